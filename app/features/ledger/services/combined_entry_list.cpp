@@ -16,80 +16,12 @@ bool nonEmpty(const std::optional<QString>& v)
     return v && !v->isEmpty();
 }
 
-// A tag names its party by id when it has one; without an id, by a whole name that only one
-// party of its kind carries.
-std::optional<QString> byName(const QHash<QString, QString>& names, const QString& text)
-{
-    const QString key = PartyLedger::nameKey(text);
-    if (key.isEmpty())
-        return std::nullopt;
-    const auto it = names.constFind(key);
-    if (it == names.constEnd() || it->isEmpty())
-        return std::nullopt;
-    return *it;
-}
-
-void addName(QHash<QString, QString>& names, const LedgerParty& p)
-{
-    const QString key = PartyLedger::nameKey(p.name);
-    if (key.isEmpty())
-        return;
-    // A second party of the same name makes the name ambiguous: it names neither.
-    const auto it = names.find(key);
-    if (it == names.end())
-        names.insert(key, p.id);
-    else if (*it != p.id)
-        *it = QString();
-}
-
 } // namespace
 
-CombinedEntryList::PartyIndex CombinedEntryList::indexParties(const Sources& s)
+void CombinedEntryList::indexParties(const Sources& s)
 {
-    PartyIndex index;
-    for (const LedgerParty& p : s.customers ? *s.customers : QList<LedgerParty>()) {
-        if (p.id.isEmpty())
-            continue;
-        index.customers.insert(p.id);
-        addName(index.customerByName, p);
-    }
-    for (const LedgerParty& p : s.suppliers ? *s.suppliers : QList<LedgerParty>()) {
-        if (p.id.isEmpty())
-            continue;
-        index.suppliers.insert(p.id);
-        addName(index.supplierByName, p);
-    }
-    return index;
-}
-
-CombinedEntryList::CashParty CombinedEntryList::resolve(const CashEntryModel& cash) const
-{
-    CashParty out;
-    const QString type = cash.partyType.value_or(QString());
-    if (nonEmpty(cash.partyId) && (type == CashEntryModel::kCustomer || type == CashEntryModel::kSupplier)) {
-        const QString& id = *cash.partyId;
-        // The id decides the kind when the type was written wrong.
-        const bool supplier = type == CashEntryModel::kSupplier ? !(m_parties.customers.contains(id) && !m_parties.suppliers.contains(id))
-                                                                 : m_parties.suppliers.contains(id) && !m_parties.customers.contains(id);
-        (supplier ? out.supplierId : out.customerId) = id;
-        return out;
-    }
-    if (const auto tag = PartyLinkHelper::parsePartyFromNotes(cash.description)) {
-        if (tag->type == LinkedPartyInfo::kCustomer)
-            out.customerId = tag->id && !tag->id->isEmpty() ? tag->id : byName(m_parties.customerByName, tag->name);
-        else if (tag->type == LinkedPartyInfo::kSupplier)
-            out.supplierId = tag->id && !tag->id->isEmpty() ? tag->id : byName(m_parties.supplierByName, tag->name);
-        if (out.customerId || out.supplierId)
-            return out;
-    }
-    // Without a tag, only a description or category that is a party's whole name names it.
-    for (const QString& text : {PartyLinkHelper::cleanUserNotes(cash.description), cash.category.value_or(QString())}) {
-        if ((out.customerId = byName(m_parties.customerByName, text)))
-            return out;
-        if ((out.supplierId = byName(m_parties.supplierByName, text)))
-            return out;
-    }
-    return out;
+    static const QList<LedgerParty> none;
+    m_parties.setParties(s.customers ? *s.customers : none, s.suppliers ? *s.suppliers : none);
 }
 
 TransactionModel CombinedEntryList::withParty(const TransactionModel& entry, bool* ownParty) const
@@ -124,7 +56,7 @@ TransactionModel CombinedEntryList::withParty(const TransactionModel& entry, boo
 
 TransactionModel CombinedEntryList::cashEntry(const CashEntryModel& cash)
 {
-    const CashParty party = resolve(cash);
+    const CashParty party = m_parties.resolve(cash);
     m_cashResolved.insert(cash.id, party);
     return movement_entries::fromCash(cash, party, movement_entries::cashSubType(cash.isCashIn(), party));
 }
@@ -142,7 +74,7 @@ void CombinedEntryList::snapshotCash(const Sources& s)
 void CombinedEntryList::rebuild(const Sources& s)
 {
     m_isPendingDelete = s.isPendingDelete;
-    m_parties = indexParties(s);
+    indexParties(s);
     snapshotCash(s);
     m_entries.clear();
     m_seen.clear();
@@ -297,10 +229,10 @@ CombinedEntryList::Change CombinedEntryList::cashChanged(const Sources& s, Trans
 
 CombinedEntryList::Change CombinedEntryList::partiesChanged(const Sources& s)
 {
-    m_parties = indexParties(s);
+    indexParties(s);
     for (const CashEntryModel& c : m_cash) {
         const auto it = m_cashResolved.constFind(c.id);
-        if (it != m_cashResolved.constEnd() && resolve(c) != *it) {
+        if (it != m_cashResolved.constEnd() && m_parties.resolve(c) != *it) {
             rebuild(s);
             return Change::rebuilt;
         }

@@ -5,6 +5,7 @@
 // their cash mirror get its id filled in. One added ledger entry or cash-book entry is placed
 // without rebuilding the list.
 #include "features/ledger/models/transaction_model.h"
+#include "features/ledger/services/cash_party_resolver.h"
 #include "features/ledger/services/movement_entries.h"
 #include "features/ledger/services/party_ledger.h"
 
@@ -48,22 +49,13 @@ public:
     const QList<TransactionModel>& entries() const { return m_entries; }
 
 private:
-    struct PartyIndex {
-        QSet<QString> customers;
-        QSet<QString> suppliers;
-        // Whole names (trimmed, lower case) of one party only; a name two parties share names
-        // no one.
-        QHash<QString, QString> customerByName;
-        QHash<QString, QString> supplierByName;
-    };
     struct CashLink {
         std::optional<QString> partyType;
         std::optional<QString> partyId;
     };
     using CashParty = movement_entries::CashParty;
 
-    static PartyIndex indexParties(const Sources& sources);
-    CashParty resolve(const CashEntryModel& cash) const;
+    void indexParties(const Sources& sources);
     // The ledger entry with the party its tag or cash mirror names; whether it has one of its own.
     TransactionModel withParty(const TransactionModel& entry, bool* ownParty) const;
     TransactionModel cashEntry(const CashEntryModel& cash);
@@ -76,7 +68,7 @@ private:
     QHash<QString, bool> m_seen;
     // Ledger entries whose party can only come from their cash mirror.
     QSet<QString> m_partyless;
-    PartyIndex m_parties;
+    CashPartyResolver m_parties;
     QList<CashEntryModel> m_cash;
     QHash<QString, CashLink> m_cashLinks;
     // What each cash-only entry was resolved to, to tell whether a change of parties moves it.

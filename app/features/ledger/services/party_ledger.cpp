@@ -134,9 +134,14 @@ void PartyLedger::index(int i)
     const TransactionModel& t = entryAt(i);
     EntryKeys keys;
     keys.signedAmount = t.signedAmount();
-    std::optional<LinkedPartyInfo> tag = PartyLinkHelper::parsePartyFromNotes(t.notes);
-    if (!tag)
-        tag = PartyLinkHelper::parsePartyFromNotes(t.description);
+    std::optional<LinkedPartyInfo> tag;
+    if (i < m_givenTags.size()) {
+        tag = m_givenTags[i];
+    } else {
+        tag = PartyLinkHelper::parsePartyFromNotes(t.notes);
+        if (!tag)
+            tag = PartyLinkHelper::parsePartyFromNotes(t.description);
+    }
     if (tag) {
         keys.tagKind = kindOfTag(tag->type);
         if (tag->id)
@@ -174,6 +179,21 @@ void PartyLedger::reindex()
 void PartyLedger::setEntries(QList<TransactionModel> entries)
 {
     m_base = std::move(entries);
+    m_givenTags.clear();
+    m_added.clear();
+    reindex();
+}
+
+void PartyLedger::setTaggedEntries(QList<TaggedEntry> entries)
+{
+    m_base.clear();
+    m_givenTags.clear();
+    m_base.reserve(entries.size());
+    m_givenTags.reserve(entries.size());
+    for (TaggedEntry& e : entries) {
+        m_base.append(std::move(e.entry));
+        m_givenTags.append(std::move(e.tag));
+    }
     m_added.clear();
     reindex();
 }

@@ -3,6 +3,7 @@
 // balance, its entries with the running balance, and the totals over one kind of party. Entries
 // are indexed by the ids and tag names they carry, and balances are kept per party, so adding an
 // entry recomputes only the parties it names.
+#include "core/ledger/linked_party_info.h"
 #include "features/ledger/models/ledger_column.h"
 #include "features/ledger/models/transaction_model.h"
 
@@ -71,6 +72,13 @@ public:
     void setParties(PartyKind kind, QList<LedgerParty> parties);
     // The entries in the combined list's order.
     void setEntries(QList<TransactionModel> entries);
+    // An entry whose party tag was read already, by the books' own query: its notes are not read
+    // again.
+    struct TaggedEntry {
+        TransactionModel entry;
+        std::optional<LinkedPartyInfo> tag;
+    };
+    void setTaggedEntries(QList<TaggedEntry> entries);
     // One entry added in front of the list (newest first), recomputing only the parties it names.
     void addEntry(TransactionModel entry);
 
@@ -142,6 +150,9 @@ private:
     QList<TransactionModel> m_base;
     QList<TransactionModel> m_added;
     QList<EntryKeys> m_keys;
+    // The tags of the entries handed over already read, in m_base's order; empty when the notes
+    // are read here.
+    QList<std::optional<LinkedPartyInfo>> m_givenTags;
     // Entry indexes by customer id, supplier id, tag id and the name of a tag without an id.
     EntryIndex m_byCustomer;
     EntryIndex m_bySupplier;

@@ -1,0 +1,357 @@
+// The ledger's figures read by aggregates agree with the engine over the whole lists: each shop of
+// the table is stored as rows, then read both ways (the stores' reading rules, the combined list
+// and PartyLedger on one side; ledger_figures on the other).
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "features/cashbook/models/cash_entry_model.h"
+#include "features/cashbook/services/combined_cash_entries.h"
+#include "features/customers/models/customer_model.h"
+#include "features/expenses/models/expense_entry_model.h"
+#include "features/ledger/data/ledger_figures.h"
+#include "features/ledger/services/combined_entry_list.h"
+#include "features/suppliers/models/supplier_model.h"
+#include "support/money_printer.h"
+#include "support/test_app.h"
+
+#include <QtCore/QJsonObject>
+
+#include <functional>
+
+namespace tv::ledger_figures_test {
+namespace {
+
+using test::rs;
+using S = TransactionSubType;
+
+const QDate kToday(2026, 3, 15);
+const QDateTime kNow(kToday, QTime(15, 0));
+
+QDateTime today(int hour = 11)
+{
+    return QDateTime(kToday, QTime(hour, 0));
+}
+QDateTime yesterday()
+{
+    return QDateTime(kToday.addDays(-1), QTime(11, 0));
+}
+
+using Row = QVariantMap;
+
+Row customer(const QString& id, const QString& name, const QString& phone, qint64 cached = 0, bool archived = false)
+{
+    return {{"id", id}, {"name", name}, {"phone_number", phone}, {"cached_balance", double(cached)}, {"is_archived", archived ? 1 : 0},
+            {"created_at", "2026-01-05T09:00:00.000Z"}};
+}
+
+Row supplier(const QString& id, const QString& name, const QString& phone, qint64 cached = 0)
+{
+    return {{"id", id}, {"name", name}, {"phone_number", phone}, {"cached_balance", double(cached)}, {"created_at", "2026-01-05T09:00:00.000Z"}};
+}
+
+struct Entry {
+    QString id;
+    qint64 rupees;
+    S sub;
+    std::optional<QString> customer{};
+    std::optional<QString> supplier{};
+    std::optional<QString> notes{};
+    QDateTime date = today();
+    LedgerPaymentMethod method = LedgerPaymentMethod::cash;
+    std::optional<QString> description{};
+    bool opening = false;
+};
+
+Row ledger(const Entry& e)
+{
+    TransactionModel t;
+    t.id = e.id;
+    t.customerId = e.customer;
+    t.supplierId = e.supplier;
+    t.amount = rs(e.rupees);
+    t.subType = e.sub;
+    t.type = typeOf(e.sub);
+    t.paymentMethod = e.method;
+    t.notes = e.notes;
+    t.description = e.description;
+    t.transactionDate = e.date;
+    t.createdAt = e.date;
+    t.isOpeningBalance = e.opening;
+    return t.toRow();
+}
+
+// A stored row the record reads by its defaults.
+Row ledgerRaw(const Entry& e, const QVariantMap& changed)
+{
+    Row row = ledger(e);
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+        row.insert(it.key(), it.value());
+    return row;
+}
+
+struct Cash {
+    QString id;
+    qint64 rupees;
+    CashDirection direction;
+    std::optional<QString> partyType{};
+    std::optional<QString> partyId{};
+    std::optional<QString> description{};
+    std::optional<QString> category{};
+    QDateTime date = today();
+};
+
+Row cash(const Cash& c)
+{
+    CashEntryModel e;
+    e.id = c.id;
+    e.direction = c.direction;
+    e.amount = rs(c.rupees);
+    e.partyType = c.partyType;
+    e.partyId = c.partyId;
+    e.description = c.description;
+    e.category = c.category;
+    e.entryDate = c.date;
+    e.createdAt = c.date;
+    return e.toRow();
+}
+
+Row expense(const QString& id, qint64 rupees, std::optional<QString> description, std::optional<QString> category = {})
+{
+    ExpenseEntryModel x;
+    x.id = id;
+    x.expenseAccountId = "rent";
+    x.amount = rs(rupees);
+    x.description = description;
+    x.category = category;
+    x.expenseDate = today();
+    x.createdAt = today();
+    return x.toJson().toVariantMap();
+}
+
+struct Shop {
+    QList<Row> customers, suppliers, ledger, cash, expenses;
+};
+
+struct Case {
+    const char* what;
+    Shop shop;
+};
+
+constexpr auto kIn = CashDirection::cashIn;
+constexpr auto kOut = CashDirection::cashOut;
+
+const QList<Case>& cases()
+{
+    static const QList<Case> all{
+        {"ids, opening balances, archived customers and ids no list holds",
+         {{customer("c1", "Ali", "0300 1111111"), customer("c2", "Khalid", "0321 2222222"), customer("c3", "Bilal", "", 700),
+           customer("c4", "Zara", "", 0, true), customer("c5", "Saima", "", 250)},
+          {supplier("s1", "Mart", ""), supplier("s2", "Depot", "", -300)},
+          {ledger({"e1", 500, S::creditEntry, "c1"}), ledger({"e2", 200, S::paymentReceived, "c1"}),
+           ledger({"e3", 100, S::creditEntry, "c2", {}, {}, yesterday()}), ledger({"e4", 800, S::creditEntry, {}, "s1"}),
+           ledger({"e5", 300, S::debitEntry, {}, "s1"}), ledger({"e6", 400, S::creditEntry, "c4"}),
+           ledger({"e7", 50, S::paymentReceived, "c5"}),
+           ledger({"e8", 90, S::creditEntry, "c2", {}, TransactionModel::kOpeningBalance, yesterday(), LedgerPaymentMethod::cash, {}, true}),
+           ledger({"e9", 60, S::creditEntry, "gone"}), ledger({"e10", 70, S::creditEntry, {}, "gone-s"}),
+           ledger({"e11", 35, S::paymentGiven, "c1", {}, {}, today(), LedgerPaymentMethod::bank})},
+          {},
+          {}}},
+        {"party tags in the notes, by id and by a whole name one party carries",
+         {{customer("c1", "Ali", ""), customer("c2", "Khalid", ""), customer("c6", "Noman", ""), customer("c7", "ali ", "")},
+          {supplier("s1", "Khalid", "")},
+          {ledger({"t1", 300, S::creditEntry, {}, {}, "Sugar [Party:customer:c1:Ali]"}),
+           ledger({"t2", 150, S::debitEntry, {}, {}, "paid", today(), LedgerPaymentMethod::cash, "[Party:supplier:s1:Khalid]"}),
+           ledger({"t3", 120, S::creditEntry, {}, {}, "[Party:customer::Khalid]"}),
+           // Two customers are called Ali: the name names neither.
+           ledger({"t4", 80, S::creditEntry, {}, {}, "[Party:customer::Ali]"}),
+           // A customer's tag on a supplier's entry: both ledgers take it.
+           ledger({"t5", 40, S::paymentGiven, {}, "s1", "[Party:customer:c2:Khalid]"}),
+           ledger({"t6", 10, S::creditEntry, {}, {}, "[Party:customer:c1:]"})},
+          {cash({"k1", 40, kIn, {}, {}, "[Party:customer::Noman]"}), cash({"k2", 25, kOut, {}, {}, {}, "[Party:supplier:s1:Khalid]"})},
+          {expense("x1", 100, "Rent [Party:supplier:s1:Khalid]"), expense("x2", 65, {}, "[Party:customer::Noman]"),
+           expense("x3", 55, "Tea")}}},
+        {"the same person as customer and supplier by phone",
+         {{customer("c1", "Ali", "0300 1234567"), customer("c2", "Short", "12345"), customer("c3", "Hina", "+92 333 7654321")},
+          {supplier("s1", "Ali Traders", "+92 300 1234567"), supplier("s2", "Tiny", "12345"), supplier("s3", "Hina Store", "0333-7654321")},
+          {ledger({"p1", 500, S::creditEntry, "c1"}), ledger({"p2", 200, S::creditEntry, {}, "s1"}), ledger({"p3", 10, S::creditEntry, "c2"}),
+           ledger({"p4", 20, S::creditEntry, {}, "s2"}), ledger({"p5", 45, S::paymentReceived, "c1", "s1"}),
+           ledger({"p6", 30, S::debitEntry, {}, {}, "[Party:supplier:s3:Hina Store]"})},
+          {cash({"k1", 15, kIn, "customer", "c3"})},
+          {}}},
+        {"the cash book: its own entries, mirrors and the party a text names",
+         {{customer("c1", "Ali", ""), customer("c2", "Khalid", "")},
+          {supplier("s1", "Mart", "")},
+          {ledger({"m1", 80, S::paymentReceived, "c1"}), ledger({"m2", 25, S::paymentGiven}),
+           ledger({"b1", 60, S::paymentReceived, "c1", {}, {}, today(), LedgerPaymentMethod::bank}),
+           ledger({"f1", 45, S::creditEntry, {}, {}, "From Cash Book"}), ledger({"n1", 33, S::paymentGiven}),
+           ledger({"y1", 12, S::paymentGiven, "c1", {}, {}, yesterday()})},
+          {cash({"k1", 100, kIn, "customer", "c1"}), cash({"k2", 30, kOut, "customer", "c1"}), cash({"k3", 20, kOut, "supplier", "c2"}),
+           cash({"k4", 50, kIn, {}, {}, "Khalid"}), cash({"k5", 70, kOut, {}, {}, {}, "Mart"}), cash({"k6", 15, kOut}),
+           cash({"k7", 500, kIn, "bank", "bank-1", "From Cash Book transfer"}), cash({"m1", 80, kIn, "customer", "c1"}),
+           cash({"m2", 25, kOut, "customer", "c2"}), cash({"k8", 1000, kIn, {}, {}, {}, {}, yesterday()}),
+           cash({"k9", 18, kOut, "customer", "c2", {}, {}, yesterday()}), cash({"y1", 12, kOut, "customer", "c1"})},
+          {expense("k4", 999, "[Party:customer:c1:Ali]")}}},
+        {"entry types as the record reads them",
+         {{customer("c1", "Ali", "")},
+          {},
+          {ledgerRaw({"r1", 100, S::creditEntry, "c1"}, {{"sub_type", QVariant()}, {"type", "income"}}),
+           ledgerRaw({"r2", 40, S::creditEntry, "c1"}, {{"sub_type", " Debit_Entry "}}),
+           ledgerRaw({"r3", 25, S::creditEntry, "c1"}, {{"sub_type", "weird"}, {"type", "expense"}}),
+           ledgerRaw({"r4", 7, S::creditEntry, "c1"}, {{"sub_type", QVariant()}, {"type", "unknown"}}),
+           ledgerRaw({"r5", 9, S::creditEntry, {}, {}, "[Party:customer:c1:Ali]"}, {{"customer_id", "  "}}),
+           ledgerRaw({"r6", 11, S::paymentGiven, "c1"}, {{"_sync_status", "pending_delete"}})},
+          {},
+          {}}},
+    };
+    return all;
+}
+
+void insert(SqliteConnection& db, const QString& table, Row row, const QString& business)
+{
+    row.insert("business_id", business);
+    QStringList marks(row.size(), QStringLiteral("?"));
+    db.run(("INSERT INTO " + table + " (" + row.keys().join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8(), row.values());
+}
+
+// The figures as the home worked them out from the stores' lists.
+struct Reference {
+    PartyLedger ledger;
+    DashboardStats stats;
+};
+
+template <typename Record>
+QList<Record> read(const QList<Row>& rows, const QString& business)
+{
+    QList<Record> out;
+    for (Row row : rows) {
+        if (row.value("_sync_status") == "pending_delete")
+            continue;
+        row.insert("business_id", business);
+        if (auto r = Record::fromJson(QJsonObject::fromVariantMap(row)))
+            out.append(*r);
+    }
+    return out;
+}
+
+template <typename Record>
+QList<LedgerParty> partiesOf(const QList<Row>& rows, const QString& business)
+{
+    QList<LedgerParty> out;
+    for (const Record& r : read<Record>(rows, business))
+        out.append(r.toLedgerParty());
+    return out;
+}
+
+std::unique_ptr<Reference> reference(const Shop& shop, const QString& business)
+{
+    const QList<LedgerParty> customers = partiesOf<CustomerModel>(shop.customers, business);
+    const QList<LedgerParty> suppliers = partiesOf<SupplierModel>(shop.suppliers, business);
+    QList<TransactionModel> entries = read<TransactionModel>(shop.ledger, business);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.transactionDate > b.transactionDate; });
+    const QList<CashEntryModel> cashBook = read<CashEntryModel>(shop.cash, business);
+    const QList<ExpenseEntryModel> expenses = read<ExpenseEntryModel>(shop.expenses, business);
+    CombinedEntryList combined;
+    combined.rebuild({&entries, &cashBook, &expenses, &customers, &suppliers, {}});
+    auto ref = std::make_unique<Reference>();
+    ref->ledger.setParties(PartyKind::customer, customers);
+    ref->ledger.setParties(PartyKind::supplier, suppliers);
+    ref->ledger.setEntries(combined.entries());
+    const auto nameOf = [&](PartyKind kind, const QString& id) -> std::optional<QString> {
+        const auto p = ref->ledger.party(kind, id);
+        return p ? std::optional(p->name) : std::nullopt;
+    };
+    ref->stats = ledger_totals::dashboard(combined.entries(), combined_cash_entries::build(cashBook, entries, nameOf),
+                                          ref->ledger.netBalance(PartyKind::customer), ref->ledger.netBalance(PartyKind::supplier), kNow);
+    return ref;
+}
+
+// Every id a row of the shop names, known or not.
+QStringList idsOf(const Shop& shop)
+{
+    QStringList ids;
+    for (const auto* rows : {&shop.customers, &shop.suppliers})
+        for (const Row& r : *rows)
+            ids << r.value("id").toString();
+    for (const Row& r : shop.ledger)
+        ids << r.value("customer_id").toString() << r.value("supplier_id").toString();
+    for (const Row& r : shop.cash)
+        ids << r.value("party_id").toString();
+    ids.removeAll(QString());
+    ids.removeDuplicates();
+    return ids;
+}
+
+class LedgerFiguresTest : public test::AppTest {
+protected:
+    SqliteConnection& db() { return *test::run(context().service<OfflineDatabase>().database()); }
+};
+
+TEST_F(LedgerFiguresTest, TheAggregatesGiveWhatTheEngineGivesOverTheLists)
+{
+    int n = 0;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        const QString business = QStringLiteral("biz-%1").arg(++n);
+        const QPair<const QList<Row>*, const char*> tables[] = {{&c.shop.customers, "customers"}, {&c.shop.suppliers, "suppliers"},
+                                                                {&c.shop.ledger, "transactions"}, {&c.shop.cash, "cash_entries"},
+                                                                {&c.shop.expenses, "expense_entries"}};
+        for (const auto& [rows, table] : tables) {
+            db().run(QByteArray("DELETE FROM ") + table);
+            for (const Row& row : *rows)
+                insert(db(), table, row, business);
+        }
+        const auto ref = reference(c.shop, business);
+
+        const DashboardStats stats = ledger_figures::dashboard(db(), business, kNow);
+        EXPECT_EQ(stats.totalToGet, ref->stats.totalToGet);
+        EXPECT_EQ(stats.totalToGive, ref->stats.totalToGive);
+        EXPECT_EQ(stats.totalCashIn, ref->stats.totalCashIn);
+        EXPECT_EQ(stats.todayReceived, ref->stats.todayReceived);
+        EXPECT_EQ(stats.todayDebit, ref->stats.todayDebit);
+        const ledger_figures::PartyTotals totals = ledger_figures::partyTotals(db(), business);
+        EXPECT_EQ(totals.customers, ref->ledger.netBalance(PartyKind::customer));
+        EXPECT_EQ(totals.suppliers, ref->ledger.netBalance(PartyKind::supplier));
+        EXPECT_EQ(ledger_figures::cashInAll(db(), business), ref->stats.totalCashIn);
+        EXPECT_EQ(ledger_figures::cashReceivedOn(db(), business, kToday), ref->stats.todayReceived);
+        EXPECT_EQ(ledger_figures::debitsOn(db(), business, kToday), ref->stats.todayDebit);
+
+        const QStringList ids = idsOf(c.shop);
+        for (PartyKind kind : {PartyKind::customer, PartyKind::supplier}) {
+            const QHash<QString, Money> balances = ledger_figures::balancesOf(db(), business, kind, ids);
+            for (const QString& id : ids)
+                EXPECT_EQ(balances.value(id), ref->ledger.balanceOf(kind, id))
+                    << (kind == PartyKind::customer ? "customer " : "supplier ") << id.toStdString();
+        }
+    }
+}
+
+TEST_F(LedgerFiguresTest, TheNewestEntriesByTheirInstantNotTheirText)
+{
+    // Five in the evening in Karachi is noon in UTC: written with its zone, it reads older than
+    // one o'clock UTC although its text sorts later.
+    const QList<Row> rows{ledgerRaw({"karachi", 10, S::creditEntry, "c1"}, {{"transaction_date", "2026-03-15T17:00:00.000+05:00"}}),
+                          ledgerRaw({"utc", 20, S::creditEntry, "c1"}, {{"transaction_date", "2026-03-15T13:00:00.000Z"}}),
+                          ledgerRaw({"older", 30, S::creditEntry, "c1"}, {{"transaction_date", "2026-03-14T09:00:00.000Z"}}),
+                          ledgerRaw({"oldest", 40, S::creditEntry, "c1"}, {{"transaction_date", "2026-03-01T09:00:00.000Z"}}),
+                          ledgerRaw({"deleted", 50, S::creditEntry, "c1"},
+                                    {{"transaction_date", "2026-03-16T09:00:00.000Z"}, {"_sync_status", "pending_delete"}})};
+    for (const Row& row : rows)
+        insert(db(), "transactions", row, "biz");
+    const auto idsOfNewest = [&](int count) {
+        QStringList ids;
+        for (const TransactionModel& t : ledger_figures::newestEntries(db(), "biz", count))
+            ids << t.id;
+        return ids;
+    };
+    EXPECT_EQ(idsOfNewest(1), QStringList{"utc"});
+    EXPECT_EQ(idsOfNewest(3), (QStringList{"utc", "karachi", "older"}));
+    EXPECT_EQ(idsOfNewest(10), (QStringList{"utc", "karachi", "older", "oldest"})) << "fewer entries than asked: all of them";
+    EXPECT_EQ(idsOfNewest(0), QStringList{});
+    const QList<TransactionModel> newest = ledger_figures::newestEntries(db(), "biz", 1);
+    ASSERT_EQ(newest.size(), 1);
+    EXPECT_EQ(newest[0].amount, rs(20));
+    EXPECT_EQ(newest[0].customerId, QString("c1"));
+    EXPECT_EQ(newest[0].subType, S::creditEntry);
+}
+
+} // namespace
+} // namespace tv::ledger_figures_test
