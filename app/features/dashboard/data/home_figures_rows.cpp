@@ -4,6 +4,7 @@
 
 #include "core/offline/sqlite_connection.h"
 #include "features/dashboard/services/dashboard_chart_helper.h"
+#include "features/ledger/data/ledger_figures.h"
 
 namespace tv::home_figures_rows {
 
@@ -65,6 +66,8 @@ HomeFigures read(SqliteConnection& c, const QString& businessId, const QString& 
     const QDate monthStart(today.year(), today.month(), 1);
     const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
     HomeFigures f;
+    f.ledger = ledger_figures::dashboard(c, businessId, now);
+    f.recent = ledger_figures::newestEntries(c, businessId, HomeFigures::kRecentEntries);
     f.period = period;
     f.series = salesSeries(c, businessId, period, now, locale);
     const bool monthly = period != DashboardChartHelper::kLast7Days && period != DashboardChartHelper::kThisYear;

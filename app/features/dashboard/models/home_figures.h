@@ -1,13 +1,21 @@
 #pragma once
-// The home's figures as one read of the books gives them: the sales chart of the chosen period,
-// the month's quick figures, the sales of today and yesterday and the count of customers.
+// The home's figures as one read of the books gives them: the ledger's money cards, the newest
+// entries, the sales chart of the chosen period, the month's quick figures, the sales of today
+// and yesterday and the count of customers.
 #include "features/dashboard/models/dashboard_chart_series.h"
+#include "features/ledger/models/transaction_model.h"
+#include "features/ledger/services/ledger_totals.h"
 
 #include <QtCore/QString>
 
 namespace tv {
 
 struct HomeFigures {
+    // How many of the newest ledger entries "Recent Activities" lists.
+    static constexpr int kRecentEntries = 5;
+
+    DashboardStats ledger{}; // receivable, payable, money in, today's collection and debits
+    QList<TransactionModel> recent{}; // the newest ledger entries, newest first
     QString period = QStringLiteral("This Month"); // the period of `series`
     DashboardChartSeries series{};
     Money monthSales{}; // this month's sales, counted as the chart counts them

@@ -15,10 +15,6 @@
 #include "features/admin/state/admin_notifier.h"
 #include "features/dashboard/services/recent_entry_label.h"
 #include "features/dashboard/state/home_figures_notifier.h"
-#include "features/ledger/state/combined_transactions_notifier.h"
-#include "features/ledger/state/ledger_stats.h"
-#include "features/ledger/state/party_ledger_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
 #include "core/utils/async.h"
 #include "home_actions.h"
 #include "l10n/currency_notifier.h"
@@ -54,8 +50,6 @@ const QColor kViewAmber(0xF5, 0x9E, 0x0B);
 const QColor kViewIndigo(0x4F, 0x46, 0xE5);
 constexpr int kWideFrom = 1000;
 constexpr int kModulesWidth = 320;
-// "Recent Activities" lists this many of the newest entries.
-constexpr int kRecentRows = 5;
 
 struct DashLook {
     QColor page, card, border, title, sub;
@@ -71,35 +65,6 @@ DashLook dashLookOf(bool dark)
 ProviderScope& dashScope()
 {
     return AppContext::current().scope();
-}
-
-// The count newest entries of the ledger, newest first; entries of one moment keep the ledger's
-// order. One pass that keeps only those: the page is refreshed at every change of the stores, and
-// a sorted copy of a book of 200,000 entries held the window for a third of a second each time.
-QList<TransactionModel> newestEntries(const QList<TransactionModel>& ledger, int count)
-{
-    QList<const TransactionModel*> kept;
-    kept.reserve(count + 1);
-    // A time's own calendar day is within one of its day in UTC, so an entry dated two or more
-    // days before the UTC day of the oldest one kept is older, told without working out its offset.
-    qint64 notBefore = std::numeric_limits<qint64>::min();
-    for (const TransactionModel& e : ledger) {
-        if (kept.size() == count
-            && (e.transactionDate.date().toJulianDay() + 1 < notBefore || !(e.transactionDate > kept.back()->transactionDate)))
-            continue;
-        // After every kept entry that is as new or newer, so the earlier of equals stays first.
-        auto at = std::find_if(kept.begin(), kept.end(), [&e](const TransactionModel* k) { return e.transactionDate > k->transactionDate; });
-        kept.insert(at, &e);
-        if (kept.size() > count)
-            kept.removeLast();
-        if (kept.size() == count && kept.back()->transactionDate.isValid())
-            notBefore = kept.back()->transactionDate.toUTC().date().toJulianDay();
-    }
-    QList<TransactionModel> newest;
-    newest.reserve(kept.size());
-    for (const TransactionModel* e : kept)
-        newest.append(*e);
-    return newest;
 }
 
 // A rounded card of the page; clickable cards are buttons, so the keyboard reaches them too.
@@ -302,9 +267,6 @@ DesktopDashboardView::DesktopDashboardView(QWidget* parent) : QWidget(parent)
 
     const auto later = [this] { scheduleRefresh(); };
     ProviderScope& s = dashScope();
-    connect(&transactionsProvider(s), &Notifier::changed, this, later);
-    connect(&combinedTransactionsProvider(s), &Notifier::changed, this, later);
-    connect(&partyLedgerProvider(s), &Notifier::changed, this, later);
     connect(&homeFiguresProvider(s), &Notifier::changed, this, later);
     connect(&adminProvider(s), &Notifier::changed, this, later);
     connect(&currencyProvider(s), &Notifier::changed, this, later);
@@ -602,23 +564,23 @@ void DesktopDashboardView::refresh()
     m_refreshQueued = false;
     ProviderScope& s = dashScope();
     const QString symbol = currencyProvider(s).state().symbol();
-    const DashboardStats stats = dashboardStatsProvider(s);
     const std::optional<HomeFigures>& figures = homeFiguresProvider(s).state().value;
     const auto amount = [&symbol](Money m) { return desktopAmountText(symbol, m); };
-
-    setDashText(m_content, QStringLiteral("moneyAmount_receivable"), amount(stats.totalToGet));
-    setDashText(m_content, QStringLiteral("moneyAmount_payable"), amount(stats.totalToGive));
-    // Nothing came in today: the card shows what ever came in, and says so.
-    const bool receivedToday = stats.todayReceived.isPositive();
-    setDashText(m_content, QStringLiteral("moneyAmount_received"), amount(receivedToday ? stats.todayReceived : stats.totalCashIn));
-    setDashText(m_content, QStringLiteral("moneySub_received"),
-            translate(receivedToday ? QStringLiteral("Cash Inflow \u00B7 Today") : QStringLiteral("Cash Inflow \u00B7 All time")));
-    setDashText(m_content, QStringLiteral("moneyAmount_todayDebits"), amount(stats.todayDebit));
-
     // Until the home's figures are read their places say so instead of showing zeros as if they
     // were the business's.
     const QString loading = translate(QStringLiteral("Loading\u2026"));
     const auto shown = [&](Money HomeFigures::*figure) { return figures ? amount((*figures).*figure) : loading; };
+    const auto ledger = [&](Money DashboardStats::*figure) { return figures ? amount(figures->ledger.*figure) : loading; };
+
+    setDashText(m_content, QStringLiteral("moneyAmount_receivable"), ledger(&DashboardStats::totalToGet));
+    setDashText(m_content, QStringLiteral("moneyAmount_payable"), ledger(&DashboardStats::totalToGive));
+    // Nothing came in today: the card shows what ever came in, and says so.
+    const bool receivedToday = figures && figures->ledger.todayReceived.isPositive();
+    setDashText(m_content, QStringLiteral("moneyAmount_received"), ledger(receivedToday ? &DashboardStats::todayReceived : &DashboardStats::totalCashIn));
+    setDashText(m_content, QStringLiteral("moneySub_received"),
+            translate(receivedToday ? QStringLiteral("Cash Inflow \u00B7 Today") : QStringLiteral("Cash Inflow \u00B7 All time")));
+    setDashText(m_content, QStringLiteral("moneyAmount_todayDebits"), ledger(&DashboardStats::todayDebit));
+
     setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), shown(&HomeFigures::todaySales));
     m_hero->setBanners(adminProvider(s).state().banners);
     if (figures)
@@ -652,10 +614,10 @@ void DesktopDashboardView::refresh()
     setDashText(m_content, QStringLiteral("quickValue_parties"), figures ? QLocale(QLocale::English).toString(figures->customers) : loading);
     setDashText(m_content, QStringLiteral("quickCaption_parties"), translate(QStringLiteral("Customers")));
 
-    fillRecent();
+    fillRecent(figures ? std::optional<QList<TransactionModel>>(figures->recent) : std::nullopt);
 }
 
-void DesktopDashboardView::fillRecent()
+void DesktopDashboardView::fillRecent(const std::optional<QList<TransactionModel>>& entries)
 {
     const DashLook look = dashLookOf(m_dark);
     delete m_recentRows->layout();
@@ -672,17 +634,18 @@ void DesktopDashboardView::fillRecent()
                                : dashPlain(translate(QString::fromUtf8(heads[c])), look.sub, 11, 700, m_recentRows),
                         0, c);
 
-    const QList<TransactionModel> entries = newestEntries(transactionsProvider(dashScope()).state().entries, kRecentRows);
-    if (entries.isEmpty()) {
-        auto* none = dashText(translate(QStringLiteral("No recent activities yet")), look.sub, 12, 400, m_recentRows, QStringLiteral("recentEmpty"));
+    // Not read yet is not "none": the rows say they are being read.
+    if (!entries || entries->isEmpty()) {
+        auto* none = entries ? dashText(translate(QStringLiteral("No recent activities yet")), look.sub, 12, 400, m_recentRows, QStringLiteral("recentEmpty"))
+                             : dashText(translate(QStringLiteral("Loading\u2026")), look.sub, 12, 400, m_recentRows, QStringLiteral("recentLoading"));
         none->setAlignment(Qt::AlignCenter);
         grid->addWidget(none, 1, 0, 1, 4);
         return;
     }
     const QString symbol = currencyProvider(dashScope()).state().symbol();
     const AppLocale language = shownLocale();
-    for (int i = 0; i < entries.size(); ++i) {
-        const TransactionModel& e = entries[i];
+    for (int i = 0; i < entries->size(); ++i) {
+        const TransactionModel& e = (*entries)[i];
         const RecentEntryLabel label = recent_entry_label::of(e);
         const QColor colour = label.gave ? kViewRed : kViewGreen;
         const QString notes = e.notes ? e.notes->trimmed() : QString();

@@ -1,7 +1,8 @@
 #pragma once
 // The home on phone-width windows: the header with the business and the bell, the maintenance
 // notice, the operator's banners, five money cards, the modules and tools grids, and the bottom
-// bar. It shows what the stores publish and follows them; it stores nothing.
+// bar. It shows the home's figures and follows them; it stores nothing and makes no store of the
+// books.
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
 
