@@ -43,8 +43,6 @@
 #include "features/dashboard/widgets/desktop_dashboard_view.h"
 #include "features/dashboard/widgets/desktop_sales_chart.h"
 #include "features/expenses/state/expense_entry_notifier.h"
-#include "features/ledger/state/combined_transactions_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -300,6 +298,12 @@ int main(int argc, char** argv)
                 failed = first.firstFrame < 0 ? QStringLiteral("the home was never painted")
                        : first.figures < 0    ? QStringLiteral("the home's figures never showed")
                                               : QStringLiteral("what the home reads never came to rest");
+                break;
+            }
+            // The home read what it shows and no book whole.
+            if (scope.contains<InvoiceNotifier>() || scope.contains<TransactionNotifier>() || scope.contains<CashEntryNotifier>()
+                || scope.contains<ExpenseEntryNotifier>() || scope.contains<CustomerNotifier>() || scope.contains<SupplierNotifier>()) {
+                failed = QStringLiteral("the home made a store of the books");
                 break;
             }
             // The figures the home showed first are the books' own, read again here.

@@ -577,8 +577,11 @@ void DesktopDashboardView::refresh()
     // Nothing came in today: the card shows what ever came in, and says so.
     const bool receivedToday = figures && figures->ledger.todayReceived.isPositive();
     setDashText(m_content, QStringLiteral("moneyAmount_received"), ledger(receivedToday ? &DashboardStats::todayReceived : &DashboardStats::totalCashIn));
+    // Unread, it claims neither today nor all time.
     setDashText(m_content, QStringLiteral("moneySub_received"),
-            translate(receivedToday ? QStringLiteral("Cash Inflow \u00B7 Today") : QStringLiteral("Cash Inflow \u00B7 All time")));
+                translate(!figures       ? QStringLiteral("Cash Inflow")
+                          : receivedToday ? QStringLiteral("Cash Inflow \u00B7 Today")
+                                          : QStringLiteral("Cash Inflow \u00B7 All time")));
     setDashText(m_content, QStringLiteral("moneyAmount_todayDebits"), ledger(&DashboardStats::todayDebit));
 
     setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), shown(&HomeFigures::todaySales));

@@ -143,6 +143,8 @@ TEST_F(DashboardScreenTest, UntilTheFiguresAreReadNoCardShowsAZero)
             EXPECT_EQ(test::namedChild(screen.get(), "recentEmpty"), nullptr) << "not read is not none";
             ASSERT_TRUE(screen->findChild<DesktopSalesChart*>());
             EXPECT_TRUE(screen->findChild<DesktopSalesChart*>()->isLoading());
+            EXPECT_EQ(screen->findChild<ElidedLabel*>(QStringLiteral("moneySub_received"))->fullText(), QStringLiteral("Cash Inflow"))
+                << "neither today's nor all time's, unread";
         }
 
         open.release(100);
