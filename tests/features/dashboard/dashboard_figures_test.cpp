@@ -259,6 +259,29 @@ TEST_F(DashboardFiguresStoreTest, TheFiguresAreReadOnAWorkerAndFollowTheStoresAn
     EXPECT_EQ(figures.state().value->monthSales, rs(150));
 }
 
+// The database worker has one thread: once a home has shown the figures, a store publishing
+// while no home shows them (a book loading in blocks for its own screen) reads nothing on the
+// worker; the next home reads what moved meanwhile.
+TEST_F(DashboardFiguresStoreTest, WhileNoHomeShowsThemTheFiguresWaitForTheNextOne)
+{
+    HomeFiguresNotifier figures(context().scope());
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }));
+    figures.follow();
+    figures.unfollow();
+    int reads = 0;
+    QObject::connect(&figures, &Notifier::changed, [&] { reads += figures.state().isLoading(); });
+    test::run(customersProvider().loadCustomers());
+    test::run(invoicesProvider().loadInvoices());
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(reads, 0) << "read while no home shows the figures";
+
+    figures.follow();
+    EXPECT_TRUE(test::waitUntil([&] { return reads == 1 && figures.state().loaded(); })) << "read once for what moved meanwhile";
+    // Followed, a store's publication is read.
+    test::run(customersProvider().loadCustomers());
+    EXPECT_TRUE(test::waitUntil([&] { return reads == 2 && figures.state().loaded(); }));
+}
+
 TEST_F(DashboardFiguresStoreTest, AnAnswerOvertakenByANewerRequestIsDropped)
 {
     WorkerGate gate;

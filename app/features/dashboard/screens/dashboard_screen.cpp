@@ -61,7 +61,12 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent)
     });
 }
 
-DashboardScreen::~DashboardScreen() = default;
+DashboardScreen::~DashboardScreen()
+{
+    // This home no longer follows the figures.
+    if (m_figures)
+        m_figures->unfollow();
+}
 
 HomeAnnouncementPopup* DashboardScreen::announcementPopup() const
 {
@@ -93,15 +98,18 @@ void DashboardScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     choose();
+    // The figures of a business switched to meanwhile are new ones.
+    if (m_shown == Shown::desktop || m_shown == Shown::mobile)
+        followFigures();
     if (!m_firstFrameDone) {
         m_firstFrameDone = true;
         // The repaint that draws the home is posted once it shows, at the low priority Qt gives
         // repaints, so a call queued from here would run before it. By the time a queued call
         // runs the repaint is waiting, and a low-priority event posted then is handled after it.
         QTimer::singleShot(0, this, [this] { QCoreApplication::postEvent(this, new QEvent(afterFirstFrameEvent()), Qt::LowEventPriority); });
-    } else {
+    } else if (m_figures) {
         // Back on the home: its figures are read again behind the ones it shows.
-        homeFiguresProvider(AppContext::current().scope()).readSoon();
+        m_figures->readSoon();
     }
 }
 
@@ -138,6 +146,7 @@ void DashboardScreen::choose()
         }
         return;
     case Shown::desktop:
+        followFigures();
         if (!m_desktop) {
             m_desktop = new DesktopLayoutScaffold(new DesktopDashboardView, QStringLiteral("/dashboard"));
             m_stack->addWidget(m_desktop);
@@ -146,6 +155,7 @@ void DashboardScreen::choose()
         updateGeometry();
         return;
     case Shown::mobile:
+        followFigures();
         if (!m_mobile) {
             m_mobile = new MobileHomeView;
             m_stack->addWidget(m_mobile);
@@ -156,6 +166,15 @@ void DashboardScreen::choose()
     case Shown::none:
         return;
     }
+}
+
+void DashboardScreen::followFigures()
+{
+    // A cashier's device never shows them: only a home that shows follows its figures.
+    if (m_figures)
+        return;
+    m_figures = &homeFiguresProvider(AppContext::current().scope());
+    m_figures->follow();
 }
 
 void DashboardScreen::afterFirstFrame()

@@ -16,6 +16,9 @@
 #include <QtCore/QChildEvent>
 #include <QtCore/QPointer>
 
+#include <algorithm>
+#include <utility>
+
 namespace tv {
 
 namespace {
@@ -72,8 +75,25 @@ void HomeFiguresNotifier::setPeriod(const QString& period)
 
 void HomeFiguresNotifier::readSoon()
 {
+    if (m_everFollowed && m_followers == 0) {
+        m_stale = true;
+        return;
+    }
     if (!m_soon.isActive())
         m_soon.start();
+}
+
+void HomeFiguresNotifier::follow()
+{
+    ++m_followers;
+    m_everFollowed = true;
+    if (std::exchange(m_stale, false))
+        readSoon();
+}
+
+void HomeFiguresNotifier::unfollow()
+{
+    m_followers = std::max(0, m_followers - 1);
 }
 
 bool HomeFiguresNotifier::eventFilter(QObject* watched, QEvent* event)

@@ -27,8 +27,15 @@ public:
     void setPeriod(const QString& period);
     const QString& period() const { return m_asked->period; }
 
-    // Reads again once the event loop turns: a burst of changes is read once.
+    // Reads again once the event loop turns: a burst of changes is read once. While no home
+    // follows the figures the read waits for the next one that does.
     void readSoon();
+
+    // A home shows the figures, or no longer does. The database worker has one thread, so once
+    // a home has shown them the figures are not read again for every write of a store while no
+    // home shows them: they are read when one follows them again, if anything moved meanwhile.
+    void follow();
+    void unfollow();
 
     // Runs on the worker before each read (tests hold the worker there).
     void setBeforeRead(std::function<void()> hook) { m_asked->beforeRead = std::move(hook); }
@@ -48,6 +55,9 @@ private:
     ProviderScope& m_scope;
     std::shared_ptr<Asked> m_asked;
     QTimer m_soon;
+    int m_followers = 0;
+    bool m_everFollowed = false;
+    bool m_stale = false;
 };
 
 HomeFiguresNotifier& homeFiguresProvider(ProviderScope& scope);
