@@ -1,7 +1,8 @@
 // The voucher book of a busy shop, 100,000 vouchers with 300,000 ledger lines: the trial balance
 // read on the database worker beside one plain GROUP BY over the same lines on that worker (goal:
-// at most twice the GROUP BY), and the register read a page at a time (goal: no query per row,
-// the lines of a page read with one query per line table). Each figure is the median of rounds
+// at most twice the GROUP BY), the register read a page at a time (goal: no query per row, the
+// lines of a page read with one query per line table), and the register on screen read again
+// after a booked voucher, as a sale does (goal: the GUI thread never waits 50 ms). Each figure is the median of rounds
 // with the GUI thread's longest gap beside it; printed, never checked.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
@@ -14,6 +15,8 @@
 #include "core/services/business_service.h"
 #include "features/vouchers/data/voucher_books.h"
 #include "features/vouchers/data/voucher_repository.h"
+#include "features/vouchers/state/voucher_providers.h"
+#include "core/providers/provider_scope.h"
 #include "support/fake_plugins.h"
 
 #include <QCoro/QCoroTask>
@@ -190,12 +193,30 @@ int main(int argc, char** argv)
                     describe(pages.spread("stall")).c_str());
     }
 
-    VoucherFilter all;
-    const Rounds whole = runRounds(3, [&](Rounds& r) {
-        r.time("all", [&] { QCoro::waitFor(repository.getVouchers(kBusiness, all)); });
+    // What a booked sale does to the register on screen: it reads its page again, off the GUI thread.
+    ProviderScope& scope = device.scope();
+    VouchersListNotifier& shown = vouchersListProvider(scope);
+    QObject screen;
+    QObject::connect(&shown, &Notifier::changed, &screen, [] {});
+    const auto settle = [&shown] {
+        while (shown.state().isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    };
+    settle();
+    const Rounds rereads = runRounds(kRounds, [&](Rounds& r) {
+        GuiGapWatch watch(kTickMs);
+        r.time("reread", [&] {
+            voucherRegisterChanged(scope);
+            settle();
+        });
+        r.record("stall", watch.stop());
     });
-    std::printf("  whole register, %d vouchers with their lines (told for scale; no screen reads it whole): %s, %d queries "
-                "(goal: no query per row, 1 + 3 per %d vouchers)\n",
-                kVouchers, describe(whole.spread("all")).c_str(), statementsOfPage(path, all), voucher_books::kLinePage);
+    if (shown.state().error || shown.state().listOrEmpty().size() != VouchersListNotifier::kPage) {
+        std::printf("FAILED: the register's page read %lld vouchers (%s); no figure\n", qlonglong(shown.state().listOrEmpty().size()),
+                    qPrintable(shown.state().error.value_or(QStringLiteral("no error"))));
+        return 1;
+    }
+    std::printf("  register on screen read again after a booked voucher: %s, GUI gap %s (goal < 50 ms)\n",
+                describe(rereads.spread("reread")).c_str(), describe(rereads.spread("stall")).c_str());
     return 0;
 }

@@ -1,6 +1,6 @@
-// The ledger's figures read by aggregates agree with the engine over the whole lists: each shop of
-// the table is stored as rows, then read both ways (the stores' reading rules, the combined list
-// and PartyLedger on one side; ledger_figures on the other).
+// The ledger's figures and a party's feed read from the books agree with the engine over the
+// whole lists: each shop of the table is stored as rows, then read both ways (the stores' reading
+// rules, the combined list and PartyLedger on one side; the SQL reads on the other).
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "features/cashbook/models/cash_entry_model.h"
@@ -8,6 +8,7 @@
 #include "features/customers/models/customer_model.h"
 #include "features/expenses/models/expense_entry_model.h"
 #include "features/ledger/data/ledger_figures.h"
+#include "features/ledger/data/party_feed.h"
 #include "features/ledger/services/combined_entry_list.h"
 #include "features/suppliers/models/supplier_model.h"
 #include "support/money_printer.h"
@@ -36,6 +37,13 @@ QDateTime yesterday()
 }
 
 using Row = QVariantMap;
+
+// Entries of one moment come in no particular order from a query: every row gets a second of its own.
+QDateTime ownSecond(const QDateTime& t)
+{
+    static int next = 0;
+    return t.addSecs(++next);
+}
 
 Row customer(const QString& id, const QString& name, const QString& phone, qint64 cached = 0, bool archived = false)
 {
@@ -73,8 +81,8 @@ Row ledger(const Entry& e)
     t.paymentMethod = e.method;
     t.notes = e.notes;
     t.description = e.description;
-    t.transactionDate = e.date;
-    t.createdAt = e.date;
+    t.transactionDate = ownSecond(e.date);
+    t.createdAt = t.transactionDate;
     t.isOpeningBalance = e.opening;
     return t.toRow();
 }
@@ -110,7 +118,7 @@ Row cash(const Cash& c)
     e.description = c.description;
     e.category = c.category;
     e.entryDate = c.date;
-    e.createdAt = c.date;
+    e.createdAt = ownSecond(c.date);
     return e.toRow();
 }
 
@@ -122,8 +130,8 @@ Row expense(const QString& id, qint64 rupees, std::optional<QString> description
     x.amount = rs(rupees);
     x.description = description;
     x.category = category;
-    x.expenseDate = today();
-    x.createdAt = today();
+    x.expenseDate = ownSecond(today());
+    x.createdAt = x.expenseDate;
     return x.toJson().toVariantMap();
 }
 
@@ -283,6 +291,18 @@ QStringList idsOf(const Shop& shop)
 class LedgerFiguresTest : public test::AppTest {
 protected:
     SqliteConnection& db() { return *test::run(context().service<OfflineDatabase>().database()); }
+    // The shop alone in the tables.
+    void store(const Shop& shop, const QString& business)
+    {
+        const QPair<const QList<Row>*, const char*> tables[] = {{&shop.customers, "customers"}, {&shop.suppliers, "suppliers"},
+                                                                {&shop.ledger, "transactions"}, {&shop.cash, "cash_entries"},
+                                                                {&shop.expenses, "expense_entries"}};
+        for (const auto& [rows, table] : tables) {
+            db().run(QByteArray("DELETE FROM ") + table);
+            for (const Row& row : *rows)
+                insert(db(), table, row, business);
+        }
+    }
 };
 
 TEST_F(LedgerFiguresTest, TheAggregatesGiveWhatTheEngineGivesOverTheLists)
@@ -291,14 +311,7 @@ TEST_F(LedgerFiguresTest, TheAggregatesGiveWhatTheEngineGivesOverTheLists)
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.what);
         const QString business = QStringLiteral("biz-%1").arg(++n);
-        const QPair<const QList<Row>*, const char*> tables[] = {{&c.shop.customers, "customers"}, {&c.shop.suppliers, "suppliers"},
-                                                                {&c.shop.ledger, "transactions"}, {&c.shop.cash, "cash_entries"},
-                                                                {&c.shop.expenses, "expense_entries"}};
-        for (const auto& [rows, table] : tables) {
-            db().run(QByteArray("DELETE FROM ") + table);
-            for (const Row& row : *rows)
-                insert(db(), table, row, business);
-        }
+        store(c.shop, business);
         const auto ref = reference(c.shop, business);
 
         const DashboardStats stats = ledger_figures::dashboard(db(), business, kNow);
@@ -320,6 +333,37 @@ TEST_F(LedgerFiguresTest, TheAggregatesGiveWhatTheEngineGivesOverTheLists)
             for (const QString& id : ids)
                 EXPECT_EQ(balances.value(id), ref->ledger.balanceOf(kind, id))
                     << (kind == PartyKind::customer ? "customer " : "supplier ") << id.toStdString();
+        }
+    }
+}
+
+TEST_F(LedgerFiguresTest, APartysFeedReadsItsRowsAsTheEngineListsThem)
+{
+    int n = 0;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        const QString business = QStringLiteral("biz-%1").arg(++n);
+        store(c.shop, business);
+        const auto ref = reference(c.shop, business);
+        for (PartyKind kind : {PartyKind::customer, PartyKind::supplier}) {
+            for (const QString& id : idsOf(c.shop)) {
+                SCOPED_TRACE((kind == PartyKind::customer ? "customer " : "supplier ") + id.toStdString());
+                const QList<LedgerRow> want = ref->ledger.runningBalanceOf(kind, id, kNow);
+                const QList<LedgerRow> got = party_feed::rows(db(), business, kind, id, kNow);
+                ASSERT_EQ(got.size(), want.size());
+                for (int i = 0; i < got.size(); ++i) {
+                    EXPECT_EQ(got[i].transaction.id, want[i].transaction.id) << "row " << i;
+                    EXPECT_EQ(got[i].runningBalance, want[i].runningBalance) << "row " << i;
+                    EXPECT_EQ(got[i].counted, want[i].counted) << "row " << i;
+                    EXPECT_EQ(got[i].merged, want[i].merged) << "row " << i;
+                    EXPECT_EQ(got[i].transaction.subType, want[i].transaction.subType) << "row " << i;
+                }
+                const party_feed::Page second = party_feed::page(db(), business, kind, id, 1, 2, kNow);
+                EXPECT_EQ(second.total, want.size());
+                EXPECT_EQ(second.rows.size(), qBound(0, int(want.size()) - 1, 2));
+                if (!second.rows.isEmpty())
+                    EXPECT_EQ(second.rows[0].runningBalance, want[1].runningBalance) << "a page keeps the balances of the whole feed";
+            }
         }
     }
 }

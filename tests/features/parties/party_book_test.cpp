@@ -1,7 +1,11 @@
 // The customer and supplier lists' rules: which rows show for an archive view, a search and a
 // balance filter, in the store's order; how balances read; and the book following the stores and
 // the ledger on a real database.
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "features/customers/state/customer_notifier.h"
+#include "features/parties/state/party_balances_notifier.h"
+#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/services/party_book.h"
 #include "features/parties/state/party_book_notifier.h"
@@ -125,6 +129,27 @@ TEST_F(PartyBookStoreTest, BookFollowsTheStoresAndTheLedger)
     ASSERT_TRUE(test::waitUntil([&] { return names(customers).size() == 2; }));
     EXPECT_EQ(names(customers), (QStringList{"Khalid", "Ali"})) << "newest first, the store's order";
     EXPECT_EQ(customers.query().filter, PartyBookFilter::receivable) << "the query outlives a rebuild";
+}
+
+TEST_F(PartyBookStoreTest, TheBookShowsTheBalancesTheBooksHold)
+{
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223"})));
+    const CustomerModel ali = customersProvider().state().listOrEmpty().first();
+    PartyBookNotifier customers(context().scope(), PartyKind::customer);
+    PartyBalancesNotifier& balances = partyBalancesProvider(context().scope());
+    ASSERT_TRUE(test::waitUntil([&] { return balances.state().loaded(); }));
+    EXPECT_EQ(customers.rows().first().balance, Money());
+
+    // An entry in the books that the ledger store has not read (another program wrote it).
+    auto& db = *test::run(context().service<OfflineDatabase>().database());
+    db.run("INSERT INTO transactions (id, business_id, customer_id, amount, type, sub_type, transaction_date) "
+           "VALUES ('raw-1', ?, ?, 250, 'credit', 'credit_entry', '2026-03-15T11:00:00.000Z')",
+           {ali.businessId, *ali.id});
+    balances.invalidate();
+    ASSERT_TRUE(test::waitUntil([&] { return balances.state().loaded(); }));
+    EXPECT_EQ(customers.rows().first().balance, Money::fromRupees(250)) << "the list reads the balances from the books";
+    EXPECT_EQ(customers.net().toGet, Money::fromRupees(250));
+    EXPECT_EQ(partyLedgerProvider(context().scope()).balance(PartyKind::customer, *ali.id), Money()) << "the store's lists never saw it";
 }
 
 // A list opened before anything else asked for the stores creates them itself, and then follows

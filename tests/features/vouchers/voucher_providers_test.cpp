@@ -82,6 +82,14 @@ protected:
         return numbers;
     }
 
+    // Vouchers of one moment come in no particular order.
+    QStringList sortedListed()
+    {
+        QStringList numbers = listed();
+        numbers.sort();
+        return numbers;
+    }
+
     test::FakeClock clock{kNow};
 };
 
@@ -139,6 +147,51 @@ TEST_F(VoucherProvidersTest, AnInvalidatedListAndTrialBalanceShowTheNewVoucher)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].accountName, "Ali");
     EXPECT_EQ(rows[1].totalDebit, test::rs(100));
+}
+
+TEST_F(VoucherProvidersTest, TheRegisterReadsOnePageAtATime)
+{
+    activate(kProvidersShop);
+    const int count = VouchersListNotifier::kPage + 2;
+    for (int i = 0; i < count; ++i)
+        receipt(kProvidersShop, QStringLiteral("RV-%1").arg(i, 3, 10, QLatin1Char('0')));
+    vouchersListProvider(scope()).invalidate();
+    EXPECT_EQ(listed().size(), VouchersListNotifier::kPage);
+
+    voucherRegisterPageProvider(scope()).setState(1);
+    EXPECT_EQ(listed().size(), 2) << "the rest on the next page";
+    voucherFilterStatusProvider(scope()).setState(QStringLiteral("approved"));
+    EXPECT_EQ(voucherRegisterPageProvider(scope()).state(), 0) << "another filter starts at the first page";
+    EXPECT_EQ(listed().size(), VouchersListNotifier::kPage);
+}
+
+TEST_F(VoucherProvidersTest, ABookedVoucherReadsTheRegisterAgainOnlyWhileItIsShown)
+{
+    activate(kProvidersShop);
+    receipt(kProvidersShop, "RV-1");
+    auto& list = vouchersListProvider(scope());
+    EXPECT_EQ(listed(), QStringList{"RV-1"});
+
+    // Nobody watches the register: it is only marked.
+    receipt(kProvidersShop, "RV-2");
+    voucherRegisterChanged(scope());
+    EXPECT_FALSE(list.state().isLoading());
+    EXPECT_TRUE(list.isStale());
+    EXPECT_EQ(listed(), QStringList{"RV-1"});
+    list.showing();
+    EXPECT_FALSE(list.isStale());
+    EXPECT_EQ(sortedListed(), (QStringList{"RV-1", "RV-2"})) << "shown again, it reads what changed";
+    list.showing();
+    EXPECT_FALSE(list.state().isLoading()) << "a fresh register is not read again";
+
+    // On screen, it reads its page at once.
+    QObject screen;
+    QObject::connect(&list, &Notifier::changed, &screen, [] {});
+    receipt(kProvidersShop, "RV-3");
+    voucherRegisterChanged(scope());
+    EXPECT_TRUE(list.state().isLoading());
+    EXPECT_FALSE(list.isStale());
+    EXPECT_EQ(sortedListed(), (QStringList{"RV-1", "RV-2", "RV-3"}));
 }
 
 TEST_F(VoucherProvidersTest, ABusinessSwitchShowsTheNewBusinesssVouchersAndBooks)

@@ -2,6 +2,7 @@
 
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/clock.h"
+#include "ledger_groups.h"
 
 namespace tv::ledger_entry_cells {
 
@@ -31,13 +32,6 @@ bool cellPlainText(const SqliteCells& cells, int i, QString& out)
         return false;
     out = v.value_or(QString());
     return true;
-}
-
-std::optional<QString> blankIsNone(std::optional<QString> v)
-{
-    if (v && v->trimmed().isEmpty())
-        return std::nullopt;
-    return v;
 }
 
 std::optional<QDateTime> cellIsoDate(const QString& t)
@@ -70,8 +64,8 @@ std::optional<TransactionModel> read(const SqliteCells& cells)
     }
     default: return std::nullopt;
     }
-    t.customerId = blankIsNone(t.customerId);
-    t.supplierId = blankIsNone(t.supplierId);
+    t.customerId = ledger_groups::blankIsNone(t.customerId);
+    t.supplierId = ledger_groups::blankIsNone(t.supplierId);
     t.type = typeFromText(type).value_or(TransactionType::credit);
     t.subType = subTypeFromText(subType).value_or(defaultSubType(t.type));
     t.paymentMethod = ledgerPaymentMethodFromText(method).value_or(LedgerPaymentMethod::cash);

@@ -2,6 +2,7 @@
 
 #include "core/offline/sqlite_connection.h"
 #include "features/cashbook/models/cash_entry_model.h"
+#include "features/ledger/services/ledger_totals.h"
 #include "ledger_sums.h"
 #include "party_text_sql.h"
 
@@ -75,6 +76,13 @@ QJsonArray partyNameKeys(const Parties& parties)
 
 } // namespace
 
+std::optional<QString> blankIsNone(std::optional<QString> id)
+{
+    if (id && id->trimmed().isEmpty())
+        return std::nullopt;
+    return id;
+}
+
 std::optional<QString> textOrNone(const SqliteCells& cells, int i)
 {
     if (cells.kind(i) == Kind::null)
@@ -140,24 +148,34 @@ Book read(SqliteConnection& c, const QString& businessId, const Parties& parties
     QList<PartyLedger::TaggedEntry> entries;
     qint64 cashIn = 0;
 
-    const QByteArray moneyIn = QByteArray("(") + kSubType + " = 'payment_received' OR " + kType + " = 'income')";
-    const QByteArray moneyBack = QByteArray("(") + kSubType + " = 'payment_given' OR " + kType + " = 'expense')";
+    // The stored texts of the entry type and type are grouped as they are, and read by the
+    // record's own rule per group. The whole book is walked in storage order: through an index
+    // every row would be a lookup of its own.
     const QByteArray ledgerSql =
-        "SELECT own_c, own_s, tag, m_type, m_id, sum(signed), sum(in_p), sum(back_p) FROM (SELECT " + partyColumn("t.customer_id") +
-        " AS own_c, " + partyColumn("t.supplier_id") + " AS own_s, coalesce(" + tagOf("t.notes") + ", " + tagOf("t.description") +
-        ") AS tag, m.party_type AS m_type, m.party_id AS m_id, " + kSignedPaisas + " AS signed, CASE WHEN " + moneyIn + " THEN " +
-        kPaisas + " ELSE 0 END AS in_p, CASE WHEN NOT " + moneyIn + " AND " + moneyBack + " THEN " + kPaisas +
-        " ELSE 0 END AS back_p FROM transactions t LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
+        "SELECT t.customer_id, t.supplier_id, coalesce(" + tagOf("t.notes") + ", " + tagOf("t.description") +
+        "), m.party_type, m.party_id, t.sub_type, t.type, sum(" + kPaisas +
+        ") FROM transactions t NOT INDEXED LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
         "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') AND " +
-        partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") +
-        " IS NULL WHERE t.business_id = ? AND " + kListed + ") GROUP BY own_c, own_s, tag, m_type, m_id";
+        partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE t.business_id = ? AND " + kListed +
+        " GROUP BY 1, 2, 3, 4, 5, 6, 7";
     c.eachRow(ledgerSql, {businessId}, [&](const SqliteCells& cells) {
         const auto tag = tagAt(cells, 2);
-        const auto party = ledgerParty(textOrNone(cells, 0), textOrNone(cells, 1), tag, textOrNone(cells, 3), textOrNone(cells, 4));
-        cashIn += cells.integer(6);
-        if (customerOnly(party))
-            cashIn -= cells.integer(7);
-        entries.append({groupEntry(party, cells.integer(5)), tag});
+        // Grouped by the ids as stored; a blank one names no party, as the record reads it.
+        const auto party = ledgerParty(blankIsNone(textOrNone(cells, 0)), blankIsNone(textOrNone(cells, 1)), tag, textOrNone(cells, 3),
+                                       textOrNone(cells, 4));
+        const TransactionType type = typeFromText(textOrNone(cells, 6).value_or(QString())).value_or(TransactionType::credit);
+        const TransactionSubType sub = subTypeFromText(textOrNone(cells, 5).value_or(QString())).value_or(defaultSubType(type));
+        const qint64 paisas = cells.integer(7);
+        TransactionModel probe;
+        probe.customerId = party.customerId;
+        probe.supplierId = party.supplierId;
+        probe.subType = sub;
+        probe.type = type;
+        if (ledger_totals::isMoneyIn(probe))
+            cashIn += paisas;
+        else if (ledger_totals::isMoneyBack(probe))
+            cashIn -= paisas;
+        entries.append({groupEntry(party, isPositive(sub) ? paisas : -paisas), tag});
     });
 
     const QByteArray valid = "(e.party_type IN ('customer', 'supplier') AND coalesce(e.party_id, '') <> '')";
@@ -170,7 +188,7 @@ Book read(SqliteConnection& c, const QString& businessId, const Parties& parties
         " END AS note_tag, coalesce(e.description, '') <> '' AS desc_set, CASE WHEN NOT " + valid +
         " THEN tv_name_key(e.description, 1) END AS d_name, CASE WHEN NOT " + valid +
         " THEN tv_name_key(e.category, 0) END AS c_name, e.direction = 'cash_in' AS cash_in, CAST(ROUND(e.amount * 100) AS INTEGER) AS "
-        "paisas FROM cash_entries e WHERE e.business_id = ? AND " +
+        "paisas FROM cash_entries e NOT INDEXED WHERE e.business_id = ? AND " +
         kCashListed + " AND NOT " + kLedgerHoldsCash + ") GROUP BY p_type, p_id, note_tag, desc_set, dn, cn, cash_in";
     const QString names = QString::fromUtf8(QJsonDocument(partyNameKeys(parties)).toJson(QJsonDocument::Compact));
     c.eachRow(cashSql, {names, names, businessId}, [&](const SqliteCells& cells) {

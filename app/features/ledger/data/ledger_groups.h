@@ -33,6 +33,8 @@ Book read(SqliteConnection& c, const QString& businessId, const Parties& parties
 
 // What the books' reads share.
 std::optional<QString> textOrNone(const SqliteCells& cells, int i);
+// A party id as the records read it: a blank one is none.
+std::optional<QString> blankIsNone(std::optional<QString> id);
 // A tag coded by the tv_party_tag() of the column at i.
 std::optional<LinkedPartyInfo> tagAt(const SqliteCells& cells, int i);
 // The party tag of a text column, when it may hold one, by the records' own parser.

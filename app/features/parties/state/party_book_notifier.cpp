@@ -1,6 +1,7 @@
 #include "party_book_notifier.h"
 
 #include "features/customers/state/customer_notifier.h"
+#include "features/parties/state/party_balances_notifier.h"
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
@@ -30,6 +31,8 @@ PartyBookNotifier::PartyBookNotifier(ProviderScope& scope, PartyKind kind, QObje
     // The stores hand every change of their list to the ledger, so its announcement covers both;
     // only a change of the loading state is the store's alone.
     connect(m_ledger, &Notifier::changed, this, &PartyBookNotifier::rebuild);
+    // The balances shown are the books' own, once read.
+    connect(&partyBalancesProvider(scope), &Notifier::changed, this, &PartyBookNotifier::rebuild);
     connect(&store, &Notifier::changed, this, [this] {
         const Status now = m_kind == PartyKind::customer ? statusOf(customersProvider(m_scope).state()) : statusOf(suppliersProvider(m_scope).state());
         if (now != m_status)
@@ -42,7 +45,7 @@ void PartyBookNotifier::rebuild()
 {
     if (!m_ledger)
         return;
-    const PartyLedger& ledger = m_ledger->ledger();
+    const PartyLedger& ledger = partyBalancesProvider(m_scope).balances();
     if (m_kind == PartyKind::customer) {
         const auto& s = customersProvider(m_scope).state();
         m_status = statusOf(s);

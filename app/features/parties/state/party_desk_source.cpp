@@ -4,6 +4,7 @@
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_feeds.h"
 #include "features/customers/state/customer_notifier.h"
+#include "features/parties/state/party_balances_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/state/party_name_maps_provider.h"
 #include "features/suppliers/state/supplier_feeds.h"
@@ -26,7 +27,7 @@ ListState<PartyBookRow> deskList(const ListState<Record>& store, const PartyLedg
 
 ListState<PartyBookRow> PartyDeskSource::parties() const
 {
-    const PartyLedger& ledger = partyLedgerProvider(*m_scope).ledger();
+    const PartyLedger& ledger = partyBalancesProvider(*m_scope).balances();
     if (m_kind == PartyKind::customer)
         return deskList(customersProvider(*m_scope).state(), ledger);
     return deskList(suppliersProvider(*m_scope).state(), ledger);
@@ -44,12 +45,12 @@ std::optional<PartyBookRow> PartyDeskSource::party(const QString& id) const
 
 Money PartyDeskSource::balance(const QString& id) const
 {
-    return m_kind == PartyKind::customer ? customerBalanceProvider(*m_scope, id) : supplierBalanceProvider(*m_scope, id);
+    return partyBalancesProvider(*m_scope).balances().balanceOf(m_kind, id);
 }
 
 NetLedgerBalance PartyDeskSource::totals() const
 {
-    return m_kind == PartyKind::customer ? businessNetBalanceProvider(*m_scope) : suppliersNetBalanceProvider(*m_scope);
+    return partyBalancesProvider(*m_scope).balances().netBalance(m_kind);
 }
 
 QList<LedgerRow> PartyDeskSource::rows(const QString& id) const
@@ -75,7 +76,7 @@ QList<Notifier*> PartyDeskSource::watched() const
 {
     Notifier* store = m_kind == PartyKind::customer ? static_cast<Notifier*>(&customersProvider(*m_scope))
                                                     : static_cast<Notifier*>(&suppliersProvider(*m_scope));
-    return {store, &partyLedgerProvider(*m_scope)};
+    return {store, &partyLedgerProvider(*m_scope), &partyBalancesProvider(*m_scope)};
 }
 
 void PartyDeskSource::reload() const

@@ -7,6 +7,7 @@
 #include "features/cashbook/state/combined_cash_entries_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/parties/services/bank_parties.h"
+#include "features/parties/state/party_balances_notifier.h"
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
@@ -30,7 +31,8 @@ FilteredPartiesNotifier::FilteredPartiesNotifier(ProviderScope& scope, QString t
     : StateNotifier({}, parent), m_scope(scope), m_tab(std::move(tab))
 {
     for (Notifier* source : std::initializer_list<Notifier*>{&customersProvider(scope), &suppliersProvider(scope),
-                                                             &partyLedgerProvider(scope), &bankPartiesProvider(scope)})
+                                                             &partyLedgerProvider(scope), &partyBalancesProvider(scope),
+                                                             &bankPartiesProvider(scope)})
         connect(source, &Notifier::changed, this, &FilteredPartiesNotifier::rebuild);
     for (Notifier* view : std::initializer_list<Notifier*>{&partySearchQueryProvider(scope, m_tab), &partyFilterTypeProvider(scope, m_tab),
                                                            &partySortTypeProvider(scope, m_tab)})
@@ -47,7 +49,7 @@ void FilteredPartiesNotifier::rebuild()
     sources.customers = &customers;
     sources.suppliers = &suppliers;
     sources.banks = &banks;
-    sources.ledger = &partyLedgerProvider(m_scope).ledger();
+    sources.ledger = &partyBalancesProvider(m_scope).balances();
     sources.mirroredPhoto = [](const QString& business, PartyItemType type, const QString& id) {
         return EntityMediaService::instance().getMirroredUrl(business, mediaOf(type), id);
     };

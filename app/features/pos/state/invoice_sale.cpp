@@ -95,8 +95,7 @@ void InvoiceNotifier::afterVouchersChanged(const QList<VoucherModel>& vouchers)
     // The posting wrote ledger and cash-book rows beside their stores' own paths.
     ctx.service<AppResetService>().reloadShowing({voucher_posted_rows::kTransactions, voucher_posted_rows::kCashEntries});
     ProviderScope& scope = ctx.scope();
-    if (scope.contains<VouchersListNotifier>())
-        vouchersListProvider(scope).invalidate();
+    voucherRegisterChanged(scope);
     if (scope.contains<TrialBalanceReportNotifier>())
         trialBalanceReportProvider(scope).invalidate();
 }

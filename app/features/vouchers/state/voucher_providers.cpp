@@ -4,6 +4,8 @@
 #include "core/providers/provider_scope.h"
 #include "features/vouchers/data/voucher_repository.h"
 
+#include <QtCore/QMetaMethod>
+
 namespace tv {
 
 VoucherRepository& voucherRepositoryProvider(ProviderScope& scope)
@@ -31,6 +33,11 @@ VoucherFilterDateRangeNotifier& voucherFilterDateRangeProvider(ProviderScope& sc
     return scope.get<VoucherFilterDateRangeNotifier>([] { return new VoucherFilterDateRangeNotifier(std::nullopt); }, KeepAlive::yes);
 }
 
+VoucherRegisterPageNotifier& voucherRegisterPageProvider(ProviderScope& scope)
+{
+    return scope.get<VoucherRegisterPageNotifier>([] { return new VoucherRegisterPageNotifier(0); }, KeepAlive::yes);
+}
+
 VoucherFilter voucherRegisterFilter(ProviderScope& scope)
 {
     VoucherFilter filter;
@@ -41,6 +48,8 @@ VoucherFilter voucherRegisterFilter(ProviderScope& scope)
         filter.end = range->end;
     }
     filter.search = voucherSearchQueryProvider(scope).state();
+    filter.limit = VouchersListNotifier::kPage;
+    filter.offset = qMax(0, voucherRegisterPageProvider(scope).state()) * VouchersListNotifier::kPage;
     return filter;
 }
 
@@ -50,10 +59,18 @@ VouchersListNotifier& vouchersListProvider(ProviderScope& scope)
         auto* list = new VouchersListNotifier(scope.context(), QStringLiteral("vouchersList"), [&scope](QString businessId) {
             return voucherRepositoryProvider(scope).getVouchers(std::move(businessId), voucherRegisterFilter(scope));
         });
+        VoucherRegisterPageNotifier& page = voucherRegisterPageProvider(scope);
         const QList<Notifier*> cells{&voucherSearchQueryProvider(scope), &voucherFilterTypeProvider(scope),
                                      &voucherFilterStatusProvider(scope), &voucherFilterDateRangeProvider(scope)};
+        // Another filter starts again at the first page; the page's own change reads it.
         for (Notifier* cell : cells)
-            QObject::connect(cell, &Notifier::changed, list, [list] { list->invalidate(); });
+            QObject::connect(cell, &Notifier::changed, list, [&page, list] {
+                if (page.state() != 0)
+                    page.setState(0);
+                else
+                    list->invalidate();
+            });
+        QObject::connect(&page, &Notifier::changed, list, [list] { list->invalidate(); });
         return list;
     }, KeepAlive::yes);
 }
@@ -71,6 +88,30 @@ SingleVoucherNotifier& singleVoucherProvider(ProviderScope& scope, const QString
             co_return QueryOutcome<QList<VoucherModel>>{std::move(found), {}};
         });
     }, KeepAlive::yes, voucherId);
+}
+
+void VouchersListNotifier::booksChanged()
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&Notifier::changed))) {
+        m_stale = false;
+        invalidate();
+    } else {
+        m_stale = true;
+    }
+}
+
+void VouchersListNotifier::showing()
+{
+    if (!m_stale)
+        return;
+    m_stale = false;
+    invalidate();
+}
+
+void voucherRegisterChanged(ProviderScope& scope)
+{
+    if (scope.contains<VouchersListNotifier>())
+        vouchersListProvider(scope).booksChanged();
 }
 
 } // namespace tv

@@ -39,11 +39,33 @@ public:
     using StateNotifier::StateNotifier;
 };
 
-// The register's vouchers under its four filter cells, read again whenever one changes.
+// Which page of the register shows, from 0; a change of a filter cell goes back to the first.
+class VoucherRegisterPageNotifier : public StateNotifier<int> {
+    Q_OBJECT
+public:
+    using StateNotifier::StateNotifier;
+};
+
+// One page of the register's vouchers under its four filter cells, read again whenever one
+// changes or another page is asked for.
 class VouchersListNotifier : public VoucherQueryNotifier<VoucherModel> {
     Q_OBJECT
 public:
+    // Vouchers on a page: what the register shows and a little more.
+    static constexpr int kPage = 50;
+
     using VoucherQueryNotifier::VoucherQueryNotifier;
+
+    // The book changed beside the register's own reads (a sale booked its voucher): a register
+    // on screen (one with watchers) reads its page again; a hidden one is marked stale, and reads
+    // when it is next shown.
+    void booksChanged();
+    bool isStale() const { return m_stale; }
+    // Called by a screen about to show the register: reads the page again when it is stale.
+    void showing();
+
+private:
+    bool m_stale = false;
 };
 
 // One voucher of the active business, or an empty list when it has none of that id.
@@ -65,10 +87,13 @@ VoucherSearchQueryNotifier& voucherSearchQueryProvider(ProviderScope& scope);
 VoucherFilterTypeNotifier& voucherFilterTypeProvider(ProviderScope& scope);
 VoucherFilterStatusNotifier& voucherFilterStatusProvider(ProviderScope& scope);
 VoucherFilterDateRangeNotifier& voucherFilterDateRangeProvider(ProviderScope& scope);
-// The filter the four cells make together.
+VoucherRegisterPageNotifier& voucherRegisterPageProvider(ProviderScope& scope);
+// The filter the four cells make together, limited to the page shown.
 VoucherFilter voucherRegisterFilter(ProviderScope& scope);
 
 VouchersListNotifier& vouchersListProvider(ProviderScope& scope);
 SingleVoucherNotifier& singleVoucherProvider(ProviderScope& scope, const QString& voucherId);
+// VouchersListNotifier::booksChanged of the scope's register, when it has one.
+void voucherRegisterChanged(ProviderScope& scope);
 
 } // namespace tv

@@ -1,0 +1,27 @@
+#pragma once
+// One party's ledger read from the local books: only the rows that can belong to the party (its
+// ids and those of the same person, its tags, its cash-book entries) are read, and the ledger
+// engine decides over them as it does over the whole combined list. Throws SqliteError.
+#include "features/ledger/services/party_ledger.h"
+
+#include <QtCore/QDateTime>
+
+namespace tv {
+
+class SqliteConnection;
+
+namespace party_feed {
+
+// Newest first with the running balance (PartyLedger::runningBalanceOf).
+QList<LedgerRow> rows(SqliteConnection& c, const QString& businessId, PartyKind kind, const QString& partyId, const QDateTime& now);
+
+// A stretch of those rows, each with its running balance, and what the whole feed holds.
+struct Page {
+    QList<LedgerRow> rows;
+    int total = 0;
+    Money balance;
+};
+Page page(SqliteConnection& c, const QString& businessId, PartyKind kind, const QString& partyId, int offset, int limit, const QDateTime& now);
+
+} // namespace party_feed
+} // namespace tv
