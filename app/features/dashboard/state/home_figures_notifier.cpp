@@ -62,7 +62,7 @@ HomeFiguresNotifier::HomeFiguresNotifier(ProviderScope& scope, std::shared_ptr<A
     connect(&context().service<SyncEngine>(), &SyncEngine::changesDelivered, this, &HomeFiguresNotifier::readSoon);
     // The stores open now, and those opened later: a store is made into the scope, which is told.
     for (QObject* child : scope.children())
-        follow(child);
+        watchStore(child);
     scope.installEventFilter(this);
 }
 
@@ -104,13 +104,13 @@ bool HomeFiguresNotifier::eventFilter(QObject* watched, QEvent* event)
         QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
         QTimer::singleShot(0, this, [this, child] {
             if (child)
-                follow(child);
+                watchStore(child);
         });
     }
     return QueryNotifier::eventFilter(watched, event);
 }
 
-void HomeFiguresNotifier::follow(QObject* notifier)
+void HomeFiguresNotifier::watchStore(QObject* notifier)
 {
     if (!movesFigures(notifier))
         return;

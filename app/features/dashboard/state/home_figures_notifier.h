@@ -50,7 +50,7 @@ private:
         std::function<void()> beforeRead;
     };
     HomeFiguresNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked);
-    void follow(QObject* notifier);
+    void watchStore(QObject* notifier);
 
     ProviderScope& m_scope;
     std::shared_ptr<Asked> m_asked;
