@@ -38,6 +38,7 @@
 #include "features/labels/screens/barcode_studio_screen.h"
 #include "features/backup/screens/backup_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
+#include "features/dashboard/state/home_figures_notifier.h"
 #include "features/dashboard/widgets/device_logged_out_dialog.h"
 #include "l10n/translate.h"
 #include "startup/books_preload.h"
@@ -106,7 +107,8 @@ QCoro::Task<> appMain(QWidget* window)
         auto* layout = host->layout() ? host->layout() : new QVBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new TalvoroApp(host));
-        preloadBooksAfterFirstSignedInFrame(AppContext::current());
+        // The home's figures, one read of aggregates: the lock screen's PIN opens the home with them.
+        preloadAfterFirstSignedInFrame(AppContext::current(), [](AppContext& context) { homeFiguresProvider(context.scope()); });
     };
     co_await runStartup(std::move(steps));
 }

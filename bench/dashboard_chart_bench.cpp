@@ -1,25 +1,22 @@
-// The home's sales chart over a shop's year and a half: 200,000 bills, 200,000 ledger entries of
-// 10,000 parties and 50,000 cash-book entries, counted for "This Year", against one SQLite GROUP
-// BY of the same rows by month (integer paisas, from a temp file). Goal: the chart within twice
-// the GROUP BY. Then the home's figures from a store change to their publication, worked out on
-// a worker; goal under 300 ms, the GUI thread free meanwhile. Each figure is the spread of several
-// rounds, printed beside its goal, never checked; a figure whose work came out wrong is not
-// printed.
+// The home's figures over a shop's year and a half: 200,000 bills, 200,000 ledger entries of
+// 10,000 parties and 50,000 cash-book entries in the local file. The chart for "This Year", read
+// by the books' aggregates, against one SQLite GROUP BY of the same rows by month (integer paisas,
+// from a temp file); goal: within twice the GROUP BY. Then a sale written to the file to the
+// home's figures published with it, read on the database worker; goal under 100 ms, the GUI
+// thread free meanwhile. Each figure is the spread of several rounds, printed beside its goal,
+// never checked; a figure whose work came out wrong is not printed.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
+#include "home_bench_books.h"
 #include "home_bench_rows.h"
 
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/services/business_service.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/dashboard/data/home_figures_rows.h"
 #include "features/dashboard/services/dashboard_chart_helper.h"
-#include "features/dashboard/services/dashboard_figures_calculator.h"
-#include "features/dashboard/state/dashboard_figures_notifier.h"
-#include "features/expenses/state/expense_entry_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
-#include "features/pos/state/invoice_notifier.h"
+#include "features/dashboard/state/home_figures_notifier.h"
 #include "startup/synced_tables.h"
 #include "support/fake_plugins.h"
 
@@ -127,12 +124,20 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A device whose file holds the same books.
+    test::installFakePlugins();
+    registerSyncedTables();
+    QTemporaryDir home;
+    AppContext device(home.path());
+    QCoro::waitFor(device.service<OfflineDatabase>().database());
+    QCoro::waitFor(device.service<BusinessService>().setActiveBusinessId(kShop));
+    SqliteConnection& file = device.service<OfflineDatabase>().connection();
+    home_rows::writeBooks(file, w, kShop);
+
     DashboardChartSeries series;
     const auto [baseline, chart] = runAlternating(
         kRounds, [&](Rounds& r) { r.time("group by", [&] { sql.byMonth(); }); },
-        [&](Rounds& r) {
-            r.time("chart", [&] { series = DashboardChartHelper::computeSalesOverviewSeries(w.bills, w.entries, w.cash, DashboardChartHelper::kThisYear, now); });
-        });
+        [&](Rounds& r) { r.time("chart", [&] { series = home_figures_rows::salesSeries(file, kShop, DashboardChartHelper::kThisYear, now); }); });
     const QList<Money> expected(w.expected.begin(), w.expected.end());
     if (series.labels.size() != 12 || series.amounts != expected) {
         std::printf("  FAILED: the chart's year does not match the sums counted as the rows were made; no figures\n");
@@ -140,60 +145,37 @@ int main(int argc, char** argv)
     }
     const Spread group = baseline.spread("group by"), counted = chart.spread("chart");
     printMinMedian("one SQLite GROUP BY of the year by month", group, "(the baseline)");
-    printMinMedian("computeSalesOverviewSeries, \"This Year\"", counted, "<= 2x one GROUP BY");
+    printMinMedian("the chart's aggregates, \"This Year\"", counted, "<= 2x one GROUP BY");
     std::printf("  ratio chart / GROUP BY (medians): %.2f   goal <= 2.00\n", counted.median / group.median);
 
-    // The figures behind the home: a device whose stores hold the same lists.
-    test::installFakePlugins();
-    registerSyncedTables();
-    QTemporaryDir home;
-    AppContext device(home.path());
-    QCoro::waitFor(device.service<OfflineDatabase>().database());
-    QCoro::waitFor(device.service<BusinessService>().setActiveBusinessId(kShop));
+    // The figures behind the home, read again after each sale.
     ProviderScope& scope = device.scope();
-    InvoiceNotifier& bills = invoicesProvider(scope);
-    TransactionNotifier& ledger = transactionsProvider(scope);
-    CashEntryNotifier& cashBook = cashEntryProvider(scope);
-    QCoro::waitFor(bills.loadInvoices());
-    QCoro::waitFor(ledger.loadTransactions());
-    QCoro::waitFor(cashBook.loadEntries());
-    QCoro::waitFor(expenseEntriesProvider(scope).loadEntries());
-    ledger.setState(TransactionState::data(w.entries));
-    cashBook.setState(CashEntryState::data(w.cash));
-    bills.setState(InvoicesState::data(w.bills));
-    DashboardFiguresNotifier& figures = dashboardFiguresProvider(scope);
+    HomeFiguresNotifier& figures = homeFiguresProvider(scope);
     QElapsedTimer waited;
     waited.start();
-    while (!(figures.state().ready && figures.state().series.total.isPositive()) && waited.elapsed() < 60'000)
+    while (!(figures.state().loaded() && figures.state().value->series.total.isPositive()) && waited.elapsed() < 60'000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!figures.state().ready) {
+    if (!figures.state().loaded()) {
         std::printf("  FAILED: the figures never came; no figures\n");
         return 1;
     }
 
     Rounds rounds;
-    QList<InvoiceModel> list = w.bills;
     bool allRight = true;
     for (int round = 0; round < kFigureRounds; ++round) {
-        // A sale of 1,000 now: the store publishes its list with the bill in front.
-        InvoiceModel sold;
-        sold.id = QStringLiteral("new-%1").arg(round);
-        sold.invoiceNumber = QStringLiteral("INV-NEW-%1").arg(round);
-        sold.totalAmount = Money::fromRupees(1000);
-        sold.createdAt = QDateTime::currentDateTime();
-        list.prepend(sold);
-        const Money before = figures.state().monthSales;
+        // A sale of 1,000 now, stored as the counter stores it; the bill store then publishes.
+        const Money before = figures.state().value->monthSales;
         bool published = false;
         const QMetaObject::Connection seen = QObject::connect(&figures, &Notifier::changed, [&] {
-            published = figures.state().monthSales == before + Money::fromRupees(1000);
+            published = figures.state().loaded() && figures.state().value->monthSales == before + Money::fromRupees(1000);
         });
-        // The list the store lets go of is freed after the figure: the store itself changes its
-        // list in place when it places a sale, where this bench hands it a new one.
-        const QList<InvoiceModel> previous = bills.allInvoices();
         GuiGapWatch watch(kTickMs);
         QElapsedTimer took;
         took.start();
-        bills.setState(InvoicesState::data(list));
+        file.run("INSERT INTO invoices (id, business_id, invoice_number, total_amount, status, created_at) VALUES (?, ?, ?, 1000, 'paid', ?)",
+                 {QStringLiteral("new-%1").arg(round), kShop, QStringLiteral("INV-NEW-%1").arg(round),
+                  QDateTime::currentDateTime().toString(Qt::ISODateWithMs)});
+        figures.readSoon();
         while (!published && took.elapsed() < 10'000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         const double ms = double(took.nsecsElapsed()) / 1e6;
@@ -210,16 +192,7 @@ int main(int argc, char** argv)
         std::printf("  FAILED: a sale did not reach the published figures; no figures\n");
         return 1;
     }
-    printMinMedian("a sale in the bill store to the figures published", rounds.spread("figures"), "figures filled < 300 ms off the GUI thread");
-    // The same figures counted in one call on one thread, for comparison.
-    DashboardFiguresInput in;
-    in.invoices = bills.allInvoices();
-    in.ledger = ledger.state().entries;
-    in.cash = cashBook.state().entries;
-    DashboardFigures worked;
-    const Rounds work = runRounds(kFigureRounds, [&](Rounds& r) { r.time("compute", [&] { worked = dashboard_figures::compute(in, DashboardChartHelper::kThisMonth, QDateTime::currentDateTime()); }); });
-    if (worked.monthSales == figures.state().monthSales)
-        printMinMedian("the same figures counted in one call, one thread", work.spread("compute"), "(for comparison: the notifier counts the chart beside the rest)");
+    printMinMedian("a sale stored to the home's figures published", rounds.spread("figures"), "< 100 ms, read off the GUI thread");
     printMinMedian("the GUI thread's longest gap meanwhile", rounds.spread("gap"), "< 50 ms");
     return 0;
 }

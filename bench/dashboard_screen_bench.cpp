@@ -1,17 +1,17 @@
 // The home on a shop PC: 200,000 bills, 200,000 ledger entries of 10,000 parties (8,000
-// customers, 2,000 suppliers) and 50,000 cash-book entries, the ledger, cash book and parties in
-// the local file and every store loaded as a start loads it (the bills held by the invoice store
-// as after its own load). A 1366 x 768 window shows the router's pages, another page first; the
-// router then goes to "/dashboard", as the sidebar does, and two figures run from that call:
+// customers, 2,000 suppliers) and 50,000 cash-book entries in the local file, as a start finds
+// it: no store of the books made. A 1366 x 768 window shows the router's pages, another page
+// first; the router then goes to "/dashboard", as the sidebar does, and two figures run from
+// that call:
 //  - the first frame: until the end of the window's first repaint that drew the home. Qt paints
 //    a window's dirty widgets into its backing store and flushes it while the window handles its
 //    UpdateRequest, so the figure holds the page's building, its layout and its painting;
 //  - the figures filled: until the end of the first repaint after which the home's figures are
 //    the worker's published ones and no "Loading…" is left on the page, with the GUI thread's
-//    longest gap from the first frame to then, and from then until the books the home reloads
-//    on arrival and the lists made from them have come to rest.
-// The home's figures live on once worked out, so each round is a fresh start: a new application
-// context on the same data folder, the stores loaded again. The home is then left for another
+//    longest gap from the first frame to then, and from then until what the home reads has come
+//    to rest.
+// The home's figures live on once read, so each round is a fresh start: a new application
+// context on the same data folder. The home is then left for another
 // page and opened again, the way back with everything loaded. Figures are the min and median of
 // the rounds beside their goals, never checked; a round whose work failed prints FAILED and the
 // bench ends non-zero.
@@ -37,14 +37,12 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/dashboard/services/dashboard_chart_helper.h"
-#include "features/dashboard/services/dashboard_figures_calculator.h"
-#include "features/dashboard/state/dashboard_figures_notifier.h"
+#include "features/dashboard/data/home_figures_rows.h"
+#include "features/dashboard/state/home_figures_notifier.h"
 #include "features/dashboard/widgets/desktop_amount_text.h"
 #include "features/dashboard/widgets/desktop_dashboard_view.h"
 #include "features/dashboard/widgets/desktop_sales_chart.h"
 #include "features/expenses/state/expense_entry_notifier.h"
-#include "features/ledger/state/combined_transactions_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -101,20 +99,15 @@ bool turnUntil(QApplication& app, int timeoutMs, const std::function<bool()>& do
     return true;
 }
 
-// Turns the event loop until none of the home's stores and lists has published for a second (the
-// reloads the home starts, their derived lists and the figures after them); the GUI thread's
-// longest gap meanwhile, or a negative number when they never came to rest. It makes none of
-// them: a list the home has not asked for yet stays unmade.
+// Turns the event loop until none of the notifiers of the scope has published for a second (what
+// the home reads and the figures after it); the GUI thread's longest gap meanwhile, or a negative
+// number when they never came to rest. It makes none of them.
 double settle(QApplication& app, ProviderScope& scope)
 {
-    QList<Notifier*> watched{&invoicesProvider(scope),       &transactionsProvider(scope), &cashEntryProvider(scope),
-                             &expenseEntriesProvider(scope), &customersProvider(scope),    &suppliersProvider(scope)};
-    if (scope.contains<CombinedTransactionsNotifier>())
-        watched << &combinedTransactionsProvider(scope);
-    if (scope.contains<PartyLedgerNotifier>())
-        watched << &partyLedgerProvider(scope);
-    if (scope.contains<DashboardFiguresNotifier>())
-        watched << &dashboardFiguresProvider(scope);
+    QList<Notifier*> watched;
+    for (QObject* child : scope.children())
+        if (auto* n = qobject_cast<Notifier*>(child))
+            watched << n;
     QElapsedTimer sinceChange;
     sinceChange.start();
     QList<QMetaObject::Connection> seen;
@@ -175,8 +168,8 @@ bool figuresShown(const DashboardScreen* home, ProviderScope& scope)
     const DesktopDashboardView* view = desktopOf(home);
     if (!view || view->salesChart()->isLoading())
         return false;
-    const DashboardFiguresNotifier& figures = dashboardFiguresProvider(scope);
-    if (!figures.state().ready || figures.state().period != figures.period())
+    const HomeFiguresNotifier& figures = homeFiguresProvider(scope);
+    if (!figures.state().loaded() || figures.state().value->period != figures.period())
         return false;
     const QString loading = translate(QStringLiteral("Loading\u2026"));
     for (const QLabel* label : view->findChildren<QLabel*>()) {
@@ -195,7 +188,7 @@ struct Visit {
     // until the home's stores and lists came to rest.
     double gapToFigures = 0;
     double gapAfter = -1;
-    DashboardFigures shownFigures;
+    HomeFigures shownFigures;
 };
 
 // The router goes to the home and the loop turns until the home's figures are shown, then until
@@ -218,7 +211,7 @@ Visit visitHome(QApplication& app, BenchWindow& window, RouterView& pages, Provi
         if (v.figures < 0 && figuresShown(qobject_cast<const DashboardScreen*>(pages.currentPage()), scope)) {
             v.figures = ms;
             v.gapToFigures = afterFrame->stop();
-            v.shownFigures = dashboardFiguresProvider(scope).state();
+            v.shownFigures = *homeFiguresProvider(scope).state().value;
         }
     };
     took.start();
@@ -266,12 +259,10 @@ int main(int argc, char** argv)
     test::fakeConnectivity().set(false);
     registerDashboardPages();
 
-    World w = home_rows::makeWorld(QDateTime::currentDateTime());
-    home_rows::writeBooks(OfflineDatabase::instance().connection(), w, kShop);
-    // Only the bills are handed to each start's store; the rest is read back from the file.
-    w.entries.clear();
-    w.cash.clear();
-    w.rows = {};
+    {
+        const World w = home_rows::makeWorld(QDateTime::currentDateTime());
+        home_rows::writeBooks(OfflineDatabase::instance().connection(), w, kShop);
+    }
     std::printf("dashboard_screen_bench: %d bills, %d ledger entries of %d parties (%d customers), %d cash-book entries; the home at %d x %d\n",
                 kBills, kEntries, kParties, kFirstSupplier, kCash, kWidth, kHeight);
 
@@ -289,35 +280,6 @@ int main(int argc, char** argv)
             break;
         }
         QCoro::waitFor(BusinessService::instance().setActiveBusinessId(kShop));
-        InvoiceNotifier& bills = invoicesProvider(scope);
-        TransactionNotifier& ledger = transactionsProvider(scope);
-        CashEntryNotifier& cashBook = cashEntryProvider(scope);
-        ExpenseEntryNotifier& expenses = expenseEntriesProvider(scope);
-        CustomerNotifier& customers = customersProvider(scope);
-        SupplierNotifier& suppliers = suppliersProvider(scope);
-        const auto booksHeld = [&] {
-            return ledger.state().entries.size() == kEntries && cashBook.state().entries.size() == kCash
-                && customers.state().listOrEmpty().size() == kFirstSupplier && suppliers.state().listOrEmpty().size() == kParties - kFirstSupplier
-                && bills.allInvoices().size() == kBills;
-        };
-        const auto books = [&] {
-            return QStringLiteral("%1 ledger entries, %2 cash-book entries, %3 customers, %4 suppliers, %5 bills")
-                .arg(ledger.state().entries.size())
-                .arg(cashBook.state().entries.size())
-                .arg(customers.state().listOrEmpty().size())
-                .arg(suppliers.state().listOrEmpty().size())
-                .arg(bills.allInvoices().size());
-        };
-        const bool loaded = turnUntil(app, 180'000, [&] {
-            return bills.state().loaded() && ledger.state().loaded() && cashBook.state().loaded() && expenses.state().loaded()
-                && customers.state().loaded() && suppliers.state().loaded();
-        });
-        bills.setState(InvoicesState::data(w.bills));
-        settle(app, scope);
-        if (!loaded || !booksHeld()) {
-            failed = QStringLiteral("the stores did not load the books from the file (%1)").arg(books());
-            break;
-        }
 
         {
             BenchWindow window;
@@ -335,26 +297,23 @@ int main(int argc, char** argv)
             if (first.firstFrame < 0 || first.figures < 0 || first.gapAfter < 0) {
                 failed = first.firstFrame < 0 ? QStringLiteral("the home was never painted")
                        : first.figures < 0    ? QStringLiteral("the home's figures never showed")
-                                              : QStringLiteral("the stores the home reloads never came to rest");
+                                              : QStringLiteral("what the home reads never came to rest");
                 break;
             }
-            // The books are still whole after the home's reloads, and the figures it showed first
-            // are the ones they come to, counted in one call.
-            if (!booksHeld()) {
-                failed = QStringLiteral("the stores lost rows when the home reloaded them (%1)").arg(books());
+            // The home read what it shows and no book whole.
+            if (scope.contains<InvoiceNotifier>() || scope.contains<TransactionNotifier>() || scope.contains<CashEntryNotifier>()
+                || scope.contains<ExpenseEntryNotifier>() || scope.contains<CustomerNotifier>() || scope.contains<SupplierNotifier>()) {
+                failed = QStringLiteral("the home made a store of the books");
                 break;
             }
-            DashboardFiguresInput in;
-            in.invoices = bills.allInvoices();
-            in.ledger = ledger.state().entries;
-            in.cash = cashBook.state().entries;
-            const DashboardFigures counted = dashboard_figures::compute(in, DashboardChartHelper::kThisMonth, Clock::instance().now());
+            // The figures the home showed first are the books' own, read again here.
+            const HomeFigures counted = home_figures_rows::read(OfflineDatabase::instance().connection(), kShop, DashboardChartHelper::kThisMonth,
+                                                                Clock::instance().now());
             const DesktopDashboardView* view = desktopOf(qobject_cast<const DashboardScreen*>(pages->currentPage()));
             const auto* total = view ? view->findChild<ElidedLabel*>(QStringLiteral("salesTotal")) : nullptr;
-            if (!first.shownFigures.series.total.isPositive() || first.shownFigures.monthSales != counted.monthSales
-                || first.shownFigures.monthPurchases != counted.monthPurchases || !total
+            if (!first.shownFigures.series.total.isPositive() || !(first.shownFigures == counted) || !total
                 || !total->fullText().contains(desktopAmountText(first.shownFigures.series.total))) {
-                failed = QStringLiteral("the figures the home showed are not the ones its stores' books come to");
+                failed = QStringLiteral("the figures the home showed are not the ones its books come to");
                 break;
             }
 
@@ -377,7 +336,7 @@ int main(int argc, char** argv)
         std::printf("  FAILED: %s; no figures\n", qPrintable(failed));
         return 1;
     }
-    printVisits("the home after a start (its figures worked out anew):", firstVisits);
+    printVisits("the home after a start (its figures read anew):", firstVisits);
     printVisits("back to the home (its figures kept from before):", returns);
     return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The home's books (see home_bench_rows.h) written into the local file as a sync leaves them:
-// the ledger, the cash book and the parties, and the bills when asked, all in one transaction.
+// the ledger, the cash book, the parties and the bills, all in one transaction.
 #include "home_bench_rows.h"
 
 #include "core/offline/row_writer.h"
@@ -17,7 +17,7 @@
 
 namespace tv::bench::home_rows {
 
-inline void writeBooks(SqliteConnection& c, const World& w, const QString& shop, bool withBills = false)
+inline void writeBooks(SqliteConnection& c, const World& w, const QString& shop)
 {
     static const QString kStamp = QStringLiteral("2026-01-05T10:00:00.000Z");
     SqliteTransaction tx(c);
@@ -58,7 +58,7 @@ inline void writeBooks(SqliteConnection& c, const World& w, const QString& shop,
             put(suppliers, m.toJson().toVariantMap());
         }
     }
-    if (withBills) {
+    {
         // A bill's record carries more than its row (its lines): only the table's columns are written.
         const QStringList layout = c.columns(InvoiceNotifier::kTable);
         const QSet<QString> columns(layout.cbegin(), layout.cend());
@@ -70,6 +70,9 @@ inline void writeBooks(SqliteConnection& c, const World& w, const QString& shop,
             put(bills, std::move(row));
         }
     }
+    // The rows a bill's sale wrote name the voucher it posted, as the posting leaves them.
+    c.run("UPDATE transactions SET voucher_id = 'v-' || id WHERE business_id = ? AND notes LIKE 'Sale Invoice: %'", {shop});
+    c.run("UPDATE cash_entries SET voucher_id = 'v-' || id WHERE business_id = ? AND description LIKE 'Sales Invoice Cash Received: %'", {shop});
     tx.commit();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The books of a shop's year and a half that the home's benches share: 200,000 bills, 200,000
 // ledger entries of 10,000 parties and 50,000 cash-book entries, spread evenly up to now, with
-// returns, credit sales booked by their bills, the cash a sale took and the ledger's copies in
-// the cash book, so each of the home's rules for what counts as a sale meets its rows. A third of
-// the dates are marked UTC, as rows from the backend are.
+// returns, credit sales booked by their bills' vouchers, the cash a sale took and the ledger's
+// copies in the cash book, so each of the home's rules for what counts as a sale meets its rows.
+// A third of the dates are marked UTC, as rows from the backend are.
 #include "features/cashbook/models/cash_entry_model.h"
 #include "features/ledger/models/transaction_model.h"
 #include "features/pos/models/invoice_model.h"
@@ -148,11 +148,11 @@ inline World makeWorld(const QDateTime& now)
             c.category = QStringLiteral("Sales");
             notCounted(c.entryDate, c.amount);
             break;
-        case 3: // a sale of the cash book's own
+        case 3: // money the till took in of its own: the books' sales are bills and ledger entries
             c.direction = CashDirection::cashIn;
             c.category = QStringLiteral("Other");
             c.description = QStringLiteral("Tea and biscuits [Category:Sales]");
-            counted(c.entryDate, c.amount);
+            notCounted(c.entryDate, c.amount);
             break;
         default:
             c.direction = CashDirection::cashOut;

@@ -2,12 +2,6 @@
 
 #include "core/app_context.h"
 #include "core/routing/router_provider.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
-#include "features/customers/state/customer_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
-#include "features/pos/state/invoice_notifier.h"
-#include "features/products/state/product_notifier.h"
-#include "features/suppliers/state/supplier_notifier.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -22,19 +16,22 @@ bool signedInPage(const QString& location)
     return location == QLatin1String("/pin-unlock") || location == QLatin1String("/dashboard") || location == QLatin1String("/pos");
 }
 
-class BooksPreload : public QObject {
+class FirstScreenPreload : public QObject {
 public:
-    explicit BooksPreload(AppContext& context) : QObject(&context), m_context(context) { qApp->installEventFilter(this); }
+    FirstScreenPreload(AppContext& context, std::function<void(AppContext&)> make) : QObject(&context), m_context(context), m_make(std::move(make))
+    {
+        qApp->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A paint while a signed-in page is current is that page's frame; the books are made
+        // A paint while a signed-in page is current is that page's frame; the reads are made
         // once the event loop turns after it, so the frame is out first.
         if (event->type() == QEvent::Paint && !m_due && signedInPage(routerProvider(m_context.scope()).location())) {
             m_due = true;
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                makeStores();
+                m_make(m_context);
                 deleteLater();
             });
         }
@@ -42,26 +39,16 @@ public:
     }
 
 private:
-    void makeStores()
-    {
-        ProviderScope& scope = m_context.scope();
-        productsProvider(scope);
-        transactionsProvider(scope);
-        invoicesProvider(scope);
-        customersProvider(scope);
-        suppliersProvider(scope);
-        cashEntryProvider(scope);
-    }
-
     AppContext& m_context;
+    std::function<void(AppContext&)> m_make;
     bool m_due = false;
 };
 
 } // namespace
 
-void preloadBooksAfterFirstSignedInFrame(AppContext& context)
+void preloadAfterFirstSignedInFrame(AppContext& context, std::function<void(AppContext&)> make)
 {
-    new BooksPreload(context);
+    new FirstScreenPreload(context, std::move(make));
 }
 
 } // namespace tv

@@ -1,9 +1,9 @@
 // The home's own figures: the month's purchases and expenses from a small fixture, a sale made
-// through the bill store counted once in the chart and in the day's sales, and the figures worked
-// out on a worker thread, again after a change, with an overtaken result dropped.
+// through the bill store counted once in the chart, and the figures read on the database worker,
+// again after a store's write, with an overtaken answer dropped.
 #include "features/dashboard/services/dashboard_chart_helper.h"
 #include "features/dashboard/services/dashboard_figures_calculator.h"
-#include "features/dashboard/state/dashboard_figures_notifier.h"
+#include "features/dashboard/state/home_figures_notifier.h"
 
 #include "features/cashbook/models/cash_entry_model.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
@@ -102,20 +102,6 @@ TEST(DashboardFiguresTest, TheMonthsPurchasesAndExpenses)
         expense(20, QDateTime(QDate(2026, 11, 30), QTime(19, 0), Qt::UTC))};
     EXPECT_EQ(dashboard_figures::monthExpenses(expenses, now), rs(50 + 70 + 20));
 
-    // The month's sales are the month's chart, whatever period the chart shows; the supplier's
-    // goods are bought, not sold.
-    DashboardFiguresInput in;
-    in.ledger = ledger;
-    in.cash = cashBook;
-    in.expenses = expenses;
-    for (const QString& period : {DashboardChartHelper::kThisYear, DashboardChartHelper::kLast7Days, DashboardChartHelper::kThisMonth}) {
-        SCOPED_TRACE(period.toStdString());
-        const DashboardFigures f = dashboard_figures::compute(in, period, now);
-        EXPECT_TRUE(f.ready);
-        EXPECT_EQ(f.period, period);
-        EXPECT_EQ(f.monthSales, rs(500));
-        EXPECT_EQ(f.series, DashboardChartHelper::computeSalesOverviewSeries({}, ledger, cashBook, period, now));
-    }
 }
 
 class DashboardFiguresStoreTest : public test::AppTest {
@@ -221,7 +207,7 @@ TEST_F(DashboardFiguresStoreTest, ASaleMadeAtTheCounterCountsOnceInTheChart)
               rs(150 + 200 + 70));
 }
 
-// Holds the first computation on the worker until released.
+// Holds the reads on the worker until released.
 struct WorkerGate {
     std::atomic<int> entered{0};
     std::atomic<QThread*> thread{nullptr};
@@ -230,74 +216,109 @@ struct WorkerGate {
     {
         return [this] {
             thread = QThread::currentThread();
-            if (entered.fetch_add(1) == 0)
-                open.acquire();
+            entered.fetch_add(1);
+            open.acquire();
         };
     }
 };
 
-TEST_F(DashboardFiguresStoreTest, TheFiguresAreWorkedOutOnAWorkerAndFollowTheStoresAndThePeriod)
+TEST_F(DashboardFiguresStoreTest, TheFiguresAreReadOnAWorkerAndFollowTheStoresAndThePeriod)
 {
-    DashboardFiguresNotifier figures(context().scope());
-    std::atomic<QThread*> worker{nullptr};
-    figures.setBeforeCompute([&worker] { worker = QThread::currentThread(); });
-    EXPECT_FALSE(figures.state().ready);
-    ASSERT_TRUE(test::waitUntil([&] { return figures.state().ready; }));
-    EXPECT_NE(worker.load(), nullptr);
-    EXPECT_NE(worker.load(), QCoreApplication::instance()->thread());
-    EXPECT_EQ(figures.state().period, DashboardChartHelper::kThisMonth);
-    EXPECT_EQ(figures.state().series.labels.size(), 6);
+    WorkerGate gate;
+    HomeFiguresNotifier figures(context().scope());
+    figures.setBeforeRead(gate.hook());
+    figures.invalidate();
+    ASSERT_TRUE(test::waitUntil([&] { return gate.entered >= 1; }));
+    // Nothing read yet is no figure, not a zero.
+    EXPECT_TRUE(figures.state().isLoading());
+    EXPECT_FALSE(figures.state().value) << "no figure before the first read";
+    gate.open.release(100);
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }));
+    EXPECT_NE(gate.thread.load(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(figures.state().value->period, DashboardChartHelper::kThisMonth);
+    EXPECT_EQ(figures.state().value->series.labels.size(), 6);
+    EXPECT_EQ(figures.state().value->todaySales, rs(0));
 
-    EXPECT_EQ(figures.state().todaySales, rs(0));
+    // A sale through the bill store moves the chart, the month and the day.
     ASSERT_TRUE(create(sale(3)));
-    ASSERT_TRUE(test::waitUntil([&] { return figures.state().monthSales == rs(150); }));
-    EXPECT_EQ(figures.state().series.total, rs(150));
-    // The day's sales are the books' own figure, read beside the lists.
-    ASSERT_TRUE(test::waitUntil([&] { return figures.state().todaySales == rs(150); }));
-    EXPECT_EQ(figures.state().yesterdaySales, rs(0));
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded() && figures.state().value->todaySales == rs(150); }));
+    EXPECT_EQ(figures.state().value->monthSales, rs(150));
+    EXPECT_EQ(figures.state().value->series.total, rs(150));
+    EXPECT_EQ(figures.state().value->yesterdaySales, rs(0));
+    // A customer added through a store opened after the figures counts too.
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223"})));
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded() && figures.state().value->customers == 1; }));
 
     figures.setPeriod(DashboardChartHelper::kThisYear);
     EXPECT_EQ(figures.period(), DashboardChartHelper::kThisYear);
-    ASSERT_TRUE(test::waitUntil([&] { return figures.state().period == DashboardChartHelper::kThisYear; }));
-    EXPECT_EQ(figures.state().series.labels.size(), 12);
-    EXPECT_EQ(figures.state().series.total, rs(150));
-    EXPECT_EQ(figures.state().monthSales, rs(150));
-    EXPECT_TRUE(figures.state().storesLoaded);
+    // The month's figures stay shown while the year's are read.
+    EXPECT_EQ(figures.state().value->period, DashboardChartHelper::kThisMonth);
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded() && figures.state().value->period == DashboardChartHelper::kThisYear; }));
+    EXPECT_EQ(figures.state().value->series.labels.size(), 12);
+    EXPECT_EQ(figures.state().value->series.total, rs(150));
+    EXPECT_EQ(figures.state().value->monthSales, rs(150));
 }
 
-TEST_F(DashboardFiguresStoreTest, AResultOvertakenByANewerRequestIsDropped)
+// The database worker has one thread: once a home has shown the figures, a store publishing
+// while no home shows them (a book loading in blocks for its own screen) reads nothing on the
+// worker; the next home reads what moved meanwhile.
+TEST_F(DashboardFiguresStoreTest, WhileNoHomeShowsThemTheFiguresWaitForTheNextOne)
+{
+    HomeFiguresNotifier figures(context().scope());
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }));
+    figures.follow();
+    figures.unfollow();
+    int reads = 0;
+    QObject::connect(&figures, &Notifier::changed, [&] { reads += figures.state().isLoading(); });
+    test::run(customersProvider().loadCustomers());
+    test::run(invoicesProvider().loadInvoices());
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(reads, 0) << "read while no home shows the figures";
+
+    figures.follow();
+    EXPECT_TRUE(test::waitUntil([&] { return reads == 1 && figures.state().loaded(); })) << "read once for what moved meanwhile";
+    // Followed, a store's publication is read.
+    test::run(customersProvider().loadCustomers());
+    EXPECT_TRUE(test::waitUntil([&] { return reads == 2 && figures.state().loaded(); }));
+}
+
+TEST_F(DashboardFiguresStoreTest, AnAnswerOvertakenByANewerRequestIsDropped)
 {
     WorkerGate gate;
-    DashboardFiguresNotifier figures(context().scope());
-    figures.setBeforeCompute(gate.hook());
+    HomeFiguresNotifier figures(context().scope());
+    figures.setBeforeRead(gate.hook());
+    figures.invalidate();
     ASSERT_TRUE(test::waitUntil([&] { return gate.entered >= 1; }));
     QStringList published;
-    QObject::connect(&figures, &Notifier::changed, [&] { published << figures.state().period; });
-
+    QObject::connect(&figures, &Notifier::changed, [&] {
+        if (figures.state().value)
+            published << figures.state().value->period;
+    });
     // Asked while the first is out: the first one's figures, of the month, never show.
     figures.setPeriod(DashboardChartHelper::kLast7Days);
-    test::settle();
-    EXPECT_EQ(figures.computationsStarted(), 1u) << "one computation at a time";
-    gate.open.release();
-    ASSERT_TRUE(test::waitUntil([&] { return figures.state().ready; }));
-    EXPECT_EQ(figures.state().period, DashboardChartHelper::kLast7Days);
-    EXPECT_EQ(figures.state().series.labels.size(), 7);
+    gate.open.release(100);
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }));
+    EXPECT_EQ(figures.state().value->period, DashboardChartHelper::kLast7Days);
+    EXPECT_EQ(figures.state().value->series.labels.size(), 7);
     EXPECT_FALSE(published.contains(DashboardChartHelper::kThisMonth)) << published.join(", ").toStdString();
-    EXPECT_GE(figures.computationsStarted(), 2u);
 }
 
-TEST_F(DashboardFiguresStoreTest, ANotifierGoneBeforeItsResultLandsIsLeftAlone)
+TEST_F(DashboardFiguresStoreTest, ANotifierGoneBeforeItsAnswerLandsIsLeftAlone)
 {
     WorkerGate gate;
-    auto figures = std::make_unique<DashboardFiguresNotifier>(context().scope());
-    figures->setBeforeCompute(gate.hook());
+    auto figures = std::make_unique<HomeFiguresNotifier>(context().scope());
+    figures->setBeforeRead(gate.hook());
+    figures->invalidate();
     ASSERT_TRUE(test::waitUntil([&] { return gate.entered >= 1; }));
     figures.reset();
-    gate.open.release();
-    // The result lands on nothing; a store change afterwards reaches no dead notifier either.
+    gate.open.release(100);
+    // The answers of the reads already asked for land on nothing; a store change afterwards
+    // reaches no dead notifier either.
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    const int entered = gate.entered;
     ASSERT_TRUE(create(sale(1)));
     test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
-    EXPECT_EQ(gate.entered.load(), 1);
+    EXPECT_EQ(gate.entered.load(), entered);
 }
 
 } // namespace

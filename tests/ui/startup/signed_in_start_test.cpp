@@ -1,7 +1,10 @@
 // The real start of a signed-in owner with a PIN (appMain, as the runner calls it), watched at the
-// level of SQLite: the lock screen's first frame is out before any store's table is read, and the
-// books are read after it on the database worker's connection, never on the GUI thread's.
+// level of SQLite: the lock screen's first frame is out before any store's table is read, the
+// home's figures are read after it on the database worker's connection, and no book is read
+// whole on the way to the home: the stores of the books are not made.
 #include "app_main.h"
+#include "core/app_context.h"
+#include "core/providers/provider_scope.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/routing/router_provider.h"
@@ -9,6 +12,14 @@
 #include "core/services/business_service.h"
 #include "features/auth/models/user_profile.h"
 #include "features/auth/screens/pin_unlock_screen.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/dashboard/state/home_figures_notifier.h"
+#include "features/expenses/state/expense_entry_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/pos/state/invoice_notifier.h"
+#include "features/products/state/product_notifier.h"
+#include "features/suppliers/state/supplier_notifier.h"
 #include "support/test_app.h"
 
 #include <QtCore/QJsonDocument>
@@ -125,7 +136,7 @@ QStringList statementTexts(const QList<StartStatementLog::Statement>& statements
 
 class SignedInStartTest : public test::AppTest {};
 
-TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheBooksLoadOnTheWorker)
+TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheHomeReadsNoBookWhole)
 {
     const QString shop = QStringLiteral("b0000000-0000-4000-8000-00000000570a");
     const UserProfile owner{.id = "7d0f3c2e-1b7a-4f51-9a0e-3c1d2b4a5e6f", .fullName = "Sana Tariq", .email = "sana@shop.pk"};
@@ -159,27 +170,42 @@ TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheBooksLoadOn
     ASSERT_TRUE(test::waitUntil([&] { return log.lockFrameOut.load(); })) << "the lock screen never showed";
     EXPECT_EQ(statementTexts(log.bigReads(false)), QStringList{}) << "read before the lock screen's first frame";
 
-    // The stores of the books load behind the lock, each read on a connection of the worker's.
-    const auto loaded = [&](const char* table) {
+    // The home's figures are read behind the lock, on a connection of the worker's.
+    const auto figuresRead = [&] {
         for (const auto& s : log.bigReads(true))
-            if (s.sql.startsWith(QStringLiteral("SELECT * FROM ") + table) && !log.onGui(s))
+            if (s.sql.contains(QStringLiteral("FROM invoices i WHERE")) && !log.onGui(s))
                 return true;
         return false;
     };
-    EXPECT_TRUE(test::waitUntil([&] { return loaded("products") && loaded("transactions") && loaded("invoices") && loaded("customers"); }))
-        << statementTexts(log.bigReads(true)).join('\n').toStdString();
-    QStringList onGui;
-    for (const auto& s : log.bigReads(true))
-        if (log.onGui(s) && s.sql.startsWith(QStringLiteral("SELECT * FROM ")))
-            onGui << s.sql.left(200);
-    EXPECT_EQ(onGui, QStringList{}) << "a store's table read whole on the GUI thread";
+    EXPECT_TRUE(test::waitUntil(figuresRead)) << statementTexts(log.bigReads(true)).join('\n').toStdString();
 
-    // And the lock opens onto the home as before.
+    // The lock opens onto the home, which shows its figures.
     auto* lock = window.findChild<PinUnlockScreen*>();
     ASSERT_TRUE(lock);
     for (int digit : {2, 4, 6, 8})
         lock->keypadPress(digit);
-    EXPECT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
+    ProviderScope& scope = AppContext::current().scope();
+    ASSERT_TRUE(test::waitUntil([&] { return scope.contains<HomeFiguresNotifier>() && homeFiguresProvider(scope).state().loaded(); }));
+    EXPECT_EQ(homeFiguresProvider(scope).state().value->customers, 20);
+    // A moment for anything the home starts once drawn.
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(300));
+
+    QStringList whole;
+    for (const auto& s : log.bigReads(true))
+        if (s.sql.startsWith(QStringLiteral("SELECT * FROM ")))
+            whole << s.sql.left(120);
+    EXPECT_TRUE(whole.isEmpty()) << "a book read whole on the way to the home: " << whole.join(QLatin1Char('\n')).toStdString();
+    struct Store {
+        const char* name;
+        bool made;
+    };
+    const Store stores[] = {{"products", scope.contains<ProductNotifier>()},     {"bills", scope.contains<InvoiceNotifier>()},
+                            {"ledger", scope.contains<TransactionNotifier>()},   {"cash book", scope.contains<CashEntryNotifier>()},
+                            {"customers", scope.contains<CustomerNotifier>()},   {"suppliers", scope.contains<SupplierNotifier>()},
+                            {"expenses", scope.contains<ExpenseEntryNotifier>()}};
+    for (const Store& store : stores)
+        EXPECT_FALSE(store.made) << store.name << " store made by the start or the home";
     qApp->removeEventFilter(&lockFrame);
 }
 

@@ -1,20 +1,18 @@
 #include "dashboard_screen.h"
 
+#include "core/app_context.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/spinner.h"
 #include "features/admin/state/admin_notifier.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
-#include "features/customers/state/customer_notifier.h"
 #include "features/dashboard/services/mobile_home_rules.h"
+#include "features/dashboard/state/home_figures_notifier.h"
 #include "features/dashboard/widgets/desktop_dashboard_view.h"
 #include "features/dashboard/widgets/home_announcement_popup.h"
 #include "features/dashboard/widgets/mobile_home_view.h"
-#include "features/ledger/state/transaction_notifier.h"
 #include "core/providers/device_permission_notifier.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
-#include "features/suppliers/state/supplier_notifier.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -63,7 +61,12 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent)
     });
 }
 
-DashboardScreen::~DashboardScreen() = default;
+DashboardScreen::~DashboardScreen()
+{
+    // This home no longer follows the figures.
+    if (m_figures)
+        m_figures->unfollow();
+}
 
 HomeAnnouncementPopup* DashboardScreen::announcementPopup() const
 {
@@ -95,13 +98,18 @@ void DashboardScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     choose();
+    // The figures of a business switched to meanwhile are new ones.
+    if (m_shown == Shown::desktop || m_shown == Shown::mobile)
+        followFigures();
     if (!m_firstFrameDone) {
         m_firstFrameDone = true;
         // The repaint that draws the home is posted once it shows, at the low priority Qt gives
-        // repaints, so a call queued from here would run before it, and the books' reloads hold
-        // the window for seconds on a big book. By the time a queued call runs the repaint is
-        // waiting, and a low-priority event posted then is handled after it.
+        // repaints, so a call queued from here would run before it. By the time a queued call
+        // runs the repaint is waiting, and a low-priority event posted then is handled after it.
         QTimer::singleShot(0, this, [this] { QCoreApplication::postEvent(this, new QEvent(afterFirstFrameEvent()), Qt::LowEventPriority); });
+    } else if (m_figures) {
+        // Back on the home: its figures are read again behind the ones it shows.
+        m_figures->readSoon();
     }
 }
 
@@ -138,6 +146,7 @@ void DashboardScreen::choose()
         }
         return;
     case Shown::desktop:
+        followFigures();
         if (!m_desktop) {
             m_desktop = new DesktopLayoutScaffold(new DesktopDashboardView, QStringLiteral("/dashboard"));
             m_stack->addWidget(m_desktop);
@@ -146,6 +155,7 @@ void DashboardScreen::choose()
         updateGeometry();
         return;
     case Shown::mobile:
+        followFigures();
         if (!m_mobile) {
             m_mobile = new MobileHomeView;
             m_stack->addWidget(m_mobile);
@@ -158,15 +168,21 @@ void DashboardScreen::choose()
     }
 }
 
+void DashboardScreen::followFigures()
+{
+    // A cashier's device never shows them: only a home that shows follows its figures.
+    if (m_figures)
+        return;
+    m_figures = &homeFiguresProvider(AppContext::current().scope());
+    m_figures->follow();
+}
+
 void DashboardScreen::afterFirstFrame()
 {
-    // Started without waiting: each store keeps its own failure, the home shows what they publish.
+    // Started without waiting: the operator's configuration keeps its own failure. The home's
+    // figures read themselves from the books and follow them; no book is loaded for the home.
     startDetached(adminProvider().loadPublicConfig());
     startDetached(adminProvider().refreshAll());
-    startDetached(transactionsProvider().loadTransactions());
-    startDetached(cashEntryProvider().loadEntries());
-    startDetached(customersProvider().loadCustomers());
-    startDetached(suppliersProvider().loadSuppliers());
     const AdminState& s = adminProvider().state();
     if (!s.announcements.isEmpty() && !m_popupOpen)
         checkAnnouncements(s.announcements);

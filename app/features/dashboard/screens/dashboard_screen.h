@@ -1,6 +1,7 @@
 #pragma once
 // The home of the application at "/dashboard": a cashier device goes on to the counter, a wide
 // window gets the desktop frame with the desktop dashboard, a narrow one the mobile home.
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class QStackedLayout;
@@ -9,6 +10,7 @@ namespace tv {
 
 class DesktopLayoutScaffold;
 class HomeAnnouncementPopup;
+class HomeFiguresNotifier;
 class MobileHomeView;
 struct AdminAnnouncement;
 
@@ -45,6 +47,7 @@ protected:
 private:
     void choose();
     void afterFirstFrame();
+    void followFigures();
     void checkAnnouncements(const QList<AdminAnnouncement>& announcements);
 
     QStackedLayout* m_stack;
@@ -52,6 +55,8 @@ private:
     MobileHomeView* m_mobile = nullptr;
     DesktopLayoutScaffold* m_desktop = nullptr;
     HomeAnnouncementPopup* m_popup = nullptr;
+    // The home's figures, gone when a business switch disposes them.
+    QPointer<HomeFiguresNotifier> m_figures;
     Shown m_shown = Shown::none;
     bool m_firstFrameDone = false;
     bool m_popupOpen = false;

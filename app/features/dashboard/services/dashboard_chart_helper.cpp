@@ -18,8 +18,6 @@ namespace tv {
 
 namespace {
 
-constexpr qint64 kDayMs = DashboardLocalSpan::kDayMs;
-
 // The rows a bill's sale writes beside the bill, in the words the sales voucher of the bill
 // writes them: the cash taken on a cash sale ("Sales Invoice Cash Received: SV-…") and the
 // customer's entry for what is owed ("Sale Invoice: SV-… - …"), and the entry a bill marked
@@ -59,34 +57,11 @@ struct Buckets {
     }
 };
 
-Buckets bucketsOf(const QDateTime& now, const QString& period, const AppLocale& locale)
+Buckets placesOf(const QList<DashboardChartHelper::Bucket>& buckets)
 {
-    const auto monthName = [&locale](const QDate& date) { return shownDate(locale, date, QStringLiteral("MMM")); };
     Buckets b;
-    const QDateTime local = now.toLocalTime();
-    const QDate today = local.date();
-    if (period == DashboardChartHelper::kLast7Days) {
-        const qint64 midnight = QDateTime(today, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
-        for (int n = 6; n >= 0; --n) {
-            const QDateTime start = QDateTime::fromMSecsSinceEpoch(midnight - n * kDayMs, Qt::LocalTime);
-            b.add(shownDate(locale, start.date(), QStringLiteral("d MMM")), start, start.date());
-        }
-    } else if (period == DashboardChartHelper::kThisYear) {
-        for (int month = 1; month <= 12; ++month) {
-            const QDate first(today.year(), month, 1);
-            b.add(monthName(first), QDateTime(first, QTime(0, 0), Qt::LocalTime), first.addMonths(1).addDays(-1));
-        }
-    } else {
-        const QDate first(today.year(), today.month(), 1);
-        const QString name = monthName(first);
-        static constexpr std::array<int, 6> kFirstDays{1, 6, 11, 16, 21, 26};
-        for (int i = 0; i < int(kFirstDays.size()); ++i) {
-            const int from = kFirstDays[i];
-            const int to = i + 1 < int(kFirstDays.size()) ? kFirstDays[i + 1] - 1 : first.daysInMonth();
-            b.add(QStringLiteral("%1-%2 %3").arg(from).arg(to).arg(name), QDateTime(first.addDays(from - 1), QTime(0, 0), Qt::LocalTime),
-                  first.addDays(to - 1));
-        }
-    }
+    for (const DashboardChartHelper::Bucket& bucket : buckets)
+        b.add(bucket.label, QDateTime(bucket.first, QTime(0, 0), Qt::LocalTime), bucket.last);
     return b;
 }
 
@@ -222,6 +197,49 @@ NamedBill billOfCash(const CashEntryModel& c)
 
 } // namespace
 
+QList<DashboardChartHelper::Bucket> DashboardChartHelper::bucketsOf(const QString& period, const QDateTime& now, const AppLocale& locale)
+{
+    const auto monthName = [&locale](const QDate& date) { return shownDate(locale, date, QStringLiteral("MMM")); };
+    QList<Bucket> b;
+    const QDate today = now.toLocalTime().date();
+    if (period == kLast7Days) {
+        for (int n = 6; n >= 0; --n) {
+            const QDate day = today.addDays(-n);
+            b.append({shownDate(locale, day, QStringLiteral("d MMM")), day, day});
+        }
+    } else if (period == kThisYear) {
+        for (int month = 1; month <= 12; ++month) {
+            const QDate first(today.year(), month, 1);
+            b.append({monthName(first), first, first.addMonths(1).addDays(-1)});
+        }
+    } else {
+        const QDate first(today.year(), today.month(), 1);
+        const QString name = monthName(first);
+        static constexpr std::array<int, 6> kFirstDays{1, 6, 11, 16, 21, 26};
+        for (int i = 0; i < int(kFirstDays.size()); ++i) {
+            const int from = kFirstDays[i];
+            const int to = i + 1 < int(kFirstDays.size()) ? kFirstDays[i + 1] - 1 : first.daysInMonth();
+            b.append({QStringLiteral("%1-%2 %3").arg(from).arg(to).arg(name), first.addDays(from - 1), first.addDays(to - 1)});
+        }
+    }
+    return b;
+}
+
+DashboardChartSeries DashboardChartHelper::seriesOf(const QList<Bucket>& buckets, const QList<Money>& sums)
+{
+    DashboardChartSeries s;
+    s.amounts.reserve(buckets.size());
+    for (qsizetype i = 0; i < buckets.size(); ++i) {
+        s.labels << buckets[i].label;
+        const Money sum = i < sums.size() ? sums[i] : Money();
+        const Money shown = sum.isNegative() ? Money() : sum;
+        s.amounts << shown;
+        s.total += shown;
+    }
+    s.maxY = niceMaxY(s.amounts);
+    return s;
+}
+
 Money DashboardChartHelper::netInvoiceAmount(const InvoiceModel& invoice)
 {
     if (invoice.returnedFromInvoiceId && !invoice.returnedFromInvoiceId->trimmed().isEmpty())
@@ -257,7 +275,8 @@ DashboardChartSeries DashboardChartHelper::computeSalesOverviewSeries(const QLis
                                                                       const QList<CashEntryModel>& cash, const QString& period, const QDateTime& now,
                                                                       const AppLocale& locale)
 {
-    Buckets b = bucketsOf(now, period, locale);
+    const QList<Bucket> buckets = bucketsOf(period, now, locale);
+    Buckets b = placesOf(buckets);
     using L = QLatin1String;
 
     // Which rows are copies is a question of membership only, so the sets are built of the few
@@ -348,16 +367,7 @@ DashboardChartSeries DashboardChartHelper::computeSalesOverviewSeries(const QLis
         b.place(c.entryDate, c.amount);
     }
 
-    DashboardChartSeries s;
-    s.labels = std::move(b.labels);
-    s.amounts.reserve(b.sums.size());
-    for (const Money& sum : b.sums) {
-        const Money shown = sum.isNegative() ? Money() : sum;
-        s.amounts << shown;
-        s.total += shown;
-    }
-    s.maxY = niceMaxY(s.amounts);
-    return s;
+    return seriesOf(buckets, b.sums);
 }
 
 } // namespace tv

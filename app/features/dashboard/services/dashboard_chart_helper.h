@@ -19,6 +19,19 @@ public:
     static inline const QString kLast7Days = QStringLiteral("Last 7 Days");
     static inline const QString kThisYear = QStringLiteral("This Year");
 
+    // One bar of the chart: whole local days, both ends included.
+    struct Bucket {
+        QString label;
+        QDate first;
+        QDate last;
+    };
+    // The period's bars at the moment given, oldest first: the month in six stretches of days,
+    // the last seven days, or the year's months. Their labels ("14 Dec", "1-5 Dec") are in the
+    // locale's language; any period not known is "This Month".
+    static QList<Bucket> bucketsOf(const QString& period, const QDateTime& now, const AppLocale& locale = {});
+    // The series of the bars' sums: a sum below zero (returns over sales) shows as none.
+    static DashboardChartSeries seriesOf(const QList<Bucket>& buckets, const QList<Money>& sums);
+
     // "This Month", "Last 7 Days" or "This Year"; any other text is "This Month". A bill counts
     // as its own amount (a return document against it takes it off); the customers' credit
     // entries and the cash book's sales count beside the bills, except the rows a bill's sale

@@ -1,12 +1,10 @@
 #include "dashboard_figures_calculator.h"
 
-#include "dashboard_chart_helper.h"
 #include "dashboard_local_span.h"
 
 #include "features/cashbook/models/cash_entry_model.h"
 #include "features/expenses/models/expense_entry_model.h"
 #include "features/ledger/models/transaction_model.h"
-#include "features/pos/models/invoice_model.h"
 
 #include <QtCore/QHash>
 
@@ -66,21 +64,6 @@ Money monthExpenses(const QList<ExpenseEntryModel>& expenses, const QDateTime& n
         if (month.contains(e.expenseDate))
             sum += e.amount;
     return sum;
-}
-
-DashboardFigures compute(const DashboardFiguresInput& in, const QString& period, const QDateTime& now)
-{
-    DashboardFigures f;
-    f.ready = true;
-    f.storesLoaded = in.storesLoaded;
-    f.period = period;
-    f.series = DashboardChartHelper::computeSalesOverviewSeries(in.invoices, in.ledger, in.cash, period, now, in.locale);
-    const bool monthly = period != DashboardChartHelper::kLast7Days && period != DashboardChartHelper::kThisYear;
-    f.monthSales = monthly ? f.series.total
-                           : DashboardChartHelper::computeSalesOverviewSeries(in.invoices, in.ledger, in.cash, DashboardChartHelper::kThisMonth, now).total;
-    f.monthPurchases = monthPurchases(in.ledger, in.cash, now);
-    f.monthExpenses = monthExpenses(in.expenses, now);
-    return f;
 }
 
 } // namespace tv::dashboard_figures

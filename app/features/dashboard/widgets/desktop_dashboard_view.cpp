@@ -13,13 +13,8 @@
 #include "desktop_module_tile.h"
 #include "desktop_sales_chart.h"
 #include "features/admin/state/admin_notifier.h"
-#include "features/customers/state/customer_notifier.h"
 #include "features/dashboard/services/recent_entry_label.h"
-#include "features/dashboard/state/dashboard_figures_notifier.h"
-#include "features/ledger/state/combined_transactions_notifier.h"
-#include "features/ledger/state/ledger_stats.h"
-#include "features/ledger/state/party_ledger_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
+#include "features/dashboard/state/home_figures_notifier.h"
 #include "core/utils/async.h"
 #include "home_actions.h"
 #include "l10n/currency_notifier.h"
@@ -55,8 +50,6 @@ const QColor kViewAmber(0xF5, 0x9E, 0x0B);
 const QColor kViewIndigo(0x4F, 0x46, 0xE5);
 constexpr int kWideFrom = 1000;
 constexpr int kModulesWidth = 320;
-// "Recent Activities" lists this many of the newest entries.
-constexpr int kRecentRows = 5;
 
 struct DashLook {
     QColor page, card, border, title, sub;
@@ -72,35 +65,6 @@ DashLook dashLookOf(bool dark)
 ProviderScope& dashScope()
 {
     return AppContext::current().scope();
-}
-
-// The count newest entries of the ledger, newest first; entries of one moment keep the ledger's
-// order. One pass that keeps only those: the page is refreshed at every change of the stores, and
-// a sorted copy of a book of 200,000 entries held the window for a third of a second each time.
-QList<TransactionModel> newestEntries(const QList<TransactionModel>& ledger, int count)
-{
-    QList<const TransactionModel*> kept;
-    kept.reserve(count + 1);
-    // A time's own calendar day is within one of its day in UTC, so an entry dated two or more
-    // days before the UTC day of the oldest one kept is older, told without working out its offset.
-    qint64 notBefore = std::numeric_limits<qint64>::min();
-    for (const TransactionModel& e : ledger) {
-        if (kept.size() == count
-            && (e.transactionDate.date().toJulianDay() + 1 < notBefore || !(e.transactionDate > kept.back()->transactionDate)))
-            continue;
-        // After every kept entry that is as new or newer, so the earlier of equals stays first.
-        auto at = std::find_if(kept.begin(), kept.end(), [&e](const TransactionModel* k) { return e.transactionDate > k->transactionDate; });
-        kept.insert(at, &e);
-        if (kept.size() > count)
-            kept.removeLast();
-        if (kept.size() == count && kept.back()->transactionDate.isValid())
-            notBefore = kept.back()->transactionDate.toUTC().date().toJulianDay();
-    }
-    QList<TransactionModel> newest;
-    newest.reserve(kept.size());
-    for (const TransactionModel* e : kept)
-        newest.append(*e);
-    return newest;
 }
 
 // A rounded card of the page; clickable cards are buttons, so the keyboard reaches them too.
@@ -303,11 +267,7 @@ DesktopDashboardView::DesktopDashboardView(QWidget* parent) : QWidget(parent)
 
     const auto later = [this] { scheduleRefresh(); };
     ProviderScope& s = dashScope();
-    connect(&transactionsProvider(s), &Notifier::changed, this, later);
-    connect(&combinedTransactionsProvider(s), &Notifier::changed, this, later);
-    connect(&partyLedgerProvider(s), &Notifier::changed, this, later);
-    connect(&customersProvider(s), &Notifier::changed, this, later);
-    connect(&dashboardFiguresProvider(s), &Notifier::changed, this, later);
+    connect(&homeFiguresProvider(s), &Notifier::changed, this, later);
     connect(&adminProvider(s), &Notifier::changed, this, later);
     connect(&currencyProvider(s), &Notifier::changed, this, later);
     KitTheme::follow(this, [this] {
@@ -441,7 +401,7 @@ void DesktopDashboardView::build()
                                            " QComboBox:focus { border: 1px solid #4F46E5; padding: 2px 10px; }")
                                 .arg(look.card.name(), look.title.name(), look.border.name()));
     connect(m_period, &QComboBox::activated, this, [this](int index) {
-        dashboardFiguresProvider(dashScope()).setPeriod(m_period->itemData(index).toString());
+        homeFiguresProvider(dashScope()).setPeriod(m_period->itemData(index).toString());
     });
     salesHead->addWidget(m_period, 0, Qt::AlignTop);
     salesColumn->addLayout(salesHead);
@@ -604,59 +564,63 @@ void DesktopDashboardView::refresh()
     m_refreshQueued = false;
     ProviderScope& s = dashScope();
     const QString symbol = currencyProvider(s).state().symbol();
-    const DashboardStats stats = dashboardStatsProvider(s);
-    const DashboardFigures& figures = dashboardFiguresProvider(s).state();
+    const std::optional<HomeFigures>& figures = homeFiguresProvider(s).state().value;
     const auto amount = [&symbol](Money m) { return desktopAmountText(symbol, m); };
-
-    setDashText(m_content, QStringLiteral("moneyAmount_receivable"), amount(stats.totalToGet));
-    setDashText(m_content, QStringLiteral("moneyAmount_payable"), amount(stats.totalToGive));
-    // Nothing came in today: the card shows what ever came in, and says so.
-    const bool receivedToday = stats.todayReceived.isPositive();
-    setDashText(m_content, QStringLiteral("moneyAmount_received"), amount(receivedToday ? stats.todayReceived : stats.totalCashIn));
-    setDashText(m_content, QStringLiteral("moneySub_received"),
-            translate(receivedToday ? QStringLiteral("Cash Inflow \u00B7 Today") : QStringLiteral("Cash Inflow \u00B7 All time")));
-    setDashText(m_content, QStringLiteral("moneyAmount_todayDebits"), amount(stats.todayDebit));
-
-    // The chart, the month's figures and the day's sales come from the home's own figures; until
-    // they are in, their places say so instead of showing zeros as if they were the business's.
+    // Until the home's figures are read their places say so instead of showing zeros as if they
+    // were the business's.
     const QString loading = translate(QStringLiteral("Loading\u2026"));
-    setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), figures.ready ? amount(figures.todaySales) : loading);
+    const auto shown = [&](Money HomeFigures::*figure) { return figures ? amount((*figures).*figure) : loading; };
+    const auto ledger = [&](Money DashboardStats::*figure) { return figures ? amount(figures->ledger.*figure) : loading; };
+
+    setDashText(m_content, QStringLiteral("moneyAmount_receivable"), ledger(&DashboardStats::totalToGet));
+    setDashText(m_content, QStringLiteral("moneyAmount_payable"), ledger(&DashboardStats::totalToGive));
+    // Nothing came in today: the card shows what ever came in, and says so.
+    const bool receivedToday = figures && figures->ledger.todayReceived.isPositive();
+    setDashText(m_content, QStringLiteral("moneyAmount_received"), ledger(receivedToday ? &DashboardStats::todayReceived : &DashboardStats::totalCashIn));
+    // Unread, it claims neither today nor all time.
+    setDashText(m_content, QStringLiteral("moneySub_received"),
+                translate(!figures       ? QStringLiteral("Cash Inflow")
+                          : receivedToday ? QStringLiteral("Cash Inflow \u00B7 Today")
+                                          : QStringLiteral("Cash Inflow \u00B7 All time")));
+    setDashText(m_content, QStringLiteral("moneyAmount_todayDebits"), ledger(&DashboardStats::todayDebit));
+
+    setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), shown(&HomeFigures::todaySales));
     m_hero->setBanners(adminProvider(s).state().banners);
-    if (figures.ready)
-        m_hero->setTodaySales(symbol, figures.todaySales, figures.yesterdaySales);
+    if (figures)
+        m_hero->setTodaySales(symbol, figures->todaySales, figures->yesterdaySales);
     else
         m_hero->setTodaySalesLoading();
     m_chart->setCurrencySymbol(symbol);
-    m_chart->setLoading(!figures.ready);
-    if (figures.ready && !(figures.series == m_chart->series()))
-        m_chart->setSeries(figures.series);
-    static_cast<ElidedLabel*>(m_salesTotal)->setFullText(figures.ready ? translate(QStringLiteral("Total: %1")).arg(amount(figures.series.total)) : loading);
-    if (const int at = m_period->findData(figures.period); at >= 0 && at != m_period->currentIndex())
-        m_period->setCurrentIndex(at);
+    m_chart->setLoading(!figures);
+    if (figures && !(figures->series == m_chart->series()))
+        m_chart->setSeries(figures->series);
+    static_cast<ElidedLabel*>(m_salesTotal)->setFullText(figures ? translate(QStringLiteral("Total: %1")).arg(amount(figures->series.total)) : loading);
+    if (figures)
+        if (const int at = m_period->findData(figures->period); at >= 0 && at != m_period->currentIndex())
+            m_period->setCurrentIndex(at);
 
-    if (figures.ready && figures.todaySales.isPositive()) {
-        setDashText(m_content, QStringLiteral("quickValue_sales"), amount(figures.todaySales));
+    if (figures && figures->todaySales.isPositive()) {
+        setDashText(m_content, QStringLiteral("quickValue_sales"), amount(figures->todaySales));
         setDashText(m_content, QStringLiteral("quickCaption_sales"), translate(QStringLiteral("Today")));
     } else {
-        setDashText(m_content, QStringLiteral("quickValue_sales"), figures.ready ? amount(figures.monthSales) : loading);
+        setDashText(m_content, QStringLiteral("quickValue_sales"), shown(&HomeFigures::monthSales));
         setDashText(m_content, QStringLiteral("quickCaption_sales"), translate(QStringLiteral("This month")));
     }
-    setDashText(m_content, QStringLiteral("quickValue_purchase"), figures.ready ? amount(figures.monthPurchases) : loading);
+    setDashText(m_content, QStringLiteral("quickValue_purchase"), shown(&HomeFigures::monthPurchases));
     setDashText(m_content, QStringLiteral("quickCaption_purchase"), translate(QStringLiteral("This month")));
-    const Money profit = figures.monthSales - figures.monthPurchases - figures.monthExpenses;
-    setDashText(m_content, QStringLiteral("quickValue_profit"), figures.ready ? amount(profit) : loading);
+    const Money profit = figures ? figures->monthSales - figures->monthPurchases - figures->monthExpenses : Money();
+    setDashText(m_content, QStringLiteral("quickValue_profit"), figures ? amount(profit) : loading);
     setDashText(m_content, QStringLiteral("quickCaption_profit"), translate(QStringLiteral("This month, after purchases and expenses")));
     if (auto* value = m_content->findChild<ElidedLabel*>(QStringLiteral("quickValue_profit")))
         value->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 15px; font-weight: 800; background: transparent; }")
-                                 .arg(figures.ready && profit.isNegative() ? kViewRed.name() : dashLookOf(m_dark).title.name()));
-    const qsizetype parties = customersProvider(s).state().listOrEmpty().size();
-    setDashText(m_content, QStringLiteral("quickValue_parties"), QLocale(QLocale::English).toString(qint64(parties)));
+                                 .arg(profit.isNegative() ? kViewRed.name() : dashLookOf(m_dark).title.name()));
+    setDashText(m_content, QStringLiteral("quickValue_parties"), figures ? QLocale(QLocale::English).toString(figures->customers) : loading);
     setDashText(m_content, QStringLiteral("quickCaption_parties"), translate(QStringLiteral("Customers")));
 
-    fillRecent();
+    fillRecent(figures ? std::optional<QList<TransactionModel>>(figures->recent) : std::nullopt);
 }
 
-void DesktopDashboardView::fillRecent()
+void DesktopDashboardView::fillRecent(const std::optional<QList<TransactionModel>>& entries)
 {
     const DashLook look = dashLookOf(m_dark);
     delete m_recentRows->layout();
@@ -673,17 +637,18 @@ void DesktopDashboardView::fillRecent()
                                : dashPlain(translate(QString::fromUtf8(heads[c])), look.sub, 11, 700, m_recentRows),
                         0, c);
 
-    const QList<TransactionModel> entries = newestEntries(transactionsProvider(dashScope()).state().entries, kRecentRows);
-    if (entries.isEmpty()) {
-        auto* none = dashText(translate(QStringLiteral("No recent activities yet")), look.sub, 12, 400, m_recentRows, QStringLiteral("recentEmpty"));
+    // Not read yet is not "none": the rows say they are being read.
+    if (!entries || entries->isEmpty()) {
+        auto* none = entries ? dashText(translate(QStringLiteral("No recent activities yet")), look.sub, 12, 400, m_recentRows, QStringLiteral("recentEmpty"))
+                             : dashText(translate(QStringLiteral("Loading\u2026")), look.sub, 12, 400, m_recentRows, QStringLiteral("recentLoading"));
         none->setAlignment(Qt::AlignCenter);
         grid->addWidget(none, 1, 0, 1, 4);
         return;
     }
     const QString symbol = currencyProvider(dashScope()).state().symbol();
     const AppLocale language = shownLocale();
-    for (int i = 0; i < entries.size(); ++i) {
-        const TransactionModel& e = entries[i];
+    for (int i = 0; i < entries->size(); ++i) {
+        const TransactionModel& e = (*entries)[i];
         const RecentEntryLabel label = recent_entry_label::of(e);
         const QColor colour = label.gave ? kViewRed : kViewGreen;
         const QString notes = e.notes ? e.notes->trimmed() : QString();

@@ -1,7 +1,7 @@
 #pragma once
 // The home page of the wide layout: hero banners, money cards, module tiles, the sales chart,
 // the newest entries, quick figures and the cloud box, on one scrolling page. It loads nothing
-// itself: it shows what the stores and the home's figures hold and follows their changes. Its
+// itself and makes no store of the books: it shows the home's figures and follows them. Its
 // texts are read in the chosen language when it is built (a change of language builds the pages
 // again); the operator's banners and the chart's month labels are shown as they come.
 #include <QtCore/QList>
@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace tv {
 
+struct TransactionModel;
 class DesktopHeroBanner;
 class DesktopSalesChart;
 
@@ -25,8 +26,8 @@ class DesktopDashboardView : public QWidget {
 public:
     explicit DesktopDashboardView(QWidget* parent = nullptr);
 
-    // Fills every block from the stores as they are now; changes of the stores call it on the
-    // next pass of the event loop.
+    // Fills every block from the home's figures as they are now, their places saying they are
+    // loading until the figures are read; a change of them calls it on the next pass of the loop.
     void refresh();
 
     DesktopHeroBanner* hero() const { return m_hero; }
@@ -42,7 +43,8 @@ private:
     // Places the cards in one row each on a wide page, in two on a narrow one.
     void arrange();
     void scheduleRefresh();
-    void fillRecent();
+    // The newest entries; none while they are not read yet.
+    void fillRecent(const std::optional<QList<TransactionModel>>& entries);
 
     bool m_dark = false;
     bool m_refreshQueued = false;

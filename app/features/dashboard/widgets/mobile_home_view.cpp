@@ -1,6 +1,6 @@
 #include "mobile_home_view.h"
 
-#include "features/dashboard/state/dashboard_figures_notifier.h"
+#include "features/dashboard/state/home_figures_notifier.h"
 
 #include "home_actions.h"
 #include "home_modules.h"
@@ -15,19 +15,13 @@
 #include "core/widgets/kit_theme.h"
 #include "features/admin/state/admin_notifier.h"
 #include "features/business/state/business_notifier.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
-#include "features/customers/state/customer_notifier.h"
 #include "features/dashboard/services/mobile_home_rules.h"
-#include "features/ledger/state/combined_transactions_notifier.h"
-#include "features/ledger/state/ledger_stats.h"
-#include "features/ledger/state/party_ledger_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
 #include "features/shell/widgets/app_drawer.h"
 #include "features/shell/widgets/business_selection_sheet.h"
-#include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
+#include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
@@ -297,10 +291,8 @@ MobileHomeView::MobileHomeView(QWidget* parent) : QWidget(parent)
 
     connect(&businessProvider(), &Notifier::changed, this, &MobileHomeView::fillHeader);
     connect(&adminProvider(), &Notifier::changed, this, &MobileHomeView::fillOperator);
-    connect(&partyLedgerProvider(), &Notifier::changed, this, &MobileHomeView::fillFigures);
-    connect(&combinedTransactionsProvider(), &Notifier::changed, this, &MobileHomeView::fillFigures);
     connect(&currencyProvider(), &Notifier::changed, this, &MobileHomeView::fillFigures);
-    connect(&dashboardFiguresProvider(AppContext::current().scope()), &Notifier::changed, this, &MobileHomeView::fillFigures);
+    connect(&homeFiguresProvider(AppContext::current().scope()), &Notifier::changed, this, &MobileHomeView::fillFigures);
     KitTheme::follow(this, [this] { restyle(); });
     restyle();
     fillHeader();
@@ -598,18 +590,21 @@ void MobileHomeView::fillOperator()
 
 void MobileHomeView::fillFigures()
 {
-    const DashboardStats stats = dashboardStatsProvider(AppContext::current().scope());
+    const std::optional<HomeFigures>& figures = homeFiguresProvider(AppContext::current().scope()).state().value;
     const QString symbol = currencyProvider().state().symbol();
-    const auto money = [&](Money m) { return mobile_home::moneyText(symbol, m); };
+    // Until the figures are read each card says so, never a zero as if it were the business's.
+    const QString loading = translate(QStringLiteral("Loading\u2026"));
+    const auto money = [&](Money m) { return figures ? mobile_home::moneyText(symbol, m) : loading; };
     const auto label = [this](const char* name) { return findChild<OneLineLabel*>(QLatin1String(name)); };
     const auto amount = [this](const char* name) { return findChild<FittedAmount*>(QLatin1String(name)); };
+    const DashboardStats stats = figures ? figures->ledger : DashboardStats{};
 
-    const bool toGet = stats.totalToGet.isPositive();
+    const bool toGet = !figures || stats.totalToGet.isPositive();
     label("homeGetLabel")->setFullText(translate(toGet ? QStringLiteral("Total Receivable") : QStringLiteral("Total Received")));
     amount("homeGetAmount")->setAmount(money(toGet ? stats.totalToGet : stats.totalCashIn));
     label("homeGetCaption")->setFullText(translate(toGet ? QStringLiteral("You will get") : QStringLiteral("Total Received")));
     FittedAmount* note = amount("homeGetNote");
-    note->setVisible(toGet && stats.totalCashIn.isPositive());
+    note->setVisible(figures && toGet && stats.totalCashIn.isPositive());
     note->setAmount(translate(QStringLiteral("Recvd:")) + QLatin1Char(' ') + mobile_home::tightMoneyText(symbol, stats.totalCashIn));
 
     label("homeGiveLabel")->setFullText(translate(QStringLiteral("Total Payable")));
@@ -617,12 +612,11 @@ void MobileHomeView::fillFigures()
     label("homeGiveCaption")->setFullText(translate(QStringLiteral("You will give")));
     amount("homeGiveNote")->hide();
 
-    const bool collected = stats.todayReceived.isPositive();
+    const bool collected = !figures || stats.todayReceived.isPositive();
     label("homeSmallLabel1")->setFullText(translate(collected ? QStringLiteral("Today Collection") : QStringLiteral("Total Received")));
     amount("homeSmallAmount1")->setAmount(money(collected ? stats.todayReceived : stats.totalCashIn));
     label("homeSmallLabel2")->setFullText(translate(QStringLiteral("Today Sales")));
-    const DashboardFigures& figures = dashboardFiguresProvider(AppContext::current().scope()).state();
-    amount("homeSmallAmount2")->setAmount(figures.ready ? money(figures.todaySales) : translate(QStringLiteral("Loading\u2026")));
+    amount("homeSmallAmount2")->setAmount(money(figures ? figures->todaySales : Money()));
     label("homeSmallLabel3")->setFullText(translate(QStringLiteral("Today Debits")));
     amount("homeSmallAmount3")->setAmount(money(stats.todayDebit));
 }
@@ -694,17 +688,17 @@ QCoro::Task<> MobileHomeView::refresh()
     QPointer<MobileHomeView> self(this);
     m_refreshing = true;
     m_refresh->setEnabled(false);
-    // Started together; each store publishes its own outcome, which the cards then show.
-    auto admin = adminProvider().refreshAll();
-    auto ledger = transactionsProvider().loadTransactions();
-    auto cash = cashEntryProvider().loadEntries();
-    auto customers = customersProvider().loadCustomers();
-    auto suppliers = suppliersProvider().loadSuppliers();
-    co_await admin;
-    co_await ledger;
-    co_await cash;
-    co_await customers;
-    co_await suppliers;
+    // The figures are read again from the books while the operator's configuration loads; the
+    // cards keep what they show until the new figures are in.
+    HomeFiguresNotifier& figures = homeFiguresProvider(AppContext::current().scope());
+    QPointer<HomeFiguresNotifier> watched(&figures);
+    figures.invalidate();
+    co_await adminProvider().refreshAll();
+    if (!self)
+        co_return;
+    // A read overtaken by a newer one publishes nothing: the newest one's answer is waited for.
+    while (watched && watched->state().isLoading())
+        co_await qCoro(watched.data(), &Notifier::changed, std::chrono::seconds(30));
     if (!self)
         co_return;
     m_refreshing = false;

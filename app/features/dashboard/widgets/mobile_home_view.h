@@ -1,7 +1,8 @@
 #pragma once
 // The home on phone-width windows: the header with the business and the bell, the maintenance
 // notice, the operator's banners, five money cards, the modules and tools grids, and the bottom
-// bar. It shows what the stores publish and follows them; it stores nothing.
+// bar. It shows the home's figures and follows them; it stores nothing and makes no store of the
+// books.
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
 
@@ -35,8 +36,7 @@ public:
     int selectedBarItem() const { return m_selected; }
     QScrollArea* body() const { return m_scroll; }
 
-    // Reloads the operator's configuration, the ledger, the cash book, the customers and the
-    // suppliers together; done when all five are.
+    // Reloads the operator's configuration and reads the home's figures again; done when both are.
     QCoro::Task<> refresh();
     bool isRefreshing() const { return m_refreshing; }
 

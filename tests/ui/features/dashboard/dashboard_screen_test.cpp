@@ -1,16 +1,26 @@
-// The home at "/dashboard": which layout a width gets, a cashier sent on to the counter, the
-// books reloaded on arrival, and the operator's announcements offered once a run on either layout.
+// The home at "/dashboard": which layout a width gets, a cashier sent on to the counter, its
+// figures loading and then read without a store of the books, and the operator's announcements
+// offered once a run on either layout.
 #include "mobile_home_fixture.h"
 
 #include "core/providers/device_permission_notifier.h"
+#include "core/widgets/elided_label.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
+#include "features/dashboard/state/home_figures_notifier.h"
 #include "features/dashboard/widgets/desktop_dashboard_view.h"
+#include "features/dashboard/widgets/desktop_sales_chart.h"
+#include "features/expenses/state/expense_entry_notifier.h"
+#include "features/pos/state/invoice_notifier.h"
+#include "features/products/state/product_notifier.h"
 #include "features/dashboard/widgets/home_announcement_popup.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
+#include <QtCore/QSemaphore>
+
+#include <array>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
@@ -89,67 +99,71 @@ TEST_F(DashboardScreenTest, ACashierDeviceSeesNeitherHomeAndLandsOnTheCounter)
     }
 }
 
-TEST_F(DashboardScreenTest, ArrivingReloadsTheBooks)
+// Until its figures are read neither home shows a zero as if it were the business's: each card,
+// the newest entries and the chart say they are loading; once read the figures stand there, and
+// no store of the books was made for them.
+TEST_F(DashboardScreenTest, UntilTheFiguresAreReadNoCardShowsAZero)
 {
-    ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !transactionsProvider().state().isLoading; }));
-    struct Store {
-        const char* name;
-        Notifier* notifier;
-        int changes = 0;
-        QMetaObject::Connection counting{};
+    struct Layout {
+        int width;
+        QStringList amounts;
     };
-    Store stores[] = {{"ledger", &transactionsProvider()}, {"cash book", &cashEntryProvider()},
-                      {"customers", &customersProvider()}, {"suppliers", &suppliersProvider()}};
-    for (Store& s : stores)
-        s.counting = QObject::connect(s.notifier, &Notifier::changed, s.notifier, [&s] { ++s.changes; });
-    openHome(400);
-    for (const Store& s : stores)
-        EXPECT_TRUE(test::waitUntil([&s] { return s.changes > 0; })) << s.name << " reloads";
-    // The stores outlive this test's counters, and a load read on the worker may still publish.
-    for (const Store& s : stores)
-        QObject::disconnect(s.counting);
-}
-
-// The reloads hold the window for as long as reading the books takes: the home is drawn first.
-// Shown as the router shows a page, into a window already on screen, for both layouts.
-TEST_F(DashboardScreenTest, TheHomeIsDrawnBeforeTheBooksAreReloaded)
-{
-    ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !transactionsProvider().state().isLoading; }));
-    for (const int width : {400, 1366}) {
-        SCOPED_TRACE(width);
-        QStackedWidget window;
-        window.resize(width, 800);
-        window.addWidget(new QWidget);
-        window.show();
-        test::settle();
-        int reloads = 0;
-        std::optional<int> reloadsAtFirstPaint;
-        QObject::connect(&transactionsProvider(), &Notifier::changed, &window, [&reloads] { ++reloads; });
-        class FirstPaint : public QObject {
-        public:
-            std::function<void()> seen;
-
-        protected:
-            bool eventFilter(QObject* watched, QEvent* e) override
-            {
-                if (e->type() == QEvent::Paint && seen)
-                    for (QObject* o = watched; o; o = o->parent())
-                        if (qobject_cast<DashboardScreen*>(o)) {
-                            std::exchange(seen, nullptr)();
-                            break;
-                        }
-                return false;
+    const Layout layouts[] = {
+        {400, {"homeGetAmount", "homeGiveAmount", "homeSmallAmount1", "homeSmallAmount2", "homeSmallAmount3"}},
+        {1366, {"moneyAmount_receivable", "moneyAmount_payable", "moneyAmount_received", "moneyAmount_todaySales", "moneyAmount_todayDebits",
+                "heroTodaySales", "salesTotal", "quickValue_sales", "quickValue_purchase", "quickValue_profit", "quickValue_parties"}},
+    };
+    const QString loading = QStringLiteral("Loading\u2026");
+    // The worker holds each layout's reads until the test lets them go; the gates outlive reads
+    // still queued when a layout is done.
+    std::array<QSemaphore, std::size(layouts)> gates;
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.width);
+        ProviderScope& scope = AppContext::current().scope();
+        QSemaphore& open = gates[&layout - layouts];
+        HomeFiguresNotifier& figures = homeFiguresProvider(scope);
+        figures.setBeforeRead([&open] { open.acquire(); });
+        figures.setState({});
+        figures.invalidate();
+        openHome(layout.width);
+        const auto texts = [&] {
+            QStringList out;
+            for (const QString& name : layout.amounts) {
+                const auto* elided = screen->findChild<ElidedLabel*>(name);
+                const auto* label = screen->findChild<QLabel*>(name);
+                out << (elided ? elided->fullText() : label ? label->text() : QStringLiteral("<no %1>").arg(name));
             }
-        } firstPaint;
-        firstPaint.seen = [&] { reloadsAtFirstPaint = reloads; };
-        qApp->installEventFilter(&firstPaint);
-        auto* home = new DashboardScreen;
-        window.addWidget(home);
-        window.setCurrentWidget(home);
-        EXPECT_TRUE(test::waitUntil([&reloads] { return reloads > 0; })) << "the ledger reloads";
-        qApp->removeEventFilter(&firstPaint);
-        ASSERT_TRUE(reloadsAtFirstPaint.has_value()) << "the home was drawn";
-        EXPECT_EQ(*reloadsAtFirstPaint, 0) << "the home is drawn before the ledger is reloaded";
+            return out;
+        };
+        EXPECT_EQ(texts().join(" | ").toStdString(), QStringList(layout.amounts.size(), loading).join(" | ").toStdString());
+        for (const QLabel* label : screen->findChildren<QLabel*>())
+            EXPECT_FALSE(label->isVisibleTo(screen.get()) && label->text().startsWith(QStringLiteral("Rs. 0"))) << label->objectName().toStdString();
+        if (layout.width > 850) {
+            EXPECT_NE(test::namedChild(screen.get(), "recentLoading"), nullptr);
+            EXPECT_EQ(test::namedChild(screen.get(), "recentEmpty"), nullptr) << "not read is not none";
+            ASSERT_TRUE(screen->findChild<DesktopSalesChart*>());
+            EXPECT_TRUE(screen->findChild<DesktopSalesChart*>()->isLoading());
+            EXPECT_EQ(screen->findChild<ElidedLabel*>(QStringLiteral("moneySub_received"))->fullText(), QStringLiteral("Cash Inflow"))
+                << "neither today's nor all time's, unread";
+        }
+
+        open.release(100);
+        EXPECT_TRUE(test::waitUntil([&] { return !texts().contains(loading); })) << texts().join(" | ").toStdString();
+        EXPECT_TRUE(texts().contains(QStringLiteral("Rs. 0"))) << "an empty shop's figures, read";
+        if (layout.width > 850)
+            EXPECT_NE(test::namedChild(screen.get(), "recentEmpty"), nullptr);
+        struct Store {
+            const char* name;
+            bool made;
+        };
+        const Store stores[] = {{"bills", scope.contains<InvoiceNotifier>()},       {"ledger", scope.contains<TransactionNotifier>()},
+                                {"cash book", scope.contains<CashEntryNotifier>()},  {"customers", scope.contains<CustomerNotifier>()},
+                                {"suppliers", scope.contains<SupplierNotifier>()},   {"products", scope.contains<ProductNotifier>()},
+                                {"expenses", scope.contains<ExpenseEntryNotifier>()}};
+        for (const Store& store : stores)
+            EXPECT_FALSE(store.made) << store.name << " store made by the home";
+        figures.setBeforeRead({});
+        screen.reset();
     }
 }
 

@@ -7,7 +7,7 @@
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
 #include "features/customers/state/customer_notifier.h"
-#include "features/dashboard/state/dashboard_figures_notifier.h"
+#include "features/dashboard/state/home_figures_notifier.h"
 #include "features/dashboard/widgets/desktop_dashboard_view.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
@@ -65,10 +65,9 @@ protected:
     }
 
     // The figures as the worker publishes them once they are in.
-    static void publishFigures(DashboardFigures figures)
+    static void publishFigures(HomeFigures figures)
     {
-        figures.ready = true;
-        dashboardFiguresProvider(AppContext::current().scope()).setState(std::move(figures));
+        homeFiguresProvider(AppContext::current().scope()).setState(QueryState<HomeFigures>::data(std::move(figures)));
     }
     static DashboardChartSeries series(const QStringList& labels, const QList<qint64>& rupees)
     {
@@ -101,8 +100,8 @@ protected:
     static void waitForFigures()
     {
         EXPECT_TRUE(test::waitUntil([] {
-            const DashboardFiguresNotifier& n = dashboardFiguresProvider(AppContext::current().scope());
-            return n.state().ready && n.state().period == n.period();
+            const HomeFiguresNotifier& n = homeFiguresProvider(AppContext::current().scope());
+            return n.state().loaded() && n.state().value->period == n.period();
         }));
         settle();
     }

@@ -89,7 +89,7 @@ TEST_F(DesktopDashboardViewTest, TheCardsAndQuickFiguresShowTheBusinessesOwnFigu
     EXPECT_EQ(shown(*view, "quickCaption_sales"), "Today");
 
     // Until the month's figures are in, their places wait instead of showing zeros.
-    dashboardFiguresProvider(AppContext::current().scope()).setState(DashboardFigures{});
+    homeFiguresProvider(AppContext::current().scope()).setState({});
     test::settle();
     EXPECT_TRUE(view->salesChart()->isLoading());
     EXPECT_EQ(shown(*view, "salesTotal"), "Loading\u2026");
@@ -380,9 +380,9 @@ TEST_F(DesktopDashboardViewTest, ThePeriodSwitchAsksForThePeriodAndShowsItsFigur
     period->setCurrentIndex(period->findText(QStringLiteral("This Year")));
     emit period->activated(period->currentIndex());
     test::settle();
-    EXPECT_EQ(dashboardFiguresProvider(AppContext::current().scope()).period(), "This Year");
+    EXPECT_EQ(homeFiguresProvider(AppContext::current().scope()).period(), "This Year");
     waitForFigures();
-    DashboardFigures year = dashboardFiguresProvider(AppContext::current().scope()).state();
+    HomeFigures year = *homeFiguresProvider(AppContext::current().scope()).state().value;
     EXPECT_EQ(year.period, "This Year");
     year.series = series({"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
                          {1000, 2000, 0, 0, 0, 0, 0, 0, 0, 0, 9345, 0});
@@ -395,7 +395,7 @@ TEST_F(DesktopDashboardViewTest, ThePeriodSwitchAsksForThePeriodAndShowsItsFigur
     emit period->activated(period->currentIndex());
     test::settle();
     waitForFigures();
-    DashboardFigures month = dashboardFiguresProvider(AppContext::current().scope()).state();
+    HomeFigures month = *homeFiguresProvider(AppContext::current().scope()).state().value;
     EXPECT_EQ(month.period, "This Month");
     month.series = series({"1-5 Dec", "6-10 Dec", "11-15 Dec", "16-20 Dec", "21-25 Dec", "26-31 Dec"}, {0, 0, 0, 0, 0, 50});
     publishFigures(month);
@@ -450,9 +450,9 @@ TEST_F(DesktopDashboardViewTest, TheChartsDaysAndTheEntriesDatesFollowTheLanguag
         SCOPED_TRACE(row.language);
         test::chooseLanguage(QString::fromLatin1(row.language));
         EXPECT_TRUE(test::waitUntil([&row] {
-            const DashboardFigures& f = dashboardFiguresProvider(AppContext::current().scope()).state();
-            return f.ready && !f.series.labels.isEmpty() && f.series.labels.last().endsWith(row.month);
-        })) << dashboardFiguresProvider(AppContext::current().scope()).state().series.labels.join(", ").toStdString();
+            const std::optional<HomeFigures>& f = homeFiguresProvider(AppContext::current().scope()).state().value;
+            return f && !f->series.labels.isEmpty() && f->series.labels.last().endsWith(row.month);
+        }));
         auto view = openView();
         EXPECT_EQ(shown(*view, "recentDate_0"), row.date);
     }

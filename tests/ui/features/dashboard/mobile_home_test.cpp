@@ -4,6 +4,8 @@
 #include "mobile_home_fixture.h"
 
 #include "features/customers/state/customer_notifier.h"
+#include "features/dashboard/state/home_figures_notifier.h"
+#include "features/suppliers/state/supplier_notifier.h"
 #include "features/dashboard/widgets/mobile_home_banner_slider.h"
 #include "features/dashboard/widgets/mobile_home_tile.h"
 #include "features/dashboard/widgets/home_modules.h"
@@ -138,6 +140,12 @@ TEST_F(MobileHomeTest, TheMoneyCardsFollowTheBooks)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.act();
+        // The cards are read from the books on the worker: they follow a moment later.
+        EXPECT_TRUE(test::waitUntil([&] {
+            return shown("homeGetAmount") == QLatin1String(s.getAmount) && shown("homeGiveAmount") == QLatin1String(s.giveAmount)
+                && shown("homeSmallAmount1") == QLatin1String(s.small1Amount) && shown("homeSmallAmount2") == QLatin1String(s.todaySales)
+                && visible("homeGetNote") == (*s.note != 0);
+        }));
         EXPECT_EQ(shown("homeGetLabel"), s.getLabel);
         EXPECT_EQ(shown("homeGetAmount"), s.getAmount);
         EXPECT_EQ(shown("homeGetCaption"), s.getCaption);
@@ -151,11 +159,10 @@ TEST_F(MobileHomeTest, TheMoneyCardsFollowTheBooks)
         EXPECT_EQ(shown("homeSmallLabel1"), s.small1Label);
         EXPECT_EQ(shown("homeSmallAmount1"), s.small1Amount);
         EXPECT_EQ(shown("homeSmallLabel2"), "Today Sales");
-        // The day's sales are read from the books beside the stores: they follow a moment later.
-        EXPECT_TRUE(test::waitUntil([&] { return shown("homeSmallAmount2") == QLatin1String(s.todaySales); })) << shown("homeSmallAmount2").toStdString();
+        EXPECT_EQ(shown("homeSmallAmount2"), s.todaySales);
         EXPECT_EQ(shown("homeSmallLabel3"), "Today Debits");
     }
-    EXPECT_EQ(shown("homeSmallAmount3"), "Rs. 999");
+    ASSERT_TRUE(test::waitUntil([&] { return shown("homeSmallAmount3") == QLatin1String("Rs. 999"); }));
 }
 
 TEST_F(MobileHomeTest, AmountsReadAsWholeGroupedUnits)
@@ -262,23 +269,31 @@ TEST_F(MobileHomeTest, ModulesNotBuiltYetAreMarkedSoon)
     EXPECT_GE(marked, 2);
 }
 
-TEST_F(MobileHomeTest, TheRefreshButtonAndF5ReloadTheFiveTogether)
+// Pulling down reads the operator's configuration and the home's figures again, and loads no
+// store of the books for it.
+TEST_F(MobileHomeTest, TheRefreshButtonAndF5ReadTheFiguresAgain)
 {
     openHome(400);
+    HomeFiguresNotifier& figures = homeFiguresProvider(AppContext::current().scope());
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }));
     QToolButton* refresh = mobile().findChild<QToolButton*>("homeRefreshButton");
     ASSERT_TRUE(refresh);
     int finished = 0;
     QObject::connect(&mobile(), &MobileHomeView::refreshFinished, &mobile(), [&] { ++finished; });
-    int customerLoads = 0;
-    QObject::connect(&customersProvider(), &Notifier::changed, &customersProvider(), [&] { ++customerLoads; });
+    int reads = 0;
+    QObject::connect(&figures, &Notifier::changed, &mobile(), [&] { reads += figures.state().isLoading(); });
     QTest::mouseClick(refresh, Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return finished == 1; }));
-    EXPECT_GT(customerLoads, 0);
+    EXPECT_GT(reads, 0);
+    EXPECT_TRUE(figures.state().loaded()) << "done when the figures are in";
     EXPECT_TRUE(refresh->isEnabled());
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
     QTest::keyClick(screen.get(), Qt::Key_F5);
     EXPECT_TRUE(test::waitUntil([&] { return finished == 2; })) << "F5 does what pulling down does";
+    ProviderScope& scope = AppContext::current().scope();
+    EXPECT_FALSE(scope.contains<CustomerNotifier>() || scope.contains<TransactionNotifier>() || scope.contains<SupplierNotifier>())
+        << "a store of the books made";
 }
 
 TEST_F(MobileHomeTest, Pictures)

@@ -1,0 +1,84 @@
+#include "home_figures_rows.h"
+
+#include "home_sales_rows.h"
+
+#include "core/offline/sqlite_connection.h"
+#include "features/dashboard/services/dashboard_chart_helper.h"
+#include "features/ledger/data/ledger_figures.h"
+
+namespace tv::home_figures_rows {
+
+namespace {
+
+constexpr char kNotDeleted[] = "coalesce(_sync_status, '') <> 'pending_delete'";
+
+} // namespace
+
+DashboardChartSeries salesSeries(SqliteConnection& c, const QString& businessId, const QString& period, const QDateTime& now,
+                                 const AppLocale& locale)
+{
+    const QList<DashboardChartHelper::Bucket> buckets = DashboardChartHelper::bucketsOf(period, now, locale);
+    QList<Money> sums;
+    sums.reserve(buckets.size());
+    for (const DashboardChartHelper::Bucket& b : buckets)
+        sums << home_sales_rows::salesOfDays(c, businessId, b.first, b.last);
+    return DashboardChartHelper::seriesOf(buckets, sums);
+}
+
+Money purchases(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last)
+{
+    // A supplier's credit entry raises what the business owes them: goods got from them. A cash
+    // payment under "Purchase" is goods bought for cash, unless it is the cash-book copy of a
+    // ledger entry (it then carries that entry's id): paying a supplier is no purchase of its own.
+    const QByteArray sql =
+        QByteArray("SELECT (SELECT coalesce(sum(CAST(ROUND(t.amount * 100) AS INTEGER)), 0) FROM transactions t WHERE t.business_id = ? AND ") +
+        "coalesce(t._sync_status, '') <> 'pending_delete' AND (t.sub_type = 'credit_entry' OR (coalesce(t.sub_type, '') = '' AND t.type = 'credit')) "
+        "AND coalesce(trim(t.supplier_id), '') <> '' AND coalesce(trim(t.customer_id), '') = '' AND " +
+        home_sales_rows::onDays("t.transaction_date") +
+        ") + (SELECT coalesce(sum(CAST(ROUND(e.amount * 100) AS INTEGER)), 0) FROM cash_entries e WHERE e.business_id = ? "
+        "AND coalesce(e._sync_status, '') <> 'pending_delete' AND e.direction = 'cash_out' AND lower(trim(coalesce(e.category, ''))) = 'purchase' "
+        "AND NOT EXISTS (SELECT 1 FROM transactions l WHERE l.id = e.id) AND " +
+        home_sales_rows::onDays("e.entry_date") + ")";
+    QVariantList binds{businessId};
+    binds += home_sales_rows::daysBinds(first, last);
+    binds += businessId;
+    binds += home_sales_rows::daysBinds(first, last);
+    return Money::fromPaisas(c.scalar(sql, binds).toLongLong());
+}
+
+Money expenses(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last)
+{
+    const QByteArray sql = QByteArray("SELECT coalesce(sum(CAST(ROUND(amount * 100) AS INTEGER)), 0) FROM expense_entries WHERE business_id = ? AND ") +
+                           kNotDeleted + " AND " + home_sales_rows::onDays("expense_date");
+    QVariantList binds{businessId};
+    binds += home_sales_rows::daysBinds(first, last);
+    return Money::fromPaisas(c.scalar(sql, binds).toLongLong());
+}
+
+qint64 customers(SqliteConnection& c, const QString& businessId)
+{
+    return c.scalar(QByteArray("SELECT count(*) FROM customers WHERE business_id = ? AND ") + kNotDeleted, {businessId}).toLongLong();
+}
+
+HomeFigures read(SqliteConnection& c, const QString& businessId, const QString& period, const QDateTime& now, const AppLocale& locale)
+{
+    const QDate today = now.toLocalTime().date();
+    const QDate monthStart(today.year(), today.month(), 1);
+    const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
+    HomeFigures f;
+    f.ledger = ledger_figures::dashboard(c, businessId, now);
+    f.recent = ledger_figures::newestEntries(c, businessId, HomeFigures::kRecentEntries);
+    f.period = period;
+    f.series = salesSeries(c, businessId, period, now, locale);
+    const bool monthly = period != DashboardChartHelper::kLast7Days && period != DashboardChartHelper::kThisYear;
+    // The month's sales are the total of the month's chart: bars never below zero.
+    f.monthSales = monthly ? f.series.total : salesSeries(c, businessId, DashboardChartHelper::kThisMonth, now).total;
+    f.monthPurchases = purchases(c, businessId, monthStart, monthEnd);
+    f.monthExpenses = expenses(c, businessId, monthStart, monthEnd);
+    f.todaySales = home_sales_rows::daySales(c, businessId, today);
+    f.yesterdaySales = home_sales_rows::daySales(c, businessId, today.addDays(-1));
+    f.customers = customers(c, businessId);
+    return f;
+}
+
+} // namespace tv::home_figures_rows

@@ -1,0 +1,128 @@
+#include "home_figures_notifier.h"
+
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/dashboard/data/home_figures_rows.h"
+#include "features/expenses/state/expense_entry_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/pos/state/invoice_notifier.h"
+#include "l10n/locale_notifier.h"
+
+#include "core/offline/sync_engine.h"
+#include "core/offline/worker_read.h"
+#include "core/providers/provider_scope.h"
+#include "core/utils/clock.h"
+
+#include <QtCore/QChildEvent>
+#include <QtCore/QPointer>
+
+#include <algorithm>
+#include <utility>
+
+namespace tv {
+
+namespace {
+
+// The books the figures count: rows of these arriving from the backend read them again.
+const QStringList kTables{QStringLiteral("invoices"),     QStringLiteral("invoice_items"),   QStringLiteral("transactions"),
+                          QStringLiteral("cash_entries"), QStringLiteral("expense_entries"), QStringLiteral("customers")};
+
+// The stores whose writes move a figure.
+bool movesFigures(QObject* notifier)
+{
+    return qobject_cast<InvoiceNotifier*>(notifier) || qobject_cast<TransactionNotifier*>(notifier) || qobject_cast<CashEntryNotifier*>(notifier)
+           || qobject_cast<ExpenseEntryNotifier*>(notifier) || qobject_cast<CustomerNotifier*>(notifier);
+}
+
+} // namespace
+
+HomeFiguresNotifier::HomeFiguresNotifier(ProviderScope& scope) : HomeFiguresNotifier(scope, std::make_shared<Asked>()) {}
+
+HomeFiguresNotifier::HomeFiguresNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked)
+    : QueryNotifier(scope.context(), QStringLiteral("homeFigures"), kTables,
+                    [&scope, asked](QString businessId) -> QCoro::Task<QueryOutcome<HomeFigures>> {
+                        const QString period = asked->period;
+                        const QDateTime now = Clock::instance().now();
+                        const AppLocale locale = localeProvider(scope).state();
+                        const std::function<void()> before = asked->beforeRead;
+                        return worker_read::onWorker<HomeFigures>(scope.context(), QStringLiteral("Home figures"),
+                                                                  QStringLiteral("The home's figures could not be read"),
+                                                                  [before, businessId, period, now, locale](SqliteConnection& c) {
+                                                                      if (before)
+                                                                          before();
+                                                                      return home_figures_rows::read(c, businessId, period, now, locale);
+                                                                  });
+                    }),
+      m_scope(scope), m_asked(std::move(asked))
+{
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(0);
+    connect(&m_soon, &QTimer::timeout, this, [this] { invalidate(); });
+    connect(&localeProvider(scope), &Notifier::changed, this, &HomeFiguresNotifier::readSoon);
+    connect(&context().service<SyncEngine>(), &SyncEngine::changesDelivered, this, &HomeFiguresNotifier::readSoon);
+    // The stores open now, and those opened later: a store is made into the scope, which is told.
+    for (QObject* child : scope.children())
+        watchStore(child);
+    scope.installEventFilter(this);
+}
+
+void HomeFiguresNotifier::setPeriod(const QString& period)
+{
+    m_asked->period = period;
+    m_soon.stop();
+    invalidate();
+}
+
+void HomeFiguresNotifier::readSoon()
+{
+    if (m_everFollowed && m_followers == 0) {
+        m_stale = true;
+        return;
+    }
+    if (!m_soon.isActive())
+        m_soon.start();
+}
+
+void HomeFiguresNotifier::follow()
+{
+    ++m_followers;
+    m_everFollowed = true;
+    if (std::exchange(m_stale, false))
+        readSoon();
+}
+
+void HomeFiguresNotifier::unfollow()
+{
+    m_followers = std::max(0, m_followers - 1);
+}
+
+bool HomeFiguresNotifier::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_scope && event->type() == QEvent::ChildAdded) {
+        // A store may join the scope from its own constructor, before it is all made: it is
+        // looked at once the event loop turns.
+        QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
+        QTimer::singleShot(0, this, [this, child] {
+            if (child)
+                watchStore(child);
+        });
+    }
+    return QueryNotifier::eventFilter(watched, event);
+}
+
+void HomeFiguresNotifier::watchStore(QObject* notifier)
+{
+    if (!movesFigures(notifier))
+        return;
+    // Unique: a store looked at twice is followed once.
+    connect(static_cast<Notifier*>(notifier), &Notifier::changed, this, &HomeFiguresNotifier::readSoon, Qt::UniqueConnection);
+}
+
+HomeFiguresNotifier& homeFiguresProvider(ProviderScope& scope)
+{
+    return scope.get<HomeFiguresNotifier>([&scope] { return new HomeFiguresNotifier(scope); });
+}
+
+} // namespace tv
+
+#include "moc_home_figures_notifier.cpp"

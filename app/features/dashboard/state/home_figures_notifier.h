@@ -1,0 +1,65 @@
+#pragma once
+// The home's figures, read from the books by one job on the database worker: until the first
+// answer is in the state holds none, so the home shows that it is still reading, never a zero.
+// Read again when rows of the books arrive from the backend, when the backend took this device's
+// changes, and when a store of the books that is open publishes (a write, or another counter's
+// rows it loaded); it holds no store's list and makes no store.
+#include "core/providers/query_notifier.h"
+#include "core/providers/query_state.h"
+#include "features/dashboard/models/home_figures.h"
+
+#include <QtCore/QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace tv {
+
+class ProviderScope;
+
+class HomeFiguresNotifier : public QueryNotifier<QueryState<HomeFigures>> {
+    Q_OBJECT
+public:
+    explicit HomeFiguresNotifier(ProviderScope& scope);
+
+    // Chooses the chart's period and reads again; the figures shown keep the period they were
+    // read for (value->period) until the new ones are in.
+    void setPeriod(const QString& period);
+    const QString& period() const { return m_asked->period; }
+
+    // Reads again once the event loop turns: a burst of changes is read once. While no home
+    // follows the figures the read waits for the next one that does.
+    void readSoon();
+
+    // A home shows the figures, or no longer does. The database worker has one thread, so once
+    // a home has shown them the figures are not read again for every write of a store while no
+    // home shows them: they are read when one follows them again, if anything moved meanwhile.
+    void follow();
+    void unfollow();
+
+    // Runs on the worker before each read (tests hold the worker there).
+    void setBeforeRead(std::function<void()> hook) { m_asked->beforeRead = std::move(hook); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // What a read asks for, shared with the reads: the base class reads from its constructor.
+    struct Asked {
+        QString period = QStringLiteral("This Month");
+        std::function<void()> beforeRead;
+    };
+    HomeFiguresNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked);
+    void watchStore(QObject* notifier);
+
+    ProviderScope& m_scope;
+    std::shared_ptr<Asked> m_asked;
+    QTimer m_soon;
+    int m_followers = 0;
+    bool m_everFollowed = false;
+    bool m_stale = false;
+};
+
+HomeFiguresNotifier& homeFiguresProvider(ProviderScope& scope);
+
+} // namespace tv
