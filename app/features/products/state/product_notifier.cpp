@@ -24,6 +24,7 @@
 #include "core/utils/release_on_pool.h"
 #include "features/products/data/product_meta_mirror.h"
 #include "features/products/data/product_pictures.h"
+#include "features/products/data/product_lookup.h"
 #include "features/products/data/product_rows.h"
 #include "features/products/models/variation_stock.h"
 
@@ -177,6 +178,7 @@ QCoro::Task<> ProductNotifier::loadProducts()
         alive.check();
         if (!self)
             co_return;
+        m_business = business;
         if (!business.isEmpty())
             startDetached([](AppContext& context, QString id) -> QCoro::Task<> {
                 try {
@@ -358,6 +360,7 @@ void ProductNotifier::resetState()
     RecordStore::resetState();
     cache().clear();
     m_stockMovedAt.clear();
+    m_business.clear();
     publishList({});
 }
 
@@ -369,19 +372,49 @@ void ProductNotifier::adoptIndexes(product_rows::LocalRead read)
     m_indexedAt = m_listGeneration;
     std::swap(m_positions, read.positions);
     m_positionsAt = m_listGeneration;
-    // The scan index checks its own source list against the published one at each scan.
-    std::shared_ptr<const ScanResolution::Index> replaced = m_scan.adopt(std::move(read.scanIndex));
-    releaseOnPool(std::make_tuple(std::move(read.index), std::move(replaced), std::move(read.positions)));
+    releaseOnPool(std::make_tuple(std::move(read.index), std::move(read.positions)));
 }
 
 std::optional<ScanMatch> ProductNotifier::resolveScannedCode(const QString& text)
 {
-    return m_scan.resolve(state().list(), text);
+    if (m_business.isEmpty())
+        return std::nullopt;
+    try {
+        const std::optional<product_lookup::CodeHit> hit =
+            product_lookup::byScan(context().service<OfflineDatabase>().connection(), m_business, text);
+        if (!hit)
+            return std::nullopt;
+        std::optional<ProductModel> product = productListedOrStored(hit->productId, m_business);
+        if (!product)
+            return std::nullopt;
+        ScanMatch match{std::move(*product)};
+        if (hit->variationAt)
+            match.variation = match.product.variationStoredAt(*hit->variationAt);
+        return match;
+    } catch (...) {
+        notice(QStringLiteral("Error looking a code up: "), error_hooks::currentExceptionText());
+        return std::nullopt;
+    }
 }
 
 QString ProductNotifier::generateBarcode(BarcodeSymbology symbology)
 {
-    return m_scan.generateBarcode(state().list(), symbology, Clock::instance().now().toMSecsSinceEpoch());
+    const auto taken = [this](const QString& code) {
+        if (m_issuedCodes.contains(code))
+            return true;
+        if (m_business.isEmpty())
+            return false;
+        try {
+            return product_lookup::isCodeTaken(context().service<OfflineDatabase>().connection(), m_business, code);
+        } catch (...) {
+            notice(QStringLiteral("Error looking a code up: "), error_hooks::currentExceptionText());
+            return false;
+        }
+    };
+    const QString code = ScanResolution::firstFreeCode(symbology, Clock::instance().now().toMSecsSinceEpoch(), taken);
+    if (!code.isEmpty())
+        m_issuedCodes.insert(code);
+    return code;
 }
 
 ProductNameIndex& ProductNotifier::currentIndex()
@@ -393,14 +426,34 @@ ProductNameIndex& ProductNotifier::currentIndex()
     return m_index;
 }
 
-QList<int> ProductNotifier::searchProducts(const QString& query, int limit)
+QList<int> ProductNotifier::searchProducts(const QString& query, int limit, const QString& category, product_lookup::CategoryRule rule)
 {
-    return currentIndex().search(query, limit, ProductNameIndex::Scope::counter);
-}
-
-QList<int> ProductNotifier::ofCategory(QList<int> positions, const QString& category)
-{
-    return currentIndex().ofCategory(std::move(positions), category);
+    const QList<ProductModel>& list = state().list();
+    if (query.trimmed().isEmpty() && category.isEmpty()) {
+        QList<int> active;
+        for (int i = 0; i < list.size() && (limit < 0 || active.size() < limit); ++i)
+            if (list.at(i).isActive)
+                active.append(i);
+        return active;
+    }
+    if (m_business.isEmpty())
+        return {};
+    QStringList ids;
+    try {
+        ids = product_lookup::search(context().service<OfflineDatabase>().connection(), m_business,
+                                     {.text = query, .category = category, .rule = rule, .limit = limit});
+    } catch (...) {
+        notice(QStringLiteral("Error searching products: "), error_hooks::currentExceptionText());
+        return {};
+    }
+    QList<int> positions;
+    positions.reserve(ids.size());
+    for (const QString& id : std::as_const(ids))
+        if (const qsizetype at = positionOf(id); at >= 0)
+            positions.append(int(at));
+    // Of equal names the list keeps the order it was read in, which the file's need not be.
+    std::sort(positions.begin(), positions.end());
+    return positions;
 }
 
 QList<int> ProductNotifier::searchEveryProduct(const QString& query, ProductNameIndex::Scope scope)

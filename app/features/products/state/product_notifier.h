@@ -6,6 +6,7 @@
 #include "features/products/models/product_model.h"
 #include "features/products/models/stock_movement.h"
 #include "features/products/models/stock_movement_request.h"
+#include "features/products/data/product_lookup.h"
 #include "features/products/data/product_rows.h"
 #include "features/products/services/product_name_index.h"
 #include "features/products/services/scan_resolution.h"
@@ -16,6 +17,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QJsonObject>
 
 #include <chrono>
@@ -95,11 +97,10 @@ public:
     // Why the last add, edit or delete did not happen.
     std::optional<QString> errorMessage() const { return lastError(); }
 
-    // Positions in the list of the active products the counter's search text finds.
-    QList<int> searchProducts(const QString& query, int limit = -1);
-    // Of the positions in the list, those of the products of the category (see
-    // ProductNameIndex::ofCategory), in their order.
-    QList<int> ofCategory(QList<int> positions, const QString& category);
+    // Positions in the list of the active products the counter's search text finds, in name
+    // order, narrowed to the category when one is given: looked up in the file, not the list.
+    QList<int> searchProducts(const QString& query, int limit = -1, const QString& category = {},
+                              product_lookup::CategoryRule rule = product_lookup::CategoryRule::filedOrName);
     // Positions in the list of every product (active or not) the stock book's search text finds,
     // by its category too.
     QList<int> searchStockBook(const QString& query);
@@ -177,7 +178,10 @@ private:
     ProductNameIndex& currentIndex();
     QList<int> searchEveryProduct(const QString& query, ProductNameIndex::Scope scope);
     ProductNameIndex m_index;
-    ScanResolution m_scan;
+    // The business of the last load: the scans and new codes look it up in the file.
+    QString m_business;
+    // Codes given out in this run, so two new products of one millisecond differ.
+    QSet<QString> m_issuedCodes;
     quint64 m_indexedAt = 0;
     // Per product id its position in the published list, as of list generation m_positionsAt.
     mutable ProductPositions m_positions;

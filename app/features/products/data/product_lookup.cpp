@@ -1,0 +1,118 @@
+#include "product_lookup.h"
+
+#include "core/offline/sqlite_connection.h"
+#include "features/products/services/scan_resolution.h"
+
+namespace tv::product_lookup {
+
+namespace {
+
+constexpr const char* kListed = "(p._sync_status IS NULL OR p._sync_status <> 'pending_delete')";
+
+std::optional<CodeHit> firstOf(SqliteConnection& c, const QString& businessId, const QString& key, int form)
+{
+    std::optional<CodeHit> hit;
+    c.eachRow(QByteArray("SELECT k.product_id, k.variation FROM _product_codes k JOIN products p ON p.id = k.product_id "
+                         "WHERE k.business_id = ? AND k.code = ? AND k.form = ? AND ") +
+                  kListed + " ORDER BY p.name, p.rowid, k.slot LIMIT 1",
+              {businessId, key, form}, [&](const SqliteCells& cells) {
+                  CodeHit h{QString::fromUtf8(cells.bytes(0))};
+                  if (cells.kind(1) == SqliteCells::Kind::integer)
+                      h.variationAt = int(cells.integer(1));
+                  hit = std::move(h);
+              });
+    return hit;
+}
+
+std::optional<CodeHit> byCode(SqliteConnection& c, const QString& businessId, const QString& scanned)
+{
+    for (const ScanResolution::Try& t : ScanResolution::triesOf(scanned))
+        if (std::optional<CodeHit> hit = firstOf(c, businessId, t.key, int(t.form)))
+            return hit;
+    return std::nullopt;
+}
+
+// The name form of _product_codes comes after the five code forms.
+constexpr int kNameForm = 5;
+
+QString likePattern(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+QStringList fieldsOf(Scope scope)
+{
+    QStringList fields{"name", "alternative_name", "barcode", "sku", "brand_name", "rack_location"};
+    if (scope != Scope::counter)
+        fields << QStringLiteral("category_name");
+    if (scope == Scope::stockDesk)
+        fields << QStringLiteral("sub_category_name");
+    return fields;
+}
+
+} // namespace
+
+std::optional<CodeHit> byScan(SqliteConnection& c, const QString& businessId, const QString& text)
+{
+    const QString s = ScanResolution::scannedForm(text);
+    if (s.isEmpty())
+        return std::nullopt;
+    if (std::optional<CodeHit> hit = byCode(c, businessId, s))
+        return hit;
+    if (std::optional<CodeHit> named = firstOf(c, businessId, s, kNameForm))
+        return CodeHit{named->productId};
+    return std::nullopt;
+}
+
+bool isCodeTaken(SqliteConnection& c, const QString& businessId, const QString& code)
+{
+    const QString s = ScanResolution::scannedForm(code);
+    return !s.isEmpty() && byCode(c, businessId, s).has_value();
+}
+
+QStringList search(SqliteConnection& c, const QString& businessId, const Search& search)
+{
+    // A typed text never holds the separator the old in-memory texts used; it is dropped alike.
+    QString needle = search.text.trimmed().toLower();
+    needle.remove(QChar(0x1F));
+    const QStringList fields = fieldsOf(search.scope);
+    QByteArray sql = "SELECT p.id FROM products p ";
+    QVariantList binds;
+    QByteArray where = QByteArray("WHERE p.business_id = ? AND ") + kListed;
+    binds << businessId;
+    if (needle.size() >= 3) {
+        sql += "JOIN _product_search_keys k ON k.product_id = p.id JOIN _product_search s ON s.rowid = k.key ";
+        where += " AND _product_search MATCH ?";
+        QString quoted = needle;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        binds << QStringLiteral("{%1} : \"%2\"").arg(fields.join(QLatin1Char(' ')), quoted);
+    } else if (!needle.isEmpty()) {
+        QByteArrayList likes;
+        for (const QString& field : fields)
+            likes << "p." + field.toUtf8() + " LIKE ?1 ESCAPE '\\'";
+        // ?1 is the business; the pattern is bound once more under its own number below.
+        where += " AND (" + likes.join(" OR ").replace("?1", "?" + QByteArray::number(binds.size() + 1)) + ")";
+        binds << likePattern(needle);
+    }
+    if (search.scope == Scope::counter)
+        where += " AND p.is_active IS NOT 0";
+    if (!search.category.isEmpty()) {
+        const QString lowered = search.category.toLower();
+        QByteArray filed = "(p.category_id = ? OR lower(p.category_name) = ?";
+        binds << search.category << lowered;
+        if (search.rule == CategoryRule::filedOrName) {
+            filed += " OR instr(lower(p.name), ?) > 0";
+            binds << lowered;
+        }
+        where += " AND " + filed + ")";
+    }
+    sql += where + " ORDER BY p.name, p.rowid LIMIT ?";
+    binds << search.limit;
+    QStringList ids;
+    c.eachRow(sql, binds, [&](const SqliteCells& cells) { ids.append(QString::fromUtf8(cells.bytes(0))); });
+    return ids;
+}
+
+} // namespace tv::product_lookup
