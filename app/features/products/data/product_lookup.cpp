@@ -3,6 +3,9 @@
 #include "core/offline/sqlite_connection.h"
 #include "features/products/services/scan_resolution.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+
 namespace tv::product_lookup {
 
 namespace {
@@ -113,6 +116,39 @@ QStringList search(SqliteConnection& c, const QString& businessId, const Search&
     QStringList ids;
     c.eachRow(sql, binds, [&](const SqliteCells& cells) { ids.append(QString::fromUtf8(cells.bytes(0))); });
     return ids;
+}
+
+QList<ProductModel> namedByImport(SqliteConnection& c, const QString& businessId, const QStringList& barcodes,
+                                  const QStringList& skus, const QStringList& names)
+{
+    const auto listOf = [](const QStringList& keys) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
+    };
+    // Keys are bound as lists, never pasted. The file's lower() folds ASCII letters only, so the
+    // names are folded the same way here; the import's plan compares what comes back again.
+    QStringList lowered;
+    for (const QString& name : names) {
+        QString key = name.trimmed();
+        for (QChar& ch : key)
+            if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+                ch = QChar(ch.unicode() + 32);
+        lowered << key;
+    }
+    QList<ProductModel> found;
+    c.eachRow(QByteArray("SELECT p.id, p.name, p.barcode, p.sku FROM products p WHERE p.business_id = ? AND ") + kListed +
+                  " AND (trim(p.barcode) IN (SELECT value FROM json_each(?)) OR trim(p.sku) IN (SELECT value FROM json_each(?)) "
+                  "OR lower(trim(p.name)) IN (SELECT value FROM json_each(?))) ORDER BY p.name, p.rowid",
+              {businessId, listOf(barcodes), listOf(skus), listOf(lowered)}, [&](const SqliteCells& cells) {
+                  ProductModel p;
+                  p.id = QString::fromUtf8(cells.bytes(0));
+                  p.name = QString::fromUtf8(cells.bytes(1));
+                  if (cells.kind(2) != SqliteCells::Kind::null)
+                      p.barcode = QString::fromUtf8(cells.bytes(2));
+                  if (cells.kind(3) != SqliteCells::Kind::null)
+                      p.sku = QString::fromUtf8(cells.bytes(3));
+                  found.append(std::move(p));
+              });
+    return found;
 }
 
 } // namespace tv::product_lookup

@@ -2,6 +2,9 @@
 // Finding products in the local file without reading the catalogue: a scanned or typed code to its
 // product (and variation), a new code's uniqueness, and the counter's and stock book's text
 // searches, each one indexed query. All throw SqliteError.
+#include "features/products/models/product_model.h"
+
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -51,6 +54,13 @@ struct Search {
 // name order. Three letters or more are looked up in the trigram index; one or two are compared
 // row by row in name order, which stops at the limit.
 QStringList search(SqliteConnection& c, const QString& businessId, const Search& search);
+
+// The products an import file's rows name, in name order, holding only what the import matches
+// by (id, name, barcode, SKU): a barcode or SKU equal to one given once both are trimmed, or a
+// name equal to one given once both are trimmed and their ASCII letters lower-cased. Products
+// waiting for deletion are left out.
+QList<ProductModel> namedByImport(SqliteConnection& c, const QString& businessId, const QStringList& barcodes,
+                                  const QStringList& skus, const QStringList& names);
 
 } // namespace product_lookup
 

@@ -11,6 +11,7 @@
 #include "core/offline/database_worker.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/remote_merge.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/offline/table_description.h"
 #include "core/providers/provider_scope.h"
@@ -71,11 +72,8 @@ ProductWriteCache& ProductNotifier::cache()
 
 void ProductNotifier::publishList(QList<ProductModel> list, bool onlyStockMoved)
 {
-    const bool textsFit = onlyStockMoved && m_indexedAt == m_listGeneration && m_index.size() == list.size();
     const bool positionsFit = onlyStockMoved && m_positionsAt == m_listGeneration;
     ++m_listGeneration;
-    if (textsFit)
-        m_indexedAt = m_listGeneration;
     if (positionsFit)
         m_positionsAt = m_listGeneration;
     // Held while the state moves on, so the replaced list ends here rather than inside setState.
@@ -112,6 +110,26 @@ std::optional<ProductModel> ProductNotifier::productById(const QString& id) cons
     if (at < 0)
         return std::nullopt;
     return state().list().at(at);
+}
+
+std::optional<ProductModel> ProductNotifier::productListedOrHeld(const QString& id) const
+{
+    if (std::optional<ProductModel> listed = productById(id))
+        return listed;
+    // A product the list has not read yet (another counter's, just pulled) is the file's.
+    if (id.isEmpty() || m_business.isEmpty())
+        return std::nullopt;
+    try {
+        const QList<QVariantMap> rows = context().service<OfflineDatabase>().connection().query(
+            "SELECT * FROM products WHERE id = ? AND business_id = ? "
+            "AND (_sync_status IS NULL OR _sync_status <> 'pending_delete') LIMIT 1",
+            {id, m_business}, {QStringLiteral("is_active")});
+        if (!rows.isEmpty())
+            return readRow(rows.first(), nullptr);
+    } catch (...) {
+        notice(QStringLiteral("Error reading a product: "), error_hooks::currentExceptionText());
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -366,13 +384,11 @@ void ProductNotifier::resetState()
 
 void ProductNotifier::adoptIndexes(product_rows::LocalRead read)
 {
-    if (read.index.size() != state().list().size())
+    if (read.positions.size() != state().list().size())
         return;
-    std::swap(m_index, read.index);
-    m_indexedAt = m_listGeneration;
     std::swap(m_positions, read.positions);
     m_positionsAt = m_listGeneration;
-    releaseOnPool(std::make_tuple(std::move(read.index), std::move(read.positions)));
+    releaseOnPool(std::move(read.positions));
 }
 
 std::optional<ScanMatch> ProductNotifier::resolveScannedCode(const QString& text)
@@ -384,7 +400,7 @@ std::optional<ScanMatch> ProductNotifier::resolveScannedCode(const QString& text
             product_lookup::byScan(context().service<OfflineDatabase>().connection(), m_business, text);
         if (!hit)
             return std::nullopt;
-        std::optional<ProductModel> product = productListedOrStored(hit->productId, m_business);
+        std::optional<ProductModel> product = productListedOrHeld(hit->productId);
         if (!product)
             return std::nullopt;
         ScanMatch match{std::move(*product)};
@@ -417,15 +433,6 @@ QString ProductNotifier::generateBarcode(BarcodeSymbology symbology)
     return code;
 }
 
-ProductNameIndex& ProductNotifier::currentIndex()
-{
-    if (m_indexedAt != m_listGeneration || m_index.size() != state().list().size()) {
-        m_index.rebuild(state().list());
-        m_indexedAt = m_listGeneration;
-    }
-    return m_index;
-}
-
 QList<int> ProductNotifier::searchProducts(const QString& query, int limit, const QString& category, product_lookup::CategoryRule rule)
 {
     const QList<ProductModel>& list = state().list();
@@ -436,12 +443,16 @@ QList<int> ProductNotifier::searchProducts(const QString& query, int limit, cons
                 active.append(i);
         return active;
     }
+    return positionsFound({.text = query, .category = category, .rule = rule, .limit = limit});
+}
+
+QList<int> ProductNotifier::positionsFound(const product_lookup::Search& search)
+{
     if (m_business.isEmpty())
         return {};
     QStringList ids;
     try {
-        ids = product_lookup::search(context().service<OfflineDatabase>().connection(), m_business,
-                                     {.text = query, .category = category, .rule = rule, .limit = limit});
+        ids = product_lookup::search(context().service<OfflineDatabase>().connection(), m_business, search);
     } catch (...) {
         notice(QStringLiteral("Error searching products: "), error_hooks::currentExceptionText());
         return {};
@@ -456,25 +467,25 @@ QList<int> ProductNotifier::searchProducts(const QString& query, int limit, cons
     return positions;
 }
 
-QList<int> ProductNotifier::searchEveryProduct(const QString& query, ProductNameIndex::Scope scope)
+QList<int> ProductNotifier::searchEveryProduct(const QString& query, product_lookup::Scope scope)
 {
-    // No text lists everything: no need to bring the texts up to an edited list first.
+    // No text lists everything.
     if (query.trimmed().isEmpty()) {
         QList<int> all(state().list().size());
         std::iota(all.begin(), all.end(), 0);
         return all;
     }
-    return currentIndex().search(query, -1, scope);
+    return positionsFound({.text = query, .scope = scope});
 }
 
 QList<int> ProductNotifier::searchStockBook(const QString& query)
 {
-    return searchEveryProduct(query, ProductNameIndex::Scope::stockBook);
+    return searchEveryProduct(query, product_lookup::Scope::stockBook);
 }
 
 QList<int> ProductNotifier::searchStockDesk(const QString& query)
 {
-    return searchEveryProduct(query, ProductNameIndex::Scope::stockDesk);
+    return searchEveryProduct(query, product_lookup::Scope::stockDesk);
 }
 
 ProductNotifier& productsProvider(ProviderScope& scope)
@@ -495,32 +506,6 @@ ProductNotifier& productsProvider(ProviderScope& scope)
 ProductNotifier& productsProvider()
 {
     return productsProvider(AppContext::current().scope());
-}
-
-int lowStockCount(const ProductsState& state)
-{
-    int n = 0;
-    for (const ProductModel& p : state.list())
-        n += p.isLowStock() ? 1 : 0;
-    return n;
-}
-
-Money stockValue(const ProductsState& state)
-{
-    Money sum;
-    for (const ProductModel& p : state.list())
-        sum += p.stockValue();
-    return sum;
-}
-
-int lowStockCountProvider(ProviderScope& scope)
-{
-    return lowStockCount(productsProvider(scope).state());
-}
-
-Money stockValueProvider(ProviderScope& scope)
-{
-    return stockValue(productsProvider(scope).state());
 }
 
 } // namespace tv

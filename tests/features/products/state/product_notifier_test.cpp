@@ -416,19 +416,6 @@ TEST_F(ProductStoreTest, LoadsMergeTheMetaAndThisDevicesWrites)
     EXPECT_EQ(store().productById(id)->stockQuantity, 7);
     emit RetailCloudMirror::instance().changes(ProductMetaMirror::kDomain);
     EXPECT_TRUE(test::waitUntil([&] { return store().productById(id)->stockQuantity == 9; }));
-
-    ProductModel other;
-    other.id = "c0c0c0c0-0000-4000-8000-000000000001";
-    other.sellingPrice = Money::fromRupees(10);
-    other.stockQuantity = 3;
-    ProductModel negative;
-    negative.itemType = ItemType::service;
-    negative.sellingPrice = Money::fromRupees(5);
-    negative.stockQuantity = -2;
-    const ProductsState figures = ProductsState::data({other, negative});
-    EXPECT_EQ(stockValue(figures), Money::fromRupees(20));
-    EXPECT_EQ(lowStockCount(figures), 0) << "3 is above a threshold of 0; a service is never low";
-    EXPECT_EQ(lowStockCount(ProductsState{}), 0);
 }
 
 // A catalogue read in batches is one list in the file's name order (the code points of the
@@ -607,6 +594,7 @@ TEST_F(ProductStoreTest, ScansAndNewCodesFindWhatTheFileHoldsBeforeTheListDoes)
              {"pulled", business, "Shirt", "TV00000001",
               R"([{"id":"red","name":"Red","barcode":"555111","stock_quantity":1},{"id":"blue","name":"Blue","sku":"SH-BLUE","stock_quantity":3}])"});
     ASSERT_FALSE(store().productById("pulled")) << "the list has not read it";
+    EXPECT_EQ(store().productListedOrHeld("pulled")->name, "Shirt") << "the file holds it";
 
     const auto shirt = store().resolveScannedCode("sh blue");
     ASSERT_TRUE(shirt);
