@@ -117,13 +117,19 @@ std::optional<ProductModel> ProductNotifier::productListedOrHeld(const QString& 
     if (std::optional<ProductModel> listed = productById(id))
         return listed;
     // A product the list has not read yet (another counter's, just pulled) is the file's.
-    if (id.isEmpty() || m_business.isEmpty())
+    return storedProduct(id, m_business, true);
+}
+
+std::optional<ProductModel> ProductNotifier::storedProduct(const QString& id, const QString& businessId, bool leaveDeleting) const
+{
+    if (id.isEmpty() || businessId.isEmpty())
         return std::nullopt;
     try {
-        const QList<QVariantMap> rows = context().service<OfflineDatabase>().connection().query(
-            "SELECT * FROM products WHERE id = ? AND business_id = ? "
-            "AND (_sync_status IS NULL OR _sync_status <> 'pending_delete') LIMIT 1",
-            {id, m_business}, {QStringLiteral("is_active")});
+        const QByteArray sql = leaveDeleting ? "SELECT * FROM products WHERE id = ? AND business_id = ? "
+                                               "AND (_sync_status IS NULL OR _sync_status <> 'pending_delete') LIMIT 1"
+                                             : "SELECT * FROM products WHERE id = ? AND business_id = ? LIMIT 1";
+        const QList<QVariantMap> rows =
+            context().service<OfflineDatabase>().connection().query(sql, {id, businessId}, {QStringLiteral("is_active")});
         if (!rows.isEmpty())
             return readRow(rows.first(), nullptr);
     } catch (...) {

@@ -180,6 +180,9 @@ private:
     QHash<QString, QJsonObject> m_writtenMeta;
 
     RecycleBinSink m_recycleBin;
+    // The file's row of the product in the business, completed as a load completes it;
+    // leaveDeleting: none for a product waiting for deletion.
+    std::optional<ProductModel> storedProduct(const QString& id, const QString& businessId, bool leaveDeleting) const;
     // Positions in the list of what the search finds in the file, in list order.
     QList<int> positionsFound(const product_lookup::Search& search);
     QList<int> searchEveryProduct(const QString& query, product_lookup::Scope scope);

@@ -61,17 +61,7 @@ std::optional<ProductModel> ProductNotifier::productListedOrStored(const QString
 {
     if (std::optional<ProductModel> listed = productById(id))
         return listed;
-    if (id.isEmpty())
-        return std::nullopt;
-    try {
-        const QList<QVariantMap> rows = context().service<OfflineDatabase>().connection().query(
-            "SELECT * FROM products WHERE id = ? AND business_id = ? LIMIT 1", {id, businessId}, {QStringLiteral("is_active")});
-        if (!rows.isEmpty())
-            return readRow(rows.first(), nullptr);
-    } catch (...) {
-        notice(QStringLiteral("Error reading a product: "), error_hooks::currentExceptionText());
-    }
-    return std::nullopt;
+    return storedProduct(id, businessId, false);
 }
 
 bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementRequest& request, const QString& businessId,
