@@ -86,7 +86,9 @@ QStringList search(SqliteConnection& c, const QString& businessId, const Search&
     QByteArray where = QByteArray("WHERE p.business_id = ? AND ") + kListed;
     binds << businessId;
     if (needle.size() >= 3) {
-        sql += "JOIN _product_search_keys k ON k.product_id = p.id JOIN _product_search s ON s.rowid = k.key ";
+        // The text index leads: taken the other way round, it would be asked once per product.
+        sql = "SELECT p.id FROM _product_search s CROSS JOIN _product_search_keys k ON k.key = s.rowid "
+              "CROSS JOIN products p ON p.id = k.product_id ";
         where += " AND _product_search MATCH ?";
         QString quoted = needle;
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
