@@ -25,7 +25,12 @@ bool inCounterCategory(const ProductModel& product, const QString& category)
 
 QList<int> counterProductPositions(ProductNotifier& store, const QString& query, const QString& category)
 {
-    return store.searchProducts(query, -1, category == kAllCategories ? QString() : category);
+    QList<int> hits = store.searchProducts(query);
+    if (category == kAllCategories)
+        return hits;
+    // Told from the store's lower-cased texts, not from the products: a case-blind compare over
+    // 100,000 products folds every letter again and reads every product from memory.
+    return store.ofCategory(std::move(hits), category);
 }
 
 } // namespace tv

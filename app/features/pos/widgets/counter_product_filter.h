@@ -16,7 +16,9 @@ inline const QString kAllCategories = QStringLiteral("All");
 // product whose name holds it, so a category Milk also finds Milk Pak 1L.
 bool inCounterCategory(const ProductModel& product, const QString& category);
 
-// Positions in the store's list, as the store's search of the file answers them.
+// Positions in the store's list. The text search is the store's own index (active products only,
+// a keystroke that extends the last query looks only among its matches); the category is one
+// pass over those matches that allocates nothing.
 QList<int> counterProductPositions(ProductNotifier& store, const QString& query, const QString& category);
 
 } // namespace tv

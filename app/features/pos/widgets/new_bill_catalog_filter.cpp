@@ -19,8 +19,16 @@ bool inNewBillCategory(const ProductModel& product, const QString& category)
 
 QList<int> newBillCatalogPositions(ProductNotifier& store, const QString& query, const QString& category)
 {
-    return store.searchProducts(query, -1, category == kNewBillAllCategories ? QString() : category,
-                                product_lookup::CategoryRule::filed);
+    QList<int> hits = store.searchProducts(query);
+    if (category == kNewBillAllCategories)
+        return hits;
+    const QList<ProductModel>& products = store.state().products;
+    QList<int> shown;
+    shown.reserve(hits.size());
+    for (int position : hits)
+        if (position >= 0 && position < products.size() && inNewBillCategory(products[position], category))
+            shown.append(position);
+    return shown;
 }
 
 QStringList newBillCategoryNames(const QStringList& billCategories, const QList<ItemAttributeModel>& attributes,

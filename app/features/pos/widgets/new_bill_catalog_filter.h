@@ -18,8 +18,8 @@ inline const QString kNewBillAllCategories = QStringLiteral("All");
 // Filed under the category by id, or by name in any letter case; "All" holds every product.
 bool inNewBillCategory(const ProductModel& product, const QString& category);
 
-// Positions in the store's list, as the store's search of the file answers them (active products;
-// name, alternative name, barcode, SKU, brand, rack; filed under the category).
+// Positions in the store's list. The text search is the store's own index (active products; name,
+// alternative name, barcode, SKU, brand, rack); the category is one pass over its matches.
 QList<int> newBillCatalogPositions(ProductNotifier& store, const QString& query, const QString& category);
 
 // The chips after "All": the bill categories, the catalogue's category names and those the

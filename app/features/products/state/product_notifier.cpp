@@ -72,8 +72,11 @@ ProductWriteCache& ProductNotifier::cache()
 
 void ProductNotifier::publishList(QList<ProductModel> list, bool onlyStockMoved)
 {
+    const bool textsFit = onlyStockMoved && m_indexedAt == m_listGeneration && m_index.size() == list.size();
     const bool positionsFit = onlyStockMoved && m_positionsAt == m_listGeneration;
     ++m_listGeneration;
+    if (textsFit)
+        m_indexedAt = m_listGeneration;
     if (positionsFit)
         m_positionsAt = m_listGeneration;
     // Held while the state moves on, so the replaced list ends here rather than inside setState.
@@ -390,11 +393,13 @@ void ProductNotifier::resetState()
 
 void ProductNotifier::adoptIndexes(product_rows::LocalRead read)
 {
-    if (read.positions.size() != state().list().size())
+    if (read.index.size() != state().list().size())
         return;
+    std::swap(m_index, read.index);
+    m_indexedAt = m_listGeneration;
     std::swap(m_positions, read.positions);
     m_positionsAt = m_listGeneration;
-    releaseOnPool(std::move(read.positions));
+    releaseOnPool(std::make_tuple(std::move(read.index), std::move(read.positions)));
 }
 
 std::optional<ScanMatch> ProductNotifier::resolveScannedCode(const QString& text)
@@ -439,59 +444,44 @@ QString ProductNotifier::generateBarcode(BarcodeSymbology symbology)
     return code;
 }
 
-QList<int> ProductNotifier::searchProducts(const QString& query, int limit, const QString& category, product_lookup::CategoryRule rule)
+ProductNameIndex& ProductNotifier::currentIndex()
 {
-    const QList<ProductModel>& list = state().list();
-    if (query.trimmed().isEmpty() && category.isEmpty()) {
-        QList<int> active;
-        for (int i = 0; i < list.size() && (limit < 0 || active.size() < limit); ++i)
-            if (list.at(i).isActive)
-                active.append(i);
-        return active;
+    if (m_indexedAt != m_listGeneration || m_index.size() != state().list().size()) {
+        m_index.rebuild(state().list());
+        m_indexedAt = m_listGeneration;
     }
-    return positionsFound({.text = query, .category = category, .rule = rule, .limit = limit});
+    return m_index;
 }
 
-QList<int> ProductNotifier::positionsFound(const product_lookup::Search& search)
+QList<int> ProductNotifier::searchProducts(const QString& query, int limit)
 {
-    if (m_business.isEmpty())
-        return {};
-    QStringList ids;
-    try {
-        ids = product_lookup::search(context().service<OfflineDatabase>().connection(), m_business, search);
-    } catch (...) {
-        notice(QStringLiteral("Error searching products: "), error_hooks::currentExceptionText());
-        return {};
-    }
-    QList<int> positions;
-    positions.reserve(ids.size());
-    for (const QString& id : std::as_const(ids))
-        if (const qsizetype at = positionOf(id); at >= 0)
-            positions.append(int(at));
-    // Of equal names the list keeps the order it was read in, which the file's need not be.
-    std::sort(positions.begin(), positions.end());
-    return positions;
+    return currentIndex().search(query, limit, ProductNameIndex::Scope::counter);
 }
 
-QList<int> ProductNotifier::searchEveryProduct(const QString& query, product_lookup::Scope scope)
+QList<int> ProductNotifier::ofCategory(QList<int> positions, const QString& category)
 {
-    // No text lists everything.
+    return currentIndex().ofCategory(std::move(positions), category);
+}
+
+QList<int> ProductNotifier::searchEveryProduct(const QString& query, ProductNameIndex::Scope scope)
+{
+    // No text lists everything: no need to bring the texts up to an edited list first.
     if (query.trimmed().isEmpty()) {
         QList<int> all(state().list().size());
         std::iota(all.begin(), all.end(), 0);
         return all;
     }
-    return positionsFound({.text = query, .scope = scope});
+    return currentIndex().search(query, -1, scope);
 }
 
 QList<int> ProductNotifier::searchStockBook(const QString& query)
 {
-    return searchEveryProduct(query, product_lookup::Scope::stockBook);
+    return searchEveryProduct(query, ProductNameIndex::Scope::stockBook);
 }
 
 QList<int> ProductNotifier::searchStockDesk(const QString& query)
 {
-    return searchEveryProduct(query, product_lookup::Scope::stockDesk);
+    return searchEveryProduct(query, ProductNameIndex::Scope::stockDesk);
 }
 
 ProductNotifier& productsProvider(ProviderScope& scope)

@@ -8,6 +8,7 @@
 #include "features/products/models/stock_movement_request.h"
 #include "features/products/data/product_lookup.h"
 #include "features/products/data/product_rows.h"
+#include "features/products/services/product_name_index.h"
 #include "features/products/services/scan_resolution.h"
 #include "features/products/state/products_state.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
@@ -96,10 +97,11 @@ public:
     // Why the last add, edit or delete did not happen.
     std::optional<QString> errorMessage() const { return lastError(); }
 
-    // Positions in the list of the active products the counter's search text finds, in name
-    // order, narrowed to the category when one is given: looked up in the file, not the list.
-    QList<int> searchProducts(const QString& query, int limit = -1, const QString& category = {},
-                              product_lookup::CategoryRule rule = product_lookup::CategoryRule::filedOrName);
+    // Positions in the list of the active products the counter's search text finds.
+    QList<int> searchProducts(const QString& query, int limit = -1);
+    // Of the positions in the list, those of the products of the category (see
+    // ProductNameIndex::ofCategory), in their order.
+    QList<int> ofCategory(QList<int> positions, const QString& category);
     // Positions in the list of every product (active or not) the stock book's search text finds,
     // by its category too.
     QList<int> searchStockBook(const QString& query);
@@ -164,7 +166,7 @@ private:
     bool moveListedStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId = std::nullopt);
     // The same for many products at once, with one publish (an import's batch).
     void moveListedStocks(const QList<std::pair<QString, double>>& changes, const QDateTime& when);
-    // The positions by id built off the GUI thread for the list just published.
+    // The search texts and positions by id built off the GUI thread for the list just published.
     void adoptIndexes(product_rows::LocalRead read);
     void replaceInList(const ProductModel& product);
     // Books the movement with the stock figure it moves in one transaction, and then moves the
@@ -183,9 +185,13 @@ private:
     // The file's row of the product in the business, completed as a load completes it;
     // leaveDeleting: none for a product waiting for deletion.
     std::optional<ProductModel> storedProduct(const QString& id, const QString& businessId, bool leaveDeleting) const;
-    // Positions in the list of what the search finds in the file, in list order.
-    QList<int> positionsFound(const product_lookup::Search& search);
-    QList<int> searchEveryProduct(const QString& query, product_lookup::Scope scope);
+    // The search texts, brought up to the published list first. The searches stay in memory
+    // while the list does: a search of the file's trigram index answers a keystroke more slowly
+    // than these texts do.
+    ProductNameIndex& currentIndex();
+    QList<int> searchEveryProduct(const QString& query, ProductNameIndex::Scope scope);
+    ProductNameIndex m_index;
+    quint64 m_indexedAt = 0;
     // The business of the last load: the scans and new codes look it up in the file.
     QString m_business;
     // Codes given out in this run, so two new products of one millisecond differ.
