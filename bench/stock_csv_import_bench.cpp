@@ -99,6 +99,12 @@ int main(int argc, char** argv)
         updated.record("gap", moved.gap);
         updatedRows = moved.report.updated;
     }
+    // A figure beside work that did not happen would measure something else.
+    if (added != kRows || updatedRows != kRows) {
+        std::printf("CSV import of %d rows: FAILED (%d added, %d updated)\n", kRows, added, updatedRows);
+        PluginRegistry::instance().clear();
+        return 1;
+    }
     std::printf("CSV import of %d rows into an empty catalogue (%d new products with their opening movements): %s "
                 "(goal < 3 s, off the GUI thread); longest GUI-thread gap during it %s (goal < 50 ms)\n",
                 kRows, added, describe(fresh.spread("import")).c_str(), describe(fresh.spread("gap")).c_str());

@@ -77,12 +77,12 @@ LocalUnitOfWork giveBack(AppContext& context, const QString& entryId, const QStr
         const double quantity = row.value("quantity").toDouble();
         net[product] += stockDirectionFromText(row.value("direction").toString()) == StockDirection::stockIn ? quantity : -quantity;
     }
-    // A product the list no longer holds is booked by nobody; the bin copy keeps only what moved.
+    // A product no longer held (deleted) is booked by nobody; the bin copy keeps only what moved.
     const ProductNotifier& products = productsProvider(context.scope());
     QList<StockMovementRequest> moves;
     for (const QString& product : order) {
         const double moved = net.value(product);
-        if (std::abs(moved) < 1e-9 || !products.productById(product))
+        if (std::abs(moved) < 1e-9 || !products.productListedOrHeld(product))
             continue;
         const StockDirection back = moved > 0 ? StockDirection::stockOut : StockDirection::stockIn;
         moves << movementOf(movementIdOf(kGoodsBackNamespace, entryId, product), back, product, std::abs(moved), entryId,

@@ -119,6 +119,11 @@ void ensureV4Schema(SqliteConnection& c)
     } catch (const SqliteError& e) {
         notice(QStringLiteral("Error creating tables: "), QString::fromUtf8(e.what()));
     }
+    try {
+        ensureProductLookups(c);
+    } catch (const SqliteError& e) {
+        notice(QStringLiteral("Error creating the product lookups: "), QString::fromUtf8(e.what()));
+    }
 }
 
 void create(SqliteConnection& c)
@@ -133,6 +138,7 @@ void create(SqliteConnection& c)
         c.exec(createTable(t));
     for (const QString& i : laterIndexes)
         c.exec(createIndex(i));
+    ensureProductLookups(c);
     debugLine(QStringLiteral("Offline database tables created successfully."));
 }
 

@@ -309,11 +309,8 @@ QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonO
             out->skipped += d.skipped;
         }
         out->products = merged(done);
-        // The two indexes are built side by side.
-        QFuture<std::shared_ptr<const ScanResolution::Index>> scan = QtConcurrent::run(ScanResolution::buildIndex, out->products);
         out->index.rebuild(out->products);
         out->positions = ProductPositions::of(out->products);
-        out->scanIndex = scan.takeResult();
         return int(out->products.size());
     };
     co_await DatabaseWorker::run(context.service<OfflineDatabase>(), std::move(job));

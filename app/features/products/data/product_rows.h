@@ -4,7 +4,6 @@
 #include "features/products/models/product_model.h"
 #include "features/products/services/product_name_index.h"
 #include "features/products/services/product_positions.h"
-#include "features/products/services/scan_resolution.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QHash>
@@ -26,8 +25,6 @@ struct LocalRead {
     int skipped = 0;
     // The counter's search texts of the products, built beside them.
     ProductNameIndex index;
-    // The index of their codes, for the scans.
-    std::shared_ptr<const ScanResolution::Index> scanIndex;
     // Where each product stands in products, by id.
     ProductPositions positions;
     // Picture addresses the rows hold that the picture store does not know yet (product id → address).

@@ -532,6 +532,21 @@ QString ProductModel::displayBarcode() const
 
 QList<ProductVariation> ProductModel::variations() const { return decodedObjects<ProductVariation>(variationsJson); }
 
+std::optional<ProductVariation> ProductModel::variationStoredAt(int position) const
+{
+    const auto array = storedArray(variationsJson);
+    if (!array || position < 0 || position >= array->size() || !array->at(position).isObject())
+        return std::nullopt;
+    // The decoded list leaves out elements that are no objects.
+    int before = 0;
+    for (int i = 0; i < position; ++i)
+        before += array->at(i).isObject() ? 1 : 0;
+    const QList<ProductVariation> all = variations();
+    if (before >= all.size())
+        return std::nullopt;
+    return all.at(before);
+}
+
 QList<ProductComboItem> ProductModel::comboItems() const { return decodedObjects<ProductComboItem>(comboItemsJson); }
 
 QStringList ProductModel::imeiSerials() const

@@ -137,6 +137,9 @@ struct ProductModel {
     QString displayBarcode() const;
     // Decoded from their JSON texts; empty when the text is blank or anything in it fails.
     QList<ProductVariation> variations() const;
+    // The variation stored at the position of the variations text, counting every element; none
+    // when that element is no variation or the text does not decode.
+    std::optional<ProductVariation> variationStoredAt(int position) const;
     QList<ProductComboItem> comboItems() const;
     // The serials that are not blank, kept as written.
     QStringList imeiSerials() const;

@@ -12,6 +12,7 @@
 #include "core/widgets/text_label.h"
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_figures_notifier.h"
 #include "features/products/state/product_sales_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/desktop_inventory_master_detail_view.h"
@@ -127,11 +128,11 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     showLayoutFor(m_frame->isFramed());
 
     connect(m_tabs, &QTabBar::currentChanged, this, &InventoryScreen::refresh);
-    connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refreshSummary);
     connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
     // The movement rows take their product names from the catalogue.
     connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refreshSummary);
+    connect(&stockFiguresProvider(AppContext::current().scope()), &Notifier::changed, this, &InventoryScreen::refreshSummary);
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
     connect(&itemAttributesProvider(), &Notifier::changed, this, &InventoryScreen::refreshCategories);
     connect(&stockMovementsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
@@ -383,11 +384,13 @@ void InventoryScreen::refreshCategories()
 
 void InventoryScreen::refreshSummary()
 {
-    const ProductsState& state = productsProvider().state();
-    const int low = lowStockCount(state);
+    const std::optional<StockFigures>& figures = stockFiguresProvider(AppContext::current().scope()).state().value;
+    const int low = figures ? figures->lowStock : 0;
     m_tabs->setTabText(lowStockTab, translate(QStringLiteral("Low Stock")) + (low > 0 ? QStringLiteral(" (%1)").arg(low) : QString()));
-    m_value->setText(currencyProvider().state().symbol() + u' '
-                     + QLocale(QLocale::English).toString(qint64(std::trunc(stockValue(state).toDouble()))));
+    // Not read yet: no figure is shown as if it were one.
+    m_value->setText(figures ? currencyProvider().state().symbol() + u' ' +
+                                   QLocale(QLocale::English).toString(qint64(std::trunc(figures->value.toDouble())))
+                             : translate(QStringLiteral("Loading…")));
 }
 
 void InventoryScreen::refresh()

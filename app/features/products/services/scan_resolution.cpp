@@ -294,28 +294,31 @@ void ScanResolution::ensureIndexed(const QList<ProductModel>& products)
     rebuild(products);
 }
 
-std::optional<ScanResolution::Ref> ScanResolution::findCode(const QString& s) const
+QList<ScanResolution::Try> ScanResolution::triesOf(const QString& s)
 {
-    const auto found = [](Ref r) { return r.isSet() ? std::optional<Ref>(r) : std::nullopt; };
-    if (const Ref r = m_index->lookup(s, Strength::exact); r.isSet())
-        return r;
+    QList<Try> tries{{Strength::exact, s}};
     const QString s1 = withoutSeparators(s);
     if (s1.isEmpty())
-        return std::nullopt;
-    if (const Ref r = m_index->lookup(s1, Strength::ignoringSeparators); r.isSet())
-        return r;
+        return tries;
+    tries.append({Strength::ignoringSeparators, s1});
     if (!isDigits(s1))
-        return std::nullopt;
+        return tries;
     const QString s2 = zeroless(s1);
     if (s1.size() >= 4 && !s2.isEmpty())
-        if (const Ref r = m_index->lookup(s2, Strength::ignoringLeadingZeros); r.isSet())
-            return r;
+        tries.append({Strength::ignoringLeadingZeros, s2});
     // The stored code is the scanned one less its last digit (the index keeps only codes of the
     // lengths that lack a check digit).
-    if (const Ref r = m_index->lookup(s1.chopped(1), Strength::missingCheckDigit); r.isSet())
-        return r;
+    tries.append({Strength::missingCheckDigit, s1.chopped(1)});
     if (!s2.isEmpty())
-        return found(m_index->lookup(s2.chopped(1), Strength::missingCheckDigitOfZeroless));
+        tries.append({Strength::missingCheckDigitOfZeroless, s2.chopped(1)});
+    return tries;
+}
+
+std::optional<ScanResolution::Ref> ScanResolution::findCode(const QString& s) const
+{
+    for (const Try& t : triesOf(s))
+        if (const Ref r = m_index->lookup(t.key, t.form); r.isSet())
+            return r;
     return std::nullopt;
 }
 
@@ -348,17 +351,24 @@ bool ScanResolution::isCodeTaken(const QList<ProductModel>& products, const QStr
     return findCode(s).has_value();
 }
 
-QString ScanResolution::generateBarcode(const QList<ProductModel>& products, BarcodeSymbology symbology, qint64 epochMs)
+QString ScanResolution::firstFreeCode(BarcodeSymbology symbology, qint64 epochMs, const std::function<bool(const QString&)>& taken)
 {
     const qint64 space = barcode_digits::codeSpace(symbology);
     for (qint64 step = 0; step < space; ++step) {
         const QString code = barcode_digits::codeAt(symbology, epochMs + step);
-        if (m_issued.contains(code) || isCodeTaken(products, code))
-            continue;
-        m_issued.insert(code);
-        return code;
+        if (!taken(code))
+            return code;
     }
     return {};
+}
+
+QString ScanResolution::generateBarcode(const QList<ProductModel>& products, BarcodeSymbology symbology, qint64 epochMs)
+{
+    const QString code = firstFreeCode(symbology, epochMs,
+                                       [&](const QString& c) { return m_issued.contains(c) || isCodeTaken(products, c); });
+    if (!code.isEmpty())
+        m_issued.insert(code);
+    return code;
 }
 
 } // namespace tv

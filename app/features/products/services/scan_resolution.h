@@ -12,6 +12,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,13 @@ public:
 
     // Control characters removed, trimmed, in lower case.
     static QString scannedForm(const QString& text);
+    // The keys a scanned code (given in scannedForm) is looked up under, strongest form first: a
+    // stored code's key in the same form names the product. The name is not among them.
+    struct Try {
+        Strength form;
+        QString key;
+    };
+    static QList<Try> triesOf(const QString& scanned);
     // How the stored candidate matches the scanned code (given in scannedForm); none when not at all.
     static std::optional<Strength> codeMatches(const std::optional<QString>& candidate, const QString& scanned);
 
@@ -51,6 +59,10 @@ public:
     // answers to, or one given out before in this run, is skipped for the next one.
     // Empty only when every code of the format is taken.
     QString generateBarcode(const QList<ProductModel>& products, BarcodeSymbology symbology, qint64 epochMs);
+
+    // The first code of the format from the time given on that `taken` does not hold (see
+    // generateBarcode); empty when every code of the format is taken.
+    static QString firstFreeCode(BarcodeSymbology symbology, qint64 epochMs, const std::function<bool(const QString&)>& taken);
 
     // Builds the index now (the store calls it when its list changes, so the next scan is fast).
     void rebuild(const QList<ProductModel>& products);

@@ -11,6 +11,7 @@
 #include "core/offline/database_worker.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/remote_merge.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/offline/table_description.h"
 #include "core/providers/provider_scope.h"
@@ -24,6 +25,7 @@
 #include "core/utils/release_on_pool.h"
 #include "features/products/data/product_meta_mirror.h"
 #include "features/products/data/product_pictures.h"
+#include "features/products/data/product_lookup.h"
 #include "features/products/data/product_rows.h"
 #include "features/products/models/variation_stock.h"
 
@@ -113,6 +115,32 @@ std::optional<ProductModel> ProductNotifier::productById(const QString& id) cons
     return state().list().at(at);
 }
 
+std::optional<ProductModel> ProductNotifier::productListedOrHeld(const QString& id) const
+{
+    if (std::optional<ProductModel> listed = productById(id))
+        return listed;
+    // A product the list has not read yet (another counter's, just pulled) is the file's.
+    return storedProduct(id, m_business, true);
+}
+
+std::optional<ProductModel> ProductNotifier::storedProduct(const QString& id, const QString& businessId, bool leaveDeleting) const
+{
+    if (id.isEmpty() || businessId.isEmpty())
+        return std::nullopt;
+    try {
+        const QByteArray sql = leaveDeleting ? "SELECT * FROM products WHERE id = ? AND business_id = ? "
+                                               "AND (_sync_status IS NULL OR _sync_status <> 'pending_delete') LIMIT 1"
+                                             : "SELECT * FROM products WHERE id = ? AND business_id = ? LIMIT 1";
+        const QList<QVariantMap> rows =
+            context().service<OfflineDatabase>().connection().query(sql, {id, businessId}, {QStringLiteral("is_active")});
+        if (!rows.isEmpty())
+            return readRow(rows.first(), nullptr);
+    } catch (...) {
+        notice(QStringLiteral("Error reading a product: "), error_hooks::currentExceptionText());
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // The variations of `record` at the stock `stockFrom` holds of them.
@@ -177,6 +205,7 @@ QCoro::Task<> ProductNotifier::loadProducts()
         alive.check();
         if (!self)
             co_return;
+        m_business = business;
         if (!business.isEmpty())
             startDetached([](AppContext& context, QString id) -> QCoro::Task<> {
                 try {
@@ -358,6 +387,7 @@ void ProductNotifier::resetState()
     RecordStore::resetState();
     cache().clear();
     m_stockMovedAt.clear();
+    m_business.clear();
     publishList({});
 }
 
@@ -369,19 +399,49 @@ void ProductNotifier::adoptIndexes(product_rows::LocalRead read)
     m_indexedAt = m_listGeneration;
     std::swap(m_positions, read.positions);
     m_positionsAt = m_listGeneration;
-    // The scan index checks its own source list against the published one at each scan.
-    std::shared_ptr<const ScanResolution::Index> replaced = m_scan.adopt(std::move(read.scanIndex));
-    releaseOnPool(std::make_tuple(std::move(read.index), std::move(replaced), std::move(read.positions)));
+    releaseOnPool(std::make_tuple(std::move(read.index), std::move(read.positions)));
 }
 
 std::optional<ScanMatch> ProductNotifier::resolveScannedCode(const QString& text)
 {
-    return m_scan.resolve(state().list(), text);
+    if (m_business.isEmpty())
+        return std::nullopt;
+    try {
+        const std::optional<product_lookup::CodeHit> hit =
+            product_lookup::byScan(context().service<OfflineDatabase>().connection(), m_business, text);
+        if (!hit)
+            return std::nullopt;
+        std::optional<ProductModel> product = productListedOrHeld(hit->productId);
+        if (!product)
+            return std::nullopt;
+        ScanMatch match{std::move(*product)};
+        if (hit->variationAt)
+            match.variation = match.product.variationStoredAt(*hit->variationAt);
+        return match;
+    } catch (...) {
+        notice(QStringLiteral("Error looking a code up: "), error_hooks::currentExceptionText());
+        return std::nullopt;
+    }
 }
 
 QString ProductNotifier::generateBarcode(BarcodeSymbology symbology)
 {
-    return m_scan.generateBarcode(state().list(), symbology, Clock::instance().now().toMSecsSinceEpoch());
+    const auto taken = [this](const QString& code) {
+        if (m_issuedCodes.contains(code))
+            return true;
+        if (m_business.isEmpty())
+            return false;
+        try {
+            return product_lookup::isCodeTaken(context().service<OfflineDatabase>().connection(), m_business, code);
+        } catch (...) {
+            notice(QStringLiteral("Error looking a code up: "), error_hooks::currentExceptionText());
+            return false;
+        }
+    };
+    const QString code = ScanResolution::firstFreeCode(symbology, Clock::instance().now().toMSecsSinceEpoch(), taken);
+    if (!code.isEmpty())
+        m_issuedCodes.insert(code);
+    return code;
 }
 
 ProductNameIndex& ProductNotifier::currentIndex()
@@ -442,32 +502,6 @@ ProductNotifier& productsProvider(ProviderScope& scope)
 ProductNotifier& productsProvider()
 {
     return productsProvider(AppContext::current().scope());
-}
-
-int lowStockCount(const ProductsState& state)
-{
-    int n = 0;
-    for (const ProductModel& p : state.list())
-        n += p.isLowStock() ? 1 : 0;
-    return n;
-}
-
-Money stockValue(const ProductsState& state)
-{
-    Money sum;
-    for (const ProductModel& p : state.list())
-        sum += p.stockValue();
-    return sum;
-}
-
-int lowStockCountProvider(ProviderScope& scope)
-{
-    return lowStockCount(productsProvider(scope).state());
-}
-
-Money stockValueProvider(ProviderScope& scope)
-{
-    return stockValue(productsProvider(scope).state());
 }
 
 } // namespace tv

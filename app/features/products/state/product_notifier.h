@@ -6,6 +6,7 @@
 #include "features/products/models/product_model.h"
 #include "features/products/models/stock_movement.h"
 #include "features/products/models/stock_movement_request.h"
+#include "features/products/data/product_lookup.h"
 #include "features/products/data/product_rows.h"
 #include "features/products/services/product_name_index.h"
 #include "features/products/services/scan_resolution.h"
@@ -16,6 +17,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QJsonObject>
 
 #include <chrono>
@@ -106,9 +108,16 @@ public:
     // The same for the desktop stock view, which finds by the sub-category as well.
     QList<int> searchStockDesk(const QString& query);
     std::optional<ProductModel> productById(const QString& id) const;
+    // The listed product, else the one the file holds for the store's business (one the list has
+    // not read yet); none for a product waiting for deletion.
+    std::optional<ProductModel> productListedOrHeld(const QString& id) const;
     // The listed product, else the one this PC's file holds for the business (a catalogue still loading, or a
     // product another counter just added): what a stock movement moves. None when neither has it.
     std::optional<ProductModel> productListedOrStored(const QString& id, const QString& businessId) const;
+    // Whether the store knows its business yet, and so can answer scans and searches from the file.
+    bool canLookUp() const { return !m_business.isEmpty(); }
+    // The business they look in; empty before the first load has found it.
+    const QString& lookupBusiness() const { return m_business; }
     // The product (and variation) a scanned or typed code names; exact codes first.
     std::optional<ScanMatch> resolveScannedCode(const QString& text);
     // A new code in the symbology's format that no product of the business answers to yet.
@@ -157,7 +166,7 @@ private:
     bool moveListedStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId = std::nullopt);
     // The same for many products at once, with one publish (an import's batch).
     void moveListedStocks(const QList<std::pair<QString, double>>& changes, const QDateTime& when);
-    // The search texts and scan index built off the GUI thread for the list just published.
+    // The search texts and positions by id built off the GUI thread for the list just published.
     void adoptIndexes(product_rows::LocalRead read);
     void replaceInList(const ProductModel& product);
     // Books the movement with the stock figure it moves in one transaction, and then moves the
@@ -173,12 +182,20 @@ private:
     QHash<QString, QJsonObject> m_writtenMeta;
 
     RecycleBinSink m_recycleBin;
-    // The search texts, brought up to the published list first.
+    // The file's row of the product in the business, completed as a load completes it;
+    // leaveDeleting: none for a product waiting for deletion.
+    std::optional<ProductModel> storedProduct(const QString& id, const QString& businessId, bool leaveDeleting) const;
+    // The search texts, brought up to the published list first. The searches stay in memory
+    // while the list does: a search of the file's trigram index answers a keystroke more slowly
+    // than these texts do.
     ProductNameIndex& currentIndex();
     QList<int> searchEveryProduct(const QString& query, ProductNameIndex::Scope scope);
     ProductNameIndex m_index;
-    ScanResolution m_scan;
     quint64 m_indexedAt = 0;
+    // The business of the last load: the scans and new codes look it up in the file.
+    QString m_business;
+    // Codes given out in this run, so two new products of one millisecond differ.
+    QSet<QString> m_issuedCodes;
     // Per product id its position in the published list, as of list generation m_positionsAt.
     mutable ProductPositions m_positions;
     mutable quint64 m_positionsAt = 0;
@@ -190,12 +207,5 @@ private:
 
 ProductNotifier& productsProvider(ProviderScope& scope);
 ProductNotifier& productsProvider();
-
-// The figures the dashboard shows of the list: products low on stock (never a service), and
-// the sum of selling price × stock of every product. Both 0 while loading.
-int lowStockCountProvider(ProviderScope& scope);
-Money stockValueProvider(ProviderScope& scope);
-int lowStockCount(const ProductsState& state);
-Money stockValue(const ProductsState& state);
 
 } // namespace tv

@@ -29,7 +29,6 @@ bool ProductNotifier::moveListedStock(const QString& id, double change, const QD
     const qsizetype at = positionOf(id);
     if (at < 0)
         return false;
-    m_scan.releaseList(state().list());
     QList<ProductModel> list = takeState().products;
     ProductModel& p = list[at];
     p.stockQuantity += change;
@@ -37,8 +36,6 @@ bool ProductNotifier::moveListedStock(const QString& id, double change, const QD
         if (std::optional<QString> moved = variation_stock::moved(*p.variationsJson, *variationId, change))
             p.variationsJson = std::move(moved);
     p.updatedAt = when;
-    // Taken up again before the watchers hear of the change, so a scan they make fits at once.
-    m_scan.keepFor(list);
     publishList(std::move(list), true);
     return true;
 }
@@ -51,14 +48,12 @@ void ProductNotifier::moveListedStocks(const QList<std::pair<QString, double>>& 
             at.append({i, change});
     if (at.isEmpty())
         return;
-    m_scan.releaseList(state().list());
     QList<ProductModel> list = takeState().products;
     for (const auto& [i, change] : at) {
         ProductModel& p = list[i];
         p.stockQuantity += change;
         p.updatedAt = when;
     }
-    m_scan.keepFor(list);
     publishList(std::move(list), true);
 }
 
@@ -66,17 +61,7 @@ std::optional<ProductModel> ProductNotifier::productListedOrStored(const QString
 {
     if (std::optional<ProductModel> listed = productById(id))
         return listed;
-    if (id.isEmpty())
-        return std::nullopt;
-    try {
-        const QList<QVariantMap> rows = context().service<OfflineDatabase>().connection().query(
-            "SELECT * FROM products WHERE id = ? AND business_id = ? LIMIT 1", {id, businessId}, {QStringLiteral("is_active")});
-        if (!rows.isEmpty())
-            return readRow(rows.first(), nullptr);
-    } catch (...) {
-        notice(QStringLiteral("Error reading a product: "), error_hooks::currentExceptionText());
-    }
-    return std::nullopt;
+    return storedProduct(id, businessId, false);
 }
 
 bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementRequest& request, const QString& businessId,

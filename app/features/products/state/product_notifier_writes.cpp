@@ -97,15 +97,19 @@ ImportEditBatch importEditBatch(const QList<ProductNotifier::ImportEdit>& edits,
 // The checked batch built from a copy of the list, off the GUI thread. The copy is emptied before
 // the batch is handed back (whoever still holds the pointer), so the GUI thread's next stock move
 // does not copy the whole list.
-ImportEditBatch importEditBatchFromCopy(std::shared_ptr<QList<ProductModel>> copy, QList<ProductNotifier::ImportEdit> edits, QDateTime now)
+ImportEditBatch importEditBatchFromCopy(std::shared_ptr<QList<ProductModel>> copy, QList<ProductModel> unlisted,
+                                        QList<ProductNotifier::ImportEdit> edits, QDateTime now)
 {
     const QList<ProductModel>& list = *copy;
     const ProductPositions positions = ProductPositions::of(list);
     ImportEditBatch b = importEditBatch(edits, now, true, [&](const QString& id) -> std::optional<ProductModel> {
         const qsizetype at = positions.find(list, id);
-        if (at < 0)
-            return std::nullopt;
-        return list.at(at);
+        if (at >= 0)
+            return list.at(at);
+        for (const ProductModel& p : std::as_const(unlisted))
+            if (p.id == id)
+                return p;
+        return std::nullopt;
     });
     *copy = {};
     return b;
@@ -156,6 +160,9 @@ QCoro::Task<QString> ProductNotifier::businessForWrite()
 {
     auto& businesses = context().service<BusinessService>();
     const QString business = co_await businesses.getActiveBusinessId();
+    // What is written here is what the scans and searches look among.
+    if (!business.isEmpty())
+        m_business = business;
     if (context().service<ConnectivityService>().isOnline())
         co_await businesses.ensureBusinessExists(business);
     co_return business;
@@ -524,7 +531,16 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
     const auto buildNextEdits = [&](qsizetype from) {
         const QDateTime now = Clock::instance().now();
         const qsizetype to = std::min<qsizetype>(edits.size(), from + kImportBatch);
-        nextEdits.emplace(QtConcurrent::run(importEditBatchFromCopy, std::make_shared<QList<ProductModel>>(state().list()), edits.mid(from, to - from), now), now);
+        // A product the file holds and the list has not read yet (another counter's) is edited
+        // from the file's row.
+        QList<ProductModel> unlisted;
+        for (qsizetype i = from; i < to; ++i)
+            if (positionOf(edits.at(i).first) < 0)
+                if (std::optional<ProductModel> stored = productListedOrHeld(edits.at(i).first))
+                    unlisted.append(std::move(*stored));
+        nextEdits.emplace(QtConcurrent::run(importEditBatchFromCopy, std::make_shared<QList<ProductModel>>(state().list()), std::move(unlisted),
+                                            edits.mid(from, to - from), now),
+                          now);
     };
     const auto takeNextEdits = [&]() -> QCoro::Task<std::pair<ImportEditBatch, QDateTime>> {
         QFuture<ImportEditBatch> building = nextEdits->first;

@@ -1,14 +1,16 @@
 #include "stock_csv_importer.h"
 
-#include "core/documents/report_background.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/worker_read.h"
+#include "core/utils/notice_log.h"
 #include "core/utils/shop_sizes.h"
+#include "features/products/data/product_lookup.h"
 #include "features/products/services/stock_import_plan.h"
 #include "features/products/state/product_notifier.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
-#include <QtCore/QThreadPool>
 
 namespace tv {
 
@@ -34,6 +36,8 @@ QString faultText(stock_csv::RowFault fault)
 struct Prepared {
     stock_csv::ParsedFile file;
     StockImportPlan plan;
+    // The file's products could not be looked up: none of its rows is written.
+    bool unmatched = false;
 };
 
 // The first lines of a long list by number, and how many more there are.
@@ -80,21 +84,50 @@ QString StockImportReport::summary() const
 QCoro::Task<StockImportReport> importStockCsv(ProductNotifier& store, QByteArray content, std::function<void(int, int)> progress)
 {
     const QPointer<ProductNotifier> alive(&store);
-    const QList<ProductModel> listed = store.state().list();
-    auto work = [content = std::move(content), listed]() {
+    const QString business = store.lookupBusiness();
+    // Read, matched against the products the file holds and planned on the database worker: the
+    // catalogue is never copied for it.
+    std::function<Prepared(SqliteConnection&)> work = [content = std::move(content), business](SqliteConnection& c) {
         Prepared out;
         out.file = stock_csv::parseStockCsv(content);
-        if (!out.file.tooShort && !out.file.notText)
-            out.plan = StockImportPlan::of(out.file.rows, listed);
+        if (out.file.tooShort || out.file.notText)
+            return out;
+        QStringList barcodes, skus, names;
+        for (const stock_csv::ImportRow& row : std::as_const(out.file.rows)) {
+            if (row.barcode)
+                barcodes << row.barcode->trimmed();
+            else if (row.sku)
+                skus << row.sku->trimmed();
+            else
+                names << row.name;
+        }
+        QList<ProductModel> named;
+        try {
+            if (!business.isEmpty())
+                named = product_lookup::namedByImport(c, business, barcodes, skus, names);
+        } catch (const SqliteError& e) {
+            // Unmatched rows would be made again as new products: nothing is written.
+            notice(QStringLiteral("Stock import error: "), QString::fromUtf8(e.what()));
+            out.unmatched = true;
+            return out;
+        }
+        out.plan = StockImportPlan::of(out.file.rows, named);
         return out;
     };
-    QCoro::Task<Prepared> preparing = runInBackground(QThreadPool::globalInstance(), std::move(work));
-    Prepared prepared = co_await preparing;
+    QCoro::Task<QueryOutcome<Prepared>> preparing =
+        worker_read::onWorker<Prepared>(store.context(), QStringLiteral("Stock import"), QStringLiteral("The file could not be matched"),
+                                        std::move(work));
+    QueryOutcome<Prepared> read = co_await preparing;
+    Prepared prepared = read.ok() ? std::move(*read.value) : Prepared{.unmatched = true};
     StockImportReport report;
     report.tooShort = prepared.file.tooShort;
     report.notText = prepared.file.notText;
     report.skipped = prepared.file.skipped;
     report.mergedLines = prepared.plan.mergedLines;
+    if (prepared.unmatched) {
+        report.failed = std::max(1, int(prepared.file.rows.size()));
+        co_return report;
+    }
     if (report.tooShort || report.notText || !alive)
         co_return report;
     QList<ProductNotifier::ImportEdit> edits;

@@ -1,7 +1,7 @@
 #pragma once
-// The stock import of a file's content: read and matched against the listed products off the GUI
-// thread, then written through the product store in batches. Re-importing a file updates the
-// products it made instead of making them again.
+// The stock import of a file's content: read and matched against the products the file holds on
+// the database worker, then written through the product store in batches. Re-importing a file
+// updates the products it made instead of making them again.
 #include "features/products/services/stock_csv_import.h"
 
 #include <QCoro/QCoroTask>

@@ -15,6 +15,7 @@
 #include "core/widgets/text_label.h"
 #include "features/products/services/stock_desk_lines.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_figures_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/quick_stock_dialog.h"
 #include "features/products/widgets/stock_attribute_manager_sheet.h"
@@ -111,6 +112,8 @@ DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* pare
         refresh();
     });
     connect(&stockMovementsProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::refreshDetail);
+    connect(&stockFiguresProvider(AppContext::current().scope()), &Notifier::changed, this,
+            &DesktopInventoryMasterDetailView::refreshSummary);
     connect(&currencyProvider(), &Notifier::changed, this, [this] {
         refreshSummary();
         refresh();
@@ -466,11 +469,18 @@ void DesktopInventoryMasterDetailView::refresh()
 
 void DesktopInventoryMasterDetailView::refreshSummary()
 {
-    const ProductsState& state = productsProvider().state();
-    // A list that failed to load counts as no stock: the figures must not claim one.
-    const bool failed = state.loadFailed && state.products.isEmpty();
-    const int low = failed ? 0 : lowStockCount(state);
-    m_value->setText(stock_desk::amount(currencyProvider().state().symbol(), failed ? Money{} : stockValue(state)));
+    const QueryState<StockFigures>& figures = stockFiguresProvider(AppContext::current().scope()).state();
+    // Figures not read yet, or a file that could not be read, claim no stock.
+    if (!figures.value) {
+        m_value->setText(figures.isLoading() ? translate(QStringLiteral("Loading…"))
+                                             : stock_desk::amount(currencyProvider().state().symbol(), Money{}));
+        m_healthTitle->setText(translate(QStringLiteral("Stock Health")));
+        m_health->setText(figures.isLoading() ? translate(QStringLiteral("Loading…")) : translate(QStringLiteral("Optimal")));
+        colour(m_health, kDeskGreen, true);
+        return;
+    }
+    const int low = figures.value->lowStock;
+    m_value->setText(stock_desk::amount(currencyProvider().state().symbol(), figures.value->value));
     if (low == 0) {
         m_healthTitle->setText(translate(QStringLiteral("Stock Health")));
         m_health->setText(translate(QStringLiteral("Optimal")));

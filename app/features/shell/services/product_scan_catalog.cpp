@@ -30,8 +30,8 @@ void ProductScanCatalog::install()
 
 bool ProductScanCatalog::hasProducts() const
 {
-    const ProductsState& state = productsProvider(m_scope).state();
-    return !state.loading && !state.list().isEmpty();
+    // Scans are answered from the file: the catalogue need not be loaded, only its business known.
+    return productsProvider(m_scope).canLookUp();
 }
 
 QCoro::Task<> ProductScanCatalog::loadProducts()
@@ -52,7 +52,7 @@ std::optional<ScannedProduct> ProductScanCatalog::resolveScannedCode(const QStri
 
 bool ProductScanCatalog::addToCart(const ScannedProduct& product, double quantity, QString* refusal)
 {
-    const std::optional<ProductModel> found = productsProvider(m_scope).productById(product.id);
+    const std::optional<ProductModel> found = productsProvider(m_scope).productListedOrHeld(product.id);
     if (!found)
         return false;
     CartNotifier& cart = cartProvider(m_scope);

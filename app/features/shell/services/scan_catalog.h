@@ -23,7 +23,7 @@ class ScanCatalog {
 public:
     virtual ~ScanCatalog() = default;
 
-    // Whether a product list is loaded and not empty.
+    // Whether scans can be answered now; loadProducts() makes them answerable.
     virtual bool hasProducts() const = 0;
     virtual QCoro::Task<> loadProducts() = 0;
     // A product (or one of its variations) whose code is this one.

@@ -315,9 +315,6 @@ TEST(StockBookReportTest, VariationsCountEverywhereTheStockIsRead)
     EXPECT_EQ(t.stockValue, value);
     EXPECT_EQ(t.potentialProfit, profit);
     EXPECT_EQ(t.lowStock, low);
-    const ProductsState state = ProductsState::data(products);
-    EXPECT_EQ(stockValue(state), value);
-    EXPECT_EQ(lowStockCount(state), low);
 
     ReportHeaderInfo header;
     header.title = stock_book_report::kWholeTitle;

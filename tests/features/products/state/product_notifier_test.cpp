@@ -11,11 +11,13 @@
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/notice_log.h"
 #include "features/products/data/product_meta_mirror.h"
+#include "features/products/services/barcode_digits.h"
 #include "features/products/services/product_image_storage.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "support/fake_clock.h"
 #include "support/fake_mirror_transport.h"
 #include "support/fake_plugins.h"
 #include "support/money_printer.h"
@@ -414,19 +416,6 @@ TEST_F(ProductStoreTest, LoadsMergeTheMetaAndThisDevicesWrites)
     EXPECT_EQ(store().productById(id)->stockQuantity, 7);
     emit RetailCloudMirror::instance().changes(ProductMetaMirror::kDomain);
     EXPECT_TRUE(test::waitUntil([&] { return store().productById(id)->stockQuantity == 9; }));
-
-    ProductModel other;
-    other.id = "c0c0c0c0-0000-4000-8000-000000000001";
-    other.sellingPrice = Money::fromRupees(10);
-    other.stockQuantity = 3;
-    ProductModel negative;
-    negative.itemType = ItemType::service;
-    negative.sellingPrice = Money::fromRupees(5);
-    negative.stockQuantity = -2;
-    const ProductsState figures = ProductsState::data({other, negative});
-    EXPECT_EQ(stockValue(figures), Money::fromRupees(20));
-    EXPECT_EQ(lowStockCount(figures), 0) << "3 is above a threshold of 0; a service is never low";
-    EXPECT_EQ(lowStockCount(ProductsState{}), 0);
 }
 
 // A catalogue read in batches is one list in the file's name order (the code points of the
@@ -593,6 +582,33 @@ TEST_F(ProductStoreTest, AfterASaleTheListsLookupsFollowAndAnEditStillUpdatesThe
     ASSERT_TRUE(test::run(store().deleteProduct(tea)));
     EXPECT_FALSE(store().productById(tea));
     EXPECT_EQ(listedStock(rice), 7);
+}
+
+// Scans and new codes ask the file, not the list: a product another counter added, stored by a
+// pull the list has not read again yet, is found with its variation, and its code is not given out.
+TEST_F(ProductStoreTest, ScansAndNewCodesFindWhatTheFileHoldsBeforeTheListDoes)
+{
+    add("Soap", 10);
+    const QString business = store().state().list().first().businessId;
+    db().run("INSERT INTO products (id, business_id, name, barcode, variations_json, stock_quantity) VALUES (?, ?, ?, ?, ?, 4)",
+             {"pulled", business, "Shirt", "TV00000001",
+              R"([{"id":"red","name":"Red","barcode":"555111","stock_quantity":1},{"id":"blue","name":"Blue","sku":"SH-BLUE","stock_quantity":3}])"});
+    ASSERT_FALSE(store().productById("pulled")) << "the list has not read it";
+    EXPECT_EQ(store().productListedOrHeld("pulled")->name, "Shirt") << "the file holds it";
+
+    const auto shirt = store().resolveScannedCode("sh blue");
+    ASSERT_TRUE(shirt);
+    EXPECT_EQ(shirt->product.id, "pulled");
+    EXPECT_EQ(shirt->product.stockQuantity, 4);
+    ASSERT_TRUE(shirt->variation);
+    EXPECT_EQ(shirt->variation->id, "blue");
+    EXPECT_EQ(store().resolveScannedCode("TV00000001")->product.id, "pulled");
+
+    // A new code skips the one the pulled product holds.
+    test::FakeClock clock;
+    const qint64 now = clock.now().toMSecsSinceEpoch();
+    db().run("UPDATE products SET barcode = ? WHERE id = 'pulled'", {barcode_digits::codeAt(BarcodeSymbology::code128, now)});
+    EXPECT_EQ(store().generateBarcode(), barcode_digits::codeAt(BarcodeSymbology::code128, now + 1));
 }
 
 // The running app's stores hand their deleted records to the recycle bin, and the store answers

@@ -113,6 +113,28 @@ TEST_F(StockCsvImporterTest, ImportingTheSameFileAgainUpdatesTheSameProducts)
 
 // A sale booked while an import's batch waits for the database worker: the batch is not written
 // over it there, but built again from the list (which has the sale) and stored.
+// Rows are matched against the products the file holds, not the list: one another counter added,
+// pulled and not read into the list yet, is updated by its code, name or SKU rather than made again.
+TEST_F(StockCsvImporterTest, ARowNamingAProductTheListHasNotReadUpdatesIt)
+{
+    ASSERT_EQ(import(kImportFileHeader + "Salt,,,40,50,,5\r\n").added, 1);
+    const QString business = named("Salt")->businessId;
+    OfflineDatabase::instance().connection().run(
+        "INSERT INTO products (id, business_id, name, barcode, sku, selling_price, stock_quantity) VALUES "
+        "('pulled-1', ?, 'Tea 200g', ' 8961000001 ', NULL, 300, 4), ('pulled-2', ?, 'Cooking Oil', NULL, 'OIL-5', 900, 2)",
+        {business, business});
+    ASSERT_FALSE(named("Tea 200g")) << "the list has not read them";
+
+    const StockImportReport report = import(kImportFileHeader + "Tea,8961000001,,250,320,,4\r\n"
+                                                                "Oil 5L,,OIL-5,800,950,,2\r\n"
+                                                                "  SALT ,,,40,55,,5\r\n");
+    EXPECT_EQ(report.added, 0) << report.summary().toStdString();
+    EXPECT_EQ(report.updated, 3);
+    EXPECT_EQ(scalar("SELECT count(*) FROM products"), "3");
+    EXPECT_EQ(scalar("SELECT name || '|' || selling_price FROM products WHERE id = 'pulled-1'"), "Tea|320.0");
+    EXPECT_EQ(scalar("SELECT name || '|' || selling_price FROM products WHERE id = 'pulled-2'"), "Oil 5L|950.0");
+}
+
 TEST_F(StockCsvImporterTest, ASaleBookedWhileABatchWaitsIsNotOverwritten)
 {
     ProductModel p = ProductNotifier::draft();

@@ -2,7 +2,9 @@
 // The fixture of the stock screens' tests: offline, the product store loaded, the screen closed
 // and the language set back to English after each test, and products added as the owner adds them.
 #include "core/utils/money.h"
+#include "core/app_context.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_figures_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
@@ -28,6 +30,12 @@ protected:
         settle();
         run(localeProvider().setLocale(QStringLiteral("en")));
         ScreenTest::TearDown();
+    }
+
+    // Whether the stock book's figures have been read from the file since the last change.
+    static bool figuresRead()
+    {
+        return waitUntil([] { return stockFiguresProvider(AppContext::current().scope()).state().loaded(); });
     }
 
     // A new product of that name and stock, sold at Rs 250 and bought at Rs 200.

@@ -65,6 +65,8 @@ protected:
         screen->resize(width, height);
         screen->show();
         test::settle();
+        EXPECT_TRUE(figuresRead());
+        test::settle();
         return *screen;
     }
     QStringList listedNames() const
@@ -141,6 +143,24 @@ TEST_F(StockBookTest, TabsSearchAndFiltersListTheShop)
     EXPECT_EQ(listedNames(), QStringList({"Basmati Rice"}));
     rice->click();
     EXPECT_EQ(listedNames().size(), 5) << "the chosen category again clears the choice";
+}
+
+// The figures are read from the file: until the answer is in, they say so instead of showing a
+// zero; a change booked afterwards is read again.
+TEST_F(StockBookTest, TheFiguresSayTheyAreLoadingUntilTheFileAnswers)
+{
+    stockShop();
+    screen = std::make_unique<InventoryScreen>();
+    EXPECT_EQ(shown("inventoryStockValue"), "Loading\u2026");
+    EXPECT_EQ(screen->tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock");
+    ASSERT_TRUE(figuresRead());
+    EXPECT_EQ(shown("inventoryStockValue"), "Rs. 15,875");
+    EXPECT_EQ(screen->tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock (2)");
+
+    ASSERT_TRUE(test::run(productsProvider().adjustStock(listed("Kala Chana")->id, 10)));
+    ASSERT_TRUE(figuresRead());
+    EXPECT_EQ(shown("inventoryStockValue"), "Rs. 18,375");
+    EXPECT_EQ(screen->tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock (1)");
 }
 
 TEST_F(StockBookTest, AProductWithVariationsShowsTheirStock)

@@ -65,6 +65,8 @@ protected:
         screen->resize(width, height);
         screen->show();
         test::settle();
+        EXPECT_TRUE(figuresRead());
+        test::settle();
         return *screen;
     }
     DesktopInventoryMasterDetailView& desk()
@@ -196,6 +198,19 @@ TEST_F(DesktopStockViewTest, TheListSearchesEveryFieldAndTheLowTabKeepsServices)
     EXPECT_EQ(shown("stockDeskListEmpty"), "No stock items found");
     EXPECT_EQ(v.selectedId(), chosen);
     EXPECT_EQ(v.rightPane(), v.detailPane());
+}
+
+TEST_F(DesktopStockViewTest, TheFiguresSayTheyAreLoadingUntilTheFileAnswers)
+{
+    stockShop();
+    screen = std::make_unique<InventoryScreen>();
+    screen->resize(1366, 768);
+    screen->show();
+    EXPECT_EQ(shown("stockDeskValue"), "Loading\u2026") << "no zero for a figure not read yet";
+    EXPECT_EQ(shown("stockDeskHealth"), "Loading\u2026");
+    ASSERT_TRUE(figuresRead());
+    EXPECT_EQ(shown("stockDeskValue"), "Rs. 10,750");
+    EXPECT_EQ(shown("stockDeskHealth"), "1 Items Low");
 }
 
 TEST_F(DesktopStockViewTest, WithNothingListedNothingIsChosen)
@@ -364,7 +379,7 @@ TEST_F(DesktopStockViewTest, TheListFollowsASaleInPlaceAndANewListAtOnce)
     ASSERT_EQ(rows->rowCount(), 2);
     EXPECT_EQ(rows->index(0, 0).data().toString(), "Basmati Rice\nSell: Rs. 250\n7 Items\nIn Stock");
     EXPECT_EQ(rows->index(1, 0).data(StockDeskListModel::NameRole).toString(), "Mobile repair");
-    EXPECT_EQ(v.tabChips()[1]->text(), "Low Stock (0)");
+    EXPECT_EQ(v.tabChips()[1]->text(), "Low Stock (1)") << "the count is the file's, which still holds Kala Chana";
     EXPECT_NE(v.rightPane(), v.detailPane()) << "the chosen product is no longer listed";
 
     // Movements published in another order: the history reads them afresh too.

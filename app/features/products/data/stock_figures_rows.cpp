@@ -1,0 +1,45 @@
+#include "stock_figures_rows.h"
+
+#include "core/offline/sqlite_connection.h"
+
+#include <cmath>
+
+namespace tv::stock_figures_rows {
+
+namespace {
+
+// Per product: how many variations its text holds, their stock together, and their value in
+// paisas, each rounded as Money rounds a price times a quantity.
+constexpr const char* kPerProduct =
+    "SELECT p.item_type, p.stock_quantity, p.low_stock_threshold, round(coalesce(p.selling_price, 0) * 100) AS price, "
+    "  (SELECT count(*) FROM json_each(p.list) e WHERE e.type = 'object') AS variations, "
+    "  (SELECT total(coalesce(json_extract(e.value, '$.stock_quantity'), 0)) FROM json_each(p.list) e WHERE e.type = 'object') AS held, "
+    "  (SELECT total(round(CASE WHEN round(coalesce(json_extract(e.value, '$.selling_price'), 0) * 100) > 0 "
+    "                          THEN round(json_extract(e.value, '$.selling_price') * 100) "
+    "                          ELSE round(coalesce(p.selling_price, 0) * 100) END "
+    "                     * coalesce(json_extract(e.value, '$.stock_quantity'), 0))) "
+    "     FROM json_each(p.list) e WHERE e.type = 'object') AS held_value "
+    "FROM (SELECT *, CASE WHEN json_valid(variations_json) AND json_type(variations_json) = 'array' "
+    "                THEN variations_json ELSE '[]' END AS list "
+    "      FROM products WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status <> 'pending_delete')) p";
+
+} // namespace
+
+StockFigures of(SqliteConnection& c, const QString& businessId)
+{
+    const QByteArray sql = QByteArray("SELECT "
+                                      "  total(CASE WHEN variations > 0 THEN held_value ELSE round(price * coalesce(stock_quantity, 0)) END), "
+                                      "  total(CASE WHEN lower(trim(item_type)) = 'service' THEN 0 "
+                                      "             WHEN (CASE WHEN variations > 0 THEN held ELSE coalesce(stock_quantity, 0) END) "
+                                      "                  <= coalesce(low_stock_threshold, 0) THEN 1 ELSE 0 END) "
+                                      "FROM (") +
+                           kPerProduct + ")";
+    StockFigures figures;
+    c.eachRow(sql, {businessId}, [&](const SqliteCells& cells) {
+        figures.value = Money::fromPaisas(qint64(std::llround(cells.real(0))));
+        figures.lowStock = int(std::llround(cells.real(1)));
+    });
+    return figures;
+}
+
+} // namespace tv::stock_figures_rows
