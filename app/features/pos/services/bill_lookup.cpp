@@ -138,6 +138,11 @@ QCoro::Task<std::optional<InvoiceModel>> byId(ProviderScope& scope, QString bill
     return steps::oneOfActive(scope, [billId](SqliteConnection& c, const QString& business) { return byId(c, business, billId); });
 }
 
+QCoro::Task<std::optional<InvoiceModel>> byNumber(ProviderScope& scope, QString number)
+{
+    return steps::oneOfActive(scope, [number](SqliteConnection& c, const QString& business) { return byNumber(c, business, number); });
+}
+
 QCoro::Task<std::optional<InvoiceModel>> forSlip(ProviderScope& scope, QString code)
 {
     return steps::oneOfActive(scope, [code](SqliteConnection& c, const QString& business) { return forSlip(c, business, code); });

@@ -32,6 +32,7 @@ BillPage ofCustomer(SqliteConnection& c, const QString& businessId, const QStrin
 // keeps laid over the bills (as the bill book shows them). None when nothing matches, no
 // business is active or the read failed (logged).
 QCoro::Task<std::optional<InvoiceModel>> byId(ProviderScope& scope, QString billId);
+QCoro::Task<std::optional<InvoiceModel>> byNumber(ProviderScope& scope, QString number);
 QCoro::Task<std::optional<InvoiceModel>> forSlip(ProviderScope& scope, QString code);
 QCoro::Task<QueryOutcome<BillPage>> ofCustomer(ProviderScope& scope, QString customerId, int limit, int offset);
 
