@@ -248,7 +248,8 @@ TEST_F(FbrSubmissionQueueTest, OfflineBillsGoOutInOrderOnceOnline)
     ASSERT_TRUE(test::waitUntil([&] { return statusOf(third) == "accepted" && statusOf(first) == "accepted" && statusOf(second) == "accepted"; }));
     EXPECT_EQ(authority.invoiceOrder, (QStringList{"USIN-" + first, "USIN-" + second, "USIN-" + third}));
     EXPECT_EQ(authority.requests.size(), 3);
-    EXPECT_EQ(queue().pendingCount(), 0);
+    // Counted off the window's thread once the pass has ended.
+    EXPECT_TRUE(test::waitUntil([this] { return queue().pendingCount() == 0; }));
 }
 
 TEST_F(FbrSubmissionQueueTest, ACounterWithoutTheTokenLeavesTheShopsBillsWaiting)

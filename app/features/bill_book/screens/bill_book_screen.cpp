@@ -533,7 +533,9 @@ void BillBookScreen::refreshCashierControl(bool cashierDevice)
 void BillBookScreen::refresh()
 {
     const QString symbol = billBookSymbol();
-    m_monthTotal->setText(bill_book::wholeAmountText(symbol, monthlySalesTotalProvider(AppContext::current().scope()).state()));
+    // The last total read stays while the book is read again; none read yet is no zero.
+    const std::optional<Money>& month = monthlySalesTotalProvider(AppContext::current().scope()).state().value;
+    m_monthTotal->setText(month ? bill_book::wholeAmountText(symbol, *month) : translate(QStringLiteral("Loading…")));
 
     const DeviceSessionService& device = DeviceSessionService::instance();
     const bool cashierDevice = device.isCashier();

@@ -4,6 +4,8 @@
 // pictures on a phone and a shop PC, in English and in Urdu.
 #include "app_main.h"
 #include "core/app_context.h"
+#include "core/offline/offline_repository.h"
+#include "core/services/business_service.h"
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
@@ -71,12 +73,21 @@ protected:
     // Newest first, as the store publishes them: this month's three and one of last year.
     void holdShopBills()
     {
-        invoicesProvider().setState(InvoicesState::data({
+        const QList<InvoiceModel> bills{
             shopBill("INV-0104", 1234.90, InvoiceStatus::paid, QStringLiteral("Bilal"), now.addSecs(-60)),
             shopBill("INV-0103", 99.60, InvoiceStatus::unpaid, std::nullopt, now.addSecs(-3600)),
             shopBill("INV-0102", 500, InvoiceStatus::partial, QStringLiteral("Counter 2"), now.addSecs(-7200)),
             shopBill("INV-0050", 700, InvoiceStatus::paid, QStringLiteral("COUNTER 2"), now.addYears(-1)),
-        }));
+        };
+        for (const InvoiceModel& bill : bills)
+            keep(bill);
+        invoicesProvider().setState(InvoicesState::data(bills));
+    }
+    // The bill in the shop's book, where the figures are read from.
+    static void keep(InvoiceModel bill)
+    {
+        bill.businessId = run(BusinessService::instance().getActiveBusinessId());
+        ASSERT_TRUE(run(OfflineRepository::instance().insertLocal("invoices", bill.id, bill.toJson().toVariantMap())));
     }
     void open(int width = 1366, int height = 768, bool appBar = true)
     {
@@ -315,10 +326,12 @@ TEST_F(BillBookScreenTest, ANewListIsShownAsTheStorePublishesIt)
     EXPECT_EQ(screen->shown(), BillBookScreen::Shown::noMatch);
     QList<InvoiceModel> more = invoicesProvider().allInvoices();
     more.prepend(shopBill("INV-0200", 80, InvoiceStatus::paid, std::nullopt, now));
+    keep(more.first());
     invoicesProvider().setState(InvoicesState::data(more));
     settle();
     EXPECT_EQ(listed(), QStringList{"INV-0200"}) << "the search runs over the new list";
-    EXPECT_EQ(named<QLabel>("billBookMonthTotal")->text(), symbol() + " 1914");
+    EXPECT_TRUE(waitUntil([this] { return named<QLabel>("billBookMonthTotal")->text() == symbol() + " 1914"; }))
+        << "the month is read again from the book";
 }
 
 TEST_F(BillBookScreenTest, LoadingEmptyAndErrorStatesWithRetry)
