@@ -1,5 +1,6 @@
 #include "bill_lookup.h"
 
+#include "features/pos/data/bill_periods.h"
 #include "features/pos/services/invoice_cashier_meta.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/printer/services/receipt_qr_helper.h"
@@ -133,6 +134,16 @@ BillPage ofCustomer(SqliteConnection& c, const QString& businessId, const QStrin
     return page;
 }
 
+QList<InvoiceModel> ofDays(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& end)
+{
+    QVariantList binds{businessId};
+    binds += bill_periods::binds(first, end);
+    return invoice_bills::read(c, "SELECT " + invoice_bills::kBillColumns + kFromBills + " AND " + bill_periods::within("i.created_at") +
+                                      " ORDER BY i.created_at DESC, i.rowid DESC",
+                               binds)
+        .bills;
+}
+
 QCoro::Task<std::optional<InvoiceModel>> byId(ProviderScope& scope, QString billId)
 {
     return steps::oneOfActive(scope, [billId](SqliteConnection& c, const QString& business) { return byId(c, business, billId); });
@@ -153,6 +164,14 @@ QCoro::Task<QueryOutcome<BillPage>> ofCustomer(ProviderScope& scope, QString cus
     return steps::onWorkerOfActive<BillPage>(
         scope, [customerId, limit, offset](SqliteConnection& c, const QString& business) { return ofCustomer(c, business, customerId, limit, offset); },
         [](BillPage& page) { return &page.rows; });
+}
+
+QCoro::Task<QueryOutcome<QList<InvoiceModel>>> ofDays(ProviderScope& scope, QDate first, QDate end)
+{
+    using Bills = QList<InvoiceModel>;
+    return steps::onWorkerOfActive<Bills>(
+        scope, [first, end](SqliteConnection& c, const QString& business) { return ofDays(c, business, first, end); },
+        [](Bills& bills) { return &bills; });
 }
 
 } // namespace tv::bill_lookup

@@ -7,6 +7,7 @@
 #include "core/providers/query_outcome.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QDate>
 #include <QtCore/QString>
 
 #include <optional>
@@ -27,6 +28,9 @@ std::optional<InvoiceModel> byNumber(SqliteConnection& c, const QString& busines
 std::optional<InvoiceModel> forSlip(SqliteConnection& c, const QString& businessId, const QString& code);
 // A page of the customer's bills, newest first, and how many they have.
 BillPage ofCustomer(SqliteConnection& c, const QString& businessId, const QString& customerId, int limit, int offset);
+// The bills of the local days from `first` up to, not including, `end`, newest first (a period's
+// report).
+QList<InvoiceModel> ofDays(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& end);
 
 // The same for the active business, on the database worker, with the cashier details the mirror
 // keeps laid over the bills (as the bill book shows them). None when nothing matches, no
@@ -35,6 +39,7 @@ QCoro::Task<std::optional<InvoiceModel>> byId(ProviderScope& scope, QString bill
 QCoro::Task<std::optional<InvoiceModel>> byNumber(ProviderScope& scope, QString number);
 QCoro::Task<std::optional<InvoiceModel>> forSlip(ProviderScope& scope, QString code);
 QCoro::Task<QueryOutcome<BillPage>> ofCustomer(ProviderScope& scope, QString customerId, int limit, int offset);
+QCoro::Task<QueryOutcome<QList<InvoiceModel>>> ofDays(ProviderScope& scope, QDate first, QDate end);
 
 } // namespace bill_lookup
 } // namespace tv

@@ -135,6 +135,23 @@ TEST_F(BillLookupTest, ACustomersBillsComeAPageAtATimeNewestFirst)
     EXPECT_EQ(bill_lookup::ofCustomer(db(), kLookupShop, "c-nobody", 2, 0), BillPage{});
 }
 
+TEST_F(BillLookupTest, APeriodsBillsAreThoseOfItsWholeDaysNewestFirst)
+{
+    const auto ids = [](const QList<InvoiceModel>& bills) {
+        QStringList out;
+        for (const InvoiceModel& b : bills)
+            out << b.id;
+        return out;
+    };
+    EXPECT_EQ(ids(bill_lookup::ofDays(db(), kLookupShop, QDate(2026, 3, 2), QDate(2026, 3, 4))), (QStringList{"b-twice-new", "b-slip"}));
+    EXPECT_EQ(ids(bill_lookup::ofDays(db(), kLookupShop, QDate(2026, 3, 1), QDate(2026, 3, 2))), QStringList{"b-twice-old"});
+    EXPECT_EQ(ids(bill_lookup::ofDays(db(), kLookupShop, QDate(2026, 3, 5), QDate(2026, 3, 6))), QStringList{})
+        << "the deleted bill and another shop's";
+    const QList<InvoiceModel> withLines = bill_lookup::ofDays(db(), kLookupShop, QDate(2026, 3, 2), QDate(2026, 3, 3));
+    ASSERT_EQ(withLines.size(), 1);
+    EXPECT_EQ(lookedUpLineNames(withLines.first()).size(), 3) << "with their lines";
+}
+
 TEST_F(BillLookupTest, TheActiveShopsBillComesWithTheCashierTheMirrorKeeps)
 {
     test::run(RetailCloudMirror::instance().saveDomain(kLookupShop, InvoiceNotifier::kCashierMetaDomain,
