@@ -8,7 +8,9 @@ namespace tv::bill_book_rows {
 
 namespace {
 
-const QByteArray kFrom = " FROM invoices i WHERE i.business_id = ? AND " + QByteArray(invoice_bills::kLiveBill);
+// invoice_bills::kLiveBill in the form of the index on (business_id, live, created_at), so a page
+// and its counts read the index rather than the bills.
+const QByteArray kFrom = " FROM invoices i WHERE i.business_id = ? AND (coalesce(i._sync_status, '') <> 'pending_delete') = 1";
 
 // The search text taken literally: "%" and "_" typed match only themselves.
 QString likePattern(const QString& text)
@@ -40,8 +42,9 @@ Where whereOf(const BillBookQuery& query)
                  "ELSE i.party_phone END)" + like +
                  " OR " + reportCashierNameSql("i.cashier_name") + like +
                  " OR CAST(CAST(round(i.total_amount) AS INTEGER) AS TEXT)" + like +
-                 " OR EXISTS (SELECT 1 FROM invoice_items it LEFT JOIN products p ON p.id = it.product_id WHERE it.invoice_id = i.id "
-                 "AND coalesce(it._sync_status, '') <> 'pending_delete' "
+                 // The lines that hold it are found once, not looked up bill by bill.
+                 " OR i.id IN (SELECT it.invoice_id FROM invoice_items it LEFT JOIN products p ON p.id = it.product_id "
+                 "WHERE coalesce(it._sync_status, '') <> 'pending_delete' "
                  "AND (CASE WHEN trim(coalesce(it.product_name, '')) = '' THEN p.name ELSE it.product_name END)" + like + "))";
         const QString pattern = likePattern(search);
         for (int i = 0; i < 6; ++i)

@@ -111,10 +111,12 @@ std::optional<InvoiceModel> byNumber(SqliteConnection& c, const QString& busines
     const QString wanted = asciiLower(number.trimmed());
     if (wanted.isEmpty())
         return std::nullopt;
-    // The expression is the number key's index (business_id, lower(trim(invoice_number))).
+    // Through the number key's index (business_id, lower(trim(invoice_number))): the newest first
+    // would otherwise tempt the planner to walk every bill by date.
     return first(invoice_bills::read(c,
-                                     "SELECT " + invoice_bills::kBillColumns + kFromBills +
-                                         " AND lower(trim(i.invoice_number)) = ? ORDER BY i.created_at DESC LIMIT 1",
+                                     "SELECT " + invoice_bills::kBillColumns +
+                                         " FROM invoices i INDEXED BY idx_invoices_number_key WHERE i.business_id = ? AND " +
+                                         invoice_bills::kLiveBill + " AND lower(trim(i.invoice_number)) = ? ORDER BY i.created_at DESC LIMIT 1",
                                      {businessId, wanted}));
 }
 

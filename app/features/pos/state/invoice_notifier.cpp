@@ -4,6 +4,7 @@
 #include "features/pos/services/bill_figures.h"
 
 #include "core/app_context.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/offline/worker_read.h"
@@ -13,6 +14,7 @@
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
 
 namespace tv {
 
@@ -117,6 +119,18 @@ void InvoiceNotifier::placeNew(const InvoiceModel& stored)
     list.removeIf([&](const InvoiceModel& b) { return b.id == stored.id; });
     list.prepend(stored);
     publish(std::move(list));
+}
+
+bool InvoiceNotifier::isStoredBill(const QString& id)
+{
+    try {
+        return context().service<OfflineDatabase>().connection().scalar(
+                   "SELECT count(*) FROM invoices WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id}).toInt() > 0;
+    } catch (const std::exception& e) {
+        // The save then runs and its own write finds the bill.
+        notice(QStringLiteral("Invoice lookup error: "), QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 Money monthlySalesTotal(const QList<InvoiceModel>& bills, const QDateTime& now)

@@ -200,6 +200,8 @@ private:
     // transaction: a voucher the books refuse refuses the change. Throws once the context is gone.
     QCoro::Task<LocalUnitOfWork> changeVoucherWrites(VoucherModel draft, std::shared_ptr<std::optional<VoucherModel>> out);
 
+    // Whether the book holds the bill, live, under this id: one lookup by key, never a walk of a list.
+    bool isStoredBill(const QString& id);
     // The highest sequence this counter has used under its prefix in the business.
     qint64 lastBillSequence(SqliteConnection& c, const QString& business, const QString& prefix);
 

@@ -11,6 +11,7 @@
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_engine.h"
 #include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/business_service.h"
@@ -108,7 +109,17 @@ void FbrSubmissionQueue::watch()
         // A profile that loads or gains its POS id lets the waiting bills go.
         if (!m_settingsSource)
             connect(&fbrSettingsProvider(), &Notifier::changed, this, [this] { startDetached(drainNow()); });
+        // Bills another counter stored, as the sync engine brings them.
+        connect(&m_context.service<SyncEngine>(), &SyncEngine::rowsPulled, this, [this](const QString&, const QStringList& tables) {
+            if (tables.contains(InvoiceNotifier::kTable))
+                startDetached(storedBillsChanged());
+        });
+        recount();
     }
+    // The bills this counter stores go through the invoice store; the queue follows it once it is
+    // made and never makes it (which would read the bill book on a start that never shows it).
+    if (!m_context.scope().contains<InvoiceNotifier>())
+        return;
     InvoiceNotifier& store = invoicesProvider(m_context.scope());
     if (m_store == &store)
         return;
