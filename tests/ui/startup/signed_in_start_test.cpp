@@ -160,9 +160,13 @@ TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheBooksLoadOn
     EXPECT_EQ(statementTexts(log.bigReads(false)), QStringList{}) << "read before the lock screen's first frame";
 
     // The stores of the books load behind the lock, each read on a connection of the worker's.
+    // A table read whole: every column, or a reader's own list of them ("SELECT i.id, ... FROM invoices i").
+    const auto readsWhole = [](const QString& sql, const QString& table) {
+        return sql.startsWith(QStringLiteral("SELECT * FROM ") + table) || sql.contains(QStringLiteral(" FROM ") + table + QStringLiteral(" i WHERE"));
+    };
     const auto loaded = [&](const char* table) {
         for (const auto& s : log.bigReads(true))
-            if (s.sql.startsWith(QStringLiteral("SELECT * FROM ") + table) && !log.onGui(s))
+            if (readsWhole(s.sql, QLatin1String(table)) && !log.onGui(s))
                 return true;
         return false;
     };
@@ -170,7 +174,7 @@ TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheBooksLoadOn
         << statementTexts(log.bigReads(true)).join('\n').toStdString();
     QStringList onGui;
     for (const auto& s : log.bigReads(true))
-        if (log.onGui(s) && s.sql.startsWith(QStringLiteral("SELECT * FROM ")))
+        if (log.onGui(s) && (s.sql.startsWith(QStringLiteral("SELECT * FROM ")) || readsWhole(s.sql, QStringLiteral("invoices"))))
             onGui << s.sql.left(200);
     EXPECT_EQ(onGui, QStringList{}) << "a store's table read whole on the GUI thread";
 

@@ -519,7 +519,8 @@ void BillBookScreen::refresh()
 
 bool BillBookScreen::reading() const
 {
-    return m_page->state().isLoading() || m_cashiers->state().isLoading();
+    return m_page->state().isLoading() || m_cashiers->state().isLoading() ||
+           monthlySalesTotalProvider(AppContext::current().scope()).state().isLoading();
 }
 
 void BillBookScreen::showPage()

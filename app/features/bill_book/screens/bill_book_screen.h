@@ -42,7 +42,7 @@ public:
     BillBookListModel* listModel() const { return m_model; }
     // The page read for the list: its state, and a new read (Retry does it).
     BillBookPageNotifier& pageStore() const { return *m_page; }
-    // The page or the cashiers are being read.
+    // The page, the cashiers or the month's total are being read.
     bool reading() const;
 
 protected:
