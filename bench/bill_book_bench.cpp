@@ -1,28 +1,26 @@
-// The bill book of a busy shop: 200,000 bills of three lines each held by the invoice store as
-// after a start, the "/bill_book" screen opened on them at a shop PC's 1366 x 768 (built, filled
-// and first painted), the first search (which builds the bills' search text), the keystrokes
-// after it, a change of the status and of the cashier filter, and this month's total over the
-// whole book; then the bill preview of a 40-line bill reopened from the book (built, receipt laid
-// out and first painted). Each figure is a median of rounds, printed beside its goal; nothing is
-// checked.
-#include "core/utils/local_time_zone.h"
+// The bill book of the big shop: 200,000 bills of three lines each seeded by SQL into the app's
+// own file, the "/bill_book" screen opened on them at a shop PC's 1366 x 768 (built and first
+// painted, before its page arrives), the first keystroke while the page is still being read, the
+// keystrokes after it, a change of the status and of the cashier filter (each on the GUI thread,
+// and until its page is shown), the GUI thread's longest gap meanwhile, and this month's total;
+// then the bill preview of a 40-line bill. Each figure is a median of rounds, printed beside its
+// goal; a round whose page never came prints FAILED and no figure.
+#include "big_shop_seed.h"
 #include "bench_rounds.h"
+#include "gui_gap_watch.h"
 #include "screen_bench_app.h"
+
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
-#include "core/services/business_service.h"
 #include "core/utils/clock.h"
 #include "features/bill_book/screens/bill_book_screen.h"
 #include "features/bill_book/screens/bill_preview_screen.h"
-#include "features/pos/services/bill_preview_extra.h"
+#include "features/bill_book/state/bill_book_page_notifier.h"
 #include "features/bill_book/widgets/bill_book_list_model.h"
-#include "features/pos/state/invoice_notifier.h"
-#include "startup/synced_tables.h"
-#include "support/fake_plugins.h"
+#include "features/pos/services/bill_figures.h"
+#include "features/pos/services/bill_preview_extra.h"
 
-#include <QCoro/QCoroTask>
-#include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -34,52 +32,27 @@ using namespace tv::bench;
 
 namespace {
 
-constexpr int kBills = 200000;
-constexpr int kRounds = 7;
+constexpr int kRounds = 5;
+constexpr int kTickMs = 4;
+constexpr int kPageWaitMs = 60'000;
 const QString kBusiness = QStringLiteral("5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d1e2f");
-const char* const kGoods[] = {"Milk 1L", "Basmati Rice 5kg", "Sugar 1kg", "Tapal Danedar 950g", "Dalda Ghee", "Lux Soap",
-                              "Sunsilk Shampoo", "Peek Freans Biscuit", "Atta 10kg", "Cooking Oil 1L"};
-const char* const kCashiers[] = {"Bilal", "Counter 2", "owner", "", "Sana", "POS Cashier"};
-
-QList<InvoiceModel> bookOfBills()
-{
-    QList<InvoiceModel> bills;
-    bills.reserve(kBills);
-    const QDateTime now = QDateTime::currentDateTime();
-    for (int i = 0; i < kBills; ++i) {
-        InvoiceModel bill;
-        bill.id = QStringLiteral("bill-%1").arg(i);
-        bill.businessId = kBusiness;
-        bill.invoiceNumber = QStringLiteral("INV-K7Q2-%1").arg(kBills - i, 6, 10, QLatin1Char('0'));
-        bill.createdAt = now.addSecs(-qint64(i) * 150);
-        bill.status = i % 7 == 0 ? InvoiceStatus::unpaid : i % 23 == 0 ? InvoiceStatus::partial : InvoiceStatus::paid;
-        bill.cashierName = QString::fromLatin1(kCashiers[i % 6]);
-        if (i % 3 == 0) {
-            bill.partyName = QStringLiteral("Customer %1").arg(i % 900);
-            bill.partyPhone = QStringLiteral("0300%1").arg(1000000 + i % 900);
-        }
-        QList<InvoiceItemModel> lines;
-        Money total;
-        for (int l = 0; l < 3; ++l) {
-            InvoiceItemModel line;
-            line.productName = QString::fromLatin1(kGoods[(i + l * 3) % 10]);
-            line.quantity = 1 + l;
-            line.unitPrice = Money::fromPaisas(12050 + (i % 40) * 100);
-            total += line.lineValue();
-            lines.append(line);
-        }
-        bill.items = lines;
-        bill.totalAmount = total;
-        bill.paidAmount = bill.status == InvoiceStatus::paid ? total : Money{};
-        bills.append(std::move(bill));
-    }
-    return bills;
-}
+const QString kOwner = QStringLiteral("7b3c9a52-4e1d-4f6a-9c1b-2d8e5f7a0c31");
 
 void chooseItem(QComboBox* box, int index)
 {
     box->setCurrentIndex(index);
     emit box->activated(index);
+}
+
+// Turns the event loop until the screen's page (and cashiers) are read; false when they never came.
+bool waitForPage(QApplication& app, const BillBookScreen& screen)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (screen.reading() && waited.elapsed() < kPageWaitMs)
+        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+    app.processEvents();
+    return !screen.reading() && screen.pageStore().state().loaded();
 }
 
 } // namespace
@@ -88,123 +61,125 @@ int main(int argc, char** argv)
 {
     bench::ScreenBenchApp shop(argc, argv, kBusiness);
     QApplication& app = shop.app;
-    {
-        // The store's own first load ends before the book is handed to it.
-        QCoro::waitFor(invoicesProvider().loadInvoices());
-        const QList<InvoiceModel> bills = bookOfBills();
-        invoicesProvider().setState(InvoicesState::data(bills));
-        app.processEvents();
-        std::printf("bill_book_bench: %lld bills of 3 lines in the invoice store, the bill book at 1366 x 768\n",
-                    static_cast<long long>(bills.size()));
-
-        qsizetype listed = 0;
-        const Rounds open = runRounds(kRounds, [&](Rounds& r) {
-            BillBookScreen* screen = nullptr;
-            r.time("open", [&] {
-                screen = new BillBookScreen(true, true);
-                screen->resize(1366, 768);
-                screen->show();
-                (void)screen->grab();
-            });
-            listed = screen->listModel()->rowCount();
-            delete screen;
-            app.processEvents();
-        });
-        std::printf("opened with %lld bills listed\n", static_cast<long long>(listed));
-        printGoalFigure("open \"/bill_book\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
-
-        BillBookScreen screen(true, true);
-        screen.resize(1366, 768);
-        screen.show();
-        (void)screen.grab();
-        auto* search = screen.findChild<QLineEdit*>("billBookSearch");
-        auto* status = screen.findChild<QComboBox*>("billBookStatus");
-        auto* cashier = screen.findChild<QComboBox*>("billBookCashier");
-        const QStringList typed{"i", "in", "inv", "inv-", "inv-k7q2-0012", "sugar", "customer 12", "0300100", "#inv-k7q2-1999"};
-        qsizetype hits = 0;
-        // A new list of the store (a sale elsewhere): its own data, so the search text is built anew.
-        auto publishAfresh = [&] {
-            QList<InvoiceModel> fresh = bills;
-            fresh.detach();
-            invoicesProvider().setState(InvoicesState::data(std::move(fresh)));
-        };
-        const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
-            search->clear();
-            publishAfresh();
-            (void)screen.grab();
-            // Typed at once, before the pool thread is done: the search builds the text itself.
-            r.time("first at once", [&] {
-                search->setText(QStringLiteral("t"));
-                (void)screen.grab();
-            });
-            search->clear();
-            publishAfresh();
-            r.time("background build", [&] {
-                while (!screen.searchTextReady())
-                    app.processEvents(QEventLoop::WaitForMoreEvents, 5);
-            });
-            r.time("first", [&] {
-                search->setText(QStringLiteral("t"));
-                (void)screen.grab();
-            });
-            for (const QString& text : typed)
-                r.time("keystroke", [&] {
-                    search->setText(text);
-                    (void)screen.grab();
-                });
-            hits = screen.listModel()->rowCount();
-            search->clear();
-            (void)screen.grab();
-            r.time("status", [&] {
-                chooseItem(status, 2);
-                (void)screen.grab();
-            });
-            chooseItem(status, 0);
-            r.time("cashier", [&] {
-                chooseItem(cashier, 2);
-                (void)screen.grab();
-            });
-            chooseItem(cashier, 0);
-            (void)screen.grab();
-        });
-        std::printf("the last search listed %lld bills\n", static_cast<long long>(hits));
-        printGoalFigure("first keystroke as the list arrives (builds)", rounds.spread("first at once"), "< 50 ms");
-        printGoalFigure("search text built off the GUI thread", rounds.spread("background build"), "none (not on the GUI thread)");
-        printGoalFigure("first keystroke once the text is built", rounds.spread("first"), "< 50 ms");
-        printGoalFigure("search keystroke (filter, list, paint)", rounds.spread("keystroke"), "< 50 ms");
-        printGoalFigure("status filter change (Unpaid)", rounds.spread("status"), "< 50 ms");
-        printGoalFigure("cashier filter change", rounds.spread("cashier"), "< 50 ms");
-
-        Money total;
-        const Rounds month = runRounds(kRounds, [&](Rounds& r) {
-            r.time("month", [&] { total = monthlySalesTotal(bills, Clock::instance().now()); });
-        });
-        std::printf("this month's sales: %s\n", qPrintable(QString::number(total.paisas() / 100)));
-        printGoalFigure("month total (one pass over the book)", month.spread("month"), "< 50 ms");
-
-        InvoiceModel big = bills.front();
-        QList<InvoiceItemModel> lines;
-        for (int l = 0; l < 40; ++l) {
-            InvoiceItemModel line;
-            line.productName = QString::fromLatin1(kGoods[l % 10]) + QStringLiteral(" #%1").arg(l + 1);
-            line.quantity = 1 + l % 4;
-            line.unitPrice = Money::fromPaisas(9950 + l * 125);
-            lines.append(line);
-        }
-        big.items = lines;
-        const QVariantMap args = buildBillPreviewExtra(big);
-        const Rounds preview = runRounds(kRounds, [&](Rounds& r) {
-            BillPreviewScreen* shown = nullptr;
-            r.time("preview", [&] {
-                shown = new BillPreviewScreen(args);
-                shown->resize(1366, 768);
-                shown->show();
-                (void)shown->grab();
-            });
-            delete shown;
-            app.processEvents();
-        });
-        printGoalFigure("open \"/bill_preview\" of a 40-line bill", preview.spread("preview"), "< 50 ms");
+    SqliteConnection& db = OfflineDatabase::instance().connection();
+    if (const std::optional<QString> failed = big_shop::seed(db, kBusiness, kOwner, big_shop::kShop, Clock::instance().now())) {
+        std::printf("bill_book_bench: FAILED: %s\n", qPrintable(*failed));
+        return 1;
     }
+    std::printf("bill_book_bench: %d bills of %d lines seeded by SQL, the bill book at 1366 x 768\n", big_shop::kShop.bills,
+                big_shop::kShop.linesPerBill);
+
+    bool failed = false;
+    qsizetype listed = 0;
+    const Rounds open = runRounds(kRounds, [&](Rounds& r) {
+        BillBookScreen* screen = nullptr;
+        GuiGapWatch watch(kTickMs);
+        r.time("open", [&] {
+            screen = new BillBookScreen(true, true);
+            screen->resize(1366, 768);
+            screen->show();
+            (void)screen->grab();
+        });
+        // The first keystroke while the page is still on its way.
+        auto* search = screen->findChild<QLineEdit*>("billBookSearch");
+        r.time("first", [&] {
+            search->setText(QStringLiteral("i"));
+            (void)screen->grab();
+        });
+        r.time("arrives", [&] { failed = !waitForPage(app, *screen) || failed; });
+        r.record("gap", watch.stop());
+        listed = screen->listModel()->rowCount();
+        delete screen;
+        app.processEvents();
+    });
+    if (failed) {
+        std::printf("  FAILED: the bill book's page was not read within %d s\n", kPageWaitMs / 1000);
+        return 1;
+    }
+    std::printf("opened; the first page lists %lld bills\n", static_cast<long long>(listed));
+    printGoalFigure("open \"/bill_book\" (build, first paint)", open.spread("open"), "< 100 ms");
+    printGoalFigure("first keystroke while the list arrives", open.spread("first"), "< 50 ms");
+    printGoalFigure("its page read and shown (worker)", open.spread("arrives"), "none (off the GUI thread)");
+    printGoalFigure("longest GUI gap, open to page shown", open.spread("gap"), "< 50 ms");
+
+    BillBookScreen screen(true, true);
+    screen.resize(1366, 768);
+    screen.show();
+    if (!waitForPage(app, screen)) {
+        std::printf("  FAILED: the bill book's page was not read within %d s\n", kPageWaitMs / 1000);
+        return 1;
+    }
+    auto* search = screen.findChild<QLineEdit*>("billBookSearch");
+    auto* status = screen.findChild<QComboBox*>("billBookStatus");
+    auto* cashier = screen.findChild<QComboBox*>("billBookCashier");
+    const QStringList typed{"in", "inv", "inv-", "inv-k7q2-0012", "rice", "customer 12", "0300100", "#inv-k7q2-1999"};
+    qsizetype hits = 0;
+    const auto timed = [&](Rounds& r, const char* gui, const char* shown, const std::function<void()>& change) {
+        GuiGapWatch watch(kTickMs);
+        r.time(gui, [&] {
+            change();
+            (void)screen.grab();
+        });
+        r.time(shown, [&] { failed = !waitForPage(app, screen) || failed; });
+        r.record("filter gap", watch.stop());
+    };
+    const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
+        for (const QString& text : typed)
+            timed(r, "keystroke", "keystroke shown", [&] { search->setText(text); });
+        hits = screen.pageStore().state().value ? screen.pageStore().state().value->bills.total : 0;
+        search->clear();
+        failed = !waitForPage(app, screen) || failed;
+        timed(r, "status", "status shown", [&] { chooseItem(status, 2); });
+        chooseItem(status, 0);
+        timed(r, "cashier", "cashier shown", [&] { chooseItem(cashier, cashier->count() > 2 ? 2 : 0); });
+        chooseItem(cashier, 0);
+        failed = !waitForPage(app, screen) || failed;
+    });
+    if (failed) {
+        std::printf("  FAILED: a filtered page was not read within %d s\n", kPageWaitMs / 1000);
+        return 1;
+    }
+    std::printf("the last search passed %lld bills\n", static_cast<long long>(hits));
+    printGoalFigure("search keystroke (GUI thread)", rounds.spread("keystroke"), "< 50 ms");
+    printGoalFigure("search keystroke until its page shows", rounds.spread("keystroke shown"), "none (off the GUI thread)");
+    printGoalFigure("status filter change (GUI thread)", rounds.spread("status"), "< 50 ms");
+    printGoalFigure("status page shown", rounds.spread("status shown"), "none (off the GUI thread)");
+    printGoalFigure("cashier filter change (GUI thread)", rounds.spread("cashier"), "< 50 ms");
+    printGoalFigure("cashier page shown", rounds.spread("cashier shown"), "none (off the GUI thread)");
+    printGoalFigure("longest GUI gap over the filters", rounds.spread("filter gap"), "< 50 ms");
+
+    Money total;
+    const Rounds month = runRounds(kRounds, [&](Rounds& r) {
+        r.time("month", [&] { total = bill_figures::monthSales(db, kBusiness, Clock::instance().now()); });
+    });
+    std::printf("this month's sales: %s\n", qPrintable(QString::number(total.paisas() / 100)));
+    printGoalFigure("month total (one SQL sum, worker)", month.spread("month"), "< 50 ms");
+
+    InvoiceModel big;
+    big.id = QStringLiteral("bill-0");
+    big.businessId = kBusiness;
+    big.invoiceNumber = QStringLiteral("INV-K7Q2-000000");
+    QList<InvoiceItemModel> lines;
+    for (int l = 0; l < 40; ++l) {
+        InvoiceItemModel line;
+        line.productName = QStringLiteral("Basmati Rice 5kg #%1").arg(l + 1);
+        line.quantity = 1 + l % 4;
+        line.unitPrice = Money::fromPaisas(9950 + l * 125);
+        lines.append(line);
+    }
+    big.items = lines;
+    const QVariantMap args = buildBillPreviewExtra(big);
+    const Rounds preview = runRounds(kRounds, [&](Rounds& r) {
+        BillPreviewScreen* shown = nullptr;
+        r.time("preview", [&] {
+            shown = new BillPreviewScreen(args);
+            shown->resize(1366, 768);
+            shown->show();
+            (void)shown->grab();
+        });
+        delete shown;
+        app.processEvents();
+    });
+    printGoalFigure("open \"/bill_preview\" of a 40-line bill", preview.spread("preview"), "< 50 ms");
     return 0;
 }

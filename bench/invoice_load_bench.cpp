@@ -1,6 +1,7 @@
-// The invoice store's local read over a shop's book of 200,000 bills of 3 lines each: the bills
-// and all their lines turned into records, as every load and every reload does. Figures are
-// printed, never checked.
+// The local reads of a shop's book of 200,000 bills of 3 lines each: the bill book's first page
+// (its bills with their lines and its counts), one bill found by id and by a scanned number, and
+// the whole book turned into records as the invoice store still reads it. Figures are printed
+// beside their goals, never checked.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
@@ -9,6 +10,8 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
+#include "features/bill_book/data/bill_book_rows.h"
+#include "features/pos/services/bill_lookup.h"
 #include "features/pos/services/invoice_local_read.h"
 #include "startup/synced_tables.h"
 #include "support/fake_plugins.h"
@@ -97,6 +100,24 @@ int main(int argc, char** argv)
     const double filling = millisecondsOf([&] { fill(database.connection()); });
     std::printf("invoice_load_bench: %d bills, %d lines (filled in %.0f ms)\n", kBills, kBills * kLinesPerBill, filling);
 
+    SqliteConnection& c = database.connection();
+    qsizetype paged = 0;
+    bool found = true;
+    const Rounds pages = runRounds(kRounds * 4, [&](Rounds& r) {
+        r.time("page", [&] { paged = bill_book_rows::page(c, kShop, {}, 200).bills.rows.size(); });
+        r.time("search page", [&] { (void)bill_book_rows::page(c, kShop, {QStringLiteral("INV-1999")}, 200); });
+        r.time("by id", [&] { found = bill_lookup::byId(c, kShop, idOf('b', kBills / 2)).has_value() && found; });
+        r.time("by number", [&] { found = bill_lookup::forSlip(c, kShop, QStringLiteral("inv-%1").arg(kBills / 3)).has_value() && found; });
+    });
+    if (paged != 200 || !found) {
+        std::printf("  FAILED: the first page held %lld bills, a lookup %s\n", static_cast<long long>(paged), found ? "found its bill" : "found nothing");
+        return 1;
+    }
+    printGoalFigure("bill book's first page (200 bills, lines, counts)", pages.spread("page"), "< 50 ms");
+    printGoalFigure("a searched page (number, name, phone, lines)", pages.spread("search page"), "none (on the worker)");
+    printGoalFigure("one bill with its lines by id", pages.spread("by id"), "< 5 ms");
+    printGoalFigure("one bill with its lines by scanned number", pages.spread("by number"), "< 5 ms");
+
     qsizetype bills = 0;
     qsizetype lines = 0;
     const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
@@ -111,9 +132,9 @@ int main(int argc, char** argv)
         // The store lets go of a replaced list on the pool; timed apart.
         r.time("release", [&] { read.reset(); });
     });
-    std::printf("  local read of %lld bills with %lld lines: %s   goal: reads all lines in one query, off the GUI thread\n",
+    std::printf("  whole-book read of %lld bills with %lld lines: %s   goal: none (no screen reads it; the store still does)\n",
                 static_cast<long long>(bills), static_cast<long long>(lines), describe(rounds.spread("read")).c_str());
-    std::printf("  SQL statements the read ran: %d (the bills, then all their lines; one query a bill would be %d)\n",
+    std::printf("  SQL statements the read ran: %d (the bills, then their lines 500 bills to a query; one query a bill would be %d)\n",
                 statementsOfRead(database.connection().path()), kBills + 1);
     std::printf("  letting go of the list read (the store does it on the pool): %s\n", describe(rounds.spread("release")).c_str());
     std::printf("  GUI thread's longest gap between %d ms ticks during the read: %s (goal < 50 ms)\n", kTickMs,

@@ -727,6 +727,12 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_invoices_status"), "CREATE INDEX IF NOT EXISTS idx_invoices_status ON invoices(business_id, status, created_at)"},
         {QStringLiteral("idx_invoices_customer"), "CREATE INDEX IF NOT EXISTS idx_invoices_customer ON invoices(business_id, customer_id, created_at)"},
         {QStringLiteral("idx_invoices_fbr"), "CREATE INDEX IF NOT EXISTS idx_invoices_fbr ON invoices(business_id, fbr_status)"},
+        // The bill book's pages and counts: the live bills of a business, newest first.
+        {QStringLiteral("idx_invoices_live"),
+         "CREATE INDEX IF NOT EXISTS idx_invoices_live ON invoices(business_id, (coalesce(_sync_status, '') <> 'pending_delete'), created_at)"},
+        // A scanned or typed bill number is compared ignoring case and surrounding blanks.
+        {QStringLiteral("idx_invoices_number_key"),
+         "CREATE INDEX IF NOT EXISTS idx_invoices_number_key ON invoices(business_id, lower(trim(invoice_number)))"},
         {QStringLiteral("idx_products_name"), "CREATE INDEX IF NOT EXISTS idx_products_name ON products(business_id, name)"},
         {QStringLiteral("idx_products_category"), "CREATE INDEX IF NOT EXISTS idx_products_category ON products(business_id, category_name, name)"},
         {QStringLiteral("idx_transactions_date"), "CREATE INDEX IF NOT EXISTS idx_transactions_date ON transactions(business_id, transaction_date)"},

@@ -2,6 +2,7 @@
 // the router's page args, the preview's reading and sale, its one save through the real invoice
 // store. Each tab moves the money where it belongs, once: however often and from how many places
 // the bill is saved.
+#include "features/pos/services/bill_lookup.h"
 #include "features/pos/services/bill_preview_extra.h"
 #include "features/pos/services/new_bill_draft.h"
 #include "features/pos/state/cart_notifier.h"
@@ -319,7 +320,10 @@ TEST_F(BillPreviewBooksTest, ANewBillIsStoredWithTheCounterCashierAndAStoredOneS
     reopened.remove(QStringLiteral("cashierName"));
     auto again = preview(reopened, cart);
     EXPECT_TRUE(again->state.isSaved);
-    EXPECT_EQ(resolveBillCashier(again->input, again->state, BillCashierSources::current(context())).name, "Asad");
+    // The preview reads the stored bill for it.
+    BillCashierSources sources = BillCashierSources::current(context());
+    sources.bills = {*test::run(bill_lookup::byId(context().scope(), stored->id))};
+    EXPECT_EQ(resolveBillCashier(again->input, again->state, sources).name, "Asad");
     EXPECT_EQ(BillPreviewFigures::of(again->input, again->state).grandTotal, test::rs(160));
 }
 

@@ -11,6 +11,8 @@
 #include "support/shop_books.h"
 
 #include "core/offline/connectivity_service.h"
+#include "core/offline/offline_repository.h"
+#include "core/providers/provider_scope.h"
 #include "core/services/business_service.h"
 #include "core/utils/text_values.h"
 #include "support/money_printer.h"
@@ -248,7 +250,8 @@ TEST_F(FbrSubmissionQueueTest, OfflineBillsGoOutInOrderOnceOnline)
     ASSERT_TRUE(test::waitUntil([&] { return statusOf(third) == "accepted" && statusOf(first) == "accepted" && statusOf(second) == "accepted"; }));
     EXPECT_EQ(authority.invoiceOrder, (QStringList{"USIN-" + first, "USIN-" + second, "USIN-" + third}));
     EXPECT_EQ(authority.requests.size(), 3);
-    EXPECT_EQ(queue().pendingCount(), 0);
+    // Counted off the window's thread once the pass has ended.
+    EXPECT_TRUE(test::waitUntil([this] { return queue().pendingCount() == 0; }));
 }
 
 TEST_F(FbrSubmissionQueueTest, ACounterWithoutTheTokenLeavesTheShopsBillsWaiting)
@@ -399,6 +402,27 @@ TEST_F(FbrSubmissionQueueTest, AnAcceptedBillKeepsItsNumber)
     const QString other = storeWaiting("INV-2");
     EXPECT_FALSE(test::run(invoicesProvider().recordFbrOutcome(other, "accepted", std::nullopt, std::nullopt)));
     EXPECT_FALSE(test::run(invoicesProvider().recordFbrOutcome(newUuid(), "accepted", QString("X"), QString("Y")))) << "no such bill";
+}
+
+// A start that never shows the bills: the queue counts what waits straight from the book.
+class FbrQueueAloneTest : public test::AppTest {};
+
+TEST_F(FbrQueueAloneTest, ItCountsTheWaitingBillsWithoutMakingTheInvoiceStore)
+{
+    const QString shop = QStringLiteral("f0000000-0000-4000-8000-0000000000d1");
+    test::run(BusinessService::instance().setActiveBusinessId(shop));
+    for (const auto& [id, status] : {std::pair{"b-wait", "pending_upload"}, std::pair{"b-done", "accepted"}})
+        ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
+            "invoices", id,
+            {{"business_id", shop}, {"invoice_number", id}, {"total_amount", 100.0}, {"status", "paid"}, {"invoice_mode", "fbr"},
+             {"fbr_status", status}})));
+    FbrSubmissionQueue& queue = FbrSubmissionQueue::instance();
+    test::run(queue.drainNow());
+    EXPECT_EQ(queue.pendingCount(), 1);
+    const QList<InvoiceModel> waiting = test::run(queue.waitingBills());
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_EQ(waiting.first().id, "b-wait");
+    EXPECT_FALSE(context().scope().contains<InvoiceNotifier>()) << "the invoice store, which reads the whole book, is not made for it";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/text_label.h"
 #include "features/bill_book/services/bill_book_figures.h"
+#include "features/bill_book/state/bill_book_page_notifier.h"
 #include "features/bill_book/widgets/bill_book_card_delegate.h"
 #include "features/bill_book/widgets/bill_book_list_model.h"
 #include "features/bill_book/widgets/bill_book_slip_scan.h"
@@ -115,7 +116,7 @@ QLabel* billBookPageIcon(IconKind icon, int side, const QColor& colour, bool tin
     return mark;
 }
 
-enum BillBookPage { loadingPage, errorPage, noBillsPage, noMatchPage, billsPage };
+enum BillBookShownPage { loadingPage, errorPage, noBillsPage, noMatchPage, billsPage };
 
 } // namespace
 
@@ -208,12 +209,27 @@ BillBookScreen::BillBookScreen(bool showAppBar, bool showBottomNav, QWidget* par
     connect(m_listener, &HardwareBarcodeListener::scanned, this,
             [this](const QString& code) { startDetached(handleBillBookSlipScan(QPointer<BillBookScreen>(this), code)); });
 
-    connect(&invoicesProvider(), &Notifier::changed, this, &BillBookScreen::takeBills);
-    connect(&customersProvider(), &Notifier::changed, this, &BillBookScreen::takeCustomers);
+    m_page = new BillBookPageNotifier(AppContext::current(), this);
+    m_cashiers = new BillBookCashiersNotifier(AppContext::current(), this);
+    connect(m_page, &Notifier::changed, this, &BillBookScreen::showPage);
+    connect(m_cashiers, &Notifier::changed, this, &BillBookScreen::refresh);
+    // A bill stored, edited or deleted here; a customer's name or phone, which the search reads.
+    connect(&invoicesProvider(), &Notifier::changed, this, [this] {
+        m_page->invalidate();
+        m_cashiers->invalidate();
+        refresh();
+    });
+    connect(&customersProvider(), &Notifier::changed, this, [this] {
+        if (!BillBookFilter::searchQuery(m_search).isEmpty())
+            m_page->invalidate();
+    });
     connect(&monthlySalesTotalProvider(AppContext::current().scope()), &Notifier::changed, this, &BillBookScreen::refresh);
     connect(&currencyProvider(), &Notifier::changed, this, &BillBookScreen::refresh);
-    m_filter.setCustomers(customersProvider().state().listOrEmpty());
-    takeBills();
+    m_model->setFetchMore([page = QPointer<BillBookPageNotifier>(m_page)] {
+        if (page)
+            page->showMore();
+    });
+    refresh();
 }
 
 BillBookScreen::~BillBookScreen() = default;
@@ -330,7 +346,7 @@ QWidget* BillBookScreen::buildStatePages()
     billBookPageText(translate(QStringLiteral("Please check your connection and try again.")), "bodyMedium", "billBookErrorText", error);
     auto* retry = new KitButton(translate(QStringLiteral("Retry")), ButtonKind::filled, IconKind::refresh, error);
     retry->setObjectName("billBookRetry");
-    connect(retry, &QPushButton::clicked, this, [] { startDetached(invoicesProvider().loadInvoices()); });
+    connect(retry, &QPushButton::clicked, this, [this] { m_page->invalidate(); });
     static_cast<QVBoxLayout*>(error->layout())->addWidget(retry, 0, Qt::AlignHCenter);
     billBookEndPage(error);
     m_pages->addWidget(error);
@@ -440,53 +456,6 @@ void BillBookScreen::setScanSearch(const QString& text)
     refresh();
 }
 
-void BillBookScreen::takeBills()
-{
-    const QList<InvoiceModel> bills = invoicesProvider().state().listOrEmpty();
-    // The store publishes a new list on every change, so the same data means the same bills.
-    if (bills.constData() != m_filter.bills().constData() || bills.size() != m_filter.bills().size()) {
-        m_filter.setBills(bills);
-        startDetached(buildSearchText());
-    }
-    refresh();
-}
-
-void BillBookScreen::takeCustomers()
-{
-    m_filter.setCustomers(customersProvider().state().listOrEmpty());
-    startDetached(buildSearchText());
-    refresh();
-}
-
-QCoro::Task<> BillBookScreen::buildSearchText()
-{
-    if (m_filter.bills().isEmpty() || (m_filter.hasSearchText() && m_filter.hasCashiers()))
-        co_return;
-    QPointer<BillBookScreen> self(this);
-    const quint64 generation = m_filter.generation();
-    struct Built {
-        BillSearchText search;
-        std::optional<BillCashiers> cashiers;
-    };
-    // The store never changes a published list in place, so the pool thread reads its own share.
-    auto work = [bills = m_filter.bills(), customers = m_filter.customers(), withCashiers = !m_filter.hasCashiers()] {
-        Built out{BillBookFilter::searchTextOf(bills, customers), std::nullopt};
-        if (withCashiers)
-            out.cashiers = BillBookFilter::cashiersOf(bills);
-        return out;
-    };
-    QCoro::Task<Built> building = runInBackground(QThreadPool::globalInstance(), std::move(work));
-    Built built = co_await std::move(building);
-    if (!self)
-        co_return;
-    self->m_filter.adoptSearchText(std::move(built.search), generation);
-    if (built.cashiers && !self->m_filter.hasCashiers()) {
-        self->m_filter.adoptCashiers(std::move(*built.cashiers), generation);
-        if (self->m_filter.hasCashiers())
-            self->refresh();
-    }
-}
-
 BillBookScreen::Shown BillBookScreen::shown() const
 {
     switch (m_pages->currentIndex()) {
@@ -513,10 +482,7 @@ void BillBookScreen::refreshCashierControl(bool cashierDevice)
     QStringList roster;
     if (const std::optional<CashierAllocationModel> entry = activeAllocation(AppContext::current()))
         roster.append(entry->cashierName);
-    // A big book's cashiers are worked out behind the first frame; while the list follows every
-    // cashier the drop-down may fill in then. A held cashier is worked out now.
-    const bool everyCashier = BillBookFilter::shownCashier(m_cashier, m_cashierItems) == BillBookFilters::kAllCashiers;
-    const QStringList items = everyCashier ? m_filter.cashierItemsSoFar(roster) : m_filter.cashierItems(roster);
+    const QStringList items = BillBookFilter::cashierItems(roster, m_cashiers->state().value.value_or(QStringList()));
     const QSignalBlocker quiet(m_cashierBox);
     if (m_cashierItems != items) {
         m_cashierItems = items;
@@ -533,37 +499,52 @@ void BillBookScreen::refreshCashierControl(bool cashierDevice)
 void BillBookScreen::refresh()
 {
     const QString symbol = billBookSymbol();
-    m_monthTotal->setText(bill_book::wholeAmountText(symbol, monthlySalesTotalProvider(AppContext::current().scope()).state()));
+    // The last total read stays while the book is read again; none read yet is no zero.
+    const std::optional<Money>& month = monthlySalesTotalProvider(AppContext::current().scope()).state().value;
+    m_monthTotal->setText(month ? bill_book::wholeAmountText(symbol, *month) : translate(QStringLiteral("Loading…")));
 
     const DeviceSessionService& device = DeviceSessionService::instance();
     const bool cashierDevice = device.isCashier();
     refreshCashierControl(cashierDevice);
 
-    const InvoicesState& state = invoicesProvider().state();
-    if (state.status == InvoicesState::Status::error) {
+    BillBookQuery query;
+    query.search = m_search;
+    query.status = m_status;
+    // A cashier device lists only the bills of its own name (all bills while it has none).
+    const QString shownCashier = cashierDevice ? device.activeDeviceDisplayName().trimmed() : BillBookFilter::shownCashier(m_cashier, m_cashierItems);
+    query.cashier = shownCashier == BillBookFilters::kAllCashiers ? QString() : shownCashier;
+    m_page->setQuery(std::move(query));
+    showPage();
+}
+
+bool BillBookScreen::reading() const
+{
+    return m_page->state().isLoading() || m_cashiers->state().isLoading() ||
+           monthlySalesTotalProvider(AppContext::current().scope()).state().isLoading();
+}
+
+void BillBookScreen::showPage()
+{
+    const QString symbol = billBookSymbol();
+    const QueryState<BillBookPage>& state = m_page->state();
+    if (state.status == QueryState<BillBookPage>::Status::error) {
         m_pages->setCurrentIndex(errorPage);
-        m_model->show({}, {}, symbol);
+        m_model->show({}, symbol, false);
         return;
     }
-    // A reload keeps the bills in sight; only a first load shows the circle.
-    if (state.isLoading() && !state.list) {
+    // A new read keeps the bills in sight; only a first read shows the circle.
+    if (!state.value) {
         m_pages->setCurrentIndex(loadingPage);
         return;
     }
-    if (m_filter.bills().isEmpty()) {
-        m_model->show({}, {}, symbol);
+    const BillBookPage& page = *state.value;
+    if (page.inBook == 0) {
+        m_model->show({}, symbol, false);
         m_pages->setCurrentIndex(noBillsPage);
         return;
     }
-    BillBookFilters filters;
-    filters.search = m_search;
-    filters.status = m_status;
-    filters.cashier = BillBookFilter::shownCashier(m_cashier, m_cashierItems);
-    const BillBookViewer viewer{.cashierDevice = cashierDevice, .deviceName = device.activeDeviceDisplayName().trimmed()};
-    QList<int> rows = m_filter.passing(filters, viewer);
-    const bool none = rows.isEmpty();
-    m_model->show(m_filter.bills(), std::move(rows), symbol);
-    m_pages->setCurrentIndex(none ? noMatchPage : billsPage);
+    m_model->show(page.bills.rows, symbol, m_page->hasMore());
+    m_pages->setCurrentIndex(page.bills.rows.isEmpty() ? noMatchPage : billsPage);
 }
 
 } // namespace tv

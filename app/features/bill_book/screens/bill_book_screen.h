@@ -1,6 +1,7 @@
 #pragma once
-// The register of the business's saved bills, newest first: search, status and cashier filters,
-// this month's sales, a bill's detail sheet, slip scans, the Bill Book report and a new bill.
+// The register of the business's saved bills, newest first, read a page at a time: search, status
+// and cashier filters answered by the book, this month's sales, a bill's detail sheet, slip
+// scans, the Bill Book report and a new bill.
 // The counter shows it as its "Bills" tab, without app bar and bottom strip.
 #include "features/bill_book/services/bill_book_filter.h"
 
@@ -18,7 +19,9 @@ class QToolButton;
 namespace tv {
 
 class AppBar;
+class BillBookCashiersNotifier;
 class BillBookListModel;
+class BillBookPageNotifier;
 class DesktopLayoutScaffold;
 class HardwareBarcodeListener;
 
@@ -36,9 +39,11 @@ public:
     enum class Shown { loading, error, noBills, noMatch, bills };
     Shown shown() const;
     QListView* list() const { return m_list; }
-    // Whether the bills' search text is built, so a keystroke is one pass over it.
-    bool searchTextReady() const { return m_filter.hasSearchText(); }
     BillBookListModel* listModel() const { return m_model; }
+    // The page read for the list: its state, and a new read (Retry does it).
+    BillBookPageNotifier& pageStore() const { return *m_page; }
+    // The page, the cashiers or the month's total are being read.
+    bool reading() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -54,14 +59,11 @@ private:
     // The filter row in one line on a wide page, the drop-downs under the search on a narrow one.
     void placeFilters();
 
-    // Takes a newly published list or customer list into the filter, then lists again.
-    void takeBills();
-    void takeCustomers();
-    // The month total, the cashier control and the listed bills, from what the stores hold.
+    // The month total and the cashier control from what the stores hold, and the page asked for
+    // the filters shown.
     void refresh();
-    // Builds the bills' search text off the GUI thread once a list is shown, ready for the first
-    // keystroke; a search that comes first builds it itself.
-    QCoro::Task<> buildSearchText();
+    // The page as read: its bills, or the loading, empty, no-match or error page.
+    void showPage();
     void refreshCashierControl(bool cashierDevice);
     void followFrame(bool framed);
 
@@ -72,7 +74,8 @@ private:
     QString m_cashier = BillBookFilters::kAllCashiers;
     // What the cashier drop-down offers, as item texts.
     QStringList m_cashierItems;
-    BillBookFilter m_filter;
+    BillBookPageNotifier* m_page = nullptr;
+    BillBookCashiersNotifier* m_cashiers = nullptr;
 
     AppBar* m_bar = nullptr;
     DesktopLayoutScaffold* m_frame = nullptr;

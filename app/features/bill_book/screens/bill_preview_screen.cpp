@@ -9,6 +9,7 @@
 #include "features/bill_book/widgets/bill_preview_receipt.h"
 #include "features/business/state/business_notifier.h"
 #include "features/customers/state/customer_notifier.h"
+#include "features/pos/services/bill_lookup.h"
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/pos/state/pos_holds_notifier.h"
@@ -21,6 +22,7 @@
 #include "core/app_context.h"
 #include "core/platform/plugin_registry.h"
 #include "core/platform/printing_plugin.h"
+#include "core/providers/provider_scope.h"
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
@@ -176,6 +178,39 @@ void BillPreviewScreen::connectStores()
     connect(&posSettingsProvider(), &PosSettingsNotifier::changed, this, &BillPreviewScreen::reloadShop);
     connect(&customersProvider(), &CustomerNotifier::changed, this, &BillPreviewScreen::scheduleRefresh);
     connect(&invoicesProvider(), &InvoiceNotifier::changed, this, &BillPreviewScreen::scheduleRefresh);
+    connect(&invoicesProvider(), &InvoiceNotifier::changed, this, &BillPreviewScreen::reloadStored);
+    reloadStored();
+}
+
+void BillPreviewScreen::reloadStored()
+{
+    if (!m_input.isExistingInvoice)
+        return;
+    const quint64 read = ++m_storedRead;
+    QPointer<BillPreviewScreen> self(this);
+    const QString id = m_input.invoiceId.value_or(QString()).trimmed();
+    startDetached([](QPointer<BillPreviewScreen> screen, quint64 asked, QString id, QString number) -> QCoro::Task<> {
+        ProviderScope& scope = AppContext::current().scope();
+        std::optional<InvoiceModel> bill;
+        if (!id.isEmpty()) {
+            QCoro::Task<std::optional<InvoiceModel>> byId = bill_lookup::byId(scope, id);
+            bill = co_await byId;
+        }
+        if (!bill && !number.isEmpty()) {
+            QCoro::Task<std::optional<InvoiceModel>> byNumber = bill_lookup::byNumber(scope, number);
+            bill = co_await byNumber;
+        }
+        // The newest read wins; one that ends after the screen closed changes nothing.
+        if (!screen || screen->m_storedRead != asked)
+            co_return;
+        screen->m_stored = std::move(bill);
+        screen->refresh();
+    }(self, read, id, m_input.billNo));
+}
+
+std::optional<InvoiceModel> BillPreviewScreen::storedBill() const
+{
+    return m_saver->storedBill() ? m_saver->storedBill() : m_stored;
 }
 
 void BillPreviewScreen::scheduleRefresh()
@@ -232,7 +267,10 @@ QString BillPreviewScreen::partyPhone() const
 
 BillCashier BillPreviewScreen::cashier() const
 {
-    return resolveBillCashier(m_input, m_state, BillCashierSources::current(AppContext::current()));
+    BillCashierSources sources = BillCashierSources::current(AppContext::current());
+    if (std::optional<InvoiceModel> stored = storedBill())
+        sources.bills = {std::move(*stored)};
+    return resolveBillCashier(m_input, m_state, sources);
 }
 
 void BillPreviewScreen::refresh()
@@ -249,7 +287,7 @@ void BillPreviewScreen::takeTaxAnswer()
 {
     if (m_input.invoiceMode != QLatin1String("fbr") || !m_state.savedInvoiceId)
         return;
-    if (const std::optional<InvoiceModel> bill = invoicesProvider().record(*m_state.savedInvoiceId)) {
+    if (const std::optional<InvoiceModel>& bill = m_saver->storedBill(); bill && bill->id == *m_state.savedInvoiceId) {
         m_input.fbrStatus = bill->fbrStatus;
         m_input.fbrInvoiceNumber = bill->fbrInvoiceNumber;
         m_input.fbrQrCode = bill->fbrQrCode;
@@ -389,7 +427,9 @@ void BillPreviewScreen::editBillNow()
     const QString id = m_input.invoiceId && !m_input.invoiceId->isEmpty() ? *m_input.invoiceId
                        : m_state.savedInvoiceId                        ? *m_state.savedInvoiceId
                                                                          : m_state.draftInvoiceId;
-    std::optional<InvoiceModel> bill = findPreviewedBill(invoicesProvider().allInvoices(), id, billNo());
+    std::optional<InvoiceModel> bill;
+    if (std::optional<InvoiceModel> stored = storedBill())
+        bill = findPreviewedBill({*stored}, id, billNo());
     if (!bill)
         bill = billAsShown(m_input, m_state, figures(), id, cashier());
     QPointer<BillPreviewScreen> self(this);

@@ -70,6 +70,10 @@ private:
     void reloadShop();
     // The stored bill's tax-authority answer onto what the receipt shows.
     void takeTaxAnswer();
+    // The stored bill a preview of the bill book shows, read again (by id, else by number).
+    void reloadStored();
+    // What the store holds of the bill shown: stored by this preview, else read for it.
+    std::optional<InvoiceModel> storedBill() const;
     void showSaving(bool saving);
     NewSale saleToStore() const;
     // The route's bill under the number it is shown and handed out with.
@@ -86,6 +90,8 @@ private:
     BillSaveOnce* m_saver = nullptr;
     ReceiptShop m_shop;
     quint64 m_shopRead = 0;
+    std::optional<InvoiceModel> m_stored;
+    quint64 m_storedRead = 0;
 
     QLabel* m_title = nullptr;
     QToolButton* m_tune = nullptr;

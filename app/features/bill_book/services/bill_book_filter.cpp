@@ -235,6 +235,11 @@ QStringList BillBookFilter::cashierItems(const QStringList& rosterNames) const
 
 QStringList BillBookFilter::cashierItemsSoFar(const QStringList& rosterNames) const
 {
+    return cashierItems(rosterNames, m_cashiers.distinct);
+}
+
+QStringList BillBookFilter::cashierItems(const QStringList& rosterNames, const QStringList& billCashiers)
+{
     QStringList items{BillBookFilters::kAllCashiers, kOwnerMainCounter};
     QSet<QString> seen(items.cbegin(), items.cend());
     auto add = [&](const QString& text) {
@@ -245,7 +250,7 @@ QStringList BillBookFilter::cashierItemsSoFar(const QStringList& rosterNames) co
     };
     for (const QString& name : rosterNames)
         add(name.trimmed());
-    for (const QString& name : m_cashiers.distinct)
+    for (const QString& name : billCashiers)
         add(name);
     return items;
 }

@@ -90,6 +90,8 @@ public:
     QStringList cashierItems(const QStringList& rosterNames) const;
     // The same without working the bills' cashiers out: only those already known.
     QStringList cashierItemsSoFar(const QStringList& rosterNames) const;
+    // The same rule over the bills' cashiers read elsewhere, in their order.
+    static QStringList cashierItems(const QStringList& rosterNames, const QStringList& billCashiers);
     // The filter the list follows: the held one while the drop-down offers it, else
     // "All Cashiers", so the list never narrows by a name the drop-down no longer shows.
     static QString shownCashier(const QString& held, const QStringList& items);

@@ -1,7 +1,6 @@
 #include "bill_preview_people.h"
 
 #include "features/pos/services/cashier_allocation.h"
-#include "features/pos/state/invoice_notifier.h"
 #include "features/pos/state/pos_shifts_notifier.h"
 #include "features/suppliers/models/supplier_model.h"
 
@@ -91,7 +90,6 @@ BillCashierSources BillCashierSources::current(AppContext& context)
     s.isCashierDevice = device.isCashier();
     s.deviceDisplayName = device.activeDeviceDisplayName();
     s.cachedCashierSlot = device.cachedCashierSlot();
-    s.bills = invoicesProvider(context.scope()).allInvoices();
     return s;
 }
 

@@ -22,7 +22,8 @@ struct BillCashierSources {
     bool isCashierDevice = false;
     QString deviceDisplayName{};
     QString cachedCashierSlot{};
-    // The loaded bills, for a stored bill's own cashier.
+    // The stored bill the preview read (by id, else by number), for its own cashier; current()
+    // leaves it to the preview.
     QList<InvoiceModel> bills{};
     static BillCashierSources current(AppContext& context);
 };

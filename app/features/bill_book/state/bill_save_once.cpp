@@ -1,10 +1,12 @@
 #include "bill_save_once.h"
 
+#include "features/pos/services/bill_lookup.h"
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/pos/state/pos_holds_notifier.h"
 #include "features/pos/services/saved_bill_report.h"
 
+#include "core/app_context.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
@@ -17,13 +19,13 @@ namespace {
 
 const QString kBillNotSaved = QStringLiteral("The bill could not be saved. Please try again.");
 
-std::optional<QString> saveOnceStoredNumber(const QString& billId)
+std::optional<QString> saveOnceStoredNumber(const QString& billId, const std::optional<InvoiceModel>& readBack)
 {
     const InvoiceNotifier& bills = invoicesProvider();
     if (const std::optional<InvoiceModel>& last = bills.lastSaved(); last && last->id == billId)
         return last->invoiceNumber;
-    if (const std::optional<InvoiceModel> listed = bills.record(billId))
-        return listed->invoiceNumber;
+    if (readBack && readBack->id == billId)
+        return readBack->invoiceNumber;
     return std::nullopt;
 }
 
@@ -88,6 +90,18 @@ QCoro::Task<bool> BillSaveOnce::performSave()
                 m_report = report;
         }
         if (self && stored) {
+            // The bill just written; a tax bill is read back, with the authority's answer on it.
+            const std::optional<InvoiceModel>& written = invoicesProvider().lastSaved();
+            if (!taxBill && !ownStore && written && written->id == billId) {
+                m_storedBill = written;
+            } else {
+                QCoro::Task<std::optional<InvoiceModel>> reading = bill_lookup::byId(AppContext::current().scope(), billId);
+                std::optional<InvoiceModel> readBack = co_await reading;
+                if (self)
+                    m_storedBill = std::move(readBack);
+            }
+        }
+        if (self && stored) {
             m_state.isSaved = true;
             m_state.savedInvoiceId = m_state.draftInvoiceId;
             m_state.savedCashierName = cashierName;
@@ -96,7 +110,7 @@ QCoro::Task<bool> BillSaveOnce::performSave()
             if (m_numberOf)
                 number = m_numberOf(m_state.draftInvoiceId);
             else if (!ownStore)
-                number = saveOnceStoredNumber(m_state.draftInvoiceId);
+                number = saveOnceStoredNumber(m_state.draftInvoiceId, m_storedBill);
             m_storedNo = number.value_or(billNumber);
             if (!ownStore) {
                 const InvoiceNotifier& bills = invoicesProvider();

@@ -5,6 +5,7 @@
 // Every output (print, quick print, download, WhatsApp) asks saveOnce() first and stops on false:
 // a bill that was never stored is never handed out as if it were.
 #include "features/bill_book/services/bill_preview_input.h"
+#include "features/pos/models/invoice_model.h"
 #include "features/pos/services/sale_input.h"
 #include "features/pos/services/saved_bill_report.h"
 
@@ -47,6 +48,9 @@ public:
     // What the tax authority made of the stored bill, told to the cashier (empty notice: nothing
     // to say, or a normal bill).
     const SavedBillReport& report() const { return m_report; }
+    // The bill as the store holds it once this preview stored it (with what the tax authority
+    // answered at the save); none before, or when it could not be read back.
+    const std::optional<InvoiceModel>& storedBill() const { return m_storedBill; }
 
 signals:
     void savingChanged(bool saving);
@@ -70,6 +74,7 @@ private:
     std::optional<QString> m_storedNo;
     bool m_notInBooks = false;
     SavedBillReport m_report;
+    std::optional<InvoiceModel> m_storedBill;
 };
 
 } // namespace tv

@@ -2,10 +2,12 @@
 
 #include "bill_detail_sheet.h"
 
+#include "core/app_context.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
 #include "core/widgets/barcode_scanner_sheet.h"
 #include "features/bill_book/screens/bill_book_screen.h"
+#include "features/pos/services/bill_lookup.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/pos/widgets/pos_dialog_launchers.h"
 #include "features/pos/widgets/scanned_slip_action_sheet.h"
@@ -23,7 +25,10 @@ QCoro::Task<> handleBillBookSlipScan(QPointer<BillBookScreen> screen, QString te
         co_return;
     const ReceiptQrHelper qr;
     std::optional<ReceiptQrParseResult> token = qr.parseScannedToken(scanned);
-    std::optional<InvoiceModel> bill = qr.findMatchingInvoice(scanned, invoicesProvider().allInvoices());
+    QCoro::Task<std::optional<InvoiceModel>> finding = bill_lookup::forSlip(AppContext::current().scope(), scanned);
+    std::optional<InvoiceModel> bill = co_await finding;
+    if (!screen)
+        co_return;
     // Neither a slip nor a known bill: a product code or a name, which narrows the list.
     if (!bill && !token) {
         screen->setScanSearch(scanned);

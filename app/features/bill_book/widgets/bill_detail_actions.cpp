@@ -2,11 +2,13 @@
 
 #include "bill_detail_delete_dialog.h"
 
+#include "core/app_context.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/bottom_sheet.h"
 #include "core/widgets/snack_bar.h"
 #include "features/business/state/business_notifier.h"
+#include "features/pos/services/bill_lookup.h"
 #include "features/pos/services/bill_preview_extra.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/pos/widgets/pos_dialog_launchers.h"
@@ -27,6 +29,20 @@ void closeBillSheet(const QPointer<BottomSheet>& sheet)
 {
     if (sheet && sheet->isVisible())
         sheet->accept();
+}
+
+QCoro::Task<> openEditedBill(InvoiceModel bill, CustomerModel customer, Money newTotal)
+{
+    // The bill as the edit left it, with every returned line; a copy carrying the new total when
+    // it can no longer be read.
+    QCoro::Task<std::optional<InvoiceModel>> reading = bill_lookup::byId(AppContext::current().scope(), bill.id);
+    std::optional<InvoiceModel> stored = co_await reading;
+    InvoiceModel changed = bill;
+    if (stored)
+        changed = std::move(*stored);
+    else
+        changed.totalAmount = newTotal;
+    openBillPosSlip(changed, customer);
 }
 
 } // namespace
@@ -85,16 +101,8 @@ void editOrReturnBill(QPointer<QWidget> screen, InvoiceModel bill, CustomerModel
         return;
     const QString partyName = customer.name;
     showEditBillReturnSheet(screen, partyName, bill, [screen, bill, customer](QList<QJsonObject>, QList<QJsonObject>, Money newTotal) {
-        if (!screen)
-            return;
-        // The store's bill as the edit left it, with every returned line; a copy carrying the new
-        // total when the store no longer lists it.
-        InvoiceModel changed = bill;
-        if (const std::optional<InvoiceModel> stored = invoicesProvider().record(bill.id))
-            changed = *stored;
-        else
-            changed.totalAmount = newTotal;
-        openBillPosSlip(changed, customer);
+        if (screen)
+            startDetached(openEditedBill(bill, customer, newTotal));
     });
 }
 

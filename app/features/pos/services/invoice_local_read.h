@@ -1,8 +1,6 @@
 #pragma once
-// The business's stored bills with their lines, as the invoice store shows them: two statements
-// whatever the size of the book (all the lines, then the bills), read on the database worker and
-// turned into records on a pool beside it, so that a book of hundreds of thousands of bills never
-// holds up the window.
+// The business's stored bills with their lines, as the invoice store shows them, read on the
+// database worker straight into records, so that a book of many bills never holds up the window.
 #include "features/pos/models/invoice_model.h"
 
 #include <QCoro/QCoroTask>

@@ -1,15 +1,20 @@
 #include "invoice_notifier.h"
 
 #include "features/pos/data/pulled_invoices.h"
+#include "features/pos/services/bill_figures.h"
 
 #include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
+#include "core/offline/worker_read.h"
 #include "core/providers/layered_load.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
 
 namespace tv {
 
@@ -116,6 +121,18 @@ void InvoiceNotifier::placeNew(const InvoiceModel& stored)
     publish(std::move(list));
 }
 
+bool InvoiceNotifier::isStoredBill(const QString& id)
+{
+    try {
+        return context().service<OfflineDatabase>().connection().scalar(
+                   "SELECT count(*) FROM invoices WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id}).toInt() > 0;
+    } catch (const std::exception& e) {
+        // The save then runs and its own write finds the bill.
+        notice(QStringLiteral("Invoice lookup error: "), QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 Money monthlySalesTotal(const QList<InvoiceModel>& bills, const QDateTime& now)
 {
     const QDate today = now.toLocalTime().date();
@@ -160,10 +177,17 @@ InvoiceNotifier& invoicesProvider()
 MonthlySalesTotalNotifier& monthlySalesTotalProvider(ProviderScope& scope)
 {
     return scope.get<MonthlySalesTotalNotifier>([&scope] {
-        InvoiceNotifier& bills = invoicesProvider(scope);
-        return new MonthlySalesTotalNotifier(
-            [&bills] { return bills.state().loaded() ? monthlySalesTotal(bills.allInvoices(), Clock::instance().now()) : Money{}; },
-            {&bills});
+        AppContext& context = scope.context();
+        auto* total = new MonthlySalesTotalNotifier(
+            context, QStringLiteral("monthlySalesTotal"), {InvoiceNotifier::kTable, InvoiceNotifier::kItemsTable},
+            [&context](QString businessId) {
+                const QDateTime now = Clock::instance().now();
+                return worker_read::onWorker<Money>(context, QStringLiteral("Month sales"), QStringLiteral("The month's sales could not be read"),
+                                                    [businessId, now](SqliteConnection& c) { return bill_figures::monthSales(c, businessId, now); });
+            });
+        // A bill stored, edited or deleted here changes the month.
+        QObject::connect(&invoicesProvider(scope), &Notifier::changed, total, [total] { total->invalidate(); });
+        return total;
     });
 }
 

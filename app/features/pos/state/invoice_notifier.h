@@ -8,7 +8,8 @@
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/vouchers/models/voucher_model.h"
 
-#include "core/providers/derived_value.h"
+#include "core/providers/query_notifier.h"
+#include "core/providers/query_state.h"
 #include "core/providers/list_state.h"
 #include "core/offline/local_unit_of_work.h"
 #include "core/providers/record_store.h"
@@ -199,6 +200,8 @@ private:
     // transaction: a voucher the books refuse refuses the change. Throws once the context is gone.
     QCoro::Task<LocalUnitOfWork> changeVoucherWrites(VoucherModel draft, std::shared_ptr<std::optional<VoucherModel>> out);
 
+    // Whether the book holds the bill, live, under this id: one lookup by key, never a walk of a list.
+    bool isStoredBill(const QString& id);
     // The highest sequence this counter has used under its prefix in the business.
     qint64 lastBillSequence(SqliteConnection& c, const QString& business, const QString& prefix);
 
@@ -222,13 +225,16 @@ private:
 InvoiceNotifier& invoicesProvider(ProviderScope& scope);
 InvoiceNotifier& invoicesProvider();
 
-// The net sales of the current calendar month: the bills of this month that are no return and
-// not returned, at their amount after returns. 0 while the bills load.
+// The net sales of the current calendar month over bills in hand: the bills of this month that
+// are no return and not returned, at their amount after returns (the record's rule, which
+// bill_figures::monthSales counts in SQL).
 Money monthlySalesTotal(const QList<InvoiceModel>& bills, const QDateTime& now);
-class MonthlySalesTotalNotifier : public DerivedValue<Money> {
+// The same read from the book (bill_figures::monthSales) for the active business: loading until
+// read, read again after each change of the bills here or pulled.
+class MonthlySalesTotalNotifier : public QueryNotifier<QueryState<Money>> {
     Q_OBJECT
 public:
-    using DerivedValue::DerivedValue;
+    using QueryNotifier::QueryNotifier;
 };
 MonthlySalesTotalNotifier& monthlySalesTotalProvider(ProviderScope& scope);
 

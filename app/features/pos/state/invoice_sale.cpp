@@ -218,7 +218,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
     QString number = sale.billNumber.trimmed();
     // A second tap on save, or a second save of the bill started while the first waits, stores
     // nothing.
-    if (m_inFlightIds.contains(id) || record(id))
+    if (m_inFlightIds.contains(id) || isStoredBill(id))
         co_return true;
     // Another bill being stored under this number holds it: this one is numbered afresh rather
     // than answered as saved, which would lose it.

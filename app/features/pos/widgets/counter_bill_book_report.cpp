@@ -1,10 +1,11 @@
 #include "counter_bill_book_report.h"
 
+#include "core/app_context.h"
 #include "core/documents/report_document.h"
 #include "core/widgets/report_delivery.h"
 #include "features/business/state/business_notifier.h"
 #include "features/customers/state/customer_notifier.h"
-#include "features/pos/state/invoice_notifier.h"
+#include "features/pos/services/bill_lookup.h"
 #include "features/reports/services/bill_book_report.h"
 #include "features/reports/widgets/report_date_range_sheet.h"
 #include "l10n/currency_notifier.h"
@@ -24,12 +25,12 @@ QString counterReportBusinessName()
 
 QCoro::Task<ReportDocument> buildCounterBillBook(QString businessName, QString currencySymbol, ReportDateRange range)
 {
-    InvoiceNotifier& store = invoicesProvider();
-    QList<InvoiceModel> invoices = store.allInvoices();
-    if (invoices.isEmpty()) {
-        co_await store.loadInvoices();
-        invoices = store.allInvoices();
-    }
+    // The period's bills only, read from the book: whole calendar days, as the report counts them.
+    const QDate first = range.start.toLocalTime().date();
+    const QDate last = range.end.toLocalTime().date();
+    QCoro::Task<QueryOutcome<QList<InvoiceModel>>> reading = bill_lookup::ofDays(AppContext::current().scope(), first, last.addDays(1));
+    QueryOutcome<QList<InvoiceModel>> read = co_await reading;
+    QList<InvoiceModel> invoices = std::move(read.value).value_or(QList<InvoiceModel>());
     QHash<QString, QString> customerNames;
     for (const CustomerModel& customer : customersProvider().state().listOrEmpty())
         if (customer.id && !customer.id->isEmpty())

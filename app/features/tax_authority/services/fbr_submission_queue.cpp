@@ -1,5 +1,7 @@
 #include "fbr_submission_queue.h"
 
+#include "features/pos/services/bill_lookup.h"
+#include "features/pos/services/invoice_bills.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/tax_authority/services/fbr_invoice_body.h"
 #include "features/tax_authority/services/fbr_unsent_refusals.h"
@@ -8,6 +10,9 @@
 #include "core/app_context.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_engine.h"
+#include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
@@ -30,6 +35,24 @@ constexpr std::chrono::milliseconds kLongestSettle{std::chrono::seconds(30)};
 bool queueIsWaiting(const InvoiceModel& bill)
 {
     return bill.invoiceMode == InvoiceMode::fbr && bill.fbrStatus == FbrApiService::kPendingUpload;
+}
+
+// queueIsWaiting as SQL over a live bill of the business (business id, then the status bound),
+// answered by the index on (business_id, fbr_status).
+const QByteArray kWaitingBills = " FROM invoices i WHERE i.business_id = ? AND i.fbr_status = ? AND lower(trim(i.invoice_mode)) = 'fbr' AND " +
+                                 QByteArray(invoice_bills::kLiveBill);
+
+int waitingCount(SqliteConnection& c, const QString& business)
+{
+    return c.scalar("SELECT count(*)" + kWaitingBills, {business, FbrApiService::kPendingUpload}).toInt();
+}
+
+QList<InvoiceModel> waitingOf(SqliteConnection& c, const QString& business)
+{
+    // Bills of the same moment keep the order they were stored in.
+    return invoice_bills::read(c, "SELECT " + invoice_bills::kBillColumns + kWaitingBills + " ORDER BY i.created_at, i.rowid",
+                               {business, FbrApiService::kPendingUpload})
+        .bills;
 }
 } // namespace
 
@@ -86,55 +109,95 @@ void FbrSubmissionQueue::watch()
         // A profile that loads or gains its POS id lets the waiting bills go.
         if (!m_settingsSource)
             connect(&fbrSettingsProvider(), &Notifier::changed, this, [this] { startDetached(drainNow()); });
+        // Bills another counter stored, as the sync engine brings them.
+        connect(&m_context.service<SyncEngine>(), &SyncEngine::rowsPulled, this, [this](const QString&, const QStringList& tables) {
+            if (tables.contains(InvoiceNotifier::kTable))
+                startDetached(storedBillsChanged());
+        });
+        recount();
     }
+    // The bills this counter stores go through the invoice store; the queue follows it once it is
+    // made and never makes it (which would read the bill book on a start that never shows it).
+    if (!m_context.scope().contains<InvoiceNotifier>())
+        return;
     InvoiceNotifier& store = invoicesProvider(m_context.scope());
     if (m_store == &store)
         return;
     if (m_store)
         m_store->disconnect(this);
     m_store = &store;
-    connect(&store, &Notifier::changed, this, &FbrSubmissionQueue::storedBillsChanged);
+    connect(&store, &Notifier::changed, this, [this] { startDetached(storedBillsChanged()); });
     recount();
 }
 
-QList<InvoiceModel> FbrSubmissionQueue::waitingBills() const
+QCoro::Task<QList<InvoiceModel>> FbrSubmissionQueue::waitingBills()
 {
-    QList<InvoiceModel> waiting;
-    if (!m_store)
-        return waiting;
-    // The book lists the newest first; bills of the same moment keep the order they were stored in.
-    const QList<InvoiceModel> book = m_store->allInvoices();
-    for (auto it = book.crbegin(); it != book.crend(); ++it)
-        if (queueIsWaiting(*it))
-            waiting.append(*it);
-    std::stable_sort(waiting.begin(), waiting.end(), [](const InvoiceModel& a, const InvoiceModel& b) { return a.createdAt < b.createdAt; });
-    return waiting;
+    AppContext& ctx = m_context;
+    QCoro::Task<QString> asking = ctx.service<BusinessService>().getActiveBusinessId();
+    const QString business = co_await asking;
+    if (business.isEmpty())
+        co_return QList<InvoiceModel>{};
+    QCoro::Task<QueryOutcome<QList<InvoiceModel>>> reading = worker_read::onWorker<QList<InvoiceModel>>(
+        ctx, QStringLiteral("FBR upload queue"), QStringLiteral("The waiting bills could not be read"),
+        [business](SqliteConnection& c) { return waitingOf(c, business); });
+    QueryOutcome<QList<InvoiceModel>> waiting = co_await reading;
+    co_return std::move(waiting.value).value_or(QList<InvoiceModel>());
 }
 
 int FbrSubmissionQueue::pendingCount() const
 {
-    InvoiceNotifier* store = m_store ? m_store.data() : &invoicesProvider(m_context.scope());
-    const QList<InvoiceModel> bills = store->allInvoices();
-    return int(std::count_if(bills.begin(), bills.end(), queueIsWaiting));
+    return std::max(m_lastCount, 0);
 }
 
 void FbrSubmissionQueue::recount()
 {
-    const int count = pendingCount();
+    startDetached(recountNow());
+}
+
+QCoro::Task<> FbrSubmissionQueue::recountNow()
+{
+    const QPointer<FbrSubmissionQueue> self(this);
+    AppContext& ctx = m_context;
+    const quint64 asked = ++m_countGeneration;
+    QCoro::Task<QString> asking = ctx.service<BusinessService>().getActiveBusinessId();
+    const QString business = co_await asking;
+    if (!self)
+        co_return;
+    int count = 0;
+    if (!business.isEmpty()) {
+        QCoro::Task<QueryOutcome<int>> counting = worker_read::onWorker<int>(
+            ctx, QStringLiteral("FBR upload queue"), QStringLiteral("The waiting bills could not be counted"),
+            [business](SqliteConnection& c) { return waitingCount(c, business); });
+        const QueryOutcome<int> counted = co_await counting;
+        // A count that failed keeps the last one; a newer count overtakes this one.
+        if (!self || !counted.ok())
+            co_return;
+        count = *counted.value;
+    }
+    if (asked != m_countGeneration)
+        co_return;
     if (count != m_lastCount) {
         m_lastCount = count;
         emit pendingChanged();
     }
 }
 
-void FbrSubmissionQueue::storedBillsChanged()
+QCoro::Task<> FbrSubmissionQueue::storedBillsChanged()
 {
-    recount();
+    const QPointer<FbrSubmissionQueue> self(this);
+    QCoro::Task<> counting = recountNow();
+    co_await counting;
+    if (!self)
+        co_return;
+    QCoro::Task<QList<InvoiceModel>> reading = waitingBills();
+    const QList<InvoiceModel> waiting = co_await reading;
+    if (!self)
+        co_return;
     // A bill stored since the last pass that was never tried here goes out now.
-    for (const InvoiceModel& bill : waitingBills())
+    for (const InvoiceModel& bill : waiting)
         if (!m_waits.contains(bill.id) && !m_inFlight.contains(bill.id)) {
             startDetached(drainNow());
-            return;
+            co_return;
         }
 }
 
@@ -162,10 +225,10 @@ void FbrSubmissionQueue::postponeAfterNoAnswer(const QString& billId)
     w.due = Clock::instance().now().addMSecs(w.last.count());
 }
 
-void FbrSubmissionQueue::scheduleNext()
+void FbrSubmissionQueue::scheduleNext(const QList<InvoiceModel>& waiting)
 {
     std::optional<QDateTime> earliest;
-    for (const InvoiceModel& bill : waitingBills())
+    for (const InvoiceModel& bill : waiting)
         if (const auto w = m_waits.constFind(bill.id); w != m_waits.cend() && (!earliest || w->due < *earliest))
             earliest = w->due;
     if (!earliest)
@@ -189,11 +252,9 @@ QString FbrSubmissionQueue::holdBack(const std::optional<FbrSettingsModel>& prof
     return {};
 }
 
-bool FbrSubmissionQueue::stillWaiting(const QString& billId) const
+QCoro::Task<std::optional<InvoiceModel>> FbrSubmissionQueue::storedBill(QString billId)
 {
-    const InvoiceNotifier& store = invoicesProvider(m_context.scope());
-    const std::optional<InvoiceModel> bill = store.record(billId);
-    return bill && queueIsWaiting(*bill);
+    return bill_lookup::byId(m_context.scope(), std::move(billId));
 }
 
 QCoro::Task<FbrSubmissionResult> FbrSubmissionQueue::attempt(InvoiceModel bill, FbrSettingsModel profile)
@@ -292,9 +353,9 @@ QCoro::Task<FbrSubmissionResult> FbrSubmissionQueue::reportNow(QString billId)
 {
     watch();
     const QPointer<FbrSubmissionQueue> self(this);
-    const auto stored = [this, &billId] {
+    const auto stored = [](const std::optional<InvoiceModel>& bill) {
         FbrSubmissionResult r;
-        if (const std::optional<InvoiceModel> bill = invoicesProvider(m_context.scope()).record(billId)) {
+        if (bill) {
             r.status = bill->fbrStatus.value_or(QString());
             r.irn = bill->fbrInvoiceNumber;
             r.qrCode = bill->fbrQrCode;
@@ -312,23 +373,39 @@ QCoro::Task<FbrSubmissionResult> FbrSubmissionQueue::reportNow(QString billId)
                 break;
         }
         const std::optional<FbrSubmissionResult> answered = m_awaited.take(billId);
-        if (answered && (answered->status != FbrApiService::kPendingUpload || !stillWaiting(billId)))
+        if (answered && answered->status != FbrApiService::kPendingUpload)
             co_return *answered;
+        if (answered) {
+            QCoro::Task<std::optional<InvoiceModel>> reading = storedBill(billId);
+            const std::optional<InvoiceModel> now = co_await reading;
+            if (!self)
+                co_return FbrSubmissionResult{};
+            if (!now || !queueIsWaiting(*now))
+                co_return *answered;
+        }
     }
-    if (m_inFlight.contains(billId) || !stillWaiting(billId))
-        co_return stored();
-    const std::optional<FbrSettingsModel> profile = settings();
-    const QString held = holdBack(profile);
-    const std::optional<InvoiceModel> bill = invoicesProvider(m_context.scope()).record(billId);
-    if (!held.isEmpty() || !bill || bill->businessId != profile->businessId) {
-        FbrSubmissionResult waiting = stored();
-        waiting.message = held.isEmpty() ? FbrApiService::kPendingMessage : held;
-        co_return waiting;
+    QCoro::Task<std::optional<InvoiceModel>> reading = storedBill(billId);
+    const std::optional<InvoiceModel> bill = co_await reading;
+    if (!self)
+        co_return FbrSubmissionResult{};
+    FbrSubmissionResult result;
+    if (m_inFlight.contains(billId) || !bill || !queueIsWaiting(*bill)) {
+        result = stored(bill);
+    } else {
+        const std::optional<FbrSettingsModel> profile = settings();
+        const QString held = holdBack(profile);
+        if (!held.isEmpty() || bill->businessId != profile->businessId) {
+            result = stored(bill);
+            result.message = held.isEmpty() ? FbrApiService::kPendingMessage : held;
+        } else {
+            QCoro::Task<FbrSubmissionResult> trying = attempt(*bill, *profile);
+            result = co_await trying;
+            if (!self)
+                co_return result;
+        }
     }
-    QCoro::Task<FbrSubmissionResult> trying = attempt(*bill, *profile);
-    FbrSubmissionResult result = co_await trying;
-    if (self)
-        recount();
+    QCoro::Task<> counting = recountNow();
+    co_await counting;
     co_return result;
 }
 
@@ -341,6 +418,7 @@ QCoro::Task<> FbrSubmissionQueue::drainNow()
     }
     m_draining = true;
     const QPointer<FbrSubmissionQueue> self(this);
+    QList<InvoiceModel> waiting;
     try {
         do {
             m_passAgain = false;
@@ -355,12 +433,23 @@ QCoro::Task<> FbrSubmissionQueue::drainNow()
                 if (!self)
                     co_return;
             }
-            for (const InvoiceModel& bill : waitingBills()) {
-                if (bill.businessId != profile->businessId || m_inFlight.contains(bill.id) || !stillWaiting(bill.id))
+            QCoro::Task<QList<InvoiceModel>> reading = waitingBills();
+            waiting = co_await reading;
+            if (!self)
+                co_return;
+            for (const InvoiceModel& bill : waiting) {
+                if (bill.businessId != profile->businessId || m_inFlight.contains(bill.id))
                     continue;
                 if (const auto w = m_waits.constFind(bill.id); w != m_waits.cend() && w->due > Clock::instance().now())
                     continue;
-                QCoro::Task<FbrSubmissionResult> trying = attempt(bill, *profile);
+                // Another counter's answer may have reached the bill since the list was read.
+                QCoro::Task<std::optional<InvoiceModel>> rereading = storedBill(bill.id);
+                const std::optional<InvoiceModel> current = co_await rereading;
+                if (!self)
+                    co_return;
+                if (!current || !queueIsWaiting(*current) || m_inFlight.contains(bill.id))
+                    continue;
+                QCoro::Task<FbrSubmissionResult> trying = attempt(*current, *profile);
                 const FbrSubmissionResult result = co_await trying;
                 if (!self)
                     co_return;
@@ -368,14 +457,19 @@ QCoro::Task<> FbrSubmissionQueue::drainNow()
                     break;
             }
         } while (m_passAgain);
+        QCoro::Task<QList<InvoiceModel>> reading = waitingBills();
+        waiting = co_await reading;
+        if (!self)
+            co_return;
     } catch (...) {
         notice(kQueueError, error_hooks::currentExceptionText());
     }
     if (!self)
         co_return;
     m_draining = false;
-    scheduleNext();
-    recount();
+    scheduleNext(waiting);
+    QCoro::Task<> counting = recountNow();
+    co_await counting;
 }
 
 } // namespace tv

@@ -44,7 +44,8 @@ public:
     // what came of it: the authority's answer, or why the bill still waits. A bill another pass
     // is posting is waited for. A bill that does not wait answers its stored status.
     QCoro::Task<FbrSubmissionResult> reportNow(QString billId);
-    // Bills of the active business still waiting.
+    // Bills of the active business still waiting, as last counted (0 before the first count);
+    // pendingChanged follows each new count. A pass and a report count again before they end.
     int pendingCount() const;
     // One pass over what is due now.
     QCoro::Task<> drainNow();
@@ -57,8 +58,9 @@ public:
     // Who may post a bill: the shop server's claims unless replaced.
     void setClaims(std::unique_ptr<FbrPostClaims> claims);
 
-    // The waiting bills of the active business, oldest first.
-    QList<InvoiceModel> waitingBills() const;
+    // The waiting bills of the active business, oldest first, read from the book (none when it
+    // cannot be read, logged).
+    QCoro::Task<QList<InvoiceModel>> waitingBills();
     // The bill as the authority is told of it.
     static FbrInvoiceRequest requestOf(const InvoiceModel& bill);
 
@@ -73,14 +75,17 @@ private:
         std::chrono::milliseconds last{0};
     };
     void watch();
-    void storedBillsChanged();
+    QCoro::Task<> storedBillsChanged();
+    // Counts the waiting bills again (without waiting, or awaited).
     void recount();
-    void scheduleNext();
+    QCoro::Task<> recountNow();
+    void scheduleNext(const QList<InvoiceModel>& waiting);
     void postponeAfterNoAnswer(const QString& billId);
     std::optional<FbrSettingsModel> settings() const;
     // Why nothing is posted from this PC now (settings, token, connection); empty when it may.
     QString holdBack(const std::optional<FbrSettingsModel>& profile) const;
-    bool stillWaiting(const QString& billId) const;
+    // The bill as the book holds it now.
+    QCoro::Task<std::optional<InvoiceModel>> storedBill(QString billId);
     // Bills an older build stored refused without the authority's refusal wait again (once per
     // business and start, on a PC that may post).
     QCoro::Task<> reopenUnsentRefusals(QString businessId);
@@ -102,6 +107,7 @@ private:
     bool m_draining = false;
     bool m_passAgain = false;
     int m_lastCount = -1;
+    quint64 m_countGeneration = 0;
     quint64 m_timerGeneration = 0;
 };
 

@@ -4,6 +4,8 @@
 // pictures on a phone and a shop PC, in English and in Urdu.
 #include "app_main.h"
 #include "core/app_context.h"
+#include "core/offline/offline_repository.h"
+#include "core/services/business_service.h"
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
@@ -11,6 +13,7 @@
 #include "core/widgets/router_view.h"
 #include "features/bill_book/screens/bill_book_pages.h"
 #include "features/bill_book/screens/bill_book_screen.h"
+#include "features/bill_book/state/bill_book_page_notifier.h"
 #include "features/bill_book/widgets/bill_book_list_model.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/pos/screens/pos_billing_screen.h"
@@ -71,18 +74,35 @@ protected:
     // Newest first, as the store publishes them: this month's three and one of last year.
     void holdShopBills()
     {
-        invoicesProvider().setState(InvoicesState::data({
+        const QList<InvoiceModel> bills{
             shopBill("INV-0104", 1234.90, InvoiceStatus::paid, QStringLiteral("Bilal"), now.addSecs(-60)),
             shopBill("INV-0103", 99.60, InvoiceStatus::unpaid, std::nullopt, now.addSecs(-3600)),
             shopBill("INV-0102", 500, InvoiceStatus::partial, QStringLiteral("Counter 2"), now.addSecs(-7200)),
             shopBill("INV-0050", 700, InvoiceStatus::paid, QStringLiteral("COUNTER 2"), now.addYears(-1)),
-        }));
+        };
+        for (const InvoiceModel& bill : bills)
+            keep(bill);
+        invoicesProvider().setState(InvoicesState::data(bills));
+    }
+    // The bill in the shop's book, where the figures are read from.
+    static void keep(InvoiceModel bill)
+    {
+        bill.businessId = run(BusinessService::instance().getActiveBusinessId());
+        ASSERT_TRUE(run(OfflineRepository::instance().upsertLocal("invoices", bill.id, bill.toJson().toVariantMap())));
     }
     void open(int width = 1366, int height = 768, bool appBar = true)
     {
         screen = std::make_unique<BillBookScreen>(appBar, appBar);
         screen->resize(width, height);
         screen->show();
+        read();
+    }
+    // Waits for the page asked for (and the cashiers) to be read from the book.
+    void read() const { readBy(*screen); }
+    static void readBy(const BillBookScreen& book)
+    {
+        settle();
+        EXPECT_TRUE(waitUntil([&book] { return !book.reading(); })) << "the page is read";
         settle();
     }
     QStringList listed() const
@@ -105,7 +125,6 @@ protected:
         for (int i = 0; i < box->count() && box->currentText() != text; ++i)
             QTest::keyClick(box, Qt::Key_Down);
         ASSERT_EQ(box->currentText(), text);
-        settle();
     }
     QString symbol() const { return currencyProvider().state().symbol(); }
 
@@ -203,6 +222,9 @@ TEST_F(BillBookScreenTest, ACardOfABillReportedToFbrNamesTheCounterThatReportedI
     waiting.invoiceNumber = QStringLiteral("INV-0200");
     waiting.fbrStatus = QStringLiteral("pending_upload");
     waiting.fbrInvoiceNumber.reset();
+    waiting.createdAt = reported.createdAt.addSecs(-60);
+    keep(reported);
+    keep(waiting);
     invoicesProvider().setState(InvoicesState::data({reported, waiting}));
     // A phone's card has room for the name with a short word; a shop PC's for the whole sentence.
     const struct {
@@ -252,29 +274,32 @@ TEST_F(BillBookScreenTest, TheSearchStatusAndCashierNarrowTheList)
     auto* search = named<QLineEdit>("billBookSearch");
     EXPECT_EQ(search->placeholderText(), "Search or scan bill#, slip QR, customer...");
     QTest::keyClicks(search, "#inv-010");
-    settle();
+    read();
     EXPECT_EQ(listed(), (QStringList{"INV-0104", "INV-0103", "INV-0102"}));
     EXPECT_EQ(screen->searchText(), "#inv-010");
     search->clear();
     QTest::keyClicks(search, "100");
-    settle();
+    read();
     EXPECT_EQ(listed(), QStringList{"INV-0103"}) << "99.60 is found as 100";
     search->clear();
     QTest::keyClicks(search, "nobody");
-    settle();
+    read();
     EXPECT_EQ(screen->shown(), BillBookScreen::Shown::noMatch);
     EXPECT_TRUE(named<QLabel>("billBookNoMatchText")->isVisible());
     EXPECT_EQ(named<QLabel>("billBookNoMatchText")->text(), "No bills match your search.");
     search->clear();
-    settle();
+    read();
 
     auto* status = named<QComboBox>("billBookStatus");
     EXPECT_EQ(status->count(), 3);
     choose(status, "Unpaid");
+    read();
     EXPECT_EQ(listed(), QStringList{"INV-0103"});
     choose(status, "Paid");
+    read();
     EXPECT_EQ(listed(), (QStringList{"INV-0104", "INV-0050"})) << "the partly paid bill only under All";
     choose(status, "All");
+    read();
     EXPECT_EQ(listed().size(), 4);
 
     auto* cashier = named<QComboBox>("billBookCashier");
@@ -285,11 +310,13 @@ TEST_F(BillBookScreenTest, TheSearchStatusAndCashierNarrowTheList)
         items << cashier->itemText(i);
     EXPECT_EQ(items, (QStringList{"All Cashiers", "Owner / Main Counter", "Bilal", "Counter 2", "COUNTER 2"}));
     choose(cashier, "Counter 2");
+    read();
     EXPECT_EQ(listed(), (QStringList{"INV-0102", "INV-0050"})) << "names match in any letter case";
     choose(cashier, "Owner / Main Counter");
+    read();
     EXPECT_EQ(listed(), QStringList{"INV-0103"});
     QTest::keyClicks(search, "0104");
-    settle();
+    read();
     EXPECT_EQ(screen->shown(), BillBookScreen::Shown::noMatch) << "the filters hold together";
 }
 
@@ -300,7 +327,7 @@ TEST_F(BillBookScreenTest, AScanNarrowsTheListAndLeavesTheBoxAlone)
     auto* search = named<QLineEdit>("billBookSearch");
     QTest::keyClicks(search, "inv");
     screen->setScanSearch("INV-0050");
-    settle();
+    read();
     EXPECT_EQ(listed(), QStringList{"INV-0050"});
     EXPECT_EQ(search->text(), "inv") << "the box keeps its own text";
     EXPECT_EQ(screen->searchText(), "INV-0050");
@@ -311,47 +338,47 @@ TEST_F(BillBookScreenTest, ANewListIsShownAsTheStorePublishesIt)
     holdShopBills();
     open();
     QTest::keyClicks(named<QLineEdit>("billBookSearch"), "inv-02");
-    settle();
+    read();
     EXPECT_EQ(screen->shown(), BillBookScreen::Shown::noMatch);
     QList<InvoiceModel> more = invoicesProvider().allInvoices();
     more.prepend(shopBill("INV-0200", 80, InvoiceStatus::paid, std::nullopt, now));
+    keep(more.first());
     invoicesProvider().setState(InvoicesState::data(more));
-    settle();
+    read();
     EXPECT_EQ(listed(), QStringList{"INV-0200"}) << "the search runs over the new list";
-    EXPECT_EQ(named<QLabel>("billBookMonthTotal")->text(), symbol() + " 1914");
+    EXPECT_TRUE(waitUntil([this] { return named<QLabel>("billBookMonthTotal")->text() == symbol() + " 1914"; }))
+        << "the month is read again from the book";
 }
 
 TEST_F(BillBookScreenTest, LoadingEmptyAndErrorStatesWithRetry)
 {
-    InvoicesState loading;
     open();
-    invoicesProvider().setState(loading);
-    settle();
-    EXPECT_EQ(screen->shown(), BillBookScreen::Shown::loading);
-    EXPECT_TRUE(named<QLabel>("billBookLoadingText")->isVisible());
-    EXPECT_EQ(named<QLabel>("billBookMonthTotal")->text(), symbol() + " 0");
-
-    invoicesProvider().setState(InvoicesState::data({}));
-    settle();
     EXPECT_EQ(screen->shown(), BillBookScreen::Shown::noBills);
     EXPECT_EQ(named<QLabel>("billBookNoBillsText")->text(), "No bills logged yet.");
     EXPECT_TRUE(named<QLabel>("billBookNoBillsText")->isVisible());
+    EXPECT_EQ(named<QLabel>("billBookMonthTotal")->text(), symbol() + " 0");
 
-    InvoicesState failed;
-    failed.status = InvoicesState::Status::error;
+    BillBookPageNotifier& page = screen->pageStore();
+    page.setState({});
+    settle();
+    EXPECT_EQ(screen->shown(), BillBookScreen::Shown::loading) << "nothing read yet";
+    EXPECT_TRUE(named<QLabel>("billBookLoadingText")->isVisible());
+
+    QueryState<BillBookPage> failed;
+    failed.status = QueryState<BillBookPage>::Status::error;
     failed.error = QStringLiteral("offline");
-    invoicesProvider().setState(failed);
+    page.setState(failed);
     settle();
     EXPECT_EQ(screen->shown(), BillBookScreen::Shown::error);
     EXPECT_EQ(named<QLabel>("billBookErrorTitle")->text(), "Error loading bills");
     EXPECT_EQ(named<QLabel>("billBookErrorText")->text(), "Please check your connection and try again.");
-    EXPECT_EQ(named<QLabel>("billBookMonthTotal")->text(), symbol() + " 0");
     auto* retry = named<QPushButton>("billBookRetry");
     ASSERT_TRUE(retry && retry->isVisible());
+    holdShopBills();
     retry->click();
-    ASSERT_TRUE(waitUntil([] { return invoicesProvider().state().loaded(); })) << "Retry asks the store to load again";
-    settle();
-    EXPECT_NE(screen->shown(), BillBookScreen::Shown::error);
+    read();
+    EXPECT_EQ(screen->shown(), BillBookScreen::Shown::bills) << "Retry reads the book again";
+    EXPECT_EQ(listed().size(), 4);
 }
 
 TEST_F(BillBookScreenTest, ACashierDeviceListsItsOwnBillsUnderMyBills)
@@ -362,7 +389,7 @@ TEST_F(BillBookScreenTest, ACashierDeviceListsItsOwnBillsUnderMyBills)
         {{"role", "cashier"}, {"permission_level", 5}, {"device_name", " Counter 2 "}, {"is_active", true}});
     ASSERT_TRUE(DeviceSessionService::instance().isCashier());
     holdShopBills();
-    settle();
+    read();
     EXPECT_EQ(listed(), (QStringList{"INV-0102", "INV-0050"}));
     EXPECT_TRUE(named("billBookMyBills")->isVisible());
     EXPECT_EQ(named<QLabel>("billBookMyBillsText")->text(), "My Bills");
@@ -382,6 +409,7 @@ TEST_F(BillBookScreenTest, TheCountersBillsTabIsTheBookWithoutBarAndStrip)
     settle();
     auto* book = counter->findChild<BillBookScreen*>();
     ASSERT_TRUE(book && book->isVisible());
+    readBy(*book);
     EXPECT_FALSE(book->findChild<AppBar*>("billBookAppBar"));
     EXPECT_FALSE(book->findChild<QWidget*>("billBookBottomStrip"));
     auto* report = book->findChild<QToolButton*>("billBookRowReport");
@@ -441,17 +469,22 @@ TEST_F(BillBookScreenTest, PicturesOnAPhoneAndAShopPcInEnglishAndUrdu)
     bills[0].invoiceMode = InvoiceMode::fbr;
     bills[0].fbrStatus = QStringLiteral("accepted");
     bills[0].fbrReportedBy = QStringLiteral("Front Counter");
+    keep(bills[0]);
     invoicesProvider().setState(InvoicesState::data(bills));
     auto build = [] { return new BillBookScreen(true, true); };
-    renderLooks("bill_book", build, {}, kWindowLooks);
-    renderLooks("bill_book_tab", [] { return new BillBookScreen(false, false); }, {}, std::span(kWindowLooks).subspan(0, 1));
+    const auto readIn = [](QWidget& page) -> QWidget* {
+        readBy(static_cast<BillBookScreen&>(page));
+        return nullptr;
+    };
+    renderLooks("bill_book", build, readIn, kWindowLooks);
+    renderLooks("bill_book_tab", [] { return new BillBookScreen(false, false); }, readIn, std::span(kWindowLooks).subspan(0, 1));
     chooseLanguage("ur");
-    renderLooks("bill_book_urdu", build, {}, std::span(kWindowLooks).subspan(1, 1));
-    renderLooks("bill_book_urdu", build, {}, std::span(kWindowLooks).subspan(3, 1));
+    renderLooks("bill_book_urdu", build, readIn, std::span(kWindowLooks).subspan(1, 1));
+    renderLooks("bill_book_urdu", build, readIn, std::span(kWindowLooks).subspan(3, 1));
     std::unique_ptr<QWidget> urdu(build());
     urdu->resize(1366, 768);
     urdu->show();
-    settle();
+    readBy(static_cast<BillBookScreen&>(*urdu));
     EXPECT_EQ(englishTextsShown(urdu.get()), QStringList{}) << "every text of the page speaks Urdu";
     urdu.reset();
     chooseLanguage("en");

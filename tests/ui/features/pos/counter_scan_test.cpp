@@ -1,6 +1,8 @@
 // Scans at the counter, driven through a search field like the counter's: a product goes into
 // the basket and the field empties for the next scan, a stock limit refuses it, an unknown code
 // offers "Add Item" with the code, Enter on a short number only filters, a slip opens its sheet.
+#include "core/offline/offline_repository.h"
+#include "core/services/business_service.h"
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/widgets/counter_scan.h"
 #include "features/pos/widgets/scanned_slip_action_sheet.h"
@@ -91,6 +93,7 @@ TEST_F(CounterScanTest, AnUnknownCodeOffersAddItemWithTheCode)
 {
     search->setText("12345");
     EXPECT_TRUE(submitCounterSearch("12345", hooks));
+    ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); })) << "once the bill book has no bill of that number";
     EXPECT_EQ(SnackBar::lastText(), "Barcode \"12345\" not found.");
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
     EXPECT_EQ(search->text(), "12345") << "the search keeps its text";
@@ -107,6 +110,7 @@ TEST_F(CounterScanTest, EnterOnAShortNumberOnlyFilters)
 {
     search->setText("1234");
     EXPECT_FALSE(submitCounterSearch("1234", hooks));
+    test::settle();
     EXPECT_TRUE(SnackBar::lastText().isEmpty());
     EXPECT_EQ(search->text(), "1234");
     EXPECT_FALSE(submitCounterSearch("   ", hooks));
@@ -127,6 +131,27 @@ TEST_F(CounterScanTest, ABillNumberOpensTheSlipSheetAndEmptiesTheSearch)
     EXPECT_TRUE(cartProvider().state().lines.isEmpty());
     sheet->reject();
     test::settle();
+}
+
+TEST_F(CounterScanTest, ABillOfTheBookOpensWithItsSlipWhateverItsNumberLooksLike)
+{
+    const QString shop = test::run(BusinessService::instance().getActiveBusinessId());
+    for (const auto& [id, number] : {std::pair{"b-typed", "1234"}, std::pair{"b-counter", "INV-K7Q2-0042"}})
+        ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
+            "invoices", id,
+            {{"business_id", shop}, {"invoice_number", number}, {"total_amount", 100.0}, {"status", "paid"},
+             {"created_at", "2026-03-02T09:00:00.000"}})));
+    for (const char* typed : {"1234", " inv-k7q2-0042 "}) {
+        SCOPED_TRACE(typed);
+        search->setText(typed);
+        submitCounterSearch(typed, hooks);
+        ASSERT_TRUE(test::waitUntil([this] { return openSheet() != nullptr; }));
+        EXPECT_TRUE(search->text().isEmpty());
+        ScannedSlipActionSheet* sheet = openSheet();
+        EXPECT_TRUE(sheet->findChild<QPushButton*>("slipOpenButton")) << "the bill found can be opened";
+        sheet->reject();
+        ASSERT_TRUE(test::waitUntil([this] { return openSheet() == nullptr; }));
+    }
 }
 
 } // namespace

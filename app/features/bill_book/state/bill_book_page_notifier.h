@@ -1,0 +1,49 @@
+#pragma once
+// The bill book's page for the active business: the bills on screen and near it that pass the
+// filters, read on the database worker with the cashier details the mirror keeps laid over that
+// page only. A new filter or a longer page reads again; an older answer never overwrites a newer.
+// The cashiers the drop-down offers are read apart, once per change of the book.
+#include "features/bill_book/data/bill_book_rows.h"
+
+#include "core/providers/query_notifier.h"
+#include "core/providers/query_state.h"
+
+#include <memory>
+
+namespace tv {
+
+class BillBookPageNotifier : public QueryNotifier<QueryState<BillBookPage>> {
+    Q_OBJECT
+public:
+    // Bills read at first, and added each time the list is scrolled to its end.
+    static constexpr int kPageBills = 200;
+
+    explicit BillBookPageNotifier(AppContext& context, QObject* parent = nullptr);
+
+    const BillBookQuery& query() const { return m_ask->query; }
+    int limit() const { return m_ask->limit; }
+    // A changed query reads again from the first page; the same one reads nothing.
+    void setQuery(BillBookQuery query);
+    // The next page after those held, when more pass.
+    void showMore();
+    bool hasMore() const;
+
+private:
+    // What the next read asks: shared with the read itself, which the base starts while this
+    // object is still being made.
+    struct Ask {
+        BillBookQuery query;
+        int limit = kPageBills;
+    };
+    BillBookPageNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent);
+
+    std::shared_ptr<Ask> m_ask;
+};
+
+class BillBookCashiersNotifier : public QueryNotifier<QueryState<QStringList>> {
+    Q_OBJECT
+public:
+    explicit BillBookCashiersNotifier(AppContext& context, QObject* parent = nullptr);
+};
+
+} // namespace tv

@@ -1,0 +1,25 @@
+#include "bill_periods.h"
+
+#include <QtCore/QDateTime>
+
+namespace tv::bill_periods {
+
+QByteArray within(const QByteArray& column)
+{
+    const QByteArray zoned = "(substr(" + column + ", -1) IN ('Z', 'z') OR (length(" + column + ") > 19 AND substr(" + column +
+                             ", -6, 1) IN ('+', '-') AND substr(" + column + ", -3, 1) = ':'))";
+    const QByteArray day = "julianday(" + column + ")";
+    return "(" + column + " >= ? AND " + column + " < ? AND CASE WHEN " + zoned + " THEN " + day + " >= julianday(?) AND " + day +
+           " < julianday(?) ELSE " + day + " >= julianday(?) AND " + day + " < julianday(?) END)";
+}
+
+QVariantList binds(const QDate& first, const QDate& end)
+{
+    const QDateTime start(first, QTime(0, 0), Qt::LocalTime);
+    const QDateTime stop(end, QTime(0, 0), Qt::LocalTime);
+    const auto utc = [](const QDateTime& t) { return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); };
+    const auto wall = [](const QDate& d) { return d.toString(Qt::ISODate) + QStringLiteral("T00:00:00"); };
+    return {first.addDays(-1).toString(Qt::ISODate), end.addDays(1).toString(Qt::ISODate), utc(start), utc(stop), wall(first), wall(end)};
+}
+
+} // namespace tv::bill_periods

@@ -1,0 +1,17 @@
+#pragma once
+// Whether a bill's stored date falls within a run of local days, as SQL: the rule by which the
+// records read their dates (a text that carries its zone, "Z" or "+05:00", by its instant; one
+// without by its wall clock), so a period's sums count the bills its lists show.
+#include <QtCore/QByteArray>
+#include <QtCore/QDate>
+#include <QtCore/QVariantList>
+
+namespace tv::bill_periods {
+
+// The condition on the column, for the days from `first` up to, not including, `end`; bind
+// within(first, end) where it stands. A text range a day either side comes first, so an index on
+// the column answers it and julianday() sees only the rows of those days.
+QByteArray within(const QByteArray& column);
+QVariantList binds(const QDate& first, const QDate& end);
+
+} // namespace tv::bill_periods

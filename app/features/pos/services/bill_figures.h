@@ -1,0 +1,21 @@
+#pragma once
+// The bill book's figures as SQL aggregates over the stored bills of a business, by the rules of
+// bill_sums: no figure walks a list of bills.
+#include "core/utils/money.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+namespace tv {
+
+class SqliteConnection;
+
+namespace bill_figures {
+
+// The net sales of now's calendar month (local time): the month's bills that are no return and
+// not returned, at their stored total (an edit with returns stores the kept total), as
+// monthlySalesTotal counts them. Throws SqliteError.
+Money monthSales(SqliteConnection& c, const QString& businessId, const QDateTime& now);
+
+} // namespace bill_figures
+} // namespace tv

@@ -1,0 +1,74 @@
+// The month's sales read from the book count what the bill records count: each stored bill alone,
+// then all of them, against monthlySalesTotal over the same bills read back.
+#include "features/pos/services/bill_figures.h"
+#include "features/pos/services/invoice_local_read.h"
+#include "features/pos/state/invoice_notifier.h"
+
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
+#include "support/money_printer.h"
+#include "support/test_app.h"
+
+namespace tv {
+namespace {
+
+const QString kFigureShop = QStringLiteral("f0000000-0000-4000-8000-0000000000b1");
+
+class BillFiguresTest : public test::AppTest {
+protected:
+    static void storeBill(const QString& id, QVariantMap row)
+    {
+        row.insert("invoice_number", id);
+        if (!row.contains("business_id"))
+            row.insert("business_id", kFigureShop);
+        if (!row.contains("status"))
+            row.insert("status", "paid");
+        ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("invoices", id, row))) << id.toStdString();
+    }
+    static SqliteConnection& db() { return OfflineDatabase::instance().connection(); }
+};
+
+TEST_F(BillFiguresTest, TheMonthsSalesCountAsTheBillsDo)
+{
+    // 15 April 2026, local time; the zoned texts are read by their instant.
+    const QDateTime now(QDate(2026, 4, 15), QTime(12, 0));
+    const QString startOfMonthUtc = QDateTime(QDate(2026, 4, 1), QTime(0, 0), Qt::LocalTime).toUTC().toString(Qt::ISODateWithMs);
+    const QString lastMomentOfMarchUtc =
+        QDateTime(QDate(2026, 4, 1), QTime(0, 0), Qt::LocalTime).addMSecs(-1).toUTC().toString(Qt::ISODateWithMs);
+    struct Case {
+        const char* what;
+        QVariantMap row;
+        Money counts;
+    };
+    const QList<Case> cases{
+        {"a sale of this month", {{"created_at", "2026-04-01T00:05:00.000"}, {"total_amount", 250.0}}, test::rs(250)},
+        {"a sale of the 31st of last month", {{"created_at", "2026-03-31T23:55:00.000"}, {"total_amount", 250.0}}, test::rs(0)},
+        {"a sale of this month last year", {{"created_at", "2025-04-10T09:00:00.000"}, {"total_amount", 250.0}}, test::rs(0)},
+        {"the month's first moment, zoned", {{"created_at", startOfMonthUtc}, {"total_amount", 40.0}}, test::rs(40)},
+        {"last month's last moment, zoned", {{"created_at", lastMomentOfMarchUtc}, {"total_amount", 40.0}}, test::rs(0)},
+        {"a returned bill", {{"created_at", "2026-04-03T09:00:00.000"}, {"total_amount", 300.0}, {"status", "returned"}}, test::rs(0)},
+        {"a bill that returns another's goods",
+         {{"created_at", "2026-04-04T09:00:00.000"}, {"total_amount", 300.0}, {"returned_from_invoice_id", "b-first"}}, test::rs(0)},
+        {"an unpaid sale at its paisas", {{"created_at", "2026-04-05T09:00:00.000"}, {"total_amount", 99.99}, {"status", "unpaid"}}, Money::fromPaisas(9999)},
+        {"another shop's sale", {{"created_at", "2026-04-06T09:00:00.000"}, {"total_amount", 70.0}, {"business_id", "other"}}, test::rs(0)},
+    };
+    Money all;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QString id = QStringLiteral("b-%1").arg(i);
+        storeBill(id, c.row);
+        const QList<InvoiceModel> stored = invoice_local_read::read(db(), kFigureShop).bills;
+        const Money before = all;
+        all = bill_figures::monthSales(db(), kFigureShop, now);
+        const Money added = all - before;
+        EXPECT_EQ(added, c.counts);
+        EXPECT_EQ(all, monthlySalesTotal(stored, now)) << "the records' own rule over the same book";
+    }
+    ASSERT_TRUE(test::run(OfflineRepository::instance().deleteLocal("invoices", "b-0")));
+    EXPECT_EQ(bill_figures::monthSales(db(), kFigureShop, now), all - test::rs(250)) << "a deleted bill no longer counts";
+}
+
+} // namespace
+} // namespace tv
