@@ -131,6 +131,9 @@ private:
     QCoro::Task<Outcome> pushRecord(QString table, QString recordId);
     QCoro::Task<> pullAll(QString businessId, bool force);
     QCoro::Task<> pushPass();
+    QCoro::Task<> pushRuns();
+    // Settles the changes of runs the backend took (see m_answered).
+    void settleAnswered();
     // Passes while more are asked for; then announces that pushing is idle.
     QCoro::Task<> drain();
     // Waits until the running push pass and the ones asked for after it are done.
@@ -204,6 +207,7 @@ private:
     // A change this PC sent comes back as a row notice of its own: that one notice needs no pull
     // (and no reload of the stores), a later one of the same row does.
     void expectEcho(const SyncQueueItem& item);
+    void expectEchoes(const QList<SyncQueueItem>& items);
     void forgetEcho(const SyncQueueItem& item);
     bool takeEcho(const QString& table, const QString& id);
 
@@ -238,6 +242,9 @@ private:
     static constexpr std::chrono::seconds kEchoWindow{30};
     bool m_pullingChanges = false;
     QHash<qint64, QDateTime> m_lastAttempt;
+    // Changes of a pass that the backend took, settled once the next run's request has left (or
+    // the pass ends). Until then they stay marked as being sent, as while they were in flight.
+    QList<QList<SyncQueueItem>> m_answered;
     // Where the backend cannot take several edits in one request (an older server, a table it
     // does not batch), edits go one request each.
     bool m_updatesTogether = true;

@@ -76,29 +76,30 @@ QList<SyncQueueItem> SyncEngine::claimRun(const QList<SyncQueueItem>& run)
     SqliteTransaction tx(c);
     QList<SyncQueueItem> claimed = queue().claimAll(queueIdsOf(run), run.first().operation);
     QList<SyncQueueItem> fresh;
-    for (const SyncQueueItem& item : std::as_const(claimed)) {
-        if (item.payload || item.operation == SyncOperation::remove) {
-            fresh.append(item);
-            expectEcho(item);
-        } else {
+    fresh.reserve(claimed.size());
+    for (SyncQueueItem& item : claimed) {
+        if (item.payload || item.operation == SyncOperation::remove)
+            fresh.append(std::move(item));
+        else
             fail(item, item.operation == SyncOperation::insert ? QStringLiteral("Insert payload is null") : QStringLiteral("Update payload is null"));
-        }
     }
+    expectEchoes(fresh);
     if (!fresh.isEmpty() && fresh.first().operation == SyncOperation::insert) {
         // As for a single change: from here on the backend may hold these records.
+        const QString ids = recordIdList(fresh);
         try {
             QSet<QString> sent;
-            for (const QVariantMap& row : c.query(("SELECT id FROM " + fresh.first().tableName
-                                                   + " WHERE _sync_status = 'pending_update' AND id IN (SELECT value FROM json_each(?))")
-                                                      .toUtf8(),
-                                                  {recordIdList(fresh)}))
-                sent.insert(row.value("id").toString());
-            for (SyncQueueItem& item : fresh)
-                item.sentBefore = sent.contains(item.recordId);
+            c.eachRow(("SELECT id FROM " + fresh.first().tableName
+                       + " WHERE _sync_status = 'pending_update' AND id IN (SELECT value FROM json_each(?))")
+                          .toUtf8(),
+                      {ids}, [&](const SqliteCells& cells) { sent.insert(QString::fromUtf8(cells.bytes(0))); });
+            if (!sent.isEmpty())
+                for (SyncQueueItem& item : fresh)
+                    item.sentBefore = sent.contains(item.recordId);
             c.run(("UPDATE " + fresh.first().tableName
                    + " SET _sync_status = 'pending_update' WHERE _sync_status = 'pending_create' AND id IN (SELECT value FROM json_each(?))")
                       .toUtf8(),
-                  {recordIdList(fresh)});
+                  {ids});
         } catch (const SqliteError&) {
         }
     }
@@ -185,24 +186,37 @@ std::optional<SyncEngine::PreparedRun> SyncEngine::prepareRun(const QList<SyncQu
     return prepared;
 }
 
+namespace {
+
+// Whether the row has exactly these keys: looked up, so that no key is copied out of the row.
+bool hasKeys(const QJsonObject& row, const QStringList& keys)
+{
+    return row.size() == keys.size() && std::all_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return row.contains(k); });
+}
+
+} // namespace
+
 void SyncEngine::shapeRun(PreparedRun& prepared)
 {
     const QString table = prepared.claimed.first().tableName;
     const SyncOperation operation = prepared.claimed.first().operation;
     // Rows with the same columns travel together, as a missing key would otherwise be sent as
     // null; an edit's columns are its own, and the backend takes edits of any shapes together.
-    QHash<QString, int> partOfShape;
+    // The rows of a run nearly always share their columns: each is checked against the shape of
+    // the part the row before it went to, and only a row that differs looks further.
+    struct Shape {
+        QStringList keys;
+        bool sentBefore = false;
+    };
+    QList<Shape> shapes;
+    qsizetype last = -1;
     QList<SyncQueueItem> nothingToSend;
+    prepared.records.reserve(prepared.claimed.size());
     for (const SyncQueueItem& item : std::as_const(prepared.claimed)) {
         prepared.records.insert(RunCutter::keyOf(item));
         QJsonObject cleaned;
-        QString shape;
         if (operation == SyncOperation::insert) {
             cleaned = sp::cleanForInsert(table, *item.payload);
-            shape = cleaned.keys().join(QLatin1Char(','));
-            // Rows sent before go apart: they may be there already and are not written over.
-            if (item.sentBefore)
-                shape += QStringLiteral("|sent");
         } else if (operation == SyncOperation::update) {
             cleaned = sp::cleanForUpdate(table, *item.payload);
             // Every changed column is kept only here: nothing to send.
@@ -211,13 +225,19 @@ void SyncEngine::shapeRun(PreparedRun& prepared)
                 continue;
             }
         }
-        auto it = partOfShape.find(shape);
-        if (it == partOfShape.end()) {
-            it = partOfShape.insert(shape, int(prepared.parts.size()));
-            prepared.parts.append(RunPart{});
+        const auto fits = [&](const Shape& s) {
+            // Rows sent before go apart: they may be there already and are not written over.
+            return operation != SyncOperation::insert || (s.sentBefore == item.sentBefore && hasKeys(cleaned, s.keys));
+        };
+        if (last < 0 || !fits(shapes[last])) {
+            last = std::find_if(shapes.cbegin(), shapes.cend(), fits) - shapes.cbegin();
+            if (last == shapes.size()) {
+                shapes.append(Shape{operation == SyncOperation::insert ? cleaned.keys() : QStringList(), item.sentBefore});
+                prepared.parts.append(RunPart{});
+            }
         }
-        prepared.parts[*it].items.append(item);
-        prepared.parts[*it].cleaned.append(cleaned);
+        prepared.parts[last].items.append(item);
+        prepared.parts[last].cleaned.append(std::move(cleaned));
     }
     finishRun(nothingToSend);
     for (const SyncQueueItem& item : std::as_const(nothingToSend))
@@ -291,9 +311,9 @@ QCoro::Task<bool> SyncEngine::pushPart(RunPart part, QSet<qint64>* settled)
                 done.append(part.items[k]);
                 sent.append(k);
             }
-        finishRun(done);
         for (const SyncQueueItem& item : std::as_const(done))
             settled->insert(*item.id);
+        m_answered.append(done);
         const TableSpec& spec = TableSpecs::of(part.items.first().tableName);
         if (spec.afterPush) {
             for (int k : std::as_const(sent)) {

@@ -62,7 +62,7 @@ TEST_F(SyncQueueTest, CoalescingOfEveryPair)
         const auto items = SyncQueue::instance().getPending();
         EXPECT_EQ(operationsOf(items), c.rows) << c.name;
         if (!items.isEmpty()) {
-            EXPECT_EQ(items.last().payload.value_or(QVariantMap()), c.lastPayload) << c.name;
+            EXPECT_EQ(items.last().payload.value_or(QJsonObject()).toVariantMap(), c.lastPayload) << c.name;
         }
     }
 }
@@ -93,7 +93,7 @@ TEST_F(SyncQueueTest, AnUnsettledOlderChangeFoldsIntoTheNewerOne)
         const auto items = q.getPending();
         ASSERT_EQ(items.size(), 1) << way.name;
         EXPECT_EQ(items.first().operation, upd) << way.name;
-        EXPECT_EQ(items.first().payload.value_or(QVariantMap()), (QVariantMap{{"name", "New"}, {"phone_number", "0300"}})) << way.name;
+        EXPECT_EQ(items.first().payload.value_or(QJsonObject()).toVariantMap(), (QVariantMap{{"name", "New"}, {"phone_number", "0300"}})) << way.name;
         EXPECT_EQ(items.first().retryCount, 0) << way.name;
     }
 }
