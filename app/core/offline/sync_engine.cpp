@@ -508,7 +508,8 @@ QCoro::Task<> SyncEngine::pushRuns()
         co_return;
     debugLine(QStringLiteral("Pushing %1 pending records...").arg(items.size()));
     RunCutter runs(items, this);
-    std::optional<PreparedRun> next = runs.next({});
+    std::optional<PreparedRun> next = co_await nextRun(runs, {});
+    ensureAlive(self);
     while (next) {
         if (!canPush()) {
             releaseRun(*next);
@@ -517,24 +518,20 @@ QCoro::Task<> SyncEngine::pushRuns()
         }
         const QSet<QString> sending = next->records;
         QCoro::Task<bool> pushing = pushRun(std::move(*next));
-        // The next run is claimed and shaped while this one's request is on its way (the request
-        // leaves once the event loop has had its turn); a record this one carries waits for its
-        // answer.
-        QCoro::Task<> leaving = QCoro::sleepFor(std::chrono::milliseconds(0));
-        co_await leaving;
-        ensureAlive(self);
-        // The changes of the run answered last are settled only now, so that their bookkeeping
-        // never holds back the request after them.
-        settleAnswered();
-        // A run that cannot be claimed or shaped ends the pass, but only once the run on its way
-        // has settled: abandoned, its changes would stay claimed, and unsent, until the next start.
+        // The next run is claimed and shaped on the database worker while this one's request is
+        // on its way; a record this one carries waits for its answer. A run that cannot be
+        // claimed or shaped ends the pass, but only once the run on its way has settled:
+        // abandoned, its changes would stay claimed, and unsent, until the next start.
         std::exception_ptr cutFailed;
         try {
-            next = runs.next(sending);
+            QCoro::Task<std::optional<PreparedRun>> cutting = nextRun(runs, sending);
+            next = co_await cutting;
         } catch (const std::exception& e) {
             notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
             cutFailed = std::current_exception();
+            next.reset();
         }
+        ensureAlive(self);
         if (cutFailed) {
             try {
                 co_await pushing;
@@ -561,8 +558,11 @@ QCoro::Task<> SyncEngine::pushRuns()
             co_return;
         }
         emit changesDelivered();
-        if (!next)
-            next = runs.next({});
+        if (!next) {
+            QCoro::Task<std::optional<PreparedRun>> cutting = nextRun(runs, {});
+            next = co_await cutting;
+            ensureAlive(self);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
+#include "database_worker.h"
 #include "core/utils/notice_log.h"
 #include "offline_database.h"
 #include "remote_merge.h"
@@ -70,20 +71,15 @@ bool SyncEngine::updatesTogether(const QString& table) const
     return m_updatesTogether && !m_updatedAlone.contains(table);
 }
 
-QList<SyncQueueItem> SyncEngine::claimRun(const QList<SyncQueueItem>& run)
+SyncEngine::Claimed SyncEngine::claimOn(SqliteConnection& c, const QList<SyncQueueItem>& run)
 {
-    auto& c = db();
     SqliteTransaction tx(c);
-    QList<SyncQueueItem> claimed = queue().claimAll(queueIdsOf(run), run.first().operation);
-    QList<SyncQueueItem> fresh;
-    fresh.reserve(claimed.size());
-    for (SyncQueueItem& item : claimed) {
-        if (item.payload || item.operation == SyncOperation::remove)
-            fresh.append(std::move(item));
-        else
-            fail(item, item.operation == SyncOperation::insert ? QStringLiteral("Insert payload is null") : QStringLiteral("Update payload is null"));
-    }
-    expectEchoes(fresh);
+    Claimed out;
+    QList<SyncQueueItem> claimed = SyncQueue::claimAllOn(c, queueIdsOf(run), run.first().operation);
+    out.fresh.reserve(claimed.size());
+    for (SyncQueueItem& item : claimed)
+        (item.payload || item.operation == SyncOperation::remove ? out.fresh : out.withoutPayload).append(std::move(item));
+    QList<SyncQueueItem>& fresh = out.fresh;
     if (!fresh.isEmpty() && fresh.first().operation == SyncOperation::insert) {
         // As for a single change: from here on the backend may hold these records.
         const QString ids = recordIdList(fresh);
@@ -104,18 +100,32 @@ QList<SyncQueueItem> SyncEngine::claimRun(const QList<SyncQueueItem>& run)
         }
     }
     tx.commit();
-    return fresh;
+    return out;
 }
 
 void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
 {
     if (done.isEmpty())
         return;
-    auto& c = db();
-    SqliteTransaction tx(c);
-    queue().markAllCompleted(queueIdsOf(done));
+    finishRunOn(db(), done);
+    afterFinishing(done);
+}
+
+void SyncEngine::afterFinishing(const QList<SyncQueueItem>& done)
+{
+    if (done.isEmpty())
+        return;
     for (const SyncQueueItem& i : done)
         m_lastAttempt.remove(*i.id);
+    debugLine(QStringLiteral("✅ Synced: %1 %2 %3").arg(done.size()).arg(pastTense(done.first().operation), done.first().tableName));
+}
+
+void SyncEngine::finishRunOn(SqliteConnection& c, const QList<SyncQueueItem>& done)
+{
+    if (done.isEmpty())
+        return;
+    SqliteTransaction tx(c);
+    SyncQueue::markAllCompletedOn(c, queueIdsOf(done));
     const QString& table = done.first().tableName;
     const SyncOperation operation = done.first().operation;
     try {
@@ -135,10 +145,9 @@ void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
     } catch (const SqliteError&) {
     }
     tx.commit();
-    debugLine(QStringLiteral("✅ Synced: %1 %2 %3").arg(done.size()).arg(pastTense(operation), table));
 }
 
-std::optional<SyncEngine::PreparedRun> SyncEngine::RunCutter::next(const QSet<QString>& inFlight)
+std::optional<QList<SyncQueueItem>> SyncEngine::RunCutter::cut(const QSet<QString>& inFlight)
 {
     while (m_next < m_items.size()) {
         const SyncQueueItem& first = m_items[m_next];
@@ -160,30 +169,114 @@ std::optional<SyncEngine::PreparedRun> SyncEngine::RunCutter::next(const QSet<QS
                 run.append(item);
         }
         m_next = j;
-        if (run.isEmpty())
-            continue;
-        if (std::optional<PreparedRun> prepared = m_engine->prepareRun(run))
-            return prepared;
+        if (!run.isEmpty())
+            return run;
     }
     return std::nullopt;
 }
 
-std::optional<SyncEngine::PreparedRun> SyncEngine::prepareRun(const QList<SyncQueueItem>& run)
+QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::nextRun(RunCutter& runs, QSet<QString> inFlight)
 {
+    const QPointer<SyncEngine> self(this);
+    while (std::optional<QList<SyncQueueItem>> run = runs.cut(inFlight)) {
+        std::optional<PreparedRun> prepared = co_await prepareRun(std::move(*run), !inFlight.isEmpty());
+        ensureAlive(self);
+        if (prepared)
+            co_return prepared;
+    }
+    co_return std::nullopt;
+}
+
+// What the database worker did for a run: the answered runs it settled, the run claimed and
+// shaped, and what of it had nothing to send (settled too) or no payload (to be failed).
+struct SyncEngine::RunWork {
+    QList<QList<SyncQueueItem>> answered;
+    QList<bool> answeredSettled;
+    QString settleError;
+    QList<SyncQueueItem> withoutPayload;
     PreparedRun prepared;
-    prepared.claimed = claimRun(run);
+    QList<SyncQueueItem> nothingToSend;
+    bool nothingSettled = false;
+    QString shapeError;
+};
+
+QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::prepareRun(QList<SyncQueueItem> run, bool alongside)
+{
+    const QPointer<SyncEngine> self(this);
+    auto work = std::make_shared<RunWork>();
+    // Alongside a request on its way the work runs on the database worker, and so do the runs
+    // answered since the last claim: the GUI thread stays free to carry the request (its body
+    // leaves in pieces the GUI thread hands over) and to take its answer. With nothing on its
+    // way there is nothing to wait for, and the run is claimed at once.
+    work->answered = std::exchange(m_answered, {});
+    std::function<int(SqliteConnection&)> job = [work, run = std::move(run)](SqliteConnection& c) {
+        for (const QList<SyncQueueItem>& done : std::as_const(work->answered)) {
+            // Deletes are settled on the GUI thread: they note the time of each (see rememberDeletedHere).
+            if (done.first().operation == SyncOperation::remove) {
+                work->answeredSettled.append(false);
+                continue;
+            }
+            try {
+                finishRunOn(c, done);
+                work->answeredSettled.append(true);
+            } catch (const std::exception& e) {
+                // Still marked as being sent: the next pass puts them back to waiting, and they
+                // go again as changes the backend may hold.
+                work->answeredSettled.append(false);
+                work->settleError = QString::fromUtf8(e.what());
+            }
+        }
+        Claimed claimed = claimOn(c, run);
+        work->withoutPayload = std::move(claimed.withoutPayload);
+        work->prepared.claimed = std::move(claimed.fresh);
+        if (work->prepared.claimed.isEmpty())
+            return 0;
+        try {
+            work->nothingToSend = shapeRun(work->prepared);
+        } catch (const std::exception& e) {
+            work->shapeError = QString::fromUtf8(e.what());
+            return 0;
+        }
+        finishRunOn(c, work->nothingToSend);
+        work->nothingSettled = true;
+        return 0;
+    };
+    if (alongside) {
+        QCoro::Task<int> done = DatabaseWorker::run(database(), std::move(job));
+        co_await done;
+        ensureAlive(self);
+    } else {
+        job(db());
+    }
+    for (qsizetype k = 0; k < work->answered.size(); ++k) {
+        if (work->answeredSettled.value(k))
+            afterFinishing(work->answered[k]);
+        else if (work->answered[k].first().operation == SyncOperation::remove)
+            m_answered.append(work->answered[k]);
+    }
+    if (!m_answered.isEmpty())
+        settleAnswered();
+    if (!work->settleError.isEmpty())
+        notice(QStringLiteral("SyncEngine push notice: "), work->settleError);
+    for (const SyncQueueItem& item : std::as_const(work->withoutPayload))
+        fail(item, item.operation == SyncOperation::insert ? QStringLiteral("Insert payload is null") : QStringLiteral("Update payload is null"));
+    PreparedRun& prepared = work->prepared;
     if (prepared.claimed.isEmpty())
-        return std::nullopt;
-    try {
-        shapeRun(prepared);
-    } catch (...) {
+        co_return std::nullopt;
+    // Expected from the moment it is sent: the server's notice of the write can arrive before
+    // its answer does.
+    expectEchoes(prepared.claimed);
+    if (!work->shapeError.isEmpty() || !work->nothingSettled) {
         // Claimed and never to be sent by this pass: they wait again.
         releaseAfterFailure(prepared);
-        throw;
+        throw std::runtime_error(work->shapeError.isEmpty() ? "a run could not be settled" : work->shapeError.toStdString());
     }
+    afterFinishing(work->nothingToSend);
+    for (const SyncQueueItem& item : std::as_const(work->nothingToSend))
+        prepared.settled.insert(*item.id);
     if (prepared.parts.isEmpty())
-        return std::nullopt;
-    return prepared;
+        co_return std::nullopt;
+    co_return std::move(prepared);
 }
 
 namespace {
@@ -196,7 +289,7 @@ bool hasKeys(const QJsonObject& row, const QStringList& keys)
 
 } // namespace
 
-void SyncEngine::shapeRun(PreparedRun& prepared)
+QList<SyncQueueItem> SyncEngine::shapeRun(PreparedRun& prepared)
 {
     const QString table = prepared.claimed.first().tableName;
     const SyncOperation operation = prepared.claimed.first().operation;
@@ -239,9 +332,7 @@ void SyncEngine::shapeRun(PreparedRun& prepared)
         prepared.parts[last].items.append(item);
         prepared.parts[last].cleaned.append(std::move(cleaned));
     }
-    finishRun(nothingToSend);
-    for (const SyncQueueItem& item : std::as_const(nothingToSend))
-        prepared.settled.insert(*item.id);
+    return nothingToSend;
 }
 
 void SyncEngine::releaseRun(const PreparedRun& run)
@@ -313,7 +404,8 @@ QCoro::Task<bool> SyncEngine::pushPart(RunPart part, QSet<qint64>* settled)
             }
         for (const SyncQueueItem& item : std::as_const(done))
             settled->insert(*item.id);
-        m_answered.append(done);
+        if (!done.isEmpty())
+            m_answered.append(done);
         const TableSpec& spec = TableSpecs::of(part.items.first().tableName);
         if (spec.afterPush) {
             for (int k : std::as_const(sent)) {

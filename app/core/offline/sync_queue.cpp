@@ -212,11 +212,16 @@ QString idList(const QList<qint64>& ids)
 
 QList<SyncQueueItem> SyncQueue::claimAll(const QList<qint64>& ids, SyncOperation operation)
 {
+    return claimAllOn(db(), ids, operation);
+}
+
+QList<SyncQueueItem> SyncQueue::claimAllOn(SqliteConnection& c, const QList<qint64>& ids, SyncOperation operation)
+{
     // Only what a send needs, read from the cells as they lie, the payload text parsed once into
     // the object that is sent.
     QList<SyncQueueItem> claimed;
     claimed.reserve(ids.size());
-    db().eachRow("UPDATE _sync_queue SET status = 'processing' WHERE id IN (SELECT value FROM json_each(?)) "
+    c.eachRow("UPDATE _sync_queue SET status = 'processing' WHERE id IN (SELECT value FROM json_each(?)) "
                  "AND status IN ('pending', 'failed') AND operation = ? RETURNING id, table_name, record_id, payload, retry_count",
                  {idList(ids), toText(operation)}, [&](const SqliteCells& cells) {
                      SyncQueueItem item;
@@ -252,7 +257,12 @@ QList<SyncQueueItem> SyncQueue::claimAll(const QList<qint64>& ids, SyncOperation
 
 void SyncQueue::markAllCompleted(const QList<qint64>& ids)
 {
-    db().run("DELETE FROM _sync_queue WHERE id IN (SELECT value FROM json_each(?))", {idList(ids)});
+    markAllCompletedOn(db(), ids);
+}
+
+void SyncQueue::markAllCompletedOn(SqliteConnection& c, const QList<qint64>& ids)
+{
+    c.run("DELETE FROM _sync_queue WHERE id IN (SELECT value FROM json_each(?))", {idList(ids)});
 }
 
 void SyncQueue::markCompleted(qint64 id)
