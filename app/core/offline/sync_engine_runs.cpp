@@ -196,8 +196,8 @@ struct SyncEngine::RunWork {
     QList<SyncQueueItem> withoutPayload;
     PreparedRun prepared;
     QList<SyncQueueItem> nothingToSend;
-    bool nothingSettled = false;
-    QString shapeError;
+    // Why the run could not be claimed, or, once claimed, shaped and settled; empty when it was.
+    QString failure;
 };
 
 QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::prepareRun(QList<SyncQueueItem> run, bool alongside)
@@ -226,19 +226,17 @@ QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::prepareRun(QList
                 work->settleError = QString::fromUtf8(e.what());
             }
         }
-        Claimed claimed = claimOn(c, run);
-        work->withoutPayload = std::move(claimed.withoutPayload);
-        work->prepared.claimed = std::move(claimed.fresh);
-        if (work->prepared.claimed.isEmpty())
-            return 0;
         try {
-            work->nothingToSend = shapeRun(work->prepared);
+            Claimed claimed = claimOn(c, run);
+            work->withoutPayload = std::move(claimed.withoutPayload);
+            work->prepared.claimed = std::move(claimed.fresh);
+            if (!work->prepared.claimed.isEmpty()) {
+                work->nothingToSend = shapeRun(work->prepared);
+                finishRunOn(c, work->nothingToSend);
+            }
         } catch (const std::exception& e) {
-            work->shapeError = QString::fromUtf8(e.what());
-            return 0;
+            work->failure = QString::fromUtf8(e.what());
         }
-        finishRunOn(c, work->nothingToSend);
-        work->nothingSettled = true;
         return 0;
     };
     if (alongside) {
@@ -261,16 +259,17 @@ QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::prepareRun(QList
     for (const SyncQueueItem& item : std::as_const(work->withoutPayload))
         fail(item, item.operation == SyncOperation::insert ? QStringLiteral("Insert payload is null") : QStringLiteral("Update payload is null"));
     PreparedRun& prepared = work->prepared;
-    if (prepared.claimed.isEmpty())
-        co_return std::nullopt;
     // Expected from the moment it is sent: the server's notice of the write can arrive before
     // its answer does.
     expectEchoes(prepared.claimed);
-    if (!work->shapeError.isEmpty() || !work->nothingSettled) {
+    if (!work->failure.isEmpty()) {
         // Claimed and never to be sent by this pass: they wait again.
-        releaseAfterFailure(prepared);
-        throw std::runtime_error(work->shapeError.isEmpty() ? "a run could not be settled" : work->shapeError.toStdString());
+        if (!prepared.claimed.isEmpty())
+            releaseAfterFailure(prepared);
+        throw std::runtime_error(work->failure.toStdString());
     }
+    if (prepared.claimed.isEmpty())
+        co_return std::nullopt;
     afterFinishing(work->nothingToSend);
     for (const SyncQueueItem& item : std::as_const(work->nothingToSend))
         prepared.settled.insert(*item.id);
