@@ -7,6 +7,8 @@
 #include "sync_columns.h"
 #include "sync_queue.h"
 
+#include <sqlite3.h>
+
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QSet>
@@ -24,69 +26,135 @@ using sync_columns::kUpdated;
 namespace {
 
 
+// The local columns a remote row may lack, with the value a row written without them holds (the
+// column's default as the schema states it, or NULL).
+using Defaults = QList<QPair<QString, QString>>;
+
+Defaults defaultsOf(SqliteConnection& c, const QString& table)
+{
+    Defaults out;
+    for (const QVariantMap& r : c.query("SELECT name, dflt_value FROM pragma_table_info(?)", {table})) {
+        const QVariant value = r.value(QStringLiteral("dflt_value"));
+        out.append({r.value(QStringLiteral("name")).toString(), value.isNull() ? QStringLiteral("NULL") : value.toString()});
+    }
+    return out;
+}
+
 // The statement that stores rows of one shape, with where each of the row's values goes. Rows of
 // one answer nearly always share their keys, so the shape is worked out once and each later row
-// only checked against it: its values are then bound straight from the JSON.
+// only checked against it: its values are then bound straight from the JSON. A row stored here
+// already just as the answer has it is not written again.
 class MergeShape {
 public:
-    MergeShape(SqliteConnection& c, const QString& table, MergeRule rule, const QStringList& columns, qsizetype keyCount, QStringList nested)
-        : m_columns(columns), m_keyCount(keyCount), m_nested(std::move(nested)), m_statement(c, sqlFor(table, rule, columns))
+    MergeShape(SqliteConnection& c, const QString& table, MergeRule rule, const QStringList& columns, qsizetype keyCount, QStringList nested,
+               const Defaults& defaults)
+        : m_db(c),
+          m_columns(columns),
+          m_keyCount(keyCount),
+          m_nested(std::move(nested)),
+          m_statement(c, sqlFor(table, rule, columns, defaults)),
+          m_replaceSql(rule == MergeRule::wholeRow ? replaceSql(table, columns) : QByteArray())
     {
     }
 
+    enum class Stored { no, written, unchanged };
     // Stores the row when it has this shape: as many keys, each stored column among them with a
     // plain value, and the keys left out for holding an object or a list holding one still.
-    // Answers false, storing nothing, for a row of another shape.
-    bool storeIfFits(const QJsonObject& row, const QByteArray& status, const QByteArray& stamp)
+    // Answers no, storing nothing, for a row of another shape.
+    Stored storeIfFits(const QJsonObject& row, const QByteArray& status, const QByteArray& stamp)
     {
         if (row.size() != m_keyCount)
-            return false;
+            return Stored::no;
+        for (const QString& key : m_nested) {
+            const QJsonValue v = row.value(key);
+            if (!v.isObject() && !v.isArray())
+                return Stored::no;
+        }
+        if (!bindRow(m_statement, row, status, stamp))
+            return Stored::no;
+        try {
+            m_statement.run();
+        } catch (const SqliteError&) {
+            // Written over, the stored row clashes with another one on a key of its own: as a
+            // whole-row replace it takes that one's place.
+            if (m_replaceSql.isEmpty())
+                throw;
+            if (!m_replace)
+                m_replace = std::make_unique<SqliteRowStatement>(m_db, m_replaceSql);
+            bindRow(*m_replace, row, status, stamp);
+            m_replace->run();
+            return Stored::written;
+        }
+        return sqlite3_changes(m_db.raw()) > 0 ? Stored::written : Stored::unchanged;
+    }
+
+private:
+    bool bindRow(SqliteRowStatement& statement, const QJsonObject& row, const QByteArray& status, const QByteArray& stamp)
+    {
         const int n = int(m_columns.size());
         for (int i = 0; i < n; ++i) {
             const QJsonValue v = row.value(m_columns[i]);
             if (v.isUndefined() || v.isObject() || v.isArray())
                 return false;
-            m_statement.bind(i, v);
+            statement.bind(i, v);
         }
-        for (const QString& key : m_nested) {
-            const QJsonValue v = row.value(key);
-            if (!v.isObject() && !v.isArray())
-                return false;
-        }
-        m_statement.bindText(n, status);
-        m_statement.bindText(n + 1, stamp);
-        m_statement.run();
+        statement.bindText(n, status);
+        statement.bindText(n + 1, stamp);
         return true;
     }
 
-private:
-    static QByteArray sqlFor(const QString& table, MergeRule rule, QStringList columns)
+    static QString insertHead(const QString& verb, const QString& table, QStringList columns)
     {
         columns << kStatus << kUpdated;
         QStringList marks;
         marks.fill(QStringLiteral("?"), columns.size());
+        return verb + QStringLiteral(" INTO ") + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+    }
+
+    static QByteArray replaceSql(const QString& table, const QStringList& columns)
+    {
+        return insertHead(QStringLiteral("INSERT OR REPLACE"), table, columns).toUtf8();
+    }
+
+    // An update in place, never a delete and an insert, and only where the stored row differs.
+    // Replacing a row whole leaves the local columns the remote row lacks at their defaults: the
+    // update sets them so too. Any other key the new row clashes on is replaced as before.
+    static QByteArray sqlFor(const QString& table, MergeRule rule, const QStringList& columns, const Defaults& defaults)
+    {
+        QStringList sets, differs;
+        for (const QString& col : columns + QStringList{kStatus}) {
+            if (col == QLatin1String("id"))
+                continue;
+            sets << col + QStringLiteral(" = excluded.") + col;
+            differs << col + QStringLiteral(" IS NOT excluded.") + col;
+        }
+        sets << kUpdated + QStringLiteral(" = excluded.") + kUpdated;
         if (rule == MergeRule::wholeRow)
-            return ("INSERT OR REPLACE INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8();
-        // Columns the remote row lacks keep their local values.
-        QStringList sets;
-        for (const QString& col : columns)
-            if (col != QLatin1String("id"))
-                sets << col + QStringLiteral(" = excluded.") + col;
-        return ("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ") ON CONFLICT(id) DO UPDATE SET "
-                + sets.join(", "))
+            for (const auto& [col, value] : defaults)
+                if (col != QLatin1String("id") && col != kStatus && col != kUpdated && !columns.contains(col)) {
+                    sets << col + QStringLiteral(" = ") + value;
+                    differs << col + QStringLiteral(" IS NOT ") + value;
+                }
+        const QString verb = rule == MergeRule::wholeRow ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT");
+        return (insertHead(verb, table, columns) + QStringLiteral(" ON CONFLICT(id) DO UPDATE SET ") + sets.join(", ") + QStringLiteral(" WHERE ")
+                + differs.join(" OR "))
             .toUtf8();
     }
 
+    SqliteConnection& m_db;
     QStringList m_columns;
     qsizetype m_keyCount;
     QStringList m_nested;
     SqliteRowStatement m_statement;
+    QByteArray m_replaceSql;
+    std::unique_ptr<SqliteRowStatement> m_replace;
 };
 
 // The shape of a row that fits none seen yet: the backend columns this file has, in the row's
 // order, less the private ones and those holding an object or a list (a backend column this file
 // does not have is left out rather than failing the row).
-std::unique_ptr<MergeShape> shapeOf(SqliteConnection& c, const RemoteRows& remote, const QSet<QString>& local, const QJsonObject& row)
+std::unique_ptr<MergeShape> shapeOf(SqliteConnection& c, const RemoteRows& remote, const QSet<QString>& local, const Defaults& defaults,
+                                    const QJsonObject& row)
 {
     QStringList columns, nested;
     for (auto it = row.begin(); it != row.end(); ++it) {
@@ -98,7 +166,7 @@ std::unique_ptr<MergeShape> shapeOf(SqliteConnection& c, const RemoteRows& remot
         else
             columns << key;
     }
-    return std::make_unique<MergeShape>(c, remote.table, remote.rule, columns, row.size(), nested);
+    return std::make_unique<MergeShape>(c, remote.table, remote.rule, columns, row.size(), nested, defaults);
 }
 
 QString idOf(const QJsonObject& row)
@@ -157,6 +225,7 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     if (layout.isEmpty())
         throw SqliteError(("no local table " + remote.table).toStdString());
     const QSet<QString> local(layout.cbegin(), layout.cend());
+    const Defaults defaults = remote.rule == MergeRule::wholeRow ? defaultsOf(c, remote.table) : Defaults();
 
     MergeOutcome out;
     const QString& stamp = remote.stamp;
@@ -197,19 +266,28 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
         try {
             // Values a shape bound before it found the row is not of it are bound again, or
             // cleared, by that shape's next row.
-            if (!shape || !shape->storeIfFits(row, synced, stampText)) {
-                const auto known = std::find_if(shapes.begin(), shapes.end(),
-                                                [&](const auto& s) { return s.get() != shape && s->storeIfFits(row, synced, stampText); });
-                if (known != shapes.end()) {
-                    shape = known->get();
-                } else {
-                    shapes.push_back(shapeOf(c, remote, local, row));
-                    shape = shapes.back().get();
-                    if (!shape->storeIfFits(row, synced, stampText))
-                        throw SqliteError("a row of no shape");
-                }
+            MergeShape::Stored stored = shape ? shape->storeIfFits(row, synced, stampText) : MergeShape::Stored::no;
+            if (stored == MergeShape::Stored::no) {
+                for (const auto& known : shapes)
+                    if (known.get() != shape && (stored = known->storeIfFits(row, synced, stampText)) != MergeShape::Stored::no) {
+                        shape = known.get();
+                        break;
+                    }
+            }
+            if (stored == MergeShape::Stored::no) {
+                shapes.push_back(shapeOf(c, remote, local, defaults, row));
+                shape = shapes.back().get();
+                stored = shape->storeIfFits(row, synced, stampText);
+                if (stored == MergeShape::Stored::no)
+                    throw SqliteError("a row of no shape");
             }
             ++out.stored;
+            if (stored == MergeShape::Stored::unchanged) {
+                ++out.unchanged;
+                // Not written, so without this merge's stamp: the sweep is told it is answered.
+                if (!sweepSome)
+                    answered.append(id);
+            }
         } catch (const SqliteError& e) {
             if (!sweepSome)
                 answered.append(id);

@@ -36,7 +36,10 @@ struct RemoteRows {
 };
 
 struct MergeOutcome {
+    // Rows now as the answer has them: written, or found so already.
     int stored = 0;
+    // Of those, the ones found so already, and so not written again.
+    int unchanged = 0;
     // Rows with a local change waiting, or without an id.
     int kept = 0;
     // Rows the local file refused (counted, never failing the rest).

@@ -417,7 +417,7 @@ bool SyncEngine::parentWaits(const SyncQueueItem& item)
     const TableSpec& spec = TableSpecs::of(item.tableName);
     if (spec.parentTable.isEmpty())
         return false;
-    QString parent = item.payload.value_or(QVariantMap()).value(spec.parentColumn).toString();
+    QString parent = item.payload.value_or(QJsonObject()).value(spec.parentColumn).toString();
     try {
         if (parent.isEmpty())
             parent = db().scalar(("SELECT " + spec.parentColumn + " FROM " + item.tableName + " WHERE id = ?").toUtf8(), {item.recordId}).toString();
@@ -472,6 +472,32 @@ void SyncEngine::dropRefused(const SyncQueueItem& item, const QString& error)
 
 QCoro::Task<> SyncEngine::pushPass()
 {
+    try {
+        co_await pushRuns();
+    } catch (const Gone&) {
+        throw;
+    } catch (...) {
+        settleAnswered();
+        throw;
+    }
+    settleAnswered();
+}
+
+void SyncEngine::settleAnswered()
+{
+    try {
+        for (const QList<SyncQueueItem>& done : std::as_const(m_answered))
+            finishRun(done);
+    } catch (const std::exception& e) {
+        // Still marked as being sent: the next pass puts them back to waiting, and they go again
+        // as changes the backend may hold.
+        notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
+    }
+    m_answered.clear();
+}
+
+QCoro::Task<> SyncEngine::pushRuns()
+{
     const QPointer<SyncEngine> self(this);
     // Nothing is on its way when a pass starts: a change still claimed is one whose settling the
     // database refused (held by a long write of another connection). It waits again, or no one
@@ -482,7 +508,8 @@ QCoro::Task<> SyncEngine::pushPass()
         co_return;
     debugLine(QStringLiteral("Pushing %1 pending records...").arg(items.size()));
     RunCutter runs(items, this);
-    std::optional<PreparedRun> next = runs.next({});
+    std::optional<PreparedRun> next = co_await nextRun(runs, {});
+    ensureAlive(self);
     while (next) {
         if (!canPush()) {
             releaseRun(*next);
@@ -491,21 +518,20 @@ QCoro::Task<> SyncEngine::pushPass()
         }
         const QSet<QString> sending = next->records;
         QCoro::Task<bool> pushing = pushRun(std::move(*next));
-        // The next run is claimed and shaped while this one's request is on its way (the request
-        // leaves once the event loop has had its turn); a record this one carries waits for its
-        // answer.
-        QCoro::Task<> leaving = QCoro::sleepFor(std::chrono::milliseconds(0));
-        co_await leaving;
-        ensureAlive(self);
-        // A run that cannot be claimed or shaped ends the pass, but only once the run on its way
-        // has settled: abandoned, its changes would stay claimed, and unsent, until the next start.
+        // The next run is claimed and shaped on the database worker while this one's request is
+        // on its way; a record this one carries waits for its answer. A run that cannot be
+        // claimed or shaped ends the pass, but only once the run on its way has settled:
+        // abandoned, its changes would stay claimed, and unsent, until the next start.
         std::exception_ptr cutFailed;
         try {
-            next = runs.next(sending);
+            QCoro::Task<std::optional<PreparedRun>> cutting = nextRun(runs, sending);
+            next = co_await cutting;
         } catch (const std::exception& e) {
             notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
             cutFailed = std::current_exception();
+            next.reset();
         }
+        ensureAlive(self);
         if (cutFailed) {
             try {
                 co_await pushing;
@@ -532,8 +558,11 @@ QCoro::Task<> SyncEngine::pushPass()
             co_return;
         }
         emit changesDelivered();
-        if (!next)
-            next = runs.next({});
+        if (!next) {
+            QCoro::Task<std::optional<PreparedRun>> cutting = nextRun(runs, {});
+            next = co_await cutting;
+            ensureAlive(self);
+        }
     }
 }
 
@@ -607,7 +636,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::updateRow(QString table, QString id
             if (local.isEmpty())
                 co_return Outcome::success();
             QJsonArray whole;
-            whole.append(sp::cleanForInsert(table, local.first()));
+            whole.append(sp::cleanForInsert(table, QJsonObject::fromVariantMap(local.first())));
             const Outcome upserted = co_await writeWithSchemaFallback(table, whole, RowWrite::upsert);
             ensureAlive(self);
             co_return upserted;

@@ -19,6 +19,7 @@ class QTimer;
 namespace tv {
 
 class RealtimeChannel;
+class SqliteConnection;
 
 namespace detail {
 class Settled;
@@ -131,6 +132,9 @@ private:
     QCoro::Task<Outcome> pushRecord(QString table, QString recordId);
     QCoro::Task<> pullAll(QString businessId, bool force);
     QCoro::Task<> pushPass();
+    QCoro::Task<> pushRuns();
+    // Settles the changes of runs the backend took (see m_answered).
+    void settleAnswered();
     // Passes while more are asked for; then announces that pushing is idle.
     QCoro::Task<> drain();
     // Waits until the running push pass and the ones asked for after it are done.
@@ -157,10 +161,15 @@ private:
     struct PreparedRun;
     class RunCutter;
     QCoro::Task<bool> pushRun(PreparedRun run);
+    // The next run cut, claimed and put in the backend's shape on the database worker; none when
+    // nothing of the pass is left to send before the records in flight are answered.
+    QCoro::Task<std::optional<PreparedRun>> nextRun(RunCutter& runs, QSet<QString> inFlight);
     // The run's changes claimed and put in the backend's shape; none when nothing of it is left.
-    std::optional<PreparedRun> prepareRun(const QList<SyncQueueItem>& run);
-    // The claimed changes put in parts of one shape each; those with nothing to send settled.
-    void shapeRun(PreparedRun& prepared);
+    // Alongside a run in flight the work is done on the database worker.
+    QCoro::Task<std::optional<PreparedRun>> prepareRun(QList<SyncQueueItem> run, bool alongside);
+    struct RunWork;
+    // The claimed changes put in parts of one shape each; answers those with nothing to send.
+    static QList<SyncQueueItem> shapeRun(PreparedRun& prepared);
     // A prepared run that will not be sent now waits for the next pass, uncounted.
     void releaseRun(const PreparedRun& run);
     // The same after a failure on the way, which it never adds to.
@@ -178,8 +187,18 @@ private:
     QCoro::Task<Outcome> updateTogether(QString table, QJsonArray rows, QSet<QString>* updated);
     bool updatesTogether(const QString& table) const;
     std::optional<SyncQueueItem> claim(qint64 id);
-    QList<SyncQueueItem> claimRun(const QList<SyncQueueItem>& run);
+    // A run's changes that still wait claimed on the connection: those with a payload (or
+    // deletes), and those without one, which are failed.
+    struct Claimed {
+        QList<SyncQueueItem> fresh;
+        QList<SyncQueueItem> withoutPayload;
+    };
+    static Claimed claimOn(SqliteConnection& c, const QList<SyncQueueItem>& run);
     void finishRun(const QList<SyncQueueItem>& done);
+    // The queue and the local rows of changes the backend took, on the connection given.
+    static void finishRunOn(SqliteConnection& c, const QList<SyncQueueItem>& done);
+    // What a settled run leaves for the GUI thread: its retry times forgotten, a line logged.
+    void afterFinishing(const QList<SyncQueueItem>& done);
     void finish(const SyncQueueItem& item);
     void fail(const SyncQueueItem& item, const QString& error);
     // The answer settles a claimed change that was not sent: it waits, is tried again later,
@@ -204,10 +223,11 @@ private:
     // A change this PC sent comes back as a row notice of its own: that one notice needs no pull
     // (and no reload of the stores), a later one of the same row does.
     void expectEcho(const SyncQueueItem& item);
+    void expectEchoes(const QList<SyncQueueItem>& items);
     void forgetEcho(const SyncQueueItem& item);
     bool takeEcho(const QString& table, const QString& id);
 
-    class SqliteConnection& db();
+    SqliteConnection& db();
     OfflineDatabase& database();
     SyncQueue& queue();
     BackendClient& backend();
@@ -238,6 +258,9 @@ private:
     static constexpr std::chrono::seconds kEchoWindow{30};
     bool m_pullingChanges = false;
     QHash<qint64, QDateTime> m_lastAttempt;
+    // Changes of a pass that the backend took, settled once the next run's request has left (or
+    // the pass ends). Until then they stay marked as being sent, as while they were in flight.
+    QList<QList<SyncQueueItem>> m_answered;
     // Where the backend cannot take several edits in one request (an older server, a table it
     // does not batch), edits go one request each.
     bool m_updatesTogether = true;

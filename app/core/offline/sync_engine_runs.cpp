@@ -4,6 +4,7 @@
 
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
+#include "database_worker.h"
 #include "core/utils/notice_log.h"
 #include "offline_database.h"
 #include "remote_merge.h"
@@ -70,51 +71,61 @@ bool SyncEngine::updatesTogether(const QString& table) const
     return m_updatesTogether && !m_updatedAlone.contains(table);
 }
 
-QList<SyncQueueItem> SyncEngine::claimRun(const QList<SyncQueueItem>& run)
+SyncEngine::Claimed SyncEngine::claimOn(SqliteConnection& c, const QList<SyncQueueItem>& run)
 {
-    auto& c = db();
     SqliteTransaction tx(c);
-    QList<SyncQueueItem> claimed = queue().claimAll(queueIdsOf(run), run.first().operation);
-    QList<SyncQueueItem> fresh;
-    for (const SyncQueueItem& item : std::as_const(claimed)) {
-        if (item.payload || item.operation == SyncOperation::remove) {
-            fresh.append(item);
-            expectEcho(item);
-        } else {
-            fail(item, item.operation == SyncOperation::insert ? QStringLiteral("Insert payload is null") : QStringLiteral("Update payload is null"));
-        }
-    }
+    Claimed out;
+    QList<SyncQueueItem> claimed = SyncQueue::claimAllOn(c, queueIdsOf(run), run.first().operation);
+    out.fresh.reserve(claimed.size());
+    for (SyncQueueItem& item : claimed)
+        (item.payload || item.operation == SyncOperation::remove ? out.fresh : out.withoutPayload).append(std::move(item));
+    QList<SyncQueueItem>& fresh = out.fresh;
     if (!fresh.isEmpty() && fresh.first().operation == SyncOperation::insert) {
         // As for a single change: from here on the backend may hold these records.
+        const QString ids = recordIdList(fresh);
         try {
             QSet<QString> sent;
-            for (const QVariantMap& row : c.query(("SELECT id FROM " + fresh.first().tableName
-                                                   + " WHERE _sync_status = 'pending_update' AND id IN (SELECT value FROM json_each(?))")
-                                                      .toUtf8(),
-                                                  {recordIdList(fresh)}))
-                sent.insert(row.value("id").toString());
-            for (SyncQueueItem& item : fresh)
-                item.sentBefore = sent.contains(item.recordId);
+            c.eachRow(("SELECT id FROM " + fresh.first().tableName
+                       + " WHERE _sync_status = 'pending_update' AND id IN (SELECT value FROM json_each(?))")
+                          .toUtf8(),
+                      {ids}, [&](const SqliteCells& cells) { sent.insert(QString::fromUtf8(cells.bytes(0))); });
+            if (!sent.isEmpty())
+                for (SyncQueueItem& item : fresh)
+                    item.sentBefore = sent.contains(item.recordId);
             c.run(("UPDATE " + fresh.first().tableName
                    + " SET _sync_status = 'pending_update' WHERE _sync_status = 'pending_create' AND id IN (SELECT value FROM json_each(?))")
                       .toUtf8(),
-                  {recordIdList(fresh)});
+                  {ids});
         } catch (const SqliteError&) {
         }
     }
     tx.commit();
-    return fresh;
+    return out;
 }
 
 void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
 {
     if (done.isEmpty())
         return;
-    auto& c = db();
-    SqliteTransaction tx(c);
-    queue().markAllCompleted(queueIdsOf(done));
+    finishRunOn(db(), done);
+    afterFinishing(done);
+}
+
+void SyncEngine::afterFinishing(const QList<SyncQueueItem>& done)
+{
+    if (done.isEmpty())
+        return;
     for (const SyncQueueItem& i : done)
         m_lastAttempt.remove(*i.id);
+    debugLine(QStringLiteral("✅ Synced: %1 %2 %3").arg(done.size()).arg(pastTense(done.first().operation), done.first().tableName));
+}
+
+void SyncEngine::finishRunOn(SqliteConnection& c, const QList<SyncQueueItem>& done)
+{
+    if (done.isEmpty())
+        return;
+    SqliteTransaction tx(c);
+    SyncQueue::markAllCompletedOn(c, queueIdsOf(done));
     const QString& table = done.first().tableName;
     const SyncOperation operation = done.first().operation;
     try {
@@ -134,10 +145,9 @@ void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
     } catch (const SqliteError&) {
     }
     tx.commit();
-    debugLine(QStringLiteral("✅ Synced: %1 %2 %3").arg(done.size()).arg(pastTense(operation), table));
 }
 
-std::optional<SyncEngine::PreparedRun> SyncEngine::RunCutter::next(const QSet<QString>& inFlight)
+std::optional<QList<SyncQueueItem>> SyncEngine::RunCutter::cut(const QSet<QString>& inFlight)
 {
     while (m_next < m_items.size()) {
         const SyncQueueItem& first = m_items[m_next];
@@ -159,50 +169,146 @@ std::optional<SyncEngine::PreparedRun> SyncEngine::RunCutter::next(const QSet<QS
                 run.append(item);
         }
         m_next = j;
-        if (run.isEmpty())
-            continue;
-        if (std::optional<PreparedRun> prepared = m_engine->prepareRun(run))
-            return prepared;
+        if (!run.isEmpty())
+            return run;
     }
     return std::nullopt;
 }
 
-std::optional<SyncEngine::PreparedRun> SyncEngine::prepareRun(const QList<SyncQueueItem>& run)
+QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::nextRun(RunCutter& runs, QSet<QString> inFlight)
 {
-    PreparedRun prepared;
-    prepared.claimed = claimRun(run);
-    if (prepared.claimed.isEmpty())
-        return std::nullopt;
-    try {
-        shapeRun(prepared);
-    } catch (...) {
-        // Claimed and never to be sent by this pass: they wait again.
-        releaseAfterFailure(prepared);
-        throw;
+    const QPointer<SyncEngine> self(this);
+    while (std::optional<QList<SyncQueueItem>> run = runs.cut(inFlight)) {
+        std::optional<PreparedRun> prepared = co_await prepareRun(std::move(*run), !inFlight.isEmpty());
+        ensureAlive(self);
+        if (prepared)
+            co_return prepared;
     }
-    if (prepared.parts.isEmpty())
-        return std::nullopt;
-    return prepared;
+    co_return std::nullopt;
 }
 
-void SyncEngine::shapeRun(PreparedRun& prepared)
+// What the database worker did for a run: the answered runs it settled, the run claimed and
+// shaped, and what of it had nothing to send (settled too) or no payload (to be failed).
+struct SyncEngine::RunWork {
+    QList<QList<SyncQueueItem>> answered;
+    QList<bool> answeredSettled;
+    QString settleError;
+    QList<SyncQueueItem> withoutPayload;
+    PreparedRun prepared;
+    QList<SyncQueueItem> nothingToSend;
+    // Why the run could not be claimed, or, once claimed, shaped and settled; empty when it was.
+    QString failure;
+};
+
+QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::prepareRun(QList<SyncQueueItem> run, bool alongside)
+{
+    const QPointer<SyncEngine> self(this);
+    auto work = std::make_shared<RunWork>();
+    // Alongside a request on its way the work runs on the database worker, and so do the runs
+    // answered since the last claim: the GUI thread stays free to carry the request (its body
+    // leaves in pieces the GUI thread hands over) and to take its answer. With nothing on its
+    // way there is nothing to wait for, and the run is claimed at once.
+    work->answered = std::exchange(m_answered, {});
+    std::function<int(SqliteConnection&)> job = [work, run = std::move(run)](SqliteConnection& c) {
+        for (const QList<SyncQueueItem>& done : std::as_const(work->answered)) {
+            // Deletes are settled on the GUI thread: they note the time of each (see rememberDeletedHere).
+            if (done.first().operation == SyncOperation::remove) {
+                work->answeredSettled.append(false);
+                continue;
+            }
+            try {
+                finishRunOn(c, done);
+                work->answeredSettled.append(true);
+            } catch (const std::exception& e) {
+                // Still marked as being sent: the next pass puts them back to waiting, and they
+                // go again as changes the backend may hold.
+                work->answeredSettled.append(false);
+                work->settleError = QString::fromUtf8(e.what());
+            }
+        }
+        try {
+            Claimed claimed = claimOn(c, run);
+            work->withoutPayload = std::move(claimed.withoutPayload);
+            work->prepared.claimed = std::move(claimed.fresh);
+            if (!work->prepared.claimed.isEmpty()) {
+                work->nothingToSend = shapeRun(work->prepared);
+                finishRunOn(c, work->nothingToSend);
+            }
+        } catch (const std::exception& e) {
+            work->failure = QString::fromUtf8(e.what());
+        }
+        return 0;
+    };
+    if (alongside) {
+        QCoro::Task<int> done = DatabaseWorker::run(database(), std::move(job));
+        co_await done;
+        ensureAlive(self);
+    } else {
+        job(db());
+    }
+    for (qsizetype k = 0; k < work->answered.size(); ++k) {
+        if (work->answeredSettled.value(k))
+            afterFinishing(work->answered[k]);
+        else if (work->answered[k].first().operation == SyncOperation::remove)
+            m_answered.append(work->answered[k]);
+    }
+    if (!m_answered.isEmpty())
+        settleAnswered();
+    if (!work->settleError.isEmpty())
+        notice(QStringLiteral("SyncEngine push notice: "), work->settleError);
+    for (const SyncQueueItem& item : std::as_const(work->withoutPayload))
+        fail(item, item.operation == SyncOperation::insert ? QStringLiteral("Insert payload is null") : QStringLiteral("Update payload is null"));
+    PreparedRun& prepared = work->prepared;
+    // Expected from the moment it is sent: the server's notice of the write can arrive before
+    // its answer does.
+    expectEchoes(prepared.claimed);
+    if (!work->failure.isEmpty()) {
+        // Claimed and never to be sent by this pass: they wait again.
+        if (!prepared.claimed.isEmpty())
+            releaseAfterFailure(prepared);
+        throw std::runtime_error(work->failure.toStdString());
+    }
+    if (prepared.claimed.isEmpty())
+        co_return std::nullopt;
+    afterFinishing(work->nothingToSend);
+    for (const SyncQueueItem& item : std::as_const(work->nothingToSend))
+        prepared.settled.insert(*item.id);
+    if (prepared.parts.isEmpty())
+        co_return std::nullopt;
+    co_return std::move(prepared);
+}
+
+namespace {
+
+// Whether the row has exactly these keys: looked up, so that no key is copied out of the row.
+bool hasKeys(const QJsonObject& row, const QStringList& keys)
+{
+    return row.size() == keys.size() && std::all_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return row.contains(k); });
+}
+
+} // namespace
+
+QList<SyncQueueItem> SyncEngine::shapeRun(PreparedRun& prepared)
 {
     const QString table = prepared.claimed.first().tableName;
     const SyncOperation operation = prepared.claimed.first().operation;
     // Rows with the same columns travel together, as a missing key would otherwise be sent as
     // null; an edit's columns are its own, and the backend takes edits of any shapes together.
-    QHash<QString, int> partOfShape;
+    // The rows of a run nearly always share their columns: each is checked against the shape of
+    // the part the row before it went to, and only a row that differs looks further.
+    struct Shape {
+        QStringList keys;
+        bool sentBefore = false;
+    };
+    QList<Shape> shapes;
+    qsizetype last = -1;
     QList<SyncQueueItem> nothingToSend;
+    prepared.records.reserve(prepared.claimed.size());
     for (const SyncQueueItem& item : std::as_const(prepared.claimed)) {
         prepared.records.insert(RunCutter::keyOf(item));
         QJsonObject cleaned;
-        QString shape;
         if (operation == SyncOperation::insert) {
             cleaned = sp::cleanForInsert(table, *item.payload);
-            shape = cleaned.keys().join(QLatin1Char(','));
-            // Rows sent before go apart: they may be there already and are not written over.
-            if (item.sentBefore)
-                shape += QStringLiteral("|sent");
         } else if (operation == SyncOperation::update) {
             cleaned = sp::cleanForUpdate(table, *item.payload);
             // Every changed column is kept only here: nothing to send.
@@ -211,17 +317,21 @@ void SyncEngine::shapeRun(PreparedRun& prepared)
                 continue;
             }
         }
-        auto it = partOfShape.find(shape);
-        if (it == partOfShape.end()) {
-            it = partOfShape.insert(shape, int(prepared.parts.size()));
-            prepared.parts.append(RunPart{});
+        const auto fits = [&](const Shape& s) {
+            // Rows sent before go apart: they may be there already and are not written over.
+            return operation != SyncOperation::insert || (s.sentBefore == item.sentBefore && hasKeys(cleaned, s.keys));
+        };
+        if (last < 0 || !fits(shapes[last])) {
+            last = std::find_if(shapes.cbegin(), shapes.cend(), fits) - shapes.cbegin();
+            if (last == shapes.size()) {
+                shapes.append(Shape{operation == SyncOperation::insert ? cleaned.keys() : QStringList(), item.sentBefore});
+                prepared.parts.append(RunPart{});
+            }
         }
-        prepared.parts[*it].items.append(item);
-        prepared.parts[*it].cleaned.append(cleaned);
+        prepared.parts[last].items.append(item);
+        prepared.parts[last].cleaned.append(std::move(cleaned));
     }
-    finishRun(nothingToSend);
-    for (const SyncQueueItem& item : std::as_const(nothingToSend))
-        prepared.settled.insert(*item.id);
+    return nothingToSend;
 }
 
 void SyncEngine::releaseRun(const PreparedRun& run)
@@ -291,9 +401,10 @@ QCoro::Task<bool> SyncEngine::pushPart(RunPart part, QSet<qint64>* settled)
                 done.append(part.items[k]);
                 sent.append(k);
             }
-        finishRun(done);
         for (const SyncQueueItem& item : std::as_const(done))
             settled->insert(*item.id);
+        if (!done.isEmpty())
+            m_answered.append(done);
         const TableSpec& spec = TableSpecs::of(part.items.first().tableName);
         if (spec.afterPush) {
             for (int k : std::as_const(sent)) {

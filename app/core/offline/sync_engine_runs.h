@@ -36,7 +36,9 @@ class SyncEngine::RunCutter {
 public:
     RunCutter(const QList<SyncQueueItem>& items, SyncEngine* engine) : m_items(items), m_engine(engine) {}
 
-    std::optional<PreparedRun> next(const QSet<QString>& inFlight);
+    // The next run's waiting changes, none once the pass is through or the next change is of a
+    // record in flight.
+    std::optional<QList<SyncQueueItem>> cut(const QSet<QString>& inFlight);
 
     static QString keyOf(const SyncQueueItem& item) { return item.tableName + QLatin1Char('/') + item.recordId; }
 

@@ -90,15 +90,23 @@ void SyncEngine::onRowChange(const QJsonObject& change)
 
 void SyncEngine::expectEcho(const SyncQueueItem& item)
 {
+    expectEchoes({item});
+}
+
+void SyncEngine::expectEchoes(const QList<SyncQueueItem>& items)
+{
     // Only while a business is followed; an echo that never came is forgotten after a while.
-    if (!m_rowsChannel)
+    if (!m_rowsChannel || items.isEmpty())
         return;
     const QDateTime now = Clock::instance().now();
+    // Swept once a run, not once a change: a run of a thousand would otherwise walk them all each time.
     if (m_echoes.size() > 1000)
         m_echoes.removeIf([&](const auto& e) { return e.value().sentAt.secsTo(now) > kEchoWindow.count(); });
-    Echo& echo = m_echoes[item.tableName + QLatin1Char('/') + item.recordId];
-    ++echo.count;
-    echo.sentAt = now;
+    for (const SyncQueueItem& item : items) {
+        Echo& echo = m_echoes[item.tableName + QLatin1Char('/') + item.recordId];
+        ++echo.count;
+        echo.sentAt = now;
+    }
 }
 
 void SyncEngine::forgetEcho(const SyncQueueItem& item)

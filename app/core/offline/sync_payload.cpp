@@ -9,9 +9,8 @@ namespace tv::sync_payload {
 
 namespace {
 
-QJsonObject cleaned(const QString& table, const QVariantMap& payload, PayloadPurpose purpose)
+QJsonObject cleaned(const QString& table, QJsonObject o, PayloadPurpose purpose)
 {
-    QJsonObject o = QJsonObject::fromVariantMap(payload);
     o.remove("_sync_status");
     o.remove("_local_updated_at");
     if (purpose == PayloadPurpose::update)
@@ -23,14 +22,14 @@ QJsonObject cleaned(const QString& table, const QVariantMap& payload, PayloadPur
 
 } // namespace
 
-QJsonObject cleanForInsert(const QString& table, const QVariantMap& payload)
+QJsonObject cleanForInsert(const QString& table, QJsonObject payload)
 {
-    return cleaned(table, payload, PayloadPurpose::insert);
+    return cleaned(table, std::move(payload), PayloadPurpose::insert);
 }
 
-QJsonObject cleanForUpdate(const QString& table, const QVariantMap& payload)
+QJsonObject cleanForUpdate(const QString& table, QJsonObject payload)
 {
-    return cleaned(table, payload, PayloadPurpose::update);
+    return cleaned(table, std::move(payload), PayloadPurpose::update);
 }
 
 void uuidOrNull(QJsonObject& o, const char* key, bool addWhenAbsent)

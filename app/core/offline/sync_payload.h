@@ -9,8 +9,8 @@
 namespace tv::sync_payload {
 
 // The payload as the backend table takes it (a copy; the queue row is never changed).
-QJsonObject cleanForInsert(const QString& table, const QVariantMap& payload);
-QJsonObject cleanForUpdate(const QString& table, const QVariantMap& payload);
+QJsonObject cleanForInsert(const QString& table, QJsonObject payload);
+QJsonObject cleanForUpdate(const QString& table, QJsonObject payload);
 
 // Ids that are not UUIDs are local placeholders the backend cannot reference: the key's value
 // becomes null (and is added as null when absent and asked to).

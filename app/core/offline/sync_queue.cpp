@@ -17,14 +17,14 @@ namespace {
 
 struct Change {
     SyncOperation operation;
-    std::optional<QVariantMap> payload;
+    std::optional<QJsonObject> payload;
 };
 
-QVariant payloadText(const std::optional<QVariantMap>& payload)
+QVariant payloadText(const std::optional<QJsonObject>& payload)
 {
     if (!payload)
         return QVariant();
-    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(*payload)).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(QJsonDocument(*payload).toJson(QJsonDocument::Compact));
 }
 
 // What one waiting change followed by a later one of the same record asks of the backend. A
@@ -36,9 +36,9 @@ Change fold(const Change& earlier, const Change& later)
         return later;
     // The waiting change must still carry the whole change: an update's columns are merged into
     // it, never sent alone in its place.
-    QVariantMap merged = earlier.payload.value_or(QVariantMap());
-    const QVariantMap fresh = later.payload.value_or(QVariantMap());
-    for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
+    QJsonObject merged = earlier.payload.value_or(QJsonObject());
+    const QJsonObject fresh = later.payload.value_or(QJsonObject());
+    for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it)
         merged.insert(it.key(), it.value());
     return {earlier.operation, merged};
 }
@@ -103,7 +103,9 @@ bool SyncQueue::insertWasSent(SqliteConnection& c, const QString& table, const Q
 SyncQueue::ReadyChange SyncQueue::readyChange(const QList<QVariantMap>& waitingRows, SyncOperation operation,
                                               const std::optional<QVariantMap>& payload, bool sentInsert)
 {
-    Change change{operation, operation == SyncOperation::remove ? std::nullopt : payload};
+    Change change{operation, std::nullopt};
+    if (operation != SyncOperation::remove && payload)
+        change.payload = QJsonObject::fromVariantMap(*payload);
     QList<QVariantMap> rows = waitingRows;
     std::optional<qint64> beside;
     // Sent again, an insert must be the very row first sent: the backend keeps a row it holds
@@ -210,24 +212,57 @@ QString idList(const QList<qint64>& ids)
 
 QList<SyncQueueItem> SyncQueue::claimAll(const QList<qint64>& ids, SyncOperation operation)
 {
-    QHash<qint64, SyncQueueItem> claimed;
-    for (const QVariantMap& row : db().query("UPDATE _sync_queue SET status = 'processing' WHERE id IN (SELECT value FROM json_each(?)) "
-                                             "AND status IN ('pending', 'failed') AND operation = ? RETURNING *",
-                                             {idList(ids), toText(operation)}))
-        if (auto item = itemOf(row)) {
-            item->status = QueueStatus::processing;
-            claimed.insert(*item->id, std::move(*item));
-        }
+    return claimAllOn(db(), ids, operation);
+}
+
+QList<SyncQueueItem> SyncQueue::claimAllOn(SqliteConnection& c, const QList<qint64>& ids, SyncOperation operation)
+{
+    // Only what a send needs, read from the cells as they lie, the payload text parsed once into
+    // the object that is sent.
+    QList<SyncQueueItem> claimed;
+    claimed.reserve(ids.size());
+    c.eachRow("UPDATE _sync_queue SET status = 'processing' WHERE id IN (SELECT value FROM json_each(?)) "
+                 "AND status IN ('pending', 'failed') AND operation = ? RETURNING id, table_name, record_id, payload, retry_count",
+                 {idList(ids), toText(operation)}, [&](const SqliteCells& cells) {
+                     SyncQueueItem item;
+                     item.id = cells.integer(0);
+                     item.tableName = QString::fromUtf8(cells.bytes(1));
+                     item.recordId = QString::fromUtf8(cells.bytes(2));
+                     item.operation = operation;
+                     item.payload = payloadFromText(cells.bytes(3));
+                     item.retryCount = int(cells.integer(4));
+                     item.status = QueueStatus::processing;
+                     claimed.append(std::move(item));
+                 });
+    // The rows come back in the order asked for as a rule; only when they do not is the run put
+    // back in that order.
+    qsizetype at = 0;
+    const bool inOrder = std::all_of(claimed.cbegin(), claimed.cend(), [&](const SyncQueueItem& item) {
+        while (at < ids.size() && ids[at] != *item.id)
+            ++at;
+        return at++ < ids.size();
+    });
+    if (inOrder)
+        return claimed;
+    QHash<qint64, qsizetype> where;
+    for (qsizetype k = 0; k < claimed.size(); ++k)
+        where.insert(*claimed[k].id, k);
     QList<SyncQueueItem> out;
+    out.reserve(claimed.size());
     for (qint64 id : ids)
-        if (auto it = claimed.find(id); it != claimed.end())
-            out.append(std::move(*it));
+        if (const auto it = where.constFind(id); it != where.constEnd())
+            out.append(std::move(claimed[*it]));
     return out;
 }
 
 void SyncQueue::markAllCompleted(const QList<qint64>& ids)
 {
-    db().run("DELETE FROM _sync_queue WHERE id IN (SELECT value FROM json_each(?))", {idList(ids)});
+    markAllCompletedOn(db(), ids);
+}
+
+void SyncQueue::markAllCompletedOn(SqliteConnection& c, const QList<qint64>& ids)
+{
+    c.run("DELETE FROM _sync_queue WHERE id IN (SELECT value FROM json_each(?))", {idList(ids)});
 }
 
 void SyncQueue::markCompleted(qint64 id)

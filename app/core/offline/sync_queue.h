@@ -65,8 +65,11 @@ public:
     // operation, in the order given. A change folded meanwhile into another operation (an insert
     // that became a delete) keeps its row and waits for a run of its own.
     QList<SyncQueueItem> claimAll(const QList<qint64>& ids, SyncOperation operation);
+    // The same on a connection of the caller's (the database worker's, while a request is on its way).
+    static QList<SyncQueueItem> claimAllOn(SqliteConnection& c, const QList<qint64>& ids, SyncOperation operation);
     void markCompleted(qint64 id);
     void markAllCompleted(const QList<qint64>& ids);
+    static void markAllCompletedOn(SqliteConnection& c, const QList<qint64>& ids);
     // Counts the attempt; folds into a newer waiting change of the record when there is one.
     void markFailed(qint64 id, const QString& error);
     // Back to waiting without counting an attempt (the backend was not reached); folds into a

@@ -51,6 +51,17 @@ QueueStatus queueStatusFromText(const QString& text)
     return QueueStatus::pending;
 }
 
+std::optional<QJsonObject> payloadFromText(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
 std::optional<SyncQueueItem> SyncQueueItem::fromMap(const QVariantMap& row)
 {
     const auto op = syncOperationFromText(row.value("operation").toString());
@@ -62,13 +73,7 @@ std::optional<SyncQueueItem> SyncQueueItem::fromMap(const QVariantMap& row)
         item.id = row.value("id").toLongLong();
     item.tableName = row.value("table_name").toString();
     item.recordId = row.value("record_id").toString();
-    const QString payload = row.value("payload").toString();
-    if (!payload.isEmpty()) {
-        QJsonParseError err;
-        const QJsonDocument doc = QJsonDocument::fromJson(payload.toUtf8(), &err);
-        if (err.error == QJsonParseError::NoError && doc.isObject())
-            item.payload = doc.object().toVariantMap();
-    }
+    item.payload = payloadFromText(row.value("payload").toString().toUtf8());
     item.createdAt = row.value("created_at").toString();
     item.retryCount = row.value("retry_count").isNull() ? 0 : row.value("retry_count").toInt();
     item.status = queueStatusFromText(row.value("status").toString());

@@ -1,4 +1,6 @@
 #pragma once
+#include <QtCore/QByteArrayView>
+#include <QtCore/QJsonObject>
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
@@ -23,8 +25,8 @@ struct SyncQueueItem {
     QString tableName;
     QString recordId;
     SyncOperation operation = SyncOperation::insert;
-    // Read only when the change is about to be sent.
-    std::optional<QVariantMap> payload;
+    // Read only when the change is about to be sent, straight from its stored text.
+    std::optional<QJsonObject> payload;
     QString createdAt;
     int retryCount = 0;
     QueueStatus status = QueueStatus::pending;
@@ -36,5 +38,8 @@ struct SyncQueueItem {
     // operation is not known reads as nothing.
     static std::optional<SyncQueueItem> fromMap(const QVariantMap& row);
 };
+
+// The stored payload text as an object; none unless it is a JSON object.
+std::optional<QJsonObject> payloadFromText(QByteArrayView text);
 
 } // namespace tv

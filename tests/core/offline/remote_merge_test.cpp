@@ -96,5 +96,68 @@ TEST_F(RemoteMergeTest, ARecordAddedHereAfterTheAnswerWasAskedForIsNotSweptByIt)
     EXPECT_EQ(mergeRemoteRows(c, later).swept, 1) << "an answer asked for after it was written and still lacking it speaks for it";
 }
 
+// An answer of rows stored here already writes only the rows that differ, each in its place (no
+// delete and insert); a row replaced whole still loses the local values the answer lacks, and one
+// found as it was is neither written nor swept.
+TEST_F(RemoteMergeTest, AnAnswerWritesOnlyTheRowsThatDiffer)
+{
+    test::FakeClock clock;
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    const auto supplier = [](const char* id, const char* name) {
+        return QJsonObject{{"id", id}, {"business_id", "b1"}, {"name", name}, {"phone_number", "0321 7654321"}, {"cached_balance", 0}};
+    };
+    const auto merge = [&](const QJsonArray& rows) { return mergeRemoteRows(c, remoteRowsFor(context(), TableSpecs::of("suppliers"), rows, "b1", true)); };
+    ASSERT_EQ(merge({supplier("s1", "Green Mart"), supplier("s2", "Madina Store"), supplier("s3", "Old Shop")}).stored, 3);
+    const auto cells = [&](const char* id) {
+        return c.query("SELECT rowid, _local_updated_at, name, address FROM suppliers WHERE id = ?", {id}).value(0);
+    };
+    const QString first = cells("s1").value("_local_updated_at").toString();
+    QHash<QString, qint64> rowids;
+    for (const char* id : {"s1", "s2", "s3"})
+        rowids.insert(id, cells(id).value("rowid").toLongLong());
+    c.run("UPDATE suppliers SET address = 'Shop 4' WHERE id = 's3'");
+
+    clock.advance(std::chrono::milliseconds(5));
+    const MergeOutcome again = merge({supplier("s1", "Green Mart"), supplier("s2", "Madina Traders"), supplier("s3", "Old Shop")});
+    EXPECT_EQ(again.stored, 3);
+    EXPECT_EQ(again.unchanged, 1);
+    EXPECT_EQ(again.swept, 0);
+    struct Row {
+        const char* id;
+        bool written;
+        const char* name;
+    };
+    const Row rows[] = {{"s1", false, "Green Mart"}, {"s2", true, "Madina Traders"}, {"s3", true, "Old Shop"}};
+    for (const Row& r : rows) {
+        const QVariantMap now = cells(r.id);
+        EXPECT_EQ(now.value("rowid").toLongLong(), rowids.value(r.id)) << r.id << ": written in its place";
+        EXPECT_EQ(now.value("_local_updated_at").toString() != first, r.written) << r.id;
+        EXPECT_EQ(now.value("name").toString(), r.name) << r.id;
+        EXPECT_TRUE(now.value("address").isNull()) << r.id << ": a column the answer lacks is left at its default";
+    }
+}
+
+// Replaced whole, a pulled row takes the place of a local one it clashes with on another key of
+// the table, whether the pulled row is new here or written over one of its own id.
+TEST_F(RemoteMergeTest, AWholeRowTakesThePlaceOfTheRowItClashesWith)
+{
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    for (const char* row : {"('k1', 'b1', 'expense', 'Rent')", "('k2', 'b1', 'expense', 'Bills')", "('k4', 'b1', 'expense', 'Fuel')"})
+        c.run(QByteArray("INSERT INTO custom_categories (id, business_id, category_type, name) VALUES ") + row);
+    const auto category = [](const char* id, const char* name) {
+        return QJsonObject{{"id", id}, {"business_id", "b1"}, {"category_type", "expense"}, {"name", name}};
+    };
+    RemoteRows remote;
+    remote.table = "custom_categories";
+    remote.rows = {category("k2", "Rent"), category("k5", "Fuel")};
+    remote.rule = MergeRule::wholeRow;
+    remote.stamp = mergeStamp();
+    const MergeOutcome merged = mergeRemoteRows(c, remote);
+    EXPECT_EQ(merged.stored, 2);
+    EXPECT_EQ(merged.refused, 0);
+    EXPECT_EQ(c.scalar("SELECT group_concat(id || ':' || name, ', ') FROM (SELECT * FROM custom_categories ORDER BY id)").toString(),
+              "k2:Rent, k5:Fuel");
+}
+
 } // namespace
 } // namespace tv

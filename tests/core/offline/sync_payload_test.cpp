@@ -14,11 +14,11 @@ const QString kUuid = QStringLiteral("3f2b8c1e-5d4a-4e9b-8c7d-1a2b3c4d5e6f");
 
 TEST(SyncPayloadTest, TransactionsAndCashEntries)
 {
-    const auto notes = [](const QVariantMap& p) { return sp::cleanForInsert("transactions", p).value("notes"); };
+    const auto notes = [](const QJsonObject& p) { return sp::cleanForInsert("transactions", p).value("notes"); };
     EXPECT_EQ(notes({{"notes", "N"}, {"description", "D"}}).toString(), "N - D");
     EXPECT_EQ(notes({{"notes", ""}, {"description", "D"}}).toString(), "D");
     EXPECT_EQ(notes({{"description", "D"}}).toString(), "D");
-    EXPECT_EQ(notes({{"notes", "N"}, {"description", QVariant()}}).toString(), "N");
+    EXPECT_EQ(notes({{"notes", "N"}, {"description", QJsonValue()}}).toString(), "N");
 
     const QJsonObject t = sp::cleanForInsert("transactions", {{"customer_id", "42"}, {"created_by", "  " + kUuid + " "}, {"payment_method", "cash"},
                                                                 {"_sync_status", "pending_create"}});
@@ -32,7 +32,7 @@ TEST(SyncPayloadTest, TransactionsAndCashEntries)
     EXPECT_EQ(sp::cleanForInsert("cash_entries", {{"category", "  "}, {"direction", "cash_out"}}).value("category").toString(), "Expense");
     EXPECT_EQ(sp::cleanForInsert("cash_entries", {{"direction", "cash_in"}}).value("category").toString(), "Sales");
     EXPECT_FALSE(sp::cleanForUpdate("cash_entries", {{"amount", 1}}).contains("category"));
-    EXPECT_FALSE(sp::cleanForInsert("invoices", {{"invoice_items", QVariantList{}}}).contains("invoice_items"));
+    EXPECT_FALSE(sp::cleanForInsert("invoices", {{"invoice_items", QJsonArray{}}}).contains("invoice_items"));
 }
 
 struct ErrorCase {

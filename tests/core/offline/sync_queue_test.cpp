@@ -3,6 +3,8 @@
 #include "core/offline/sync_queue.h"
 #include "support/test_app.h"
 
+#include <QtCore/QJsonArray>
+
 namespace tv {
 namespace {
 
@@ -62,7 +64,7 @@ TEST_F(SyncQueueTest, CoalescingOfEveryPair)
         const auto items = SyncQueue::instance().getPending();
         EXPECT_EQ(operationsOf(items), c.rows) << c.name;
         if (!items.isEmpty()) {
-            EXPECT_EQ(items.last().payload.value_or(QVariantMap()), c.lastPayload) << c.name;
+            EXPECT_EQ(items.last().payload.value_or(QJsonObject()).toVariantMap(), c.lastPayload) << c.name;
         }
     }
 }
@@ -93,7 +95,7 @@ TEST_F(SyncQueueTest, AnUnsettledOlderChangeFoldsIntoTheNewerOne)
         const auto items = q.getPending();
         ASSERT_EQ(items.size(), 1) << way.name;
         EXPECT_EQ(items.first().operation, upd) << way.name;
-        EXPECT_EQ(items.first().payload.value_or(QVariantMap()), (QVariantMap{{"name", "New"}, {"phone_number", "0300"}})) << way.name;
+        EXPECT_EQ(items.first().payload.value_or(QJsonObject()).toVariantMap(), (QVariantMap{{"name", "New"}, {"phone_number", "0300"}})) << way.name;
         EXPECT_EQ(items.first().retryCount, 0) << way.name;
     }
 }
@@ -153,6 +155,22 @@ TEST_F(SyncQueueTest, ARunClaimsOnlyChangesStillOfItsOperation)
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left.first().recordId, "c1");
     EXPECT_EQ(left.first().operation, del);
+
+    // The claimed changes come in the order asked for, with their payloads as they were queued.
+    q.enqueue(ins, "c3", "customers", QVariantMap{{"id", "c3"}, {"is_archived", true}, {"cached_balance", 1.5}});
+    q.enqueue(ins, "c4", "customers", QVariantMap{{"id", "c4"}, {"tags", QVariantList{"vip"}}});
+    QList<qint64> later;
+    for (const SyncQueueItem& i : q.waiting())
+        if (i.operation == ins)
+            later.prepend(*i.id);
+    const QList<SyncQueueItem> reversed = q.claimAll(later, ins);
+    ASSERT_EQ(reversed.size(), 2);
+    EXPECT_EQ(reversed[0].recordId, "c4");
+    EXPECT_EQ(reversed[1].recordId, "c3");
+    EXPECT_EQ(reversed[0].payload->value("tags"), QJsonArray{"vip"});
+    EXPECT_EQ(reversed[1].payload->value("is_archived"), true);
+    EXPECT_EQ(reversed[1].payload->value("cached_balance"), 1.5);
+    EXPECT_EQ(reversed[1].status, QueueStatus::processing);
 }
 
 TEST_F(SyncQueueTest, AFailedChangeTakesTheNextEditIntoItself)

@@ -1,0 +1,148 @@
+// The notices PostgreSQL sends the realtime hub for row changes: one per changed row, with the
+// row as it now is and as it was, a large row's images left out; and one run of the announcing
+// function per statement, however many rows it changes.
+#include "pg/pg_connection.h"
+#include "server_fixture.h"
+#include "support/wait_limit.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonDocument>
+#include <libpq-fe.h>
+#include <poll.h>
+
+namespace tv::test {
+namespace {
+
+using tvb::PgConnection;
+
+class RealtimeNoticesTest : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        ASSERT_NO_THROW(listener.open(harness->conninfo()));
+        listener.exec("LISTEN tv_row_changes");
+        ASSERT_NO_THROW(writer.open(harness->conninfo()));
+        owner = newOwner("Ali");
+    }
+
+    // The notices of this owner's customers, in the order sent, once `count` have come (or the
+    // limit is up).
+    QList<QJsonObject> take(int count, std::chrono::milliseconds limit = kWaitLimit)
+    {
+        QList<QJsonObject> got;
+        QElapsedTimer waited;
+        waited.start();
+        PGconn* c = listener.raw();
+        while (got.size() < count && waited.elapsed() < limit.count()) {
+            pollfd fd{PQsocket(c), POLLIN, 0};
+            poll(&fd, 1, 50);
+            PQconsumeInput(c);
+            while (PGnotify* n = PQnotifies(c)) {
+                const QJsonObject notice = QJsonDocument::fromJson(QByteArray(n->extra)).object();
+                PQfreemem(n);
+                if (notice.value("table") == "customers" && notice.value("business_id") == owner.businessId)
+                    got.append(notice);
+            }
+        }
+        return got;
+    }
+
+    // Each customer of the owner as PostgreSQL turns it into JSON, by id.
+    QHash<QString, QJsonObject> images()
+    {
+        QHash<QString, QJsonObject> out;
+        const tvb::PgResult r = writer.exec("SELECT id, to_jsonb(c)::text FROM public.customers c WHERE business_id = $1", {owner.businessId.toUtf8()});
+        for (int i = 0; i < r.rows(); ++i)
+            out.insert(r.text(i, 0), QJsonDocument::fromJson(r.value(i, 1)).object());
+        return out;
+    }
+
+    PgConnection listener, writer;
+    Owner owner;
+};
+
+TEST_F(RealtimeNoticesTest, EveryChangedRowIsAnnouncedWithItsRowAsItIsAndWas)
+{
+    const QByteArray b = owner.businessId.toUtf8();
+    const QString longAddress(8000, QLatin1Char('x'));
+    struct Step {
+        const char* name;
+        QByteArray sql;
+        QList<tvb::PgParam> params;
+        QStringList expected; // "TYPE id" of each notice, in any order
+    };
+    const Step steps[] = {
+        {"an insert of three rows",
+         "INSERT INTO public.customers (id, business_id, name, phone_number, address) VALUES "
+         "('n-c1', $1, 'Ali', '0300', NULL), ('n-c2', $1, 'Sana', '0301', 'Shop 4'), ('n-c3', $1, 'Khalid', '0302', $2)",
+         {b, longAddress.toUtf8()}, {"INSERT n-c1", "INSERT n-c2", "INSERT n-c3"}},
+        {"an upsert that adds one row and changes another",
+         "INSERT INTO public.customers (id, business_id, name, phone_number) VALUES ('n-c1', $1, 'Ali Raza', '0300'), ('n-c4', $1, 'Bilal', '0304') "
+         "ON CONFLICT (id) DO UPDATE SET name = EXCLUDED.name",
+         {b}, {"UPDATE n-c1", "INSERT n-c4"}},
+        {"an update of two rows", "UPDATE public.customers SET phone_number = '0399' WHERE id IN ('n-c2', 'n-c4')", {}, {"UPDATE n-c2", "UPDATE n-c4"}},
+        {"an update of the large row", "UPDATE public.customers SET name = 'Khalid Mehmood' WHERE id = 'n-c3'", {}, {"UPDATE n-c3"}},
+        {"a delete of every row", "DELETE FROM public.customers WHERE business_id = $1", {b},
+         {"DELETE n-c1", "DELETE n-c2", "DELETE n-c3", "DELETE n-c4"}},
+    };
+    // Ids of this business alone ("n-c" in the steps), as a deleted id is never taken again.
+    const QString prefix = owner.businessId.left(8) + QStringLiteral("-c");
+    for (const Step& step : steps) {
+        const QHash<QString, QJsonObject> before = images();
+        writer.exec(QByteArray(step.sql).replace("n-c", prefix.toUtf8()), step.params);
+        const QHash<QString, QJsonObject> after = images();
+        const QList<QJsonObject> notices = take(int(step.expected.size()));
+        QStringList seen;
+        for (const QJsonObject& n : notices) {
+            const QString type = n.value("type").toString(), id = n.value("id").toString();
+            seen << type + QLatin1Char(' ') + id;
+            const QString what = QStringLiteral("%1: %2 %3").arg(step.name, type, id);
+            if (id == prefix + QLatin1Char('3')) {
+                // Its images alone are over what a notice carries: the hub reads the row itself.
+                EXPECT_EQ(n.value("truncated"), true) << what.toStdString();
+                EXPECT_FALSE(n.contains("record") || n.contains("old_record")) << what.toStdString();
+                continue;
+            }
+            EXPECT_FALSE(n.contains("truncated")) << what.toStdString();
+            ASSERT_TRUE(n.contains("record") && n.contains("old_record")) << what.toStdString();
+            EXPECT_EQ(n.value("record"), type == "DELETE" ? QJsonValue(QJsonValue::Null) : QJsonValue(after.value(id))) << what.toStdString();
+            EXPECT_EQ(n.value("old_record"), type == "INSERT" ? QJsonValue(QJsonValue::Null) : QJsonValue(before.value(id))) << what.toStdString();
+        }
+        seen.sort();
+        QStringList expected = step.expected;
+        expected.replaceInStrings(QStringLiteral("n-c"), prefix);
+        expected.sort();
+        EXPECT_EQ(seen, expected) << step.name;
+    }
+    EXPECT_TRUE(take(1, std::chrono::milliseconds(300)).isEmpty()) << "no notice beyond one per changed row";
+}
+
+// The announcing function runs once a statement: a push of a thousand rows is one run, not a
+// thousand.
+TEST_F(RealtimeNoticesTest, AStatementOfManyRowsRunsTheAnnouncingFunctionOnce)
+{
+    const QByteArray b = owner.businessId.toUtf8();
+    writer.execScript("SET track_functions = 'pl'");
+    writer.exec("BEGIN");
+    const auto runs = [&] {
+        return writer.scalar("SELECT coalesce(sum(calls), 0) FROM pg_stat_xact_user_functions WHERE funcname = 'tv_notify_change'")
+            .value_or("-1")
+            .toInt();
+    };
+    const std::pair<const char*, QByteArray> statements[] = {
+        {"insert", "INSERT INTO public.customers (id, business_id, name, phone_number) SELECT 'many-' || g, $1, 'Row ' || g, '0300' "
+                   "FROM generate_series(1, 50) g"},
+        {"update", "UPDATE public.customers SET phone_number = '0301' WHERE business_id = $1"},
+        {"delete", "DELETE FROM public.customers WHERE business_id = $1"},
+    };
+    for (const auto& [name, sql] : statements) {
+        const int before = runs();
+        writer.exec(sql, {b});
+        EXPECT_EQ(runs() - before, 1) << name;
+    }
+    writer.exec("ROLLBACK");
+}
+
+} // namespace
+} // namespace tv::test
