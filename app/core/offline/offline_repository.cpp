@@ -17,6 +17,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>
+#include <QtCore/QTimer>
 
 #include <map>
 #include <memory>
@@ -78,11 +79,11 @@ class InsertWriter {
 public:
     InsertWriter(SqliteConnection& c, QString table) : m_conn(c), m_table(table), m_rows(c, std::move(table)) {}
 
-    // The row as it is stored: the queued values, marked never sent.
-    void insert(QVariantMap row)
+    // The row as it is stored: the queued values, marked never sent at the time given.
+    void insert(QVariantMap row, const QString& now)
     {
         row.insert(kStatus, QStringLiteral("pending_create"));
-        row.insert(kUpdated, utcNowText());
+        row.insert(kUpdated, now);
         QStringList columns = row.keys();
         if (columns != m_checked) {
             checkColumns(m_conn, m_table, columns);
@@ -103,7 +104,7 @@ class UpdateWriter {
 public:
     UpdateWriter(SqliteConnection& c, QString table) : m_conn(c), m_table(std::move(table)) {}
 
-    void update(const QString& id, const QVariantMap& change)
+    void update(const QString& id, const QVariantMap& change, const QString& now)
     {
         const QStringList columns = change.keys();
         if (m_sql.isEmpty() || columns != m_columns) {
@@ -119,7 +120,7 @@ public:
             m_columns = columns;
         }
         QVariantList values = change.values();
-        values << utcNowText() << id;
+        values << now << id;
         m_conn.run(m_sql, values);
     }
 
@@ -193,15 +194,24 @@ void OfflineRepository::triggerSyncIfOnline()
 {
     // Without a reachable backend the queue is not touched: a write stays as fast as the first.
     auto& engine = m_context.service<SyncEngine>();
-    if (engine.canPush())
-        startDetached(engine.pushPendingChanges());
+    if (!engine.canPush() || *m_pushAsked)
+        return;
+    // The writes of one turn of the event loop (a sale's records, a run of edits) ask for one
+    // push, which starts once they are all queued and takes them together.
+    *m_pushAsked = true;
+    QTimer::singleShot(0, &engine, [&engine, asked = m_pushAsked] {
+        *asked = false;
+        if (engine.canPush())
+            startDetached(engine.pushPendingChanges());
+    });
 }
 
 void OfflineRepository::writeInsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data)
 {
     const QVariantMap payload = insertPayload(id, data);
-    InsertWriter(c, table).insert(payload);
-    SyncQueue::enqueueOn(c, SyncOperation::insert, id, table, payload, utcNowText());
+    const QString now = utcNowText();
+    InsertWriter(c, table).insert(payload, now);
+    SyncQueue::enqueueWithinOn(c, SyncOperation::insert, id, table, payload, now);
 }
 
 QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVariantMap data)
@@ -218,8 +228,9 @@ QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVar
 void OfflineRepository::writeUpdate(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data)
 {
     const QVariantMap payload = changeOf(data);
-    UpdateWriter(c, table).update(id, payload);
-    SyncQueue::enqueueOn(c, SyncOperation::update, id, table, payload, utcNowText());
+    const QString now = utcNowText();
+    UpdateWriter(c, table).update(id, payload, now);
+    SyncQueue::enqueueWithinOn(c, SyncOperation::update, id, table, payload, now);
 }
 
 QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVariantMap data)
@@ -246,8 +257,9 @@ void OfflineRepository::writeUpsert(SqliteConnection& c, const QString& table, c
     sets << QStringLiteral("_sync_status = CASE WHEN ") + table
                 + QStringLiteral("._sync_status = 'pending_create' THEN 'pending_create' ELSE 'pending_update' END")
          << QStringLiteral("_local_updated_at = excluded._local_updated_at");
+    const QString now = utcNowText();
     columns << kStatus << kUpdated;
-    values << QStringLiteral("pending_create") << utcNowText();
+    values << QStringLiteral("pending_create") << now;
     QStringList marks;
     marks.fill(QStringLiteral("?"), columns.size());
     const QByteArray sql = ("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ") ON CONFLICT(id) DO UPDATE SET "
@@ -266,9 +278,9 @@ void OfflineRepository::writeUpsert(SqliteConnection& c, const QString& table, c
         it = it->isNull() ? whole.erase(it) : std::next(it);
     change.remove(QStringLiteral("id"));
     if (unsent)
-        SyncQueue::enqueueOn(c, SyncOperation::insert, id, table, whole, utcNowText());
+        SyncQueue::enqueueWithinOn(c, SyncOperation::insert, id, table, whole, now);
     else
-        SyncQueue::enqueueOn(c, SyncOperation::update, id, table, change, utcNowText());
+        SyncQueue::enqueueWithinOn(c, SyncOperation::update, id, table, change, now);
 }
 
 QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVariantMap data)
@@ -373,9 +385,9 @@ void OfflineRepository::writeStepsAtOnce(SqliteConnection& c, const LocalUnitOfW
         }
         const Prepared& p = prepared[*ready];
         if (step.kind == Kind::insert)
-            inserts.try_emplace(step.table, c, step.table).first->second.insert(p.payload);
+            inserts.try_emplace(step.table, c, step.table).first->second.insert(p.payload, utcNowText());
         else
-            updates.try_emplace(step.table, c, step.table).first->second.update(step.id, p.payload);
+            updates.try_emplace(step.table, c, step.table).first->second.update(step.id, p.payload, utcNowText());
         SyncQueue::writeReadyOn(c, step.id, step.table, p.ready, utcNowText());
     }
     tx.commit();
