@@ -478,25 +478,6 @@ TEST_F(SyncEngineTest, PlainInsertTablesArePushedInBatches)
     EXPECT_EQ(notice_log::withPrefix(QStringLiteral("✅ Synced: ")), QStringList{QStringLiteral("✅ Synced: 120 inserts into reminders")});
 }
 
-// Writes made together while online (a sale's records) ask for one push between them, which
-// takes them all in one request, not one push started by each write.
-TEST_F(SyncEngineTest, WritesMadeTogetherGoOutInOnePush)
-{
-    goOnline();
-    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().canPush(); }));
-    test::run(SyncEngine::instance().pushPendingChanges());
-    notice_log::clear();
-    std::vector<QCoro::Task<bool>> writes;
-    for (int i = 0; i < 5; ++i)
-        writes.push_back(OfflineRepository::instance().insertLocal("reminders", QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                                                   {{"business_id", business}, {"message", QStringLiteral("Call %1").arg(i)},
-                                                                    {"due_date", "2026-12-20"}}));
-    for (QCoro::Task<bool>& write : writes)
-        EXPECT_TRUE(test::run(std::move(write)));
-    ASSERT_TRUE(test::waitUntil([&] { return backendCount("reminders") == "5" && SyncQueue::instance().unsyncedCount() == 0; }));
-    EXPECT_EQ(notice_log::withPrefix(QStringLiteral("✅ Synced: ")).join(" | ").toStdString(), "✅ Synced: 5 inserts into reminders");
-}
-
 // Edits and deletes travel in batches too; a batch the backend refuses is halved until the one
 // change at fault stands alone, and only that one waits for a retry.
 TEST_F(SyncEngineTest, ABatchWithOneRefusedChangeHoldsBackOnlyThatOne)

@@ -17,7 +17,6 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTimer>
 
 #include <map>
 #include <memory>
@@ -194,16 +193,8 @@ void OfflineRepository::triggerSyncIfOnline()
 {
     // Without a reachable backend the queue is not touched: a write stays as fast as the first.
     auto& engine = m_context.service<SyncEngine>();
-    if (!engine.canPush() || *m_pushAsked)
-        return;
-    // The writes of one turn of the event loop (a sale's records, a run of edits) ask for one
-    // push, which starts once they are all queued and takes them together.
-    *m_pushAsked = true;
-    QTimer::singleShot(0, &engine, [&engine, asked = m_pushAsked] {
-        *asked = false;
-        if (engine.canPush())
-            startDetached(engine.pushPendingChanges());
-    });
+    if (engine.canPush())
+        startDetached(engine.pushPendingChanges());
 }
 
 void OfflineRepository::writeInsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data)

@@ -9,7 +9,6 @@
 #include <QtCore/QVariantMap>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "local_row.h"
@@ -98,8 +97,6 @@ private:
     AppContext& m_context;
     bool m_diskFull = false;
     int m_checkpointsDeferred = 0;
-    // A push has been asked for and not yet started (shared with the call that starts it).
-    std::shared_ptr<bool> m_pushAsked = std::make_shared<bool>(false);
 };
 
 } // namespace tv
