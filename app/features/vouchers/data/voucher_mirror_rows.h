@@ -1,0 +1,22 @@
+#pragma once
+// The local voucher book as the cloud-mirror document holds it, read straight from the statements'
+// cells on whichever connection the caller holds (the database worker's for a whole book).
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tv {
+class SqliteConnection;
+}
+
+namespace tv::voucher_mirror {
+
+// Every voucher of the business as a document element, newest first (voucher_date, then
+// created_at, both descending): four reads whatever the size of the book.
+QJsonArray bookElements(SqliteConnection& c, const QString& businessId);
+// One voucher of the business as an element; none when the business holds no voucher of the id.
+std::optional<QJsonObject> voucherElement(SqliteConnection& c, const QString& businessId, const QString& voucherId);
+
+} // namespace tv::voucher_mirror
