@@ -328,6 +328,20 @@ TEST_F(VoucherMirrorTest, ATakeOverFillsAnEmptyDocumentFromTheWorkerInTheFormItA
     EXPECT_EQ(RetailCloudMirror::canonicalJson(voucher_mirror::document(stored())).toStdString(), written.toStdString());
 }
 
+TEST_F(VoucherMirrorTest, ATakeOverOfADocumentLikeTheLocalBookLooksNoVoucherUpOnTheWindowsConnection)
+{
+    for (int i = 0; i < 3; ++i)
+        save(sale(100 + i));
+    test::run(repository().flushMirrorRewrites());
+    ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 3; }));
+    VoucherRepository::clearSessionCache();
+    const VoucherStatements onWindowsConnection(db());
+    test::run(repository().takeOverFromMirror(kShop));
+    EXPECT_EQ(onWindowsConnection.seen.filter("WHERE id = ?").join("\n").toStdString(), "") << "each voucher is compared on the worker";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM vouchers").toLongLong(), 3);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM voucher_items").toLongLong(), 3);
+}
+
 TEST_F(VoucherMirrorTest, TwoTakeOversStartedTogetherRunOnce)
 {
     save(sale(100));

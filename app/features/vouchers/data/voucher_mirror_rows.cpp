@@ -92,4 +92,17 @@ std::optional<QJsonObject> voucherElement(SqliteConnection& c, const QString& bu
                      documentRows(c, "SELECT * FROM voucher_audit_logs WHERE voucher_id = ? ORDER BY timestamp ASC, rowid", {voucherId}));
 }
 
+QJsonArray newerThanHeld(SqliteConnection& c, const QJsonArray& documentVouchers)
+{
+    QJsonArray out;
+    for (const QJsonValue& value : documentVouchers) {
+        const QJsonObject incoming = value.toObject();
+        const QString id = incoming.value(QLatin1String("id")).toString();
+        const QJsonArray held = id.isEmpty() ? QJsonArray() : documentRows(c, "SELECT updated_at FROM vouchers WHERE id = ? LIMIT 1", {id});
+        if (held.isEmpty() || isNewer(incoming, held.first().toObject()))
+            out.append(incoming);
+    }
+    return out;
+}
+
 } // namespace tv::voucher_mirror

@@ -19,4 +19,8 @@ QJsonArray bookElements(SqliteConnection& c, const QString& businessId);
 // One voucher of the business as an element; none when the business holds no voucher of the id.
 std::optional<QJsonObject> voucherElement(SqliteConnection& c, const QString& businessId, const QString& voucherId);
 
+// The document's vouchers this device holds no copy of as new: the only ones a take-over has to
+// store. Elements without an id stay, for the take-over to report.
+QJsonArray newerThanHeld(SqliteConnection& c, const QJsonArray& documentVouchers);
+
 } // namespace tv::voucher_mirror

@@ -224,10 +224,18 @@ QCoro::Task<> VoucherRepository::takeOverFromMirror(QString businessId)
                 co_await mirrorBusinessVouchers(businessId);
             co_return;
         }
+        // Which of them are newer than this device's copies is asked on the worker: a big document
+        // is as many checks. Their writes, each checked again, stay on this thread's connection.
+        QCoro::Task<QueryOutcome<QJsonArray>> sorting = worker_read::onWorker<QJsonArray>(
+            m_context, QStringLiteral("Voucher mirror take-over"), QStringLiteral("The vouchers could not be read"),
+            [vouchers](SqliteConnection& c) { return newerThanHeld(c, vouchers); });
+        const QueryOutcome<QJsonArray> newer = co_await sorting;
+        if (!newer.value)
+            co_return;
         SqliteConnection* c = co_await m_context.service<OfflineDatabase>().database();
         alive.check();
         SqliteTransaction tx(*c);
-        storeMirrorVouchers(*c, businessId, vouchers);
+        storeMirrorVouchers(*c, businessId, *newer.value);
         const LocalUnitOfWork leftovers = leftoverPostingDeletes(*c, businessId);
         m_context.service<OfflineRepository>().writeUnit(*c, leftovers);
         tx.commit();
