@@ -82,16 +82,6 @@ QJsonArray bookElements(SqliteConnection& c, const QString& businessId)
     return out;
 }
 
-std::optional<QJsonObject> voucherElement(SqliteConnection& c, const QString& businessId, const QString& voucherId)
-{
-    const QJsonArray header = documentRows(c, "SELECT * FROM vouchers WHERE id = ? AND business_id = ? LIMIT 1", {voucherId, businessId});
-    if (header.isEmpty())
-        return std::nullopt;
-    return elementWithLines(header.first().toObject(), documentRows(c, "SELECT * FROM voucher_items WHERE voucher_id = ? ORDER BY rowid", {voucherId}),
-                     documentRows(c, "SELECT * FROM voucher_entries WHERE voucher_id = ? ORDER BY rowid", {voucherId}),
-                     documentRows(c, "SELECT * FROM voucher_audit_logs WHERE voucher_id = ? ORDER BY timestamp ASC, rowid", {voucherId}));
-}
-
 QJsonArray newerThanHeld(SqliteConnection& c, const QJsonArray& documentVouchers)
 {
     QJsonArray out;

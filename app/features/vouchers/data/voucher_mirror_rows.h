@@ -5,7 +5,6 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
-#include <optional>
 
 namespace tv {
 class SqliteConnection;
@@ -16,9 +15,6 @@ namespace tv::voucher_mirror {
 // Every voucher of the business as a document element, newest first (voucher_date, then
 // created_at, both descending): four reads whatever the size of the book.
 QJsonArray bookElements(SqliteConnection& c, const QString& businessId);
-// One voucher of the business as an element; none when the business holds no voucher of the id.
-std::optional<QJsonObject> voucherElement(SqliteConnection& c, const QString& businessId, const QString& voucherId);
-
 // The document's vouchers this device holds no copy of as new: the only ones a take-over has to
 // store. Elements without an id stay, for the take-over to report.
 QJsonArray newerThanHeld(SqliteConnection& c, const QJsonArray& documentVouchers);

@@ -151,21 +151,20 @@ QCoro::Task<> VoucherRepository::mirrorChangedVouchers(QString businessId, QSet<
             co_await mirrorBusinessVouchers(businessId);
             co_return;
         }
-        // Named, not a temporary of the co_await: g++ 12 may end those before the await resumes.
-        QCoro::Task<QueryOutcome<QJsonObject>> making = documentOnWorker(
-            m_context,
-            [businessId, voucherIds](SqliteConnection& c) {
-                QJsonArray changed;
-                for (const QString& id : voucherIds)
-                    if (const std::optional<QJsonObject> e = voucherElement(c, businessId, id))
-                        changed.append(*e);
-                return changed;
-            },
-            heldVouchers);
-        const QueryOutcome<QJsonObject> merged = co_await making;
-        if (!merged.value)
-            co_return;
-        startDetached(mirror.saveDomain(businessId, kDomain, *merged.value));
+        // A few reads, and the merge, between this load and the save: nothing can change the
+        // document in between.
+        SqliteConnection* c = co_await m_context.service<OfflineDatabase>().database();
+        alive.check();
+        QJsonArray changed;
+        for (const QString& id : voucherIds) {
+            const QList<QVariantMap> header = c->query("SELECT * FROM vouchers WHERE id = ? AND business_id = ? LIMIT 1", {id, businessId});
+            if (header.isEmpty())
+                continue;
+            changed.append(element(header.first(), c->query("SELECT * FROM voucher_items WHERE voucher_id = ? ORDER BY rowid", {id}),
+                                   c->query("SELECT * FROM voucher_entries WHERE voucher_id = ? ORDER BY rowid", {id}),
+                                   c->query("SELECT * FROM voucher_audit_logs WHERE voucher_id = ? ORDER BY timestamp ASC, rowid", {id})));
+        }
+        startDetached(mirror.saveDomain(businessId, kDomain, document(merge(changed, heldVouchers))));
     } catch (const std::exception& e) {
         notice(kMirrorNote, QString::fromUtf8(e.what()));
     }
@@ -180,12 +179,14 @@ QCoro::Task<> VoucherRepository::mirrorBusinessVouchers(QString businessId)
         RetailCloudMirror& mirror = m_context.service<RetailCloudMirror>();
         const QJsonValue held = co_await mirror.loadDomain(businessId, kDomain, false);
         alive.check();
+        // Named, not a temporary of the co_await: g++ 12 may end those before the await resumes.
         QCoro::Task<QueryOutcome<QJsonObject>> making =
             documentOnWorker(m_context, [businessId](SqliteConnection& c) { return bookElements(c, businessId); }, vouchersOf(held));
         const QueryOutcome<QJsonObject> merged = co_await making;
         if (!merged.value)
             co_return;
-        // Kept here at once; the upload goes on by itself and merges with storage's copy.
+        // Kept here at once; the upload goes on by itself and merges with storage's copy, so
+        // what a download brought while the worker merged is not lost there.
         startDetached(mirror.saveDomain(businessId, kDomain, *merged.value));
         m_mirroredWhole.insert(businessId);
     } catch (const std::exception& e) {
