@@ -146,10 +146,14 @@ Book read(SqliteConnection& c, const QString& businessId, const Parties& parties
     const QSet<QString> names = partyNameKeys(parties);
     qint64 cashIn = 0;
     // Groups that name the same parties with the same tag count as one entry: the engine matches
-    // and signs them alike.
+    // and signs them alike. The ledger's groups are one per party and tag already.
     QHash<QString, qsizetype> merged;
     QList<PartyLedger::TaggedEntry> entries;
+    entries.reserve(groups.size());
     const auto add = [&](const movement_entries::CashParty& party, const std::optional<QString>& tagKey, qint64 signedPaisas) {
+        // An entry that names no party by an id or a tag is in no party's ledger.
+        if (!party.customerId && !party.supplierId && !tagKey)
+            return;
         const QString key = party.customerId.value_or(QString()).prepend(party.customerId ? u'c' : u'-') + u'\n' +
                             party.supplierId.value_or(QString()).prepend(party.supplierId ? u's' : u'-') + u'\n' +
                             tagKey.value_or(QString()).prepend(tagKey ? u't' : u'-');
@@ -169,7 +173,8 @@ Book read(SqliteConnection& c, const QString& businessId, const Parties& parties
             // was summed.
             const auto tagKey = textOf(k[2]);
             cashIn += g.cashIn;
-            add({textOf(k[0]), textOf(k[1])}, tagKey, g.paisas);
+            if (!k[0].isNull() || !k[1].isNull() || tagKey)
+                entries.append({groupEntry({textOf(k[0]), textOf(k[1])}, g.paisas), tagKey ? party_text_sql::tagOfKey(*tagKey) : std::nullopt});
             break;
         }
         case Part::cash: {
