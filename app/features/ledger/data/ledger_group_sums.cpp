@@ -241,11 +241,14 @@ void settleChanged(SqliteConnection& c, const QString& businessId)
 
 } // namespace
 
-QList<Group> read(SqliteConnection& c, const QString& businessId)
+Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>& names)
 {
     party_text_sql::addTo(c);
-    if (c.scalar("PRAGMA query_only").toInt() != 0)
-        return groupedInMemory(c, businessId);
+    Groups out;
+    if (c.scalar("PRAGMA query_only").toInt() != 0) {
+        out.groups = groupedInMemory(c, businessId);
+        return out;
+    }
     {
         SqliteSavepoint settling(c);
         if (c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_sums_filled WHERE business_id = ?)", {businessId}).toBool())
@@ -254,13 +257,24 @@ QList<Group> read(SqliteConnection& c, const QString& businessId)
             fill(c, businessId);
         settling.release();
     }
-    QList<Group> out;
+    using Kind = SqliteCells::Kind;
+    const auto named = [&](const SqliteCells& cells, int i) {
+        return cells.kind(i) != Kind::null && names.contains(QString::fromUtf8(cells.bytes(i)));
+    };
     c.eachRow("SELECT part, k1, k2, k3, k4, k5, k6, k7, paisas, cash_in FROM _ledger_groups WHERE business_id = ?", {businessId},
               [&](const SqliteCells& cells) {
+                  // A cash-book group without party columns or a tag whose texts name none of the
+                  // parties is only the money it took in: most of a big cash book.
+                  if (Part(cells.integer(0)) == Part::cash && cells.kind(1) == Kind::null && cells.kind(2) == Kind::null
+                      && cells.kind(3) == Kind::null && !named(cells, 5) && !named(cells, 6)) {
+                      if (cells.integer(7) != 0)
+                          out.unnamedCashIn += cells.integer(8);
+                      return;
+                  }
                   Group g{Part(cells.integer(0)), {}, cells.integer(8), cells.integer(9)};
                   for (int i = 0; i < 7; ++i)
                       g.key[size_t(i)] = cells.value(i + 1);
-                  out.append(std::move(g));
+                  out.groups.append(std::move(g));
               });
     return out;
 }

@@ -4,6 +4,7 @@
 // (the tables' triggers note them) are put right before the groups are read. A file with rows but
 // no sums yet for the business has them worked out once. Throws SqliteError.
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -30,9 +31,16 @@ struct Group {
     qint64 cashIn = 0;
 };
 
-// Every group of the business, its sums current. A file that takes no writes (the read-only
-// stand-in of an unusable one) has them worked out in memory.
-QList<Group> read(SqliteConnection& c, const QString& businessId);
+struct Groups {
+    QList<Group> groups;
+    // What the cash book's groups that name no party took in: no party columns, no tag, and no
+    // description or category that is one of the names.
+    qint64 unnamedCashIn = 0;
+};
+// Every group of the business, its sums current; names are the whole-name keys of its parties. A
+// file that takes no writes (the read-only stand-in of an unusable one) has them worked out in
+// memory, every group listed.
+Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>& names);
 
 } // namespace ledger_group_sums
 } // namespace tv

@@ -142,9 +142,10 @@ movement_entries::CashParty ledgerParty(const std::optional<QString>& customerId
 Book read(SqliteConnection& c, const QString& businessId, const Parties& parties)
 {
     using ledger_group_sums::Part;
-    const QList<ledger_group_sums::Group> groups = ledger_group_sums::read(c, businessId);
     const QSet<QString> names = partyNameKeys(parties);
-    qint64 cashIn = 0;
+    const ledger_group_sums::Groups read = ledger_group_sums::read(c, businessId, names);
+    const QList<ledger_group_sums::Group>& groups = read.groups;
+    qint64 cashIn = read.unnamedCashIn;
     // Groups that name the same parties with the same tag count as one entry: the engine matches
     // and signs them alike. The ledger's groups are one per party and tag already.
     QHash<QString, qsizetype> merged;
