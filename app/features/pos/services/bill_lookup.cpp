@@ -1,6 +1,6 @@
 #include "bill_lookup.h"
 
-#include "features/pos/data/bill_periods.h"
+#include "core/offline/local_days.h"
 #include "features/pos/services/invoice_cashier_meta.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/printer/services/receipt_qr_helper.h"
@@ -141,8 +141,8 @@ BillPage ofCustomer(SqliteConnection& c, const QString& businessId, const QStrin
 QList<InvoiceModel> ofDays(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& end)
 {
     QVariantList binds{businessId};
-    binds += bill_periods::binds(first, end);
-    return invoice_bills::read(c, "SELECT " + invoice_bills::kBillColumns + kFromBills + " AND " + bill_periods::within("i.created_at") +
+    binds += local_days::binds(first, end);
+    return invoice_bills::read(c, "SELECT " + invoice_bills::kBillColumns + kFromBills + " AND " + local_days::within("i.created_at") +
                                       " ORDER BY i.created_at DESC, i.rowid DESC",
                                binds)
         .bills;
