@@ -1,7 +1,9 @@
 #pragma once
 // A read of the local books for the active business, published as a state: loading (with the
 // last answer), the answer, or the read's failure. It reads on creation and again on every
-// invalidate(); an answer overtaken by a newer read is dropped. Rows of its tables arriving from
+// invalidate(); an answer overtaken by a newer invalidate() is dropped. One read runs at a time:
+// invalidations while it runs (a burst of pulled rows, a sale's several tables) ask for one
+// more read after it, not one each. Rows of its tables arriving from
 // the backend read it again; the application reset (business switch, clearing all data) empties
 // it and reads again, so it never shows another business's books.
 //
@@ -55,7 +57,11 @@ public:
         reading.status = State::Status::loading;
         reading.error = std::nullopt;
         this->setState(std::move(reading));
-        startDetached(compute(QPointer<QueryNotifier>(this), generation));
+        if (m_reading) {
+            m_readAgain = true;
+            return;
+        }
+        start(generation);
     }
 
 protected:
@@ -78,6 +84,23 @@ private:
     }
 
     static bool current(const QPointer<QueryNotifier>& self, int generation) { return self && self->m_generation == generation; }
+
+    void start(int generation)
+    {
+        m_reading = true;
+        m_readAgain = false;
+        startDetached(run(QPointer<QueryNotifier>(this), generation));
+    }
+
+    static QCoro::Task<> run(QPointer<QueryNotifier> self, int generation)
+    {
+        co_await compute(self, generation);
+        if (!self)
+            co_return;
+        self->m_reading = false;
+        if (self->m_readAgain)
+            self->start(self->m_generation);
+    }
 
     static QCoro::Task<> compute(QPointer<QueryNotifier> self, int generation)
     {
@@ -115,6 +138,8 @@ private:
     AppContext& m_context;
     Read m_read;
     int m_generation = 0;
+    bool m_reading = false;
+    bool m_readAgain = false;
 };
 
 } // namespace tv
