@@ -19,6 +19,9 @@ constexpr int kLongestRetryMs = 5000;
 const QByteArray kDrain = "WITH taken AS (DELETE FROM realtime.pending_changes RETURNING seq, payload) "
                           "SELECT payload FROM taken ORDER BY seq";
 
+// The trailing pages stay: cutting them would lock out the writers queueing changes meanwhile.
+const QByteArray kFreeTaken = "VACUUM (TRUNCATE false) realtime.pending_changes";
+
 QMutex listenersLock;
 std::vector<RowChangeListener*>& listeners()
 {
@@ -79,6 +82,16 @@ void RowChangeListener::drain()
     try {
         const PgResult taken = m_conn.exec(kDrain);
         m_failures = 0;
+        // Inserts reuse a page only once a vacuum has said it is free: without one the queue
+        // grows by every change until autovacuum comes by, and each drain reads all of it. Done
+        // before the changes are handed on, so the pages are free when their subscribers hear.
+        if (taken.rows() > 0) {
+            try {
+                m_conn.execScript(kFreeTaken);
+            } catch (const PgError&) {
+                // The changes are taken and go on; a broken connection shows on the next drain.
+            }
+        }
         for (int i = 0; i < taken.rows(); ++i)
             emit rowChange(taken.value(i, 0));
     } catch (const PgError& e) {

@@ -97,5 +97,25 @@ TEST_F(RealtimeQueueTest, ChangesMadeOutsideAnyRequestReachSubscribersInOrder)
     EXPECT_TRUE(waitForChanges({"INSERT " + id, "UPDATE " + id, "DELETE " + id})) << changesSeen().join(", ").toStdString();
 }
 
+// Changes taken free their pages for the next ones: a queue that only grew would make every
+// drain read all the changes it ever held.
+TEST_F(RealtimeQueueTest, TheQueueReusesThePagesOfChangesTaken)
+{
+    constexpr int kRows = 500;
+    QList<qint64> sizes;
+    for (int round = 0; round < 3; ++round) {
+        harness->sql(QStringLiteral("INSERT INTO public.customers (id, business_id, name, phone_number) "
+                                    "SELECT '%1-' || %2 || '-' || g, '%1', 'Customer ' || g, '0300' FROM generate_series(1, %3) g")
+                         .arg(owner.businessId)
+                         .arg(round)
+                         .arg(kRows));
+        const int expected = kRows * (round + 1);
+        Socket::wait([&] { return watcher->count(Socket::isRowChange) >= expected; });
+        ASSERT_EQ(watcher->count(Socket::isRowChange), expected) << "round " << round;
+        sizes << harness->sql("SELECT pg_relation_size('realtime.pending_changes')").toLongLong();
+    }
+    EXPECT_LE(sizes.last(), sizes.first()) << "queue sizes after each round: " << sizes[0] << ", " << sizes[1] << ", " << sizes[2];
+}
+
 } // namespace
 } // namespace tv::test
