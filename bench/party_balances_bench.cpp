@@ -2,7 +2,9 @@
 // entries, 50,000 cash-book entries of which half mirror a ledger entry, 5,000 expenses), read
 // from SQLite as the home and the party lists read them: the home's ledger figures (goal < 100 ms),
 // the balances of a list's page of parties (goal < 100 ms) and one busy customer's feed with its
-// running balance (goal < 100 ms). Medians of rounds; printed, never checked.
+// running balance (goal < 100 ms). The group sums are kept in the file: their first reading on a
+// file without them, the figures again after one new entry (what a sale costs the balances), and
+// what noting the change adds to an entry's insert. Medians of rounds; printed, never checked.
 #include "bench_rounds.h"
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
@@ -14,6 +16,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 
@@ -116,19 +119,66 @@ int main(int argc, char** argv)
         page << customerId(i * 97);
     QHash<QString, Money> balances;
     QList<LedgerRow> feed;
+    QElapsedTimer firstRead;
+    firstRead.start();
+    stats = ledger_figures::dashboard(c, kBusiness, now);
+    const double firstMs = double(firstRead.nsecsElapsed()) / 1e6;
     const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
         r.time("home", [&] { stats = ledger_figures::dashboard(c, kBusiness, now); });
         r.time("list", [&] { balances = ledger_figures::balancesOf(c, kBusiness, PartyKind::customer, page); });
         r.time("feed", [&] { feed = party_feed::rows(c, kBusiness, PartyKind::customer, customerId(0), now); });
+    });
+    // One sale's entry, then the figures again; and the same insert with and without the note of
+    // its change, turn about.
+    int serial = 0;
+    const auto insertEntry = [&] {
+        const QString id = QStringLiteral("new-%1").arg(++serial);
+        const QString when = now.toString(Qt::ISODateWithMs);
+        SqliteTransaction tx(c);
+        c.run("INSERT INTO transactions (id, business_id, customer_id, amount, type, sub_type, transaction_date, created_at) "
+              "VALUES (?, ?, ?, 125.5, 'credit', 'credit_entry', ?, ?)",
+              {id, kBusiness, customerId(serial % kCustomers), when, when});
+        tx.commit();
+    };
+    const QByteArray noted = c.scalar("SELECT group_concat(sql, ';') FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'transactions'")
+                                 .toString()
+                                 .toUtf8();
+    const QStringList triggers = c.scalar("SELECT group_concat(name) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'transactions'")
+                                     .toString()
+                                     .split(u',', Qt::SkipEmptyParts);
+    // The flush would hide what the note costs the processor.
+    c.exec("PRAGMA synchronous=OFF");
+    const Rounds later = runRounds(kRounds, [&](Rounds& r) {
+        r.time("after", [&] {
+            insertEntry();
+            stats = ledger_figures::dashboard(c, kBusiness, now);
+        });
+        r.time("noted", [&] {
+            for (int i = 0; i < 200; ++i)
+                insertEntry();
+        });
+        for (const QString& t : triggers)
+            c.exec("DROP TRIGGER " + t.toUtf8());
+        r.time("plain", [&] {
+            for (int i = 0; i < 200; ++i)
+                insertEntry();
+        });
+        c.exec(noted);
     });
     if (stats.totalToGet.isZero() || balances.size() != kListPage || feed.isEmpty()) {
         std::printf("FAILED: the figures read nothing (receivable %lld paisas, %lld balances, %lld feed rows); no figures\n",
                     qlonglong(stats.totalToGet.paisas()), qlonglong(balances.size()), qlonglong(feed.size()));
         return 1;
     }
+    std::printf("  the group sums worked out once, on a file without them: %.1f ms (with the home's figures)\n", firstMs);
     printGoalFigure("home's ledger figures (receivable, payable, cash)", rounds.spread("home"), "< 100 ms");
+    printGoalFigure("one new entry, then the home's figures again", later.spread("after"), "< 100 ms");
     printGoalFigure("balances of a list's page of 50 customers", rounds.spread("list"), "< 100 ms");
     std::printf("  (a busy customer's feed holds %lld rows)\n", qlonglong(feed.size()));
     printGoalFigure("one customer's feed with its running balance", rounds.spread("feed"), "< 100 ms");
+    const double notedUs = later.spread("noted").median * 1000 / 200;
+    const double plainUs = later.spread("plain").median * 1000 / 200;
+    std::printf("  an entry's insert with its change noted %.1f us vs without %.1f us, synchronous=OFF: %.2fx (a part of insertLocal, held to <= 2.5x a raw insert)\n",
+                notedUs, plainUs, notedUs / plainUs);
     return 0;
 }

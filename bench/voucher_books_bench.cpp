@@ -13,6 +13,8 @@
 #include "core/offline/row_writer.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
+#include "core/services/retail_cloud_mirror.h"
+#include "features/vouchers/data/voucher_mirror_document.h"
 #include "features/vouchers/data/voucher_books.h"
 #include "features/vouchers/data/voucher_repository.h"
 #include "features/vouchers/state/voucher_providers.h"
@@ -175,6 +177,27 @@ int main(int argc, char** argv)
     std::printf("  trial balance (%d rows):        %s, %.2fx the GROUP BY (goal <= 2x)\n", rows, describe(trial.spread("read")).c_str(), ratio);
     std::printf("  GUI thread's longest gap between %d ms ticks during the trial balance: %s (goal < 50 ms)\n", kTickMs,
                 describe(trial.spread("stall")).c_str());
+
+    // The run's first read of the register takes the cloud mirror over once: its document is
+    // empty here, so the whole book is written into it first.
+    {
+        VoucherFilter page;
+        page.limit = kPage;
+        QueryOutcome<QList<VoucherModel>> first;
+        GuiGapWatch watch(kTickMs);
+        const double ms = millisecondsOf([&] { first = QCoro::waitFor(repository.getVouchers(kBusiness, page)); });
+        const double gap = watch.stop();
+        const QJsonValue held = QCoro::waitFor(device.service<RetailCloudMirror>().loadDomain(kBusiness, voucher_mirror::kDomain, false));
+        const qsizetype mirrored = voucher_mirror::vouchersOf(held).size();
+        if (!first.ok() || first.value->size() != kPage || mirrored != kVouchers) {
+            std::printf("FAILED: the first register page read %lld vouchers (%s) and the mirror holds %lld of %d; no figure\n",
+                        qlonglong(first.value ? first.value->size() : 0), qPrintable(first.ok() ? QStringLiteral("no error") : first.error),
+                        qlonglong(mirrored), kVouchers);
+            return 1;
+        }
+        std::printf("  first register page of the run, the mirror's document filled from the whole book: %.0f ms, GUI thread's longest gap %.1f ms (goal < 50 ms)\n",
+                    ms, gap);
+    }
 
     const QString path = database.connection().path();
     const int offsets[] = {0, kVouchers / 2, kVouchers - kPage};

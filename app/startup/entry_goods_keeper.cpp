@@ -82,7 +82,7 @@ LocalUnitOfWork giveBack(AppContext& context, const QString& entryId, const QStr
     QList<StockMovementRequest> moves;
     for (const QString& product : order) {
         const double moved = net.value(product);
-        if (std::abs(moved) < 1e-9 || !products.productListedOrHeld(product))
+        if (std::abs(moved) < 1e-9 || !products.productListedOrHeld(product, business))
             continue;
         const StockDirection back = moved > 0 ? StockDirection::stockOut : StockDirection::stockIn;
         moves << movementOf(movementIdOf(kGoodsBackNamespace, entryId, product), back, product, std::abs(moved), entryId,

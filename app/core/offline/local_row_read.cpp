@@ -3,6 +3,7 @@
 #include "sqlite_connection.h"
 #include "table_description.h"
 
+#include <optional>
 #include <vector>
 
 namespace tv {
@@ -43,6 +44,18 @@ qsizetype eachLocalRow(SqliteConnection& c, const LocalRowsOf& read, const std::
         for (int i = 0; i < names.size(); ++i)
             row.insert(names[i], cells.value(i, flagged[std::size_t(i)]));
         visit(std::move(row));
+    });
+}
+
+qsizetype eachLocalCells(SqliteConnection& c, const LocalRowsOf& read, const QList<QByteArray>& wanted,
+                         const std::function<void(const SqliteCells& cells, const CellColumns& at)>& visit)
+{
+    const QByteArray sql = localRowsSql(c, read);
+    std::optional<CellColumns> at;
+    return c.eachRow(sql, {read.business}, [&](const SqliteCells& cells) {
+        if (!at)
+            at.emplace(cells, wanted, TableSpecs::of(read.table).flagColumns);
+        visit(cells, *at);
     });
 }
 

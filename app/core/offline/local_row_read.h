@@ -4,6 +4,7 @@
 // (OfflineRepository::getAll), and a row at a time on the database worker's, where a store's load
 // turns each row into its record as it is read.
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
@@ -11,6 +12,8 @@
 
 namespace tv {
 
+class CellColumns;
+class SqliteCells;
 class SqliteConnection;
 
 struct LocalRowsOf {
@@ -28,5 +31,9 @@ QByteArray localRowsSql(SqliteConnection& c, const LocalRowsOf& read);
 // steps, so no list of every row is built first; answers how many there were. Throws as
 // localRowsSql does, or when the file cannot be read.
 qsizetype eachLocalRow(SqliteConnection& c, const LocalRowsOf& read, const std::function<void(QVariantMap&& row)>& visit);
+// The same rows handed over as cells (no map of any row), each with where the wanted columns
+// stand among them and which hold flags (the table's flag columns).
+qsizetype eachLocalCells(SqliteConnection& c, const LocalRowsOf& read, const QList<QByteArray>& wanted,
+                         const std::function<void(const SqliteCells& cells, const CellColumns& at)>& visit);
 
 } // namespace tv

@@ -92,6 +92,9 @@ void ensureProductLookups(SqliteConnection& c)
     if (c.hasTable(QStringLiteral("_product_codes")) && c.hasTable(QStringLiteral("_product_search_keys")) &&
         c.hasTable(QStringLiteral("_product_search")))
         return;
+    // One step: a start cut off midway leaves no half-filled lookups that the check above would take
+    // for whole, so scans would miss products for good.
+    SqliteSavepoint whole(c);
     c.exec("CREATE TABLE IF NOT EXISTS _product_codes (business_id TEXT, code TEXT NOT NULL, form INTEGER NOT NULL, "
            "product_id TEXT NOT NULL, variation INTEGER, slot INTEGER NOT NULL)");
     c.exec("CREATE INDEX IF NOT EXISTS idx_product_codes_code ON _product_codes(business_id, code, form)");
@@ -112,6 +115,7 @@ void ensureProductLookups(SqliteConnection& c)
     c.exec("INSERT INTO _product_search (rowid, " + QByteArray(kSearchColumns) + ") SELECT k.key, " +
            QByteArray("p.name, p.alternative_name, p.barcode, p.sku, p.brand_name, p.rack_location, p.category_name, p.sub_category_name") +
            " FROM products p JOIN _product_search_keys k ON k.product_id = p.id");
+    whole.release();
 }
 
 } // namespace tv::local_schema

@@ -630,6 +630,71 @@ const QHash<QString, QByteArray>& tables()
     "  voucher_id TEXT NOT NULL,\n"
     "  voucher TEXT NOT NULL\n"
     ")\n"},
+        // The ledger's group sums, kept by the books' reads: each entry's share and its group's sum,
+        // and the businesses whose sums were worked out. Never sent.
+        {QStringLiteral("_ledger_parts"),
+    "CREATE TABLE IF NOT EXISTS _ledger_parts (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  id TEXT NOT NULL,\n"
+    "  part INTEGER NOT NULL,\n"
+    "  group_id INTEGER NOT NULL,\n"
+    "  paisas INTEGER NOT NULL,\n"
+    "  cash_in INTEGER NOT NULL,\n"
+    "  PRIMARY KEY (business_id, id, part)\n"
+    ") WITHOUT ROWID\n"},
+        {QStringLiteral("_ledger_groups"),
+    "CREATE TABLE IF NOT EXISTS _ledger_groups (\n"
+    "  group_id INTEGER PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  part INTEGER NOT NULL,\n"
+    "  k1, k2, k3, k4, k5, k6, k7,\n"
+    "  paisas INTEGER NOT NULL,\n"
+    "  cash_in INTEGER NOT NULL,\n"
+    "  entries INTEGER NOT NULL\n"
+    ")\n"},
+        {QStringLiteral("_ledger_sums_filled"),
+    "CREATE TABLE IF NOT EXISTS _ledger_sums_filled (\n"
+    "  business_id TEXT PRIMARY KEY\n"
+    ")\n"},
+        // The entries changed since their groups' sums were last put right, noted by triggers in
+        // plain SQL: every connection that writes the books notes them, whatever functions it has.
+        {QStringLiteral("_ledger_changed"),
+    "CREATE TABLE IF NOT EXISTS _ledger_changed (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  id TEXT NOT NULL,\n"
+    "  PRIMARY KEY (business_id, id)\n"
+    ") WITHOUT ROWID;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_transactions_insert AFTER INSERT ON transactions BEGIN\n"
+    "  INSERT INTO _ledger_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_transactions_update AFTER UPDATE ON transactions BEGIN\n"
+    "  INSERT INTO _ledger_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "  INSERT INTO _ledger_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_transactions_delete AFTER DELETE ON transactions BEGIN\n"
+    "  INSERT INTO _ledger_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_cash_entries_insert AFTER INSERT ON cash_entries BEGIN\n"
+    "  INSERT INTO _ledger_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_cash_entries_update AFTER UPDATE ON cash_entries BEGIN\n"
+    "  INSERT INTO _ledger_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "  INSERT INTO _ledger_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_cash_entries_delete AFTER DELETE ON cash_entries BEGIN\n"
+    "  INSERT INTO _ledger_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_expense_entries_insert AFTER INSERT ON expense_entries BEGIN\n"
+    "  INSERT INTO _ledger_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_expense_entries_update AFTER UPDATE ON expense_entries BEGIN\n"
+    "  INSERT INTO _ledger_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "  INSERT INTO _ledger_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_expense_entries_delete AFTER DELETE ON expense_entries BEGIN\n"
+    "  INSERT INTO _ledger_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "END;\n"
+},
         {QStringLiteral("recycle_bin_items"),
     "CREATE TABLE IF NOT EXISTS recycle_bin_items (\n"
     "  id TEXT PRIMARY KEY,\n"
@@ -742,6 +807,7 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_cash_entries_date"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_date ON cash_entries(business_id, entry_date)"},
         {QStringLiteral("idx_cash_entries_party"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_party ON cash_entries(business_id, party_id)"},
         {QStringLiteral("idx_expense_entries_date"), "CREATE INDEX IF NOT EXISTS idx_expense_entries_date ON expense_entries(business_id, expense_date)"},
+        {QStringLiteral("idx_ledger_groups_key"), "CREATE INDEX IF NOT EXISTS idx_ledger_groups_key ON _ledger_groups(business_id, part, k1, k2, k3)"},
         {QStringLiteral("idx_stock_movements_product"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_product ON stock_movements(business_id, product_id, moved_at)"},
     };
     return i;

@@ -2,7 +2,6 @@
 
 #include "core/app_context.h"
 #include "core/data_folder.h"
-#include "core/documents/report_background.h"
 #include "core/utils/context_alive.h"
 #include "core/services/preferences.h"
 #include "core/utils/clock.h"
@@ -17,6 +16,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThreadPool>
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace tv {
 
@@ -301,7 +302,12 @@ SqliteConnection& OfflineDatabase::connection()
     try {
         // Checked before anything writes into it: a damaged file must stay as it is for recovery.
         if (QFileInfo(filePath()).isFile()) {
-            const FileCheck check = m_fileCheck ? *std::exchange(m_fileCheck, std::nullopt) : checkFile(filePath());
+            // A check database() started is this open's: asked meanwhile (a store made on the
+            // window's thread), this blocks for what is left of that check, never runs a second
+            // one. It must block: nothing may be written into the file before its pages are sound.
+            const FileCheck check = m_fileCheck ? std::exchange(m_fileCheck, std::nullopt)->result() : checkFile(filePath(), *m_fileChecksRun);
+            if (check.unchecked)
+                throw SqliteError(check.unchecked->toStdString());
             const bool finished = check.finished;
             const std::optional<QString> problem = check.problem;
             if (!finished)
@@ -337,11 +343,17 @@ SqliteConnection& OfflineDatabase::connection()
     return *m_conn;
 }
 
-OfflineDatabase::FileCheck OfflineDatabase::checkFile(const QString& path)
+OfflineDatabase::FileCheck OfflineDatabase::checkFile(const QString& path, QAtomicInt& checks)
 {
-    SqliteConnection probe(path);
+    checks.fetchAndAddRelaxed(1);
     FileCheck out;
-    out.problem = probe.quickCheck(kCheckLimit, &out.finished);
+    try {
+        SqliteConnection probe(path);
+        out.problem = probe.quickCheck(kCheckLimit, &out.finished);
+    } catch (const std::exception& e) {
+        // The open that follows says why the file cannot be used.
+        out.unchecked = QString::fromUtf8(e.what());
+    }
     return out;
 }
 
@@ -349,23 +361,16 @@ QCoro::Task<SqliteConnection*> OfflineDatabase::database()
 {
     if (!m_conn && !m_fileCheck && QFileInfo(filePath()).isFile()) {
         // The check reads every page of the file, most of a second for a big shop's: it runs on a
-        // pool thread, so the window's first frames are not held for it. A synchronous open in the
-        // meantime checks for itself.
-        const ContextAlive alive = ContextAlive::of(m_context);
+        // pool thread, so the window's first frames are not held for it.
         const QString path = filePath();
-        FileCheck check;
-        try {
-            QCoro::Task<FileCheck> checking = runInBackground(QThreadPool::globalInstance(), [path] { return checkFile(path); });
-            check = co_await checking;
-        } catch (const std::exception& e) {
-            // The open checks again, and says why it cannot use the file.
-            Q_UNUSED(e);
-            alive.check();
-            co_return &connection();
-        }
+        m_fileCheck = QtConcurrent::run(QThreadPool::globalInstance(), [path, checks = m_fileChecksRun] { return checkFile(path, *checks); });
+    }
+    if (!m_conn && m_fileCheck) {
+        // Every caller that comes while it runs waits for the same check.
+        const ContextAlive alive = ContextAlive::of(m_context);
+        QFuture<FileCheck> checking = *m_fileCheck;
+        co_await checking;
         alive.check();
-        if (!m_conn)
-            m_fileCheck = check;
     }
     co_return &connection();
 }

@@ -5,6 +5,8 @@
 // in-memory database that takes no writes, and says so: a write there would vanish at the close,
 // so every write is refused and reported as not saved rather than shown as if it were kept.
 #include <QCoro/QCoroTask>
+#include <QtCore/QAtomicInt>
+#include <QtCore/QFuture>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -50,6 +52,9 @@ public:
     // Opens a file the way the application does: for tests and the backup.
     static std::unique_ptr<SqliteConnection> openFile(const QString& path);
 
+    // How many times the file's pages have been checked: once for the open, whoever asks first.
+    int fileChecksRun() const { return m_fileChecksRun->loadRelaxed(); }
+
 signals:
     void persistenceChanged(bool persistent);
 
@@ -57,11 +62,14 @@ private:
     // When the last run did not close the file, each table puts right what it left half done.
     void settleAfterCrash(SqliteConnection& c);
     // What the check of the file's pages found: the first problem, and whether it finished in time.
+    // unchecked: why the file could not even be opened for the check.
     struct FileCheck {
         std::optional<QString> problem;
         bool finished = true;
+        std::optional<QString> unchecked{};
     };
-    static FileCheck checkFile(const QString& path);
+    // Counted in checks, which a pool thread may still add to while this object goes.
+    static FileCheck checkFile(const QString& path, QAtomicInt& checks);
 
 private:
     AppContext& m_context;
@@ -70,8 +78,9 @@ private:
     // Why the file is not in use; the exact reason went to the log.
     enum class Unusable { none, damaged, newer, unopened };
     Unusable m_unusable = Unusable::none;
-    // The check database() ran off the GUI thread, for the open that follows it.
-    std::optional<FileCheck> m_fileCheck;
+    // The check database() started off the GUI thread, for the open that follows it.
+    std::optional<QFuture<FileCheck>> m_fileCheck;
+    std::shared_ptr<QAtomicInt> m_fileChecksRun = std::make_shared<QAtomicInt>(0);
 };
 
 } // namespace tv

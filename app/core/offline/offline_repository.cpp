@@ -78,11 +78,11 @@ class InsertWriter {
 public:
     InsertWriter(SqliteConnection& c, QString table) : m_conn(c), m_table(table), m_rows(c, std::move(table)) {}
 
-    // The row as it is stored: the queued values, marked never sent.
-    void insert(QVariantMap row)
+    // The row as it is stored: the queued values, marked never sent at the time given.
+    void insert(QVariantMap row, const QString& now)
     {
         row.insert(kStatus, QStringLiteral("pending_create"));
-        row.insert(kUpdated, utcNowText());
+        row.insert(kUpdated, now);
         QStringList columns = row.keys();
         if (columns != m_checked) {
             checkColumns(m_conn, m_table, columns);
@@ -103,7 +103,7 @@ class UpdateWriter {
 public:
     UpdateWriter(SqliteConnection& c, QString table) : m_conn(c), m_table(std::move(table)) {}
 
-    void update(const QString& id, const QVariantMap& change)
+    void update(const QString& id, const QVariantMap& change, const QString& now)
     {
         const QStringList columns = change.keys();
         if (m_sql.isEmpty() || columns != m_columns) {
@@ -119,7 +119,7 @@ public:
             m_columns = columns;
         }
         QVariantList values = change.values();
-        values << utcNowText() << id;
+        values << now << id;
         m_conn.run(m_sql, values);
     }
 
@@ -200,8 +200,9 @@ void OfflineRepository::triggerSyncIfOnline()
 void OfflineRepository::writeInsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data)
 {
     const QVariantMap payload = insertPayload(id, data);
-    InsertWriter(c, table).insert(payload);
-    SyncQueue::enqueueOn(c, SyncOperation::insert, id, table, payload, utcNowText());
+    const QString now = utcNowText();
+    InsertWriter(c, table).insert(payload, now);
+    SyncQueue::enqueueWithinOn(c, SyncOperation::insert, id, table, payload, now);
 }
 
 QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVariantMap data)
@@ -218,8 +219,9 @@ QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVar
 void OfflineRepository::writeUpdate(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data)
 {
     const QVariantMap payload = changeOf(data);
-    UpdateWriter(c, table).update(id, payload);
-    SyncQueue::enqueueOn(c, SyncOperation::update, id, table, payload, utcNowText());
+    const QString now = utcNowText();
+    UpdateWriter(c, table).update(id, payload, now);
+    SyncQueue::enqueueWithinOn(c, SyncOperation::update, id, table, payload, now);
 }
 
 QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVariantMap data)
@@ -246,8 +248,9 @@ void OfflineRepository::writeUpsert(SqliteConnection& c, const QString& table, c
     sets << QStringLiteral("_sync_status = CASE WHEN ") + table
                 + QStringLiteral("._sync_status = 'pending_create' THEN 'pending_create' ELSE 'pending_update' END")
          << QStringLiteral("_local_updated_at = excluded._local_updated_at");
+    const QString now = utcNowText();
     columns << kStatus << kUpdated;
-    values << QStringLiteral("pending_create") << utcNowText();
+    values << QStringLiteral("pending_create") << now;
     QStringList marks;
     marks.fill(QStringLiteral("?"), columns.size());
     const QByteArray sql = ("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ") ON CONFLICT(id) DO UPDATE SET "
@@ -266,9 +269,9 @@ void OfflineRepository::writeUpsert(SqliteConnection& c, const QString& table, c
         it = it->isNull() ? whole.erase(it) : std::next(it);
     change.remove(QStringLiteral("id"));
     if (unsent)
-        SyncQueue::enqueueOn(c, SyncOperation::insert, id, table, whole, utcNowText());
+        SyncQueue::enqueueWithinOn(c, SyncOperation::insert, id, table, whole, now);
     else
-        SyncQueue::enqueueOn(c, SyncOperation::update, id, table, change, utcNowText());
+        SyncQueue::enqueueWithinOn(c, SyncOperation::update, id, table, change, now);
 }
 
 QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVariantMap data)
@@ -373,9 +376,9 @@ void OfflineRepository::writeStepsAtOnce(SqliteConnection& c, const LocalUnitOfW
         }
         const Prepared& p = prepared[*ready];
         if (step.kind == Kind::insert)
-            inserts.try_emplace(step.table, c, step.table).first->second.insert(p.payload);
+            inserts.try_emplace(step.table, c, step.table).first->second.insert(p.payload, utcNowText());
         else
-            updates.try_emplace(step.table, c, step.table).first->second.update(step.id, p.payload);
+            updates.try_emplace(step.table, c, step.table).first->second.update(step.id, p.payload, utcNowText());
         SyncQueue::writeReadyOn(c, step.id, step.table, p.ready, utcNowText());
     }
     tx.commit();

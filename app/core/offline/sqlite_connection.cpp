@@ -101,6 +101,28 @@ QVariant SqliteCells::value(int i, bool flag) const
     return cellValue(m_s, i, flag);
 }
 
+std::optional<QString> SqliteCells::text(int i) const
+{
+    if (isNull(i))
+        return std::nullopt;
+    const QByteArrayView utf8 = bytes(i);
+    return QString::fromUtf8(utf8.data(), utf8.size());
+}
+
+CellColumns::CellColumns(const SqliteCells& cells, const QList<QByteArray>& wanted, const QStringList& flagColumns)
+{
+    const int n = cells.count();
+    QList<QByteArray> names;
+    names.reserve(n);
+    for (int i = 0; i < n; ++i)
+        names.append(cells.name(i).toUtf8());
+    for (const QByteArray& column : wanted) {
+        // Of two columns with one name the later one is read, as in the map form.
+        m_at.append(int(names.lastIndexOf(column)));
+        m_flag.append(flagColumns.contains(QString::fromUtf8(column)));
+    }
+}
+
 int SqliteCells::count() const
 {
     return sqlite3_column_count(m_s);

@@ -46,9 +46,29 @@ public:
     QByteArrayView bytes(int i) const;
     // The cell as a rows() read gives it: an integer of a flag column as a boolean.
     QVariant value(int i, bool flag = false) const;
+    // A text cell as text; none for a null cell or a position of -1 (see CellColumns).
+    std::optional<QString> text(int i) const;
+    bool isNull(int i) const { return i < 0 || kind(i) == Kind::null; }
 
 private:
     sqlite3_stmt* m_s;
+};
+
+// Where each column a record reads stands among a read's cells: found once per read from the
+// statement's names, so each row becomes its record by position, with no map of the row. A
+// column the read lacks stands at -1, and the cells answer it as null.
+class CellColumns {
+public:
+    CellColumns() = default;
+    // wanted: the record's columns in its own order; flagColumns: those that hold booleans.
+    CellColumns(const SqliteCells& cells, const QList<QByteArray>& wanted, const QStringList& flagColumns = {});
+    // The position of the record's k-th column.
+    int operator[](int k) const { return m_at.value(k, -1); }
+    bool isFlag(int k) const { return m_flag.value(k, false); }
+
+private:
+    QList<int> m_at;
+    QList<bool> m_flag;
 };
 
 class SqliteConnection {

@@ -54,6 +54,9 @@ constexpr const char* kWaitingOfRecord =
     "SELECT id, operation, payload, retry_count, status, table_name, record_id, created_at FROM _sync_queue "
     "WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed') ORDER BY id";
 
+constexpr const char* kAnyWaitingOfRecord =
+    "SELECT 1 FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed') LIMIT 1";
+
 std::optional<SyncQueueItem> itemOf(const QVariantMap& row)
 {
     return SyncQueueItem::fromMap(row);
@@ -85,10 +88,20 @@ void SyncQueue::enqueueOn(SqliteConnection& c, SyncOperation operation, const QS
                           const std::optional<QVariantMap>& payload, const QString& createdAt)
 {
     SqliteSavepoint tx(c);
-    const QList<QVariantMap> waitingRows = c.query(kWaitingOfRecord, {table, recordId});
+    enqueueWithinOn(c, operation, recordId, table, payload, createdAt);
+    tx.release();
+}
+
+void SyncQueue::enqueueWithinOn(SqliteConnection& c, SyncOperation operation, const QString& recordId, const QString& table,
+                                const std::optional<QVariantMap>& payload, const QString& createdAt)
+{
+    // Most writes find nothing waiting for their record: a probe of the index answers that, and
+    // the waiting rows are read only when there are some.
+    QList<QVariantMap> waitingRows;
+    if (c.scalar(kAnyWaitingOfRecord, {table, recordId}).isValid())
+        waitingRows = c.query(kWaitingOfRecord, {table, recordId});
     const bool sent = operation == SyncOperation::update && !waitingRows.isEmpty() && insertWasSent(c, table, recordId);
     writeReadyOn(c, recordId, table, readyChange(waitingRows, operation, payload, sent), createdAt);
-    tx.release();
 }
 
 bool SyncQueue::insertWasSent(SqliteConnection& c, const QString& table, const QString& recordId)

@@ -27,6 +27,10 @@ public:
     // with the time the entry is stamped with.
     static void enqueueOn(SqliteConnection& c, SyncOperation operation, const QString& recordId, const QString& table,
                           const std::optional<QVariantMap>& payload, const QString& createdAt);
+    // The same inside a transaction the caller holds and rolls back whole on a throw (a local
+    // write with its queue entry): no savepoint of its own.
+    static void enqueueWithinOn(SqliteConnection& c, SyncOperation operation, const QString& recordId, const QString& table,
+                                const std::optional<QVariantMap>& payload, const QString& createdAt);
 
     // What a change queues once the record's waiting rows (as waitingOfRecordSql reads them) are
     // folded in, its payload already turned into text. Touches no connection, so the texts of a

@@ -12,10 +12,16 @@
 // `bool loaded() const` (a list has been published since the last reset), and may offer
 // `static State partial(QList<Record>)`: a list still being read, whose loaded() stays false.
 //
+// A record that reads itself from a row's cells offers `static QList<QByteArray> cellColumns()`
+// (the columns it reads, in its order) and `static std::optional<Record> fromCells(const
+// SqliteCells&, const CellColumns&, QString* error)`: its store's local reads then make no map of
+// any row (a store that lays mirrored pictures over its rows still reads maps).
+//
 // A load reads the local table on the database worker, rows and records alike, so a book of
 // 200,000 rows never holds the window; the GUI thread receives finished lists. A first load of a
 // state with `partial` shows the list as it grows (see LoadBlocks), the whole list last.
 #include "core/app_context.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/providers/list_state.h"
 #include "core/providers/mirrored_pictures.h"
 #include "core/providers/notifier.h"
@@ -40,6 +46,12 @@
 
 namespace tv {
 
+template <typename Record>
+concept ReadFromCells = requires(const SqliteCells& cells, const CellColumns& at, QString* error) {
+    { Record::cellColumns() } -> std::convertible_to<QList<QByteArray>>;
+    { Record::fromCells(cells, at, error) } -> std::same_as<std::optional<Record>>;
+};
+
 template <typename Record, typename StoreState = ListState<Record>>
 class RecordStore : public StateNotifier<StoreState> {
 public:
@@ -55,6 +67,12 @@ public:
     RecordStore(AppContext& context, RecordTable table, QObject* parent = nullptr)
         : StateNotifier<State>(State{}, parent), m_context(context), m_table(std::move(table))
     {
+        // Every published state may hold other records at other places, but for a change in place
+        // that leaves each where it stood.
+        QObject::connect(this, &Notifier::changed, this, [this] {
+            if (!m_positionsKept)
+                m_positions.reset();
+        });
     }
 
     const RecordTable& table() const { return m_table; }
@@ -67,12 +85,10 @@ public:
 
     std::optional<Record> record(const QString& id) const
     {
-        // Walked as const: a non-const walk of the list shared with the state would copy it whole.
+        // Read as const: a non-const access to the list shared with the state would copy it whole.
         const QList<Record> list = this->state().listOrEmpty();
-        for (const Record& r : list)
-            if (r.id == id)
-                return r;
-        return std::nullopt;
+        const qsizetype at = positionOf(list, id);
+        return at < 0 ? std::nullopt : std::optional<Record>(list.at(at));
     }
 
     virtual ~RecordStore() = default;
@@ -202,11 +218,17 @@ protected:
         std::function<std::optional<Record>(const QVariantMap& row, QString* error)> read;
         // The rows the list leaves out; none: every row is listed.
         std::function<bool(const QVariantMap& row)> leftOut{};
+        // The record of a row read cell by cell (a record that reads itself from cells); when set
+        // and no row is left out, the load reads it instead of read, and makes no map of any row.
+        std::function<std::optional<Record>(const SqliteCells& cells, const CellColumns& at, QString* error)> cells{};
     };
     virtual QCoro::Task<LocalReading> localReading(QString business)
     {
         Q_UNUSED(business);
         LocalReading reading{[pictures = m_pictures](const QVariantMap& row, QString* error) { return readStored(pictures, row, error); }};
+        if constexpr (ReadFromCells<Record>)
+            if (!m_pictures)
+                reading.cells = [](const SqliteCells& cells, const CellColumns& at, QString* error) { return Record::fromCells(cells, at, error); };
         co_return reading;
     }
     // The backend's rows of the business merged into the local table; false when it did not answer.
@@ -421,8 +443,17 @@ protected:
     virtual void placeNew(const Record& stored)
     {
         noteStored(stored, true);
-        QList<Record> list = this->state().listOrEmpty();
-        list.removeIf([&](const Record& r) { return r.id == stored.id; });
+        const qsizetype listed = positionOf(this->state().listOrEmpty(), idOf(stored));
+        QList<Record> list = takeList();
+        if (listed < 0 && !m_table.newFirst) {
+            list.append(stored);
+            if (m_positions)
+                m_positions->insert(idOf(stored), list.size() - 1);
+            publishInPlace(std::move(list));
+            return;
+        }
+        if (listed >= 0)
+            list.removeAt(listed);
         if (m_table.newFirst)
             list.prepend(stored);
         else
@@ -434,11 +465,11 @@ protected:
     virtual void placeEdited(const Record& stored)
     {
         noteStored(stored, false);
-        QList<Record> list = this->state().listOrEmpty();
-        for (Record& r : list)
-            if (r.id == stored.id)
-                r = stored;
-        publish(std::move(list));
+        const qsizetype listed = positionOf(this->state().listOrEmpty(), idOf(stored));
+        QList<Record> list = takeList();
+        if (listed >= 0)
+            list[listed] = stored;
+        publishInPlace(std::move(list));
     }
 
     // A delete of this record the backend refused: it has been withdrawn locally, and the list is
@@ -455,9 +486,12 @@ protected:
     {
         for (const std::shared_ptr<LoadWrites>& w : std::as_const(m_loadWrites))
             w->writes.append({id, std::nullopt, false});
-        QList<Record> list = this->state().listOrEmpty();
-        if (list.removeIf([&](const Record& r) { return r.id == id; }) > 0)
-            publish(std::move(list));
+        const qsizetype listed = positionOf(this->state().listOrEmpty(), id);
+        if (listed < 0)
+            return;
+        QList<Record> list = takeList();
+        list.removeAt(listed);
+        publish(std::move(list));
     }
 
     // A stored record the list now shows (new: it enters the list when it is not there yet; else
@@ -483,6 +517,36 @@ protected:
 
 private:
     static constexpr bool kShowsBlocks = requires(QList<Record> list) { State::partial(std::move(list)); };
+
+    // Where the record of this id stands in the published list (-1: not listed), by an index of
+    // the list made on the first look-up after each publish.
+    qsizetype positionOf(const QList<Record>& list, const QString& id) const
+    {
+        if (!m_positions) {
+            m_positions.emplace();
+            m_positions->reserve(list.size());
+            // Of two records of one id the first is found, as a walk of the list finds it.
+            for (qsizetype i = list.size() - 1; i >= 0; --i)
+                m_positions->insert(idOf(list.at(i)), i);
+        }
+        const auto it = m_positions->constFind(id);
+        if (it == m_positions->cend())
+            return -1;
+        if (*it < list.size() && idOf(list.at(*it)) == id)
+            return *it;
+        m_positions.reset();
+        return indexOfId(list, id);
+    }
+    // The published list moved out for a change in place: when no screen holds a copy of it,
+    // nothing of it is copied. The caller publishes the changed list.
+    QList<Record> takeList() { return this->takeState().listOrEmpty(); }
+    // Publishes a list whose records stand where the index of positions has them.
+    void publishInPlace(QList<Record> list)
+    {
+        m_positionsKept = true;
+        publish(std::move(list));
+        m_positionsKept = false;
+    }
 
     static std::optional<Record> readStored(const std::optional<MirroredPictures>& pictures, const QVariantMap& stored, QString* error)
     {
@@ -624,13 +688,8 @@ private:
         const bool spoils = m_table.unreadableSpoilsRead;
         const int growth = std::max(m_blocks.growth, 2);
         qsizetype nextBlock = showBlocks ? std::max<qsizetype>(m_blocks.first, 1) : -1;
-        std::function<void(QVariantMap&&)> visit = [read, reading, spoils, handOver, nextBlock, growth](QVariantMap&& row) mutable {
-            if (spoils && !read->unreadable.isEmpty())
-                return;
-            if (reading.leftOut && reading.leftOut(row))
-                return;
-            QString error;
-            std::optional<Record> r = reading.read(row, &error);
+        // Each row's record (or why it has none) into the list, on the worker.
+        auto keep = [read, handOver, nextBlock, growth](std::optional<Record>&& r, const QString& error) mutable {
             if (!r) {
                 read->unreadable.append(error);
                 return;
@@ -644,7 +703,32 @@ private:
                 });
             }
         };
-        QCoro::Task<> running = record_store_steps::eachLocalRowOnWorker(m_context, m_table, std::move(business), std::move(visit));
+        QCoro::Task<> running;
+        bool byCells = false;
+        if constexpr (ReadFromCells<Record>) {
+            byCells = reading.cells && !reading.leftOut;
+            if (byCells) {
+                std::function<void(const SqliteCells&, const CellColumns&)> visit = [read, reading, spoils, keep](const SqliteCells& cells,
+                                                                                                              const CellColumns& at) mutable {
+                    if (spoils && !read->unreadable.isEmpty())
+                        return;
+                    QString error;
+                    keep(reading.cells(cells, at, &error), error);
+                };
+                running = record_store_steps::eachLocalCellsOnWorker(m_context, m_table, business, Record::cellColumns(), std::move(visit));
+            }
+        }
+        if (!byCells) {
+            std::function<void(QVariantMap&&)> visit = [read, reading, spoils, keep](QVariantMap&& row) mutable {
+                if (spoils && !read->unreadable.isEmpty())
+                    return;
+                if (reading.leftOut && reading.leftOut(row))
+                    return;
+                QString error;
+                keep(reading.read(row, &error), error);
+            };
+            running = record_store_steps::eachLocalRowOnWorker(m_context, m_table, std::move(business), std::move(visit));
+        }
         try {
             co_await running;
         } catch (...) {
@@ -735,6 +819,17 @@ private:
 
     QCoro::Task<std::optional<Record>> readBack(QString id)
     {
+        if constexpr (ReadFromCells<Record>) {
+            if (!m_pictures) {
+                std::optional<Record> r;
+                QString error;
+                const bool found = record_store_steps::storedCells(m_context, m_table, id, Record::cellColumns(),
+                                                                   [&](const SqliteCells& cells, const CellColumns& at) { r = Record::fromCells(cells, at, &error); });
+                if (found && !r)
+                    notice(QStringLiteral("Skipped unreadable ") + m_table.noun + QStringLiteral(" row: "), error);
+                co_return r;
+            }
+        }
         QCoro::Task<std::optional<QVariantMap>> reading = record_store_steps::stored(m_context, m_table, id);
         const std::optional<QVariantMap> row = co_await reading;
         if (!row)
@@ -774,6 +869,8 @@ private:
     // A first load has shown a block and not yet the whole list.
     bool m_blocksShown = false;
     QList<std::shared_ptr<LoadWrites>> m_loadWrites;
+    mutable std::optional<QHash<QString, qsizetype>> m_positions;
+    bool m_positionsKept = false;
 };
 
 // The record store of the scope's context: made on first use (by `make`, when the store needs

@@ -8,6 +8,8 @@
 #include "core/offline/local_row_read.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/table_description.h"
 #include "core/offline/sync_engine.h"
 #include "core/offline/sync_queue.h"
 #include "core/services/app_reset_service.h"
@@ -69,6 +71,37 @@ QCoro::Task<> eachLocalRowOnWorker(AppContext& context, const RecordTable& table
     };
     QCoro::Task<int> reading = DatabaseWorker::run(database, std::move(job));
     co_await reading;
+}
+
+QCoro::Task<> eachLocalCellsOnWorker(AppContext& context, const RecordTable& table, QString business, QList<QByteArray> wanted,
+                                     std::function<void(const SqliteCells& cells, const CellColumns& at)> visit)
+{
+    OfflineDatabase& database = context.service<OfflineDatabase>();
+    QCoro::Task<SqliteConnection*> opening = database.database();
+    co_await opening;
+    const LocalRowsOf read{table.name, std::move(business), table.orderBy, table.ascending};
+    std::function<int(SqliteConnection&)> job = [read, wanted = std::move(wanted), visit = std::move(visit)](SqliteConnection& c) {
+        return int(eachLocalCells(c, read, wanted, visit));
+    };
+    QCoro::Task<int> reading = DatabaseWorker::run(database, std::move(job));
+    co_await reading;
+}
+
+bool storedCells(AppContext& context, const RecordTable& table, const QString& id, const QList<QByteArray>& wanted,
+                 const std::function<void(const SqliteCells& cells, const CellColumns& at)>& visit)
+{
+    try {
+        SqliteConnection& c = context.service<OfflineDatabase>().connection();
+        if (!c.columns(table.name).contains(QStringLiteral("id")))
+            throw SqliteError(("no such table: " + table.name).toStdString());
+        const QStringList flags = TableSpecs::of(table.name).flagColumns;
+        return c.eachRow(("SELECT * FROM " + table.name + " WHERE id = ? LIMIT 1").toUtf8(), {id}, [&](const SqliteCells& cells) {
+            visit(cells, CellColumns(cells, wanted, flags));
+        }) > 0;
+    } catch (const std::exception& e) {
+        log(table, QStringLiteral("reading back"), QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 void postToGui(std::function<void()> call)

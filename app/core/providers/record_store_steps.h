@@ -16,6 +16,8 @@
 namespace tv {
 
 class AppContext;
+class CellColumns;
+class SqliteCells;
 class SqliteConnection;
 
 namespace record_store_steps {
@@ -31,6 +33,13 @@ QCoro::Task<QList<QVariantMap>> localRows(AppContext& context, const RecordTable
 // table cannot be read, or what visit throws.
 QCoro::Task<> eachLocalRowOnWorker(AppContext& context, const RecordTable& table, QString business,
                                    std::function<void(QVariantMap&& row)> visit);
+// The same rows as cells (no map of any row), with where the wanted columns stand among them.
+QCoro::Task<> eachLocalCellsOnWorker(AppContext& context, const RecordTable& table, QString business, QList<QByteArray> wanted,
+                                     std::function<void(const SqliteCells& cells, const CellColumns& at)> visit);
+// The stored row of this id as cells, handed to visit on the GUI thread's connection; false when
+// there is none, or when it cannot be read (logged with the store's prefix).
+bool storedCells(AppContext& context, const RecordTable& table, const QString& id, const QList<QByteArray>& wanted,
+                 const std::function<void(const SqliteCells& cells, const CellColumns& at)>& visit);
 // Calls `call` on the GUI thread after the events already posted there; any thread may ask.
 void postToGui(std::function<void()> call);
 // Whether the backend is to be asked at all.

@@ -20,15 +20,61 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
     }
-    void damage()
+    void damage() { startWith(true); }
+    // A start on a file written before it: damaged, or sound with a customer in it.
+    void startWith(bool damaged)
     {
         m_context.reset();
         test::settle();
         QFile::remove(file());
-        ASSERT_TRUE(test::writeDamagedDataFile(file()));
+        if (damaged)
+            ASSERT_TRUE(test::writeDamagedDataFile(file()));
+        else
+            OfflineDatabase::openFile(file())->run("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('c1', 'b1', 'Ali', '0300')");
         m_context = std::make_unique<AppContext>(home());
     }
 };
+
+// However the first callers come (one on the window's thread while the check started off it
+// still runs, two that both wait, one after the other), the file's pages are checked once per
+// open and what that one check found decides.
+TEST_F(DamagedFileTest, TheFileIsCheckedOncePerOpenWhoeverAsksFirst)
+{
+    enum class Asking { connectionWhileChecking, twoWaitingAtOnce, oneAfterTheOther };
+    const struct {
+        const char* name;
+        bool damaged;
+        Asking asking;
+    } cases[] = {
+        {"sound, a synchronous open while the check runs", false, Asking::connectionWhileChecking},
+        {"damaged, a synchronous open while the check runs", true, Asking::connectionWhileChecking},
+        {"sound, two opens waiting at once", false, Asking::twoWaitingAtOnce},
+        {"damaged, two opens waiting at once", true, Asking::twoWaitingAtOnce},
+        {"sound, the check awaited before the synchronous open", false, Asking::oneAfterTheOther},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.damaged);
+        auto& database = OfflineDatabase::instance();
+        // Started, not awaited: the check is on a pool thread when the next caller comes.
+        QCoro::Task<SqliteConnection*> first = database.database();
+        SqliteConnection* other = nullptr;
+        switch (c.asking) {
+        case Asking::connectionWhileChecking: other = &database.connection(); break;
+        case Asking::twoWaitingAtOnce: other = test::run(database.database()); break;
+        case Asking::oneAfterTheOther: break;
+        }
+        SqliteConnection* opened = test::run(std::move(first));
+        if (c.asking == Asking::oneAfterTheOther)
+            other = &database.connection();
+        EXPECT_EQ(opened, other);
+        EXPECT_EQ(database.fileChecksRun(), 1);
+        EXPECT_EQ(database.isDamaged(), c.damaged);
+        EXPECT_EQ(database.isPersistent(), !c.damaged);
+        if (!c.damaged)
+            EXPECT_EQ(database.connection().scalar("SELECT name FROM customers WHERE id = 'c1'").toString(), "Ali");
+    }
+}
 
 TEST_F(DamagedFileTest, ADamagedFileIsSaidKeptAsItIsAndAFreshStartKeepsItBeside)
 {

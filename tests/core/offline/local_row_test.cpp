@@ -68,5 +68,29 @@ TEST(LocalRowTest, SteppedRowsShowEachCellAsTheFileHoldsIt)
     EXPECT_THROW(c.eachRow("SELECT * FROM missing", {}, [](const SqliteCells&) {}), SqliteError);
 }
 
+// A record's columns are found among a read's cells once; a column the read lacks, and a null
+// cell, read as no text; of two columns of one name the later one is read, as in the map form.
+TEST(LocalRowTest, ARecordsColumnsAreFoundAmongTheCellsByName)
+{
+    SqliteConnection c(QStringLiteral(":memory:"));
+    c.exec("CREATE TABLE t (id TEXT, flag INTEGER, note TEXT)");
+    c.run("INSERT INTO t VALUES ('a', 1, NULL)");
+    const QList<QByteArray> wanted{"note", "id", "missing", "flag"};
+    QStringList seen;
+    c.eachRow("SELECT id, flag, note, 'later' AS id FROM t", {}, [&](const SqliteCells& cells) {
+        const CellColumns at(cells, wanted, {QStringLiteral("flag")});
+        EXPECT_EQ(at[0], 2);
+        EXPECT_EQ(at[1], 3) << "the later of two columns named id";
+        EXPECT_EQ(at[2], -1);
+        EXPECT_EQ(at[9], -1) << "a column the record never named";
+        EXPECT_TRUE(at.isFlag(3));
+        EXPECT_FALSE(at.isFlag(1));
+        EXPECT_TRUE(cells.isNull(at[2]));
+        for (int k = 0; k < 3; ++k)
+            seen << cells.text(at[k]).value_or(QStringLiteral("none"));
+    });
+    EXPECT_EQ(seen, QStringList({"none", "later", "none"}));
+}
+
 } // namespace
 } // namespace tv

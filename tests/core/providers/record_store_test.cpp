@@ -16,6 +16,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QMutex>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSemaphore>
 #include <QtCore/QSet>
 #include <QtCore/QThread>
@@ -468,6 +469,98 @@ TEST_F(RecordStoreBlockLoadTest, ABusinessSwitchDuringTheLoadPublishesNothingSta
     EXPECT_EQ(published.size(), afterReset) << "the old business's rows were published after the switch";
     EXPECT_TRUE(store->state().listOrEmpty().isEmpty());
     EXPECT_FALSE(store->state().loaded());
+}
+
+// A note that reads itself from a row's cells, counting its copies and its reads from maps.
+struct CellNote {
+    QString id;
+    QString text;
+    static inline int copies = 0;
+    static inline std::atomic<int> mapReads{0};
+
+    CellNote() = default;
+    CellNote(QString id, QString text) : id(std::move(id)), text(std::move(text)) {}
+    CellNote(const CellNote& other) : id(other.id), text(other.text) { ++copies; }
+    CellNote& operator=(const CellNote& other)
+    {
+        id = other.id;
+        text = other.text;
+        ++copies;
+        return *this;
+    }
+    CellNote(CellNote&&) noexcept = default;
+    CellNote& operator=(CellNote&&) noexcept = default;
+
+    enum Column { kId, kText };
+    static QList<QByteArray> cellColumns() { return {"id", "text"}; }
+    static std::optional<CellNote> fromCells(const SqliteCells& cells, const CellColumns& at, QString* error)
+    {
+        const std::optional<QString> text = cells.text(at[kText]);
+        if (!text || text->isEmpty()) {
+            *error = QStringLiteral("no text");
+            return std::nullopt;
+        }
+        return CellNote(cells.text(at[kId]).value_or(QString()), *text);
+    }
+    static std::optional<CellNote> fromRow(const QVariantMap& row, QString* error)
+    {
+        ++mapReads;
+        const std::optional<Note> note = Note::fromRow(row, error);
+        return note ? std::optional<CellNote>(CellNote(note->id, note->text)) : std::nullopt;
+    }
+};
+
+class CellNoteStore : public RecordStore<CellNote> {
+public:
+    explicit CellNoteStore(AppContext& context) : RecordStore(context, noteTable()) {}
+    QCoro::Task<bool> add(QString id, QString text)
+    {
+        MakeRow make = [id, text](QString business) -> QCoro::Task<NewRow> { co_return NewRow{id, QVariantMap{{"business_id", business}, {"text", text}}}; };
+        co_return co_await addRecord(std::move(make));
+    }
+    QCoro::Task<bool> edit(QString id, QString text)
+    {
+        MakeChanges changes = [text](QString, std::optional<CellNote>) -> QCoro::Task<QVariantMap> { co_return QVariantMap{{"text", text}}; };
+        co_return co_await editRecord(std::move(id), std::move(changes));
+    }
+    QCoro::Task<bool> remove(QString id) { return removeRecord(std::move(id)); }
+};
+
+// A record that reads itself from cells is loaded and read back without a map of any row; adding,
+// editing or deleting one record changes the list in place, copying none of the thousands
+// around it, and each record is then found where it now stands.
+TEST_F(RecordStoreBlockLoadTest, ARecordReadFromCellsNeedsNoMapsAndOneChangeCopiesNoList)
+{
+    sql("INSERT INTO notes (id, business_id, text) SELECT 'bad', business_id, '' FROM notes WHERE id = 'n1'");
+    CellNoteStore cells(context());
+    CellNote::mapReads = 0;
+    test::run(cells.load());
+    QStringList listed;
+    for (const CellNote& n : cells.state().listOrEmpty())
+        listed << n.id;
+    EXPECT_EQ(listed, storedIds().filter(QRegularExpression("^(?!bad$)"))) << "the table's records in its order, the unreadable row left out";
+    ASSERT_EQ(listed.size(), kRows + 1);
+
+    CellNote::copies = 0;
+    ASSERT_TRUE(test::run(cells.add("new", "row 99999 added")));
+    ASSERT_TRUE(test::run(cells.edit("b5", "row 02999 edited")));
+    ASSERT_TRUE(test::run(cells.remove("b7")));
+    EXPECT_LT(CellNote::copies, 50) << "a change of one record copied the list";
+    EXPECT_EQ(CellNote::mapReads, 0) << "rows were read as maps";
+
+    const QList<CellNote> after = cells.state().listOrEmpty();
+    ASSERT_EQ(after.size(), kRows + 1);
+    EXPECT_EQ(after.last().id, "new");
+    EXPECT_EQ(cells.record("new")->text, "row 99999 added");
+    EXPECT_EQ(cells.record("b5")->text, "row 02999 edited");
+    EXPECT_FALSE(cells.record("b7").has_value());
+    EXPECT_FALSE(cells.record("bad").has_value());
+    // Every record is found where the list now holds it, those behind the deleted one too.
+    for (qsizetype i = 0; i < after.size(); i += 97) {
+        SCOPED_TRACE(after.at(i).id.toStdString());
+        ASSERT_TRUE(cells.record(after.at(i).id).has_value());
+        EXPECT_EQ(cells.record(after.at(i).id)->text, after.at(i).text);
+    }
 }
 
 } // namespace

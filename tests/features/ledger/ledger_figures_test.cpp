@@ -337,6 +337,105 @@ TEST_F(LedgerFiguresTest, TheAggregatesGiveWhatTheEngineGivesOverTheLists)
     }
 }
 
+// The rows of the business as stored now, for the engine's side.
+Shop storedShop(SqliteConnection& c, const QString& business)
+{
+    Shop shop;
+    const QPair<QList<Row>*, const char*> tables[] = {{&shop.customers, "customers"}, {&shop.suppliers, "suppliers"},
+                                                      {&shop.ledger, "transactions"}, {&shop.cash, "cash_entries"},
+                                                      {&shop.expenses, "expense_entries"}};
+    for (const auto& [rows, table] : tables)
+        for (Row row : c.query(QByteArray("SELECT * FROM ") + table + " WHERE business_id = ? ORDER BY rowid", {business})) {
+            for (auto it = row.begin(); it != row.end();)
+                it = it->isNull() ? row.erase(it) : std::next(it);
+            rows->append(row);
+        }
+    return shop;
+}
+
+// Each change lands after the sums were read, on top of the ones before it.
+struct Change {
+    const char* what;
+    std::function<void(SqliteConnection&, const QString& business, const QString& file)> apply;
+};
+
+TEST_F(LedgerFiguresTest, TheSumsFollowRowsWrittenEditedDeletedAndPulledAfterThem)
+{
+    const Shop& shop = cases()[3].shop; // the cash book's, with mirrors and an expense behind a cash entry
+    const QString business = QStringLiteral("biz-later");
+    store(shop, business);
+    const auto sql = [](QByteArray text, QVariantList binds = {}) {
+        return [text, binds](SqliteConnection& c, const QString&, const QString&) { c.run(text, binds); };
+    };
+    const auto row = [](const char* table, Row r) {
+        return [table, r](SqliteConnection& c, const QString& business, const QString&) { insert(c, table, r, business); };
+    };
+    const QList<Change> changes{
+        {"a new entry for a customer", row("transactions", ledger({"w1", 120, S::creditEntry, "c2"}))},
+        {"an entry moved to another customer", sql("UPDATE transactions SET customer_id = 'c2' WHERE id = 'm1'")},
+        {"an amount edited", sql("UPDATE transactions SET amount = 99.5 WHERE id = 'b1'")},
+        {"a cash-book entry's party edited", sql("UPDATE cash_entries SET party_type = 'supplier', party_id = 's1' WHERE id = 'k1'")},
+        {"an entry waiting for its delete: its cash-book entry counts again",
+         sql("UPDATE transactions SET _sync_status = 'pending_delete' WHERE id = 'y1'")},
+        {"a ledger copy of a cash-book entry arriving", row("transactions", ledger({"k3", 20, S::paymentGiven, "c2"}))},
+        {"a cash-book mirror of an entry without a party arriving", row("cash_entries", cash({"n1", 33, kOut, "customer", "c1"}))},
+        {"the cash-book entry behind an expense deleted", sql("DELETE FROM cash_entries WHERE id = 'k4'")},
+        {"the expense's tag edited", sql("UPDATE expense_entries SET description = '[Party:customer:c2:Khalid]' WHERE id = 'k4'")},
+        {"a pulled row replacing a stored one",
+         [](SqliteConnection& c, const QString& business, const QString&) {
+             Row r = ledger({"m2", 25, S::paymentGiven, "c1"});
+             r.insert("business_id", business);
+             QStringList marks(r.size(), QStringLiteral("?"));
+             c.run(("INSERT OR REPLACE INTO transactions (" + r.keys().join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8(), r.values());
+         }},
+        {"a pulled row merged into a stored one",
+         sql("INSERT INTO transactions (id, business_id, supplier_id, amount, type, sub_type, transaction_date) "
+             "VALUES ('f1', 'biz-later', 's1', 45, 'credit', 'credit_entry', '2026-03-15T11:00:00.000') "
+             "ON CONFLICT(id) DO UPDATE SET supplier_id = excluded.supplier_id, amount = 70")},
+        {"a row written by a connection without the books' functions",
+         [](SqliteConnection&, const QString& business, const QString& file) {
+             SqliteConnection other(file);
+             insert(other, "transactions", ledger({"w2", 64, S::debitEntry, {}, {}, "Oil [Party:customer:c2:Khalid]"}), business);
+         }},
+        {"an entry moved to another business", sql("UPDATE transactions SET business_id = 'elsewhere' WHERE id = 'w1'")},
+        {"a supplier renamed: the cash book's text no longer names them", sql("UPDATE suppliers SET name = 'Depot' WHERE id = 's1'")},
+        {"every entry deleted", sql("DELETE FROM transactions")},
+    };
+    const QString file = context().service<OfflineDatabase>().filePath();
+    const QStringList ids{"c1", "c2", "s1", "gone"};
+    (void)ledger_figures::dashboard(db(), business, kNow);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply(db(), business, file);
+        const auto ref = reference(storedShop(db(), business), business);
+        const DashboardStats stats = ledger_figures::dashboard(db(), business, kNow);
+        EXPECT_EQ(stats.totalToGet, ref->stats.totalToGet);
+        EXPECT_EQ(stats.totalToGive, ref->stats.totalToGive);
+        EXPECT_EQ(stats.totalCashIn, ref->stats.totalCashIn);
+        for (PartyKind kind : {PartyKind::customer, PartyKind::supplier}) {
+            const QHash<QString, Money> balances = ledger_figures::balancesOf(db(), business, kind, ids);
+            for (const QString& id : ids)
+                EXPECT_EQ(balances.value(id), ref->ledger.balanceOf(kind, id))
+                    << (kind == PartyKind::customer ? "customer " : "supplier ") << id.toStdString();
+        }
+    }
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM _ledger_changed WHERE business_id = ?", {business}).toInt(), 0)
+        << "a read settles every change it saw";
+}
+
+TEST_F(LedgerFiguresTest, AFileThatTakesNoWritesGetsTheSameFigures)
+{
+    const Case& c = cases()[1];
+    store(c.shop, "biz");
+    const auto ref = reference(c.shop, "biz");
+    db().exec("PRAGMA query_only = ON");
+    const ledger_figures::PartyTotals totals = ledger_figures::partyTotals(db(), "biz");
+    db().exec("PRAGMA query_only = OFF");
+    EXPECT_EQ(totals.customers, ref->ledger.netBalance(PartyKind::customer));
+    EXPECT_EQ(totals.suppliers, ref->ledger.netBalance(PartyKind::supplier));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM _ledger_groups").toInt(), 0) << "nothing was written";
+}
+
 TEST_F(LedgerFiguresTest, APartysFeedReadsItsRowsAsTheEngineListsThem)
 {
     int n = 0;

@@ -21,6 +21,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QUuid>
 
+#include <sqlite3.h>
+
 namespace tv {
 namespace {
 
@@ -110,6 +112,24 @@ QJsonObject element(VoucherModel v, const std::optional<QString>& stamp, int ite
     return e;
 }
 
+// The statements of the voucher book one connection runs while this is alive.
+class VoucherStatements {
+public:
+    explicit VoucherStatements(SqliteConnection& c) : m_c(c) { sqlite3_trace_v2(c.raw(), SQLITE_TRACE_STMT, &note, this); }
+    ~VoucherStatements() { sqlite3_trace_v2(m_c.raw(), 0, nullptr, nullptr); }
+    QStringList seen;
+
+private:
+    static int note(unsigned, void* self, void*, void* text)
+    {
+        const QString sql = QString::fromUtf8(static_cast<const char*>(text));
+        if (sql.contains("voucher"))
+            static_cast<VoucherStatements*>(self)->seen << sql;
+        return 0;
+    }
+    SqliteConnection& m_c;
+};
+
 class VoucherMirrorTest : public test::AppTest {
 protected:
     void SetUp() override
@@ -167,6 +187,16 @@ protected:
     }
 
     QString path() const { return RetailCloudMirror::storagePath(kShop, voucher_mirror::kDomain); }
+    // The document is gone everywhere: the copy kept here (a damaged data folder) and storage's.
+    void loseDocuments()
+    {
+        RetailCloudMirror& mirror = context().service<RetailCloudMirror>();
+        mirror.documents().waitForWrites();
+        mirror.clearMemoryCaches();
+        QFile::remove(mirror.documentPath(kShop, voucher_mirror::kDomain));
+        QFile::remove(mirror.syncedPath(kShop, voucher_mirror::kDomain));
+        cloud.objects.clear();
+    }
     void putDocument(const QJsonArray& vouchers, const QString& at = "2025-12-10T05:00:00.000Z")
     {
         cloud.objects.insert(path(), RetailCloudMirror::canonicalJson(QJsonObject{{"updated_at", at}, {"data", voucher_mirror::document(vouchers)}}));
@@ -245,13 +275,7 @@ TEST_F(VoucherMirrorTest, EveryLocalVoucherReachesTheDocumentWhateverThisDeviceK
 {
     const VoucherModel first = save(sale(100));
     ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 1; }));
-    // The copy kept here is lost (a damaged data folder), and so is storage's.
-    RetailCloudMirror& mirror = context().service<RetailCloudMirror>();
-    mirror.documents().waitForWrites();
-    mirror.clearMemoryCaches();
-    QFile::remove(mirror.documentPath(kShop, voucher_mirror::kDomain));
-    QFile::remove(mirror.syncedPath(kShop, voucher_mirror::kDomain));
-    cloud.objects.clear();
+    loseDocuments();
 
     const VoucherModel second = save(sale(200));
     test::run(repository().flushMirrorRewrites());
@@ -271,6 +295,75 @@ TEST_F(VoucherMirrorTest, EveryLocalVoucherReachesTheDocumentWhateverThisDeviceK
             EXPECT_EQ(v.toObject().value("narration").toString(), "Edited offline");
         }
     EXPECT_EQ(keptOn(context()).size(), 3);
+}
+
+TEST_F(VoucherMirrorTest, ATakeOverFillsAnEmptyDocumentFromTheWorkerInTheFormItAlwaysHad)
+{
+    const VoucherModel first = save(sale(1000));
+    clock.advance(std::chrono::minutes(1));
+    const VoucherModel second = save(receipt({}, {}, QString::fromUtf8("\u0631\u0642\u0645 \"\u0648\u0635\u0648\u0644\"")));
+    db().run("UPDATE vouchers SET party_id = NULL, total_amount = 12.345 WHERE id = ?", {first.id});
+    test::run(repository().flushMirrorRewrites());
+    loseDocuments();
+    // The document as the rows' maps made it: newest voucher first, audit rows oldest first.
+    QJsonArray expected;
+    for (const QVariantMap& header :
+         db().query("SELECT * FROM vouchers WHERE business_id = ? ORDER BY voucher_date DESC, created_at DESC", {kShop})) {
+        const QVariant id = header.value("id");
+        expected.append(voucher_mirror::element(header, db().query("SELECT * FROM voucher_items WHERE voucher_id = ? ORDER BY rowid", {id}),
+                                                db().query("SELECT * FROM voucher_entries WHERE voucher_id = ? ORDER BY rowid", {id}),
+                                                db().query("SELECT * FROM voucher_audit_logs WHERE voucher_id = ? ORDER BY timestamp, rowid", {id})));
+    }
+    ASSERT_EQ(expected.size(), 2);
+
+    VoucherRepository::clearSessionCache();
+    {
+        const VoucherStatements onWindowsConnection(db());
+        test::run(repository().takeOverFromMirror(kShop));
+        EXPECT_EQ(onWindowsConnection.seen.join("\n").toStdString(), "") << "the book is read on the database worker";
+    }
+    const QByteArray written = RetailCloudMirror::canonicalJson(voucher_mirror::document(keptOn(context())));
+    EXPECT_EQ(written.toStdString(), RetailCloudMirror::canonicalJson(voucher_mirror::document(expected)).toStdString());
+    ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 2; }));
+    EXPECT_EQ(RetailCloudMirror::canonicalJson(voucher_mirror::document(stored())).toStdString(), written.toStdString());
+}
+
+TEST_F(VoucherMirrorTest, ATakeOverOfADocumentLikeTheLocalBookLooksNoVoucherUpOnTheWindowsConnection)
+{
+    for (int i = 0; i < 3; ++i)
+        save(sale(100 + i));
+    test::run(repository().flushMirrorRewrites());
+    ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 3; }));
+    VoucherRepository::clearSessionCache();
+    const VoucherStatements onWindowsConnection(db());
+    test::run(repository().takeOverFromMirror(kShop));
+    EXPECT_EQ(onWindowsConnection.seen.filter("WHERE id = ?").join("\n").toStdString(), "") << "each voucher is compared on the worker";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM vouchers").toLongLong(), 3);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM voucher_items").toLongLong(), 3);
+}
+
+TEST_F(VoucherMirrorTest, TwoTakeOversStartedTogetherRunOnce)
+{
+    save(sale(100));
+    test::run(repository().flushMirrorRewrites());
+    // What one take-over filling an empty document asks of storage.
+    const auto storageCallsOf = [&](const std::function<void()>& takeOver) {
+        loseDocuments();
+        cloud.calls.clear();
+        VoucherRepository::clearSessionCache();
+        takeOver();
+        EXPECT_TRUE(test::waitUntil([&] { return stored().size() == 1; }));
+        return cloud.calls;
+    };
+    const QStringList alone = storageCallsOf([&] { test::run(repository().takeOverFromMirror(kShop)); });
+    ASSERT_EQ(std::count_if(alone.begin(), alone.end(), [](const QString& c) { return c.startsWith("upload"); }), 1) << alone.join(", ").toStdString();
+    const QStringList together = storageCallsOf([&] {
+        QCoro::Task<> first = repository().takeOverFromMirror(kShop);
+        QCoro::Task<> second = repository().takeOverFromMirror(kShop);
+        test::run(std::move(second));
+        test::run(std::move(first));
+    });
+    EXPECT_EQ(together.join(", ").toStdString(), alone.join(", ").toStdString());
 }
 
 TEST_F(VoucherMirrorTest, ATakeOverOnAnEmptyDeviceStoresTheVouchersWithTheirLines)

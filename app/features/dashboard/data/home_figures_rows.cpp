@@ -2,6 +2,7 @@
 
 #include "home_sales_rows.h"
 
+#include "core/offline/local_days.h"
 #include "core/offline/sqlite_connection.h"
 #include "features/dashboard/services/dashboard_chart_helper.h"
 #include "features/ledger/data/ledger_figures.h"
@@ -34,24 +35,24 @@ Money purchases(SqliteConnection& c, const QString& businessId, const QDate& fir
         QByteArray("SELECT (SELECT coalesce(sum(CAST(ROUND(t.amount * 100) AS INTEGER)), 0) FROM transactions t WHERE t.business_id = ? AND ") +
         "coalesce(t._sync_status, '') <> 'pending_delete' AND (t.sub_type = 'credit_entry' OR (coalesce(t.sub_type, '') = '' AND t.type = 'credit')) "
         "AND coalesce(trim(t.supplier_id), '') <> '' AND coalesce(trim(t.customer_id), '') = '' AND " +
-        home_sales_rows::onDays("t.transaction_date") +
+        local_days::within("t.transaction_date") +
         ") + (SELECT coalesce(sum(CAST(ROUND(e.amount * 100) AS INTEGER)), 0) FROM cash_entries e WHERE e.business_id = ? "
         "AND coalesce(e._sync_status, '') <> 'pending_delete' AND e.direction = 'cash_out' AND lower(trim(coalesce(e.category, ''))) = 'purchase' "
         "AND NOT EXISTS (SELECT 1 FROM transactions l WHERE l.id = e.id) AND " +
-        home_sales_rows::onDays("e.entry_date") + ")";
+        local_days::within("e.entry_date") + ")";
     QVariantList binds{businessId};
-    binds += home_sales_rows::daysBinds(first, last);
+    binds += local_days::binds(first, last.addDays(1));
     binds += businessId;
-    binds += home_sales_rows::daysBinds(first, last);
+    binds += local_days::binds(first, last.addDays(1));
     return Money::fromPaisas(c.scalar(sql, binds).toLongLong());
 }
 
 Money expenses(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last)
 {
     const QByteArray sql = QByteArray("SELECT coalesce(sum(CAST(ROUND(amount * 100) AS INTEGER)), 0) FROM expense_entries WHERE business_id = ? AND ") +
-                           kNotDeleted + " AND " + home_sales_rows::onDays("expense_date");
+                           kNotDeleted + " AND " + local_days::within("expense_date");
     QVariantList binds{businessId};
-    binds += home_sales_rows::daysBinds(first, last);
+    binds += local_days::binds(first, last.addDays(1));
     return Money::fromPaisas(c.scalar(sql, binds).toLongLong());
 }
 

@@ -20,12 +20,6 @@ Money daySales(SqliteConnection& c, const QString& businessId, const QDate& day)
 // The same over whole local days, both ends included.
 Money salesOfDays(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last);
 
-// Whether a stored date of the column falls on the local days bound by daysBinds(first, last),
-// as the records read their dates: a text that carries its zone ("Z" or "+05:00") by its
-// instant, one without by its wall clock. The text range first (a day either side holds every
-// zone) keeps julianday() to the rows of those days and lets an index on the column serve it.
-QByteArray onDays(const QByteArray& column);
-QVariantList daysBinds(const QDate& first, const QDate& last);
 
 } // namespace home_sales_rows
 } // namespace tv

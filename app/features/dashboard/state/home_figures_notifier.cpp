@@ -6,6 +6,7 @@
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
+#include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
 
 #include "core/offline/sync_engine.h"
@@ -25,13 +26,15 @@ namespace {
 
 // The books the figures count: rows of these arriving from the backend read them again.
 const QStringList kTables{QStringLiteral("invoices"),     QStringLiteral("invoice_items"),   QStringLiteral("transactions"),
-                          QStringLiteral("cash_entries"), QStringLiteral("expense_entries"), QStringLiteral("customers")};
+                          QStringLiteral("cash_entries"), QStringLiteral("expense_entries"), QStringLiteral("customers"),
+                          QStringLiteral("suppliers")};
 
 // The stores whose writes move a figure.
 bool movesFigures(QObject* notifier)
 {
     return qobject_cast<InvoiceNotifier*>(notifier) || qobject_cast<TransactionNotifier*>(notifier) || qobject_cast<CashEntryNotifier*>(notifier)
-           || qobject_cast<ExpenseEntryNotifier*>(notifier) || qobject_cast<CustomerNotifier*>(notifier);
+           || qobject_cast<ExpenseEntryNotifier*>(notifier) || qobject_cast<CustomerNotifier*>(notifier)
+           || qobject_cast<SupplierNotifier*>(notifier);
 }
 
 } // namespace

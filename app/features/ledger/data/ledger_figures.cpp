@@ -1,5 +1,6 @@
 #include "ledger_figures.h"
 
+#include "core/offline/local_days.h"
 #include "core/offline/sqlite_connection.h"
 #include "features/cashbook/models/cash_entry_model.h"
 #include "ledger_entry_cells.h"
@@ -67,15 +68,15 @@ namespace {
 Money debitsOn(SqliteConnection& c, const QString& businessId, const QDate& day, const ledger_groups::Parties& parties)
 {
     const QByteArray ledgerSql = "SELECT coalesce(sum(" + QByteArray(kPaisas) + "), 0) FROM transactions t WHERE t.business_id = ? AND " +
-                                 kListed + " AND " + kSubType + " = 'debit_entry' AND " + onDay("t.transaction_date");
-    qint64 paisas = c.scalar(ledgerSql, QVariantList{businessId} + onDayBinds(day)).toLongLong();
+                                 kListed + " AND " + kSubType + " = 'debit_entry' AND " + local_days::within("t.transaction_date");
+    qint64 paisas = c.scalar(ledgerSql, QVariantList{businessId} + local_days::binds(day, day.addDays(1))).toLongLong();
     // Cash paid out shows as a debit entry unless it went to a customer (credit given).
     const QByteArray cashSql =
         QByteArray("SELECT CAST(ROUND(e.amount * 100) AS INTEGER), e.party_type, e.party_id, e.description, e.category FROM cash_entries e "
                    "WHERE e.business_id = ? AND ") +
-        kCashListed + " AND e.direction = 'cash_out' AND " + onDay("e.entry_date") +
+        kCashListed + " AND e.direction = 'cash_out' AND " + local_days::within("e.entry_date") +
         " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " + kListed + ")";
-    c.eachRow(cashSql, QVariantList{businessId} + onDayBinds(day), [&](const SqliteCells& cells) {
+    c.eachRow(cashSql, QVariantList{businessId} + local_days::binds(day, day.addDays(1)), [&](const SqliteCells& cells) {
         const auto party = parties.resolver.resolve(unmirroredCash(cells, 1));
         if (movement_entries::cashSubType(false, party) == TransactionSubType::debitEntry)
             paisas += cells.integer(0);
@@ -93,11 +94,11 @@ Money cashReceivedOn(SqliteConnection& c, const QString& businessId, const QDate
         "SELECT e.direction = 'cash_in', CAST(ROUND(e.amount * 100) AS INTEGER), e.party_type, e.party_id, e.description, e.category, "
         "t.id IS NOT NULL, " +
         partyColumn("t.customer_id") + ", " + partyColumn("t.supplier_id") + ", coalesce(" + tagOf("t.notes") + ", " +
-        tagOf("t.description") + "), coalesce(" + givesMoneyBack() + " AND " + onDay("t.transaction_date") +
+        tagOf("t.description") + "), coalesce(" + givesMoneyBack() + " AND " + local_days::within("t.transaction_date") +
         ", 0) FROM cash_entries e LEFT JOIN transactions t ON t.id = e.id AND t.business_id = e.business_id AND " + kListed +
-        " WHERE e.business_id = ? AND " + kCashListed + " AND " + onDay("e.entry_date") +
+        " WHERE e.business_id = ? AND " + kCashListed + " AND " + local_days::within("e.entry_date") +
         " AND NOT (e.party_type = 'bank' AND instr(coalesce(e.description, ''), 'From Cash Book') > 0)";
-    c.eachRow(cashSql, onDayBinds(day) + QVariantList{businessId} + onDayBinds(day), [&](const SqliteCells& cells) {
+    c.eachRow(cashSql, local_days::binds(day, day.addDays(1)) + QVariantList{businessId} + local_days::binds(day, day.addDays(1)), [&](const SqliteCells& cells) {
         const qint64 amount = cells.integer(1);
         if (cells.integer(0) != 0) {
             paisas += amount;
@@ -119,11 +120,11 @@ Money cashReceivedOn(SqliteConnection& c, const QString& businessId, const QDate
     const QByteArray byCash = QByteArray("lower(trim(coalesce(t.payment_method, ''), ") + kBlanks + ")) NOT IN ('bank', 'cheque', 'online', 'other')";
     const QByteArray ledgerSql = "SELECT " + partyColumn("t.customer_id") + ", " + partyColumn("t.supplier_id") + ", coalesce(" +
                                  tagOf("t.notes") + ", " + tagOf("t.description") + "), " + kSubType + ", " + kType + ", " + kPaisas +
-                                 " FROM transactions t WHERE t.business_id = ? AND " + kListed + " AND " + onDay("t.transaction_date") +
+                                 " FROM transactions t WHERE t.business_id = ? AND " + kListed + " AND " + local_days::within("t.transaction_date") +
                                  " AND NOT " + opening + " AND NOT " + fromCashBook + " AND " + byCash +
                                  " AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = t.id AND e.business_id = t.business_id AND " +
                                  kCashListed + ")";
-    c.eachRow(ledgerSql, QVariantList{businessId} + onDayBinds(day), [&](const SqliteCells& cells) {
+    c.eachRow(ledgerSql, QVariantList{businessId} + local_days::binds(day, day.addDays(1)), [&](const SqliteCells& cells) {
         const auto customer = textOrNone(cells, 0);
         const auto supplier = textOrNone(cells, 1);
         const QString sub = textOrNone(cells, 3).value_or(QString());

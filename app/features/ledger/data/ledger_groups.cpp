@@ -3,11 +3,10 @@
 #include "core/offline/sqlite_connection.h"
 #include "features/cashbook/models/cash_entry_model.h"
 #include "features/ledger/services/ledger_totals.h"
+#include "ledger_group_sums.h"
 #include "ledger_sums.h"
 #include "party_text_sql.h"
 
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QSet>
 
 namespace tv::ledger_groups {
@@ -58,20 +57,19 @@ QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, con
     return out;
 }
 
-const QByteArray kLedgerHoldsCash = "EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " +
-                                QByteArray(ledger_sums::kListed) + ")";
-
-QJsonArray partyNameKeys(const Parties& parties)
+QSet<QString> partyNameKeys(const Parties& parties)
 {
     QSet<QString> keys;
     for (const auto* list : {&parties.customers, &parties.suppliers})
         for (const LedgerParty& p : *list)
             if (const QString key = PartyLedger::nameKey(p.name); !key.isEmpty())
                 keys.insert(key);
-    QJsonArray out;
-    for (const QString& k : keys)
-        out.append(k);
-    return out;
+    return keys;
+}
+
+std::optional<QString> textOf(const QVariant& v)
+{
+    return v.isNull() ? std::nullopt : std::optional(v.toString());
 }
 
 } // namespace
@@ -143,81 +141,67 @@ movement_entries::CashParty ledgerParty(const std::optional<QString>& customerId
 
 Book read(SqliteConnection& c, const QString& businessId, const Parties& parties)
 {
-    party_text_sql::addTo(c);
-    using namespace ledger_sums;
+    using ledger_group_sums::Part;
+    const QSet<QString> names = partyNameKeys(parties);
+    const ledger_group_sums::Groups read = ledger_group_sums::read(c, businessId, names);
+    const QList<ledger_group_sums::Group>& groups = read.groups;
+    qint64 cashIn = read.unnamedCashIn;
+    // Groups that name the same parties with the same tag count as one entry: the engine matches
+    // and signs them alike. The ledger's groups are one per party and tag already.
+    QHash<QString, qsizetype> merged;
     QList<PartyLedger::TaggedEntry> entries;
-    qint64 cashIn = 0;
-
-    // The stored texts of the entry type and type are grouped as they are, and read by the
-    // record's own rule per group. The whole book is walked in storage order: through an index
-    // every row would be a lookup of its own.
-    const QByteArray ledgerSql =
-        "SELECT t.customer_id, t.supplier_id, coalesce(" + tagOf("t.notes") + ", " + tagOf("t.description") +
-        "), m.party_type, m.party_id, t.sub_type, t.type, sum(" + kPaisas +
-        ") FROM transactions t NOT INDEXED LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
-        "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') AND " +
-        partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE t.business_id = ? AND " + kListed +
-        " GROUP BY 1, 2, 3, 4, 5, 6, 7";
-    c.eachRow(ledgerSql, {businessId}, [&](const SqliteCells& cells) {
-        const auto tag = tagAt(cells, 2);
-        // Grouped by the ids as stored; a blank one names no party, as the record reads it.
-        const auto party = ledgerParty(blankIsNone(textOrNone(cells, 0)), blankIsNone(textOrNone(cells, 1)), tag, textOrNone(cells, 3),
-                                       textOrNone(cells, 4));
-        const TransactionType type = typeFromText(textOrNone(cells, 6).value_or(QString())).value_or(TransactionType::credit);
-        const TransactionSubType sub = subTypeFromText(textOrNone(cells, 5).value_or(QString())).value_or(defaultSubType(type));
-        const qint64 paisas = cells.integer(7);
-        TransactionModel probe;
-        probe.customerId = party.customerId;
-        probe.supplierId = party.supplierId;
-        probe.subType = sub;
-        probe.type = type;
-        if (ledger_totals::isMoneyIn(probe))
-            cashIn += paisas;
-        else if (ledger_totals::isMoneyBack(probe))
-            cashIn -= paisas;
-        entries.append({groupEntry(party, isPositive(sub) ? paisas : -paisas), tag});
-    });
-
-    const QByteArray valid = "(e.party_type IN ('customer', 'supplier') AND coalesce(e.party_id, '') <> '')";
-    const QByteArray named = " IN (SELECT value FROM json_each(?))";
-    const QByteArray cashSql =
-        "SELECT p_type, p_id, note_tag, desc_set, CASE WHEN d_name" + named + " THEN d_name END AS dn, CASE WHEN c_name" + named +
-        " THEN c_name END AS cn, cash_in, sum(paisas) FROM (SELECT CASE WHEN " + valid + " THEN e.party_type END AS p_type, CASE WHEN " +
-        valid + " THEN e.party_id END AS p_id, CASE WHEN coalesce(e.description, '') <> '' THEN " + tagOf("e.description") +
-        " WHEN coalesce(e.category, '') <> '' THEN " + tagOf("e.category") +
-        " END AS note_tag, coalesce(e.description, '') <> '' AS desc_set, CASE WHEN NOT " + valid +
-        " THEN tv_name_key(e.description, 1) END AS d_name, CASE WHEN NOT " + valid +
-        " THEN tv_name_key(e.category, 0) END AS c_name, e.direction = 'cash_in' AS cash_in, CAST(ROUND(e.amount * 100) AS INTEGER) AS "
-        "paisas FROM cash_entries e NOT INDEXED WHERE e.business_id = ? AND " +
-        kCashListed + " AND NOT " + kLedgerHoldsCash + ") GROUP BY p_type, p_id, note_tag, desc_set, dn, cn, cash_in";
-    const QString names = QString::fromUtf8(QJsonDocument(partyNameKeys(parties)).toJson(QJsonDocument::Compact));
-    c.eachRow(cashSql, {names, names, businessId}, [&](const SqliteCells& cells) {
-        const auto noteTag = tagAt(cells, 2);
-        CashPartyResolver::Facts facts{textOrNone(cells, 0), textOrNone(cells, 1), cells.integer(3) != 0 ? noteTag : std::nullopt,
-                                       textOrNone(cells, 4).value_or(QString()), textOrNone(cells, 5).value_or(QString())};
-        const auto party = parties.resolver.resolve(facts);
-        const bool in = cells.integer(6) != 0;
-        const qint64 paisas = cells.integer(7);
-        if (in)
-            cashIn += paisas;
-        else if (customerOnly(party))
-            cashIn -= paisas;
-        const qint64 sign = isPositive(movement_entries::cashSubType(in, party)) ? 1 : -1;
-        entries.append({groupEntry(party, sign * paisas), noteTag});
-    });
-
-    // An expense names no party but by a tag; an untagged one changes no balance.
-    const QByteArray expenseSql =
-        "SELECT tag, sum(paisas) FROM (SELECT CASE WHEN coalesce(x.description, '') <> '' THEN " + tagOf("x.description") +
-        " WHEN coalesce(x.category, '') <> '' THEN " + tagOf("x.category") +
-        " END AS tag, CAST(ROUND(x.amount * 100) AS INTEGER) AS paisas FROM expense_entries x WHERE x.business_id = ? AND "
-        "coalesce(x._sync_status, '') <> 'pending_delete' AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = x.id AND "
-        "t.business_id = x.business_id AND " +
-        kListed + ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = x.business_id AND " + kCashListed +
-        ")) WHERE tag IS NOT NULL GROUP BY tag";
-    c.eachRow(expenseSql, {businessId}, [&](const SqliteCells& cells) {
-        entries.append({groupEntry({}, cells.integer(1)), tagAt(cells, 0)});
-    });
+    entries.reserve(groups.size());
+    const auto add = [&](const movement_entries::CashParty& party, const std::optional<QString>& tagKey, qint64 signedPaisas) {
+        // An entry that names no party by an id or a tag is in no party's ledger.
+        if (!party.customerId && !party.supplierId && !tagKey)
+            return;
+        const QString key = party.customerId.value_or(QString()).prepend(party.customerId ? u'c' : u'-') + u'\n' +
+                            party.supplierId.value_or(QString()).prepend(party.supplierId ? u's' : u'-') + u'\n' +
+                            tagKey.value_or(QString()).prepend(tagKey ? u't' : u'-');
+        if (const auto it = merged.constFind(key); it != merged.constEnd()) {
+            TransactionModel& t = entries[*it].entry;
+            t = groupEntry(party, (t.subType == TransactionSubType::debitEntry ? -t.amount.paisas() : t.amount.paisas()) + signedPaisas);
+            return;
+        }
+        merged.insert(key, entries.size());
+        entries.append({groupEntry(party, signedPaisas), tagKey ? party_text_sql::tagOfKey(*tagKey) : std::nullopt});
+    };
+    for (const ledger_group_sums::Group& g : groups) {
+        const auto& k = g.key;
+        switch (g.part) {
+        case Part::ledger: {
+            // Keyed by the party already and signed: the record's rules read each entry when it
+            // was summed.
+            const auto tagKey = textOf(k[2]);
+            cashIn += g.cashIn;
+            if (!k[0].isNull() || !k[1].isNull() || tagKey)
+                entries.append({groupEntry({textOf(k[0]), textOf(k[1])}, g.paisas), tagKey ? party_text_sql::tagOfKey(*tagKey) : std::nullopt});
+            break;
+        }
+        case Part::cash: {
+            const auto tagKey = textOf(k[2]);
+            const auto noteTag = tagKey ? party_text_sql::tagOfKey(*tagKey) : std::nullopt;
+            const auto named = [&](const QVariant& v) {
+                const QString name = v.isNull() ? QString() : v.toString();
+                return names.contains(name) ? name : QString();
+            };
+            CashPartyResolver::Facts facts{textOf(k[0]), textOf(k[1]), k[3].toLongLong() != 0 ? noteTag : std::nullopt, named(k[4]),
+                                           named(k[5])};
+            const auto party = parties.resolver.resolve(facts);
+            const bool in = k[6].toLongLong() != 0;
+            if (in)
+                cashIn += g.paisas;
+            else if (customerOnly(party))
+                cashIn -= g.paisas;
+            const qint64 sign = isPositive(movement_entries::cashSubType(in, party)) ? 1 : -1;
+            add(party, tagKey, sign * g.paisas);
+            break;
+        }
+        case Part::expense:
+            add({}, textOf(k[0]), g.paisas);
+            break;
+        }
+    }
 
     Book book;
     book.ledger.setParties(PartyKind::customer, parties.customers);

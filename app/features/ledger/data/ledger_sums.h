@@ -43,10 +43,5 @@ inline constexpr char kListed[] = "coalesce(t._sync_status, '') <> 'pending_dele
 // The party column as the record reads it: a blank id names no party.
 QByteArray partyColumn(const QByteArray& column);
 
-// Whether a stored date falls on the local day, as the records read their dates: a text that
-// carries its zone ("Z" or "+05:00") by its instant, one without by its wall clock. Takes the
-// binds of onDayBinds(day).
-QByteArray onDay(const QByteArray& column);
-QVariantList onDayBinds(const QDate& day);
 
 } // namespace tv::ledger_sums

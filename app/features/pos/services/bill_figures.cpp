@@ -1,6 +1,6 @@
 #include "bill_figures.h"
 
-#include "features/pos/data/bill_periods.h"
+#include "core/offline/local_days.h"
 #include "features/pos/data/bill_sums.h"
 
 #include "core/offline/sqlite_connection.h"
@@ -12,9 +12,9 @@ Money monthSales(SqliteConnection& c, const QString& businessId, const QDateTime
     const QDate today = now.toLocalTime().date();
     const QDate first(today.year(), today.month(), 1);
     const QByteArray sql = QByteArray("SELECT coalesce(sum(") + bill_sums::kNetTotalPaisas + "), 0) FROM invoices i WHERE i.business_id = ? AND " +
-                           bill_sums::kCountedBill + " AND NOT (" + bill_sums::kIsReturnBill + ") AND " + bill_periods::within("i.created_at");
+                           bill_sums::kCountedBill + " AND NOT (" + bill_sums::kIsReturnBill + ") AND " + local_days::within("i.created_at");
     QVariantList binds{businessId};
-    binds += bill_periods::binds(first, first.addMonths(1));
+    binds += local_days::binds(first, first.addMonths(1));
     return Money::fromPaisas(c.scalar(sql, binds).toLongLong());
 }
 

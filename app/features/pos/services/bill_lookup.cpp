@@ -1,6 +1,6 @@
 #include "bill_lookup.h"
 
-#include "features/pos/data/bill_periods.h"
+#include "core/offline/local_days.h"
 #include "features/pos/services/invoice_cashier_meta.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/printer/services/receipt_qr_helper.h"
@@ -61,8 +61,10 @@ QCoro::Task<QueryOutcome<T>> onWorkerOfActive(ProviderScope& scope, std::functio
                                               std::function<QList<InvoiceModel>*(T&)> billsOf)
 {
     AppContext& context = scope.context();
+    const ContextAlive alive = ContextAlive::of(context);
     QCoro::Task<QString> asking = context.service<BusinessService>().getActiveBusinessId();
     const QString business = co_await asking;
+    alive.check();
     if (business.isEmpty())
         co_return QueryOutcome<T>{T{}, {}};
     QCoro::Task<QueryOutcome<T>> reading = worker_read::onWorker<T>(
@@ -111,12 +113,12 @@ std::optional<InvoiceModel> byNumber(SqliteConnection& c, const QString& busines
     const QString wanted = asciiLower(number.trimmed());
     if (wanted.isEmpty())
         return std::nullopt;
-    // Through the number key's index (business_id, lower(trim(invoice_number))): the newest first
-    // would otherwise tempt the planner to walk every bill by date.
+    // Through the number key's index (business_id, lower(trim(invoice_number))): "+i.created_at"
+    // keeps the planner from walking every bill by date for the newest first.
     return first(invoice_bills::read(c,
                                      "SELECT " + invoice_bills::kBillColumns +
-                                         " FROM invoices i INDEXED BY idx_invoices_number_key WHERE i.business_id = ? AND " +
-                                         invoice_bills::kLiveBill + " AND lower(trim(i.invoice_number)) = ? ORDER BY i.created_at DESC LIMIT 1",
+                                         " FROM invoices i WHERE i.business_id = ? AND " +
+                                         invoice_bills::kLiveBill + " AND lower(trim(i.invoice_number)) = ? ORDER BY +i.created_at DESC LIMIT 1",
                                      {businessId, wanted}));
 }
 
@@ -139,8 +141,8 @@ BillPage ofCustomer(SqliteConnection& c, const QString& businessId, const QStrin
 QList<InvoiceModel> ofDays(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& end)
 {
     QVariantList binds{businessId};
-    binds += bill_periods::binds(first, end);
-    return invoice_bills::read(c, "SELECT " + invoice_bills::kBillColumns + kFromBills + " AND " + bill_periods::within("i.created_at") +
+    binds += local_days::binds(first, end);
+    return invoice_bills::read(c, "SELECT " + invoice_bills::kBillColumns + kFromBills + " AND " + local_days::within("i.created_at") +
                                       " ORDER BY i.created_at DESC, i.rowid DESC",
                                binds)
         .bills;

@@ -115,12 +115,13 @@ std::optional<ProductModel> ProductNotifier::productById(const QString& id) cons
     return state().list().at(at);
 }
 
-std::optional<ProductModel> ProductNotifier::productListedOrHeld(const QString& id) const
+std::optional<ProductModel> ProductNotifier::productListedOrHeld(const QString& id, const QString& businessId) const
 {
     if (std::optional<ProductModel> listed = productById(id))
         return listed;
-    // A product the list has not read yet (another counter's, just pulled) is the file's.
-    return storedProduct(id, m_business, true);
+    // A product the list has not read yet (another counter's, just pulled) is the file's; before
+    // the store's first load it knows no business of its own, so a caller that knows it says it.
+    return storedProduct(id, businessId.isEmpty() ? m_business : businessId, true);
 }
 
 std::optional<ProductModel> ProductNotifier::storedProduct(const QString& id, const QString& businessId, bool leaveDeleting) const

@@ -108,9 +108,9 @@ public:
     // The same for the desktop stock view, which finds by the sub-category as well.
     QList<int> searchStockDesk(const QString& query);
     std::optional<ProductModel> productById(const QString& id) const;
-    // The listed product, else the one the file holds for the store's business (one the list has
-    // not read yet); none for a product waiting for deletion.
-    std::optional<ProductModel> productListedOrHeld(const QString& id) const;
+    // The listed product, else the one the file holds for the business (the store's when none is
+    // given: one the list has not read yet); none for a product waiting for deletion.
+    std::optional<ProductModel> productListedOrHeld(const QString& id, const QString& businessId = {}) const;
     // The listed product, else the one this PC's file holds for the business (a catalogue still loading, or a
     // product another counter just added): what a stock movement moves. None when neither has it.
     std::optional<ProductModel> productListedOrStored(const QString& id, const QString& businessId) const;

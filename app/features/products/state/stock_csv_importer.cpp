@@ -2,6 +2,7 @@
 
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/worker_read.h"
+#include "core/services/business_service.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/shop_sizes.h"
 #include "features/products/data/product_lookup.h"
@@ -84,7 +85,15 @@ QString StockImportReport::summary() const
 QCoro::Task<StockImportReport> importStockCsv(ProductNotifier& store, QByteArray content, std::function<void(int, int)> progress)
 {
     const QPointer<ProductNotifier> alive(&store);
-    const QString business = store.lookupBusiness();
+    QString business = store.lookupBusiness();
+    if (business.isEmpty()) {
+        // Before the store's first load: matched against no business, every row would be made
+        // again as a new product.
+        QCoro::Task<QString> asking = store.context().service<BusinessService>().getActiveBusinessId();
+        business = co_await asking;
+        if (!alive)
+            co_return StockImportReport{};
+    }
     // Read, matched against the products the file holds and planned on the database worker: the
     // catalogue is never copied for it.
     std::function<Prepared(SqliteConnection&)> work = [content = std::move(content), business](SqliteConnection& c) {

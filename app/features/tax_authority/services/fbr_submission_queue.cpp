@@ -133,8 +133,10 @@ void FbrSubmissionQueue::watch()
 QCoro::Task<QList<InvoiceModel>> FbrSubmissionQueue::waitingBills()
 {
     AppContext& ctx = m_context;
+    const ContextAlive alive = ContextAlive::of(ctx);
     QCoro::Task<QString> asking = ctx.service<BusinessService>().getActiveBusinessId();
     const QString business = co_await asking;
+    alive.check();
     if (business.isEmpty())
         co_return QList<InvoiceModel>{};
     QCoro::Task<QueryOutcome<QList<InvoiceModel>>> reading = worker_read::onWorker<QList<InvoiceModel>>(

@@ -3,6 +3,7 @@
 #include "voucher_repository.h"
 
 #include "voucher_mirror_document.h"
+#include "voucher_mirror_rows.h"
 #include "voucher_reversal.h"
 
 #include "core/app_context.h"
@@ -12,6 +13,7 @@
 #include "core/offline/offline_repository.h"
 #include "core/offline/row_writer.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/worker_read.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/async.h"
@@ -24,6 +26,7 @@
 #include <QtCore/QUuid>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 
 namespace tv {
@@ -38,12 +41,20 @@ constexpr std::chrono::milliseconds kMirrorDelay{1000};
 const QString kMirrorNote = QStringLiteral("Voucher mirror save note: ");
 const QString kTakeOverNote = QStringLiteral("Voucher mirror take-over note: ");
 
-QHash<QString, QList<QVariantMap>> byVoucher(const QList<QVariantMap>& rows)
+// The document of what `local` reads merged with the vouchers held, made on the database worker:
+// on a big book the read and the merge take seconds the window's thread must not wait. None when
+// the read failed (logged).
+QCoro::Task<QueryOutcome<QJsonObject>> documentOnWorker(AppContext& context, std::function<QJsonArray(SqliteConnection&)> local,
+                                                        QJsonArray held)
 {
-    QHash<QString, QList<QVariantMap>> out;
-    for (const QVariantMap& row : rows)
-        out[row.value(QStringLiteral("voucher_id")).toString()].append(row);
-    return out;
+    return worker_read::onWorker<QJsonObject>(context, QStringLiteral("Voucher mirror save"), QStringLiteral("The vouchers could not be read"),
+                                              [local = std::move(local), held = std::move(held)](SqliteConnection& c) {
+                                                  // Headers and lines from one snapshot: a save meanwhile cannot split them.
+                                                  SqliteSavepoint snapshot(c);
+                                                  const QJsonArray read = local(c);
+                                                  snapshot.release();
+                                                  return document(merge(read, held));
+                                              });
 }
 
 void storeMirrorRow(SqliteConnection& c, const QString& table, const QJsonObject& row)
@@ -140,6 +151,8 @@ QCoro::Task<> VoucherRepository::mirrorChangedVouchers(QString businessId, QSet<
             co_await mirrorBusinessVouchers(businessId);
             co_return;
         }
+        // A few reads, and the merge, between this load and the save: nothing can change the
+        // document in between.
         SqliteConnection* c = co_await m_context.service<OfflineDatabase>().database();
         alive.check();
         QJsonArray changed;
@@ -163,25 +176,18 @@ QCoro::Task<> VoucherRepository::mirrorBusinessVouchers(QString businessId)
         co_return;
     try {
         const ContextAlive alive = ContextAlive::of(m_context);
-        SqliteConnection* c = co_await m_context.service<OfflineDatabase>().database();
-        alive.check();
-        // Four reads whatever the size of the book.
-        const QList<QVariantMap> headers =
-            c->query("SELECT * FROM vouchers WHERE business_id = ? ORDER BY voucher_date DESC, created_at DESC", {businessId});
-        const auto items = byVoucher(c->query("SELECT * FROM voucher_items WHERE business_id = ? ORDER BY rowid", {businessId}));
-        const auto entries = byVoucher(c->query("SELECT * FROM voucher_entries WHERE business_id = ? ORDER BY rowid", {businessId}));
-        const auto audits =
-            byVoucher(c->query("SELECT * FROM voucher_audit_logs WHERE business_id = ? ORDER BY timestamp ASC, rowid", {businessId}));
-        QJsonArray local;
-        for (const QVariantMap& header : headers) {
-            const QString id = header.value(QStringLiteral("id")).toString();
-            local.append(element(header, items.value(id), entries.value(id), audits.value(id)));
-        }
         RetailCloudMirror& mirror = m_context.service<RetailCloudMirror>();
         const QJsonValue held = co_await mirror.loadDomain(businessId, kDomain, false);
         alive.check();
-        // Kept here at once; the upload goes on by itself and merges with storage's copy.
-        startDetached(mirror.saveDomain(businessId, kDomain, document(merge(local, vouchersOf(held)))));
+        // Named, not a temporary of the co_await: g++ 12 may end those before the await resumes.
+        QCoro::Task<QueryOutcome<QJsonObject>> making =
+            documentOnWorker(m_context, [businessId](SqliteConnection& c) { return bookElements(c, businessId); }, vouchersOf(held));
+        const QueryOutcome<QJsonObject> merged = co_await making;
+        if (!merged.value)
+            co_return;
+        // Kept here at once; the upload goes on by itself and merges with storage's copy, so
+        // what a download brought while the worker merged is not lost there.
+        startDetached(mirror.saveDomain(businessId, kDomain, *merged.value));
         m_mirroredWhole.insert(businessId);
     } catch (const std::exception& e) {
         notice(kMirrorNote, QString::fromUtf8(e.what()));
@@ -206,20 +212,36 @@ QCoro::Task<> VoucherRepository::takeOverFromMirror(QString businessId)
         if (held.isNull() || held.isUndefined())
             held = co_await mirror.loadDomain(businessId, kDomain, false);
         alive.check();
+        const QJsonArray vouchers = vouchersOf(held);
+        if (vouchers.isEmpty()) {
+            // This device's book fills an empty document; asked on the worker, as the rest of it.
+            QCoro::Task<QueryOutcome<bool>> asking = worker_read::onWorker<bool>(
+                m_context, QStringLiteral("Voucher mirror take-over"), QStringLiteral("The vouchers could not be read"),
+                [businessId](SqliteConnection& c) {
+                    return c.scalar("SELECT EXISTS(SELECT 1 FROM vouchers WHERE business_id = ?)", {businessId}).toLongLong() > 0;
+                });
+            const QueryOutcome<bool> any = co_await asking;
+            if (any.value.value_or(false))
+                co_await mirrorBusinessVouchers(businessId);
+            co_return;
+        }
+        // Which of them are newer than this device's copies is asked on the worker: a big document
+        // is as many checks. Their writes, each checked again, stay on this thread's connection.
+        QCoro::Task<QueryOutcome<QJsonArray>> sorting = worker_read::onWorker<QJsonArray>(
+            m_context, QStringLiteral("Voucher mirror take-over"), QStringLiteral("The vouchers could not be read"),
+            [vouchers](SqliteConnection& c) { return newerThanHeld(c, vouchers); });
+        const QueryOutcome<QJsonArray> newer = co_await sorting;
+        if (!newer.value)
+            co_return;
         SqliteConnection* c = co_await m_context.service<OfflineDatabase>().database();
         alive.check();
-        const QJsonArray vouchers = vouchersOf(held);
-        if (!vouchers.isEmpty()) {
-            SqliteTransaction tx(*c);
-            storeMirrorVouchers(*c, businessId, vouchers);
-            const LocalUnitOfWork leftovers = leftoverPostingDeletes(*c, businessId);
-            m_context.service<OfflineRepository>().writeUnit(*c, leftovers);
-            tx.commit();
-            if (!leftovers.isEmpty())
-                m_context.service<OfflineRepository>().unitStored({});
-        } else if (c->scalar("SELECT COUNT(*) FROM vouchers WHERE business_id = ?", {businessId}).toLongLong() > 0) {
-            co_await mirrorBusinessVouchers(businessId);
-        }
+        SqliteTransaction tx(*c);
+        storeMirrorVouchers(*c, businessId, *newer.value);
+        const LocalUnitOfWork leftovers = leftoverPostingDeletes(*c, businessId);
+        m_context.service<OfflineRepository>().writeUnit(*c, leftovers);
+        tx.commit();
+        if (!leftovers.isEmpty())
+            m_context.service<OfflineRepository>().unitStored({});
     } catch (const std::exception& e) {
         notice(kTakeOverNote, QString::fromUtf8(e.what()));
     }

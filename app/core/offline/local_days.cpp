@@ -1,8 +1,8 @@
-#include "bill_periods.h"
+#include "local_days.h"
 
 #include <QtCore/QDateTime>
 
-namespace tv::bill_periods {
+namespace tv::local_days {
 
 QByteArray within(const QByteArray& column)
 {
@@ -22,4 +22,4 @@ QVariantList binds(const QDate& first, const QDate& end)
     return {first.addDays(-1).toString(Qt::ISODate), end.addDays(1).toString(Qt::ISODate), utc(start), utc(stop), wall(first), wall(end)};
 }
 
-} // namespace tv::bill_periods
+} // namespace tv::local_days

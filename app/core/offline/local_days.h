@@ -1,12 +1,12 @@
 #pragma once
-// Whether a bill's stored date falls within a run of local days, as SQL: the rule by which the
-// records read their dates (a text that carries its zone, "Z" or "+05:00", by its instant; one
-// without by its wall clock), so a period's sums count the bills its lists show.
+// Whether a stored date falls within a run of local days, as SQL: the rule by which the records
+// read their dates (a text that carries its zone, "Z" or "+05:00", by its instant; one without by
+// its wall clock), so a period's sums count the rows its lists show.
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QVariantList>
 
-namespace tv::bill_periods {
+namespace tv::local_days {
 
 // The condition on the column, for the days from `first` up to, not including, `end`; bind
 // within(first, end) where it stands. A text range a day either side comes first, so an index on
@@ -14,4 +14,4 @@ namespace tv::bill_periods {
 QByteArray within(const QByteArray& column);
 QVariantList binds(const QDate& first, const QDate& end);
 
-} // namespace tv::bill_periods
+} // namespace tv::local_days

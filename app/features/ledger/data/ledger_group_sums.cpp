@@ -1,0 +1,282 @@
+#include "ledger_group_sums.h"
+
+#include "core/offline/sqlite_connection.h"
+#include "features/ledger/services/ledger_totals.h"
+#include "ledger_groups.h"
+#include "ledger_sums.h"
+#include "party_text_sql.h"
+
+#include <QtCore/QHash>
+
+namespace tv::ledger_group_sums {
+
+namespace {
+
+// What one entry adds to its group.
+struct Share {
+    QString id;
+    Part part;
+    Key key;
+    qint64 paisas;
+    qint64 cashIn = 0;
+};
+
+QVariant cellOf(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+// A ledger row's share, read by the record's own rules: its party as the combined list fills it
+// in, its signed amount and what it adds to the money taken in.
+Share ledgerShare(const SqliteCells& cells)
+{
+    using namespace ledger_groups;
+    const auto tagKey = textOrNone(cells, 3);
+    // Blank ids name no party, as the record reads them.
+    const auto party = ledgerParty(blankIsNone(textOrNone(cells, 1)), blankIsNone(textOrNone(cells, 2)),
+                                   tagKey ? party_text_sql::tagOfKey(*tagKey) : std::nullopt, textOrNone(cells, 4), textOrNone(cells, 5));
+    const TransactionType type = typeFromText(textOrNone(cells, 7).value_or(QString())).value_or(TransactionType::credit);
+    const TransactionSubType sub = subTypeFromText(textOrNone(cells, 6).value_or(QString())).value_or(defaultSubType(type));
+    const qint64 paisas = cells.integer(8);
+    TransactionModel probe;
+    probe.customerId = party.customerId;
+    probe.supplierId = party.supplierId;
+    probe.subType = sub;
+    probe.type = type;
+    Share s{QString::fromUtf8(cells.bytes(0)), Part::ledger, {cellOf(party.customerId), cellOf(party.supplierId), cellOf(tagKey)},
+            isPositive(sub) ? paisas : -paisas};
+    s.cashIn = ledger_totals::isMoneyIn(probe) ? paisas : ledger_totals::isMoneyBack(probe) ? -paisas : 0;
+    return s;
+}
+
+using ledger_groups::kCashListed;
+using ledger_groups::tagOf;
+
+// The rows of the business, or only those noted as changed since the sums were last put right.
+enum class Rows { all, changed };
+
+QByteArray onlyChanged(Rows rows, const char* id)
+{
+    return rows == Rows::all ? QByteArray() : " AND " + QByteArray(id) + " IN (SELECT id FROM _ledger_changed WHERE business_id = ?)";
+}
+
+// Each entry's share: its id, the cells that decide its party, its amount. The whole book is
+// walked in storage order: through an index every row would be a lookup of its own.
+void eachShare(SqliteConnection& c, const QString& businessId, Rows rows, const std::function<void(Share)>& take)
+{
+    using namespace ledger_sums;
+    const QVariantList binds = rows == Rows::all ? QVariantList{businessId} : QVariantList{businessId, businessId};
+    const auto visit = [&](Part part, int width) {
+        return [&take, part, width](const SqliteCells& cells) {
+            Share s{QString::fromUtf8(cells.bytes(0)), part, {}, cells.integer(width + 1)};
+            for (int i = 0; i < width; ++i)
+                s.key[size_t(i)] = cells.value(i + 1);
+            take(std::move(s));
+        };
+    };
+    const QByteArray scan = rows == Rows::all ? " NOT INDEXED" : "";
+
+    // The stored texts of the entry type and type are read by the record's own rule.
+    const QByteArray ledgerSql =
+        "SELECT t.id, t.customer_id, t.supplier_id, coalesce(" + tagOf("t.notes") + ", " + tagOf("t.description") +
+        "), m.party_type, m.party_id, t.sub_type, t.type, " + kPaisas + " FROM transactions t" + scan +
+        " LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
+        "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') AND " +
+        partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE t.business_id = ? AND " + kListed +
+        onlyChanged(rows, "t.id");
+    c.eachRow(ledgerSql, binds, [&](const SqliteCells& cells) { take(ledgerShare(cells)); });
+
+    // The names a description or category holds are kept whole: which of them name a party is
+    // read with the parties of the moment.
+    const QByteArray valid = "(e.party_type IN ('customer', 'supplier') AND coalesce(e.party_id, '') <> '')";
+    const QByteArray cashSql =
+        "SELECT e.id, CASE WHEN " + valid + " THEN e.party_type END, CASE WHEN " + valid + " THEN e.party_id END, CASE WHEN coalesce(e.description, '') <> '' THEN " +
+        tagOf("e.description") + " WHEN coalesce(e.category, '') <> '' THEN " + tagOf("e.category") +
+        " END, coalesce(e.description, '') <> '', CASE WHEN NOT " + valid + " THEN tv_name_key(e.description, 1) END, CASE WHEN NOT " +
+        valid + " THEN tv_name_key(e.category, 0) END, e.direction = 'cash_in', CAST(ROUND(e.amount * 100) AS INTEGER) FROM cash_entries e" +
+        scan + " WHERE e.business_id = ? AND " + kCashListed +
+        " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " + kListed + ")" +
+        onlyChanged(rows, "e.id");
+    c.eachRow(cashSql, binds, visit(Part::cash, 7));
+
+    // An expense names no party but by a tag; an untagged one changes no balance.
+    const QByteArray expenseSql =
+        "SELECT id, tag, paisas FROM (SELECT x.id AS id, CASE WHEN coalesce(x.description, '') <> '' THEN " + tagOf("x.description") +
+        " WHEN coalesce(x.category, '') <> '' THEN " + tagOf("x.category") +
+        " END AS tag, CAST(ROUND(x.amount * 100) AS INTEGER) AS paisas FROM expense_entries x WHERE x.business_id = ? AND "
+        "coalesce(x._sync_status, '') <> 'pending_delete' AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = x.id AND "
+        "t.business_id = x.business_id AND " +
+        QByteArray(kListed) + ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = x.business_id AND " +
+        kCashListed + ")" + onlyChanged(rows, "x.id") + ") WHERE tag IS NOT NULL";
+    c.eachRow(expenseSql, binds, visit(Part::expense, 1));
+}
+
+// One text per group of a part: two keys are one group when every cell is the same value.
+QByteArray hashKey(Part part, const Key& key)
+{
+    QByteArray out = QByteArray::number(int(part));
+    for (const QVariant& v : key) {
+        if (v.isNull()) {
+            out += "|n";
+        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            out += "|i" + QByteArray::number(v.toLongLong());
+        } else {
+            const QByteArray text = v.toString().toUtf8();
+            out += "|s" + QByteArray::number(text.size()) + ':' + text;
+        }
+    }
+    return out;
+}
+
+QVariantList keyBinds(const Key& key)
+{
+    QVariantList out;
+    for (const QVariant& v : key)
+        out << v;
+    return out;
+}
+
+// Every share grouped in memory, nothing written.
+QList<Group> groupedInMemory(SqliteConnection& c, const QString& businessId)
+{
+    QHash<QByteArray, qsizetype> at;
+    QList<Group> out;
+    eachShare(c, businessId, Rows::all, [&](Share s) {
+        const QByteArray k = hashKey(s.part, s.key);
+        const auto it = at.constFind(k);
+        if (it != at.constEnd()) {
+            out[*it].paisas += s.paisas;
+            out[*it].cashIn += s.cashIn;
+            return;
+        }
+        at.insert(k, out.size());
+        out.append({s.part, std::move(s.key), s.paisas, s.cashIn});
+    });
+    return out;
+}
+
+constexpr char kPartInsert[] = "INSERT INTO _ledger_parts (business_id, id, part, group_id, paisas, cash_in) VALUES (?, ?, ?, ?, ?, ?)";
+constexpr char kGroupInsert[] = "INSERT INTO _ledger_groups (group_id, business_id, part, k1, k2, k3, k4, k5, k6, k7, paisas, cash_in, entries) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+// The sums of the business worked out afresh from its rows.
+void fill(SqliteConnection& c, const QString& businessId)
+{
+    for (const char* table : {"_ledger_parts", "_ledger_groups", "_ledger_changed"})
+        c.run(QByteArray("DELETE FROM ") + table + " WHERE business_id = ?", {businessId});
+    struct Sum {
+        qint64 id;
+        Part part;
+        Key key;
+        qint64 paisas = 0;
+        qint64 cashIn = 0;
+        qint64 entries = 0;
+    };
+    QHash<QByteArray, qsizetype> at;
+    QList<Sum> sums;
+    qint64 next = c.scalar("SELECT coalesce(max(group_id), 0) FROM _ledger_groups").toLongLong() + 1;
+    eachShare(c, businessId, Rows::all, [&](Share s) {
+        const QByteArray k = hashKey(s.part, s.key);
+        auto it = at.constFind(k);
+        if (it == at.constEnd()) {
+            it = at.insert(k, sums.size());
+            sums.append({next++, s.part, std::move(s.key)});
+        }
+        Sum& sum = sums[*it];
+        sum.paisas += s.paisas;
+        sum.cashIn += s.cashIn;
+        ++sum.entries;
+        c.run(kPartInsert, {businessId, s.id, int(s.part), sum.id, s.paisas, s.cashIn});
+    });
+    for (const Sum& s : sums)
+        c.run(kGroupInsert, QVariantList{s.id, businessId, int(s.part)} + keyBinds(s.key) + QVariantList{s.paisas, s.cashIn, s.entries});
+    c.run("INSERT OR REPLACE INTO _ledger_sums_filled (business_id) VALUES (?)", {businessId});
+}
+
+// The shares of the rows changed since the last read moved to their groups now.
+void settleChanged(SqliteConnection& c, const QString& businessId)
+{
+    if (!c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = ?)", {businessId}).toBool())
+        return;
+    struct Delta {
+        qint64 paisas = 0;
+        qint64 cashIn = 0;
+        qint64 entries = 0;
+    };
+    QHash<qint64, Delta> deltas;
+    c.eachRow("SELECT group_id, paisas, cash_in FROM _ledger_parts WHERE business_id = ? AND id IN (SELECT id FROM _ledger_changed WHERE business_id = ?)",
+              {businessId, businessId}, [&](const SqliteCells& cells) {
+                  Delta& d = deltas[cells.integer(0)];
+                  d.paisas -= cells.integer(1);
+                  d.cashIn -= cells.integer(2);
+                  --d.entries;
+              });
+    c.run("DELETE FROM _ledger_parts WHERE business_id = ? AND id IN (SELECT id FROM _ledger_changed WHERE business_id = ?)",
+          {businessId, businessId});
+    QList<Share> shares;
+    eachShare(c, businessId, Rows::changed, [&](Share s) { shares.append(std::move(s)); });
+    for (const Share& s : shares) {
+        const QVariantList where = QVariantList{businessId, int(s.part)} + keyBinds(s.key);
+        QVariant group = c.scalar("SELECT group_id FROM _ledger_groups WHERE business_id = ? AND part = ? AND k1 IS ? AND k2 IS ? AND k3 IS ? "
+                                  "AND k4 IS ? AND k5 IS ? AND k6 IS ? AND k7 IS ?",
+                                  where);
+        if (group.isNull()) {
+            const qint64 id = c.scalar("SELECT coalesce(max(group_id), 0) + 1 FROM _ledger_groups").toLongLong();
+            c.run(kGroupInsert, QVariantList{id, businessId, int(s.part)} + keyBinds(s.key) + QVariantList{0, 0, 0});
+            group = id;
+        }
+        Delta& d = deltas[group.toLongLong()];
+        d.paisas += s.paisas;
+        d.cashIn += s.cashIn;
+        ++d.entries;
+        c.run(kPartInsert, {businessId, s.id, int(s.part), group, s.paisas, s.cashIn});
+    }
+    for (auto it = deltas.constBegin(); it != deltas.constEnd(); ++it) {
+        c.run("UPDATE _ledger_groups SET paisas = paisas + ?, cash_in = cash_in + ?, entries = entries + ? WHERE group_id = ?",
+              {it->paisas, it->cashIn, it->entries, it.key()});
+        c.run("DELETE FROM _ledger_groups WHERE group_id = ? AND entries <= 0", {it.key()});
+    }
+    c.run("DELETE FROM _ledger_changed WHERE business_id = ?", {businessId});
+}
+
+} // namespace
+
+Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>& names)
+{
+    party_text_sql::addTo(c);
+    Groups out;
+    if (c.scalar("PRAGMA query_only").toInt() != 0) {
+        out.groups = groupedInMemory(c, businessId);
+        return out;
+    }
+    {
+        SqliteSavepoint settling(c);
+        if (c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_sums_filled WHERE business_id = ?)", {businessId}).toBool())
+            settleChanged(c, businessId);
+        else
+            fill(c, businessId);
+        settling.release();
+    }
+    using Kind = SqliteCells::Kind;
+    const auto named = [&](const SqliteCells& cells, int i) {
+        return cells.kind(i) != Kind::null && names.contains(QString::fromUtf8(cells.bytes(i)));
+    };
+    c.eachRow("SELECT part, k1, k2, k3, k4, k5, k6, k7, paisas, cash_in FROM _ledger_groups WHERE business_id = ?", {businessId},
+              [&](const SqliteCells& cells) {
+                  // A cash-book group without party columns or a tag whose texts name none of the
+                  // parties is only the money it took in: most of a big cash book.
+                  if (Part(cells.integer(0)) == Part::cash && cells.kind(1) == Kind::null && cells.kind(2) == Kind::null
+                      && cells.kind(3) == Kind::null && !named(cells, 5) && !named(cells, 6)) {
+                      if (cells.integer(7) != 0)
+                          out.unnamedCashIn += cells.integer(8);
+                      return;
+                  }
+                  Group g{Part(cells.integer(0)), {}, cells.integer(8), cells.integer(9)};
+                  for (int i = 0; i < 7; ++i)
+                      g.key[size_t(i)] = cells.value(i + 1);
+                  out.groups.append(std::move(g));
+              });
+    return out;
+}
+
+} // namespace tv::ledger_group_sums

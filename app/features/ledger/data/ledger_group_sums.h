@@ -1,0 +1,46 @@
+#pragma once
+// The sums of the book's groups (entries that share what decides their party), kept in the file:
+// each entry's share is stored beside its group's sum, and the rows changed since the last read
+// (the tables' triggers note them) are put right before the groups are read. A file with rows but
+// no sums yet for the business has them worked out once. Throws SqliteError.
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <array>
+
+namespace tv {
+
+class SqliteConnection;
+
+namespace ledger_group_sums {
+
+// Where a group's entries come from: the ledger, the cash book's own entries, the expenses.
+enum class Part { ledger = 0, cash = 1, expense = 2 };
+
+// The cells that decide a group's party (unused ones are null). A ledger group is keyed by its
+// party as the combined list fills it in and its tag, and sums its signed amounts and what it adds
+// to the money taken in; a cash-book group by the cells its party is resolved from with the
+// parties of the moment, and sums its amounts.
+using Key = std::array<QVariant, 7>;
+struct Group {
+    Part part;
+    Key key;
+    qint64 paisas = 0;
+    qint64 cashIn = 0;
+};
+
+struct Groups {
+    QList<Group> groups;
+    // What the cash book's groups that name no party took in: no party columns, no tag, and no
+    // description or category that is one of the names.
+    qint64 unnamedCashIn = 0;
+};
+// Every group of the business, its sums current; names are the whole-name keys of its parties. A
+// file that takes no writes (the read-only stand-in of an unusable one) has them worked out in
+// memory, every group listed.
+Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>& names);
+
+} // namespace ledger_group_sums
+} // namespace tv
