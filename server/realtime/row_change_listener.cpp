@@ -11,6 +11,11 @@ namespace tvb {
 namespace {
 // How soon a change made outside this server's requests reaches subscribers.
 constexpr int kBackstopMs = 250;
+// Under a stream of commits the queue is taken at most this often, each time all that came since:
+// a drain per write would cost the database as much as the writes themselves.
+constexpr int kDrainGapMs = 5;
+// How long taken changes may hold their pages while changes keep coming.
+constexpr int kVacuumGapMs = 1000;
 constexpr int kFirstRetryMs = 250;
 constexpr int kLongestRetryMs = 5000;
 
@@ -19,7 +24,9 @@ constexpr int kLongestRetryMs = 5000;
 const QByteArray kDrain = "WITH taken AS (DELETE FROM realtime.pending_changes RETURNING seq, payload) "
                           "SELECT payload FROM taken ORDER BY seq";
 
-// The trailing pages stay: cutting them would lock out the writers queueing changes meanwhile.
+// Inserts reuse a page only once a vacuum has said it is free: without one the queue grows by
+// every change and each drain reads all of it. The trailing pages stay: cutting them would lock
+// out the writers queueing changes meanwhile.
 const QByteArray kFreeTaken = "VACUUM (TRUNCATE false) realtime.pending_changes";
 
 QMutex listenersLock;
@@ -30,11 +37,15 @@ std::vector<RowChangeListener*>& listeners()
 }
 } // namespace
 
-RowChangeListener::RowChangeListener(QObject* parent) : QObject(parent), m_backstop(this), m_retry(this)
+RowChangeListener::RowChangeListener(QObject* parent) : QObject(parent), m_backstop(this), m_pace(this), m_retry(this)
 {
     m_retry.setSingleShot(true);
+    m_pace.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &RowChangeListener::reconnect);
     connect(&m_backstop, &QTimer::timeout, this, &RowChangeListener::drain);
+    connect(&m_pace, &QTimer::timeout, this, &RowChangeListener::drain);
+    m_sinceDrain.start();
+    m_sinceVacuum.start();
     const QMutexLocker hold(&listenersLock);
     listeners().push_back(this);
 }
@@ -71,31 +82,52 @@ void RowChangeListener::poke()
     // Many requests committing together make one drain.
     if (m_poked.exchange(true))
         return;
-    QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { drainSoon(); }, Qt::QueuedConnection);
+}
+
+void RowChangeListener::drainSoon()
+{
+    m_poked = false;
+    // Already due: the changes that asked meanwhile go with that drain.
+    if (m_pace.isActive())
+        return;
+    const qint64 since = m_sinceDrain.elapsed();
+    if (since >= kDrainGapMs)
+        drain();
+    else
+        m_pace.start(int(kDrainGapMs - since));
 }
 
 void RowChangeListener::drain()
 {
-    m_poked = false;
+    m_pace.stop();
     if (!m_watching || m_retry.isActive())
         return;
+    m_sinceDrain.restart();
     try {
         const PgResult taken = m_conn.exec(kDrain);
         m_failures = 0;
-        // Inserts reuse a page only once a vacuum has said it is free: without one the queue
-        // grows by every change until autovacuum comes by, and each drain reads all of it. Done
-        // before the changes are handed on, so the pages are free when their subscribers hear.
-        if (taken.rows() > 0) {
-            try {
-                m_conn.execScript(kFreeTaken);
-            } catch (const PgError&) {
-                // The changes are taken and go on; a broken connection shows on the next drain.
-            }
-        }
+        m_unfreed = m_unfreed || taken.rows() > 0;
+        // A vacuum costs more than a drain: one a moment under load, and one once the changes
+        // stop, so a quiet queue keeps no dead rows. Done before the changes are handed on, so
+        // the pages are free when their subscribers hear.
+        if (m_unfreed && (taken.rows() == 0 || m_sinceVacuum.elapsed() >= kVacuumGapMs))
+            freeTaken();
         for (int i = 0; i < taken.rows(); ++i)
             emit rowChange(taken.value(i, 0));
     } catch (const PgError& e) {
         lost(e.message);
+    }
+}
+
+void RowChangeListener::freeTaken()
+{
+    m_sinceVacuum.restart();
+    try {
+        m_conn.execScript(kFreeTaken);
+        m_unfreed = false;
+    } catch (const PgError&) {
+        // The changes are taken and go on; a broken connection shows on the next drain.
     }
 }
 

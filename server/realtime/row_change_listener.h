@@ -1,11 +1,13 @@
 #pragma once
 // The connection that takes every row change the tables announce out of their queue, in the
-// order queued, and hands each on. It takes them at once when a request of this server has
-// committed (see changesCommitted) and every moment otherwise, for changes made by anything else
+// order queued, and hands each on. It takes them soon after a request of this server has
+// committed (see changesCommitted: at once when quiet, at a steady pace under load) and every
+// moment otherwise, for changes made by anything else
 // (a console, a job). When PostgreSQL goes away (a restart, a dropped connection) it connects
 // again, a little later each time, so realtime does not fall silent for good.
 #include "pg/pg_connection.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 
@@ -34,7 +36,9 @@ signals:
 
 private:
     void poke();
+    void drainSoon();
     void drain();
+    void freeTaken();
     void lost(const QString& why);
     void retryLater();
     void reconnect();
@@ -42,8 +46,12 @@ private:
     PgConnection m_conn;
     QString m_conninfo;
     QTimer m_backstop;
+    QTimer m_pace;
     QTimer m_retry;
+    QElapsedTimer m_sinceDrain;
+    QElapsedTimer m_sinceVacuum;
     bool m_watching = false;
+    bool m_unfreed = false; // changes were taken since the last vacuum
     std::atomic<bool> m_poked{false};
     int m_failures = 0;
 };

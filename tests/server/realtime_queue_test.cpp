@@ -98,10 +98,15 @@ TEST_F(RealtimeQueueTest, ChangesMadeOutsideAnyRequestReachSubscribersInOrder)
 }
 
 // Changes taken free their pages for the next ones: a queue that only grew would make every
-// drain read all the changes it ever held.
+// drain read all the changes it ever held. The hub frees them a little after it took them, so
+// each round waits until the queue's free space map says every page is free again.
 TEST_F(RealtimeQueueTest, TheQueueReusesThePagesOfChangesTaken)
 {
     constexpr int kRows = 500;
+    harness->sql("CREATE EXTENSION IF NOT EXISTS pg_freespacemap SCHEMA extensions");
+    const auto allPagesFree = [&] {
+        return harness->sql("SELECT count(*) FROM extensions.pg_freespace('realtime.pending_changes') WHERE avail < 4096") == "0";
+    };
     QList<qint64> sizes;
     for (int round = 0; round < 3; ++round) {
         harness->sql(QStringLiteral("INSERT INTO public.customers (id, business_id, name, phone_number) "
@@ -112,6 +117,8 @@ TEST_F(RealtimeQueueTest, TheQueueReusesThePagesOfChangesTaken)
         const int expected = kRows * (round + 1);
         Socket::wait([&] { return watcher->count(Socket::isRowChange) >= expected; });
         ASSERT_EQ(watcher->count(Socket::isRowChange), expected) << "round " << round;
+        Socket::wait(allPagesFree);
+        ASSERT_TRUE(allPagesFree()) << "round " << round << ": the pages of the changes taken stay in use";
         sizes << harness->sql("SELECT pg_relation_size('realtime.pending_changes')").toLongLong();
     }
     EXPECT_LE(sizes.last(), sizes.first()) << "queue sizes after each round: " << sizes[0] << ", " << sizes[1] << ", " << sizes[2];
