@@ -110,17 +110,19 @@ TEST_F(RealtimeNoticesTest, EveryChangedRowIsAnnouncedWithItsRowAsItIsAndWas)
 }
 
 // The announcing function runs once a statement: a push of a thousand rows is one run, not a
-// thousand.
+// thousand. Its rows' notice texts are built within its one statement, not by a call per row.
 TEST_F(RealtimeNoticesTest, AStatementOfManyRowsRunsTheAnnouncingFunctionOnce)
 {
     const QByteArray b = owner.businessId.toUtf8();
-    writer.execScript("SET track_functions = 'pl'");
+    // Calls of functions in SQL too: one built into the statement is no call.
+    writer.execScript("SET track_functions = 'all'");
     writer.exec("BEGIN");
-    const auto runs = [&] {
-        return writer.scalar("SELECT coalesce(sum(calls), 0) FROM pg_stat_xact_user_functions WHERE funcname = 'tv_notify_change'")
+    const auto callsOf = [&](const QByteArray& function) {
+        return writer.scalar("SELECT coalesce(sum(calls), 0) FROM pg_stat_xact_user_functions WHERE funcname = $1", {function})
             .value_or("-1")
             .toInt();
     };
+    const auto runs = [&] { return callsOf("tv_notify_change"); };
     const std::pair<const char*, QByteArray> statements[] = {
         {"insert", "INSERT INTO public.customers (id, business_id, name, phone_number) SELECT 'many-' || g, $1, 'Row ' || g, '0300' "
                    "FROM generate_series(1, 50) g"},
@@ -128,9 +130,10 @@ TEST_F(RealtimeNoticesTest, AStatementOfManyRowsRunsTheAnnouncingFunctionOnce)
         {"delete", "DELETE FROM public.customers WHERE business_id = $1"},
     };
     for (const auto& [name, sql] : statements) {
-        const int before = runs();
+        const int before = runs(), rowCallsBefore = callsOf("tv_row_notice");
         writer.exec(sql, {b});
         EXPECT_EQ(runs() - before, 1) << name;
+        EXPECT_EQ(callsOf("tv_row_notice") - rowCallsBefore, 0) << name << ": a call per row";
     }
     writer.exec("ROLLBACK");
 }
