@@ -108,9 +108,8 @@ void RowChangeListener::drain()
         const PgResult taken = m_conn.exec(kDrain);
         m_failures = 0;
         m_unfreed = m_unfreed || taken.rows() > 0;
-        // A vacuum costs more than a drain: one a moment under load, and one once the changes
-        // stop, so a quiet queue keeps no dead rows. Done before the changes are handed on, so
-        // the pages are free when their subscribers hear.
+        // A vacuum costs more than a drain: one a second under load, and one at the first drain
+        // that finds nothing, so a quiet queue keeps no dead rows.
         if (m_unfreed && (taken.rows() == 0 || m_sinceVacuum.elapsed() >= kVacuumGapMs))
             freeTaken();
         for (int i = 0; i < taken.rows(); ++i)

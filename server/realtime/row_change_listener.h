@@ -2,9 +2,9 @@
 // The connection that takes every row change the tables announce out of their queue, in the
 // order queued, and hands each on. It takes them soon after a request of this server has
 // committed (see changesCommitted: at once when quiet, at a steady pace under load) and every
-// moment otherwise, for changes made by anything else
-// (a console, a job). When PostgreSQL goes away (a restart, a dropped connection) it connects
-// again, a little later each time, so realtime does not fall silent for good.
+// moment otherwise, for changes made by anything else (a console, a job). When PostgreSQL goes
+// away (a restart, a dropped connection) it connects again, a little later each time, so
+// realtime does not fall silent for good.
 #include "pg/pg_connection.h"
 
 #include <QtCore/QElapsedTimer>
