@@ -1,95 +1,148 @@
 #include "row_change_listener.h"
 
-#include <QtCore/QSocketNotifier>
-#include <libpq-fe.h>
+#include <QtCore/QMutex>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace tvb {
 
 namespace {
-constexpr int kHealthCheckMs = 10000;
+// How soon a change made outside this server's requests reaches subscribers.
+constexpr int kBackstopMs = 250;
+// Under a stream of commits the queue is taken at most this often, each time all that came since:
+// a drain per write would cost the database as much as the writes themselves.
+constexpr int kDrainGapMs = 5;
+// How long taken changes may hold their pages while changes keep coming.
+constexpr int kVacuumGapMs = 1000;
 constexpr int kFirstRetryMs = 250;
 constexpr int kLongestRetryMs = 5000;
+
+// Whatever has committed, oldest first. A change queued earlier but committed later than another
+// is simply taken by a later drain.
+const QByteArray kDrain = "WITH taken AS (DELETE FROM realtime.pending_changes RETURNING seq, payload) "
+                          "SELECT payload FROM taken ORDER BY seq";
+
+// Inserts reuse a page only once a vacuum has said it is free: without one the queue grows by
+// every change and each drain reads all of it. The trailing pages stay: cutting them would lock
+// out the writers queueing changes meanwhile.
+const QByteArray kFreeTaken = "VACUUM (TRUNCATE false) realtime.pending_changes";
+
+QMutex listenersLock;
+std::vector<RowChangeListener*>& listeners()
+{
+    static std::vector<RowChangeListener*> all;
+    return all;
+}
 } // namespace
 
-RowChangeListener::RowChangeListener(QObject* parent) : QObject(parent), m_retry(this), m_health(this)
+RowChangeListener::RowChangeListener(QObject* parent) : QObject(parent), m_backstop(this), m_pace(this), m_retry(this)
 {
     m_retry.setSingleShot(true);
+    m_pace.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &RowChangeListener::reconnect);
-    // A connection whose peer vanished without a word shows it only when used.
-    connect(&m_health, &QTimer::timeout, this, &RowChangeListener::probe);
+    connect(&m_backstop, &QTimer::timeout, this, &RowChangeListener::drain);
+    connect(&m_pace, &QTimer::timeout, this, &RowChangeListener::drain);
+    m_sinceDrain.start();
+    m_sinceVacuum.start();
+    const QMutexLocker hold(&listenersLock);
+    listeners().push_back(this);
 }
 
 RowChangeListener::~RowChangeListener()
 {
-    delete m_notifier;
+    const QMutexLocker hold(&listenersLock);
+    auto& all = listeners();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 void RowChangeListener::open(const QString& conninfo)
 {
     m_conninfo = conninfo;
     m_conn.open(conninfo);
-    m_conn.exec("LISTEN tv_row_changes");
 }
 
 void RowChangeListener::watch()
 {
-    listen();
-    m_health.start(kHealthCheckMs);
+    m_watching = true;
+    m_backstop.start(kBackstopMs);
+    drain();
 }
 
-void RowChangeListener::listen()
+void RowChangeListener::changesCommitted()
 {
-    delete m_notifier;
-    m_notifier = new QSocketNotifier(PQsocket(m_conn.raw()), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &RowChangeListener::drain);
-    // Anything that arrived before the notifier existed.
-    drain();
+    const QMutexLocker hold(&listenersLock);
+    for (RowChangeListener* l : listeners())
+        l->poke();
+}
+
+void RowChangeListener::poke()
+{
+    // Many requests committing together make one drain.
+    if (m_poked.exchange(true))
+        return;
+    QMetaObject::invokeMethod(this, [this] { drainSoon(); }, Qt::QueuedConnection);
+}
+
+void RowChangeListener::drainSoon()
+{
+    m_poked = false;
+    // Already due: the changes that asked meanwhile go with that drain.
+    if (m_pace.isActive())
+        return;
+    const qint64 since = m_sinceDrain.elapsed();
+    if (since >= kDrainGapMs)
+        drain();
+    else
+        m_pace.start(int(kDrainGapMs - since));
 }
 
 void RowChangeListener::drain()
 {
-    PGconn* c = m_conn.raw();
-    if (!c || !PQconsumeInput(c)) {
-        lost(c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QString());
+    m_pace.stop();
+    if (!m_watching || m_retry.isActive())
         return;
-    }
-    while (PGnotify* n = PQnotifies(c)) {
-        const QByteArray payload(n->extra);
-        PQfreemem(n);
-        emit rowChange(payload);
-    }
-    if (PQstatus(c) != CONNECTION_OK)
-        lost(QString::fromUtf8(PQerrorMessage(c)).trimmed());
-}
-
-void RowChangeListener::probe()
-{
-    if (!m_notifier)
-        return;
+    m_sinceDrain.restart();
     try {
-        m_conn.exec("SELECT 1");
+        const PgResult taken = m_conn.exec(kDrain);
+        m_failures = 0;
+        m_unfreed = m_unfreed || taken.rows() > 0;
+        // A vacuum costs more than a drain: one a second under load, and one at the first drain
+        // that finds nothing, so a quiet queue keeps no dead rows.
+        if (m_unfreed && (taken.rows() == 0 || m_sinceVacuum.elapsed() >= kVacuumGapMs))
+            freeTaken();
+        for (int i = 0; i < taken.rows(); ++i)
+            emit rowChange(taken.value(i, 0));
     } catch (const PgError& e) {
         lost(e.message);
-        return;
     }
-    drain();
+}
+
+void RowChangeListener::freeTaken()
+{
+    m_sinceVacuum.restart();
+    try {
+        m_conn.execScript(kFreeTaken);
+        m_unfreed = false;
+    } catch (const PgError&) {
+        // The changes are taken and go on; a broken connection shows on the next drain.
+    }
 }
 
 void RowChangeListener::lost(const QString& why)
 {
-    if (!m_notifier)
+    if (m_retry.isActive())
         return;
-    // The notifier watches the connection's socket, which reconnecting closes; it may be the
-    // sender of the signal being handled, so it goes once control is back in the event loop.
-    m_notifier->setEnabled(false);
-    m_notifier->deleteLater();
-    m_notifier = nullptr;
-    std::fprintf(stderr, "realtime: lost the row-change connection (%s); connecting again\n", qPrintable(why));
-    m_failures = 0;
-    m_retry.start(kFirstRetryMs);
+    // Said once, not on every try of a database that stays away.
+    if (m_failures == 0)
+        std::fprintf(stderr, "realtime: lost the row-change connection (%s); connecting again\n", qPrintable(why));
+    retryLater();
+}
+
+void RowChangeListener::retryLater()
+{
+    m_retry.start(std::min(kLongestRetryMs, kFirstRetryMs << std::min(m_failures++, 5)));
 }
 
 void RowChangeListener::reconnect()
@@ -97,13 +150,14 @@ void RowChangeListener::reconnect()
     try {
         open(m_conninfo);
     } catch (const PgError&) {
-        m_retry.start(std::min(kLongestRetryMs, kFirstRetryMs << std::min(++m_failures, 5)));
+        retryLater();
         return;
     }
-    // Changes made while the connection was down were not heard; subscribers catch up on their
-    // next read, as after any reconnect of their own.
-    std::fprintf(stderr, "realtime: listening for row changes again\n");
-    listen();
+    // Changes queued while the connection was down wait for it; those lost with a crashed
+    // database are caught up by subscribers on their next read, as after any reconnect of their own.
+    drain();
+    if (m_failures == 0)
+        std::fprintf(stderr, "realtime: taking row changes again\n");
 }
 
 } // namespace tvb

@@ -1,13 +1,17 @@
 #pragma once
-// The LISTEN connection that hears every row change the tables announce. When PostgreSQL goes
-// away (a restart, a dropped connection) it connects again, a little later each time, and
-// listens again, so realtime does not fall silent for good.
+// The connection that takes every row change the tables announce out of their queue, in the
+// order queued, and hands each on. It takes them soon after a request of this server has
+// committed (see changesCommitted: at once when quiet, at a steady pace under load) and every
+// moment otherwise, for changes made by anything else (a console, a job). When PostgreSQL goes
+// away (a restart, a dropped connection) it connects again, a little later each time, so
+// realtime does not fall silent for good.
 #include "pg/pg_connection.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 
-class QSocketNotifier;
+#include <atomic>
 
 namespace tvb {
 
@@ -17,27 +21,38 @@ public:
     explicit RowChangeListener(QObject* parent = nullptr);
     ~RowChangeListener() override;
 
-    // Connects and listens; throws PgError when the database cannot be reached.
+    // Connects; throws PgError when the database cannot be reached.
     void open(const QString& conninfo);
-    // Starts reading; called in the thread the listener lives in.
+    // Starts taking changes; called in the thread the listener lives in.
     void watch();
-    bool isListening() const { return m_notifier != nullptr; }
+    bool isListening() const { return m_watching && !m_retry.isActive(); }
+
+    // A request of this process committed: every listener here takes the queue's changes without
+    // waiting for its timer. Safe from any thread.
+    static void changesCommitted();
 
 signals:
     void rowChange(const QByteArray& payload);
 
 private:
-    void listen();
+    void poke();
+    void drainSoon();
     void drain();
+    void freeTaken();
     void lost(const QString& why);
+    void retryLater();
     void reconnect();
-    void probe();
 
     PgConnection m_conn;
     QString m_conninfo;
-    QSocketNotifier* m_notifier = nullptr;
+    QTimer m_backstop;
+    QTimer m_pace;
     QTimer m_retry;
-    QTimer m_health;
+    QElapsedTimer m_sinceDrain;
+    QElapsedTimer m_sinceVacuum;
+    bool m_watching = false;
+    bool m_unfreed = false; // changes were taken since the last vacuum
+    std::atomic<bool> m_poked{false};
     int m_failures = 0;
 };
 

@@ -1,14 +1,10 @@
-// The notices PostgreSQL sends the realtime hub for row changes: one per changed row, with the
+// The notices PostgreSQL queues for the realtime hub for row changes: one per changed row, with the
 // row as it now is and as it was, a large row's images left out; and one run of the announcing
 // function per statement, however many rows it changes.
 #include "pg/pg_connection.h"
 #include "server_fixture.h"
-#include "support/wait_limit.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonDocument>
-#include <libpq-fe.h>
-#include <poll.h>
 
 namespace tv::test {
 namespace {
@@ -20,30 +16,22 @@ protected:
     void SetUp() override
     {
         ServerTest::SetUp();
-        ASSERT_NO_THROW(listener.open(harness->conninfo()));
-        listener.exec("LISTEN tv_row_changes");
         ASSERT_NO_THROW(writer.open(harness->conninfo()));
         owner = newOwner("Ali");
     }
 
-    // The notices of this owner's customers, in the order sent, once `count` have come (or the
-    // limit is up).
-    QList<QJsonObject> take(int count, std::chrono::milliseconds limit = kWaitLimit)
+    // The notices of this owner's customers queued by the writer's open transaction, in the order
+    // queued, since the last take: uncommitted, the server's hub cannot take them first.
+    QList<QJsonObject> take()
     {
         QList<QJsonObject> got;
-        QElapsedTimer waited;
-        waited.start();
-        PGconn* c = listener.raw();
-        while (got.size() < count && waited.elapsed() < limit.count()) {
-            pollfd fd{PQsocket(c), POLLIN, 0};
-            poll(&fd, 1, 50);
-            PQconsumeInput(c);
-            while (PGnotify* n = PQnotifies(c)) {
-                const QJsonObject notice = QJsonDocument::fromJson(QByteArray(n->extra)).object();
-                PQfreemem(n);
-                if (notice.value("table") == "customers" && notice.value("business_id") == owner.businessId)
-                    got.append(notice);
-            }
+        const tvb::PgResult r = writer.exec("SELECT seq, payload FROM realtime.pending_changes WHERE seq > $1 ORDER BY seq",
+                                            {QByteArray::number(lastSeq)});
+        for (int i = 0; i < r.rows(); ++i) {
+            lastSeq = r.value(i, 0).toLongLong();
+            const QJsonObject notice = QJsonDocument::fromJson(r.value(i, 1)).object();
+            if (notice.value("table") == "customers" && notice.value("business_id") == owner.businessId)
+                got.append(notice);
         }
         return got;
     }
@@ -58,8 +46,9 @@ protected:
         return out;
     }
 
-    PgConnection listener, writer;
+    PgConnection writer;
     Owner owner;
+    qint64 lastSeq = 0;
 };
 
 TEST_F(RealtimeNoticesTest, EveryChangedRowIsAnnouncedWithItsRowAsItIsAndWas)
@@ -88,11 +77,12 @@ TEST_F(RealtimeNoticesTest, EveryChangedRowIsAnnouncedWithItsRowAsItIsAndWas)
     };
     // Ids of this business alone ("n-c" in the steps), as a deleted id is never taken again.
     const QString prefix = owner.businessId.left(8) + QStringLiteral("-c");
+    writer.exec("BEGIN");
     for (const Step& step : steps) {
         const QHash<QString, QJsonObject> before = images();
         writer.exec(QByteArray(step.sql).replace("n-c", prefix.toUtf8()), step.params);
         const QHash<QString, QJsonObject> after = images();
-        const QList<QJsonObject> notices = take(int(step.expected.size()));
+        const QList<QJsonObject> notices = take();
         QStringList seen;
         for (const QJsonObject& n : notices) {
             const QString type = n.value("type").toString(), id = n.value("id").toString();
@@ -115,21 +105,24 @@ TEST_F(RealtimeNoticesTest, EveryChangedRowIsAnnouncedWithItsRowAsItIsAndWas)
         expected.sort();
         EXPECT_EQ(seen, expected) << step.name;
     }
-    EXPECT_TRUE(take(1, std::chrono::milliseconds(300)).isEmpty()) << "no notice beyond one per changed row";
+    EXPECT_TRUE(take().isEmpty()) << "no notice beyond one per changed row";
+    writer.exec("ROLLBACK");
 }
 
 // The announcing function runs once a statement: a push of a thousand rows is one run, not a
-// thousand.
+// thousand. Its rows' notice texts are built within its one statement, not by a call per row.
 TEST_F(RealtimeNoticesTest, AStatementOfManyRowsRunsTheAnnouncingFunctionOnce)
 {
     const QByteArray b = owner.businessId.toUtf8();
-    writer.execScript("SET track_functions = 'pl'");
+    // Calls of functions in SQL too: one built into the statement is no call.
+    writer.execScript("SET track_functions = 'all'");
     writer.exec("BEGIN");
-    const auto runs = [&] {
-        return writer.scalar("SELECT coalesce(sum(calls), 0) FROM pg_stat_xact_user_functions WHERE funcname = 'tv_notify_change'")
+    const auto callsOf = [&](const QByteArray& function) {
+        return writer.scalar("SELECT coalesce(sum(calls), 0) FROM pg_stat_xact_user_functions WHERE funcname = $1", {function})
             .value_or("-1")
             .toInt();
     };
+    const auto runs = [&] { return callsOf("tv_notify_change"); };
     const std::pair<const char*, QByteArray> statements[] = {
         {"insert", "INSERT INTO public.customers (id, business_id, name, phone_number) SELECT 'many-' || g, $1, 'Row ' || g, '0300' "
                    "FROM generate_series(1, 50) g"},
@@ -137,9 +130,10 @@ TEST_F(RealtimeNoticesTest, AStatementOfManyRowsRunsTheAnnouncingFunctionOnce)
         {"delete", "DELETE FROM public.customers WHERE business_id = $1"},
     };
     for (const auto& [name, sql] : statements) {
-        const int before = runs();
+        const int before = runs(), rowCallsBefore = callsOf("tv_row_notice");
         writer.exec(sql, {b});
         EXPECT_EQ(runs() - before, 1) << name;
+        EXPECT_EQ(callsOf("tv_row_notice") - rowCallsBefore, 0) << name << ": a call per row";
     }
     writer.exec("ROLLBACK");
 }
