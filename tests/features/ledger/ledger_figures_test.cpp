@@ -211,6 +211,20 @@ const QList<Case>& cases()
            ledgerRaw({"r6", 11, S::paymentGiven, "c1"}, {{"_sync_status", "pending_delete"}})},
           {},
           {}}},
+        {"parties the engine is asked about beside parties reached by their ids alone",
+         {{customer("c1", "Ali", "", 400), customer("c2", "Khalid", "0300 5555555", 150),
+           customer("c3", "Zara", "0300 5555555", 0, true), customer("c4", "Noman", "", 300), customer("s1", "Same id", ""),
+           customer("c5", "Hina", "0333 1212121", 0, true)},
+          {supplier("s1", "Mart", "", 80), supplier("s2", "Noman", "")},
+          {ledger({"d1", 100, S::creditEntry, "c1"}), ledger({"d2", 100, S::paymentReceived, "c4"}),
+           ledger({"d3", 100, S::creditEntry, "c4"}), ledger({"d4", 60, S::creditEntry, "c3"}),
+           ledger({"d5", 45, S::creditEntry, "c5"}), ledger({"d6", 30, S::creditEntry, {}, "c2"}),
+           ledger({"d7", 20, S::creditEntry, "s1"}), ledger({"d8", 15, S::debitEntry, {}, {}, "[Party:supplier:s1:Mart]"}),
+           ledger({"d9", 12, S::creditEntry, "ghost", {}, "[Party:customer:ghost:Ghost]"}),
+           ledger({"d10", 9, S::creditEntry, {}, {}, "[Party:customer:ghost:Ghost]"}),
+           ledger({"d11", 7, S::paymentGiven, {}, {}, "[Party:supplier::Noman]"}), ledger({"d12", 5, S::creditEntry, "unlisted"})},
+          {},
+          {}}},
     };
     return all;
 }

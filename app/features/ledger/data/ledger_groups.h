@@ -31,6 +31,15 @@ struct Book {
 };
 Book read(SqliteConnection& c, const QString& businessId, const Parties& parties);
 
+// What the parties of each kind owe and are owed, exactly as PartyLedger::netBalance over the
+// book gives it, without making the engine of every party: the home's figures.
+struct Net {
+    NetLedgerBalance customers;
+    NetLedgerBalance suppliers;
+    Money totalCashIn;
+};
+Net readNet(SqliteConnection& c, const QString& businessId, const Parties& parties);
+
 // What the books' reads share.
 std::optional<QString> textOrNone(const SqliteCells& cells, int i);
 // A party id as the records read it: a blank one is none.
