@@ -41,7 +41,7 @@ QByteArray givesMoneyBack()
 
 PartyTotals partyTotals(SqliteConnection& c, const QString& businessId)
 {
-    const ledger_groups::Net net = ledger_groups::readNet(c, businessId, ledger_groups::readParties(c, businessId));
+    const ledger_groups::Net net = ledger_groups::readNet(c, businessId, ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left));
     return {net.customers, net.suppliers};
 }
 
@@ -148,12 +148,12 @@ Money cashReceivedOn(SqliteConnection& c, const QString& businessId, const QDate
 
 Money cashReceivedOn(SqliteConnection& c, const QString& businessId, const QDate& day)
 {
-    return cashReceivedOn(c, businessId, day, ledger_groups::readParties(c, businessId));
+    return cashReceivedOn(c, businessId, day, ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left));
 }
 
 Money debitsOn(SqliteConnection& c, const QString& businessId, const QDate& day)
 {
-    return debitsOn(c, businessId, day, ledger_groups::readParties(c, businessId));
+    return debitsOn(c, businessId, day, ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left));
 }
 
 QList<TransactionModel> newestEntries(SqliteConnection& c, const QString& businessId, int count)
@@ -182,7 +182,7 @@ QList<TransactionModel> newestEntries(SqliteConnection& c, const QString& busine
 DashboardStats dashboard(SqliteConnection& c, const QString& businessId, const QDateTime& now)
 {
     const QDate today = now.toLocalTime().date();
-    const ledger_groups::Parties parties = ledger_groups::readParties(c, businessId);
+    const ledger_groups::Parties parties = ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left);
     const ledger_groups::Net net = ledger_groups::readNet(c, businessId, parties);
     DashboardStats s;
     s.todayReceived = cashReceivedOn(c, businessId, today, parties);

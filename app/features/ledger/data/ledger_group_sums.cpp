@@ -316,12 +316,14 @@ void settleChanged(SqliteConnection& c, const QString& businessId)
     c.run("DELETE FROM _ledger_changed WHERE business_id = ?", {businessId});
 }
 
-// The sums of the business made current. In a transaction of its own the write lock is taken
-// before anything is read: a deferred transaction that read first meets SQLITE_BUSY_SNAPSHOT when
+} // namespace
+
+// In a transaction of its own the write lock is taken before anything is read: a deferred transaction that read first meets SQLITE_BUSY_SNAPSHOT when
 // another connection wrote meanwhile, and no wait helps it. Inside a caller's transaction the
 // snapshot is the caller's.
 void settle(SqliteConnection& c, const QString& businessId)
 {
+    party_text_sql::addTo(c);
     const auto filled = [&] { return c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_sums_filled WHERE business_id = ?)", {businessId}).toBool(); };
     if (sqlite3_get_autocommit(c.raw()) == 0) {
         SqliteSavepoint settling(c);
@@ -340,8 +342,6 @@ void settle(SqliteConnection& c, const QString& businessId)
     settleChanged(c, businessId);
     settling.commit();
 }
-
-} // namespace
 
 Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>& names)
 {

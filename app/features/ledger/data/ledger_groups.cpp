@@ -32,7 +32,7 @@ TransactionModel groupEntry(const movement_entries::CashParty& party, qint64 sig
     return t;
 }
 
-QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, const QString& businessId, bool archivable)
+QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, const QString& businessId, bool archivable, bool dated)
 {
     QList<LedgerParty> out;
     const QByteArray sql = "SELECT id, business_id, name, phone_number, cached_balance, created_at" +
@@ -46,7 +46,7 @@ QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, con
         p.phone = textOrNone(cells, 3).value_or(QString());
         if (cells.kind(4) == Kind::real || cells.kind(4) == Kind::integer)
             p.cachedBalance = Money::fromDouble(cells.real(4)).value_or(Money());
-        if (const auto created = textOrNone(cells, 5)) {
+        if (const auto created = dated ? textOrNone(cells, 5) : std::nullopt) {
             QDateTime when = QDateTime::fromString(*created, Qt::ISODateWithMs);
             if (when.isValid())
                 p.createdAt = when;
@@ -104,11 +104,12 @@ bool customerOnly(const movement_entries::CashParty& p)
     return hasPartyText(p.customerId) && !hasPartyText(p.supplierId);
 }
 
-Parties readParties(SqliteConnection& c, const QString& businessId)
+Parties readParties(SqliteConnection& c, const QString& businessId, PartyDates dates)
 {
     Parties p;
-    p.customers = partyRowsOf(c, "customers", businessId, true);
-    p.suppliers = partyRowsOf(c, "suppliers", businessId, false);
+    const bool dated = dates == PartyDates::read;
+    p.customers = partyRowsOf(c, "customers", businessId, true, dated);
+    p.suppliers = partyRowsOf(c, "suppliers", businessId, false, dated);
     p.resolver.setParties(p.customers, p.suppliers);
     return p;
 }

@@ -22,7 +22,10 @@ struct Parties {
     QList<LedgerParty> suppliers;
     CashPartyResolver resolver;
 };
-Parties readParties(SqliteConnection& c, const QString& businessId);
+// A party's creation date dates only its made-up opening row; figures leave it unread (a date's
+// parse is most of a big party list's read).
+enum class PartyDates { read, left };
+Parties readParties(SqliteConnection& c, const QString& businessId, PartyDates dates = PartyDates::read);
 
 struct Book {
     PartyLedger ledger;
