@@ -318,9 +318,9 @@ void settleChanged(SqliteConnection& c, const QString& businessId)
 
 } // namespace
 
-// In a transaction of its own the write lock is taken before anything is read: a deferred transaction that read first meets SQLITE_BUSY_SNAPSHOT when
-// another connection wrote meanwhile, and no wait helps it. Inside a caller's transaction the
-// snapshot is the caller's.
+// In a transaction of its own the write lock is taken before anything is read: a deferred
+// transaction that read first meets SQLITE_BUSY_SNAPSHOT when another connection wrote meanwhile,
+// and no wait helps it. Inside a caller's transaction the snapshot is the caller's.
 void settle(SqliteConnection& c, const QString& businessId)
 {
     party_text_sql::addTo(c);

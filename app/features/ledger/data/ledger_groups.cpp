@@ -275,7 +275,7 @@ Net readNet(SqliteConnection& c, const QString& businessId, const Parties& parti
         QHash<QString, qsizetype> at;  // listed id to its first place
         QSet<QString> general;         // ids the engine is asked about
         QList<LedgerParty> generalParties;
-        QHash<QString, std::pair<Money, bool>> sums; // id to the sum of the entries naming it, and whether any did
+        QHash<QString, Money> sums; // id to the sum of the entries that name it in its column
         QSet<QString> generalNamed; // ids the engine is asked about that an entry names in its column
     };
     Side sides[2] = {{PartyKind::customer, &parties.customers}, {PartyKind::supplier, &parties.suppliers}};
@@ -288,7 +288,7 @@ Net readNet(SqliteConnection& c, const QString& businessId, const Parties& parti
             if (p.id.isEmpty())
                 continue;
             const QString phone = PartyLedger::phoneKey(p.phone);
-            if (reach.tagIds.contains(p.id) || reach.tagNames.contains(PartyLedger::nameKey(p.name))
+            if (reach.tagIds.contains(p.id) || (!reach.tagNames.isEmpty() && reach.tagNames.contains(PartyLedger::nameKey(p.name)))
                 || (!phone.isEmpty() && reach.phones.value(phone) > 1))
                 s.general.insert(p.id);
         }
@@ -313,9 +313,7 @@ Net readNet(SqliteConnection& c, const QString& businessId, const Parties& parti
                 s.generalNamed.insert(*id);
                 continue;
             }
-            auto& sum = s.sums[*id];
-            sum.first += t.signedAmount();
-            sum.second = true;
+            s.sums[*id] += t.signedAmount();
         }
         if (reachesGeneral)
             general.append(std::move(e));
@@ -337,8 +335,8 @@ Net readNet(SqliteConnection& c, const QString& businessId, const Parties& parti
             if (s.general.contains(id))
                 return engine.balanceOf(s.kind, id);
             const auto it = s.sums.constFind(id);
-            if (it != s.sums.constEnd() && it->second)
-                return it->first;
+            if (it != s.sums.constEnd())
+                return *it;
             const auto at = s.at.constFind(id);
             return at == s.at.constEnd() ? Money() : (*s.listed)[*at].cachedBalance;
         };
