@@ -1,9 +1,11 @@
 #pragma once
 // A big shop's books written by SQL into a local file whose schema the application made: products,
 // customers, suppliers, ledger entries, and bills with their lines, dated evenly over a year and a
-// half up to now, plus the business row its owner signs in to. The same seed at any size, so a
-// figure can be set against the same figure of a smaller shop.
+// half up to now, plus the business row its owner signs in to, and what the shop's own reads keep
+// beside its books (the ledger's group sums). The same seed at any size, so a figure can be set
+// against the same figure of a smaller shop.
 #include "core/offline/sqlite_connection.h"
+#include "features/ledger/data/ledger_group_sums.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -130,6 +132,8 @@ inline std::optional<QString> seed(SqliteConnection& c, const QString& shop, con
             .arg(products)
             .arg(entries)
             .arg(people);
+    // A shop in use has its ledger's sums kept since its first read: a start pays no first fill.
+    ledger_group_sums::settle(c, shop);
     c.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     return std::nullopt;
 }

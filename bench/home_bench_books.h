@@ -1,11 +1,13 @@
 #pragma once
 // The home's books (see home_bench_rows.h) written into the local file as a sync leaves them:
-// the ledger, the cash book, the parties and the bills, all in one transaction.
+// the ledger, the cash book, the parties and the bills, all in one transaction; then the ledger's
+// group sums a shop in use keeps beside them.
 #include "home_bench_rows.h"
 
 #include "core/offline/row_writer.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_columns.h"
+#include "features/ledger/data/ledger_group_sums.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/models/customer_model.h"
 #include "features/ledger/state/transaction_notifier.h"
@@ -74,6 +76,7 @@ inline void writeBooks(SqliteConnection& c, const World& w, const QString& shop)
     c.run("UPDATE transactions SET voucher_id = 'v-' || id WHERE business_id = ? AND notes LIKE 'Sale Invoice: %'", {shop});
     c.run("UPDATE cash_entries SET voucher_id = 'v-' || id WHERE business_id = ? AND description LIKE 'Sales Invoice Cash Received: %'", {shop});
     tx.commit();
+    ledger_group_sums::settle(c, shop);
 }
 
 } // namespace tv::bench::home_rows

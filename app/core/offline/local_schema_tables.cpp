@@ -658,6 +658,8 @@ const QHash<QString, QByteArray>& tables()
     ")\n"},
         // The entries changed since their groups' sums were last put right, noted by triggers in
         // plain SQL: every connection that writes the books notes them, whatever functions it has.
+        // An update notes a row only when a column the sums read changed: the sync marks thousands
+        // of rows synced at a time, and a status moves a sum only to or from a pending delete.
         {QStringLiteral("_ledger_changed"),
     "CREATE TABLE IF NOT EXISTS _ledger_changed (\n"
     "  business_id TEXT NOT NULL,\n"
@@ -667,7 +669,10 @@ const QHash<QString, QByteArray>& tables()
     "CREATE TRIGGER IF NOT EXISTS _ledger_changed_transactions_insert AFTER INSERT ON transactions BEGIN\n"
     "  INSERT INTO _ledger_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
     "END;\n"
-    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_transactions_update AFTER UPDATE ON transactions BEGIN\n"
+    "DROP TRIGGER IF EXISTS _ledger_changed_transactions_update;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_transactions_edit AFTER UPDATE ON transactions\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.business_id IS NOT NEW.business_id OR OLD.customer_id IS NOT NEW.customer_id OR OLD.supplier_id IS NOT NEW.supplier_id OR OLD.notes IS NOT NEW.notes OR OLD.description IS NOT NEW.description OR OLD.sub_type IS NOT NEW.sub_type OR OLD.type IS NOT NEW.type OR OLD.amount IS NOT NEW.amount OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
     "  INSERT INTO _ledger_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
     "  INSERT INTO _ledger_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
     "END;\n"
@@ -677,7 +682,10 @@ const QHash<QString, QByteArray>& tables()
     "CREATE TRIGGER IF NOT EXISTS _ledger_changed_cash_entries_insert AFTER INSERT ON cash_entries BEGIN\n"
     "  INSERT INTO _ledger_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
     "END;\n"
-    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_cash_entries_update AFTER UPDATE ON cash_entries BEGIN\n"
+    "DROP TRIGGER IF EXISTS _ledger_changed_cash_entries_update;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_cash_entries_edit AFTER UPDATE ON cash_entries\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.business_id IS NOT NEW.business_id OR OLD.party_type IS NOT NEW.party_type OR OLD.party_id IS NOT NEW.party_id OR OLD.description IS NOT NEW.description OR OLD.category IS NOT NEW.category OR OLD.direction IS NOT NEW.direction OR OLD.amount IS NOT NEW.amount OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
     "  INSERT INTO _ledger_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
     "  INSERT INTO _ledger_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
     "END;\n"
@@ -687,7 +695,10 @@ const QHash<QString, QByteArray>& tables()
     "CREATE TRIGGER IF NOT EXISTS _ledger_changed_expense_entries_insert AFTER INSERT ON expense_entries BEGIN\n"
     "  INSERT INTO _ledger_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
     "END;\n"
-    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_expense_entries_update AFTER UPDATE ON expense_entries BEGIN\n"
+    "DROP TRIGGER IF EXISTS _ledger_changed_expense_entries_update;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_changed_expense_entries_edit AFTER UPDATE ON expense_entries\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.business_id IS NOT NEW.business_id OR OLD.description IS NOT NEW.description OR OLD.category IS NOT NEW.category OR OLD.amount IS NOT NEW.amount OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
     "  INSERT INTO _ledger_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
     "  INSERT INTO _ledger_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
     "END;\n"

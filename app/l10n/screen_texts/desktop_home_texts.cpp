@@ -19,6 +19,10 @@ constexpr ScreenText kDesktopHomeTexts[] = {
      u"Foran multi-khata \u2022 Tez POS billing \u2022 Pehle offline, phir cloud sync"},
     {u"Total Sales Today", u"آج کی کل فروخت", u"Aaj ki kul farokht"},
     {u"Loading\u2026", u"لوڈ ہو رہا ہے\u2026", u"Load ho raha hai\u2026"},
+    // A read of the home's figures that failed (either home).
+    {u"The home's figures could not be read.", u"ہوم کے اعداد و شمار پڑھے نہیں جا سکے۔", u"Home ke adad o shumar parhe nahi ja sake."},
+    {u"The cards show no figure until they are read. Try again.", u"پڑھے جانے تک کارڈز پر کوئی رقم نہیں دکھائی جاتی۔ دوبارہ کوشش کریں۔",
+     u"Parhe jaane tak cards par koi raqam nahi dikhayi jati. Dobara koshish karein."},
     {u"No sales yesterday", u"کل کوئی فروخت نہیں ہوئی", u"Kal koi farokht nahi hui"},
     {u"Same as yesterday", u"کل کے برابر", u"Kal ke barabar"},
     {u"%1 %2% vs yesterday", u"%1 %2% کل کے مقابلے میں", u"%1 %2% kal ke muqablay mein"},

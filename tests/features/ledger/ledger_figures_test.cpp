@@ -16,6 +16,8 @@
 
 #include <QtCore/QJsonObject>
 
+#include <sqlite3.h>
+
 #include <functional>
 
 namespace tv::ledger_figures_test {
@@ -207,6 +209,20 @@ const QList<Case>& cases()
            ledgerRaw({"r4", 7, S::creditEntry, "c1"}, {{"sub_type", QVariant()}, {"type", "unknown"}}),
            ledgerRaw({"r5", 9, S::creditEntry, {}, {}, "[Party:customer:c1:Ali]"}, {{"customer_id", "  "}}),
            ledgerRaw({"r6", 11, S::paymentGiven, "c1"}, {{"_sync_status", "pending_delete"}})},
+          {},
+          {}}},
+        {"parties the engine is asked about beside parties reached by their ids alone",
+         {{customer("c1", "Ali", "", 400), customer("c2", "Khalid", "0300 5555555", 150),
+           customer("c3", "Zara", "0300 5555555", 0, true), customer("c4", "Noman", "", 300), customer("s1", "Same id", ""),
+           customer("c5", "Hina", "0333 1212121", 0, true)},
+          {supplier("s1", "Mart", "", 80), supplier("s2", "Noman", "")},
+          {ledger({"d1", 100, S::creditEntry, "c1"}), ledger({"d2", 100, S::paymentReceived, "c4"}),
+           ledger({"d3", 100, S::creditEntry, "c4"}), ledger({"d4", 60, S::creditEntry, "c3"}),
+           ledger({"d5", 45, S::creditEntry, "c5"}), ledger({"d6", 30, S::creditEntry, {}, "c2"}),
+           ledger({"d7", 20, S::creditEntry, "s1"}), ledger({"d8", 15, S::debitEntry, {}, {}, "[Party:supplier:s1:Mart]"}),
+           ledger({"d9", 12, S::creditEntry, "ghost", {}, "[Party:customer:ghost:Ghost]"}),
+           ledger({"d10", 9, S::creditEntry, {}, {}, "[Party:customer:ghost:Ghost]"}),
+           ledger({"d11", 7, S::paymentGiven, {}, {}, "[Party:supplier::Noman]"}), ledger({"d12", 5, S::creditEntry, "unlisted"})},
           {},
           {}}},
     };
@@ -421,6 +437,156 @@ TEST_F(LedgerFiguresTest, TheSumsFollowRowsWrittenEditedDeletedAndPulledAfterThe
     }
     EXPECT_EQ(db().scalar("SELECT count(*) FROM _ledger_changed WHERE business_id = ?", {business}).toInt(), 0)
         << "a read settles every change it saw";
+}
+
+// Another connection's write, made while the reading connection runs its statements, at the
+// first moment the reader is in the state asked for: the other connection does not wait for a
+// lock, so a write the reader's lock holds back is refused and tried again at the next moment.
+class WriteMidRead {
+public:
+    using When = std::function<bool(sqlite3* reader)>;
+    WriteMidRead(SqliteConnection& reader, const QString& file, When when, std::function<void(SqliteConnection&)> write)
+        : m_reader(reader.raw()), m_other(file), m_when(std::move(when)), m_write(std::move(write))
+    {
+        sqlite3_busy_timeout(m_other.raw(), 0);
+        sqlite3_progress_handler(m_reader, 1, &WriteMidRead::tick, this);
+    }
+    ~WriteMidRead() { sqlite3_progress_handler(m_reader, 0, nullptr, nullptr); }
+    bool wrote() const { return m_wrote; }
+    int refused() const { return m_refused; }
+
+private:
+    static int tick(void* self)
+    {
+        auto* w = static_cast<WriteMidRead*>(self);
+        if (w->m_wrote || w->m_busy || !w->m_when(w->m_reader))
+            return 0;
+        w->m_busy = true;
+        try {
+            w->m_write(w->m_other);
+            w->m_wrote = true;
+        } catch (const SqliteError&) {
+            ++w->m_refused;
+        }
+        w->m_busy = false;
+        return 0;
+    }
+
+    sqlite3* m_reader;
+    SqliteConnection m_other;
+    When m_when;
+    std::function<void(SqliteConnection&)> m_write;
+    bool m_wrote = false;
+    bool m_busy = false;
+    int m_refused = 0;
+};
+
+// Whether the reader holds a read snapshot of a transaction without the write lock.
+bool readingInTransaction(sqlite3* reader)
+{
+    return sqlite3_get_autocommit(reader) == 0 && sqlite3_txn_state(reader, "main") == SQLITE_TXN_READ;
+}
+
+// Whether the reader is walking the whole ledger, as the first fill of the sums does.
+bool walkingTheLedger(sqlite3* reader)
+{
+    for (sqlite3_stmt* s = sqlite3_next_stmt(reader, nullptr); s; s = sqlite3_next_stmt(reader, s))
+        if (sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).contains("FROM transactions t NOT INDEXED"))
+            return true;
+    return false;
+}
+
+void expectTheEnginesFigures(SqliteConnection& c, const QString& business)
+{
+    const auto ref = reference(storedShop(c, business), business);
+    const ledger_figures::PartyTotals totals = ledger_figures::partyTotals(c, business);
+    EXPECT_EQ(totals.customers, ref->ledger.netBalance(PartyKind::customer));
+    EXPECT_EQ(totals.suppliers, ref->ledger.netBalance(PartyKind::supplier));
+    EXPECT_EQ(ledger_figures::cashInAll(c, business), ref->stats.totalCashIn);
+}
+
+TEST_F(LedgerFiguresTest, AnotherConnectionsWriteWhileTheSumsAreReadNeitherFailsTheReadNorGoesAmiss)
+{
+    const Shop& shop = cases()[3].shop;
+    const QString file = context().service<OfflineDatabase>().filePath();
+    const auto newEntry = [&](const char* id) {
+        return [id](SqliteConnection& other) { insert(other, "transactions", ledger({id, 75, S::creditEntry, "c2"}), "biz"); };
+    };
+    {
+        SCOPED_TRACE("settling the rows changed since the last read");
+        store(shop, "biz");
+        (void)ledger_figures::partyTotals(db(), "biz");
+        insert(db(), "transactions", ledger({"w1", 120, S::creditEntry, "c1"}), "biz");
+        std::optional<WriteMidRead> other(std::in_place, db(), file, readingInTransaction, newEntry("w2"));
+        EXPECT_NO_THROW((void)ledger_figures::partyTotals(db(), "biz")) << "a snapshot the other write made stale";
+        const bool wroteMidRead = other->wrote();
+        other.reset();
+        if (!wroteMidRead)
+            newEntry("w2")(db());
+        expectTheEnginesFigures(db(), "biz");
+    }
+    {
+        SCOPED_TRACE("the first fill of the sums");
+        store(shop, "biz");
+        db().run("DELETE FROM _ledger_sums_filled");
+        std::optional<WriteMidRead> other(std::in_place, db(), file, walkingTheLedger, newEntry("w3"));
+        EXPECT_NO_THROW((void)ledger_figures::partyTotals(db(), "biz"));
+        EXPECT_TRUE(other->wrote()) << "another connection waited for the whole fill (" << other->refused() << " writes refused)";
+        other.reset();
+        expectTheEnginesFigures(db(), "biz");
+    }
+}
+
+// The sync marks thousands of rows synced at once: a change that moves no sum notes no row.
+TEST_F(LedgerFiguresTest, OnlyAChangeTheSumsReadNotesARow)
+{
+    store(cases()[3].shop, "biz");
+    (void)ledger_figures::partyTotals(db(), "biz");
+    struct Update {
+        const char* what;
+        const char* table;
+        const char* id;
+        const char* set;
+        bool noted;
+    };
+    const Update updates[] = {
+        {"an entry marked synced", "transactions", "m1", "_sync_status = 'synced', _local_updated_at = 'later'", false},
+        {"an entry's date", "transactions", "m1", "transaction_date = '2026-03-10T10:00:00.000'", false},
+        {"an entry's amount", "transactions", "m1", "amount = 81", true},
+        {"an entry's notes", "transactions", "m1", "notes = '[Party:customer:c2:Khalid]'", true},
+        {"an entry's type", "transactions", "b1", "type = 'expense'", true},
+        {"an entry waiting for its delete", "transactions", "b1", "_sync_status = 'pending_delete'", true},
+        {"an entry's delete taken back", "transactions", "b1", "_sync_status = 'pending'", true},
+        {"an entry pending, from synced", "transactions", "m1", "_sync_status = 'pending'", false},
+        {"a cash-book entry marked synced", "cash_entries", "k1", "_sync_status = 'synced', _local_updated_at = 'later'", false},
+        {"a cash-book entry's party", "cash_entries", "k1", "party_id = 'c2'", true},
+        {"a cash-book entry's direction", "cash_entries", "k6", "direction = 'cash_in'", true},
+        {"a cash-book entry's category", "cash_entries", "k5", "category = 'Purchase'", true},
+        {"an expense marked synced", "expense_entries", "k4", "_sync_status = 'synced', _local_updated_at = 'later'", false},
+        {"an expense's description", "expense_entries", "k4", "description = 'Rent'", true},
+    };
+    for (const Update& u : updates) {
+        SCOPED_TRACE(u.what);
+        (void)ledger_figures::partyTotals(db(), "biz"); // settles what was noted before
+        ASSERT_EQ(db().scalar("SELECT count(*) FROM _ledger_changed").toInt(), 0);
+        ASSERT_EQ(db().run(QByteArray("UPDATE ") + u.table + " SET " + u.set + " WHERE id = ?", {u.id}), 1);
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM _ledger_changed WHERE id = ?", {u.id}).toInt(), u.noted ? 1 : 0);
+    }
+    expectTheEnginesFigures(db(), "biz");
+}
+
+TEST_F(LedgerFiguresTest, AFileWithTheOlderTriggerHasItReplacedOnOpen)
+{
+    db().exec("DROP TRIGGER _ledger_changed_transactions_edit");
+    db().exec("CREATE TRIGGER _ledger_changed_transactions_update AFTER UPDATE ON transactions BEGIN "
+              "INSERT OR IGNORE INTO _ledger_changed (business_id, id) VALUES (NEW.business_id, NEW.id); END");
+    restartApp();
+    const QStringList triggers =
+        db().scalar("SELECT group_concat(name) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'transactions' AND name LIKE '_ledger%'")
+            .toString()
+            .split(u',');
+    EXPECT_FALSE(triggers.contains("_ledger_changed_transactions_update"));
+    EXPECT_TRUE(triggers.contains("_ledger_changed_transactions_edit"));
 }
 
 TEST_F(LedgerFiguresTest, AFileThatTakesNoWritesGetsTheSameFigures)

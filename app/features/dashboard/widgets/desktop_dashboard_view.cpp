@@ -12,6 +12,7 @@
 #include "desktop_hero_banner.h"
 #include "desktop_module_tile.h"
 #include "desktop_sales_chart.h"
+#include "home_figures_failed_notice.h"
 #include "features/admin/state/admin_notifier.h"
 #include "features/dashboard/services/recent_entry_label.h"
 #include "features/dashboard/state/home_figures_notifier.h"
@@ -304,6 +305,8 @@ void DesktopDashboardView::build()
     m_hero->setParent(content);
     m_hero->setDark(m_dark);
     column->addWidget(m_hero);
+    m_failed = new HomeFiguresFailedNotice(content);
+    column->addWidget(m_failed);
 
     // The money cards.
     m_moneyGrid = new QGridLayout;
@@ -564,11 +567,14 @@ void DesktopDashboardView::refresh()
     m_refreshQueued = false;
     ProviderScope& s = dashScope();
     const QString symbol = currencyProvider(s).state().symbol();
-    const std::optional<HomeFigures>& figures = homeFiguresProvider(s).state().value;
+    const QueryState<HomeFigures>& state = homeFiguresProvider(s).state();
+    const std::optional<HomeFigures>& figures = state.value;
     const auto amount = [&symbol](Money m) { return desktopAmountText(symbol, m); };
     // Until the home's figures are read their places say so instead of showing zeros as if they
-    // were the business's.
-    const QString loading = translate(QStringLiteral("Loading\u2026"));
+    // were the business's; after a read that failed they show none, and the notice says why.
+    const bool failed = !figures && state.status == QueryState<HomeFigures>::Status::error;
+    m_failed->refresh();
+    const QString loading = failed ? QStringLiteral("\u2014") : translate(QStringLiteral("Loading\u2026"));
     const auto shown = [&](Money HomeFigures::*figure) { return figures ? amount((*figures).*figure) : loading; };
     const auto ledger = [&](Money DashboardStats::*figure) { return figures ? amount(figures->ledger.*figure) : loading; };
 
@@ -589,9 +595,9 @@ void DesktopDashboardView::refresh()
     if (figures)
         m_hero->setTodaySales(symbol, figures->todaySales, figures->yesterdaySales);
     else
-        m_hero->setTodaySalesLoading();
+        m_hero->setTodaySalesLoading(failed);
     m_chart->setCurrencySymbol(symbol);
-    m_chart->setLoading(!figures);
+    m_chart->setLoading(!figures && !failed);
     if (figures && !(figures->series == m_chart->series()))
         m_chart->setSeries(figures->series);
     static_cast<ElidedLabel*>(m_salesTotal)->setFullText(figures ? translate(QStringLiteral("Total: %1")).arg(amount(figures->series.total)) : loading);
@@ -617,10 +623,10 @@ void DesktopDashboardView::refresh()
     setDashText(m_content, QStringLiteral("quickValue_parties"), figures ? QLocale(QLocale::English).toString(figures->customers) : loading);
     setDashText(m_content, QStringLiteral("quickCaption_parties"), translate(QStringLiteral("Customers")));
 
-    fillRecent(figures ? std::optional<QList<TransactionModel>>(figures->recent) : std::nullopt);
+    fillRecent(figures ? std::optional<QList<TransactionModel>>(figures->recent) : std::nullopt, failed);
 }
 
-void DesktopDashboardView::fillRecent(const std::optional<QList<TransactionModel>>& entries)
+void DesktopDashboardView::fillRecent(const std::optional<QList<TransactionModel>>& entries, bool failed)
 {
     const DashLook look = dashLookOf(m_dark);
     delete m_recentRows->layout();
@@ -639,8 +645,9 @@ void DesktopDashboardView::fillRecent(const std::optional<QList<TransactionModel
 
     // Not read yet is not "none": the rows say they are being read.
     if (!entries || entries->isEmpty()) {
-        auto* none = entries ? dashText(translate(QStringLiteral("No recent activities yet")), look.sub, 12, 400, m_recentRows, QStringLiteral("recentEmpty"))
-                             : dashText(translate(QStringLiteral("Loading\u2026")), look.sub, 12, 400, m_recentRows, QStringLiteral("recentLoading"));
+        auto* none = entries  ? dashText(translate(QStringLiteral("No recent activities yet")), look.sub, 12, 400, m_recentRows, QStringLiteral("recentEmpty"))
+                     : failed ? dashText(QStringLiteral("\u2014"), look.sub, 12, 400, m_recentRows, QStringLiteral("recentUnread"))
+                              : dashText(translate(QStringLiteral("Loading\u2026")), look.sub, 12, 400, m_recentRows, QStringLiteral("recentLoading"));
         none->setAlignment(Qt::AlignCenter);
         grid->addWidget(none, 1, 0, 1, 4);
         return;

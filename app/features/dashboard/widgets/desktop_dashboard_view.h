@@ -19,6 +19,7 @@ namespace tv {
 
 struct TransactionModel;
 class DesktopHeroBanner;
+class HomeFiguresFailedNotice;
 class DesktopSalesChart;
 
 class DesktopDashboardView : public QWidget {
@@ -44,13 +45,15 @@ private:
     void arrange();
     void scheduleRefresh();
     // The newest entries; none while they are not read yet.
-    void fillRecent(const std::optional<QList<TransactionModel>>& entries);
+    // Unread entries say they are being read, or, after a read that failed, show none.
+    void fillRecent(const std::optional<QList<TransactionModel>>& entries, bool failed);
 
     bool m_dark = false;
     bool m_refreshQueued = false;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     DesktopHeroBanner* m_hero = nullptr;
+    HomeFiguresFailedNotice* m_failed = nullptr;
     DesktopSalesChart* m_chart = nullptr;
     QComboBox* m_period = nullptr;
     QLabel* m_salesTotal = nullptr;

@@ -271,9 +271,9 @@ void DesktopHeroBanner::setTodaySales(const QString& symbol, Money today, Money 
     static_cast<ElidedLabel*>(m_todayCompare)->setFullText(comparisonText(today, yesterday));
 }
 
-void DesktopHeroBanner::setTodaySalesLoading()
+void DesktopHeroBanner::setTodaySalesLoading(bool failed)
 {
-    const QString loading = translate(QStringLiteral("Loading\u2026"));
+    const QString loading = failed ? QStringLiteral("\u2014") : translate(QStringLiteral("Loading\u2026"));
     static_cast<ElidedLabel*>(m_todayAmount)->setFullText(loading);
     static_cast<ElidedLabel*>(m_todayCompare)->setFullText(loading);
 }

@@ -39,8 +39,9 @@ public:
 
     void setBanners(const QList<AdminDashboardBanner>& banners);
     void setTodaySales(const QString& symbol, Money today, Money yesterday);
-    // Until the home's figures are in, the day's sales say they are on their way.
-    void setTodaySalesLoading();
+    // Until the home's figures are in, the day's sales say they are on their way; after a read
+    // that failed they show none.
+    void setTodaySalesLoading(bool failed = false);
     void setDark(bool dark);
 
     bool showsDefaultCard() const;

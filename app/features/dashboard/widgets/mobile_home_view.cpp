@@ -3,6 +3,7 @@
 #include "features/dashboard/state/home_figures_notifier.h"
 
 #include "home_actions.h"
+#include "home_figures_failed_notice.h"
 #include "home_modules.h"
 #include "mobile_home_banner_slider.h"
 #include "mobile_home_tile.h"
@@ -241,6 +242,7 @@ MobileHomeView::MobileHomeView(QWidget* parent) : QWidget(parent)
     column->addWidget(buildHeader());
     column->addSpacing(16);
     column->addWidget(buildMaintenanceNotice());
+    column->addWidget(buildFailedNotice());
     m_slider = new MobileHomeBannerSlider(content);
     column->addWidget(m_slider);
     column->addSpacing(16);
@@ -380,6 +382,18 @@ QWidget* MobileHomeView::buildHeader()
     connect(bell, &QToolButton::clicked, this, [] { pushHomeRoute(QStringLiteral("/notifications")); });
     row->addWidget(bell);
     return header;
+}
+
+QWidget* MobileHomeView::buildFailedNotice()
+{
+    // The gap under the notice belongs to it, as the maintenance notice's does.
+    auto* holder = new QWidget;
+    holder->setObjectName("homeFiguresFailedHolder");
+    auto* v = new QVBoxLayout(holder);
+    v->setContentsMargins(0, 0, 0, 16);
+    m_failed = new HomeFiguresFailedNotice(holder);
+    v->addWidget(m_failed);
+    return holder;
 }
 
 QWidget* MobileHomeView::buildMaintenanceNotice()
@@ -592,8 +606,13 @@ void MobileHomeView::fillFigures()
 {
     const std::optional<HomeFigures>& figures = homeFiguresProvider(AppContext::current().scope()).state().value;
     const QString symbol = currencyProvider().state().symbol();
-    // Until the figures are read each card says so, never a zero as if it were the business's.
-    const QString loading = translate(QStringLiteral("Loading\u2026"));
+    // Until the figures are read each card says so, never a zero as if it were the business's;
+    // after a read that failed the cards show none, and the notice says why.
+    const auto& state = homeFiguresProvider(AppContext::current().scope()).state();
+    const bool failed = !figures && state.status == QueryState<HomeFigures>::Status::error;
+    m_failed->refresh();
+    m_failed->parentWidget()->setVisible(!m_failed->isHidden());
+    const QString loading = failed ? QStringLiteral("\u2014") : translate(QStringLiteral("Loading\u2026"));
     const auto money = [&](Money m) { return figures ? mobile_home::moneyText(symbol, m) : loading; };
     const auto label = [this](const char* name) { return findChild<OneLineLabel*>(QLatin1String(name)); };
     const auto amount = [this](const char* name) { return findChild<FittedAmount*>(QLatin1String(name)); };

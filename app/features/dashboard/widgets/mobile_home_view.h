@@ -16,6 +16,7 @@ namespace tv {
 
 class MobileHomeBannerSlider;
 class MobileHomeTile;
+class HomeFiguresFailedNotice;
 
 class MobileHomeView : public QWidget {
     Q_OBJECT
@@ -49,6 +50,7 @@ protected:
 private:
     QWidget* buildHeader();
     QWidget* buildMaintenanceNotice();
+    QWidget* buildFailedNotice();
     QWidget* buildMoneyCards();
     QWidget* buildGrid(const char* name, QGridLayout** grid);
     QWidget* buildBottomBar();
@@ -64,6 +66,7 @@ private:
     QLabel* m_businessType = nullptr;
     QToolButton* m_refresh = nullptr;
     QWidget* m_maintenance = nullptr;
+    HomeFiguresFailedNotice* m_failed = nullptr;
     MobileHomeBannerSlider* m_slider = nullptr;
     QGridLayout* m_moduleGrid = nullptr;
     QGridLayout* m_toolGrid = nullptr;

@@ -41,9 +41,8 @@ QByteArray givesMoneyBack()
 
 PartyTotals partyTotals(SqliteConnection& c, const QString& businessId)
 {
-    const ledger_groups::Parties parties = ledger_groups::readParties(c, businessId);
-    const ledger_groups::Book book = ledger_groups::read(c, businessId, parties);
-    return {book.ledger.netBalance(PartyKind::customer), book.ledger.netBalance(PartyKind::supplier)};
+    const ledger_groups::Net net = ledger_groups::readNet(c, businessId, ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left));
+    return {net.customers, net.suppliers};
 }
 
 QHash<QString, Money> balancesOf(SqliteConnection& c, const QString& businessId, PartyKind kind, const QStringList& ids)
@@ -149,12 +148,12 @@ Money cashReceivedOn(SqliteConnection& c, const QString& businessId, const QDate
 
 Money cashReceivedOn(SqliteConnection& c, const QString& businessId, const QDate& day)
 {
-    return cashReceivedOn(c, businessId, day, ledger_groups::readParties(c, businessId));
+    return cashReceivedOn(c, businessId, day, ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left));
 }
 
 Money debitsOn(SqliteConnection& c, const QString& businessId, const QDate& day)
 {
-    return debitsOn(c, businessId, day, ledger_groups::readParties(c, businessId));
+    return debitsOn(c, businessId, day, ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left));
 }
 
 QList<TransactionModel> newestEntries(SqliteConnection& c, const QString& businessId, int count)
@@ -183,16 +182,14 @@ QList<TransactionModel> newestEntries(SqliteConnection& c, const QString& busine
 DashboardStats dashboard(SqliteConnection& c, const QString& businessId, const QDateTime& now)
 {
     const QDate today = now.toLocalTime().date();
-    const ledger_groups::Parties parties = ledger_groups::readParties(c, businessId);
-    const ledger_groups::Book book = ledger_groups::read(c, businessId, parties);
-    const NetLedgerBalance customers = book.ledger.netBalance(PartyKind::customer);
-    const NetLedgerBalance suppliers = book.ledger.netBalance(PartyKind::supplier);
+    const ledger_groups::Parties parties = ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left);
+    const ledger_groups::Net net = ledger_groups::readNet(c, businessId, parties);
     DashboardStats s;
     s.todayReceived = cashReceivedOn(c, businessId, today, parties);
     s.todayDebit = debitsOn(c, businessId, today, parties);
-    s.totalToGet = customers.toGet + suppliers.toGet;
-    s.totalToGive = customers.toGive + suppliers.toGive;
-    s.totalCashIn = book.totalCashIn;
+    s.totalToGet = net.customers.toGet + net.suppliers.toGet;
+    s.totalToGive = net.customers.toGive + net.suppliers.toGive;
+    s.totalCashIn = net.totalCashIn;
     return s;
 }
 

@@ -8,6 +8,10 @@
 
 #include <QtCore/QHash>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 namespace tv::ledger_group_sums {
 
 namespace {
@@ -159,11 +163,12 @@ constexpr char kPartInsert[] = "INSERT INTO _ledger_parts (business_id, id, part
 constexpr char kGroupInsert[] = "INSERT INTO _ledger_groups (group_id, business_id, part, k1, k2, k3, k4, k5, k6, k7, paisas, cash_in, entries) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
-// The sums of the business worked out afresh from its rows.
-void fill(SqliteConnection& c, const QString& businessId)
-{
-    for (const char* table : {"_ledger_parts", "_ledger_groups", "_ledger_changed"})
-        c.run(QByteArray("DELETE FROM ") + table + " WHERE business_id = ?", {businessId});
+// How many rows one write of the first fill holds: the other connections' writes wait for one
+// chunk at most, never for the whole book.
+constexpr qsizetype kFillChunk = 2000;
+
+// The business's sums worked out from its rows, not written yet.
+struct Filling {
     struct Sum {
         qint64 id;
         Part part;
@@ -172,25 +177,97 @@ void fill(SqliteConnection& c, const QString& businessId)
         qint64 cashIn = 0;
         qint64 entries = 0;
     };
-    QHash<QByteArray, qsizetype> at;
+    struct Placed {
+        QString id;
+        Part part;
+        qint64 group;
+        qint64 paisas;
+        qint64 cashIn;
+    };
     QList<Sum> sums;
+    QList<Placed> placed;
+};
+
+void clearSums(SqliteConnection& c, const QString& businessId)
+{
+    for (const char* table : {"_ledger_parts", "_ledger_groups", "_ledger_changed", "_ledger_sums_filled"})
+        c.run(QByteArray("DELETE FROM ") + table + " WHERE business_id = ?", {businessId});
+}
+
+Filling sumsOf(SqliteConnection& c, const QString& businessId)
+{
+    Filling f;
+    QHash<QByteArray, qsizetype> at;
     qint64 next = c.scalar("SELECT coalesce(max(group_id), 0) FROM _ledger_groups").toLongLong() + 1;
     eachShare(c, businessId, Rows::all, [&](Share s) {
         const QByteArray k = hashKey(s.part, s.key);
         auto it = at.constFind(k);
         if (it == at.constEnd()) {
-            it = at.insert(k, sums.size());
-            sums.append({next++, s.part, std::move(s.key)});
+            it = at.insert(k, f.sums.size());
+            f.sums.append({next++, s.part, std::move(s.key)});
         }
-        Sum& sum = sums[*it];
+        Filling::Sum& sum = f.sums[*it];
         sum.paisas += s.paisas;
         sum.cashIn += s.cashIn;
         ++sum.entries;
-        c.run(kPartInsert, {businessId, s.id, int(s.part), sum.id, s.paisas, s.cashIn});
+        f.placed.append({std::move(s.id), s.part, sum.id, s.paisas, s.cashIn});
     });
-    for (const Sum& s : sums)
+    return f;
+}
+
+void writeParts(SqliteConnection& c, const QString& businessId, const Filling& f, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        const Filling::Placed& p = f.placed[i];
+        c.run(kPartInsert, {businessId, p.id, int(p.part), p.group, p.paisas, p.cashIn});
+    }
+}
+
+// The groups' sums, and the business marked filled.
+void writeGroups(SqliteConnection& c, const QString& businessId, const Filling& f)
+{
+    for (const Filling::Sum& s : f.sums)
         c.run(kGroupInsert, QVariantList{s.id, businessId, int(s.part)} + keyBinds(s.key) + QVariantList{s.paisas, s.cashIn, s.entries});
     c.run("INSERT OR REPLACE INTO _ledger_sums_filled (business_id) VALUES (?)", {businessId});
+}
+
+// Inside a caller's transaction: all in it.
+void fillAtOnce(SqliteConnection& c, const QString& businessId)
+{
+    clearSums(c, businessId);
+    const Filling f = sumsOf(c, businessId);
+    writeParts(c, businessId, f, 0, f.placed.size());
+    writeGroups(c, businessId, f);
+}
+
+// In transactions of its own: the book is walked in one read snapshot without the write lock and
+// the sums are written a chunk at a time, so another connection's write never waits for the whole
+// book. A row changed meanwhile is noted by the triggers and put right by the settling that
+// follows; until the last chunk marks the business filled, a read (or a start cut off midway)
+// fills again.
+void fillInChunks(SqliteConnection& c, const QString& businessId)
+{
+    {
+        SqliteTransaction clearing(c);
+        clearSums(c, businessId);
+        clearing.commit();
+    }
+    Filling f;
+    {
+        SqliteTransaction snapshot(c, "BEGIN");
+        f = sumsOf(c, businessId);
+        snapshot.commit();
+    }
+    for (qsizetype from = 0;; from += kFillChunk) {
+        const qsizetype to = std::min(f.placed.size(), from + kFillChunk);
+        SqliteTransaction chunk(c);
+        writeParts(c, businessId, f, from, to);
+        if (to == f.placed.size())
+            writeGroups(c, businessId, f);
+        chunk.commit();
+        if (to == f.placed.size())
+            break;
+    }
 }
 
 // The shares of the rows changed since the last read moved to their groups now.
@@ -241,6 +318,31 @@ void settleChanged(SqliteConnection& c, const QString& businessId)
 
 } // namespace
 
+// In a transaction of its own the write lock is taken before anything is read: a deferred
+// transaction that read first meets SQLITE_BUSY_SNAPSHOT when another connection wrote meanwhile,
+// and no wait helps it. Inside a caller's transaction the snapshot is the caller's.
+void settle(SqliteConnection& c, const QString& businessId)
+{
+    party_text_sql::addTo(c);
+    const auto filled = [&] { return c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_sums_filled WHERE business_id = ?)", {businessId}).toBool(); };
+    if (sqlite3_get_autocommit(c.raw()) == 0) {
+        SqliteSavepoint settling(c);
+        if (filled())
+            settleChanged(c, businessId);
+        else
+            fillAtOnce(c, businessId);
+        settling.release();
+        return;
+    }
+    if (!filled())
+        fillInChunks(c, businessId);
+    if (!c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = ?)", {businessId}).toBool())
+        return;
+    SqliteTransaction settling(c);
+    settleChanged(c, businessId);
+    settling.commit();
+}
+
 Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>& names)
 {
     party_text_sql::addTo(c);
@@ -249,14 +351,7 @@ Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>&
         out.groups = groupedInMemory(c, businessId);
         return out;
     }
-    {
-        SqliteSavepoint settling(c);
-        if (c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_sums_filled WHERE business_id = ?)", {businessId}).toBool())
-            settleChanged(c, businessId);
-        else
-            fill(c, businessId);
-        settling.release();
-    }
+    settle(c, businessId);
     using Kind = SqliteCells::Kind;
     const auto named = [&](const SqliteCells& cells, int i) {
         return cells.kind(i) != Kind::null && names.contains(QString::fromUtf8(cells.bytes(i)));

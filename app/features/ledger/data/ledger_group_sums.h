@@ -42,5 +42,10 @@ struct Groups {
 // memory, every group listed.
 Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>& names);
 
+// The sums of the business made current: worked out from its rows the first time, else the rows
+// changed since put right. read() does this first; a file its writer wants ready for the next
+// read calls it itself.
+void settle(SqliteConnection& c, const QString& businessId);
+
 } // namespace ledger_group_sums
 } // namespace tv

@@ -32,7 +32,7 @@ TransactionModel groupEntry(const movement_entries::CashParty& party, qint64 sig
     return t;
 }
 
-QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, const QString& businessId, bool archivable)
+QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, const QString& businessId, bool archivable, bool dated)
 {
     QList<LedgerParty> out;
     const QByteArray sql = "SELECT id, business_id, name, phone_number, cached_balance, created_at" +
@@ -46,7 +46,7 @@ QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, con
         p.phone = textOrNone(cells, 3).value_or(QString());
         if (cells.kind(4) == Kind::real || cells.kind(4) == Kind::integer)
             p.cachedBalance = Money::fromDouble(cells.real(4)).value_or(Money());
-        if (const auto created = textOrNone(cells, 5)) {
+        if (const auto created = dated ? textOrNone(cells, 5) : std::nullopt) {
             QDateTime when = QDateTime::fromString(*created, Qt::ISODateWithMs);
             if (when.isValid())
                 p.createdAt = when;
@@ -104,11 +104,12 @@ bool customerOnly(const movement_entries::CashParty& p)
     return hasPartyText(p.customerId) && !hasPartyText(p.supplierId);
 }
 
-Parties readParties(SqliteConnection& c, const QString& businessId)
+Parties readParties(SqliteConnection& c, const QString& businessId, PartyDates dates)
 {
     Parties p;
-    p.customers = partyRowsOf(c, "customers", businessId, true);
-    p.suppliers = partyRowsOf(c, "suppliers", businessId, false);
+    const bool dated = dates == PartyDates::read;
+    p.customers = partyRowsOf(c, "customers", businessId, true, dated);
+    p.suppliers = partyRowsOf(c, "suppliers", businessId, false, dated);
     p.resolver.setParties(p.customers, p.suppliers);
     return p;
 }
@@ -139,7 +140,15 @@ movement_entries::CashParty ledgerParty(const std::optional<QString>& customerId
     return p;
 }
 
-Book read(SqliteConnection& c, const QString& businessId, const Parties& parties)
+namespace {
+
+// The groups as entries of the engine, and the money they took in.
+struct Entries {
+    QList<PartyLedger::TaggedEntry> entries;
+    qint64 cashIn = 0;
+};
+
+Entries entriesOf(SqliteConnection& c, const QString& businessId, const Parties& parties)
 {
     using ledger_group_sums::Part;
     const QSet<QString> names = partyNameKeys(parties);
@@ -203,12 +212,154 @@ Book read(SqliteConnection& c, const QString& businessId, const Parties& parties
         }
     }
 
+    return {std::move(entries), cashIn};
+}
+
+} // namespace
+
+Book read(SqliteConnection& c, const QString& businessId, const Parties& parties)
+{
+    Entries read = entriesOf(c, businessId, parties);
     Book book;
     book.ledger.setParties(PartyKind::customer, parties.customers);
     book.ledger.setParties(PartyKind::supplier, parties.suppliers);
-    book.ledger.setTaggedEntries(std::move(entries));
-    book.totalCashIn = Money::fromPaisas(cashIn);
+    book.ledger.setTaggedEntries(std::move(read.entries));
+    book.totalCashIn = Money::fromPaisas(read.cashIn);
     return book;
+}
+
+namespace {
+
+// What decides which parties an entry of the engine can belong to beyond its own id columns.
+struct Reach {
+    QSet<QString> tagIds;   // ids named by a tag
+    QSet<QString> tagNames; // whole-name keys named by a tag without an id
+    QHash<QString, int> phones; // phone key to the listed parties (both kinds) that carry it
+};
+
+Reach reachOf(const Parties& parties, const QList<PartyLedger::TaggedEntry>& entries)
+{
+    Reach r;
+    for (const PartyLedger::TaggedEntry& e : entries) {
+        if (!e.tag)
+            continue;
+        if (e.tag->id) {
+            if (!e.tag->id->isEmpty())
+                r.tagIds.insert(*e.tag->id);
+        } else if (const QString name = PartyLedger::nameKey(e.tag->name); !name.isEmpty()) {
+            r.tagNames.insert(name);
+        }
+    }
+    for (const auto* list : {&parties.customers, &parties.suppliers})
+        for (const LedgerParty& p : *list)
+            if (!p.id.isEmpty())
+                if (const QString phone = PartyLedger::phoneKey(p.phone); !phone.isEmpty())
+                    ++r.phones[phone];
+    return r;
+}
+
+} // namespace
+
+Net readNet(SqliteConnection& c, const QString& businessId, const Parties& parties)
+{
+    Entries read = entriesOf(c, businessId, parties);
+    const Reach reach = reachOf(parties, read.entries);
+    // A party reached by its id columns alone has for balance the sum of the entries that name it
+    // there (its cached opening balance when none does): the engine's own rule for it. The
+    // engine is asked only about the others (a phone shared with another party, an id or a name a
+    // tag names), over them and every entry that can reach them; a phone or name group is
+    // either wholly among them or not at all, so the engine sees all it needs.
+    struct Side {
+        PartyKind kind;
+        const QList<LedgerParty>* listed;
+        QHash<QString, qsizetype> at;  // listed id to its first place
+        QSet<QString> general;         // ids the engine is asked about
+        QList<LedgerParty> generalParties;
+        QHash<QString, Money> sums; // id to the sum of the entries that name it in its column
+        QSet<QString> generalNamed; // ids the engine is asked about that an entry names in its column
+    };
+    Side sides[2] = {{PartyKind::customer, &parties.customers}, {PartyKind::supplier, &parties.suppliers}};
+    for (Side& s : sides) {
+        // Ids are the tables' keys: each is listed once.
+        for (qsizetype i = 0; i < s.listed->size(); ++i)
+            if (!(*s.listed)[i].id.isEmpty())
+                s.at.insert((*s.listed)[i].id, i);
+        for (const LedgerParty& p : *s.listed) {
+            if (p.id.isEmpty())
+                continue;
+            const QString phone = PartyLedger::phoneKey(p.phone);
+            if (reach.tagIds.contains(p.id) || (!reach.tagNames.isEmpty() && reach.tagNames.contains(PartyLedger::nameKey(p.name)))
+                || (!phone.isEmpty() && reach.phones.value(phone) > 1))
+                s.general.insert(p.id);
+        }
+        for (const LedgerParty& p : *s.listed)
+            if (s.general.contains(p.id))
+                s.generalParties.append(p);
+        // An id no party of the kind carries is reached by a tag too.
+        for (const QString& id : reach.tagIds)
+            if (!s.at.contains(id))
+                s.general.insert(id);
+    }
+    QList<PartyLedger::TaggedEntry> general;
+    for (PartyLedger::TaggedEntry& e : read.entries) {
+        const TransactionModel& t = e.entry;
+        const bool reachesGeneral = e.tag || (t.customerId && sides[0].general.contains(*t.customerId))
+                                    || (t.supplierId && sides[1].general.contains(*t.supplierId));
+        for (Side& s : sides) {
+            const std::optional<QString>& id = s.kind == PartyKind::customer ? t.customerId : t.supplierId;
+            if (!id || id->isEmpty())
+                continue;
+            if (s.general.contains(*id)) {
+                s.generalNamed.insert(*id);
+                continue;
+            }
+            s.sums[*id] += t.signedAmount();
+        }
+        if (reachesGeneral)
+            general.append(std::move(e));
+    }
+    PartyLedger engine;
+    engine.setParties(PartyKind::customer, sides[0].generalParties);
+    engine.setParties(PartyKind::supplier, sides[1].generalParties);
+    engine.setTaggedEntries(std::move(general));
+
+    Net net;
+    net.totalCashIn = Money::fromPaisas(read.cashIn);
+    for (Side& s : sides) {
+        NetLedgerBalance& out = s.kind == PartyKind::customer ? net.customers : net.suppliers;
+        const auto count = [&](Money balance) {
+            const Money owed = owedToBusiness(s.kind, balance);
+            (owed.isPositive() ? out.toGet : out.toGive) += owed.abs();
+        };
+        const auto balanceOf = [&](const QString& id) {
+            if (s.general.contains(id))
+                return engine.balanceOf(s.kind, id);
+            const auto it = s.sums.constFind(id);
+            if (it != s.sums.constEnd())
+                return *it;
+            const auto at = s.at.constFind(id);
+            return at == s.at.constEnd() ? Money() : (*s.listed)[*at].cachedBalance;
+        };
+        // The listed parties (customers not archived), then every other id the entries name.
+        QSet<QString> seen;
+        for (const LedgerParty& p : *s.listed) {
+            if (p.id.isEmpty() || (s.kind == PartyKind::customer && p.archived) || seen.contains(p.id))
+                continue;
+            seen.insert(p.id);
+            count(balanceOf(p.id));
+        }
+        for (auto it = s.sums.constBegin(); it != s.sums.constEnd(); ++it)
+            if (!seen.contains(it.key())) {
+                seen.insert(it.key());
+                count(balanceOf(it.key()));
+            }
+        for (const QString& id : s.generalNamed)
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                count(balanceOf(id));
+            }
+    }
+    return net;
 }
 
 } // namespace tv::ledger_groups

@@ -22,7 +22,10 @@ struct Parties {
     QList<LedgerParty> suppliers;
     CashPartyResolver resolver;
 };
-Parties readParties(SqliteConnection& c, const QString& businessId);
+// A party's creation date dates only its made-up opening row; figures leave it unread (a date's
+// parse is most of a big party list's read).
+enum class PartyDates { read, left };
+Parties readParties(SqliteConnection& c, const QString& businessId, PartyDates dates = PartyDates::read);
 
 struct Book {
     PartyLedger ledger;
@@ -30,6 +33,15 @@ struct Book {
     Money totalCashIn;
 };
 Book read(SqliteConnection& c, const QString& businessId, const Parties& parties);
+
+// What the parties of each kind owe and are owed, exactly as PartyLedger::netBalance over the
+// book gives it, without making the engine of every party: the home's figures.
+struct Net {
+    NetLedgerBalance customers;
+    NetLedgerBalance suppliers;
+    Money totalCashIn;
+};
+Net readNet(SqliteConnection& c, const QString& businessId, const Parties& parties);
 
 // What the books' reads share.
 std::optional<QString> textOrNone(const SqliteCells& cells, int i);

@@ -3,6 +3,7 @@
 // offered once a run on either layout.
 #include "mobile_home_fixture.h"
 
+#include "core/offline/sqlite_connection.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/widgets/elided_label.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
@@ -163,6 +164,55 @@ TEST_F(DashboardScreenTest, UntilTheFiguresAreReadNoCardShowsAZero)
         for (const Store& store : stores)
             EXPECT_FALSE(store.made) << store.name << " store made by the home";
         figures.setBeforeRead({});
+        screen.reset();
+    }
+}
+
+// A read of the figures that fails leaves neither home saying "Loading…" for good: the cards show
+// no figure, a notice says the figures could not be read, and its button reads them again.
+TEST_F(DashboardScreenTest, AReadOfTheFiguresThatFailsSaysSoAndIsTriedAgain)
+{
+    const struct Layout {
+        int width;
+        QStringList amounts;
+    } layouts[] = {
+        {400, {"homeGetAmount", "homeGiveAmount", "homeSmallAmount1", "homeSmallAmount2", "homeSmallAmount3"}},
+        {1366, {"moneyAmount_receivable", "moneyAmount_payable", "moneyAmount_todaySales", "heroTodaySales", "salesTotal", "quickValue_profit"}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.width);
+        HomeFiguresNotifier& figures = homeFiguresProvider(AppContext::current().scope());
+        figures.setBeforeRead([] { throw SqliteError("database is locked"); });
+        figures.setState({});
+        figures.invalidate();
+        openHome(layout.width);
+        const auto texts = [&] {
+            QStringList out;
+            for (const QString& name : layout.amounts) {
+                const auto* elided = screen->findChild<ElidedLabel*>(name);
+                const auto* label = screen->findChild<QLabel*>(name);
+                out << (elided ? elided->fullText() : label ? label->text() : QStringLiteral("<no %1>").arg(name));
+            }
+            return out;
+        };
+        const auto notice = [&] {
+            auto* w = screen->findChild<QWidget*>(QStringLiteral("homeFiguresFailed"));
+            return w && w->isVisibleTo(screen.get()) ? w : nullptr;
+        };
+        ASSERT_TRUE(test::waitUntil([&] { return notice() != nullptr; })) << "no word of the failed read: " << texts().join(" | ").toStdString();
+        test::settle();
+        EXPECT_EQ(texts().join(" | ").toStdString(), QStringList(layout.amounts.size(), QStringLiteral("\u2014")).join(" | ").toStdString());
+        if (layout.width > 850) {
+            EXPECT_EQ(test::namedChild(screen.get(), "recentLoading"), nullptr);
+            EXPECT_FALSE(screen->findChild<DesktopSalesChart*>()->isLoading());
+        }
+
+        figures.setBeforeRead({});
+        auto* retry = notice()->findChild<QPushButton*>(QStringLiteral("homeFiguresRetry"));
+        ASSERT_TRUE(retry);
+        QTest::mouseClick(retry, Qt::LeftButton);
+        EXPECT_TRUE(test::waitUntil([&] { return texts().contains(QStringLiteral("Rs. 0")); })) << texts().join(" | ").toStdString();
+        EXPECT_EQ(notice(), nullptr) << "the notice stays after the figures were read";
         screen.reset();
     }
 }
