@@ -134,12 +134,13 @@ TEST_F(PartyDeskViewTest, OpensOnTheAskedPartyElseTheFirstListedAndKeepsItThroug
     // The ledger search reads the notes as stored and the amount as "2500.0"; it outlives a
     // change of customer.
     QTest::mouseClick(view.listPane()->chips()[0], Qt::LeftButton);
+    // The ledger's rows are read from the books.
     QTest::keyClicks(view.ledgerPane()->searchField(), "2500.0");
-    EXPECT_EQ(view.ledgerPane()->model()->rowCount(), 1);
+    EXPECT_TRUE(test::waitUntil([&] { return view.ledgerPane()->model()->rowCount() == 1; }));
     view.select(sara);
     EXPECT_EQ(view.ledgerQuery(), "2500.0");
+    EXPECT_TRUE(test::waitUntil([&] { return view.ledgerPane()->emptyLabel()->isVisibleTo(&view); }));
     EXPECT_EQ(view.ledgerPane()->model()->rowCount(), 0);
-    EXPECT_TRUE(view.ledgerPane()->emptyLabel()->isVisibleTo(&view));
     EXPECT_EQ(view.ledgerPane()->emptyLabel()->text(), "No transaction entries found");
 }
 
@@ -200,7 +201,8 @@ TEST_F(PartyDeskViewTest, KeyboardOnlyYouGaveIsSavedAndBothPanesFollow)
     QTest::keyClick(list, Qt::Key_Return);
     const QString khalid = view->listPane()->model()->party(1).id;
     ASSERT_EQ(view->selectedId(), khalid);
-    EXPECT_EQ(view->ledgerPane()->nameLabel()->text(), view->listPane()->model()->party(1).name);
+    EXPECT_TRUE(test::waitUntil([&] { return view->ledgerPane()->nameLabel()->text() == view->listPane()->model()->party(1).name; }))
+        << "the ledger shows once read";
 
     ASSERT_TRUE(tabTo("deskYouGave", 40));
     QTest::keyClick(focused(), Qt::Key_Space);
@@ -251,7 +253,7 @@ TEST_F(PartyDeskViewTest, AReminderNothingOnThePcTakesIsOfferedToCopy)
             view = std::make_unique<DesktopSupplierMasterDetailView>(std::nullopt);
         view->resize(1366, 768);
         view->show();
-        ASSERT_TRUE(test::waitUntil([&] { return view->selectedId().has_value(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return view->selectedId().has_value() && view->rightPane() == view->ledgerPane(); }));
         test::settle();
         QPushButton* button = p.sms ? view->ledgerPane()->smsButton() : view->ledgerPane()->whatsAppButton();
         ASSERT_TRUE(button && button->isVisible());

@@ -1,7 +1,10 @@
 // The customer and supplier ledgers as a user drives them: an entry added from the keyboard
 // shows in the balance and the list, reminders open WhatsApp or SMS with the encoded number and
 // text, the supplier's delete does what its confirmation says; and their pictures.
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/routing/app_router.h"
+#include "core/services/business_service.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/app_bar.h"
@@ -15,6 +18,7 @@
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/services/party_reminder.h"
+#include "features/parties/state/party_feed_notifier.h"
 #include "features/parties/widgets/ledger_book_handoff.h"
 #include "features/parties/widgets/ledger_filter_sheet.h"
 #include "features/parties/widgets/reminder_fallback_dialog.h"
@@ -125,14 +129,16 @@ TEST_F(PartyLedgerScreenTest, KeyboardEntryFromTheLedgerUpdatesBalanceAndList)
     EXPECT_TRUE(screen->rowsModel()->gaveSide(added));
 
     // A search that finds nothing says so; the filter lights only for dates or an order.
+    // The rows of a query are read from the books.
     screen->searchField()->setText("nothing like this");
-    EXPECT_TRUE(screen->emptyLabel()->isVisible());
+    EXPECT_TRUE(test::waitUntil([&] { return screen->emptyLabel()->isVisible(); }));
     EXPECT_FALSE(screen->filterButton()->property("tvHighlighted").toBool());
     screen->searchField()->clear();
+    ASSERT_TRUE(test::waitUntil([&] { return screen->rowsModel()->rowCount() == 2; }));
     const QString newestFirst = screen->rowsModel()->row(0).transaction.id;
     screen->setQuery({.sort = LedgerSort::oldest});
     EXPECT_TRUE(screen->filterButton()->property("tvHighlighted").toBool());
-    EXPECT_EQ(screen->rowsModel()->row(1).transaction.id, newestFirst);
+    EXPECT_TRUE(test::waitUntil([&] { return screen->rowsModel()->rowCount() == 2 && screen->rowsModel()->row(1).transaction.id == newestFirst; }));
     test::settle();
 }
 
@@ -338,6 +344,51 @@ TEST_F(PartyLedgerScreenTest, SupplierDeleteDoesWhatItsConfirmationSays)
         }
         test::settle();
     }
+}
+
+TEST_F(PartyLedgerScreenTest, ALongLedgerComesAPageAtATimeAndItsReportTakesEveryListedRow)
+{
+    std::optional<LedgerReportRequest> handed;
+    setLedgerBookRenderer([&](QWidget*, LedgerReportRequest request, QByteArray) -> QCoro::Task<> {
+        handed = std::move(request);
+        co_return;
+    });
+    // 450 entries of 10 rupees each written straight to the file, as a pull leaves them.
+    constexpr int kEntries = 450;
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    SqliteConnection& db = OfflineDatabase::instance().connection();
+    {
+        SqliteTransaction tx(db);
+        for (int i = 0; i < kEntries; ++i) {
+            const QString when = QDateTime(QDate(2025, 1, 1), QTime(9, 0)).addSecs(qint64(i) * 60).toString(Qt::ISODateWithMs);
+            db.run("INSERT INTO transactions (id, business_id, customer_id, amount, type, sub_type, notes, transaction_date, created_at) "
+                   "VALUES (?, ?, ?, 10, 'credit', 'credit_entry', ?, ?, ?)",
+                   {QStringLiteral("long-%1").arg(i), business, customerId, QStringLiteral("entry %1").arg(i), when, when});
+        }
+        tx.commit();
+    }
+    RouterView view(routerProvider());
+    auto* screen = open<CustomerDetailScreen>(view, "/customers/" + customerId);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->balanceLabel()->text() == "Rs. 17000"; })) << screen->balanceLabel()->text().toStdString();
+    const int total = kEntries + 1; // and the opening balance's row
+    EXPECT_EQ(screen->rowsModel()->rowCount(), PartyFeedNotifier::kPage) << "the first page only";
+    EXPECT_EQ(screen->rowsModel()->row(0).runningBalance, Money::fromRupees(17000)) << "the newest row ends at the balance";
+
+    // Scrolled to the end, the list asks for the next page, its rows below the held ones.
+    for (int shown = PartyFeedNotifier::kPage; shown < total; shown = std::min(total, shown + PartyFeedNotifier::kPage)) {
+        screen->list()->scrollToBottom();
+        const int next = std::min(total, shown + PartyFeedNotifier::kPage);
+        ASSERT_TRUE(test::waitUntil([&] { return screen->rowsModel()->rowCount() == next; })) << screen->rowsModel()->rowCount();
+    }
+    EXPECT_EQ(screen->rowsModel()->row(total - 1).runningBalance, Money::fromRupees(10)) << "the oldest entry, under the opening row of today";
+
+    // The report takes every row the query lists, not only those read so far.
+    screen->searchField()->setText("entry 4");
+    ASSERT_TRUE(test::waitUntil([&] { return screen->rowsModel()->rowCount() == 61; })) << "entry 4, 40-49, 400-449";
+    QTest::mouseClick(screen->findChild<QToolButton*>("ledgerReport"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return handed.has_value(); }));
+    EXPECT_EQ(handed->rows.size(), 61);
 }
 
 TEST_F(PartyLedgerScreenTest, ReportHandsTheListedRowsOver)
