@@ -20,6 +20,8 @@
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/suppliers/widgets/desktop_supplier_master_detail_view.h"
 #include "support/fake_plugins.h"
+#include "features/parties/state/party_feed_notifier.h"
+#include "ui/features/parties/long_ledger.h"
 #include "ui/features/parties/reminder_fallback_check.h"
 #include "ui/features/drawn_text.h"
 #include "ui/features/screen_test.h"
@@ -72,6 +74,24 @@ protected:
         return -1;
     }
 };
+
+TEST_F(PartyDeskViewTest, ALongLedgerComesAPageAtATimeAsTheListScrolls)
+{
+    const QString ali = add("Ali Raza", "0300-1234567");
+    test::writeLongLedger(ali, 450);
+    DesktopCustomerMasterDetailView view(ali);
+    view.resize(1366, 768);
+    view.show();
+    QListView* entries = view.ledgerPane()->entries();
+    ASSERT_TRUE(test::waitUntil([&] { return view.rightPane() == view.ledgerPane() && entries->model()->rowCount() > 0; }));
+    EXPECT_EQ(entries->model()->rowCount(), PartyFeedNotifier::kPage) << "the first page only";
+    EXPECT_EQ(view.ledgerPane()->balanceAmount()->text(), "Rs. 4,500");
+    for (const int next : {2 * PartyFeedNotifier::kPage, 450}) {
+        entries->scrollToBottom();
+        ASSERT_TRUE(test::waitUntil([&] { return entries->model()->rowCount() == next; })) << entries->model()->rowCount();
+    }
+    EXPECT_EQ(view.ledgerPane()->model()->row(449).runningBalance, Money::fromRupees(10)) << "the oldest entry's balance";
+}
 
 TEST_F(PartyDeskViewTest, OpensOnTheAskedPartyElseTheFirstListedAndKeepsItThroughSearches)
 {

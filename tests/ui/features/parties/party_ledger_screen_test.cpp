@@ -1,10 +1,7 @@
 // The customer and supplier ledgers as a user drives them: an entry added from the keyboard
 // shows in the balance and the list, reminders open WhatsApp or SMS with the encoded number and
 // text, the supplier's delete does what its confirmation says; and their pictures.
-#include "core/offline/offline_database.h"
-#include "core/offline/sqlite_connection.h"
 #include "core/routing/app_router.h"
-#include "core/services/business_service.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/app_bar.h"
@@ -32,6 +29,7 @@
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "core/documents/report_painter.h"
+#include "ui/features/parties/long_ledger.h"
 #include "ui/features/parties/reminder_fallback_check.h"
 #include "ui/features/screen_test.h"
 
@@ -353,20 +351,8 @@ TEST_F(PartyLedgerScreenTest, ALongLedgerComesAPageAtATimeAndItsReportTakesEvery
         handed = std::move(request);
         co_return;
     });
-    // 450 entries of 10 rupees each written straight to the file, as a pull leaves them.
     constexpr int kEntries = 450;
-    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
-    SqliteConnection& db = OfflineDatabase::instance().connection();
-    {
-        SqliteTransaction tx(db);
-        for (int i = 0; i < kEntries; ++i) {
-            const QString when = QDateTime(QDate(2025, 1, 1), QTime(9, 0)).addSecs(qint64(i) * 60).toString(Qt::ISODateWithMs);
-            db.run("INSERT INTO transactions (id, business_id, customer_id, amount, type, sub_type, notes, transaction_date, created_at) "
-                   "VALUES (?, ?, ?, 10, 'credit', 'credit_entry', ?, ?, ?)",
-                   {QStringLiteral("long-%1").arg(i), business, customerId, QStringLiteral("entry %1").arg(i), when, when});
-        }
-        tx.commit();
-    }
+    test::writeLongLedger(customerId, kEntries);
     RouterView view(routerProvider());
     auto* screen = open<CustomerDetailScreen>(view, "/customers/" + customerId);
     ASSERT_TRUE(screen);
