@@ -250,7 +250,8 @@ Feed read(SqliteConnection& c, const QString& businessId, PartyKind kind, const 
         ", " + ledger_groups::tagOf("t.description") +
         ") FROM transactions t LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
         "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') AND " +
-        partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE " + ofBusiness(candidates.has_value(), "t") + " AND " + kListed + " AND " +
+        partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE " +
+        ofBusiness(candidates.has_value(), "t") + " AND " + kListed + " AND " +
         (candidates ? "t.id" + inIds
                     : "(t.customer_id" + inIds + " OR t.supplier_id" + inIds + " OR m.party_id" + inIds +
                           " OR t.notes LIKE '%[party:%' OR t.description LIKE '%[party:%')") +
@@ -274,7 +275,8 @@ Feed read(SqliteConnection& c, const QString& businessId, PartyKind kind, const 
 
     const QByteArray valid = "(e.party_type IN ('customer', 'supplier') AND coalesce(e.party_id, '') <> '')";
     const QByteArray cashSql =
-        "SELECT " + QByteArray(kFeedCashColumns) + " FROM cash_entries e WHERE " + ofBusiness(candidates.has_value(), "e") + " AND " + ledger_groups::kCashListed +
+        "SELECT " + QByteArray(kFeedCashColumns) + " FROM cash_entries e WHERE " + ofBusiness(candidates.has_value(), "e") + " AND " +
+        ledger_groups::kCashListed +
         " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " + kListed +
         ") AND " +
         (candidates ? "e.id" + inIds
@@ -297,10 +299,10 @@ Feed read(SqliteConnection& c, const QString& businessId, PartyKind kind, const 
     });
 
     const QByteArray expenseSql =
-        "SELECT " + QByteArray(kFeedExpenseColumns) + " FROM expense_entries x WHERE " + ofBusiness(candidates.has_value(), "x") + " AND coalesce(x._sync_status, '') <> "
-        "'pending_delete' AND " +
-        (candidates ? "x.id" + inIds : QByteArray("(x.description LIKE '%[party:%' OR x.category LIKE '%[party:%')")) + " AND NOT EXISTS (SELECT 1 FROM transactions t "
-        "WHERE t.id = x.id AND t.business_id = x.business_id AND " +
+        "SELECT " + QByteArray(kFeedExpenseColumns) + " FROM expense_entries x WHERE " + ofBusiness(candidates.has_value(), "x") +
+        " AND coalesce(x._sync_status, '') <> 'pending_delete' AND " +
+        (candidates ? "x.id" + inIds : QByteArray("(x.description LIKE '%[party:%' OR x.category LIKE '%[party:%')")) +
+        " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = x.id AND t.business_id = x.business_id AND " +
         QByteArray(kListed) + ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = x.business_id AND " +
         ledger_groups::kCashListed + ")" + orderedBy(candidates.has_value(), "x.expense_date");
     QList<TransactionModel> expenses;

@@ -375,7 +375,7 @@ void PartyLedgerScreen::showHeader(const LedgerPartyView& party, std::optional<M
     m_avatar->setName(party.name.isEmpty() && m_setup.kind == PartyKind::customer ? QStringLiteral("C") : party.name);
     const Money balance = read.value_or(Money());
     const Money owed = owedToBusiness(m_setup.kind, balance);
-    const QColor colour = !read ? QColor(0x9E, 0x9E, 0x9E) : owed.isPositive() ? kLedgerGotColour : owed.isNegative() ? kLedgerGaveColour : QColor(0x9E, 0x9E, 0x9E);
+    const QColor colour = read && owed.isPositive() ? kLedgerGotColour : read && owed.isNegative() ? kLedgerGaveColour : QColor(0x9E, 0x9E, 0x9E);
     // A balance not read yet is no zero.
     m_balance->setText(read ? currencySymbol() + u' ' + ledgerWholeAmount(balance) : translate(QStringLiteral("Loading…")));
     // Figures read left to right; they stand at the reading direction's start all the same.

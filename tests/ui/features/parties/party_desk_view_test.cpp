@@ -115,12 +115,13 @@ TEST_F(PartyDeskViewTest, OpensOnTheAskedPartyElseTheFirstListedAndKeepsItThroug
         view.show();
         test::settle();
         ASSERT_EQ(view.selectedId(), r.selected);
-        EXPECT_EQ(view.rightPane(), view.ledgerPane());
+        EXPECT_TRUE(test::waitUntil([&] { return view.rightPane() == view.ledgerPane(); })) << "once its ledger is read";
     }
 
     DesktopCustomerMasterDetailView view(green);
     view.resize(1366, 768);
     view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.rightPane() == view.ledgerPane(); }));
     test::settle();
     EXPECT_EQ(view.ledgerPane()->balanceAmount()->text(), "Rs. 2,500");
     EXPECT_EQ(view.ledgerPane()->balanceLabel()->text(), "You Will Give");
@@ -409,10 +410,11 @@ TEST_F(PartyDeskViewTest, ALedgerFitsBesideTheSidebarOfANarrowDesktopWindow)
         DesktopCustomerMasterDetailView view(green);
         view.resize(row.width, 704);
         view.show();
+        // The ledger shows once read from the books.
+        ASSERT_TRUE(test::waitUntil([&] { return view.rightPane() == view.ledgerPane(); }));
         test::settle();
         test::settleLayout();
         EXPECT_EQ(view.width(), row.width) << "the desk takes the room the frame leaves it";
-        ASSERT_EQ(view.rightPane(), view.ledgerPane());
         for (QLabel* total : {view.listPane()->giveTotal(), view.listPane()->getTotal()}) {
             EXPECT_EQ(total->text(), total->property("tvFullText").toString()) << "a total is shown whole";
             EXPECT_LE(total->fontMetrics().horizontalAdvance(total->text()), total->contentsRect().width()) << total->text().toStdString();
