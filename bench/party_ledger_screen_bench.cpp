@@ -1,20 +1,22 @@
-// Opening a customer's ledger of 10,000 entries on a narrow window: the screen built, its rows
-// worked out from the stores (running balances, the listed order) and the first picture painted,
-// before the reload of the stores it starts (the entries here live in memory only).
-// Also a keystroke in its search. Each figure is a median of rounds.
-#include "core/utils/local_time_zone.h"
+// A customer's ledger opened on the big shop's books (8,000 customers, 2,000 suppliers, 200,000
+// ledger entries seeded by SQL into the app's own file, the customer's own 1,000 of them among
+// them) on a narrow window: the screen built and first painted, its first page read from the
+// books on the worker and shown, a keystroke in its search until its rows show, and the GUI
+// thread's longest gap meanwhile. Each figure is a median of rounds, printed beside its goal; a
+// round whose page never came prints FAILED and no figure.
 #include "bench_rounds.h"
-#include "core/app_context.h"
-#include "features/customers/screens/customer_detail_screen.h"
-#include "features/customers/state/customer_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
-#include "features/parties/services/ledger_view_query.h"
-#include "features/parties/widgets/party_ledger_rows_model.h"
-#include "support/fake_plugins.h"
+#include "big_shop_seed.h"
+#include "gui_gap_watch.h"
+#include "screen_bench_app.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
+#include "core/offline/offline_database.h"
+#include "core/utils/clock.h"
+#include "features/customers/screens/customer_detail_screen.h"
+#include "features/ledger/data/party_feed.h"
+#include "features/parties/state/party_feed_notifier.h"
+#include "features/parties/widgets/party_ledger_rows_model.h"
+
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
@@ -25,75 +27,97 @@ using namespace tv::bench;
 
 namespace {
 
-constexpr int kEntries = 10000;
-constexpr int kRounds = 9;
+constexpr int kRounds = 7;
+constexpr int kTickMs = 4;
+constexpr int kPageWaitMs = 60'000;
+constexpr int kOwnEntries = 1000;
+const QString kBusiness = QStringLiteral("5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d1e2f");
+const QString kOwner = QStringLiteral("7b3c9a52-4e1d-4f6a-9c1b-2d8e5f7a0c31");
+const QString kCustomer = QStringLiteral("c-1");
 
-QList<TransactionModel> ledgerOf(const QString& customer)
+// Turns the event loop until the screen's rows are read; false when they never came.
+bool waitForRows(QApplication& app, const CustomerDetailScreen& screen)
 {
-    const TransactionSubType kinds[] = {TransactionSubType::creditEntry, TransactionSubType::paymentReceived};
-    const QDateTime start(QDate(2024, 1, 1), QTime(9, 0));
-    QList<TransactionModel> entries;
-    entries.reserve(kEntries);
-    for (int i = kEntries - 1; i >= 0; --i) {
-        TransactionModel t;
-        t.id = QStringLiteral("t-%1").arg(i);
-        t.businessId = QStringLiteral("b1");
-        t.customerId = customer;
-        t.amount = Money::fromRupees(100 + i % 900);
-        t.subType = kinds[i % 2];
-        t.type = typeOf(t.subType);
-        t.notes = i % 3 ? QStringLiteral("Rice %1 kg [Category:Sales]").arg(i % 50) : QStringLiteral("Paid");
-        t.transactionDate = start.addSecs(qint64(i) * 3600);
-        t.createdAt = t.transactionDate;
-        entries.append(t);
-    }
-    return entries;
+    QElapsedTimer waited;
+    waited.start();
+    const auto read = [&] { return screen.feed().state().loaded() && screen.rowsModel()->rowCount() > 0; };
+    while (!read() && waited.elapsed() < kPageWaitMs)
+        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+    app.processEvents();
+    return read();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    tv::readLocalTimeZoneOnce();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::installFakePlugins();
-    QTemporaryDir home;
-    AppContext context(home.path());
-    const QString id = QStringLiteral("c-1");
-    CustomerModel ali;
-    ali.id = id;
-    ali.businessId = QStringLiteral("b1");
-    ali.name = QStringLiteral("Ali Raza");
-    ali.phoneNumber = QStringLiteral("03001234567");
-    customersProvider().setState(CustomerNotifier::State::data({ali}));
-    transactionsProvider().setState(TransactionState::data(ledgerOf(id)));
-    QCoreApplication::processEvents();
-    std::printf("ledger of %d entries, in the engine: %d\n", kEntries, partyLedgerProvider().ledger().entryCount());
+    bench::ScreenBenchApp shop(argc, argv, kBusiness);
+    QApplication& app = shop.app;
+    SqliteConnection& db = OfflineDatabase::instance().connection();
+    // The ledger's part of the shop (the seed writes one product and one bill at least).
+    const big_shop::Size size{1, big_shop::kShop.customers, big_shop::kShop.suppliers, big_shop::kShop.entries, 1, 1};
+    if (const std::optional<QString> failed = big_shop::seed(db, kBusiness, kOwner, size, Clock::instance().now())) {
+        std::printf("party_ledger_screen_bench: FAILED: %s\n", qPrintable(*failed));
+        return 1;
+    }
+    {
+        SqliteTransaction tx(db);
+        db.run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?3) "
+               "INSERT INTO transactions (id, business_id, customer_id, amount, type, sub_type, notes, transaction_date, created_at) "
+               "SELECT 'own-' || i, ?1, ?2, 100 + i % 900, 'credit', CASE WHEN i % 2 THEN 'payment_received' ELSE 'credit_entry' END, "
+               "'Rice ' || (i % 50) || ' kg', strftime('%Y-%m-%dT%H:%M:%S.000', 1735722000 + i * 3600, 'unixepoch'), "
+               "strftime('%Y-%m-%dT%H:%M:%S.000', 1735722000 + i * 3600, 'unixepoch') FROM n",
+               {kBusiness, kCustomer, kOwnEntries});
+        tx.commit();
+    }
+    // The group sums a file keeps are worked out once, as on a shop's first read after the upgrade.
+    QElapsedTimer once;
+    once.start();
+    const party_feed::Feed whole = party_feed::read(db, kBusiness, PartyKind::customer, kCustomer, Clock::instance().now());
+    std::printf("party_ledger_screen_bench: %d customers, %d suppliers, %d ledger entries seeded by SQL; the customer's ledger holds %lld "
+                "rows (the group sums worked out once: %.0f ms)\n",
+                size.customers, size.suppliers, size.entries + kOwnEntries, qlonglong(whole.rows.size()), double(once.nsecsElapsed()) / 1e6);
 
+    bool failed = false;
+    int shown = 0;
     const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
-        QList<LedgerRow> rows;
-        r.time("running balances", [&] { rows = partyLedgerProvider().runningBalance(PartyKind::customer, id); });
-        r.time("listed order", [&] { rows = LedgerViewQuery{}.visibleRows(rows); });
         CustomerDetailScreen* screen = nullptr;
+        GuiGapWatch watch(kTickMs);
+        QElapsedTimer sinceOpen;
+        sinceOpen.start();
         r.time("open", [&] {
-            screen = new CustomerDetailScreen(id);
+            screen = new CustomerDetailScreen(kCustomer);
             screen->resize(420, 820);
             screen->show();
-            screen->grab();
+            (void)screen->grab();
         });
-        if (screen->rowsModel()->rowCount() != kEntries)
-            std::printf("unexpected rows: %d\n", screen->rowsModel()->rowCount());
+        failed = !waitForRows(app, *screen) || failed;
+        (void)screen->grab();
+        r.record("first page", double(sinceOpen.nsecsElapsed()) / 1e6);
+        shown = screen->rowsModel()->rowCount();
         r.time("keystroke", [&] {
-            screen->searchField()->setText(QStringLiteral("50"));
-            screen->grab();
+            screen->searchField()->setText(QStringLiteral("Rice 4"));
+            (void)screen->grab();
         });
-        // Gone before its queued reload of the stores would replace the bench's entries.
+        QElapsedTimer sinceKey;
+        sinceKey.start();
+        QCoreApplication::processEvents();
+        failed = !waitForRows(app, *screen) || failed;
+        (void)screen->grab();
+        r.record("keystroke shown", double(sinceKey.nsecsElapsed()) / 1e6);
+        r.record("gap", watch.stop());
         delete screen;
+        app.processEvents();
     });
-    std::printf("running balances of the ledger:            %s\n", describe(rounds.spread("running balances")).c_str());
-    std::printf("listed order (newest first):               %s\n", describe(rounds.spread("listed order")).c_str());
-    std::printf("open the ledger (build, rows, first paint): %s\n", describe(rounds.spread("open")).c_str());
-    std::printf("search keystroke (filter, paint):          %s\n", describe(rounds.spread("keystroke")).c_str());
+    if (failed) {
+        std::printf("  FAILED: the customer's ledger was not read within %d s; no figures\n", kPageWaitMs / 1000);
+        return 1;
+    }
+    std::printf("  the first page shows %d of the ledger's rows\n", shown);
+    printGoalFigure("open the ledger (build, first paint, GUI thread)", rounds.spread("open"), "< 50 ms");
+    printGoalFigure("first page shown after the open began", rounds.spread("first page"), "< 100 ms");
+    printGoalFigure("search keystroke (GUI thread)", rounds.spread("keystroke"), "< 50 ms");
+    printGoalFigure("search keystroke until its rows show", rounds.spread("keystroke shown"), "< 100 ms");
+    printGoalFigure("longest GUI gap over open, page and search", rounds.spread("gap"), "< 50 ms");
     return 0;
 }

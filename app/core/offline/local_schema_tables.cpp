@@ -819,6 +819,8 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_cash_entries_party"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_party ON cash_entries(business_id, party_id)"},
         {QStringLiteral("idx_expense_entries_date"), "CREATE INDEX IF NOT EXISTS idx_expense_entries_date ON expense_entries(business_id, expense_date)"},
         {QStringLiteral("idx_ledger_groups_key"), "CREATE INDEX IF NOT EXISTS idx_ledger_groups_key ON _ledger_groups(business_id, part, k1, k2, k3)"},
+        // A party's feed finds the entries of its groups.
+        {QStringLiteral("idx_ledger_parts_group"), "CREATE INDEX IF NOT EXISTS idx_ledger_parts_group ON _ledger_parts(group_id)"},
         {QStringLiteral("idx_stock_movements_product"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_product ON stock_movements(business_id, product_id, moved_at)"},
     };
     return i;

@@ -304,6 +304,37 @@ QStringList idsOf(const Shop& shop)
     return ids;
 }
 
+// A party's feed row by row as the engine lists it.
+void expectFeedAsEngine(const QList<LedgerRow>& got, const QList<LedgerRow>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (int i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].transaction.id, want[i].transaction.id) << "row " << i;
+        EXPECT_EQ(got[i].runningBalance, want[i].runningBalance) << "row " << i;
+        EXPECT_EQ(got[i].counted, want[i].counted) << "row " << i;
+        EXPECT_EQ(got[i].merged, want[i].merged) << "row " << i;
+        EXPECT_EQ(got[i].transaction.subType, want[i].transaction.subType) << "row " << i;
+    }
+}
+
+// The virtual machine's steps of the statements a connection finishes while it is counted: the
+// work of a read, whatever the machine's speed.
+class StepCount {
+public:
+    explicit StepCount(SqliteConnection& c) : m_c(c) { sqlite3_trace_v2(c.raw(), SQLITE_TRACE_PROFILE, &add, this); }
+    ~StepCount() { sqlite3_trace_v2(m_c.raw(), 0, nullptr, nullptr); }
+    qint64 steps() const { return m_steps; }
+
+private:
+    static int add(unsigned, void* self, void* statement, void*)
+    {
+        static_cast<StepCount*>(self)->m_steps += sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_VM_STEP, 1);
+        return 0;
+    }
+    SqliteConnection& m_c;
+    qint64 m_steps = 0;
+};
+
 class LedgerFiguresTest : public test::AppTest {
 protected:
     SqliteConnection& db() { return *test::run(context().service<OfflineDatabase>().database()); }
@@ -346,9 +377,11 @@ TEST_F(LedgerFiguresTest, TheAggregatesGiveWhatTheEngineGivesOverTheLists)
         const QStringList ids = idsOf(c.shop);
         for (PartyKind kind : {PartyKind::customer, PartyKind::supplier}) {
             const QHash<QString, Money> balances = ledger_figures::balancesOf(db(), business, kind, ids);
-            for (const QString& id : ids)
-                EXPECT_EQ(balances.value(id), ref->ledger.balanceOf(kind, id))
-                    << (kind == PartyKind::customer ? "customer " : "supplier ") << id.toStdString();
+            for (const QString& id : ids) {
+                SCOPED_TRACE((kind == PartyKind::customer ? "customer " : "supplier ") + id.toStdString());
+                EXPECT_EQ(balances.value(id), ref->ledger.balanceOf(kind, id));
+                expectFeedAsEngine(party_feed::rows(db(), business, kind, id, kNow), ref->ledger.runningBalanceOf(kind, id, kNow));
+            }
         }
     }
 }
@@ -430,9 +463,11 @@ TEST_F(LedgerFiguresTest, TheSumsFollowRowsWrittenEditedDeletedAndPulledAfterThe
         EXPECT_EQ(stats.totalCashIn, ref->stats.totalCashIn);
         for (PartyKind kind : {PartyKind::customer, PartyKind::supplier}) {
             const QHash<QString, Money> balances = ledger_figures::balancesOf(db(), business, kind, ids);
-            for (const QString& id : ids)
-                EXPECT_EQ(balances.value(id), ref->ledger.balanceOf(kind, id))
-                    << (kind == PartyKind::customer ? "customer " : "supplier ") << id.toStdString();
+            for (const QString& id : ids) {
+                SCOPED_TRACE((kind == PartyKind::customer ? "customer " : "supplier ") + id.toStdString());
+                EXPECT_EQ(balances.value(id), ref->ledger.balanceOf(kind, id));
+                expectFeedAsEngine(party_feed::rows(db(), business, kind, id, kNow), ref->ledger.runningBalanceOf(kind, id, kNow));
+            }
         }
     }
     EXPECT_EQ(db().scalar("SELECT count(*) FROM _ledger_changed WHERE business_id = ?", {business}).toInt(), 0)
@@ -614,15 +649,7 @@ TEST_F(LedgerFiguresTest, APartysFeedReadsItsRowsAsTheEngineListsThem)
             for (const QString& id : idsOf(c.shop)) {
                 SCOPED_TRACE((kind == PartyKind::customer ? "customer " : "supplier ") + id.toStdString());
                 const QList<LedgerRow> want = ref->ledger.runningBalanceOf(kind, id, kNow);
-                const QList<LedgerRow> got = party_feed::rows(db(), business, kind, id, kNow);
-                ASSERT_EQ(got.size(), want.size());
-                for (int i = 0; i < got.size(); ++i) {
-                    EXPECT_EQ(got[i].transaction.id, want[i].transaction.id) << "row " << i;
-                    EXPECT_EQ(got[i].runningBalance, want[i].runningBalance) << "row " << i;
-                    EXPECT_EQ(got[i].counted, want[i].counted) << "row " << i;
-                    EXPECT_EQ(got[i].merged, want[i].merged) << "row " << i;
-                    EXPECT_EQ(got[i].transaction.subType, want[i].transaction.subType) << "row " << i;
-                }
+                expectFeedAsEngine(party_feed::rows(db(), business, kind, id, kNow), want);
                 const party_feed::Page second = party_feed::page(db(), business, kind, id, 1, 2, kNow);
                 EXPECT_EQ(second.total, want.size());
                 EXPECT_EQ(second.rows.size(), qBound(0, int(want.size()) - 1, 2));
@@ -631,6 +658,34 @@ TEST_F(LedgerFiguresTest, APartysFeedReadsItsRowsAsTheEngineListsThem)
             }
         }
     }
+}
+
+TEST_F(LedgerFiguresTest, APartysFeedDoesNoMoreWorkOnABookFullOfOtherPartiesEntries)
+{
+    // Ali's entries: his own, a tagged one, a cash-book entry naming him and a tagged expense.
+    const Shop ali{{customer("c1", "Ali", "0300 1"), customer("c2", "Khalid", "0300 2")},
+                   {},
+                   {ledger({"a1", 100, S::creditEntry, "c1"}), ledger({"a2", 30, S::paymentReceived, {}, {}, "[Party:customer:c1:Ali]"})},
+                   {cash({"a3", 20, kIn, {}, {}, "Ali"})},
+                   {expense("a4", 5, "[Party:customer:c1:Ali]")}};
+    const auto feedSteps = [&](const QString& business, int others) {
+        Shop shop = ali;
+        for (int i = 0; i < others; ++i) {
+            shop.ledger << ledger({QStringLiteral("o%1").arg(i), 10 + i, S::creditEntry, "c2"});
+            shop.cash << cash({QStringLiteral("k%1").arg(i), 7, kIn, {}, {}, "Till"});
+            shop.expenses << expense(QStringLiteral("x%1").arg(i), 3, "Rent");
+        }
+        store(shop, business);
+        const QList<LedgerRow> first = party_feed::rows(db(), business, PartyKind::customer, "c1", kNow);
+        EXPECT_EQ(first.size(), 4) << others << " other entries";
+        StepCount count(db());
+        const QList<LedgerRow> again = party_feed::rows(db(), business, PartyKind::customer, "c1", kNow);
+        EXPECT_EQ(again.size(), first.size());
+        return count.steps();
+    };
+    const qint64 small = feedSteps("biz-small", 5);
+    const qint64 big = feedSteps("biz-big", 2000);
+    EXPECT_LT(big, small * 2) << "steps with 5 other entries of each kind: " << small << ", with 2,000: " << big;
 }
 
 TEST_F(LedgerFiguresTest, TheNewestEntriesByTheirInstantNotTheirText)

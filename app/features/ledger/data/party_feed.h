@@ -1,7 +1,8 @@
 #pragma once
 // One party's ledger read from the local books: only the rows that can belong to the party (its
-// ids and those of the same person, its tags, its cash-book entries) are read, and the ledger
-// engine decides over them as it does over the whole combined list. Throws SqliteError.
+// ids and those of the same person, its tags, its cash-book entries) are read, found through the
+// book's group sums, and the ledger engine decides over them as it does over the whole combined
+// list. Throws SqliteError.
 #include "features/ledger/services/party_ledger.h"
 
 #include <QtCore/QDateTime>
@@ -14,6 +15,13 @@ namespace party_feed {
 
 // Newest first with the running balance (PartyLedger::runningBalanceOf).
 QList<LedgerRow> rows(SqliteConnection& c, const QString& businessId, PartyKind kind, const QString& partyId, const QDateTime& now);
+
+// Those rows and the party's balance (PartyLedger::balanceOf).
+struct Feed {
+    QList<LedgerRow> rows;
+    Money balance;
+};
+Feed read(SqliteConnection& c, const QString& businessId, PartyKind kind, const QString& partyId, const QDateTime& now);
 
 // A stretch of those rows, each with its running balance, and what the whole feed holds.
 struct Page {

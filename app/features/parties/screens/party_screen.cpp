@@ -10,9 +10,8 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/page_registry.h"
 #include "features/banks/state/bank_notifier.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
+#include "features/parties/state/party_balances_notifier.h"
 #include "features/parties/models/party_hub_tabs.h"
 #include "features/parties/state/party_list_notifiers.h"
 #include "features/parties/widgets/party_filter_sheet.h"
@@ -199,8 +198,8 @@ void PartyScreen::reloadStores(bool withBanks)
 {
     startDetached(customersProvider(m_scope).loadCustomers());
     startDetached(suppliersProvider(m_scope).loadSuppliers());
-    startDetached(transactionsProvider(m_scope).loadTransactions());
-    startDetached(cashEntryProvider(m_scope).loadEntries());
+    // The balances are read from the books, not from the entry stores' lists.
+    partyBalancesProvider(m_scope).invalidate();
     if (withBanks)
         startDetached(bankAccountsProvider(m_scope).loadBanks());
 }

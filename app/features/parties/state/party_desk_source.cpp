@@ -2,12 +2,10 @@
 
 #include "core/utils/async.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
-#include "features/customers/state/customer_feeds.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/parties/state/party_balances_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
+#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/parties/state/party_name_maps_provider.h"
-#include "features/suppliers/state/supplier_feeds.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
 namespace tv {
@@ -53,12 +51,6 @@ NetLedgerBalance PartyDeskSource::totals() const
     return partyBalancesProvider(*m_scope).balances().netBalance(m_kind);
 }
 
-QList<LedgerRow> PartyDeskSource::rows(const QString& id) const
-{
-    return m_kind == PartyKind::customer ? customerTransactionsWithRunningBalanceProvider(*m_scope, id)
-                                         : supplierTransactionsWithRunningBalanceProvider(*m_scope, id);
-}
-
 PartyNameMaps PartyDeskSource::names() const
 {
     return partyNameMapsProvider(*m_scope);
@@ -85,7 +77,6 @@ void PartyDeskSource::reload() const
         startDetached(customersProvider(*m_scope).loadCustomers());
     else
         startDetached(suppliersProvider(*m_scope).loadSuppliers());
-    startDetached(transactionsProvider(*m_scope).loadTransactions());
     startDetached(cashEntryProvider(*m_scope).loadEntries());
 }
 

@@ -25,8 +25,6 @@ public:
     std::optional<PartyBookRow> party(const QString& id) const;
     Money balance(const QString& id) const;
     NetLedgerBalance totals() const;
-    // Newest first, with the running balance.
-    QList<LedgerRow> rows(const QString& id) const;
     // The names the party on the other side of an entry is found among.
     PartyNameMaps names() const;
     std::optional<CashEntryModel> cashMirror(const QString& entryId) const;
@@ -34,7 +32,7 @@ public:
     // What the view watches: the party store and the ledger engine.
     QList<Notifier*> watched() const;
 
-    // Starts the party store, the ledger and the cash book loading again, without waiting.
+    // Starts the party store and the cash book loading again, without waiting.
     void reload() const;
     // The party's other fields stay as they are.
     QCoro::Task<bool> savePhoto(PartyBookRow party, QByteArray bytes) const;

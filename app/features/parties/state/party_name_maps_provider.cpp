@@ -1,7 +1,7 @@
 #include "party_name_maps_provider.h"
 
 #include "features/customers/state/customer_notifier.h"
-#include "features/parties/state/party_list_notifiers.h"
+#include "features/banks/state/bank_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
 namespace tv {
@@ -23,8 +23,9 @@ PartyNames loadedNames(const Store& store)
 PartyNameMaps partyNameMapsProvider(ProviderScope& scope)
 {
     PartyNameMaps maps{loadedNames(customersProvider(scope)), loadedNames(suppliersProvider(scope)), {}};
-    for (const BankParty& bank : bankPartiesProvider(scope).state())
-        maps.banks.append({bank.id, bank.bankName});
+    // The names only: the accounts' balances (the whole cash book) are not needed for them.
+    for (const BankAccountModel& bank : bankAccountsProvider(scope).state().listOrEmpty())
+        maps.banks.append({bank.idOrEmpty(), bank.bankName});
     return maps;
 }
 

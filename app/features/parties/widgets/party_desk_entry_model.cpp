@@ -6,6 +6,13 @@ namespace tv {
 
 void PartyDeskEntryModel::setRows(PartyKind kind, QList<LedgerRow> rows)
 {
+    // A page more of the same rows is added below them, so the view keeps its place.
+    if (kind == m_kind && LedgerRowsMore::extends(m_rows, rows)) {
+        beginInsertRows({}, int(m_rows.size()), int(rows.size()) - 1);
+        m_rows = std::move(rows);
+        endInsertRows();
+        return;
+    }
     beginResetModel();
     m_kind = kind;
     m_rows = std::move(rows);

@@ -2,6 +2,7 @@
 // The entries of the selected party's ledger, newest first with their running balances, for the
 // ledger pane's table: one row each, no widget per row.
 #include "features/ledger/services/party_ledger.h"
+#include "features/parties/widgets/ledger_rows_more.h"
 
 #include <QtCore/QAbstractListModel>
 
@@ -15,6 +16,14 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setRows(PartyKind kind, QList<LedgerRow> rows);
+    // More rows follow the last one: a view scrolled to the end asks for them through `more`.
+    void setMore(bool hasMore, std::function<void()> more) { m_more.set(hasMore, std::move(more)); }
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && m_more.can(); }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!parent.isValid())
+            m_more.fetch();
+    }
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     PartyKind kind() const { return m_kind; }
@@ -24,6 +33,7 @@ public:
 private:
     PartyKind m_kind = PartyKind::customer;
     QList<LedgerRow> m_rows;
+    LedgerRowsMore m_more;
 };
 
 } // namespace tv

@@ -15,6 +15,7 @@
 #include "features/business/state/business_notifier.h"
 #include "features/parties/services/party_reminder.h"
 #include "features/parties/services/reminder_links.h"
+#include "features/parties/state/party_feed_notifier.h"
 #include "features/parties/widgets/reminder_delivery.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
@@ -84,6 +85,7 @@ PartyDeskView::PartyDeskView(PartyKind kind, std::optional<QString> initialParty
 {
     if (initialPartyId && !initialPartyId->isEmpty())
         m_selected = initialPartyId;
+    m_feed = new PartyFeedNotifier(AppContext::current().scope(), kind, m_selected.value_or(QString()), this);
     setObjectName(kind == PartyKind::customer ? QStringLiteral("desktopCustomerMasterDetailView")
                                               : QStringLiteral("desktopSupplierMasterDetailView"));
     auto* row = new QHBoxLayout(this);
@@ -117,6 +119,7 @@ PartyDeskView::PartyDeskView(PartyKind kind, std::optional<QString> initialParty
     connect(m_listPane, &PartyDeskListPane::addRequested, this, [this] { startDetached(addParty()); });
     connect(m_ledgerPane, &PartyDeskLedgerPane::ledgerSearchChanged, this, [this](const QString& q) {
         m_ledgerQuery = q;
+        m_feed->setQuery(LedgerViewQuery{.search = q});
         refreshLedger();
     });
     connect(m_ledgerPane, &PartyDeskLedgerPane::entryChosen, this, [this](int r) { startDetached(openEntry(r)); });
@@ -128,6 +131,7 @@ PartyDeskView::PartyDeskView(PartyKind kind, std::optional<QString> initialParty
 
     for (Notifier* n : m_source.watched())
         connect(n, &Notifier::changed, this, &PartyDeskView::scheduleRefresh);
+    connect(m_feed, &Notifier::changed, this, &PartyDeskView::scheduleRefresh);
     connect(&currencyProvider(), &Notifier::changed, this, &PartyDeskView::scheduleRefresh);
     KitTheme::follow(this, [this] { scheduleRefresh(); });
     refresh();
@@ -145,6 +149,7 @@ void PartyDeskView::select(const QString& id)
     if (id.isEmpty())
         return;
     m_selected = id;
+    m_feed->setParty(id);
     refresh();
 }
 
@@ -201,16 +206,22 @@ void PartyDeskView::refreshLedger()
         m_right->setCurrentWidget(m_loading);
         return;
     }
+    const auto& page = m_feed->state().value;
+    if (!page) {
+        m_right->setCurrentWidget(m_loading);
+        return;
+    }
     const QString symbol = currencyProvider().state().symbol();
-    m_ledgerPane->showParty(*party, m_source.balance(party->id), LedgerViewQuery{.search = m_ledgerQuery}.visibleRows(m_source.rows(party->id)), symbol);
+    m_ledgerPane->showParty(*party, page->balance, page->rows, symbol);
+    m_ledgerPane->model()->setMore(m_feed->hasMore(), [this] { m_feed->showMore(); });
     m_right->setCurrentWidget(m_ledgerPane);
 }
 
 void PartyDeskView::refreshSelectedLedger()
 {
-    // The ledger's feeds are worked out from the stores on every read, so nothing is cached to
-    // drop: reloading the stores is what brings in other devices' changes.
+    // Reading the books again is what brings in other devices' changes.
     m_source.reload();
+    m_feed->invalidate();
     refresh();
 }
 
@@ -260,7 +271,7 @@ QCoro::Task<> PartyDeskView::openEntry(int row)
     if (answeredEdit(answer)) {
         // The entry may have gone while the dialog was open (a sync, another counter).
         bool stillListed = false;
-        for (const LedgerRow& r : self->m_source.rows(party->id))
+        for (const LedgerRow& r : self->m_ledgerPane->model()->rows())
             stillListed = stillListed || r.transaction.id == chosen.transaction.id;
         if (!stillListed)
             co_return;
@@ -359,7 +370,16 @@ QCoro::Task<> PartyDeskView::report(bool forPrint)
     const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
     if (!party)
         co_return;
-    auto task = deliverDeskReport(this, kind(), *party, m_ledgerPane->model()->rows(), forPrint);
+    QPointer<PartyDeskView> self(this);
+    QCoro::Task<QueryOutcome<QList<LedgerRow>>> reading = m_feed->listedRows();
+    QueryOutcome<QList<LedgerRow>> listed = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (!listed.ok()) {
+        SnackBar::show(self, listed.error, SnackKind::error);
+        co_return;
+    }
+    auto task = deliverDeskReport(self, self->kind(), *party, std::move(*listed.value), forPrint);
     co_await std::move(task);
 }
 

@@ -19,6 +19,7 @@ class QStackedWidget;
 namespace tv {
 
 class PartyDeskLedgerPane;
+class PartyFeedNotifier;
 class PartyDeskListPane;
 
 struct PartyDeskHooks {
@@ -74,6 +75,8 @@ private:
     void chooseFirst();
 
     PartyDeskSource m_source;
+    // The selected party's ledger, a page at a time.
+    PartyFeedNotifier* m_feed = nullptr;
     PartyDeskHooks m_hooks;
     std::optional<QString> m_selected;
     QString m_listQuery;

@@ -14,11 +14,36 @@ void PartyLedgerRowsModel::setViewer(const QString& partyId, const QString& part
 
 void PartyLedgerRowsModel::setRows(QList<LedgerRow> rows, PartyNameMaps names)
 {
+    // A page more of the same rows is added below them, so the view keeps its place.
+    if (LedgerRowsMore::extends(m_rows, rows)) {
+        beginInsertRows({}, int(m_rows.size()), int(rows.size()) - 1);
+        m_rows = std::move(rows);
+        m_names = std::move(names);
+        m_linked.resize(size_t(m_rows.size()));
+        endInsertRows();
+        return;
+    }
     beginResetModel();
     m_rows = std::move(rows);
     m_names = std::move(names);
     m_linked.assign(size_t(m_rows.size()), std::nullopt);
     endResetModel();
+}
+
+void PartyLedgerRowsModel::setMore(bool hasMore, std::function<void()> more)
+{
+    m_more.set(hasMore, std::move(more));
+}
+
+bool PartyLedgerRowsModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_more.can();
+}
+
+void PartyLedgerRowsModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid())
+        m_more.fetch();
 }
 
 int PartyLedgerRowsModel::rowCount(const QModelIndex& parent) const

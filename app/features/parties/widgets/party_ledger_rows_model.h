@@ -4,6 +4,7 @@
 #include "core/ledger/linked_party_info.h"
 #include "features/ledger/services/party_ledger.h"
 #include "features/parties/models/party_name_maps.h"
+#include "features/parties/widgets/ledger_rows_more.h"
 
 #include <QtCore/QAbstractListModel>
 
@@ -20,6 +21,11 @@ public:
     // The party whose ledger this is; its own name never shows as the other side.
     void setViewer(const QString& partyId, const QString& partyName);
     void setRows(QList<LedgerRow> rows, PartyNameMaps names);
+
+    // More rows follow the last one: a view scrolled to the end asks for them through `more`.
+    void setMore(bool hasMore, std::function<void()> more);
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -39,6 +45,7 @@ private:
     QList<LedgerRow> m_rows;
     PartyNameMaps m_names;
     mutable std::vector<std::optional<std::optional<LinkedPartyInfo>>> m_linked;
+    LedgerRowsMore m_more;
 };
 
 } // namespace tv

@@ -10,16 +10,15 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/entity_avatar.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/text_label.h"
 #include "features/business/state/business_notifier.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/services/ledger_report_request.h"
 #include "features/parties/services/party_reminder.h"
-#include "features/parties/state/party_list_notifiers.h"
+#include "features/parties/state/party_feed_notifier.h"
+#include "features/banks/state/bank_notifier.h"
 #include "features/parties/state/party_name_maps_provider.h"
 #include "features/parties/widgets/ledger_filter_sheet.h"
 #include "features/parties/widgets/party_ledger_row_delegate.h"
@@ -92,19 +91,21 @@ PartyLedgerScreen::PartyLedgerScreen(Setup setup, QWidget* parent)
     : QWidget(parent), m_setup(std::move(setup)), m_scope(AppContext::current().scope())
 {
     setObjectName("partyLedgerScreen");
+    m_feed = new PartyFeedNotifier(scope(), m_setup.kind, m_setup.partyId, this);
     build();
-    watch(partyLedgerProvider(scope()));
+    watch(*m_feed);
     watch(currencyProvider(scope()));
     watch(customersProvider(scope()));
     watch(suppliersProvider(scope()));
-    watch(bankPartiesProvider(scope()));
+    watch(bankAccountsProvider(scope()));
     KitTheme::follow(this, [this] {
         restyle();
         scheduleRefresh();
     });
     restyle();
-    // Queued behind the first build, as the screen is shown.
-    QTimer::singleShot(0, this, [this] { refreshLedger(); });
+    // The feed reads from its making. The party stores are not read again on every open: they
+    // follow this device's writes and the rows pulled from the backend themselves, and reading
+    // 10,000 parties again held the window's thread each time; the refresh button still does.
 }
 
 PartyLedgerScreen::~PartyLedgerScreen() = default;
@@ -190,7 +191,7 @@ void PartyLedgerScreen::build()
     for (QToolButton* tile : m_tiles)
         tiles->addWidget(tile);
     column->addLayout(tiles);
-    connect(report, &QToolButton::clicked, this, [this] { startDetached(generateReport(visibleRows())); });
+    connect(report, &QToolButton::clicked, this, [this] { startDetached(reportListed()); });
     connect(reminder, &QToolButton::clicked, this, [this] { startDetached(openReminder()); });
     connect(third, &QToolButton::clicked, this, [this] { startDetached(runThirdAction()); });
 
@@ -210,6 +211,7 @@ void PartyLedgerScreen::build()
     column->addLayout(searchRow);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& t) {
         m_query.search = t;
+        m_feed->setQuery(m_query);
         refresh();
     });
     connect(m_filter, &QToolButton::clicked, this, [this] { startDetached(showFilterDialog()); });
@@ -334,6 +336,7 @@ void PartyLedgerScreen::setQuery(LedgerViewQuery query)
     m_query = std::move(query);
     if (m_search->text() != m_query.search)
         m_search->setText(m_query.search);
+    m_feed->setQuery(m_query);
     refresh();
 }
 
@@ -344,7 +347,8 @@ QList<LedgerRow> PartyLedgerScreen::visibleRows() const
 
 Money PartyLedgerScreen::balance() const
 {
-    return partyLedgerProvider(scope()).balance(m_setup.kind, m_setup.partyId);
+    const auto& page = m_feed->state().value;
+    return page ? page->balance : Money();
 }
 
 QString PartyLedgerScreen::partyName() const
@@ -364,21 +368,24 @@ QString PartyLedgerScreen::currencySymbol() const
     return currencyProvider(scope()).state().symbol();
 }
 
-void PartyLedgerScreen::showHeader(const LedgerPartyView& party, Money balance)
+void PartyLedgerScreen::showHeader(const LedgerPartyView& party, std::optional<Money> read)
 {
     m_avatar->setPhotoUrl(party.photoUrl);
     m_avatar->setEntityKeyName(party.mediaKey);
     m_avatar->setName(party.name.isEmpty() && m_setup.kind == PartyKind::customer ? QStringLiteral("C") : party.name);
+    const Money balance = read.value_or(Money());
     const Money owed = owedToBusiness(m_setup.kind, balance);
-    const QColor colour = owed.isPositive() ? kLedgerGotColour : owed.isNegative() ? kLedgerGaveColour : QColor(0x9E, 0x9E, 0x9E);
-    m_balance->setText(currencySymbol() + u' ' + ledgerWholeAmount(balance));
+    const QColor colour = read && owed.isPositive() ? kLedgerGotColour : read && owed.isNegative() ? kLedgerGaveColour : QColor(0x9E, 0x9E, 0x9E);
+    // A balance not read yet is no zero.
+    m_balance->setText(read ? currencySymbol() + u' ' + ledgerWholeAmount(balance) : translate(QStringLiteral("Loading…")));
     // Figures read left to right; they stand at the reading direction's start all the same.
     const Qt::Alignment start = Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
     m_balance->setAlignment(start);
     m_caption->setAlignment(start);
     m_balance->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    m_caption->setText(translate(owed.isPositive() ? QStringLiteral("You will get")
-                                              : owed.isNegative() ? QStringLiteral("You will give") : QStringLiteral("Settled")));
+    m_caption->setText(!read ? QString()
+                             : translate(owed.isPositive() ? QStringLiteral("You will get")
+                                                           : owed.isNegative() ? QStringLiteral("You will give") : QStringLiteral("Settled")));
     const QString cnic = party.cnic.value_or(QString()).trimmed();
     m_cnic->setVisible(!cnic.isEmpty());
     m_cnic->setText(cnic);
@@ -410,24 +417,46 @@ void PartyLedgerScreen::refresh()
         return;
     }
     m_body->setCurrentIndex(1);
-    showHeader(party, balance());
+    const auto& page = m_feed->state().value;
+    showHeader(party, page ? std::optional(page->balance) : std::nullopt);
     m_delegate->setCurrencySymbol(symbol);
     m_model->setViewer(m_setup.partyId, party.name);
-    m_model->setRows(m_query.visibleRows(partyLedgerProvider(scope()).runningBalance(m_setup.kind, m_setup.partyId)),
-                     partyNameMapsProvider(scope()));
-    const bool empty = m_model->rowCount() == 0;
-    m_list->setVisible(!empty);
-    m_empty->setVisible(empty);
+    m_model->setRows(page ? page->rows : QList<LedgerRow>(), partyNameMapsProvider(scope()));
+    m_model->setMore(m_feed->hasMore(), [this] { m_feed->showMore(); });
+    // Nothing listed is told only once the books said so; a read that failed says why.
+    const bool failed = !page && m_feed->state().error.has_value();
+    const bool empty = page && m_model->rowCount() == 0;
+    m_empty->setText(failed ? translate(QStringLiteral("Error: ")) + *m_feed->state().error : translate(QStringLiteral("No transactions yet")));
+    m_list->setVisible(!empty && !failed);
+    m_empty->setVisible(empty || failed);
     emit refreshed();
 }
 
 void PartyLedgerScreen::refreshLedger()
 {
-    startDetached(transactionsProvider(scope()).loadTransactions());
-    startDetached(cashEntryProvider(scope()).loadEntries());
+    m_feed->invalidate();
+    reloadParties();
+}
+
+void PartyLedgerScreen::reloadParties()
+{
     startDetached(customersProvider(scope()).loadCustomers());
     startDetached(suppliersProvider(scope()).loadSuppliers());
     scheduleRefresh();
+}
+
+QCoro::Task<> PartyLedgerScreen::reportListed()
+{
+    QPointer<PartyLedgerScreen> self(this);
+    QCoro::Task<QueryOutcome<QList<LedgerRow>>> reading = m_feed->listedRows();
+    QueryOutcome<QList<LedgerRow>> listed = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (!listed.ok()) {
+        SnackBar::show(self, listed.error, SnackKind::error);
+        co_return;
+    }
+    co_await self->generateReport(std::move(*listed.value));
 }
 
 QCoro::Task<> PartyLedgerScreen::openAddTransaction(TransactionSubType subType)

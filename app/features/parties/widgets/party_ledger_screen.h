@@ -27,6 +27,7 @@ class Notifier;
 class ProviderScope;
 class EntityAvatar;
 class KitButton;
+class PartyFeedNotifier;
 class PartyLedgerRowDelegate;
 class PartyLedgerRowsModel;
 struct LedgerReportRequest;
@@ -62,8 +63,10 @@ public:
     const LedgerViewQuery& query() const { return m_query; }
     void setQuery(LedgerViewQuery query);
     // The rows as listed now: searched, filtered and sorted.
+    // The listed rows read so far (a page at a time) and the party's balance, once read.
     QList<LedgerRow> visibleRows() const;
     Money balance() const;
+    PartyFeedNotifier& feed() const { return *m_feed; }
     // The party's name as found, else the empty text.
     QString partyName() const;
 
@@ -125,12 +128,16 @@ protected:
 private:
     void build();
     void scheduleRefresh();
-    void showHeader(const LedgerPartyView& party, Money balance);
+    // The report of every listed row, read from the books first.
+    QCoro::Task<> reportListed();
+    void showHeader(const LedgerPartyView& party, std::optional<Money> balance);
+    void reloadParties();
     void restyle();
 
     Setup m_setup;
     ProviderScope& m_scope;
     LedgerViewQuery m_query;
+    PartyFeedNotifier* m_feed = nullptr;
     NextTurnCall m_refreshCall{this, [this] { refresh(); }};
     AppBar* m_bar = nullptr;
     QToolButton* m_settings = nullptr;

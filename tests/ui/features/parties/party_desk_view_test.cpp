@@ -20,6 +20,8 @@
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/suppliers/widgets/desktop_supplier_master_detail_view.h"
 #include "support/fake_plugins.h"
+#include "features/parties/state/party_feed_notifier.h"
+#include "ui/features/parties/long_ledger.h"
 #include "ui/features/parties/reminder_fallback_check.h"
 #include "ui/features/drawn_text.h"
 #include "ui/features/screen_test.h"
@@ -73,6 +75,24 @@ protected:
     }
 };
 
+TEST_F(PartyDeskViewTest, ALongLedgerComesAPageAtATimeAsTheListScrolls)
+{
+    const QString ali = add("Ali Raza", "0300-1234567");
+    test::writeLongLedger(ali, 450);
+    DesktopCustomerMasterDetailView view(ali);
+    view.resize(1366, 768);
+    view.show();
+    QListView* entries = view.ledgerPane()->entries();
+    ASSERT_TRUE(test::waitUntil([&] { return view.rightPane() == view.ledgerPane() && entries->model()->rowCount() > 0; }));
+    EXPECT_EQ(entries->model()->rowCount(), PartyFeedNotifier::kPage) << "the first page only";
+    EXPECT_EQ(view.ledgerPane()->balanceAmount()->text(), "Rs. 4,500");
+    for (const int next : {2 * PartyFeedNotifier::kPage, 450}) {
+        entries->scrollToBottom();
+        ASSERT_TRUE(test::waitUntil([&] { return entries->model()->rowCount() == next; })) << entries->model()->rowCount();
+    }
+    EXPECT_EQ(view.ledgerPane()->model()->row(449).runningBalance, Money::fromRupees(10)) << "the oldest entry's balance";
+}
+
 TEST_F(PartyDeskViewTest, OpensOnTheAskedPartyElseTheFirstListedAndKeepsItThroughSearches)
 {
     const QString sara = add("Sara Cloth House", "0300-1234567", 1500);
@@ -95,12 +115,13 @@ TEST_F(PartyDeskViewTest, OpensOnTheAskedPartyElseTheFirstListedAndKeepsItThroug
         view.show();
         test::settle();
         ASSERT_EQ(view.selectedId(), r.selected);
-        EXPECT_EQ(view.rightPane(), view.ledgerPane());
+        EXPECT_TRUE(test::waitUntil([&] { return view.rightPane() == view.ledgerPane(); })) << "once its ledger is read";
     }
 
     DesktopCustomerMasterDetailView view(green);
     view.resize(1366, 768);
     view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.rightPane() == view.ledgerPane(); }));
     test::settle();
     EXPECT_EQ(view.ledgerPane()->balanceAmount()->text(), "Rs. 2,500");
     EXPECT_EQ(view.ledgerPane()->balanceLabel()->text(), "You Will Give");
@@ -134,12 +155,13 @@ TEST_F(PartyDeskViewTest, OpensOnTheAskedPartyElseTheFirstListedAndKeepsItThroug
     // The ledger search reads the notes as stored and the amount as "2500.0"; it outlives a
     // change of customer.
     QTest::mouseClick(view.listPane()->chips()[0], Qt::LeftButton);
+    // The ledger's rows are read from the books.
     QTest::keyClicks(view.ledgerPane()->searchField(), "2500.0");
-    EXPECT_EQ(view.ledgerPane()->model()->rowCount(), 1);
+    EXPECT_TRUE(test::waitUntil([&] { return view.ledgerPane()->model()->rowCount() == 1; }));
     view.select(sara);
     EXPECT_EQ(view.ledgerQuery(), "2500.0");
+    EXPECT_TRUE(test::waitUntil([&] { return view.ledgerPane()->emptyLabel()->isVisibleTo(&view); }));
     EXPECT_EQ(view.ledgerPane()->model()->rowCount(), 0);
-    EXPECT_TRUE(view.ledgerPane()->emptyLabel()->isVisibleTo(&view));
     EXPECT_EQ(view.ledgerPane()->emptyLabel()->text(), "No transaction entries found");
 }
 
@@ -200,7 +222,8 @@ TEST_F(PartyDeskViewTest, KeyboardOnlyYouGaveIsSavedAndBothPanesFollow)
     QTest::keyClick(list, Qt::Key_Return);
     const QString khalid = view->listPane()->model()->party(1).id;
     ASSERT_EQ(view->selectedId(), khalid);
-    EXPECT_EQ(view->ledgerPane()->nameLabel()->text(), view->listPane()->model()->party(1).name);
+    EXPECT_TRUE(test::waitUntil([&] { return view->ledgerPane()->nameLabel()->text() == view->listPane()->model()->party(1).name; }))
+        << "the ledger shows once read";
 
     ASSERT_TRUE(tabTo("deskYouGave", 40));
     QTest::keyClick(focused(), Qt::Key_Space);
@@ -251,7 +274,7 @@ TEST_F(PartyDeskViewTest, AReminderNothingOnThePcTakesIsOfferedToCopy)
             view = std::make_unique<DesktopSupplierMasterDetailView>(std::nullopt);
         view->resize(1366, 768);
         view->show();
-        ASSERT_TRUE(test::waitUntil([&] { return view->selectedId().has_value(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return view->selectedId().has_value() && view->rightPane() == view->ledgerPane(); }));
         test::settle();
         QPushButton* button = p.sms ? view->ledgerPane()->smsButton() : view->ledgerPane()->whatsAppButton();
         ASSERT_TRUE(button && button->isVisible());
@@ -387,10 +410,11 @@ TEST_F(PartyDeskViewTest, ALedgerFitsBesideTheSidebarOfANarrowDesktopWindow)
         DesktopCustomerMasterDetailView view(green);
         view.resize(row.width, 704);
         view.show();
+        // The ledger shows once read from the books.
+        ASSERT_TRUE(test::waitUntil([&] { return view.rightPane() == view.ledgerPane(); }));
         test::settle();
         test::settleLayout();
         EXPECT_EQ(view.width(), row.width) << "the desk takes the room the frame leaves it";
-        ASSERT_EQ(view.rightPane(), view.ledgerPane());
         for (QLabel* total : {view.listPane()->giveTotal(), view.listPane()->getTotal()}) {
             EXPECT_EQ(total->text(), total->property("tvFullText").toString()) << "a total is shown whole";
             EXPECT_LE(total->fontMetrics().horizontalAdvance(total->text()), total->contentsRect().width()) << total->text().toStdString();

@@ -15,6 +15,7 @@
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/services/party_reminder.h"
+#include "features/parties/state/party_feed_notifier.h"
 #include "features/parties/widgets/ledger_book_handoff.h"
 #include "features/parties/widgets/ledger_filter_sheet.h"
 #include "features/parties/widgets/reminder_fallback_dialog.h"
@@ -28,6 +29,7 @@
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "core/documents/report_painter.h"
+#include "ui/features/parties/long_ledger.h"
 #include "ui/features/parties/reminder_fallback_check.h"
 #include "ui/features/screen_test.h"
 
@@ -125,14 +127,16 @@ TEST_F(PartyLedgerScreenTest, KeyboardEntryFromTheLedgerUpdatesBalanceAndList)
     EXPECT_TRUE(screen->rowsModel()->gaveSide(added));
 
     // A search that finds nothing says so; the filter lights only for dates or an order.
+    // The rows of a query are read from the books.
     screen->searchField()->setText("nothing like this");
-    EXPECT_TRUE(screen->emptyLabel()->isVisible());
+    EXPECT_TRUE(test::waitUntil([&] { return screen->emptyLabel()->isVisible(); }));
     EXPECT_FALSE(screen->filterButton()->property("tvHighlighted").toBool());
     screen->searchField()->clear();
+    ASSERT_TRUE(test::waitUntil([&] { return screen->rowsModel()->rowCount() == 2; }));
     const QString newestFirst = screen->rowsModel()->row(0).transaction.id;
     screen->setQuery({.sort = LedgerSort::oldest});
     EXPECT_TRUE(screen->filterButton()->property("tvHighlighted").toBool());
-    EXPECT_EQ(screen->rowsModel()->row(1).transaction.id, newestFirst);
+    EXPECT_TRUE(test::waitUntil([&] { return screen->rowsModel()->rowCount() == 2 && screen->rowsModel()->row(1).transaction.id == newestFirst; }));
     test::settle();
 }
 
@@ -338,6 +342,39 @@ TEST_F(PartyLedgerScreenTest, SupplierDeleteDoesWhatItsConfirmationSays)
         }
         test::settle();
     }
+}
+
+TEST_F(PartyLedgerScreenTest, ALongLedgerComesAPageAtATimeAndItsReportTakesEveryListedRow)
+{
+    std::optional<LedgerReportRequest> handed;
+    setLedgerBookRenderer([&](QWidget*, LedgerReportRequest request, QByteArray) -> QCoro::Task<> {
+        handed = std::move(request);
+        co_return;
+    });
+    constexpr int kEntries = 450;
+    test::writeLongLedger(customerId, kEntries);
+    RouterView view(routerProvider());
+    auto* screen = open<CustomerDetailScreen>(view, "/customers/" + customerId);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->balanceLabel()->text() == "Rs. 17000"; })) << screen->balanceLabel()->text().toStdString();
+    const int total = kEntries + 1; // and the opening balance's row
+    EXPECT_EQ(screen->rowsModel()->rowCount(), PartyFeedNotifier::kPage) << "the first page only";
+    EXPECT_EQ(screen->rowsModel()->row(0).runningBalance, Money::fromRupees(17000)) << "the newest row ends at the balance";
+
+    // Scrolled to the end, the list asks for the next page, its rows below the held ones.
+    for (int shown = PartyFeedNotifier::kPage; shown < total; shown = std::min(total, shown + PartyFeedNotifier::kPage)) {
+        screen->list()->scrollToBottom();
+        const int next = std::min(total, shown + PartyFeedNotifier::kPage);
+        ASSERT_TRUE(test::waitUntil([&] { return screen->rowsModel()->rowCount() == next; })) << screen->rowsModel()->rowCount();
+    }
+    EXPECT_EQ(screen->rowsModel()->row(total - 1).runningBalance, Money::fromRupees(10)) << "the oldest entry, under the opening row of today";
+
+    // The report takes every row the query lists, not only those read so far.
+    screen->searchField()->setText("entry 4");
+    ASSERT_TRUE(test::waitUntil([&] { return screen->rowsModel()->rowCount() == 61; })) << "entry 4, 40-49, 400-449";
+    QTest::mouseClick(screen->findChild<QToolButton*>("ledgerReport"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return handed.has_value(); }));
+    EXPECT_EQ(handed->rows.size(), 61);
 }
 
 TEST_F(PartyLedgerScreenTest, ReportHandsTheListedRowsOver)

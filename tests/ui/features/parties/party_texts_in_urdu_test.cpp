@@ -232,6 +232,13 @@ TEST_F(PartyTextsInUrduTest, SheetsDialogsAndLedgersShowTheirUrduTexts)
             dialog->open();
         test::settle();
         QApplication::processEvents();
+        // A ledger's figures show once read from the books.
+        const auto hasAll = [&](const QStringList& texts) {
+            return std::all_of(c.urdu.begin(), c.urdu.end(), [&](const QString& urdu) {
+                return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(urdu); });
+            });
+        };
+        test::waitUntil([&] { return hasAll(shownTexts(shown)); });
         const QStringList texts = shownTexts(shown);
         for (const QString& urdu : c.urdu)
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(urdu); }))

@@ -1,0 +1,121 @@
+#include "party_feed_notifier.h"
+
+#include "core/offline/worker_read.h"
+#include "core/providers/provider_scope.h"
+#include "core/utils/clock.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/ledger/data/party_feed.h"
+#include "features/ledger/state/book_store_watch.h"
+#include "features/suppliers/state/supplier_notifier.h"
+
+namespace tv {
+
+namespace {
+
+const QStringList kTables{QStringLiteral("transactions"), QStringLiteral("cash_entries"), QStringLiteral("expense_entries"),
+                          QStringLiteral("customers"), QStringLiteral("suppliers")};
+
+// The party's rows the query lists, and the balance of its whole ledger.
+struct Listed {
+    QList<LedgerRow> rows;
+    Money balance;
+};
+
+QCoro::Task<QueryOutcome<Listed>> readListed(AppContext& context, QString businessId, PartyKind kind, QString partyId, LedgerViewQuery query)
+{
+    const QDateTime now = Clock::instance().now();
+    return worker_read::onWorker<Listed>(context, QStringLiteral("PartyFeed"), QStringLiteral("The party's ledger could not be read"),
+                                         [businessId, kind, partyId, query, now](SqliteConnection& c) {
+                                             const party_feed::Feed feed = party_feed::read(c, businessId, kind, partyId, now);
+                                             return Listed{query.visibleRows(feed.rows), feed.balance};
+                                         });
+}
+
+QCoro::Task<QueryOutcome<PartyFeedPage>> readPage(AppContext& context, QString businessId, PartyKind kind, QString partyId,
+                                                  LedgerViewQuery query, int limit)
+{
+    if (partyId.isEmpty())
+        co_return QueryOutcome<PartyFeedPage>{PartyFeedPage{}, {}};
+    QueryOutcome<Listed> listed = co_await readListed(context, std::move(businessId), kind, std::move(partyId), std::move(query));
+    if (!listed.ok())
+        co_return QueryOutcome<PartyFeedPage>{std::nullopt, listed.error};
+    PartyFeedPage page{listed.value->rows.mid(0, limit), int(listed.value->rows.size()), listed.value->balance};
+    co_return QueryOutcome<PartyFeedPage>{std::move(page), {}};
+}
+
+} // namespace
+
+PartyFeedNotifier::PartyFeedNotifier(ProviderScope& scope, PartyKind kind, QString partyId, QObject* parent)
+    : PartyFeedNotifier(scope, std::make_shared<Asked>(Asked{kind, std::move(partyId), {}, kPage}), parent)
+{
+}
+
+PartyFeedNotifier::PartyFeedNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked, QObject* parent)
+    : QueryNotifier(scope.context(), QStringLiteral("partyFeed"), kTables,
+                    [&scope, asked](QString businessId) -> QCoro::Task<QueryOutcome<PartyFeedPage>> {
+                        return readPage(scope.context(), std::move(businessId), asked->kind, asked->partyId, asked->query, asked->limit);
+                    },
+                    parent),
+      m_scope(scope), m_asked(std::move(asked))
+{
+    // The entries and both kinds of party decide the rows and the balance.
+    const auto follows = [](QObject* store) {
+        return BookStoreWatch::isEntryStore(store) || qobject_cast<CustomerNotifier*>(store) || qobject_cast<SupplierNotifier*>(store);
+    };
+    m_watch = new BookStoreWatch(scope, follows, [this] { invalidate(); }, this);
+}
+
+PartyFeedNotifier::~PartyFeedNotifier() = default;
+
+const QString& PartyFeedNotifier::partyId() const
+{
+    return m_asked->partyId;
+}
+
+void PartyFeedNotifier::setParty(QString partyId)
+{
+    if (partyId == m_asked->partyId)
+        return;
+    m_asked->partyId = std::move(partyId);
+    m_asked->limit = kPage;
+    // Another party's rows never show under this one's name.
+    setState({});
+    invalidate();
+}
+
+void PartyFeedNotifier::setQuery(LedgerViewQuery query)
+{
+    m_asked->query = std::move(query);
+    m_asked->limit = kPage;
+    invalidate();
+}
+
+void PartyFeedNotifier::showMore()
+{
+    if (!hasMore() || state().isLoading())
+        return;
+    m_asked->limit += kPage;
+    invalidate();
+}
+
+bool PartyFeedNotifier::hasMore() const
+{
+    return state().value && state().value->rows.size() < state().value->total;
+}
+
+QCoro::Task<QueryOutcome<QList<LedgerRow>>> PartyFeedNotifier::listedRows() const
+{
+    const Asked asked = *m_asked;
+    AppContext& context = m_scope.context();
+    const QString business = co_await context.service<BusinessService>().getActiveBusinessId();
+    if (business.isEmpty() || asked.partyId.isEmpty())
+        co_return QueryOutcome<QList<LedgerRow>>{QList<LedgerRow>{}, {}};
+    QueryOutcome<Listed> listed = co_await readListed(context, business, asked.kind, asked.partyId, asked.query);
+    if (!listed.ok())
+        co_return QueryOutcome<QList<LedgerRow>>{std::nullopt, listed.error};
+    co_return QueryOutcome<QList<LedgerRow>>{std::move(listed.value->rows), {}};
+}
+
+} // namespace tv
+
+#include "moc_party_feed_notifier.cpp"
