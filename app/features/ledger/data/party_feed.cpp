@@ -183,7 +183,7 @@ std::optional<Candidates> candidatesOf(SqliteConnection& c, const QString& busin
     if (c.scalar("PRAGMA query_only").toInt() != 0)
         return std::nullopt;
     // Puts the sums right for the rows changed since they were last read.
-    (void)ledger_group_sums::read(c, businessId, person.names);
+    ledger_group_sums::settle(c, businessId);
     QSet<QString> tags;
     c.eachRow("SELECT DISTINCT k3 FROM _ledger_groups WHERE business_id = ? AND part IN (?, ?) AND k3 IS NOT NULL "
               "UNION SELECT DISTINCT k1 FROM _ledger_groups WHERE business_id = ? AND part = ? AND k1 IS NOT NULL",
