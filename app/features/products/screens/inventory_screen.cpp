@@ -19,6 +19,7 @@
 #include "features/products/widgets/product_options_sheet.h"
 #include "features/products/widgets/product_profit_tab.h"
 #include "features/products/widgets/stock_book_list_model.h"
+#include "features/products/widgets/stock_figures_retry.h"
 #include "features/products/widgets/stock_movement_list_model.h"
 #include "features/products/widgets/stock_attribute_manager_sheet.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
@@ -170,6 +171,9 @@ QWidget* InventoryScreen::buildItemsPage()
     countRow->addWidget(m_pill);
     countRow->addWidget(m_value);
     countRow->addWidget(valueBasis);
+    auto* figuresRetry = new StockFiguresRetry(page);
+    figuresRetry->setObjectName("inventoryFiguresRetry");
+    countRow->addWidget(figuresRetry);
     column->addLayout(countRow);
 
     m_search = new QLineEdit(page);
@@ -384,13 +388,14 @@ void InventoryScreen::refreshCategories()
 
 void InventoryScreen::refreshSummary()
 {
-    const std::optional<StockFigures>& figures = stockFiguresProvider(AppContext::current().scope()).state().value;
+    const QueryState<StockFigures>& state = stockFiguresProvider(AppContext::current().scope()).state();
+    // Not read yet, or the read failed: no figure is shown as if it were one.
+    const std::optional<StockFigures> figures = state.loaded() || state.isLoading() ? state.value : std::nullopt;
     const int low = figures ? figures->lowStock : 0;
     m_tabs->setTabText(lowStockTab, translate(QStringLiteral("Low Stock")) + (low > 0 ? QStringLiteral(" (%1)").arg(low) : QString()));
-    // Not read yet: no figure is shown as if it were one.
     m_value->setText(figures ? currencyProvider().state().symbol() + u' ' +
                                    QLocale(QLocale::English).toString(qint64(std::trunc(figures->value.toDouble())))
-                             : translate(QStringLiteral("Loading…")));
+                             : StockFiguresRetry::unreadText());
 }
 
 void InventoryScreen::refresh()

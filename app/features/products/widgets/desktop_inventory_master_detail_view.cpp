@@ -20,6 +20,7 @@
 #include "features/products/widgets/quick_stock_dialog.h"
 #include "features/products/widgets/stock_attribute_manager_sheet.h"
 #include "features/products/widgets/stock_desk_list_model.h"
+#include "features/products/widgets/stock_figures_retry.h"
 #include "features/products/widgets/stock_history_model.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
 #include "l10n/currency_notifier.h"
@@ -163,6 +164,9 @@ QWidget* DesktopInventoryMasterDetailView::buildListPane()
     valueColumn->addWidget(m_valueTitle);
     valueColumn->addWidget(m_value);
     valueColumn->addWidget(m_valueBasis);
+    auto* retry = new StockFiguresRetry(valueCard);
+    retry->setObjectName("stockDeskFiguresRetry");
+    valueColumn->addWidget(retry);
     QFrame* healthCard = card("stockDeskHealthCard", pane);
     auto* healthColumn = new QVBoxLayout(healthCard);
     healthColumn->setContentsMargins(10, 8, 10, 8);
@@ -470,12 +474,11 @@ void DesktopInventoryMasterDetailView::refresh()
 void DesktopInventoryMasterDetailView::refreshSummary()
 {
     const QueryState<StockFigures>& figures = stockFiguresProvider(AppContext::current().scope()).state();
-    // Figures not read yet, or a file that could not be read, claim no stock.
-    if (!figures.value) {
-        m_value->setText(figures.isLoading() ? translate(QStringLiteral("Loading…"))
-                                             : stock_desk::amount(currencyProvider().state().symbol(), Money{}));
+    // Figures not read yet, or a file that could not be read, claim no stock and no health.
+    if (!figures.value || figures.status == QueryState<StockFigures>::Status::error) {
+        m_value->setText(StockFiguresRetry::unreadText());
         m_healthTitle->setText(translate(QStringLiteral("Stock Health")));
-        m_health->setText(figures.isLoading() ? translate(QStringLiteral("Loading…")) : translate(QStringLiteral("Optimal")));
+        m_health->setText(StockFiguresRetry::unreadText());
         colour(m_health, kDeskGreen, true);
         return;
     }

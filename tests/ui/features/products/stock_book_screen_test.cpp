@@ -163,6 +163,28 @@ TEST_F(StockBookTest, TheFiguresSayTheyAreLoadingUntilTheFileAnswers)
     EXPECT_EQ(screen->tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock (1)");
 }
 
+// A read of the figures that fails says so, never "Loading…" for good, and offers to read again.
+TEST_F(StockBookTest, AFailedReadOfTheFiguresSaysSoAndReadsAgainOnRetry)
+{
+    stockShop();
+    screen = std::make_unique<InventoryScreen>();
+    ASSERT_TRUE(figuresRead());
+    auto* retry = screen->findChild<QPushButton*>("inventoryFiguresRetry");
+    ASSERT_TRUE(retry);
+    EXPECT_FALSE(retry->isVisibleTo(screen.get()));
+    hideProductsTable(true);
+    stockFiguresProvider(AppContext::current().scope()).invalidate();
+    ASSERT_TRUE(figuresFailed());
+    EXPECT_EQ(shown("inventoryStockValue"), "Not read");
+    EXPECT_EQ(screen->tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock") << "no count the file did not give";
+    EXPECT_TRUE(retry->isVisibleTo(screen.get()));
+    hideProductsTable(false);
+    retry->click();
+    ASSERT_TRUE(figuresRead());
+    EXPECT_EQ(shown("inventoryStockValue"), "Rs. 15,875");
+    EXPECT_FALSE(retry->isVisibleTo(screen.get()));
+}
+
 TEST_F(StockBookTest, AProductWithVariationsShowsTheirStock)
 {
     const QList<test::VariationStockCase> cases = test::variationStockCases();

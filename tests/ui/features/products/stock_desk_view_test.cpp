@@ -213,6 +213,28 @@ TEST_F(DesktopStockViewTest, TheFiguresSayTheyAreLoadingUntilTheFileAnswers)
     EXPECT_EQ(shown("stockDeskHealth"), "1 Items Low");
 }
 
+TEST_F(DesktopStockViewTest, AFailedReadOfTheFiguresSaysSoAndReadsAgainOnRetry)
+{
+    stockShop();
+    screen = std::make_unique<InventoryScreen>();
+    screen->resize(1366, 768);
+    screen->show();
+    ASSERT_TRUE(figuresRead());
+    hideProductsTable(true);
+    stockFiguresProvider(AppContext::current().scope()).invalidate();
+    ASSERT_TRUE(figuresFailed());
+    EXPECT_EQ(shown("stockDeskValue"), "Not read") << "no zero for a figure the file did not give";
+    EXPECT_EQ(shown("stockDeskHealth"), "Not read");
+    auto* retry = screen->findChild<QPushButton*>("stockDeskFiguresRetry");
+    ASSERT_TRUE(retry);
+    ASSERT_TRUE(retry->isVisible());
+    hideProductsTable(false);
+    retry->click();
+    ASSERT_TRUE(figuresRead());
+    EXPECT_EQ(shown("stockDeskValue"), "Rs. 10,750");
+    EXPECT_FALSE(retry->isVisible());
+}
+
 TEST_F(DesktopStockViewTest, WithNothingListedNothingIsChosen)
 {
     open();
