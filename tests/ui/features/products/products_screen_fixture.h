@@ -6,6 +6,7 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_figures_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "l10n/locale_notifier.h"
@@ -38,6 +39,14 @@ protected:
     static bool figuresRead()
     {
         return waitUntil([] { return stockFiguresProvider(AppContext::current().scope()).state().loaded(); });
+    }
+
+    // The list has answered what the screen asks now, and the screen shows it.
+    static bool pageRead(const StockBookPageNotifier* page)
+    {
+        const bool read = page && waitUntil([page] { return page->state().loaded(); });
+        settle();
+        return read;
     }
 
     // The file's products out of reach of every read, and back: the stock figures' read fails.
