@@ -152,7 +152,14 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     refreshSummary();
     refreshCategories();
     refreshMovements();
-    startDetached(stockMovementsProvider().reload());
+    // The movements are read again once the list has its first answer: the database worker
+    // answers the rows on screen first, not after the whole history.
+    connect(m_page, &Notifier::changed, this, [this] {
+        if (m_movementsAsked || !m_page->hasAnswer())
+            return;
+        m_movementsAsked = true;
+        startDetached(stockMovementsProvider().reload());
+    });
 }
 
 QWidget* InventoryScreen::buildItemsPage()

@@ -114,6 +114,7 @@ private:
     QListView* m_list;
     QStackedWidget* m_movementStates;
     bool m_movementsStale = true;
+    bool m_movementsAsked = false;
     StockMovementListModel* m_movementModel;
     QListView* m_movements;
     QWidget* m_bottom;
