@@ -1,12 +1,16 @@
-// The stock book of a big shop: 100,000 products and 200,000 stock movements loaded from the
-// local file as after a start, the "/inventory" screen opened on them at phone width (built,
-// filled and first painted), one search keystroke at a time, and the switch to the Low Stock,
-// Expire and Movements tabs, each painted; then the same at a shop PC's 1366 x 768, where the
+// The stock book of a big shop: 100,000 products and 200,000 stock movements in the local file,
+// the "/inventory" screen opened on them at phone width (built and first painted; its list read in
+// stretches from the file on the worker), the first keystroke while the list arrives, one search
+// keystroke at a time, the switch to the Low Stock, Expire and Movements tabs, each painted, and a
+// jump half-way down the list (a page change); then the same at a shop PC's 1366 x 768, where the
 // desktop stock view shows: opened, its list search typed into, its Low Stock tab, a product
 // chosen with its history from the movements, and a sale booked while it is open. Each figure is
-// a median of rounds, printed beside its goal.
+// the GUI thread's time, a median of rounds, printed beside its goal; the list's answers are
+// waited for between steps, and the longest GUI gap over the whole run is printed too. Work that
+// failed (a list that never answered) prints FAILED instead of figures.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
+#include "gui_gap_watch.h"
 #include "product_bench_rows.h"
 #include "screen_bench_app.h"
 #include "core/app_context.h"
@@ -19,6 +23,7 @@
 #include "core/widgets/buttons.h"
 #include "features/products/screens/inventory_screen.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/desktop_inventory_master_detail_view.h"
 #include "features/products/widgets/stock_desk_list_model.h"
@@ -27,6 +32,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
@@ -35,6 +41,8 @@
 #include <QtWidgets/QTabBar>
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 using namespace tv;
 using namespace tv::bench;
@@ -98,6 +106,30 @@ void fillMovements(SqliteConnection& c)
     tx.commit();
 }
 
+// Whether every list answered in time; figures measured beside one that did not are not printed.
+bool g_answered = true;
+// The figure lines, printed at the end once the work is known to have succeeded.
+std::vector<std::function<void()>> g_figures;
+void hold(const char* figure, const Spread& s, const char* goal)
+{
+    g_figures.push_back([=] { printGoalFigure(figure, s, goal); });
+}
+
+// Turns the event loop until the page has answered what it was last asked (at most 60 s).
+bool answered(QApplication& app, const StockBookPageNotifier* page)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (page && !page->state().loaded() && waited.elapsed() < 60000)
+        app.processEvents(QEventLoop::AllEvents, 5);
+    const bool ok = page && page->state().loaded();
+    if (!ok)
+        std::printf("a list did not answer: %s\n",
+                    page ? qPrintable(page->state().error.value_or(QStringLiteral("still reading"))) : "no list");
+    g_answered = g_answered && ok;
+    return ok;
+}
+
 } // namespace
 
 // Each opening reloads the movements off the GUI thread; the figures after it are taken once the
@@ -111,7 +143,7 @@ void settleMovements(QApplication& app)
 // The wide window a shop PC shows: the desktop stock view in the page.
 void benchDesk(QApplication& app)
 {
-    std::printf("the stock book at 1366 x 768 (the desktop stock view)\n");
+    g_figures.push_back([] { std::printf("the stock book at 1366 x 768 (the desktop stock view)\n"); });
     qsizetype listed = 0;
     const Rounds open = runRounds(kOpenRounds, [&](Rounds& r) {
         InventoryScreen* screen = nullptr;
@@ -121,14 +153,15 @@ void benchDesk(QApplication& app)
             screen->show();
             (void)screen->grab();
         });
-        // The first product is chosen once the list is drawn.
+        // The first product is chosen once the list is read and drawn.
+        answered(app, screen->desktopView() ? screen->desktopView()->page() : nullptr);
         app.processEvents();
         listed = screen->desktopView() ? screen->desktopView()->productList()->model()->rowCount() : -1;
         delete screen;
         app.processEvents();
     });
     std::printf("opened with %lld rows listed\n", static_cast<long long>(listed));
-    printGoalFigure("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
+    hold("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
     settleMovements(app);
 
     InventoryScreen screen;
@@ -141,6 +174,7 @@ void benchDesk(QApplication& app)
         std::printf("the desktop stock view did not show\n");
         return;
     }
+    answered(app, desk->page());
     QAbstractItemModel* rows = desk->productList()->model();
     const QStringList typed{"m", "mi", "mil", "milk", "milk ", "milk t"};
     qsizetype hits = 0;
@@ -149,28 +183,46 @@ void benchDesk(QApplication& app)
     const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
         desk->tabChips()[0]->click();
         desk->listSearch()->clear();
+        answered(app, desk->page());
         (void)screen.grab();
         // What a paint of the whole window costs alone, for scale beside the figures below.
         r.time("paint", [&] { (void)screen.grab(); });
         for (const QString& text : typed)
+        {
             r.time("keystroke", [&] {
                 desk->listSearch()->setText(text);
                 (void)screen.grab();
             });
+            answered(app, desk->page());
+        }
         hits = rows->rowCount();
         r.time("clear", [&] {
             desk->listSearch()->clear();
             (void)screen.grab();
         });
+        answered(app, desk->page());
         r.time("low stock", [&] {
             desk->tabChips()[1]->click();
             (void)screen.grab();
         });
+        answered(app, desk->page());
         low = rows->rowCount();
         r.time("all items", [&] {
             desk->tabChips()[0]->click();
             (void)screen.grab();
         });
+        answered(app, desk->page());
+        r.time("page change", [&] {
+            desk->productList()->scrollTo(rows->index(rows->rowCount() / 2, 0), QAbstractItemView::PositionAtTop);
+            (void)screen.grab();
+        });
+        answered(app, desk->page());
+        r.time("page shown", [&] {
+            app.processEvents();
+            (void)screen.grab();
+        });
+        desk->productList()->scrollToTop();
+        answered(app, desk->page());
         // Rows down the list, and one of the products with many movements.
         for (const QString& id : {rows->index(3, 0).data(StockDeskListModel::IdRole).toString(),
                                   rows->index(11, 0).data(StockDeskListModel::IdRole).toString(), QStringLiteral("p-7")})
@@ -191,16 +243,19 @@ void benchDesk(QApplication& app)
             app.processEvents();
             (void)screen.grab();
         });
+        answered(app, desk->page());
     });
     std::printf("last search listed %lld rows, the Low Stock tab %lld, the last chosen product %lld movements\n",
                 static_cast<long long>(hits), static_cast<long long>(low), static_cast<long long>(history));
-    printGoalFigure("the window painted again, nothing changed", rounds.spread("paint"), "none set; told for scale");
-    printGoalFigure("search keystroke (filter, paint)", rounds.spread("keystroke"), "< 16 ms");
-    printGoalFigure("search cleared (all items again, paint)", rounds.spread("clear"), "< 16 ms");
-    printGoalFigure("to the Low Stock tab (filter, paint)", rounds.spread("low stock"), "< 16 ms");
-    printGoalFigure("back to All Items (filter, paint)", rounds.spread("all items"), "< 16 ms");
-    printGoalFigure("choose a product (details, history, paint)", rounds.spread("select"), "< 16 ms");
-    printGoalFigure("a sale while open (store, write, repaint)", rounds.spread("sale"), "none set; told for scale");
+    hold("the window painted again, nothing changed", rounds.spread("paint"), "none set; told for scale");
+    hold("search keystroke (filter, paint)", rounds.spread("keystroke"), "< 16 ms");
+    hold("search cleared (all items again, paint)", rounds.spread("clear"), "< 16 ms");
+    hold("to the Low Stock tab (filter, paint)", rounds.spread("low stock"), "< 16 ms");
+    hold("back to All Items (filter, paint)", rounds.spread("all items"), "< 16 ms");
+    hold("page change: half-way down (scroll, paint)", rounds.spread("page change"), "< 50 ms");
+    hold("that stretch shown once read (paint)", rounds.spread("page shown"), "< 50 ms");
+    hold("choose a product (details, history, paint)", rounds.spread("select"), "< 16 ms");
+    hold("a sale while open (store, write, repaint)", rounds.spread("sale"), "none set; told for scale");
 }
 
 int main(int argc, char** argv)
@@ -213,10 +268,11 @@ int main(int argc, char** argv)
         QCoro::waitFor(productsProvider().loadProducts());
         QCoro::waitFor(stockMovementsProvider().reload());
         app.processEvents();
-        std::printf("stock_book_bench: %lld products and %lld stock movements in the store, the stock book at 400 x 800\n",
-                    static_cast<long long>(productsProvider().state().list().size()),
-                    static_cast<long long>(stockMovementsProvider().state().size()));
+        GuiGapWatch gaps(2);
+        std::printf("stock_book_bench: %lld products and %lld stock movements in the file, the stock book at 400 x 800\n",
+                    static_cast<long long>(kProducts), static_cast<long long>(stockMovementsProvider().state().size()));
 
+        g_figures.push_back([] { std::printf("the stock book at 400 x 800\n"); });
         qsizetype listed = 0;
         const Rounds open = runRounds(kOpenRounds, [&](Rounds& r) {
             InventoryScreen* screen = nullptr;
@@ -226,12 +282,25 @@ int main(int argc, char** argv)
                 screen->show();
                 (void)screen->grab();
             });
+            // A keystroke at once, while the first stretch of the list is still read.
+            r.time("first keystroke", [&] {
+                screen->search()->setText(QStringLiteral("m"));
+                (void)screen->grab();
+            });
+            QElapsedTimer arriving;
+            arriving.start();
+            answered(app, screen->page());
+            r.record("first answer", double(arriving.nsecsElapsed()) / 1e6);
+            screen->search()->clear();
+            answered(app, screen->page());
             listed = screen->itemList()->model()->rowCount();
             delete screen;
             app.processEvents();
         });
         std::printf("opened with %lld rows listed\n", static_cast<long long>(listed));
-        printGoalFigure("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
+        hold("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
+        hold("first keystroke while the list arrives", open.spread("first keystroke"), "< 50 ms");
+        hold("that keystroke's list read (worker, waited)", open.spread("first answer"), "none set; told for scale");
         settleMovements(app);
 
         // The narrow screen is closed before the wide one opens, as a window shows one of them.
@@ -245,25 +314,43 @@ int main(int argc, char** argv)
         const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
             screen.tabs()->setCurrentIndex(InventoryScreen::allItemsTab);
             screen.search()->clear();
+            answered(app, screen.page());
             (void)screen.grab();
-            for (const QString& text : typed)
+            for (const QString& text : typed) {
                 r.time("keystroke", [&] {
                     screen.search()->setText(text);
                     (void)screen.grab();
                 });
+                answered(app, screen.page());
+            }
             hits = screen.itemList()->model()->rowCount();
             r.time("clear", [&] {
                 screen.search()->clear();
                 (void)screen.grab();
             });
+            answered(app, screen.page());
+            r.time("page change", [&] {
+                QAbstractItemModel* rows = screen.itemList()->model();
+                screen.itemList()->scrollTo(rows->index(rows->rowCount() / 2, 0), QAbstractItemView::PositionAtTop);
+                (void)screen.grab();
+            });
+            answered(app, screen.page());
+            r.time("page shown", [&] {
+                app.processEvents();
+                (void)screen.grab();
+            });
+            screen.itemList()->scrollToTop();
+            answered(app, screen.page());
             r.time("low stock", [&] {
                 screen.tabs()->setCurrentIndex(InventoryScreen::lowStockTab);
                 (void)screen.grab();
             });
+            answered(app, screen.page());
             r.time("expire", [&] {
                 screen.tabs()->setCurrentIndex(InventoryScreen::expiringTab);
                 (void)screen.grab();
             });
+            answered(app, screen.page());
         });
         std::printf("last search listed %lld rows\n", static_cast<long long>(hits));
         // The movement rows are made when their tab first shows after a change: a fresh screen
@@ -283,14 +370,25 @@ int main(int argc, char** argv)
             app.processEvents();
         });
         std::printf("the Movements tab listed %lld rows\n", static_cast<long long>(moved));
-        printGoalFigure("search keystroke (filter, paint)", rounds.spread("keystroke"), "< 16 ms");
-        printGoalFigure("search cleared (all items again, paint)", rounds.spread("clear"), "< 16 ms");
-        printGoalFigure("to the Low Stock tab (filter, paint)", rounds.spread("low stock"), "< 16 ms");
-        printGoalFigure("to the Expire tab (filter, paint)", rounds.spread("expire"), "< 16 ms");
-        printGoalFigure("to the Movements tab (narrow)", movements.spread("movements"), "< 16 ms");
+        hold("search keystroke (filter, paint)", rounds.spread("keystroke"), "< 16 ms");
+        hold("search cleared (all items again, paint)", rounds.spread("clear"), "< 16 ms");
+        hold("page change: half-way down (scroll, paint)", rounds.spread("page change"), "< 50 ms");
+        hold("that stretch shown once read (paint)", rounds.spread("page shown"), "< 50 ms");
+        hold("to the Low Stock tab (filter, paint)", rounds.spread("low stock"), "< 16 ms");
+        hold("to the Expire tab (filter, paint)", rounds.spread("expire"), "< 16 ms");
+        hold("to the Movements tab (narrow)", movements.spread("movements"), "< 16 ms");
         }
         app.processEvents();
         benchDesk(app);
+        const double longest = gaps.stop();
+        if (!g_answered) {
+            std::printf("FAILED: a list did not answer\n");
+        } else {
+            std::printf("figures (the GUI thread's time):\n");
+            for (const auto& line : g_figures)
+                line();
+            printGoalFigure("longest GUI gap over the screens' work", Spread{longest, longest, longest, 1}, "< 50 ms");
+        }
     }
     PluginRegistry::instance().clear();
     return 0;

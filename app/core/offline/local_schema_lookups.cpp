@@ -52,6 +52,10 @@ QByteArray codesOf(const QByteArray& source)
            "  WHERE trim(coalesce(name, ''), " + blanks + ") <> ''";
 }
 
+// Every field the lookups read from a product row.
+constexpr const char* kLookedUpColumns = "id, business_id, name, alternative_name, barcode, sku, brand_name, rack_location, "
+                                         "category_name, sub_category_name, variations_json, imei_serials_json";
+
 // The searched fields, in the order the text index holds them.
 constexpr const char* kSearchColumns =
     "name, alternative_name, barcode, sku, brand_name, rack_location, category_name, sub_category_name";
@@ -85,13 +89,48 @@ QByteArray clearOf(const QByteArray& row)
            "DELETE FROM _product_search_keys WHERE product_id = " + row + ".id; ";
 }
 
+
+// Whether any field the lookups hold differs between OLD and NEW.
+QByteArray lookedUpFieldChanged()
+{
+    QByteArray changed;
+    for (const QByteArray& column : QByteArray(kLookedUpColumns).split(',')) {
+        const QByteArray name = column.trimmed();
+        changed += QByteArray(changed.isEmpty() ? "" : " OR ") + "OLD." + name + " IS NOT NEW." + name;
+    }
+    return changed;
+}
+
+// The sync rewrites a row with the values it holds (marking it synced, a pull's merge): only a
+// change of a looked-up field rewrites the product's codes and text.
+QByteArray updateTrigger()
+{
+    return "CREATE TRIGGER IF NOT EXISTS trg_products_lookup_update AFTER UPDATE OF " + QByteArray(kLookedUpColumns) +
+           " ON products WHEN " + lookedUpFieldChanged() + " BEGIN " + clearOf("OLD") + refreshOf("NEW") + "END";
+}
+
+// A file whose update trigger rewrote the lookups on every update gets the one above.
+void replaceOlderUpdateTrigger(SqliteConnection& c)
+{
+    const QString stored =
+        c.scalar("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = 'trg_products_lookup_update'").toString();
+    if (stored.isEmpty() || stored.contains(QString::fromLatin1(lookedUpFieldChanged())))
+        return;
+    SqliteSavepoint swap(c);
+    c.exec("DROP TRIGGER trg_products_lookup_update");
+    c.exec(updateTrigger());
+    swap.release();
+}
+
 } // namespace
 
 void ensureProductLookups(SqliteConnection& c)
 {
     if (c.hasTable(QStringLiteral("_product_codes")) && c.hasTable(QStringLiteral("_product_search_keys")) &&
-        c.hasTable(QStringLiteral("_product_search")))
+        c.hasTable(QStringLiteral("_product_search"))) {
+        replaceOlderUpdateTrigger(c);
         return;
+    }
     // One step: a start cut off midway leaves no half-filled lookups that the check above would take
     // for whole, so scans would miss products for good.
     SqliteSavepoint whole(c);
@@ -102,9 +141,7 @@ void ensureProductLookups(SqliteConnection& c)
     c.exec("CREATE TABLE IF NOT EXISTS _product_search_keys (key INTEGER PRIMARY KEY, product_id TEXT NOT NULL UNIQUE)");
     c.exec("CREATE VIRTUAL TABLE IF NOT EXISTS _product_search USING fts5(" + QByteArray(kSearchColumns) + ", tokenize = 'trigram')");
     c.exec("CREATE TRIGGER IF NOT EXISTS trg_products_lookup_insert AFTER INSERT ON products BEGIN " + refreshOf("NEW") + "END");
-    c.exec("CREATE TRIGGER IF NOT EXISTS trg_products_lookup_update AFTER UPDATE OF id, business_id, name, alternative_name, barcode, "
-           "sku, brand_name, rack_location, category_name, sub_category_name, variations_json, imei_serials_json ON products BEGIN " +
-           clearOf("OLD") + refreshOf("NEW") + "END");
+    c.exec(updateTrigger());
     c.exec("CREATE TRIGGER IF NOT EXISTS trg_products_lookup_delete AFTER DELETE ON products BEGIN " + clearOf("OLD") + "END");
     // A file made before the lookups: they start from the products it holds.
     c.exec("DELETE FROM _product_codes");

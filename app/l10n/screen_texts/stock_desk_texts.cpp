@@ -8,6 +8,8 @@ namespace {
 constexpr ScreenText kStockDeskTexts[] = {
     {u"Stock Value", u"اسٹاک کی مالیت", u"Stock ki Maliyat"},
     {u"at selling price", u"فروخت کی قیمت پر", u"farokht ki qeemat par"},
+    // A stock figure whose read of the file failed.
+    {u"Not read", u"پڑھا نہ جا سکا", u"parha na ja saka"},
     {u"Stock Health", u"اسٹاک کی صورتحال", u"Stock ki Surat-e-Haal"},
     {u"Optimal", u"بہترین", u"Behtareen"},
     {u"Low Stock Alerts", u"کم اسٹاک الرٹس", u"Kam Stock Alerts"},

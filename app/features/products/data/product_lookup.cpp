@@ -75,48 +75,54 @@ bool isCodeTaken(SqliteConnection& c, const QString& businessId, const QString& 
     return !s.isEmpty() && byCode(c, businessId, s).has_value();
 }
 
-QStringList search(SqliteConnection& c, const QString& businessId, const Search& search)
+Matching matchingOf(const QString& businessId, const Search& search)
 {
     // A typed text never holds the separator the old in-memory texts used; it is dropped alike.
     QString needle = search.text.trimmed().toLower();
     needle.remove(QChar(0x1F));
     const QStringList fields = fieldsOf(search.scope);
-    QByteArray sql = "SELECT p.id FROM products p ";
-    QVariantList binds;
-    QByteArray where = QByteArray("WHERE p.business_id = ? AND ") + kListed;
-    binds << businessId;
+    Matching m;
+    m.from = "FROM products p ";
+    m.where = QByteArray("WHERE p.business_id = ? AND ") + kListed;
+    m.binds << businessId;
     if (needle.size() >= 3) {
         // The text index leads: taken the other way round, it would be asked once per product.
-        sql = "SELECT p.id FROM _product_search s CROSS JOIN _product_search_keys k ON k.key = s.rowid "
-              "CROSS JOIN products p ON p.id = k.product_id ";
-        where += " AND _product_search MATCH ?";
+        m.from = "FROM _product_search s CROSS JOIN _product_search_keys k ON k.key = s.rowid "
+                 "CROSS JOIN products p ON p.id = k.product_id ";
+        m.where += " AND _product_search MATCH ?";
         QString quoted = needle;
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        binds << QStringLiteral("{%1} : \"%2\"").arg(fields.join(QLatin1Char(' ')), quoted);
+        m.binds << QStringLiteral("{%1} : \"%2\"").arg(fields.join(QLatin1Char(' ')), quoted);
     } else if (!needle.isEmpty()) {
         QByteArrayList likes;
         for (const QString& field : fields)
             likes << "p." + field.toUtf8() + " LIKE ?1 ESCAPE '\\'";
         // ?1 is the business; the pattern is bound once more under its own number below.
-        where += " AND (" + likes.join(" OR ").replace("?1", "?" + QByteArray::number(binds.size() + 1)) + ")";
-        binds << likePattern(needle);
+        m.where += " AND (" + likes.join(" OR ").replace("?1", "?" + QByteArray::number(m.binds.size() + 1)) + ")";
+        m.binds << likePattern(needle);
     }
     if (search.scope == Scope::counter)
-        where += " AND p.is_active IS NOT 0";
+        m.where += " AND p.is_active IS NOT 0";
     if (!search.category.isEmpty()) {
         const QString lowered = search.category.toLower();
         QByteArray filed = "(p.category_id = ? OR lower(p.category_name) = ?";
-        binds << search.category << lowered;
+        m.binds << search.category << lowered;
         if (search.rule == CategoryRule::filedOrName) {
             filed += " OR instr(lower(p.name), ?) > 0";
-            binds << lowered;
+            m.binds << lowered;
         }
-        where += " AND " + filed + ")";
+        m.where += " AND " + filed + ")";
     }
-    sql += where + " ORDER BY p.name, p.rowid LIMIT ?";
-    binds << search.limit;
+    return m;
+}
+
+QStringList search(SqliteConnection& c, const QString& businessId, const Search& search)
+{
+    Matching m = matchingOf(businessId, search);
+    m.binds << search.limit;
     QStringList ids;
-    c.eachRow(sql, binds, [&](const SqliteCells& cells) { ids.append(QString::fromUtf8(cells.bytes(0))); });
+    c.eachRow("SELECT p.id " + m.from + m.where + " ORDER BY p.name, p.rowid LIMIT ?", m.binds,
+              [&](const SqliteCells& cells) { ids.append(QString::fromUtf8(cells.bytes(0))); });
     return ids;
 }
 

@@ -4,7 +4,9 @@
 // searches, each one indexed query. All throw SqliteError.
 #include "features/products/models/product_model.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QVariantList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -54,6 +56,14 @@ struct Search {
 // name order. Three letters or more are looked up in the trigram index; one or two are compared
 // row by row in name order, which stops at the limit.
 QStringList search(SqliteConnection& c, const QString& businessId, const Search& search);
+// The FROM and WHERE of that search over products named `p`, with their binds in order: for
+// reads that take more than the ids (a page of the stock book) and narrow it further.
+struct Matching {
+    QByteArray from;
+    QByteArray where;
+    QVariantList binds;
+};
+Matching matchingOf(const QString& businessId, const Search& search);
 
 // The products an import file's rows name, in name order, holding only what the import matches
 // by (id, name, barcode, SKU): a barcode or SKU equal to one given once both are trimmed, or a

@@ -268,6 +268,30 @@ RemoteRead decodeRemote(const QJsonArray& rows, const QJsonObject& meta, const Q
     return out;
 }
 
+QList<ProductModel> readRows(SqliteConnection& c, const QByteArray& sql, const QVariantList& binds, int* skipped)
+{
+    const QStringList flags = TableSpecs::of(QStringLiteral("products")).flagColumns;
+    std::optional<Positions> positions;
+    RawBatch batch;
+    c.eachRow(sql, binds, [&](const SqliteCells& cells) {
+        if (!positions)
+            positions = positionsIn(cells, flags);
+        copyRow(cells, *positions, batch);
+    });
+    if (!positions)
+        return {};
+    Decoded decoded = decodeBatch(batch, *positions, {}, {});
+    if (skipped)
+        *skipped = decoded.skipped;
+    if (decoded.skipped > 0)
+        notice(QStringLiteral("Skipped unreadable product rows: "), QString::number(decoded.skipped) + QStringLiteral(", first ") + decoded.firstError);
+    QList<ProductModel> out;
+    out.reserve(qsizetype(decoded.products.size()));
+    for (ProductModel& p : decoded.products)
+        out.append(std::move(p));
+    return out;
+}
+
 QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonObject meta, QHash<QString, QString> pictures)
 {
     auto out = std::make_shared<LocalRead>();

@@ -12,10 +12,12 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 
 namespace tv {
 
 class AppContext;
+class SqliteConnection;
 
 namespace product_rows {
 
@@ -49,6 +51,11 @@ RemoteRead decodeRemote(const QJsonArray& rows, const QJsonObject& meta, const Q
 // (product id → address). Throws when the file cannot be read.
 QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonObject meta = {},
                                  QHash<QString, QString> pictures = {});
+
+// The products a statement selects (every column of products, as `SELECT p.*` gives them), as
+// records in the statement's order, straight from its cells. Unreadable rows are left out, logged
+// and counted in skipped. Throws SqliteError.
+QList<ProductModel> readRows(SqliteConnection& c, const QByteArray& sql, const QVariantList& binds, int* skipped = nullptr);
 
 } // namespace product_rows
 

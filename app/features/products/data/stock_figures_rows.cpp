@@ -1,5 +1,7 @@
 #include "stock_figures_rows.h"
 
+#include "features/products/data/product_sql.h"
+
 #include "core/offline/sqlite_connection.h"
 
 #include <cmath>
@@ -9,15 +11,14 @@ namespace tv::stock_figures_rows {
 namespace {
 
 // Per product: how many variations its text holds, their stock together, and their value in
-// paisas, each rounded as Money rounds a price times a quantity.
+// paisas, each row's worth rounded on its own as the stock report sums them.
 constexpr const char* kPerProduct =
-    "SELECT p.item_type, p.stock_quantity, p.low_stock_threshold, round(coalesce(p.selling_price, 0) * 100) AS price, "
+    "SELECT p.item_type, p.stock_quantity, p.low_stock_threshold, "
+    "  tv_stock_value(NULL, p.selling_price, coalesce(p.stock_quantity, 0)) AS own_value, "
     "  (SELECT count(*) FROM json_each(p.list) e WHERE e.type = 'object') AS variations, "
     "  (SELECT total(coalesce(json_extract(e.value, '$.stock_quantity'), 0)) FROM json_each(p.list) e WHERE e.type = 'object') AS held, "
-    "  (SELECT total(round(CASE WHEN round(coalesce(json_extract(e.value, '$.selling_price'), 0) * 100) > 0 "
-    "                          THEN round(json_extract(e.value, '$.selling_price') * 100) "
-    "                          ELSE round(coalesce(p.selling_price, 0) * 100) END "
-    "                     * coalesce(json_extract(e.value, '$.stock_quantity'), 0))) "
+    "  (SELECT sum(tv_stock_value(json_extract(e.value, '$.selling_price'), p.selling_price, "
+    "                             coalesce(json_extract(e.value, '$.stock_quantity'), 0))) "
     "     FROM json_each(p.list) e WHERE e.type = 'object') AS held_value "
     "FROM (SELECT *, CASE WHEN json_valid(variations_json) AND json_type(variations_json) = 'array' "
     "                THEN variations_json ELSE '[]' END AS list "
@@ -28,15 +29,16 @@ constexpr const char* kPerProduct =
 StockFigures of(SqliteConnection& c, const QString& businessId)
 {
     const QByteArray sql = QByteArray("SELECT "
-                                      "  total(CASE WHEN variations > 0 THEN held_value ELSE round(price * coalesce(stock_quantity, 0)) END), "
+                                      "  coalesce(sum(CASE WHEN variations > 0 THEN held_value ELSE own_value END), 0), "
                                       "  total(CASE WHEN lower(trim(item_type)) = 'service' THEN 0 "
                                       "             WHEN (CASE WHEN variations > 0 THEN held ELSE coalesce(stock_quantity, 0) END) "
                                       "                  <= coalesce(low_stock_threshold, 0) THEN 1 ELSE 0 END) "
                                       "FROM (") +
                            kPerProduct + ")";
+    product_sql::addTo(c);
     StockFigures figures;
     c.eachRow(sql, {businessId}, [&](const SqliteCells& cells) {
-        figures.value = Money::fromPaisas(qint64(std::llround(cells.real(0))));
+        figures.value = Money::fromPaisas(cells.integer(0));
         figures.lowStock = int(std::llround(cells.real(1)));
     });
     return figures;

@@ -190,15 +190,7 @@ QString textOrDefault(const ProductCell& c, const QString& fallback)
 
 std::optional<QDateTime> dateTimeOf(const ProductCell& c)
 {
-    const QString text = c.textForm().value_or(QString());
-    if (text.isEmpty())
-        return std::nullopt;
-    QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!when.isValid())
-        when = QDateTime::fromString(text, Qt::ISODate);
-    if (!when.isValid())
-        return std::nullopt;
-    return when;
+    return ProductModel::storedTimeOf(c.textForm().value_or(QString()));
 }
 
 } // namespace
@@ -445,6 +437,18 @@ ProductModel ProductModel::withEdit(const ProductEdit& e) const
     assignGiven(p.imageUrl, e.imageUrl);
     assignGiven(p.updatedAt, e.updatedAt);
     return p;
+}
+
+std::optional<QDateTime> ProductModel::storedTimeOf(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!when.isValid())
+        when = QDateTime::fromString(text, Qt::ISODate);
+    if (!when.isValid())
+        return std::nullopt;
+    return when;
 }
 
 double ProductModel::stockOnHand() const

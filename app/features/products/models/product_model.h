@@ -123,6 +123,9 @@ struct ProductModel {
     // its own prices (the product's where the variation has none), else the product's.
     Money stockValue() const;
     Money stockProfit() const;
+    // A stored time as the record reads it (the expiry, the update and creation times); none when
+    // blank or unreadable.
+    static std::optional<QDateTime> storedTimeOf(const QString& text);
     bool isExpired(const QDateTime& now) const;
     bool isExpired() const;
     // Not expired, and at most 30 whole days (24-hour periods) left.

@@ -14,11 +14,13 @@
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_figures_notifier.h"
 #include "features/products/state/product_sales_notifier.h"
+#include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/desktop_inventory_master_detail_view.h"
 #include "features/products/widgets/product_options_sheet.h"
 #include "features/products/widgets/product_profit_tab.h"
 #include "features/products/widgets/stock_book_list_model.h"
+#include "features/products/widgets/stock_figures_retry.h"
 #include "features/products/widgets/stock_movement_list_model.h"
 #include "features/products/widgets/stock_attribute_manager_sheet.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
@@ -28,6 +30,7 @@
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -128,7 +131,13 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     showLayoutFor(m_frame->isFramed());
 
     connect(m_tabs, &QTabBar::currentChanged, this, &InventoryScreen::refresh);
-    connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
+    connect(m_page, &Notifier::changed, this, &InventoryScreen::showPage);
+    // Every write of the store (a sale's stock, an edit, an import's batch) is published there.
+    connect(&productsProvider(), &Notifier::changed, m_page, [this] { m_page->invalidate(); });
+    connect(&productsProvider(), &Notifier::changed, this, [this] {
+        if (m_tabs->currentIndex() == profitTab)
+            refresh();
+    });
     // The movement rows take their product names from the catalogue.
     connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refreshSummary);
@@ -143,7 +152,14 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     refreshSummary();
     refreshCategories();
     refreshMovements();
-    startDetached(stockMovementsProvider().reload());
+    // The movements are read again once the list has its first answer: the database worker
+    // answers the rows on screen first, not after the whole history.
+    connect(m_page, &Notifier::changed, this, [this] {
+        if (m_movementsAsked || !m_page->hasAnswer())
+            return;
+        m_movementsAsked = true;
+        startDetached(stockMovementsProvider().reload());
+    });
 }
 
 QWidget* InventoryScreen::buildItemsPage()
@@ -170,6 +186,9 @@ QWidget* InventoryScreen::buildItemsPage()
     countRow->addWidget(m_pill);
     countRow->addWidget(m_value);
     countRow->addWidget(valueBasis);
+    auto* figuresRetry = new StockFiguresRetry(page);
+    figuresRetry->setObjectName("inventoryFiguresRetry");
+    countRow->addWidget(figuresRetry);
     column->addLayout(countRow);
 
     m_search = new QLineEdit(page);
@@ -235,6 +254,7 @@ QWidget* InventoryScreen::buildItemsPage()
     m_listStates->addWidget(m_empty);
 
     m_model = new StockBookListModel(this);
+    m_page = new StockBookPageNotifier(AppContext::current(), StockBookQuery{}, this);
     m_list = new QListView;
     m_list->setObjectName("inventoryList");
     m_list->setModel(m_model);
@@ -245,6 +265,7 @@ QWidget* InventoryScreen::buildItemsPage()
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &InventoryScreen::readShownRows);
     m_listStates->addWidget(m_list);
 
     auto* failed = new QWidget;
@@ -255,7 +276,7 @@ QWidget* InventoryScreen::buildItemsPage()
     failedColumn->addWidget(textLabel(translate(QStringLiteral("Showing cached stock data")), "bodyMedium", failed, Qt::AlignCenter));
     auto* retry = new KitButton(translate(QStringLiteral("Retry")), ButtonKind::outlined, failed);
     retry->setObjectName("inventoryRetry");
-    connect(retry, &QPushButton::clicked, this, [] { startDetached(productsProvider().loadProducts()); });
+    connect(retry, &QPushButton::clicked, this, [this] { m_page->invalidate(); });
     failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
     failedColumn->addStretch(1);
     m_listStates->addWidget(failed);
@@ -384,13 +405,14 @@ void InventoryScreen::refreshCategories()
 
 void InventoryScreen::refreshSummary()
 {
-    const std::optional<StockFigures>& figures = stockFiguresProvider(AppContext::current().scope()).state().value;
+    const QueryState<StockFigures>& state = stockFiguresProvider(AppContext::current().scope()).state();
+    // Not read yet, or the read failed: no figure is shown as if it were one.
+    const std::optional<StockFigures> figures = state.loaded() || state.isLoading() ? state.value : std::nullopt;
     const int low = figures ? figures->lowStock : 0;
     m_tabs->setTabText(lowStockTab, translate(QStringLiteral("Low Stock")) + (low > 0 ? QStringLiteral(" (%1)").arg(low) : QString()));
-    // Not read yet: no figure is shown as if it were one.
     m_value->setText(figures ? currencyProvider().state().symbol() + u' ' +
                                    QLocale(QLocale::English).toString(qint64(std::trunc(figures->value.toDouble())))
-                             : translate(QStringLiteral("Loading…")));
+                             : StockFiguresRetry::unreadText());
 }
 
 void InventoryScreen::refresh()
@@ -401,9 +423,9 @@ void InventoryScreen::refresh()
     // The item list is hidden behind the movements and is chosen afresh when its tab is back.
     if (tab == movementsTab)
         return;
-    const ProductsState& state = productsProvider().state();
-    const QString symbol = currencyProvider().state().symbol();
     if (tab == profitTab) {
+        const ProductsState& state = productsProvider().state();
+        const QString symbol = currencyProvider().state().symbol();
         const ProductSalesState& sales = productSalesProvider().state();
         m_profit->fill(state, sales.loaded ? std::optional(sales.sold) : std::nullopt, symbol, m_filter.search);
     }
@@ -422,41 +444,60 @@ void InventoryScreen::refresh()
             chosenCategory = i + 1;
     markChosenChip(m_categoryChips, chosenCategory);
 
-    m_pill->clear();
-    if (state.loading) {
-        m_count->setText(translate(QStringLiteral("Loading items\u2026")));
-        m_listed.clear();
-        m_model->setProducts({}, symbol, {});
-        m_listStates->setCurrentIndex(0);
+    m_page->setQuery(stock_book::queryOf(shownTab, m_filter, Clock::instance().now()));
+    showPage();
+}
+
+void InventoryScreen::showPage()
+{
+    if (m_tabs->currentIndex() == movementsTab)
         return;
-    }
-    if (state.loadFailed && state.products.isEmpty()) {
-        m_count->setText(QStringLiteral("0 ") + translate(QStringLiteral("items")));
-        m_listed.clear();
+    const QString symbol = currencyProvider().state().symbol();
+    const QueryState<StockBookPage>& page = m_page->state();
+    m_pill->clear();
+    if (page.status == QueryState<StockBookPage>::Status::error) {
+        m_count->setText(translate(QStringLiteral("Not read")));
         m_model->setProducts({}, symbol, {});
         m_listStates->setCurrentIndex(3);
         return;
     }
-    const QDateTime now = Clock::instance().now();
-    m_listed = stock_book::positions(state.products, productsProvider().searchStockBook(m_filter.search), shownTab, m_filter, now);
+    // A new read keeps the rows in sight; only a first read shows the circle.
+    if (!m_page->hasAnswer()) {
+        m_count->setText(translate(QStringLiteral("Loading items\u2026")));
+        m_model->setProducts({}, symbol, {});
+        m_listStates->setCurrentIndex(0);
+        return;
+    }
+    const StockBookTab shownTab = itemTab();
+    const int total = m_page->total();
     const QString noun = shownTab == StockBookTab::lowStock   ? QStringLiteral("low stock items")
                          : shownTab == StockBookTab::expiring ? QStringLiteral("expired items")
                                                               : QStringLiteral("items");
-    m_count->setText(QString::number(m_listed.size()) + u' ' + translate(noun));
-    if (!m_listed.isEmpty() && shownTab == StockBookTab::lowStock)
+    m_count->setText(QString::number(total) + u' ' + translate(noun));
+    if (total > 0 && shownTab == StockBookTab::lowStock)
         m_pill->setText(translate(QStringLiteral("\u26A0 Reorder needed")));
-    if (!m_listed.isEmpty() && shownTab == StockBookTab::expiring)
+    if (total > 0 && shownTab == StockBookTab::expiring)
         m_pill->setText(translate(QStringLiteral("\u26A0 Expired Items")));
 
-    m_model->setRows([]() -> const QList<ProductModel>& { return productsProvider().state().list(); }, m_listed, symbol, now);
-    if (m_listed.isEmpty()) {
+    m_model->setPage(m_page, symbol, Clock::instance().now());
+    if (total == 0) {
         m_empty->setText(translate(shownTab == StockBookTab::lowStock   ? QStringLiteral("\u2713 All stock levels OK")
                                    : shownTab == StockBookTab::expiring ? QStringLiteral("\u2713 No expired items")
                                                                         : QStringLiteral("No items found")));
         m_listStates->setCurrentIndex(1);
     } else {
         m_listStates->setCurrentIndex(2);
+        readShownRows();
     }
+}
+
+void InventoryScreen::readShownRows()
+{
+    const QModelIndex top = m_list->indexAt(QPoint(1, 1));
+    if (!top.isValid())
+        return;
+    const QModelIndex bottom = m_list->indexAt(QPoint(1, m_list->viewport()->height() - 2));
+    m_page->show(top.row(), bottom.isValid() ? bottom.row() : top.row() + StockBookPageNotifier::kStretch / 3);
 }
 
 void InventoryScreen::refreshMovements()
@@ -496,12 +537,7 @@ QString InventoryScreen::movementRowText(int row) const
 
 QList<ProductModel> InventoryScreen::listed() const
 {
-    QList<ProductModel> out;
-    out.reserve(m_listed.size());
-    for (int row = 0; row < m_listed.size(); ++row)
-        if (const ProductModel* p = m_model->productAt(row))
-            out.append(*p);
-    return out;
+    return m_page->held();
 }
 
 void InventoryScreen::openRow(int row)

@@ -23,6 +23,7 @@ class FlowLayout;
 class KitButton;
 class ProductProfitTab;
 class StockBookListModel;
+class StockBookPageNotifier;
 class StockMovementListModel;
 
 class InventoryScreen : public QWidget {
@@ -45,8 +46,10 @@ public:
     ProductProfitTab* profitPage() const { return m_profit; }
     QLabel* countLabel() const { return m_count; }
     QLabel* stockValueLabel() const { return m_value; }
-    // The products the current item tab lists, in the store's order.
+    // The products of the current item tab read so far (those on screen and near it), in name order.
     QList<ProductModel> listed() const;
+    // The page the item tabs list.
+    StockBookPageNotifier* page() const { return m_page; }
     // "All", "Qty 0", "<= 10", "<= 50", "<= 100".
     const QList<KitButton*>& thresholdChips() const { return m_thresholdChips; }
     // "All Categories", then one per category of the catalogue.
@@ -76,11 +79,13 @@ private:
     void fillMovementsIfShown();
     StockBookTab itemTab() const;
 
+    // Shows what the page holds: its count, its rows, or its state.
+    void showPage();
+    // The rows on screen are read, with those near them, when they are not held.
+    void readShownRows();
+
     StockBookFilter m_filter;
-    // The positions in the store's list of the listed products, chosen again on every change of
-    // the list; the list itself is read from the store, never held, so a sale can still move a
-    // stock in place.
-    QList<int> m_listed;
+    StockBookPageNotifier* m_page;
     QStringList m_categories;
 
     void showLayoutFor(bool framed);
@@ -109,6 +114,7 @@ private:
     QListView* m_list;
     QStackedWidget* m_movementStates;
     bool m_movementsStale = true;
+    bool m_movementsAsked = false;
     StockMovementListModel* m_movementModel;
     QListView* m_movements;
     QWidget* m_bottom;

@@ -54,6 +54,26 @@ QList<int> positions(const QList<ProductModel>& products, const QList<int>& foun
     return shown;
 }
 
+StockBookQuery queryOf(StockBookTab tab, const StockBookFilter& filter, const QDateTime& now)
+{
+    StockBookQuery q;
+    q.search = filter.search;
+    q.scope = product_lookup::Scope::stockBook;
+    q.category = filter.category;
+    switch (tab) {
+    case StockBookTab::allItems: q.list = StockList::all; break;
+    case StockBookTab::lowStock:
+        q.list = filter.threshold ? StockList::atOrUnder : StockList::lowStock;
+        q.threshold = filter.threshold.value_or(0);
+        break;
+    case StockBookTab::expiring:
+        q.list = StockList::expiring;
+        q.now = now.toMSecsSinceEpoch() / 60000 * 60000;
+        break;
+    }
+    return q;
+}
+
 QString quantityText(double quantity)
 {
     if (std::isfinite(quantity) && quantity == std::trunc(quantity))

@@ -2,6 +2,7 @@
 // Which products a tab of the stock book lists: all items, the ones low on stock (or at or under a
 // chosen quantity), and the ones expired or expiring within a month; each narrowed by the search
 // text and the chosen category. The list keeps the store's order.
+#include "features/products/data/stock_book_rows.h"
 #include "features/products/models/product_model.h"
 
 #include <QtCore/QDateTime>
@@ -35,6 +36,9 @@ QList<ProductModel> filtered(const QList<ProductModel>& products, StockBookTab t
 // narrowed without copying a product.
 QList<int> positions(const QList<ProductModel>& products, const QList<int>& found, StockBookTab tab, const StockBookFilter& filter,
                      const QDateTime& now);
+// What the file is asked for the tab, filtered alike (the search among every product's name, Urdu
+// name, barcode, SKU, brand, rack and category); `now` is taken to the minute.
+StockBookQuery queryOf(StockBookTab tab, const StockBookFilter& filter, const QDateTime& now);
 // Without decimals when whole, else with two ("3", "2.50").
 QString quantityText(double quantity);
 

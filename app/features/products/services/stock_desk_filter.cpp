@@ -29,6 +29,15 @@ QList<int> listed(const QList<ProductModel>& products, const QList<int>& found, 
     return shown;
 }
 
+StockBookQuery queryOf(const QString& search, Tab tab)
+{
+    StockBookQuery q;
+    q.search = search;
+    q.scope = product_lookup::Scope::stockDesk;
+    q.list = tab == Tab::lowStock ? StockList::atOwnLevel : StockList::all;
+    return q;
+}
+
 QList<int> history(const QList<StockMovement>& movements, const QList<int>& ofProduct, const QString& search)
 {
     const QString q = search.trimmed().toLower();

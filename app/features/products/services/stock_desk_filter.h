@@ -2,6 +2,7 @@
 // What the desktop stock view lists: the products its search finds (sub-category included) on its
 // two tabs, and one product's stock history narrowed by a search over notes and document kind.
 // Both are positions in the store's lists, in the order they are given.
+#include "features/products/data/stock_book_rows.h"
 #include "features/products/models/product_model.h"
 #include "features/products/models/stock_movement.h"
 
@@ -20,6 +21,8 @@ bool matchesSearch(const ProductModel& product, const QString& search);
 bool listedOn(const ProductModel& product, Tab tab);
 // The positions the tab lists, taken among `found`, the positions the search already found.
 QList<int> listed(const QList<ProductModel>& products, const QList<int>& found, Tab tab);
+// What the file is asked for the tab and the search (sub-category included).
+StockBookQuery queryOf(const QString& search, Tab tab);
 // Among `ofProduct`, the positions of one product's movements (newest first), those the search
 // finds; lower-cased, it is looked for in the notes and in the stored document kind ("bulk" finds
 // "bulk_update").

@@ -15,11 +15,13 @@
 #include "core/widgets/text_label.h"
 #include "features/products/services/stock_desk_lines.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_figures_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/quick_stock_dialog.h"
 #include "features/products/widgets/stock_attribute_manager_sheet.h"
 #include "features/products/widgets/stock_desk_list_model.h"
+#include "features/products/widgets/stock_figures_retry.h"
 #include "features/products/widgets/stock_history_model.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
 #include "l10n/currency_notifier.h"
@@ -29,6 +31,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QStackedWidget>
@@ -96,7 +99,8 @@ QString avatarKey(const ProductModel& product)
 
 } // namespace
 
-DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* parent) : QWidget(parent)
+DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* parent)
+    : QWidget(parent), m_page(new StockBookPageNotifier(AppContext::current(), stock_desk::queryOf({}, stock_desk::Tab::allItems), this))
 {
     setObjectName("desktopInventoryMasterDetailView");
     auto* row = new QHBoxLayout(this);
@@ -105,11 +109,11 @@ DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* pare
     row->addWidget(buildListPane());
     row->addWidget(buildRightPane(), 1);
 
-    // The lists hold positions in the stores' lists, so they are set again as soon as those
-    // change, before anything draws them.
+    connect(m_page, &Notifier::changed, this, &DesktopInventoryMasterDetailView::showList);
+    // Every write of the store (a sale's stock, an edit, an import's batch) is published there.
     connect(&productsProvider(), &Notifier::changed, this, [this] {
-        refreshSummary();
-        refresh();
+        m_page->invalidate();
+        refreshDetail();
     });
     connect(&stockMovementsProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::refreshDetail);
     connect(&stockFiguresProvider(AppContext::current().scope()), &Notifier::changed, this,
@@ -163,6 +167,9 @@ QWidget* DesktopInventoryMasterDetailView::buildListPane()
     valueColumn->addWidget(m_valueTitle);
     valueColumn->addWidget(m_value);
     valueColumn->addWidget(m_valueBasis);
+    auto* retry = new StockFiguresRetry(valueCard);
+    retry->setObjectName("stockDeskFiguresRetry");
+    valueColumn->addWidget(retry);
     QFrame* healthCard = card("stockDeskHealthCard", pane);
     auto* healthColumn = new QVBoxLayout(healthCard);
     healthColumn->setContentsMargins(10, 8, 10, 8);
@@ -261,6 +268,7 @@ QWidget* DesktopInventoryMasterDetailView::buildListPane()
     const auto choose = [this](const QModelIndex& index) { select(index.data(StockDeskListModel::IdRole).toString()); };
     connect(m_productList, &QListView::clicked, this, choose);
     connect(m_productList, &QListView::activated, this, choose);
+    connect(m_productList->verticalScrollBar(), &QScrollBar::valueChanged, this, &DesktopInventoryMasterDetailView::readShownRows);
     m_listStates->addWidget(m_productList);
     column->addWidget(m_listStates, 1);
 
@@ -470,12 +478,11 @@ void DesktopInventoryMasterDetailView::refresh()
 void DesktopInventoryMasterDetailView::refreshSummary()
 {
     const QueryState<StockFigures>& figures = stockFiguresProvider(AppContext::current().scope()).state();
-    // Figures not read yet, or a file that could not be read, claim no stock.
-    if (!figures.value) {
-        m_value->setText(figures.isLoading() ? translate(QStringLiteral("Loading…"))
-                                             : stock_desk::amount(currencyProvider().state().symbol(), Money{}));
+    // Figures not read yet, or a file that could not be read, claim no stock and no health.
+    if (!figures.value || figures.status == QueryState<StockFigures>::Status::error) {
+        m_value->setText(StockFiguresRetry::unreadText());
         m_healthTitle->setText(translate(QStringLiteral("Stock Health")));
-        m_health->setText(figures.isLoading() ? translate(QStringLiteral("Loading…")) : translate(QStringLiteral("Optimal")));
+        m_health->setText(StockFiguresRetry::unreadText());
         colour(m_health, kDeskGreen, true);
         return;
     }
@@ -496,27 +503,43 @@ void DesktopInventoryMasterDetailView::refreshSummary()
 
 void DesktopInventoryMasterDetailView::refreshList()
 {
-    const ProductsState& state = productsProvider().state();
-    const QString symbol = currencyProvider().state().symbol();
-    const PositionsInList<ProductModel>::Source store = []() -> const QList<ProductModel>& { return productsProvider().state().list(); };
+    m_page->setQuery(stock_desk::queryOf(m_listQuery, m_tab));
+    showList();
+}
 
-    if (state.loading) {
-        m_listModel->setRows({}, symbol, m_selected.value_or(QString()));
-        m_listStates->setCurrentIndex(0);
-        return;
-    }
-    if (state.loadFailed && state.products.isEmpty()) {
-        m_listModel->setRows({}, symbol, m_selected.value_or(QString()));
+void DesktopInventoryMasterDetailView::showList()
+{
+    const QString symbol = currencyProvider().state().symbol();
+    const QueryState<StockBookPage>& page = m_page->state();
+    if (page.status == QueryState<StockBookPage>::Status::error) {
+        m_listModel->setPage(nullptr, symbol, m_selected.value_or(QString()));
         m_listError->setText(translate(QStringLiteral("Error:")) + u' ' + translate(QStringLiteral("The stock list could not be read on this PC.")));
         m_listStates->setCurrentIndex(2);
         return;
     }
-    QList<int> shown = stock_desk::listed(state.list(), productsProvider().searchStockDesk(m_listQuery), m_tab);
-    const bool empty = shown.isEmpty();
-    m_listModel->setRows(PositionsInList<ProductModel>(store, std::move(shown)), symbol, m_selected.value_or(QString()));
+    // A new read keeps the rows in sight; only a first read shows the circle.
+    if (!m_page->hasAnswer()) {
+        m_listModel->setPage(nullptr, symbol, m_selected.value_or(QString()));
+        m_listStates->setCurrentIndex(0);
+        return;
+    }
+    const bool empty = m_page->total() == 0;
+    m_listModel->setPage(m_page, symbol, m_selected.value_or(QString()));
     m_listStates->setCurrentIndex(empty ? 1 : 3);
-    if (!empty && !m_selected)
+    if (empty)
+        return;
+    readShownRows();
+    if (!m_selected)
         chooseFirstLater();
+}
+
+void DesktopInventoryMasterDetailView::readShownRows()
+{
+    const QModelIndex top = m_productList->indexAt(QPoint(1, 1));
+    if (!top.isValid())
+        return;
+    const QModelIndex bottom = m_productList->indexAt(QPoint(1, m_productList->viewport()->height() - 2));
+    m_page->show(top.row(), bottom.isValid() ? bottom.row() : top.row() + StockBookPageNotifier::kStretch / 3);
 }
 
 void DesktopInventoryMasterDetailView::chooseFirstLater()

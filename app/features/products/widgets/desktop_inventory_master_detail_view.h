@@ -23,6 +23,7 @@ namespace tv {
 
 class EntityAvatar;
 class KitButton;
+class StockBookPageNotifier;
 class StockDeskListModel;
 class StockHistoryModel;
 
@@ -39,7 +40,9 @@ public:
     void setTab(stock_desk::Tab tab);
     void select(const QString& productId);
 
-    // What the two lists hold now, in their order.
+    // The page the product list shows.
+    StockBookPageNotifier* page() const { return m_page; }
+    // What the two lists hold now, in their order (of the products, those read: on screen and near it).
     QList<ProductModel> listed() const;
     QList<StockMovement> history() const;
 
@@ -79,10 +82,15 @@ private:
     // currency changes, not on every keystroke.
     void refreshSummary();
     void refreshList();
+    // Shows what the page holds: its rows, or its state.
+    void showList();
+    // The rows on screen are read, with those near them, when they are not held.
+    void readShownRows();
     void refreshDetail();
     void chooseFirstLater();
     void chooseFirst();
 
+    StockBookPageNotifier* m_page;
     std::optional<QString> m_selected;
     QString m_listQuery;
     QString m_historyQuery;

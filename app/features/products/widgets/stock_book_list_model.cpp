@@ -1,13 +1,13 @@
 #include "stock_book_list_model.h"
 
 #include "features/products/services/stock_book_filter.h"
+#include "features/products/state/stock_book_page_notifier.h"
 #include "l10n/translate.h"
 #include "l10n/unit_names.h"
 
 #include <QtGui/QColor>
 
 #include <cmath>
-#include <numeric>
 
 namespace tv {
 
@@ -32,33 +32,41 @@ bool flagged(const ProductModel& p, const QDateTime& now)
 void StockBookListModel::setProducts(QList<ProductModel> products, QString currencySymbol, QDateTime now)
 {
     beginResetModel();
-    QList<int> rows(products.size());
-    std::iota(rows.begin(), rows.end(), 0);
+    m_page = nullptr;
     m_products = std::move(products);
-    m_rows = PositionsInList<ProductModel>([this]() -> const QList<ProductModel>& { return m_products; }, std::move(rows));
+    m_count = int(m_products.size());
     m_symbol = std::move(currencySymbol);
     m_now = std::move(now);
     endResetModel();
 }
 
-void StockBookListModel::setRows(Source source, QList<int> rows, QString currencySymbol, QDateTime now)
+void StockBookListModel::setPage(const StockBookPageNotifier* page, QString currencySymbol, QDateTime now)
 {
-    beginResetModel();
-    m_products.clear();
-    m_rows = PositionsInList<ProductModel>(std::move(source), std::move(rows));
+    const int count = page ? page->total() : 0;
     m_symbol = std::move(currencySymbol);
     m_now = std::move(now);
+    if (page == m_page && count == m_count && m_products.isEmpty()) {
+        if (count > 0)
+            emit dataChanged(index(0), index(count - 1));
+        return;
+    }
+    beginResetModel();
+    m_products.clear();
+    m_page = page;
+    m_count = count;
     endResetModel();
 }
 
 const ProductModel* StockBookListModel::productAt(int row) const
 {
-    return m_rows.at(row);
+    if (m_page)
+        return m_page->at(row);
+    return row >= 0 && row < m_products.size() ? &m_products[row] : nullptr;
 }
 
 int StockBookListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_count;
 }
 
 QVariant StockBookListModel::data(const QModelIndex& index, int role) const

@@ -1,9 +1,7 @@
 #pragma once
 // The rows of the stock book's item list: one product each, its text made only when the row is
-// drawn, and the products held as positions in a list read where it is published (neither copied
-// nor shared, so the store may still move a stock in place), so a catalogue of many thousands
-// lists at once.
-#include "core/utils/positions_in_list.h"
+// drawn. The rows are those of a stock page (one per passing product; a row whose stretch is not
+// read yet is blank until it is), or products set by value.
 #include "features/products/models/product_model.h"
 
 #include <QtCore/QAbstractListModel>
@@ -11,18 +9,17 @@
 
 namespace tv {
 
+class StockBookPageNotifier;
+
 class StockBookListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // The list as its publisher holds it now.
-    using Source = PositionsInList<ProductModel>::Source;
-
     void setProducts(QList<ProductModel> products, QString currencySymbol, QDateTime now);
-    // The rows are the products at these positions of the source's list, in this order; they are
-    // set again whenever that list changes.
-    void setRows(Source source, QList<int> rows, QString currencySymbol, QDateTime now);
+    // The rows are the page's, set again whenever it publishes: the same page with as many rows
+    // repaints them in place, so the list keeps its place while the stretch moves.
+    void setPage(const StockBookPageNotifier* page, QString currencySymbol, QDateTime now);
     // The product of the row, or none when the row or its position is not listed.
     const ProductModel* productAt(int row) const;
 
@@ -35,9 +32,10 @@ public:
     static QString tileText(const ProductModel& product, const QString& currencySymbol, const QDateTime& now);
 
 private:
-    // Products set by value are held here, and listed from here.
+    // Products set by value are held here, and listed from here when there is no page.
     QList<ProductModel> m_products;
-    PositionsInList<ProductModel> m_rows;
+    const StockBookPageNotifier* m_page = nullptr;
+    int m_count = 0;
     QString m_symbol;
     QDateTime m_now;
 };

@@ -6,6 +6,7 @@
 #include "core/widgets/row_text_painter.h"
 #include "core/widgets/scaled_font.h"
 #include "features/products/services/stock_desk_lines.h"
+#include "features/products/state/stock_book_page_notifier.h"
 #include "l10n/translate.h"
 
 #include <QtGui/QPainter>
@@ -17,11 +18,19 @@ const QColor kHealthy(0x16, 0xA3, 0x4A);
 const QColor kLow(0xDC, 0x26, 0x26);
 } // namespace
 
-void StockDeskListModel::setRows(PositionsInList<ProductModel> rows, QString currencySymbol, QString selectedId)
+void StockDeskListModel::setPage(const StockBookPageNotifier* page, QString currencySymbol, QString selectedId)
 {
-    beginResetModel();
-    m_rows = std::move(rows);
+    const int count = page ? page->total() : 0;
     m_symbol = std::move(currencySymbol);
+    if (page == m_page && count == m_count) {
+        m_selected = std::move(selectedId);
+        if (count > 0)
+            emit dataChanged(index(0), index(count - 1));
+        return;
+    }
+    beginResetModel();
+    m_page = page;
+    m_count = count;
     m_selected = std::move(selectedId);
     endResetModel();
 }
@@ -31,18 +40,28 @@ void StockDeskListModel::setSelectedId(const QString& id)
     if (id == m_selected)
         return;
     m_selected = id;
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(m_rows.size() - 1), {SelectedRole});
+    if (m_count > 0)
+        emit dataChanged(index(0), index(m_count - 1), {SelectedRole});
+}
+
+const ProductModel* StockDeskListModel::productAt(int row) const
+{
+    return m_page ? m_page->at(row) : nullptr;
+}
+
+QList<ProductModel> StockDeskListModel::products() const
+{
+    return m_page ? m_page->held() : QList<ProductModel>{};
 }
 
 int StockDeskListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    return parent.isValid() ? 0 : m_count;
 }
 
 QVariant StockDeskListModel::data(const QModelIndex& index, int role) const
 {
-    const ProductModel* listed = index.isValid() ? m_rows.at(index.row()) : nullptr;
+    const ProductModel* listed = index.isValid() ? productAt(index.row()) : nullptr;
     if (!listed)
         return {};
     const ProductModel& p = *listed;

@@ -1,15 +1,16 @@
 #pragma once
 // The product rows of the desktop stock view: the product's initial, its name and selling price,
 // and its stock with "Low Stock" or "In Stock". A row's text is made only when it is drawn, and
-// the products are positions in the store's list read where it is published, so a catalogue of
-// many thousands lists at once and a sale moves a stock in place; the delegate paints it.
-#include "core/utils/positions_in_list.h"
+// the rows are those of a stock page (blank while their stretch is read), so a catalogue of many
+// thousands lists at once; the delegate paints it.
 #include "features/products/models/product_model.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtWidgets/QStyledItemDelegate>
 
 namespace tv {
+
+class StockBookPageNotifier;
 
 class StockDeskListModel : public QAbstractListModel {
     Q_OBJECT
@@ -18,22 +19,23 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    // The rows are the products at these positions of the source's list, in this order; they are
-    // set again whenever that list changes.
-    void setRows(PositionsInList<ProductModel> rows, QString currencySymbol, QString selectedId);
+    // The rows are the page's, set again whenever it publishes: the same page with as many rows
+    // repaints them in place, so the list keeps its place while the stretch moves. None: no rows.
+    void setPage(const StockBookPageNotifier* page, QString currencySymbol, QString selectedId);
     // Repaints the rows for a new selection without rebuilding the list.
     void setSelectedId(const QString& id);
-    // The product of the row, or none when the row is not listed.
-    const ProductModel* productAt(int row) const { return m_rows.at(row); }
-    // Copies of the listed products, in their order.
-    QList<ProductModel> products() const { return m_rows.values(); }
+    // The product of the row, or none when the row is not listed or not read yet.
+    const ProductModel* productAt(int row) const;
+    // Copies of the products read, in their order.
+    QList<ProductModel> products() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // Display: the row's lines joined by new lines, as read aloud and by tests.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    PositionsInList<ProductModel> m_rows;
+    const StockBookPageNotifier* m_page = nullptr;
+    int m_count = 0;
     QString m_symbol;
     QString m_selected;
 };

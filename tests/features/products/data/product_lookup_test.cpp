@@ -152,6 +152,54 @@ TEST_F(ProductLookupTest, TheLookupsFollowEveryWriteOfTheRow)
     EXPECT_EQ(file->scalar("SELECT COUNT(*) FROM _product_search").toInt(), 1) << "one row a product, none left behind";
 }
 
+// Rows the lookups' triggers wrote for the statement beside the product row itself.
+int lookupRowsWrittenBy(SqliteConnection& file, const QByteArray& sql)
+{
+    const qint64 before = file.scalar("SELECT total_changes()").toLongLong();
+    file.exec(sql);
+    return int(file.scalar("SELECT total_changes()").toLongLong() - before - file.scalar("SELECT changes()").toLongLong());
+}
+
+TEST_F(ProductLookupTest, OnlyAChangedLookedUpFieldRewritesTheLookups)
+{
+    put({"rice", "Rice", "1111", "R-1", R"([{"id": "v", "barcode": "7777"}])", R"(["SN1"])"});
+    struct Case {
+        const char* what;
+        const char* sql;
+        bool rewrites;
+    };
+    const Case cases[] = {
+        {"marked synced", "UPDATE products SET _sync_status = 'synced' WHERE id = 'rice'", false},
+        {"every looked-up field set as it is (a merge)",
+         "UPDATE products SET id = id, business_id = business_id, name = name, alternative_name = alternative_name, barcode = barcode, "
+         "sku = sku, brand_name = brand_name, rack_location = rack_location, category_name = category_name, "
+         "sub_category_name = sub_category_name, variations_json = variations_json, imei_serials_json = imei_serials_json, "
+         "_sync_status = 'pending' WHERE id = 'rice'",
+         false},
+        {"the stock moved", "UPDATE products SET stock_quantity = 4, name = 'Rice' WHERE id = 'rice'", false},
+        {"renamed", "UPDATE products SET name = 'Basmati' WHERE id = 'rice'", true},
+        {"a brand given", "UPDATE products SET brand_name = 'Guard' WHERE id = 'rice'", true},
+        {"a variation's code", "UPDATE products SET variations_json = '[{\"id\": \"v\", \"barcode\": \"8888\"}]' WHERE id = 'rice'", true},
+        {"a serial taken off", "UPDATE products SET imei_serials_json = NULL WHERE id = 'rice'", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lookupRowsWrittenBy(*file, c.sql) > 0, c.rewrites);
+    }
+    EXPECT_EQ(scanned("8888"), "rice/0");
+    EXPECT_EQ(found({.text = "guard", .scope = product_lookup::Scope::stockBook}), QStringList{"rice"});
+
+    // A file whose trigger rewrote the lookups on every update gets the one that does not.
+    file->exec("DROP TRIGGER trg_products_lookup_update");
+    file->exec("CREATE TRIGGER trg_products_lookup_update AFTER UPDATE OF name ON products BEGIN "
+               "DELETE FROM _product_codes WHERE product_id = OLD.id; END");
+    file.reset();
+    file = OfflineDatabase::openFile(home() + "/lookup.db");
+    EXPECT_EQ(lookupRowsWrittenBy(*file, "UPDATE products SET name = name WHERE id = 'rice'"), 0);
+    EXPECT_EQ(lookupRowsWrittenBy(*file, "UPDATE products SET name = 'Sella' WHERE id = 'rice'") > 0, true);
+    EXPECT_EQ(found({.text = "sella"}), QStringList{"rice"});
+}
+
 TEST_F(ProductLookupTest, AFileMadeBeforeTheLookupsGetsThemFromItsProducts)
 {
     put({"rice", "Basmati Rice", "1111"});

@@ -2,6 +2,7 @@
 // price, a product with variations low by what they hold together, a service never low, and
 // neither another business's products nor those waiting for deletion counted.
 #include "features/products/data/stock_figures_rows.h"
+#include "features/products/services/stock_book_report.h"
 
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
@@ -10,6 +11,8 @@
 #include "support/variation_stock_cases.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QJsonObject>
 
 namespace tv {
 namespace {
@@ -53,6 +56,41 @@ TEST_F(StockFiguresRowsTest, EachProductCountsAsTheStockBookReadsIt)
     gone.id = "elsewhere";
     put(gone, "other-shop");
     EXPECT_EQ(stock_figures_rows::of(*file, "shop"), want) << "a service is never low; its value still counts";
+}
+
+// Half a paisa rounds as the stock report rounds each row (Money::times of the amount as it
+// reads), not as the double below it: Rs 1 × 1.005 is 100.5 paisas, which a double holds as
+// 100.4999….
+TEST_F(StockFiguresRowsTest, EachRowIsWorthWhatTheStockReportCountsForIt)
+{
+    auto file = OfflineDatabase::openFile(home() + "/halves.db");
+    struct Case {
+        const char* what;
+        double price;
+        double stock;
+        const char* variations;
+        qint64 paisas;
+    };
+    const Case cases[] = {
+        {"Rs 1 x 1.005", 1.0, 1.005, nullptr, 101},
+        {"a negative stock rounds away from zero", 1.0, -1.005, nullptr, -101},
+        {"a price of Rs 1.005 reads as Rs 1.01", 1.005, 2, nullptr, 202},
+        {"a variation at its own price", 9.0, 0, R"([{"id": "a", "selling_price": 1, "stock_quantity": 1.005}])", 101},
+        {"a variation at the product's price", 1.0, 0, R"([{"id": "a", "stock_quantity": 1.005}, {"id": "b", "stock_quantity": 1.005}])", 202},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        file->exec("DELETE FROM products");
+        file->run("INSERT INTO products (id, business_id, name, selling_price, stock_quantity, low_stock_threshold, variations_json) "
+                  "VALUES ('p', 'shop', 'P', ?, ?, 0, ?)",
+                  {c.price, c.stock, c.variations ? QVariant(QString::fromUtf8(c.variations)) : QVariant()});
+        const std::optional<ProductModel> product = ProductModel::fromJson(
+            QJsonObject{{"id", "p"}, {"name", "P"}, {"selling_price", c.price}, {"stock_quantity", c.stock},
+                        {"variations_json", c.variations ? QJsonValue(QString::fromUtf8(c.variations)) : QJsonValue()}});
+        ASSERT_TRUE(product);
+        EXPECT_EQ(stock_book_report::totalsOf({*product}).stockValue, Money::fromPaisas(c.paisas)) << "the report's own rule";
+        EXPECT_EQ(stock_figures_rows::of(*file, "shop").value, Money::fromPaisas(c.paisas));
+    }
 }
 
 } // namespace

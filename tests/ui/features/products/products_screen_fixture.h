@@ -3,7 +3,10 @@
 // and the language set back to English after each test, and products added as the owner adds them.
 #include "core/utils/money.h"
 #include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_figures_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "l10n/locale_notifier.h"
@@ -36,6 +39,27 @@ protected:
     static bool figuresRead()
     {
         return waitUntil([] { return stockFiguresProvider(AppContext::current().scope()).state().loaded(); });
+    }
+
+    // The list has answered what the screen asks now, and the screen shows it.
+    static bool pageRead(const StockBookPageNotifier* page)
+    {
+        const bool read = page && waitUntil([page] { return page->state().loaded(); });
+        settle();
+        return read;
+    }
+
+    // The file's products out of reach of every read, and back: the stock figures' read fails.
+    static void hideProductsTable(bool hidden)
+    {
+        AppContext::current().service<OfflineDatabase>().connection().exec(hidden ? "ALTER TABLE products RENAME TO products_hidden"
+                                                                                 : "ALTER TABLE products_hidden RENAME TO products");
+    }
+    static bool figuresFailed()
+    {
+        return waitUntil([] {
+            return stockFiguresProvider(AppContext::current().scope()).state().status == QueryState<StockFigures>::Status::error;
+        });
     }
 
     // A new product of that name and stock, sold at Rs 250 and bought at Rs 200.

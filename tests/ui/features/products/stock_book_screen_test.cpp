@@ -66,11 +66,14 @@ protected:
         screen->show();
         test::settle();
         EXPECT_TRUE(figuresRead());
-        test::settle();
+        listRead();
         return *screen;
     }
+    // The item list read for what the screen asks now.
+    void listRead() const { EXPECT_TRUE(pageRead(screen->page())); }
     QStringList listedNames() const
     {
+        listRead();
         QStringList out;
         for (const ProductModel& p : screen->listed())
             out << p.name;
@@ -126,8 +129,10 @@ TEST_F(StockBookTest, TabsSearchAndFiltersListTheShop)
     s.tabs()->setCurrentIndex(InventoryScreen::lowStockTab);
     EXPECT_EQ(listedNames(), QStringList({"Kala Chana"})) << "one search for every item tab";
     s.search()->setText("zzz");
+    listRead();
     EXPECT_EQ(shown("inventoryEmpty"), "\u2713 All stock levels OK");
     s.tabs()->setCurrentIndex(InventoryScreen::allItemsTab);
+    listRead();
     EXPECT_EQ(shown("inventoryEmpty"), "No items found");
     EXPECT_EQ(shown("inventoryCount"), "0 items");
     s.search()->clear();
@@ -161,6 +166,28 @@ TEST_F(StockBookTest, TheFiguresSayTheyAreLoadingUntilTheFileAnswers)
     ASSERT_TRUE(figuresRead());
     EXPECT_EQ(shown("inventoryStockValue"), "Rs. 18,375");
     EXPECT_EQ(screen->tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock (1)");
+}
+
+// A read of the figures that fails says so, never "Loading…" for good, and offers to read again.
+TEST_F(StockBookTest, AFailedReadOfTheFiguresSaysSoAndReadsAgainOnRetry)
+{
+    stockShop();
+    screen = std::make_unique<InventoryScreen>();
+    ASSERT_TRUE(figuresRead());
+    auto* retry = screen->findChild<QPushButton*>("inventoryFiguresRetry");
+    ASSERT_TRUE(retry);
+    EXPECT_FALSE(retry->isVisibleTo(screen.get()));
+    hideProductsTable(true);
+    stockFiguresProvider(AppContext::current().scope()).invalidate();
+    ASSERT_TRUE(figuresFailed());
+    EXPECT_EQ(shown("inventoryStockValue"), "Not read");
+    EXPECT_EQ(screen->tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock") << "no count the file did not give";
+    EXPECT_TRUE(retry->isVisibleTo(screen.get()));
+    hideProductsTable(false);
+    retry->click();
+    ASSERT_TRUE(figuresRead());
+    EXPECT_EQ(shown("inventoryStockValue"), "Rs. 15,875");
+    EXPECT_FALSE(retry->isVisibleTo(screen.get()));
 }
 
 TEST_F(StockBookTest, AProductWithVariationsShowsTheirStock)
@@ -228,19 +255,23 @@ TEST_F(StockBookTest, ASaleWhileTheBookIsOpenShowsTheNewStockInPlace)
     add("Kala Chana", 3, 5);
     InventoryScreen& s = open();
     s.search()->setText(QStringLiteral("basmati"));
+    listRead();
     ASSERT_EQ(s.itemList()->model()->rowCount(), 1);
     EXPECT_TRUE(s.rowText(0).contains("Stock: 10 Pcs")) << s.rowText(0).toStdString();
     const ProductModel* before = productsProvider().state().list().constData();
 
     ASSERT_TRUE(test::run(productsProvider().adjustStock(rice.id, -3)));
     EXPECT_EQ(productsProvider().state().list().constData(), before) << "the stock moved in the store's own list";
+    listRead();
     ASSERT_EQ(s.itemList()->model()->rowCount(), 1);
     EXPECT_TRUE(s.rowText(0).contains("Stock: 7 Pcs")) << s.rowText(0).toStdString();
     EXPECT_EQ(s.listed().first().stockQuantity, 7);
 
     s.search()->clear();
+    listRead();
     EXPECT_EQ(s.itemList()->model()->rowCount(), 2);
     ASSERT_TRUE(test::run(productsProvider().deleteProduct(rice.id)));
+    listRead();
     EXPECT_EQ(s.itemList()->model()->rowCount(), 1) << "a deleted product leaves the list";
     EXPECT_EQ(s.rowText(0).section(u'\n', 0, 0).trimmed(), "Kala Chana   [\u26A0 LOW]");
 }

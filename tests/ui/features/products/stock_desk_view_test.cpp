@@ -42,8 +42,8 @@ QString plain(QString text)
 
 class DesktopStockViewTest : public test::ProductsScreenTest<InventoryScreen> {
 protected:
-    // A grocery with all its catalogue fields, a low pulse, a service and a sack of rice; the store
-    // lists the newest first, so they are listed in this order.
+    // A grocery with all its catalogue fields, a low pulse, a service and a sack of rice; the list
+    // is in name order.
     void stockShop()
     {
         add("Mobile repair", 0, 5, [](ProductModel& p) { p.itemType = ItemType::service; });
@@ -66,9 +66,11 @@ protected:
         screen->show();
         test::settle();
         EXPECT_TRUE(figuresRead());
-        test::settle();
+        listRead();
         return *screen;
     }
+    // The product list read for what the view asks now, and drawn.
+    void listRead() { EXPECT_TRUE(pageRead(desk().page())); }
     DesktopInventoryMasterDetailView& desk()
     {
         DesktopInventoryMasterDetailView* view = screen->desktopView();
@@ -77,6 +79,7 @@ protected:
     }
     QStringList listedNames()
     {
+        listRead();
         QStringList out;
         for (const ProductModel& p : desk().listed())
             out << p.name;
@@ -140,12 +143,13 @@ TEST_F(DesktopStockViewTest, ShowsTheFiguresTheListAndTheFirstProductsHistory)
     EXPECT_EQ(shown("stockDeskHealthTitle"), "Low Stock Alerts");
     EXPECT_EQ(shown("stockDeskHealth"), "1 Items Low") << "the service is no low-stock alert";
     EXPECT_EQ(v.tabChips()[1]->text(), "Low Stock (1)");
-    EXPECT_EQ(listedNames(), QStringList({"Kala Chana", "Basmati Rice", "Mobile repair"}));
+    EXPECT_EQ(listedNames(), QStringList({"Basmati Rice", "Kala Chana", "Mobile repair"}));
     const QAbstractItemModel* rows = v.productList()->model();
-    EXPECT_EQ(rows->index(0, 0).data().toString(), "Kala Chana\nSell: Rs. 250\n5 Items\nLow Stock");
-    EXPECT_EQ(rows->index(1, 0).data().toString(), "Basmati Rice\nSell: Rs. 250\n40 Items\nIn Stock");
+    EXPECT_EQ(rows->index(0, 0).data().toString(), "Basmati Rice\nSell: Rs. 250\n40 Items\nIn Stock");
+    EXPECT_EQ(rows->index(1, 0).data().toString(), "Kala Chana\nSell: Rs. 250\n5 Items\nLow Stock");
 
-    ASSERT_EQ(v.selectedId(), chana.id) << "the first listed product is chosen by itself";
+    ASSERT_EQ(v.selectedId(), named("Basmati Rice")->id) << "the first listed product is chosen by itself";
+    v.select(chana.id);
     EXPECT_EQ(v.rightPane(), v.detailPane());
     EXPECT_EQ(shown("stockDeskName"), "Kala Chana");
     EXPECT_EQ(shown("stockDeskPrices"), "Purchase: Rs. 200 \u2022 Selling: Rs. 250 \u2022 Wholesale: Rs. 230");
@@ -179,7 +183,7 @@ TEST_F(DesktopStockViewTest, TheListSearchesEveryFieldAndTheLowTabKeepsServices)
     };
     for (const Search& s : {Search{"  pulses ", {"Kala Chana"}}, Search{"mitch", {"Kala Chana"}}, Search{"kc-1", {"Kala Chana"}},
                             Search{"8964", {"Kala Chana"}}, Search{"a2", {"Kala Chana"}}, Search{"کالا", {"Kala Chana"}},
-                            Search{"grocery", {"Kala Chana"}}, Search{"RICE", {"Basmati Rice"}}, Search{"", {"Kala Chana", "Basmati Rice", "Mobile repair"}}}) {
+                            Search{"grocery", {"Kala Chana"}}, Search{"RICE", {"Basmati Rice"}}, Search{"", {"Basmati Rice", "Kala Chana", "Mobile repair"}}}) {
         SCOPED_TRACE(s.typed);
         v.listSearch()->setText(QString::fromUtf8(s.typed));
         EXPECT_EQ(listedNames(), s.found);
@@ -211,6 +215,28 @@ TEST_F(DesktopStockViewTest, TheFiguresSayTheyAreLoadingUntilTheFileAnswers)
     ASSERT_TRUE(figuresRead());
     EXPECT_EQ(shown("stockDeskValue"), "Rs. 10,750");
     EXPECT_EQ(shown("stockDeskHealth"), "1 Items Low");
+}
+
+TEST_F(DesktopStockViewTest, AFailedReadOfTheFiguresSaysSoAndReadsAgainOnRetry)
+{
+    stockShop();
+    screen = std::make_unique<InventoryScreen>();
+    screen->resize(1366, 768);
+    screen->show();
+    ASSERT_TRUE(figuresRead());
+    hideProductsTable(true);
+    stockFiguresProvider(AppContext::current().scope()).invalidate();
+    ASSERT_TRUE(figuresFailed());
+    EXPECT_EQ(shown("stockDeskValue"), "Not read") << "no zero for a figure the file did not give";
+    EXPECT_EQ(shown("stockDeskHealth"), "Not read");
+    auto* retry = screen->findChild<QPushButton*>("stockDeskFiguresRetry");
+    ASSERT_TRUE(retry);
+    ASSERT_TRUE(retry->isVisible());
+    hideProductsTable(false);
+    retry->click();
+    ASSERT_TRUE(figuresRead());
+    EXPECT_EQ(shown("stockDeskValue"), "Rs. 10,750");
+    EXPECT_FALSE(retry->isVisible());
 }
 
 TEST_F(DesktopStockViewTest, WithNothingListedNothingIsChosen)
@@ -349,37 +375,32 @@ TEST_F(DesktopStockViewTest, AStockOutIsWorthWhatTheProductCost)
     EXPECT_DOUBLE_EQ(productsProvider().productById(rice.id)->stockQuantity, 37);
 }
 
-// The rows read the store's list where it is published: a sale moves the stock in place (the
-// store's list is not copied for it), and a list published anew is what the rows show at once,
-// before anything could draw the old positions.
-TEST_F(DesktopStockViewTest, TheListFollowsASaleInPlaceAndANewListAtOnce)
+// The rows are read from the file again after every write the store publishes: a sale's stock, a
+// deleted product.
+TEST_F(DesktopStockViewTest, TheListFollowsASaleAndADeleteFromTheFile)
 {
     stockShop();
     open();
     DesktopInventoryMasterDetailView& v = desk();
     const ProductModel chana = *named("Kala Chana");
-    ASSERT_EQ(v.selectedId(), chana.id);
+    v.select(chana.id);
     const QAbstractItemModel* rows = v.productList()->model();
     const QAbstractItemModel* history = v.historyList()->model();
-    const ProductModel* stored = productsProvider().state().list().constData();
 
     ASSERT_TRUE(book(chana, StockDirection::stockOut, 1, QStringLiteral("Sold at the counter")));
-    EXPECT_EQ(productsProvider().state().list().constData(), stored) << "the sale moved the stock in the published list";
-    EXPECT_EQ(rows->index(0, 0).data().toString(), "Kala Chana\nSell: Rs. 250\n2 Items\nLow Stock");
+    listRead();
+    EXPECT_EQ(rows->index(1, 0).data().toString(), "Kala Chana\nSell: Rs. 250\n2 Items\nLow Stock");
     EXPECT_EQ(shown("stockDeskStock"), "2 Items");
     test::run(stockMovementsProvider().reload());
     ASSERT_EQ(history->rowCount(), 2) << "the opening stock and the sale";
     EXPECT_EQ(history->index(0, 0).data(StockHistoryModel::NotesRole).toString(), "Sold at the counter");
 
-    // A list without the chosen product and with another stock, read in the same turn.
-    QList<ProductModel> list = productsProvider().state().list();
-    list.removeFirst();
-    list[0].stockQuantity = 7;
-    productsProvider().setState(ProductsState::data(list));
+    // The chosen product deleted: the list no longer holds it and the right pane no longer shows it.
+    ASSERT_TRUE(test::run(productsProvider().deleteProduct(chana.id)));
+    listRead();
     ASSERT_EQ(rows->rowCount(), 2);
-    EXPECT_EQ(rows->index(0, 0).data().toString(), "Basmati Rice\nSell: Rs. 250\n7 Items\nIn Stock");
+    EXPECT_EQ(rows->index(0, 0).data(StockDeskListModel::NameRole).toString(), "Basmati Rice");
     EXPECT_EQ(rows->index(1, 0).data(StockDeskListModel::NameRole).toString(), "Mobile repair");
-    EXPECT_EQ(v.tabChips()[1]->text(), "Low Stock (1)") << "the count is the file's, which still holds Kala Chana";
     EXPECT_NE(v.rightPane(), v.detailPane()) << "the chosen product is no longer listed";
 
     // Movements published in another order: the history reads them afresh too.
@@ -460,7 +481,7 @@ TEST_F(DesktopStockViewTest, AScannedCodeSearchesAndChoosesItsProduct)
     stockShop();
     open();
     DesktopInventoryMasterDetailView& v = desk();
-    ASSERT_EQ(v.selectedId(), named("Kala Chana")->id);
+    ASSERT_EQ(v.selectedId(), named("Basmati Rice")->id);
     const ProductModel rice = add("Sella Rice", 9, 2, [](ProductModel& p) { p.barcode = QStringLiteral("8964000222"); });
     test::settle();
     v.scanButton()->click();
@@ -534,13 +555,15 @@ TEST_F(DesktopStockViewTest, PicturesShowTheDeskWholeInEnglishAndUrdu)
     ASSERT_TRUE(book(chana, StockDirection::stockOut, 2, QString()));
     test::run(stockMovementsProvider().reload());
     const auto build = [] { return new InventoryScreen; };
-    const auto check = [](QWidget& w) -> QWidget* {
+    const auto check = [chana](QWidget& w) -> QWidget* {
         auto& s = static_cast<InventoryScreen&>(w);
         test::settle();
         EXPECT_TRUE(s.showsDesktopView());
         DesktopInventoryMasterDetailView* v = s.desktopView();
         EXPECT_TRUE(v && v->detailPane()->isVisible()) << "the first product's pane";
         if (v) {
+            v->select(chana.id);
+            test::settle();
             EXPECT_EQ(v->productList()->model()->rowCount(), 3);
             EXPECT_EQ(v->historyList()->model()->rowCount(), 3);
             EXPECT_TRUE(v->findChild<QLabel*>("stockDeskAttributes")->isVisible());

@@ -1,0 +1,107 @@
+#include "stock_book_page_notifier.h"
+
+#include "features/products/data/product_meta_mirror.h"
+#include "features/products/data/product_pictures.h"
+#include "features/products/state/product_notifier.h"
+
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/worker_read.h"
+#include "core/services/retail_cloud_mirror.h"
+
+#include <algorithm>
+
+namespace tv {
+
+// Outside an anonymous namespace: g++ warns about coroutine frames of lambdas in them.
+namespace stock_book_reads {
+
+QCoro::Task<QueryOutcome<StockBookPage>> page(AppContext& context, QString businessId, StockBookQuery query, int offset)
+{
+    QCoro::Task<QueryOutcome<StockBookPage>> reading = worker_read::onWorker<StockBookPage>(
+        context, QStringLiteral("Stock book"), QStringLiteral("The stock list could not be read"),
+        [businessId, query, offset](SqliteConnection& c) {
+            return stock_book_rows::page(c, businessId, query, offset, StockBookPageNotifier::kStretch);
+        });
+    QueryOutcome<StockBookPage> answer = co_await reading;
+    if (answer.ok() && !answer.value->rows.isEmpty()) {
+        // Fields a row lacks come from the mirror's meta and the picture store, as the store's list has them.
+        QCoro::Task<QJsonObject> loading = ProductMetaMirror::getAllProductMeta(context.service<RetailCloudMirror>(), businessId, false);
+        const QJsonObject meta = co_await loading;
+        const QHash<QString, QString> pictures = product_pictures::knownOf(context, businessId);
+        QHash<QString, QString> learned;
+        for (ProductModel& p : answer.value->rows) {
+            if (const QJsonValue own = meta.value(p.id); own.isObject())
+                p = p.mergeExtendedMeta(own.toObject());
+            product_pictures::complete(p, pictures, learned);
+        }
+    }
+    co_return answer;
+}
+
+} // namespace stock_book_reads
+
+StockBookPageNotifier::StockBookPageNotifier(AppContext& context, StockBookQuery query, QObject* parent)
+    : StockBookPageNotifier(context, std::make_shared<Ask>(Ask{std::move(query), 0}), parent)
+{
+}
+
+StockBookPageNotifier::StockBookPageNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent)
+    : QueryNotifier(context, QStringLiteral("stockBookPage"), {ProductNotifier::kTable},
+                    [ask, &context](QString businessId) {
+                        return stock_book_reads::page(context, std::move(businessId), ask->query, ask->offset);
+                    },
+                    parent),
+      m_ask(std::move(ask))
+{
+}
+
+void StockBookPageNotifier::setQuery(StockBookQuery query)
+{
+    if (query == m_ask->query)
+        return;
+    m_ask->query = std::move(query);
+    m_ask->offset = 0;
+    invalidate();
+}
+
+void StockBookPageNotifier::show(int first, int last)
+{
+    const std::optional<StockBookPage>& page = state().value;
+    if (!page || first < 0)
+        return;
+    last = std::min(last, int(page->total) - 1);
+    const int heldEnd = page->offset + int(page->rows.size());
+    if (first >= page->offset && last < heldEnd)
+        return;
+    // A third of the stretch before what shows, the rest after: lists are read downwards.
+    const int offset = std::max(0, first - kStretch / 3);
+    if (offset == m_ask->offset)
+        return;
+    m_ask->offset = offset;
+    invalidate();
+}
+
+int StockBookPageNotifier::total() const
+{
+    const std::optional<StockBookPage>& page = state().value;
+    return page ? int(page->total) : 0;
+}
+
+const ProductModel* StockBookPageNotifier::at(int row) const
+{
+    const std::optional<StockBookPage>& page = state().value;
+    if (!page)
+        return nullptr;
+    const int i = row - page->offset;
+    return i >= 0 && i < page->rows.size() ? &page->rows[i] : nullptr;
+}
+
+QList<ProductModel> StockBookPageNotifier::held() const
+{
+    const std::optional<StockBookPage>& page = state().value;
+    return page ? page->rows : QList<ProductModel>{};
+}
+
+} // namespace tv
+
+#include "moc_stock_book_page_notifier.cpp"
