@@ -1,7 +1,7 @@
 // The month's sales read from the book count what the bill records count: each stored bill alone,
 // then all of them, against monthlySalesTotal over the same bills read back.
 #include "features/pos/services/bill_figures.h"
-#include "features/pos/services/invoice_local_read.h"
+#include "support/local_bills.h"
 #include "features/pos/state/invoice_notifier.h"
 
 #include "core/offline/offline_database.h"
@@ -59,7 +59,7 @@ TEST_F(BillFiguresTest, TheMonthsSalesCountAsTheBillsDo)
         SCOPED_TRACE(c.what);
         const QString id = QStringLiteral("b-%1").arg(i);
         storeBill(id, c.row);
-        const QList<InvoiceModel> stored = invoice_local_read::read(db(), kFigureShop).bills;
+        const QList<InvoiceModel> stored = test::readLocalBills(db(), kFigureShop).bills;
         const Money before = all;
         all = bill_figures::monthSales(db(), kFigureShop, now);
         const Money added = all - before;
