@@ -351,6 +351,52 @@ TEST_F(BillBookScreenTest, ANewListIsShownAsTheStorePublishesIt)
         << "the month is read again from the book";
 }
 
+TEST_F(BillBookScreenTest, ASearchTypedQuicklyAsksTheBookOnceForItsLastText)
+{
+    holdShopBills();
+    open();
+    int asked = 0;
+    QObject::connect(&screen->pageStore(), &Notifier::changed, screen.get(), [this, &asked] {
+        if (screen->pageStore().state().isLoading())
+            ++asked;
+    });
+    auto* search = named<QLineEdit>("billBookSearch");
+    for (const char* typed : {"i", "in", "inv", "inv-", "inv-0", "inv-0104"})
+        search->setText(QLatin1String(typed));
+    EXPECT_EQ(asked, 0) << "a keystroke asked the book before the typing paused";
+    EXPECT_TRUE(screen->reading()) << "the typed text waits to be asked";
+    read();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(screen->pageStore().query().search, "inv-0104") << "the newest text is the one asked";
+    EXPECT_EQ(listed(), QStringList{"INV-0104"});
+}
+
+TEST_F(BillBookScreenTest, TheSameBillsReadAgainLeaveTheListWhereItIs)
+{
+    holdShopBills();
+    open();
+    BillBookListModel* m = screen->listModel();
+    int resets = 0;
+    int repaints = 0;
+    QObject::connect(m, &QAbstractItemModel::modelReset, m, [&resets] { ++resets; });
+    QObject::connect(m, &QAbstractItemModel::dataChanged, m, [&repaints] { ++repaints; });
+    screen->pageStore().invalidate();
+    read();
+    EXPECT_EQ(resets, 0) << "the same rows came back and the list was reset";
+    EXPECT_EQ(repaints, 0) << "nothing changed, nothing to repaint";
+
+    // A bill changed in place repaints where it stands.
+    InvoiceModel paid = test::localBill("bill-INV-0103").value_or(InvoiceModel{});
+    ASSERT_FALSE(paid.id.isEmpty());
+    paid.status = InvoiceStatus::paid;
+    keep(paid);
+    screen->pageStore().invalidate();
+    read();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(m->index(1).data(BillBookListModel::StatusRole).toString(), "paid");
+}
+
 TEST_F(BillBookScreenTest, LoadingEmptyAndErrorStatesWithRetry)
 {
     open();
