@@ -53,7 +53,8 @@ TEST_F(InvoiceLoadingFlowTest, ABillSentByOneCounterShowsWithItsLinesOnTheOtherA
 
     openCounterB();
     InvoiceNotifier& b = invoicesProvider();
-    // The bill comes with the sync engine's pull, its lines with the pull's own step.
+    // The bill comes with the sync engine's pull (as at a start), its lines with the pull's own step.
+    test::run(SyncEngine::instance().pullRemoteChanges(business, true));
     EXPECT_TRUE(test::waitUntil([&] { return lineNames(bill) == QStringList{"Chai", "Rusk"}; })) << lineNames(bill).join(", ").toStdString();
 
     test::fakeConnectivity().set(false);
