@@ -23,29 +23,38 @@ QByteArray chargedPaisas()
            " * coalesce(it.quantity, 0)) AS INTEGER) END)";
 }
 
+// The bill's amount after returns in paisas, by InvoiceModel::effectiveNetTotal, under the alias
+// i: its stored total where that is above zero and what was paid does not say otherwise (the
+// lines are then not read); else the figure its live lines, discount, tax and charges come to,
+// as the bill's detail works it out. One read of the bill's lines through
+// invoice_items(invoice_id, sort_order) answers all of its figures.
+QByteArray effectiveNetPaisas()
+{
+    const QByteArray total = paisas("i.total_amount");
+    const QByteArray paid = paisas("i.paid_amount");
+    const QByteArray adds = "(" + paisas("i.tax_amount") + " + " + paisas("i.other_charges") + " - " + paisas("i.discount") + ")";
+    const QByteArray sold = "count(CASE WHEN it.quantity > 0 THEN 1 END)";
+    const QByteArray subtotal = "coalesce(sum(CASE WHEN it.quantity > 0 THEN " + chargedPaisas() + " END), 0)";
+    const QByteArray returned = "coalesce(sum(CASE WHEN it.quantity < 0 THEN abs(" + chargedPaisas() + ") END), 0)";
+    const QByteArray computed = "max(0, " + subtotal + " + " + adds + " - " + returned + ")";
+    // A bill stored without its discount, tax or charges shows what was actually paid.
+    const QByteArray savedBare = returned + " = 0 AND " + total + " = " + subtotal + " AND " + computed + " <> " + subtotal + " AND " + paid +
+                                 " > 0 AND " + paid + " = " + computed;
+    const QByteArray fromLines = "(SELECT CASE WHEN " + sold + " = 0 THEN " + total + " WHEN " + savedBare + " THEN " + computed + " WHEN " + total +
+                                 " > 0 THEN " + total + " ELSE " + computed +
+                                 " END FROM invoice_items it WHERE it.invoice_id = i.id AND coalesce(it._sync_status, '') <> 'pending_delete')";
+    return "(CASE WHEN " + total + " > 0 AND (" + paid + " <= 0 OR " + paid + " = " + total + ") THEN " + total + " ELSE " + fromLines + " END)";
+}
+
 } // namespace
 
 Money monthSales(SqliteConnection& c, const QString& businessId, const QDateTime& now)
 {
     const QDate today = now.toLocalTime().date();
     const QDate first(today.year(), today.month(), 1);
-    // Each bill at its amount after returns by InvoiceModel::effectiveNetTotal, as its detail shows
-    // it: the stored total, or the figure its lines, discount, tax and charges come to where the
-    // bill was stored without a total or without its discount (then what was paid says so).
-    const QByteArray sql =
-        "WITH b AS (SELECT i.id, " + paisas("i.total_amount") + " AS t, " + paisas("i.paid_amount") + " AS p, " +
-        paisas("i.tax_amount") + " + " + paisas("i.other_charges") + " - " + paisas("i.discount") +
-        " AS adds FROM invoices i WHERE i.business_id = ? AND " + bill_sums::kCountedBill + " AND NOT (" + bill_sums::kIsReturnBill + ") AND " +
-        local_days::within("i.created_at") +
-        "), l AS (SELECT it.invoice_id AS id, sum(it.quantity > 0) AS sold, "
-        "coalesce(sum(CASE WHEN it.quantity > 0 THEN " + chargedPaisas() + " END), 0) AS sub, "
-        "coalesce(sum(CASE WHEN it.quantity < 0 THEN abs(" + chargedPaisas() + ") END), 0) AS ret "
-        "FROM invoice_items it WHERE it.invoice_id IN (SELECT id FROM b) AND coalesce(it._sync_status, '') <> 'pending_delete' "
-        "GROUP BY it.invoice_id), "
-        "n AS (SELECT b.t, b.p, coalesce(l.sold, 0) AS sold, coalesce(l.sub, 0) AS sub, coalesce(l.ret, 0) AS ret, "
-        "max(0, coalesce(l.sub, 0) + b.adds - coalesce(l.ret, 0)) AS c FROM b LEFT JOIN l ON l.id = b.id) "
-        "SELECT coalesce(sum(CASE WHEN sold = 0 THEN t WHEN ret = 0 AND t = sub AND c <> sub AND p > 0 AND p = c THEN c "
-        "WHEN t > 0 THEN t ELSE c END), 0) FROM n";
+    // Each bill at the amount its detail shows.
+    const QByteArray sql = "SELECT coalesce(sum(" + effectiveNetPaisas() + "), 0) FROM invoices i WHERE i.business_id = ? AND " +
+                           bill_sums::kCountedBill + " AND NOT (" + bill_sums::kIsReturnBill + ") AND " + local_days::within("i.created_at");
     QVariantList binds{businessId};
     binds += local_days::binds(first, first.addMonths(1));
     return Money::fromPaisas(c.scalar(sql, binds).toLongLong());

@@ -94,7 +94,6 @@ signals:
     void billChanged(const QString& billId);
 
 public:
-
     // Stores the sale. true when it is stored, or when the same bill (its id) is already stored
     // or being stored; false when the device may not add, or the sale was refused or not stored
     // (the reason in lastError, nothing written). A number held by another bill, stored or being
@@ -179,8 +178,6 @@ private:
     // The lines of the bills pulled_invoices holds, fetched one run at a time; bills the backend
     // could not be asked about wait for the next pull.
     QCoro::Task<> fetchPulledLines();
-    bool m_fetchingLines = false;
-    bool m_fetchAgain = false;
     // What a burst of mirror notices comes to: the cashier details asked for again when the
     // backend is reached, then the screens told.
     QCoro::Task<> refreshChanged();
@@ -231,6 +228,9 @@ private:
     QHash<QString, qint64> m_lastSequence;
     std::optional<InvoiceModel> m_lastSaved;
     QTimer m_reloadTimer;
+    // A fetch of pulled bills' lines is running; bills told meanwhile make it run once more.
+    bool m_fetchingLines = false;
+    bool m_fetchAgain = false;
     QMetaObject::Connection m_mirrorChanges;
     QMetaObject::Connection m_rowsPulled;
 };
