@@ -122,6 +122,12 @@ int main(int argc, char** argv)
     });
     const double gap = watch.stop();
     sqlite3_trace_v2(c.raw(), 0, nullptr, nullptr);
+    // Its first pass alone, as after a business switch: what the making above spends beyond it is
+    // the services the store is the first to ask for (the sync engine, the mirror).
+    const Rounds passes = runRounds(kRounds, [&](Rounds& r) {
+        store->resetState();
+        r.time("pass", [&] { QCoro::waitFor(store->loadInvoices()); });
+    });
     QString number;
     const Rounds numbers = runRounds(1, [&](Rounds& r) { r.time("number", [&] { number = QCoro::waitFor(store->nextBillNumber()); }); });
     if (!ready || number.isEmpty()) {
@@ -132,6 +138,7 @@ int main(int argc, char** argv)
     std::printf("  statements it ran on the window's connection meanwhile: %d   goal: a handful (the refused sales), never one a bill\n",
                 statements);
     std::printf("  GUI thread's longest gap between %d ms ticks meanwhile: %.1f ms   goal: < 50 ms\n", kTickMs, gap);
+    printGoalFigure("its first pass again, after a reset", passes.spread("pass"), "< 50 ms");
     printGoalFigure("its first next bill number (the counter's last sequence)", numbers.spread("number"), "< 50 ms");
     return 0;
 }
