@@ -59,14 +59,6 @@ void signIn(test::BackendHarness& harness, const QString& email)
     QCoro::waitFor(auth.verifyOtp(email, harness.lastCodeFor(email)));
 }
 
-bool listed(InvoiceNotifier& book, const QString& id)
-{
-    for (const InvoiceModel& b : book.allInvoices())
-        if (b.id == id)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,6 +98,13 @@ int main(int argc, char** argv)
         QCoro::waitFor(SyncEngine::instance().syncAll(true));
         InvoiceNotifier& bookOnB = invoicesProvider();
         QCoro::waitFor(bookOnB.loadInvoices());
+        // The bill book's screens read again when B's store tells them of the bill (or of bills).
+        QString toldOf;
+        bool toldAny = false;
+        QObject::connect(&bookOnB, &InvoiceNotifier::billChanged, &bookOnB, [&](const QString& id) {
+            toldAny = true;
+            toldOf = id;
+        });
         if (!spinUntil([] { return !SyncEngine::instance().watchedBusiness().isEmpty() && BackendClient::instance().realtime().isConnected(); })) {
             std::fprintf(stderr, "counter_to_counter_bench: counter B never followed the business live\n");
             return 1;
@@ -132,13 +131,14 @@ int main(int argc, char** argv)
                 return 1;
             }
             const QString billId = invoicesProvider().lastSaved()->id;
+            toldAny = false;
             qint64 pushedAt = -1, storedAt = -1;
             const bool shown = spinUntil([&] {
                 if (pushedAt < 0 && a.service<SyncEngine>().unsyncedCount() == 0)
                     pushedAt = sinceSale.elapsed();
                 if (storedAt < 0 && fileOfB.scalar("SELECT count(*) FROM invoices WHERE id = ?", {billId}).toInt() == 1)
                     storedAt = sinceSale.elapsed();
-                return listed(bookOnB, billId);
+                return storedAt >= 0 && toldAny && (toldOf.isEmpty() || toldOf == billId);
             });
             if (!shown) {
                 std::fprintf(stderr, "counter_to_counter_bench: the sale never reached counter B's bill book\n");

@@ -1,18 +1,19 @@
 // The local reads of a shop's book of 200,000 bills of 3 lines each: the bill book's first page
-// (its bills with their lines and its counts), one bill found by id and by a scanned number, and
-// the whole book turned into records as the invoice store still reads it. Figures are printed
-// beside their goals, never checked.
+// (its bills with their lines and its counts), one bill found by id and by a scanned number; and
+// what the bill store now does when it is made on that book (its first pass, the statements it
+// runs, the next bill number). Figures are printed beside their goals, never checked.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
 
 #include "core/app_context.h"
+#include "core/providers/provider_scope.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
 #include "features/bill_book/data/bill_book_rows.h"
 #include "features/pos/services/bill_lookup.h"
-#include "features/pos/services/invoice_local_read.h"
+#include "features/pos/state/invoice_notifier.h"
 #include "startup/synced_tables.h"
 #include "support/fake_plugins.h"
 
@@ -72,17 +73,6 @@ int countStatement(unsigned, void* count, void*, void*)
     return 0;
 }
 
-// The statements one read runs, counted by SQLite itself on a connection of its own.
-int statementsOfRead(const QString& path)
-{
-    SqliteConnection c(path);
-    int count = 0;
-    sqlite3_trace_v2(c.raw(), SQLITE_TRACE_STMT, countStatement, &count);
-    invoice_local_read::read(c, kShop);
-    sqlite3_trace_v2(c.raw(), 0, nullptr, nullptr);
-    return count;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,26 +108,37 @@ int main(int argc, char** argv)
     printGoalFigure("one bill with its lines by id", pages.spread("by id"), "< 5 ms");
     printGoalFigure("one bill with its lines by scanned number", pages.spread("by number"), "< 5 ms");
 
-    qsizetype bills = 0;
-    qsizetype lines = 0;
-    const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
-        std::optional<InvoiceLocalRead> read;
-        GuiGapWatch watch(kTickMs);
-        r.time("read", [&] { read = QCoro::waitFor(invoice_local_read::readOffThread(device, kShop)); });
-        r.record("stall", watch.stop());
-        bills = read->bills.size();
-        lines = 0;
-        for (const InvoiceModel& b : read->bills)
-            lines += b.items ? b.items->size() : 0;
-        // The store lets go of a replaced list on the pool; timed apart.
-        r.time("release", [&] { read.reset(); });
+    // The store made on the big book, as the counter or the bill book makes it: nothing but its
+    // first pass (the sales the books refused posted again) may read the book.
+    int statements = 0;
+    sqlite3_trace_v2(c.raw(), SQLITE_TRACE_STMT, countStatement, &statements);
+    GuiGapWatch watch(kTickMs);
+    InvoiceNotifier* store = nullptr;
+    bool ready = false;
+    const double made = millisecondsOf([&] {
+        store = &invoicesProvider(device.scope());
+        QCoro::waitFor(store->loadInvoices());
+        ready = store->state().loaded();
     });
-    std::printf("  whole-book read of %lld bills with %lld lines: %s   goal: none (no screen reads it; the store still does)\n",
-                static_cast<long long>(bills), static_cast<long long>(lines), describe(rounds.spread("read")).c_str());
-    std::printf("  SQL statements the read ran: %d (the bills, then their lines 500 bills to a query; one query a bill would be %d)\n",
-                statementsOfRead(database.connection().path()), kBills + 1);
-    std::printf("  letting go of the list read (the store does it on the pool): %s\n", describe(rounds.spread("release")).c_str());
-    std::printf("  GUI thread's longest gap between %d ms ticks during the read: %s (goal < 50 ms)\n", kTickMs,
-                describe(rounds.spread("stall")).c_str());
+    const double gap = watch.stop();
+    sqlite3_trace_v2(c.raw(), 0, nullptr, nullptr);
+    // Its first pass alone, as after a business switch: what the making above spends beyond it is
+    // the services the store is the first to ask for (the sync engine, the mirror).
+    const Rounds passes = runRounds(kRounds, [&](Rounds& r) {
+        store->resetState();
+        r.time("pass", [&] { QCoro::waitFor(store->loadInvoices()); });
+    });
+    QString number;
+    const Rounds numbers = runRounds(1, [&](Rounds& r) { r.time("number", [&] { number = QCoro::waitFor(store->nextBillNumber()); }); });
+    if (!ready || number.isEmpty()) {
+        std::printf("  FAILED: the bill store %s\n", ready ? "gave no next bill number" : "never became ready");
+        return 1;
+    }
+    std::printf("  the bill store made and its first pass done on %d bills: %.1f ms   goal: < 50 ms (it reads no bill)\n", kBills, made);
+    std::printf("  statements it ran on the window's connection meanwhile: %d   goal: a handful (the refused sales), never one a bill\n",
+                statements);
+    std::printf("  GUI thread's longest gap between %d ms ticks meanwhile: %.1f ms   goal: < 50 ms\n", kTickMs, gap);
+    printGoalFigure("its first pass again, after a reset", passes.spread("pass"), "< 50 ms");
+    printGoalFigure("its first next bill number (the counter's last sequence)", numbers.spread("number"), "< 50 ms");
     return 0;
 }

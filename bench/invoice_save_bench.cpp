@@ -216,7 +216,7 @@ int main(int argc, char** argv)
 
         growBook(c, kBigBook);
         QCoro::waitFor(invoices.loadInvoices());
-        const int listed = int(invoices.allInvoices().size());
+        const int listed = c.scalar("SELECT count(*) FROM invoices").toInt();
         Rounds big;
         for (int i = 0; i < kRounds; ++i) {
             const NewSale sale = billOf30(saved++);
@@ -225,7 +225,7 @@ int main(int argc, char** argv)
                     ++refused;
             });
         }
-        std::printf("a sale with 200,000 bills in the book (%d listed): createInvoice %s%s\n", listed, describe(big.spread("save")).c_str(),
+        std::printf("a sale with 200,000 bills in the book (%d in the file): createInvoice %s%s\n", listed, describe(big.spread("save")).c_str(),
                     refused ? " SOME SAVES FAILED" : "");
     }
     PluginRegistry::instance().clear();

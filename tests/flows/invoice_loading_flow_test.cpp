@@ -3,6 +3,7 @@
 #include "core/offline/offline_repository.h"
 #include "core/offline/sync_engine.h"
 #include "features/pos/state/invoice_notifier.h"
+#include "support/local_bills.h"
 #include "support/qt_text_printer.h"
 #include "support/two_counter_test.h"
 
@@ -25,13 +26,12 @@ protected:
     {
         ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(table, id, row))) << table.toStdString();
     }
-    static QStringList lineNames(const InvoiceNotifier& s, const QString& id)
+    static QStringList lineNames(const QString& id)
     {
         QStringList out;
-        for (const InvoiceModel& b : s.allInvoices())
-            if (b.id == id)
-                for (const InvoiceItemModel& l : b.items.value_or(QList<InvoiceItemModel>()))
-                    out << l.productName.value_or("?");
+        if (const std::optional<InvoiceModel> b = test::localBill(id))
+            for (const InvoiceItemModel& l : b->items.value_or(QList<InvoiceItemModel>()))
+                out << l.productName.value_or("?");
         return out;
     }
 };
@@ -53,14 +53,15 @@ TEST_F(InvoiceLoadingFlowTest, ABillSentByOneCounterShowsWithItsLinesOnTheOtherA
 
     openCounterB();
     InvoiceNotifier& b = invoicesProvider();
-    test::run(b.loadInvoices());
-    EXPECT_EQ(lineNames(b, bill), (QStringList{"Chai", "Rusk"}));
+    // The bill comes with the sync engine's pull (as at a start), its lines with the pull's own step.
+    test::run(SyncEngine::instance().pullRemoteChanges(business, true));
+    EXPECT_TRUE(test::waitUntil([&] { return lineNames(bill) == QStringList{"Chai", "Rusk"}; })) << lineNames(bill).join(", ").toStdString();
 
     test::fakeConnectivity().set(false);
     ASSERT_TRUE(test::waitUntil([] { return !ConnectivityService::instance().isOnline(); }));
     b.resetState();
     test::run(b.loadInvoices());
-    EXPECT_EQ(lineNames(b, bill), (QStringList{"Chai", "Rusk"})) << "the lines were not kept on this counter";
+    EXPECT_EQ(lineNames(bill), (QStringList{"Chai", "Rusk"})) << "the lines were not kept on this counter";
 }
 
 } // namespace

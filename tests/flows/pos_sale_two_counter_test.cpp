@@ -8,6 +8,7 @@
 #include "features/pos/state/invoice_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/vouchers/data/voucher_repository.h"
+#include "support/local_bills.h"
 #include "support/money_printer.h"
 #include "support/two_counter_test.h"
 
@@ -104,7 +105,7 @@ TEST_F(PosSaleTwoCounterTest, BillsSoldOfflineOnTwoCountersMeetOnBoth)
         SCOPED_TRACE(who);
         EXPECT_EQ(db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {chai}).toDouble(), 5.0);
         EXPECT_EQ(productsProvider().productById(chai)->stockQuantity, 5.0);
-        const QList<InvoiceModel> bills = invoicesProvider().allInvoices();
+        const QList<InvoiceModel> bills = test::localBills();
         EXPECT_EQ(bills.size(), 2);
         for (const InvoiceModel& sold : {*onA, *onB}) {
             const auto found = std::find_if(bills.cbegin(), bills.cend(), [&](const InvoiceModel& b) { return b.id == sold.id; });

@@ -16,6 +16,7 @@
 #include "features/pos/services/bill_preview_extra.h"
 #include "features/pos/services/payment_bill.h"
 #include "features/pos/state/invoice_notifier.h"
+#include "support/local_bills.h"
 #include "support/money_printer.h"
 #include "support/queue_drain.h"
 #include "support/two_counter_test.h"
@@ -141,7 +142,7 @@ TEST_F(AmountsAsChargedTest, TheStoredBillAndItsReceiptsHoldWhatTheCounterShowed
             return billSaleOf(input, state, BillPreviewFigures::of(input, state), who);
         });
         ASSERT_TRUE(test::run(saver.saveOnce())) << saver.lastError().toStdString();
-        const std::optional<InvoiceModel> stored = invoicesProvider().record(state.draftInvoiceId);
+        const std::optional<InvoiceModel> stored = test::localBill(state.draftInvoiceId);
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->totalAmount, shown);
         EXPECT_EQ(stored->paidAmount, shown) << "a walk-in customer paying cash owes nothing";

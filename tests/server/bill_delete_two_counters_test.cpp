@@ -8,6 +8,7 @@
 #include "core/offline/sync_engine.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/products/state/product_notifier.h"
+#include "support/local_bills.h"
 #include "support/money_printer.h"
 #include "support/two_counter_test.h"
 
@@ -162,7 +163,7 @@ TEST_F(BillDeleteTwoCountersTest, ABillWhoseLinesHaveNotArrivedIsDeletedWithThem
     harness->sql("INSERT INTO invoices (id, business_id, invoice_number, total_amount, paid_amount, status) VALUES ('" + handWritten + "', '"
                  + business + "', 'HW-1', 500, 500, 'paid')");
     pullHere();
-    ASSERT_TRUE(test::waitUntil([&] { return invoicesProvider().record(handWritten).has_value(); })) << "B never had the hand-written bill";
+    ASSERT_TRUE(test::waitUntil([&] { return test::localBill(handWritten).has_value(); })) << "B never had the hand-written bill";
     ASSERT_TRUE(test::run(invoicesProvider().deleteInvoice(handWritten))) << invoicesProvider().lastError().value_or("").toStdString();
     EXPECT_EQ(stockHere(), kOpening);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM stock_movements WHERE reference_id = ?", {handWritten}).toInt(), 0);
@@ -189,7 +190,7 @@ TEST_F(BillDeleteTwoCountersTest, WhatTheSellingCounterSendsOfABillAfterItsDelet
         // B deletes the bill online, with whatever line the server could give it.
         counterB->makeCurrent();
         pullHere();
-        ASSERT_TRUE(test::waitUntil([&] { return invoicesProvider().record(late).has_value(); })) << "B never had the bill";
+        ASSERT_TRUE(test::waitUntil([&] { return test::localBill(late).has_value(); })) << "B never had the bill";
         ASSERT_TRUE(test::run(invoicesProvider().deleteInvoice(late))) << invoicesProvider().lastError().value_or("").toStdString();
         pushHere();
 

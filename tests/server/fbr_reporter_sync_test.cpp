@@ -2,6 +2,7 @@
 // pulls it with the authority's answer, and its own later edit of the bill keeps it.
 #include "core/offline/sync_engine.h"
 #include "features/pos/state/invoice_notifier.h"
+#include "support/local_bills.h"
 #include "support/money_printer.h"
 #include "support/two_counter_test.h"
 
@@ -48,7 +49,7 @@ protected:
     }
     static QString reporterHere(const QString& bill)
     {
-        const std::optional<InvoiceModel> b = invoicesProvider().record(bill);
+        const std::optional<InvoiceModel> b = test::localBill(bill);
         return b ? b->fbrStatus.value_or("") + " by " + b->fbrReporterName() : QStringLiteral("(no bill)");
     }
 
@@ -71,7 +72,7 @@ TEST_F(FbrReporterSyncTest, TheSecondCounterPullsWhoReportedTheBillAndItsEditKee
     SyncEngine::instance().initialize();
     test::run(SyncEngine::instance().syncAll(true));
     test::run(invoicesProvider().loadInvoices());
-    ASSERT_TRUE(test::waitUntil([&] { return invoicesProvider().record(bill).has_value(); })) << "B never had the bill";
+    ASSERT_TRUE(test::waitUntil([&] { return test::localBill(bill).has_value(); })) << "B never had the bill";
     EXPECT_EQ(reporterHere(bill).toStdString(), "accepted by Front Counter");
 
     ASSERT_TRUE(test::run(invoicesProvider().updatePaymentStatus(bill, "unpaid")));

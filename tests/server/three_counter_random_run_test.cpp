@@ -23,6 +23,7 @@
 #include "features/pos/services/bill_return_edit.h"
 #include "features/products/state/product_notifier.h"
 #include "features/vouchers/data/voucher_repository.h"
+#include "support/local_bills.h"
 #include "support/backend_app_test.h"
 #include "support/book_rows.h"
 #include "support/faulty_proxy.h"
@@ -197,7 +198,7 @@ protected:
     QStringList liveBillsHere(bool withCustomer = false)
     {
         QStringList ids;
-        for (const InvoiceModel& b : invoicesProvider().state().listOrEmpty())
+        for (const InvoiceModel& b : test::localBills())
             if (acked.bills.count(b.id) && (!withCustomer || (b.customerId && !b.customerId->isEmpty())))
                 ids << b.id;
         return ids;

@@ -19,6 +19,7 @@
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/vouchers/data/voucher_repository.h"
+#include "support/local_bills.h"
 #include "support/book_rows.h"
 #include "support/books_check.h"
 #include "support/counter_sale.h"
@@ -229,7 +230,7 @@ protected:
     QString aBillHere(QRandomGenerator& random, bool ofAli)
     {
         QStringList here;
-        for (const InvoiceModel& b : invoicesProvider().state().listOrEmpty())
+        for (const InvoiceModel& b : test::localBills())
             if (liveBills.count(b.id) && (!ofAli || b.customerId.value_or(QString()) == aliId()))
                 here << b.id;
         if (here.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "books_check.h"
+#include "local_bills.h"
 
 #include "money_printer.h"
 
@@ -20,7 +21,6 @@
 #include "features/ledger/services/ledger_totals.h"
 #include "features/ledger/services/party_ledger.h"
 #include "features/pos/models/invoice_model.h"
-#include "features/pos/services/invoice_local_read.h"
 #include "features/pos/services/sale_rows.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/products/models/product_model.h"
@@ -114,7 +114,7 @@ StoredBooks read(SqliteConnection& c, const QString& business, const QDateTime& 
     s.movements = recordsOf<StockMovement>(c, QStringLiteral("stock_movements"), business, out, fromJsonOf<StockMovement>());
     // The two books that throw on a row they cannot read say so as one line each.
     try {
-        const InvoiceLocalRead bills = invoice_local_read::read(c, business);
+        const invoice_bills::BillRead bills = readLocalBills(c, business);
         s.bills = bills.bills;
         if (bills.skipped > 0)
             out << QStringLiteral("%1 bills do not read: %2").arg(bills.skipped).arg(bills.firstError);

@@ -2,7 +2,7 @@
 // shop, the same bills the in-memory filter finds over the same book read back, pages newest
 // first with their counts, and the cashiers the drop-down offers.
 #include "features/bill_book/data/bill_book_rows.h"
-#include "features/pos/services/invoice_local_read.h"
+#include "support/local_bills.h"
 #include "features/pos/services/report_cashier_name.h"
 
 #include "core/offline/offline_database.h"
@@ -86,7 +86,7 @@ TEST_F(BillBookRowsTest, TheFiltersFindWhatTheBillsHold)
         {"the owner's bills: a blank or a label", {"", Status::all, kOwnerMainCounter}, {"INV_10%", "INV-9", "INV-120"}},
         {"the filters together", {"inv", Status::unpaid, kOwnerMainCounter}, {"INV_10%", "INV-9"}},
     };
-    const QList<InvoiceModel> book = invoice_local_read::read(db(), kBookShop).bills;
+    const QList<InvoiceModel> book = test::readLocalBills(db(), kBookShop).bills;
     BillBookFilter reference;
     reference.setBills(book);
     CustomerModel sara;

@@ -10,6 +10,7 @@
 
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
+#include "support/local_bills.h"
 #include "support/books_check.h"
 #include "support/counter_sale.h"
 #include "support/shop_books.h"
@@ -142,7 +143,7 @@ TEST_F(BillPreviewBooksTest, EachTabPutsTheMoneyWhereItBelongsOnce)
         ASSERT_EQ(bills(), billsBefore + 1);
         EXPECT_EQ(ledgerEntriesBut(seen, &seen), c.ledger) << "the party's part booked once, as its own ledger books it";
 
-        const std::optional<InvoiceModel> stored = invoicesProvider().record(p->state.draftInvoiceId);
+        const std::optional<InvoiceModel> stored = test::localBill(p->state.draftInvoiceId);
         ASSERT_TRUE(stored);
         EXPECT_EQ(toText(stored->status), c.status);
         EXPECT_EQ(stored->totalAmount, test::rs(160));
@@ -202,7 +203,7 @@ TEST_F(BillPreviewBooksTest, ABillWrittenByHandBooksItsMethodAndWhatWasReceived)
         ASSERT_TRUE(test::run(p->saver->saveOnce())) << p->saver->lastError().toStdString();
 
         EXPECT_EQ(booksMoved(before, books()), (Books{test::rs(c.customer), {}, -2, -3, test::rs(c.cash), test::rs(c.bank)}));
-        const std::optional<InvoiceModel> stored = invoicesProvider().record(p->state.draftInvoiceId);
+        const std::optional<InvoiceModel> stored = test::localBill(p->state.draftInvoiceId);
         ASSERT_TRUE(stored);
         EXPECT_EQ(toText(stored->status), c.status);
         EXPECT_EQ(stored->totalAmount, test::rs(160));
@@ -270,7 +271,7 @@ TEST_F(BillPreviewBooksTest, ATakenNumberIsShownAsTheOneTheBillGot)
     ASSERT_NE(second->state.draftInvoiceId, first->state.draftInvoiceId);
     ASSERT_TRUE(test::run(second->saver->saveOnce()));
     EXPECT_EQ(bills(), 2);
-    const std::optional<InvoiceModel> stored = invoicesProvider().record(second->state.draftInvoiceId);
+    const std::optional<InvoiceModel> stored = test::localBill(second->state.draftInvoiceId);
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->invoiceNumber, pushed.value("billNo").toString());
     EXPECT_EQ(second->saver->storedBillNo(), stored->invoiceNumber);
@@ -293,7 +294,7 @@ TEST_F(BillPreviewBooksTest, TwoBillsUnderOneNumberAtOnceAreBothStored)
     ASSERT_TRUE(first->saver->storedBillNo() && second->saver->storedBillNo());
     EXPECT_NE(*first->saver->storedBillNo(), *second->saver->storedBillNo());
     for (const auto* p : {first.get(), second.get()}) {
-        const std::optional<InvoiceModel> stored = invoicesProvider().record(p->state.draftInvoiceId);
+        const std::optional<InvoiceModel> stored = test::localBill(p->state.draftInvoiceId);
         ASSERT_TRUE(stored);
         EXPECT_EQ(p->saver->storedBillNo(), stored->invoiceNumber);
     }
@@ -309,7 +310,7 @@ TEST_F(BillPreviewBooksTest, ANewBillIsStoredWithTheCounterCashierAndAStoredOneS
     EXPECT_EQ(resolveBillCashier(p->input, p->state, BillCashierSources::current(context())).name, "Asad") << "the open shift's cashier";
     ASSERT_TRUE(test::run(p->saver->saveOnce()));
     EXPECT_EQ(p->state.savedCashierName, "Asad");
-    const std::optional<InvoiceModel> stored = invoicesProvider().record(p->state.draftInvoiceId);
+    const std::optional<InvoiceModel> stored = test::localBill(p->state.draftInvoiceId);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->cashierName, "Asad");
 

@@ -9,6 +9,7 @@
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/vouchers/data/voucher_repository.h"
 #include "features/vouchers/models/voucher_type.h"
+#include "support/local_bills.h"
 #include "support/counter_sale.h"
 
 #include "core/utils/clock.h"
@@ -265,7 +266,7 @@ QString ShopWork::handWrittenBill()
     }
     // The number proposed, or now and then one typed over it that another bill holds.
     const QStringList bills = liveBills();
-    const std::optional<InvoiceModel> taken = chance(5) && !bills.isEmpty() ? invoicesProvider().record(oneOf(bills)) : std::nullopt;
+    const std::optional<InvoiceModel> taken = chance(5) && !bills.isEmpty() ? test::localBill(oneOf(bills)) : std::nullopt;
     bill.setBillNumber(taken ? taken->invoiceNumber : run(invoicesProvider().nextBillNumber()));
     const QString what = QStringLiteral("hand-written bill of %1 to %2, total %3, %4%5 received %6: ")
                              .arg(said.join(", "), toAli ? "Ali" : "a walk-in", amountText(total), bill.paymentMethod(),
@@ -301,15 +302,12 @@ QString ShopWork::heldAndResumed()
 
 QStringList ShopWork::liveBills()
 {
-    QStringList out;
-    for (const InvoiceModel& b : invoicesProvider().allInvoices())
-        out << b.id;
-    return out;
+    return test::localBillIds();
 }
 
 QString ShopWork::billText(const QString& id)
 {
-    const std::optional<InvoiceModel> bill = invoicesProvider().record(id);
+    const std::optional<InvoiceModel> bill = test::localBill(id);
     return bill ? QStringLiteral("bill %1 (%2, total %3, paid %4)")
                       .arg(bill->invoiceNumber, toText(bill->status), amountText(bill->totalAmount), amountText(bill->paidAmount))
                 : "bill " + id;
@@ -567,7 +565,7 @@ QString ShopWork::returnOnABill()
     if (bills.isEmpty())
         return QStringLiteral("return: no bill");
     const QString id = oneOf(bills);
-    const std::optional<InvoiceModel> bill = invoicesProvider().record(id);
+    const std::optional<InvoiceModel> bill = test::localBill(id);
     if (!bill || bill->items.value_or(QList<InvoiceItemModel>()).isEmpty())
         return QStringLiteral("return: the bill has no lines");
     const int line = below(int(bill->items->size()));

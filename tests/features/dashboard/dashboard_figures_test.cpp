@@ -17,6 +17,7 @@
 
 #include "core/utils/clock.h"
 #include "features/dashboard/dashboard_fixed_zone.h"
+#include "support/local_bills.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
@@ -155,7 +156,7 @@ TEST_F(DashboardFiguresStoreTest, ASaleMadeAtTheCounterCountsOnceInTheChart)
     test::run(cashEntryProvider().loadEntries());
     test::run(transactionsProvider().loadTransactions());
 
-    const QList<InvoiceModel> bills = invoicesProvider().allInvoices();
+    const QList<InvoiceModel> bills = test::localBills();
     const QList<CashEntryModel> cashBook = cashEntryProvider().state().entries;
     const QList<TransactionModel> ledger = transactionsProvider().state().entries;
     ASSERT_EQ(bills.size(), 2);
@@ -194,7 +195,7 @@ TEST_F(DashboardFiguresStoreTest, ASaleMadeAtTheCounterCountsOnceInTheChart)
     ASSERT_TRUE(std::any_of(afterRestore.begin(), afterRestore.end(), [](const CashEntryModel& c) {
         return c.description.value_or(QString()).contains(QStringLiteral("-R1"));
     })) << "the restored sale's cash is in the cash book again";
-    EXPECT_EQ(DashboardChartHelper::computeSalesOverviewSeries(invoicesProvider().allInvoices(), transactionsProvider().state().entries,
+    EXPECT_EQ(DashboardChartHelper::computeSalesOverviewSeries(test::localBills(), transactionsProvider().state().entries,
                                                                afterRestore, DashboardChartHelper::kThisMonth, now)
                   .total,
               rs(150 + 200));

@@ -7,6 +7,7 @@
 #include "features/tax_authority/services/fbr_payment_stamp.h"
 #include "features/tax_authority/services/fbr_submission_queue.h"
 
+#include "support/local_bills.h"
 #include "support/counter_sale.h"
 #include "support/fbr_claim_book.h"
 #include "support/fbr_stand_in.h"
@@ -79,7 +80,7 @@ TEST_F(FbrBillSaveTest, TheSaveStoresTheBillThenReportsItBeforeAnyOutput)
     ASSERT_EQ(authority.requests.size(), 1);
     EXPECT_EQ(authority.requests[0].usin(), "USIN-" + id);
     // By the time the save answers (and a print would start) the answer is on the stored bill.
-    const std::optional<InvoiceModel> bill = invoicesProvider().record(id);
+    const std::optional<InvoiceModel> bill = test::localBill(id);
     ASSERT_TRUE(bill);
     EXPECT_EQ(bill->fbrStatus, "accepted");
     EXPECT_EQ(bill->fbrInvoiceNumber, authority.invoices.value("USIN-" + id));
@@ -115,7 +116,7 @@ TEST_F(FbrBillSaveTest, ASaveTheAuthorityCannotAnswerStoresTheBillWaiting)
         CartState cart;
         auto preview = paidInTaxMode(cart);
         ASSERT_TRUE(test::run(preview->saver->saveOnce())) << "the sale is stored whatever the authority says";
-        const std::optional<InvoiceModel> bill = invoicesProvider().record(preview->state.draftInvoiceId);
+        const std::optional<InvoiceModel> bill = test::localBill(preview->state.draftInvoiceId);
         ASSERT_TRUE(bill);
         EXPECT_EQ(bill->fbrStatus, c.status);
         EXPECT_FALSE(bill->fbrInvoiceNumber);

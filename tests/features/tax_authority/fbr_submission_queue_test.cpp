@@ -55,6 +55,8 @@ protected:
         settings.authToken = QStringLiteral("rez-token");
     }
     FbrSubmissionQueue& queue() { return FbrSubmissionQueue::instance(); }
+    // The count is read again on the worker after each change of the bills: waited for.
+    bool countsWaiting(int bills) { return test::waitUntil([this, bills] { return queue().pendingCount() == bills; }); }
 
     void goOffline()
     {
@@ -164,7 +166,7 @@ TEST_F(FbrSubmissionQueueTest, ThePaymentPostsNothingTheSaveReportsTheBill)
     EXPECT_EQ(count("SELECT count(*) FROM _sync_queue WHERE table_name = 'invoices' AND record_id = ?", {id}) > 0, true)
         << "the answer reaches the other counters by sync";
     EXPECT_EQ(claims->asked, QStringList{id}) << "posted under the shop server's claim";
-    EXPECT_EQ(queue().pendingCount(), 0);
+    EXPECT_TRUE(countsWaiting(0)) << queue().pendingCount();
 
     // Another start of the app finds the bill accepted, with its number, and posts nothing.
     const QString number = stored.value("fbr_invoice_number").toString();
@@ -196,7 +198,7 @@ TEST_F(FbrSubmissionQueueTest, ALostAnswerIsMarkedToCheckAndNeverPostedTwice)
     comeOnline();
     test::settle();
     EXPECT_EQ(authority.requests.size(), posted) << "a bill to check is not posted again";
-    EXPECT_EQ(queue().pendingCount(), 0);
+    EXPECT_TRUE(countsWaiting(0)) << queue().pendingCount();
 
     // A waiting copy whose post was begun elsewhere and never settled (its counter stopped
     // mid-post) is checked, not posted.
@@ -244,7 +246,7 @@ TEST_F(FbrSubmissionQueueTest, OfflineBillsGoOutInOrderOnceOnline)
     test::run(queue().drainNow());
     test::settle();
     EXPECT_TRUE(authority.requests.isEmpty());
-    EXPECT_EQ(queue().pendingCount(), 3);
+    EXPECT_TRUE(countsWaiting(3)) << queue().pendingCount();
 
     comeOnline();
     ASSERT_TRUE(test::waitUntil([&] { return statusOf(third) == "accepted" && statusOf(first) == "accepted" && statusOf(second) == "accepted"; }));
@@ -268,7 +270,7 @@ TEST_F(FbrSubmissionQueueTest, ACounterWithoutTheTokenLeavesTheShopsBillsWaiting
     EXPECT_EQ(r.message, "This counter holds no FBR token. The bill waits for a counter that reports to FBR.");
     EXPECT_EQ(statusOf(first), "pending_upload");
     EXPECT_EQ(statusOf(second), "pending_upload");
-    EXPECT_EQ(queue().pendingCount(), 2);
+    EXPECT_TRUE(countsWaiting(2)) << queue().pendingCount();
 
     // A token the authority does not take: refused for now, never for good.
     settings.authToken = QStringLiteral("rez-revoked");
@@ -299,7 +301,7 @@ TEST_F(FbrSubmissionQueueTest, ABillMadeBeforeThePosIdWaitsAndIsReportedOnceItIs
     EXPECT_TRUE(authority.requests.isEmpty());
     EXPECT_EQ(statusOf(id), "pending_upload") << "the authority never saw it: it is not refused";
     EXPECT_EQ(r.message, "POS Registration ID is missing or not a number. Set it in FBR settings.");
-    EXPECT_EQ(queue().pendingCount(), 1);
+    EXPECT_TRUE(countsWaiting(1)) << queue().pendingCount();
 
     settings.posId = QStringLiteral("POS-A"); // not a number: still waits
     test::run(queue().drainNow());
@@ -355,7 +357,7 @@ TEST_F(FbrSubmissionQueueTest, ASandboxAnswerIsStoredAsATestWithoutAQr)
     EXPECT_EQ(statusOf(id), "sandbox_accepted");
     EXPECT_EQ(row(id).value("fbr_invoice_number").toString(), authority.invoices.value("USIN-" + id));
     EXPECT_TRUE(row(id).value("fbr_qr_code").isNull());
-    EXPECT_EQ(queue().pendingCount(), 0);
+    EXPECT_TRUE(countsWaiting(0)) << queue().pendingCount();
 }
 
 TEST_F(FbrSubmissionQueueTest, BillsMarkedRefusedThatTheAuthorityNeverRefusedAreReportedAfterAll)

@@ -5,6 +5,8 @@
 #include "features/bill_book/services/bill_book_filter.h"
 #include "features/pos/services/invoice_bills.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QJsonValue>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -33,10 +35,17 @@ struct BillBookPage {
     bool operator==(const BillBookPage&) const = default;
 };
 
+// The cashier the mirror knows each bill by (bill id → name as written), for bills whose row has
+// none of its own: the page shows that name, so the search and the cashier filter match it.
+using MirrorCashiers = QHash<QString, QString>;
+
 namespace bill_book_rows {
 
-// Throws SqliteError.
-BillBookPage page(SqliteConnection& c, const QString& businessId, const BillBookQuery& query, int limit);
+// The cashier names of the mirror's cashier details (invoice_cashier_meta), as the overlay fills them.
+MirrorCashiers mirrorCashiers(const QJsonValue& meta);
+// At most `limit` passing bills from the `offset`th on, and the counts. Throws SqliteError.
+BillBookPage page(SqliteConnection& c, const QString& businessId, const BillBookQuery& query, int limit, const MirrorCashiers& mirrored = {},
+                  int offset = 0);
 // Every bill's cashier as reports name it, each once, the newest bill's first.
 QStringList cashiers(SqliteConnection& c, const QString& businessId);
 

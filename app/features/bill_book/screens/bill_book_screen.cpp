@@ -262,9 +262,12 @@ QWidget* BillBookScreen::buildFilterRow()
     m_searchBox->setClearButtonEnabled(true);
     m_searchBox->setMinimumHeight(40);
     m_searchBox->addAction(makeIcon(IconKind::search, KitTheme::colors().bodyMedium, 20), QLineEdit::LeadingPosition);
+    m_searchDelay.setSingleShot(true);
+    m_searchDelay.setInterval(kSearchDelay);
+    connect(&m_searchDelay, &QTimer::timeout, this, &BillBookScreen::refresh);
     connect(m_searchBox, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_search = text;
-        refresh();
+        m_searchDelay.start();
     });
     connect(m_searchBox, &QLineEdit::returnPressed, this,
             [this] { startDetached(handleBillBookSlipScan(QPointer<BillBookScreen>(this), m_searchBox->text())); });
@@ -498,6 +501,8 @@ void BillBookScreen::refreshCashierControl(bool cashierDevice)
 
 void BillBookScreen::refresh()
 {
+    // Whatever refreshes asks with the text typed so far; the delayed ask has nothing left to do.
+    m_searchDelay.stop();
     const QString symbol = billBookSymbol();
     // The last total read stays while the book is read again; none read yet is no zero.
     const std::optional<Money>& month = monthlySalesTotalProvider(AppContext::current().scope()).state().value;
@@ -519,7 +524,7 @@ void BillBookScreen::refresh()
 
 bool BillBookScreen::reading() const
 {
-    return m_page->state().isLoading() || m_cashiers->state().isLoading() ||
+    return m_searchDelay.isActive() || m_page->state().isLoading() || m_cashiers->state().isLoading() ||
            monthlySalesTotalProvider(AppContext::current().scope()).state().isLoading();
 }
 

@@ -6,7 +6,10 @@
 #include "features/bill_book/services/bill_book_filter.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
+
+#include <chrono>
 
 class QBoxLayout;
 class QComboBox;
@@ -28,6 +31,10 @@ class HardwareBarcodeListener;
 class BillBookScreen : public QWidget {
     Q_OBJECT
 public:
+    // Typing waits this long after the last keystroke before the book is asked: a word typed
+    // quickly is one read, of its last text.
+    static constexpr std::chrono::milliseconds kSearchDelay{200};
+
     BillBookScreen(bool showAppBar, bool showBottomNav, QWidget* parent = nullptr);
     ~BillBookScreen() override;
 
@@ -42,7 +49,7 @@ public:
     BillBookListModel* listModel() const { return m_model; }
     // The page read for the list: its state, and a new read (Retry does it).
     BillBookPageNotifier& pageStore() const { return *m_page; }
-    // The page, the cashiers or the month's total are being read.
+    // The search typed waits to be asked, or the page, the cashiers or the month's total are being read.
     bool reading() const;
 
 protected:
@@ -70,6 +77,7 @@ private:
     bool m_showAppBar = true;
     bool m_showBottomNav = true;
     QString m_search;
+    QTimer m_searchDelay;
     BillStatusFilter m_status = BillStatusFilter::all;
     QString m_cashier = BillBookFilters::kAllCashiers;
     // What the cashier drop-down offers, as item texts.

@@ -178,7 +178,12 @@ void BillPreviewScreen::connectStores()
     connect(&posSettingsProvider(), &PosSettingsNotifier::changed, this, &BillPreviewScreen::reloadShop);
     connect(&customersProvider(), &CustomerNotifier::changed, this, &BillPreviewScreen::scheduleRefresh);
     connect(&invoicesProvider(), &InvoiceNotifier::changed, this, &BillPreviewScreen::scheduleRefresh);
-    connect(&invoicesProvider(), &InvoiceNotifier::changed, this, &BillPreviewScreen::reloadStored);
+    // A stored bill is read again when it (or an unnamed bill) changed.
+    connect(&invoicesProvider(), &InvoiceNotifier::billChanged, this, [this](const QString& billId) {
+        const QString shown = m_input.invoiceId.value_or(QString()).trimmed();
+        if (billId.isEmpty() || shown.isEmpty() || billId == shown)
+            reloadStored();
+    });
     reloadStored();
 }
 

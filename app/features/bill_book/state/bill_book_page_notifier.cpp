@@ -7,6 +7,10 @@
 #include "core/offline/worker_read.h"
 #include "core/services/retail_cloud_mirror.h"
 
+#include <QtCore/QSet>
+
+#include <utility>
+
 namespace tv {
 
 namespace {
@@ -18,16 +22,31 @@ const QStringList kBillTables{InvoiceNotifier::kTable, InvoiceNotifier::kItemsTa
 // Outside an anonymous namespace: g++ warns about coroutine frames of lambdas in them.
 namespace bill_book_reads {
 
-QCoro::Task<QueryOutcome<BillBookPage>> page(AppContext& context, QString businessId, BillBookQuery query, int limit)
+QCoro::Task<QueryOutcome<BillBookPage>> page(AppContext& context, QString businessId, BillBookQuery query, int limit,
+                                             std::optional<QList<InvoiceModel>> held)
 {
+    // The mirror's cashier details first: the filters match the cashier they lay over the page.
+    QCoro::Task<QJsonValue> loading = context.service<RetailCloudMirror>().loadDomain(businessId, InvoiceNotifier::kCashierMetaDomain);
+    const QJsonValue meta = co_await loading;
+    const bool filtered = !BillBookFilter::searchQuery(query.search).isEmpty() || !query.cashier.isEmpty();
     QCoro::Task<QueryOutcome<BillBookPage>> reading = worker_read::onWorker<BillBookPage>(
         context, QStringLiteral("Bill book"), QStringLiteral("The bills could not be read"),
-        [businessId, query, limit](SqliteConnection& c) { return bill_book_rows::page(c, businessId, query, limit); });
+        [businessId, query, limit, meta, filtered, offset = held ? int(held->size()) : 0](SqliteConnection& c) {
+            return bill_book_rows::page(c, businessId, query, limit, filtered ? bill_book_rows::mirrorCashiers(meta) : MirrorCashiers(), offset);
+        });
     QueryOutcome<BillBookPage> answer = co_await reading;
-    if (answer.ok() && !answer.value->bills.rows.isEmpty()) {
-        QCoro::Task<QJsonValue> loading = context.service<RetailCloudMirror>().loadDomain(businessId, InvoiceNotifier::kCashierMetaDomain);
-        const QJsonValue meta = co_await loading;
-        answer.value->bills.rows = invoice_cashier_meta::overlay(std::move(answer.value->bills.rows), meta);
+    if (!answer.ok())
+        co_return answer;
+    QList<InvoiceModel>& rows = answer.value->bills.rows;
+    if (!rows.isEmpty())
+        rows = invoice_cashier_meta::overlay(std::move(rows), meta);
+    if (held) {
+        // A sale stored meanwhile moves the bills down by one: a bill already held is not listed twice.
+        QSet<QString> ids;
+        for (const InvoiceModel& bill : *held)
+            ids.insert(bill.id);
+        rows.removeIf([&ids](const InvoiceModel& bill) { return ids.contains(bill.id); });
+        rows = *std::move(held) + rows;
     }
     co_return answer;
 }
@@ -41,7 +60,11 @@ BillBookPageNotifier::BillBookPageNotifier(AppContext& context, QObject* parent)
 
 BillBookPageNotifier::BillBookPageNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent)
     : QueryNotifier(context, QStringLiteral("billBookPage"), kBillTables,
-                    [ask, &context](QString businessId) { return bill_book_reads::page(context, std::move(businessId), ask->query, ask->limit); },
+                    [ask, &context](QString businessId) {
+                        std::optional<QList<InvoiceModel>> held = std::exchange(ask->held, std::nullopt);
+                        const int limit = held ? kPageBills : ask->limit;
+                        return bill_book_reads::page(context, std::move(businessId), ask->query, limit, std::move(held));
+                    },
                     parent),
       m_ask(std::move(ask))
 {
@@ -53,6 +76,7 @@ void BillBookPageNotifier::setQuery(BillBookQuery query)
         return;
     m_ask->query = std::move(query);
     m_ask->limit = kPageBills;
+    m_ask->held.reset();
     invalidate();
 }
 
@@ -60,14 +84,18 @@ void BillBookPageNotifier::showMore()
 {
     if (!hasMore())
         return;
+    // A later read of the book (a sale, a pull) reads the longer page whole again.
     m_ask->limit += kPageBills;
+    m_ask->held = state().value->bills.rows;
     invalidate();
 }
 
 bool BillBookPageNotifier::hasMore() const
 {
     const std::optional<BillBookPage>& page = state().value;
-    return page && page->bills.rows.size() < page->bills.total && page->bills.rows.size() >= m_ask->limit;
+    // Not while the next page is on its way (the page held is shorter than the one asked for by
+    // a whole page); a bill dropped as listed twice leaves the page that much shorter.
+    return page && page->bills.rows.size() < page->bills.total && page->bills.rows.size() + kPageBills > m_ask->limit;
 }
 
 BillBookCashiersNotifier::BillBookCashiersNotifier(AppContext& context, QObject* parent)

@@ -1,7 +1,8 @@
 #pragma once
 // The bill book's page for the active business: the bills on screen and near it that pass the
 // filters, read on the database worker with the cashier details the mirror keeps laid over that
-// page only. A new filter or a longer page reads again; an older answer never overwrites a newer.
+// page only. A new filter reads again from the first page; "show more" reads only the next page
+// and adds it to the bills held; an older answer never overwrites a newer.
 // The cashiers the drop-down offers are read apart, once per change of the book.
 #include "features/bill_book/data/bill_book_rows.h"
 
@@ -9,6 +10,7 @@
 #include "core/providers/query_state.h"
 
 #include <memory>
+#include <optional>
 
 namespace tv {
 
@@ -24,7 +26,7 @@ public:
     int limit() const { return m_ask->limit; }
     // A changed query reads again from the first page; the same one reads nothing.
     void setQuery(BillBookQuery query);
-    // The next page after those held, when more pass.
+    // The next page after those held, when more pass: only that page is read.
     void showMore();
     bool hasMore() const;
 
@@ -34,6 +36,8 @@ private:
     struct Ask {
         BillBookQuery query;
         int limit = kPageBills;
+        // The bills held when the next page was asked for; the read after them takes them.
+        std::optional<QList<InvoiceModel>> held;
     };
     BillBookPageNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent);
 

@@ -12,7 +12,16 @@ void BillBookListModel::show(QList<InvoiceModel> bills, QString currencySymbol, 
     const bool grows = !m_bills.isEmpty() && bills.size() > m_bills.size() && currencySymbol == m_symbol &&
                        std::equal(m_bills.cbegin(), m_bills.cend(), bills.cbegin(),
                                   [](const InvoiceModel& a, const InvoiceModel& b) { return a.id == b.id; });
-    if (grows) {
+    // The same bills read again change nothing; the same ones changed repaint where they are.
+    const bool same = bills.size() == m_bills.size() && currencySymbol == m_symbol &&
+                      std::equal(m_bills.cbegin(), m_bills.cend(), bills.cbegin(),
+                                 [](const InvoiceModel& a, const InvoiceModel& b) { return a.id == b.id; });
+    if (same) {
+        if (bills != m_bills) {
+            m_bills = std::move(bills);
+            emit dataChanged(index(0), index(int(m_bills.size() - 1)));
+        }
+    } else if (grows) {
         beginInsertRows({}, int(m_bills.size()), int(bills.size() - 1));
         m_bills = std::move(bills);
         endInsertRows();

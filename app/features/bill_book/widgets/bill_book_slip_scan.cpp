@@ -8,7 +8,6 @@
 #include "core/widgets/barcode_scanner_sheet.h"
 #include "features/bill_book/screens/bill_book_screen.h"
 #include "features/pos/services/bill_lookup.h"
-#include "features/pos/state/invoice_notifier.h"
 #include "features/pos/widgets/pos_dialog_launchers.h"
 #include "features/pos/widgets/scanned_slip_action_sheet.h"
 #include "features/pos/widgets/scanned_slip_launch.h"
@@ -54,8 +53,8 @@ QCoro::Task<> handleBillBookSlipScan(QPointer<BillBookScreen> screen, QString te
         giveBack = [screen, matched = *bill] {
             if (!screen)
                 return;
-            showEditBillReturnSheet(screen, returnPartyName(matched), matched,
-                                    [](QList<QJsonObject>, QList<QJsonObject>, Money) { startDetached(invoicesProvider().loadInvoices()); });
+            // The edit tells the bill book itself.
+            showEditBillReturnSheet(screen, returnPartyName(matched), matched, {});
         };
     }
     showScannedSlipActionSheet(screen, shopId, symbol, std::move(bill), std::move(open), std::move(giveBack), std::move(token), scanned);

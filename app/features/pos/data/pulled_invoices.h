@@ -1,7 +1,9 @@
 #pragma once
-// Bills the sync engine has just merged from the backend, told to whoever shows them (the invoice
-// store, which then fetches only those bills' lines). One listener for the process: the bills
-// come through the table description, which serves every application context.
+// Bills the sync engine has just merged from the backend whose lines this PC has not fetched yet,
+// kept per application context until the invoice store takes them (it then fetches only those
+// bills' lines). One listener for the process: the bills come through the table description,
+// which serves every application context; bills told while no store listens wait for it.
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -14,10 +16,13 @@ class AppContext;
 namespace pulled_invoices {
 
 using Listener = std::function<void(AppContext& context, const QString& businessId, const QStringList& billIds)>;
-// Replaces the listener; an empty one stops the telling.
+// Replaces the listener; an empty one stops the telling (the bills still wait).
 void listen(Listener listener);
-// On the GUI thread, once the bills are stored.
+// On the GUI thread, once the bills are stored: they wait for their lines, and the listener hears.
 void tell(AppContext& context, const QString& businessId, const QStringList& billIds);
+// The waiting bills of the context by business, forgotten here; give back what was not fetched.
+QHash<QString, QStringList> take(AppContext& context);
+void giveBack(AppContext& context, const QString& businessId, const QStringList& billIds);
 
 } // namespace pulled_invoices
 } // namespace tv

@@ -13,8 +13,8 @@ class SqliteConnection;
 namespace bill_figures {
 
 // The net sales of now's calendar month (local time): the month's bills that are no return and
-// not returned, at their stored total (an edit with returns stores the kept total), as
-// monthlySalesTotal counts them. Throws SqliteError.
+// not returned, each at its amount after returns as the bill's detail shows it
+// (InvoiceModel::effectiveNetTotal), as monthlySalesTotal counts them. Throws SqliteError.
 Money monthSales(SqliteConnection& c, const QString& businessId, const QDateTime& now);
 
 } // namespace bill_figures

@@ -129,39 +129,6 @@ MergeOutcome store(SqliteConnection& c, const QJsonArray& billsWithLines, const 
     return mergeRemoteRows(c, remoteLinesOf(billsWithLines, waitingWhenAsked));
 }
 
-QCoro::Task<std::optional<QString>> pull(AppContext& context, QString businessId)
-{
-    const ContextAlive alive = ContextAlive::of(context);
-    QCoro::Task<std::optional<QString>> noting = waitingLinesNow(context);
-    const std::optional<QString> noted = co_await noting;
-    alive.check();
-    if (!noted)
-        co_return kWaitingUnread;
-    const QString waiting = *noted;
-    auto query = context.service<BackendClient>().from(QStringLiteral("invoices"));
-    query.select(QStringLiteral("id,invoice_items(*)")).eq(QStringLiteral("business_id"), businessId);
-    QCoro::Task<BackendResult<QJsonArray>> asking = query.execute();
-    BackendResult<QJsonArray> answer = co_await asking;
-    alive.check();
-    if (!answer.ok())
-        co_return answer.errorText();
-    // The split and the merge run where the rows are stored, never on the GUI thread.
-    auto rows = std::make_shared<QJsonArray>(std::move(answer.value).value_or(QJsonArray()));
-    std::function<int(SqliteConnection&)> job = [rows, waiting](SqliteConnection& c) {
-        const MergeOutcome merged = store(c, *rows, waiting);
-        *rows = QJsonArray();
-        return merged.stored;
-    };
-    try {
-        QCoro::Task<int> storing = DatabaseWorker::run(context.service<OfflineDatabase>(), std::move(job));
-        co_await storing;
-    } catch (const std::exception& e) {
-        co_return QStringLiteral("the lines could not be stored: ") + QString::fromUtf8(e.what());
-    }
-    alive.check();
-    co_return std::nullopt;
-}
-
 QCoro::Task<std::optional<QString>> pullOf(AppContext& context, QString /*businessId*/, QStringList billIds)
 {
     const ContextAlive alive = ContextAlive::of(context);

@@ -355,17 +355,7 @@ bool chgLinesAreSound(const QList<KeptLine>& kept, const QList<ReturnedLine>& re
 
 void InvoiceNotifier::showStored(const InvoiceModel& bill)
 {
-    // Looked up on the shared list first: finding the bill must not copy the book.
-    const QList<InvoiceModel>& listed = state().list ? *state().list : QList<InvoiceModel>();
-    const auto found = std::find_if(listed.cbegin(), listed.cend(), [&](const InvoiceModel& b) { return b.id == bill.id; });
-    if (found == listed.cend()) {
-        placeNew(bill);
-        return;
-    }
-    const qsizetype at = found - listed.cbegin();
-    QList<InvoiceModel> list = takeList();
-    list[at] = bill;
-    publish(std::move(list));
+    tellChanged(bill.id);
 }
 
 QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status,
@@ -528,8 +518,7 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
     }
     if (*billVoucher)
         afterVouchersChanged({**billVoucher});
-    QCoro::Task<> following = showEditedBill(invoiceId, kChgUpdateError);
-    co_await following;
+    showEditedBill(invoiceId);
     co_return true;
 }
 
@@ -550,19 +539,10 @@ QCoro::Task<std::optional<InvoiceModel>> InvoiceNotifier::liveBillForChange(QStr
     co_return bill;
 }
 
-QCoro::Task<> InvoiceNotifier::showEditedBill(QString invoiceId, QString errorPrefix)
+void InvoiceNotifier::showEditedBill(const QString& invoiceId)
 {
-    try {
-        SqliteConnection& c = context().service<OfflineDatabase>().connection();
-        const QString business = c.scalar("SELECT business_id FROM invoices WHERE id = ?", {invoiceId}).toString();
-        if (const std::optional<InvoiceModel> now = chgLiveBill(c, invoiceId, business))
-            showStored(*now);
-    } catch (...) {
-        notice(errorPrefix, error_hooks::currentExceptionText());
-    }
     record_store_steps::nudge(context(), table(), invoiceId, QStringLiteral("update"));
-    QCoro::Task<> reloading = loadInvoices();
-    co_await reloading;
+    tellChanged(invoiceId);
 }
 
 QCoro::Task<LocalUnitOfWork> InvoiceNotifier::changeVoucherWrites(VoucherModel draft, std::shared_ptr<std::optional<VoucherModel>> out)
@@ -641,8 +621,7 @@ QCoro::Task<bool> InvoiceNotifier::updatePaymentStatus(QString invoiceId, QStrin
     }
     if (*marked)
         afterVouchersChanged({**marked});
-    QCoro::Task<> following = showEditedBill(invoiceId, kChgStatusError);
-    co_await following;
+    showEditedBill(invoiceId);
     co_return true;
 }
 
@@ -739,12 +718,11 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
     if (!storedAll) {
         co_return false;
     }
-    QList<InvoiceModel> list = takeList();
-    list.removeIf([&](const InvoiceModel& b) { return b.id == invoiceId; });
-    publish(std::move(list));
-    record_store_steps::pushRemoval(ctx, table(), invoiceId, [self] {
+    tellChanged(invoiceId);
+    record_store_steps::pushRemoval(ctx, table(), invoiceId, [self, invoiceId] {
+        // A delete the backend refused puts the bill back: the screens read it again.
         if (self)
-            self->reloadSoon();
+            self->tellChanged(invoiceId);
     });
     afterVouchersChanged(*cancelled);
     co_return true;
@@ -876,8 +854,6 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
     record_store_steps::nudge(ctx, table(), bill.id, QStringLiteral("insert"));
     if (*voucher)
         afterVouchersChanged({**voucher});
-    QCoro::Task<> reloading = loadInvoices();
-    co_await reloading;
     co_return true;
 }
 

@@ -64,8 +64,7 @@ QCoro::Task<bool> InvoiceNotifier::recordFbrOutcome(QString invoiceId, QString s
     const bool stored = co_await storing;
     if (!self || !stored)
         co_return stored;
-    QCoro::Task<> following = showEditedBill(invoiceId, kFbrOutcomeError);
-    co_await following;
+    showEditedBill(invoiceId);
     co_return true;
 }
 

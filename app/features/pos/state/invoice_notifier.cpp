@@ -36,12 +36,11 @@ InvoiceNotifier::InvoiceNotifier(AppContext& context, QObject* parent) : RecordS
 {
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelay);
-    connect(&m_reloadTimer, &QTimer::timeout, this, [this] {
-        m_reloadPrompt = false;
-        startDetached(refreshChanged());
-    });
+    connect(&m_reloadTimer, &QTimer::timeout, this, [this] { startDetached(refreshChanged()); });
     watchChanges();
     startDetached(loadInvoices());
+    // Bills pulled before this store was made still lack their lines.
+    startDetached(fetchPulledLines());
 }
 
 InvoiceNotifier::~InvoiceNotifier() = default;
@@ -51,8 +50,6 @@ void InvoiceNotifier::resetState()
     m_reloadTimer.stop();
     m_lastSaved.reset();
     m_lastSequence.clear();
-    m_pulledIds.clear();
-    m_mirrorChanged = false;
     RecordStore::resetState();
 }
 
@@ -65,60 +62,40 @@ void InvoiceNotifier::dispose()
 
 void InvoiceNotifier::reloadSoon()
 {
-    if (m_reloadPrompt && m_reloadTimer.isActive())
-        return;
     m_reloadTimer.start(kReloadDelay);
 }
 
-void InvoiceNotifier::reloadPromptly()
+void InvoiceNotifier::tellChanged(const QString& billId)
 {
-    m_reloadPrompt = true;
-    m_reloadTimer.start(0);
+    InvoicesState told = state();
+    ++told.changes;
+    setState(told);
+    emit billChanged(billId);
 }
 
-void InvoiceNotifier::billsPulled(const QString& businessId, const QStringList& billIds)
+void InvoiceNotifier::billsPulled()
 {
-    if (businessId != m_pulledBusiness) {
-        m_pulledBusiness = businessId;
-        m_pulledIds.clear();
-    }
-    for (const QString& id : billIds)
-        m_pulledIds.insert(id);
-    reloadPromptly();
+    startDetached(fetchPulledLines());
 }
 
 void InvoiceNotifier::watchChanges()
 {
     // Another counter's sale is announced on the mirror ("invoices"); a full refresh says "all".
-    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kChangedDomain, [this] {
-        m_mirrorChanged = true;
-        reloadSoon();
-    });
+    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kChangedDomain, [this] { reloadSoon(); });
     // Bill rows of the active business that the sync engine pulled (its live channel follows the
-    // active business and moves with a business switch).
+    // active business and moves with a business switch); their lines follow in the pull's own step.
     m_rowsPulled = connect(&context().service<SyncEngine>(), &SyncEngine::rowsPulled, this,
                            [this](const QString& businessId, const QStringList& tables) {
                                if (businessId != context().service<SyncEngine>().watchedBusiness())
                                    return;
                                if (tables.contains(kTable) || tables.contains(kItemsTable))
-                                   reloadPromptly();
+                                   tellChanged(QString());
                            });
-}
-
-QList<InvoiceModel> InvoiceNotifier::takeList()
-{
-    // A copy of a book of 200,000 bills costs more than the sale: the list is moved out of the
-    // state to be changed in place and published again. A screen still holding the list keeps
-    // it, and the change then copies it once.
-    return std::move(takeState().list).value_or(QList<InvoiceModel>());
 }
 
 void InvoiceNotifier::placeNew(const InvoiceModel& stored)
 {
-    QList<InvoiceModel> list = takeList();
-    list.removeIf([&](const InvoiceModel& b) { return b.id == stored.id; });
-    list.prepend(stored);
-    publish(std::move(list));
+    tellChanged(stored.id);
 }
 
 bool InvoiceNotifier::isStoredBill(const QString& id)
@@ -154,10 +131,11 @@ InvoiceNotifier& invoicesProvider(ProviderScope& scope)
         auto* owner = qobject_cast<AppContext*>(scope.parent());
         AppContext& context = owner ? *owner : AppContext::current();
         auto* store = new InvoiceNotifier(context);
-        // The bills the sync engine pulls reach the store of their own context, if it is made.
-        pulled_invoices::listen([](AppContext& pulledFor, const QString& business, const QStringList& ids) {
+        // The bills a pull stored reach the store of their own context, if it is made; until then
+        // they wait in pulled_invoices for the store's first fetch.
+        pulled_invoices::listen([](AppContext& pulledFor, const QString&, const QStringList&) {
             if (pulledFor.scope().contains<InvoiceNotifier>())
-                invoicesProvider(pulledFor.scope()).billsPulled(business, ids);
+                invoicesProvider(pulledFor.scope()).billsPulled();
         });
         store->setRecycleBin([&scope](RecycleBinNotifier::NewItem copy, const QString& business) {
             return recycleBinProvider(scope).itemWrites(std::move(copy), business);

@@ -1,8 +1,10 @@
 #pragma once
-// The invoice store: the active business's saved bills, newest first, for every screen that
-// lists, finds, prints or reports bills, and the only writer of bills and their lines. A sale is
-// stored in one local transaction with everything it moves (its lines, the stock, the open
-// shift, the sales voucher and the queue entries of all of them), so a crash leaves all or none.
+// The invoice store: the only writer of the active business's bills and their lines. It holds no
+// bills: screens find one through bill_lookup and list them through the bill book's pages, and
+// follow changed() (or billChanged) for every bill saved, edited, deleted or restored here and
+// every bill that arrives from another counter. A sale is stored in one local transaction with
+// everything it moves (its lines, the stock, the open shift, the sales voucher and the queue
+// entries of all of them), so a crash leaves all or none.
 #include "features/pos/models/invoice_model.h"
 #include "features/pos/services/sale_input.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
@@ -35,7 +37,15 @@ class SqliteConnection;
 class VoucherRepository;
 struct VoucherModel;
 
-using InvoicesState = ListState<InvoiceModel>;
+// What the store publishes: whether its first pass is done (the sales the books refused posted
+// again), and how many bill changes it has told of. The record store's list reads as empty.
+struct InvoicesState {
+    bool ready = false;
+    quint64 changes = 0;
+    static InvoicesState data(QList<InvoiceModel>) { return {.ready = true}; }
+    QList<InvoiceModel> listOrEmpty() const { return {}; }
+    bool loaded() const { return ready; }
+};
 
 class InvoiceNotifier : public RecordStore<InvoiceModel, InvoicesState> {
     Q_OBJECT
@@ -44,9 +54,9 @@ public:
     static inline const QString kItemsTable = QStringLiteral("invoice_items");
     // The cloud-mirror document of the cashier and payment details of each bill, by bill id.
     static inline const QString kCashierMetaDomain = QStringLiteral("invoice_cashier_meta");
-    // Announced to the other counters after a sale; they reload their bills.
+    // Announced to the other counters after a sale; their screens read their bills again.
     static inline const QString kChangedDomain = QStringLiteral("invoices");
-    // A burst of notices of changed bills causes one reload this long after the last one.
+    // A burst of notices of changed bills causes one refresh this long after the last one.
     static constexpr std::chrono::milliseconds kReloadDelay{1500};
     // Said when this PC did not keep the bill; the details go to the log.
     static inline const QString kNotSaved = QStringLiteral("The bill could not be saved on this PC. Please try again.");
@@ -57,27 +67,33 @@ public:
     // as its reason, and the voucher is posted again until it lands.
     static inline const QString kNotInBooksYet = QStringLiteral("Sale saved. It is not in the books yet; it will be posted again.");
 
-    // Starts a load without waiting; when bills of the active business arrive from another
-    // counter (at once) or the mirror announces "invoices" or "all" (after kReloadDelay), fetches
-    // the lines of the bills the sync engine pulled and reads the book again locally.
+    // Starts its first pass without waiting; reads no bill. When bills of the active business
+    // arrive from another counter (at once) or the mirror announces "invoices" or "all" (after
+    // kReloadDelay, with the cashier details asked for again), tells its screens.
     explicit InvoiceNotifier(AppContext& context, QObject* parent = nullptr);
     ~InvoiceNotifier() override;
 
-    // Local bills first (read off the GUI thread, the lines of all bills in one query), then,
-    // when online, the backend's bills and lines stored locally and read again. Never fails.
+    // The first pass: the sales the books refused posted again, then ready. The backend's bills
+    // reach the file through the sync engine's pulls, their lines through the pull's own step
+    // (pulled_invoices). Never fails.
     QCoro::Task<> loadInvoices();
     QCoro::Task<> load() override { return loadInvoices(); }
-    QList<InvoiceModel> allInvoices() const { return state().listOrEmpty(); }
-    // Bills of the business that the sync engine has just stored from the backend: only their
-    // lines are fetched with the next refresh, not the whole book's.
-    void billsPulled(const QString& businessId, const QStringList& billIds);
-    // More pulled bills than this at once (a first pull, a reconnect) take the full pass.
-    static constexpr qsizetype kMostPulledBills = 1000;
-    // Forgets the bills (business switch); loading is published.
+    // The store holds no list to look a bill up in: bill_lookup reads it from the file.
+    std::optional<InvoiceModel> record(const QString& id) const = delete;
+    // Bills the sync engine has just stored from the backend: their lines are fetched (only
+    // theirs, with those of bills pulled before this store was made), then the screens told.
+    void billsPulled();
+    // Forgets what it keeps for writes (business switch); loading is published.
     void resetState() override;
     // Stops the reload timer and the subscriptions.
     void dispose();
 
+signals:
+    // A bill saved, edited, deleted or restored here, or arrived from another counter (its id;
+    // empty for a change of several or unknown bills). changed() follows each too.
+    void billChanged(const QString& billId);
+
+public:
     // Stores the sale. true when it is stored, or when the same bill (its id) is already stored
     // or being stored; false when the device may not add, or the sale was refused or not stored
     // (the reason in lastError, nothing written). A number held by another bill, stored or being
@@ -155,21 +171,21 @@ protected:
     void placeNew(const InvoiceModel& stored) override;
 
 private:
-    // The published list moved out of the state, for a change in place that publish ends.
-    QList<InvoiceModel> takeList();
+    // Tells the screens that this bill (or, for an empty id, some bills) changed.
+    void tellChanged(const QString& billId);
     // The refresh kReloadDelay after the last of a burst of notices.
     void reloadSoon();
-    // The refresh at the next turn of the event loop, for bills the sync engine has stored (it
-    // gathered their burst of notices already); a notice meanwhile does not put it off.
-    void reloadPromptly();
-    // What a burst of notices comes to: the lines of the pulled bills fetched, then the local book
-    // read again (the full pass while nothing is shown yet, or for too many bills).
+    // The lines of the bills pulled_invoices holds, fetched one run at a time; bills the backend
+    // could not be asked about wait for the next pull.
+    QCoro::Task<> fetchPulledLines();
+    // What a burst of mirror notices comes to: the cashier details asked for again when the
+    // backend is reached, then the screens told.
     QCoro::Task<> refreshChanged();
     void watchChanges();
     // What follows a committed action that posted or cancelled vouchers: the voucher's own
     // follow-up, and the views of the rows the posting wrote beside their stores.
     void afterVouchersChanged(const QList<VoucherModel>& vouchers);
-    // The stored bill (with its lines) replaces the listed one, or goes first.
+    // The screens told of the stored bill.
     void showStored(const InvoiceModel& bill);
 
     RecycleBinSink m_recycleBin;
@@ -181,8 +197,8 @@ private:
     // outcome says it is gone, the log has the prefix) when there is none. Throws once the
     // context is gone.
     QCoro::Task<std::optional<InvoiceModel>> liveBillForChange(QString invoiceId, QString errorPrefix);
-    // After an edit of a bill is stored: the bill as stored, its push, and a reload.
-    QCoro::Task<> showEditedBill(QString invoiceId, QString errorPrefix);
+    // After an edit of a bill is stored: its push, and the screens told.
+    void showEditedBill(const QString& invoiceId);
     // The sales voucher's save as a step of the bill's transaction, in a savepoint of its own: a
     // voucher the books refuse is logged and left out (out stays empty), never the bill with it,
     // and kept on this PC to be posted again (postWaitingSales).
@@ -212,14 +228,11 @@ private:
     QHash<QString, qint64> m_lastSequence;
     std::optional<InvoiceModel> m_lastSaved;
     QTimer m_reloadTimer;
-    // The pulled bills whose lines the next refresh fetches, and their business.
-    QString m_pulledBusiness;
-    QSet<QString> m_pulledIds;
-    // The mirror announced a change: the next refresh asks it for the cashier details again.
-    bool m_mirrorChanged = false;
+    // A fetch of pulled bills' lines is running; bills told meanwhile make it run once more.
+    bool m_fetchingLines = false;
+    bool m_fetchAgain = false;
     QMetaObject::Connection m_mirrorChanges;
     QMetaObject::Connection m_rowsPulled;
-    bool m_reloadPrompt = false;
 };
 
 InvoiceNotifier& invoicesProvider(ProviderScope& scope);
@@ -227,7 +240,7 @@ InvoiceNotifier& invoicesProvider();
 
 // The net sales of the current calendar month over bills in hand: the bills of this month that
 // are no return and not returned, at their amount after returns (the record's rule, which
-// bill_figures::monthSales counts in SQL).
+// bill_figures::monthSales counts in SQL; kept as that query's reference).
 Money monthlySalesTotal(const QList<InvoiceModel>& bills, const QDateTime& now);
 // The same read from the book (bill_figures::monthSales) for the active business: loading until
 // read, read again after each change of the bills here or pulled.

@@ -19,9 +19,10 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/text_label.h"
 #include "features/entry_form/screens/stock_item_picker_screen.h"
+#include "features/pos/services/bill_lookup.h"
 #include "features/pos/services/counter_scan_decision.h"
 #include "features/pos/services/new_bill_lines.h"
-#include "features/pos/state/invoice_notifier.h"
+#include "core/app_context.h"
 #include "features/pos/state/pos_settings_notifier.h"
 #include "features/printer/services/receipt_qr_helper.h"
 #include "features/products/state/item_attributes_notifier.h"
@@ -427,15 +428,24 @@ void NewBillCatalogPane::handleBarcodeInput(const QString& raw)
                            SnackKind::success, 900ms);
         return;
     }
-    const ReceiptQrHelper slips;
-    std::optional<ReceiptQrParseResult> token = slips.parseScannedToken(code);
-    std::optional<InvoiceModel> bill = slips.findMatchingInvoice(code, invoicesProvider().allInvoices());
+    startDetached(openSlip(code));
+}
+
+QCoro::Task<> NewBillCatalogPane::openSlip(QString code)
+{
+    QPointer<NewBillCatalogPane> pane(this);
+    std::optional<ReceiptQrParseResult> token = ReceiptQrHelper().parseScannedToken(code);
+    QCoro::Task<std::optional<InvoiceModel>> finding = bill_lookup::forSlip(AppContext::current().scope(), code);
+    std::optional<InvoiceModel> bill = co_await finding;
+    if (!pane)
+        co_return;
     if (!token && !bill) {
-        SnackBar::show(this, translate(QStringLiteral("No item matched barcode/SKU \"%1\"")).arg(code), SnackKind::refused);
-        return;
+        SnackBar::show(pane, translate(QStringLiteral("No item matched barcode/SKU \"%1\"")).arg(code), SnackKind::refused);
+        co_return;
     }
-    clearSearch();
-    startDetached(openScannedSlip(QPointer<QWidget>(this), std::move(bill), std::move(token), code));
+    pane->clearSearch();
+    QCoro::Task<> opening = openScannedSlip(QPointer<QWidget>(pane.data()), std::move(bill), std::move(token), code);
+    co_await opening;
 }
 
 QCoro::Task<> NewBillCatalogPane::scanWithCamera()

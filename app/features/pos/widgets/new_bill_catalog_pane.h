@@ -66,6 +66,8 @@ private:
     void layoutGrid();
     void activateRow(int row);
     void clearSearch();
+    // A code that names no product: the bill it names is looked up in the book and its slip opened.
+    QCoro::Task<> openSlip(QString code);
 
     NewBillDraft* m_draft;
     QLineEdit* m_search = nullptr;

@@ -5,7 +5,6 @@
 #include "core/utils/async.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/pos/services/bill_preview_extra.h"
-#include "features/pos/state/invoice_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/shell/services/global_scan.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -64,10 +63,9 @@ QCoro::Task<> openScannedSlip(QPointer<QWidget> screen, std::optional<InvoiceMod
         giveBack = [screen, bill = *bill] {
             if (!screen)
                 return;
-            showEditBillReturnSheet(screen, returnPartyName(bill), bill, [](QList<QJsonObject>, QList<QJsonObject>, Money) {
-                startDetached(invoicesProvider().loadInvoices());
-                startDetached(productsProvider().loadProducts());
-            });
+            // The edit tells the bill's screens itself.
+            showEditBillReturnSheet(screen, returnPartyName(bill), bill,
+                                    [](QList<QJsonObject>, QList<QJsonObject>, Money) { startDetached(productsProvider().loadProducts()); });
         };
     }
     showScannedSlipActionSheet(screen, shopId, currencyProvider().state().symbol(), std::move(bill), std::move(open), std::move(giveBack),

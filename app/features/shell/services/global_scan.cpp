@@ -25,7 +25,8 @@ QCoro::Task<GlobalScanOutcome> resolveGlobalScan(ScanCatalog& catalog, QString r
     }
     const ReceiptQrHelper slips;
     out.token = slips.parseScannedToken(out.code);
-    out.invoice = slips.findMatchingInvoice(out.code, catalog.invoices());
+    QCoro::Task<std::optional<InvoiceModel>> finding = catalog.billForSlip(out.code);
+    out.invoice = co_await finding;
     out.kind = out.invoice || out.token ? GlobalScanOutcome::Kind::slip : GlobalScanOutcome::Kind::notFound;
     co_return out;
 }

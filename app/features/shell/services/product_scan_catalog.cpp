@@ -1,6 +1,7 @@
 #include "product_scan_catalog.h"
 
 #include "core/providers/provider_scope.h"
+#include "features/pos/services/bill_lookup.h"
 #include "features/pos/services/counter_scan_decision.h"
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/pos_settings_notifier.h"
@@ -75,9 +76,9 @@ bool ProductScanCatalog::addToCart(const ScannedProduct& product, double quantit
     return true;
 }
 
-QList<InvoiceModel> ProductScanCatalog::invoices() const
+QCoro::Task<std::optional<InvoiceModel>> ProductScanCatalog::billForSlip(QString code)
 {
-    return invoicesProvider(m_scope).allInvoices();
+    return bill_lookup::forSlip(m_scope, std::move(code));
 }
 
 } // namespace tv

@@ -1,7 +1,7 @@
 #pragma once
 // The global barcode capture's catalogue answered by the product store, the counter's basket
-// and the invoice store: whether products are loaded, loading them, the product (or variation) a
-// code names, putting it into the basket, and the bills of this PC.
+// and the bill book: whether products are loaded, loading them, the product (or variation) a
+// code names, putting it into the basket, and the bill a slip names (one indexed lookup).
 #include "features/shell/services/scan_catalog.h"
 
 
@@ -19,7 +19,7 @@ public:
     std::optional<ScannedProduct> resolveScannedCode(const QString& code) const override;
     // Within the stock the shop allows, as at the counter.
     bool addToCart(const ScannedProduct& product, double quantity, QString* refusal) override;
-    QList<InvoiceModel> invoices() const override;
+    QCoro::Task<std::optional<InvoiceModel>> billForSlip(QString code) override;
 
     // Makes it the capture's catalogue, one per provider scope.
     static void install();

@@ -12,7 +12,7 @@ public:
     QCoro::Task<> loadProducts() override { co_return; }
     std::optional<ScannedProduct> resolveScannedCode(const QString&) const override { return std::nullopt; }
     bool addToCart(const ScannedProduct&, double, QString*) override { return false; }
-    QList<InvoiceModel> invoices() const override { return {}; }
+    QCoro::Task<std::optional<InvoiceModel>> billForSlip(QString) override { co_return std::nullopt; }
 };
 
 ScanCatalog::Provider& installed()

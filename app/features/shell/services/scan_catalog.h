@@ -31,8 +31,8 @@ public:
     // Whether a basket line now holds it; false when the product is gone from the catalogue or
     // the basket refused it, with the reason for the cashier in *refusal when there is one.
     virtual bool addToCart(const ScannedProduct& product, double quantity, QString* refusal) = 0;
-    // The bills this PC holds, to find a scanned slip or bill number in.
-    virtual QList<InvoiceModel> invoices() const = 0;
+    // The bill of this PC's book that a scanned slip or bill number names; none when none does.
+    virtual QCoro::Task<std::optional<InvoiceModel>> billForSlip(QString code) = 0;
 
     using Provider = ScanCatalog& (*)(ProviderScope& scope);
     static void install(Provider provider);

@@ -117,7 +117,7 @@ void FbrSubmissionQueue::watch()
         recount();
     }
     // The bills this counter stores go through the invoice store; the queue follows it once it is
-    // made and never makes it (which would read the bill book on a start that never shows it).
+    // made and never makes it (a start that never sells needs no store).
     if (!m_context.scope().contains<InvoiceNotifier>())
         return;
     InvoiceNotifier& store = invoicesProvider(m_context.scope());

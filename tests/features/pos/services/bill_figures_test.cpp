@@ -1,7 +1,8 @@
-// The month's sales read from the book count what the bill records count: each stored bill alone,
-// then all of them, against monthlySalesTotal over the same bills read back.
+// The month's sales read from the book count what the bill records count (each at the amount its
+// detail shows): each stored bill alone, then all of them, against monthlySalesTotal over the same
+// bills read back.
 #include "features/pos/services/bill_figures.h"
-#include "features/pos/services/invoice_local_read.h"
+#include "support/local_bills.h"
 #include "features/pos/state/invoice_notifier.h"
 
 #include "core/offline/offline_database.h"
@@ -26,6 +27,14 @@ protected:
             row.insert("status", "paid");
         ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("invoices", id, row))) << id.toStdString();
     }
+    // A line of the bill: quantity and unit price, its charged total where given.
+    static void storeLine(const QString& billId, int at, double quantity, double unitPrice, double total = 0)
+    {
+        const QString id = billId + QStringLiteral("-l%1").arg(at);
+        const QVariantMap row{{"invoice_id", billId}, {"product_name", "Rice"}, {"quantity", quantity}, {"unit_price", unitPrice},
+                              {"total_price", total}, {"sort_order", at}};
+        ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("invoice_items", id, row))) << id.toStdString();
+    }
     static SqliteConnection& db() { return OfflineDatabase::instance().connection(); }
 };
 
@@ -36,10 +45,16 @@ TEST_F(BillFiguresTest, TheMonthsSalesCountAsTheBillsDo)
     const QString startOfMonthUtc = QDateTime(QDate(2026, 4, 1), QTime(0, 0), Qt::LocalTime).toUTC().toString(Qt::ISODateWithMs);
     const QString lastMomentOfMarchUtc =
         QDateTime(QDate(2026, 4, 1), QTime(0, 0), Qt::LocalTime).addMSecs(-1).toUTC().toString(Qt::ISODateWithMs);
+    struct Line {
+        double quantity;
+        double unitPrice;
+        double total = 0;
+    };
     struct Case {
         const char* what;
         QVariantMap row;
         Money counts;
+        QList<Line> lines{};
     };
     const QList<Case> cases{
         {"a sale of this month", {{"created_at", "2026-04-01T00:05:00.000"}, {"total_amount", 250.0}}, test::rs(250)},
@@ -52,14 +67,33 @@ TEST_F(BillFiguresTest, TheMonthsSalesCountAsTheBillsDo)
          {{"created_at", "2026-04-04T09:00:00.000"}, {"total_amount", 300.0}, {"returned_from_invoice_id", "b-first"}}, test::rs(0)},
         {"an unpaid sale at its paisas", {{"created_at", "2026-04-05T09:00:00.000"}, {"total_amount", 99.99}, {"status", "unpaid"}}, Money::fromPaisas(9999)},
         {"another shop's sale", {{"created_at", "2026-04-06T09:00:00.000"}, {"total_amount", 70.0}, {"business_id", "other"}}, test::rs(0)},
+        // The bill's detail works these out from the lines: the month counts what the detail shows.
+        {"a bill stored without a total, less its discount",
+         {{"created_at", "2026-04-07T09:00:00.000"}, {"total_amount", 0.0}, {"discount", 10.0}},
+         test::rs(190),
+         {{2, 100, 200}}},
+        {"a bill stored bare, without its discount, paid after it",
+         {{"created_at", "2026-04-08T09:00:00.000"}, {"total_amount", 500.0}, {"discount", 50.0}, {"paid_amount", 450.0}},
+         test::rs(450),
+         {{1, 300}, {2, 100}}},
+        {"an edit with a returned line keeps its stored total",
+         {{"created_at", "2026-04-09T09:00:00.000"}, {"total_amount", 300.0}, {"paid_amount", 300.0}},
+         test::rs(300),
+         {{4, 100, 400}, {-1, 100, -100}}},
+        {"a bill whose lines came to nothing shows nothing below zero",
+         {{"created_at", "2026-04-10T09:00:00.000"}, {"total_amount", 0.0}, {"discount", 80.0}},
+         test::rs(0),
+         {{1, 50}}},
     };
     Money all;
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
         const QString id = QStringLiteral("b-%1").arg(i);
+        for (qsizetype l = 0; l < c.lines.size(); ++l)
+            storeLine(id, int(l), c.lines[l].quantity, c.lines[l].unitPrice, c.lines[l].total);
         storeBill(id, c.row);
-        const QList<InvoiceModel> stored = invoice_local_read::read(db(), kFigureShop).bills;
+        const QList<InvoiceModel> stored = test::readLocalBills(db(), kFigureShop).bills;
         const Money before = all;
         all = bill_figures::monthSales(db(), kFigureShop, now);
         const Money added = all - before;

@@ -4,6 +4,7 @@
 #include "features/pos/services/bill_return_edit.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/pos/state/pos_shifts_notifier.h"
+#include "support/local_bills.h"
 #include "support/books_check.h"
 #include "support/shop_books.h"
 
@@ -232,8 +233,8 @@ TEST_F(InvoiceChangesTest, OneBillWalkedFromSaleToRestoreMovesEveryBookByWhatEac
     EXPECT_EQ(back.paidAmount, Money{});
     EXPECT_EQ(back.status, InvoiceStatus::unpaid);
     ASSERT_EQ(back.items->size(), 2);
-    ASSERT_TRUE(bills().record(id)) << "the restored bill is listed";
-    EXPECT_EQ(bills().record(id)->totalAmount, test::rs(200));
+    ASSERT_TRUE(test::localBill(id)) << "the restored bill is listed";
+    EXPECT_EQ(test::localBill(id)->totalAmount, test::rs(200));
 }
 
 TEST_F(InvoiceChangesTest, AnEditKeepsLinesWholeAndPutsTheReturnAfterThemInBaseUnits)
@@ -280,7 +281,7 @@ TEST_F(InvoiceChangesTest, AnEditKeepsLinesWholeAndPutsTheReturnAfterThemInBaseU
     EXPECT_TRUE(returnRowsOf("transactions", id).isEmpty());
     EXPECT_EQ(now.cash, start.cash - test::rs(50));
     EXPECT_EQ(after.paidAmount, test::rs(350)) << "what was really received";
-    const std::optional<InvoiceModel> listed = bills().record(id);
+    const std::optional<InvoiceModel> listed = test::localBill(id);
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->totalAmount, test::rs(350)) << "the list shows the bill as stored";
     expectBillRowsQueued();
@@ -393,8 +394,8 @@ TEST_F(InvoiceChangesTest, ABadLineRefusesTheWholeEditAndChangesNothing)
         EXPECT_FALSE(test::run(bills().updateInvoice(id, c.kept, c.returned, "paid", {}, test::rs(100), {}, test::rs(200))));
         EXPECT_TRUE(bills().lastError()) << "the reason is given";
         EXPECT_EQ(everything(), before);
-        ASSERT_TRUE(bills().record(id));
-        EXPECT_EQ(bills().record(id)->totalAmount, test::rs(300));
+        ASSERT_TRUE(test::localBill(id));
+        EXPECT_EQ(test::localBill(id)->totalAmount, test::rs(300));
     }
 }
 
@@ -712,7 +713,7 @@ TEST_F(InvoiceChangesTest, ADeleteAndItsRecycleBinCopyAreStoredTogetherOrNotAtAl
     EXPECT_FALSE(test::run(bills().deleteInvoice(id)));
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(binItems(), 0);
-    EXPECT_TRUE(bills().record(id)) << "the bill left the list without its copy";
+    EXPECT_TRUE(test::localBill(id)) << "the bill left the list without its copy";
 
     // Stored: both are there the moment the delete returns, and both are queued.
     db().exec("DROP TRIGGER no_bin");
@@ -732,7 +733,7 @@ TEST_F(InvoiceChangesTest, TheRecycleBinCopyCutsTheTotalAndARestoreWithoutIdOrTi
     const InvoiceModel bill = stored(bills().lastSaved()->id);
     const double chaiSold = books().chai;
     ASSERT_TRUE(test::run(bills().deleteInvoice(bill.id)));
-    EXPECT_FALSE(bills().record(bill.id));
+    EXPECT_FALSE(test::localBill(bill.id));
     EXPECT_EQ(books().chai, chaiSold + 1);
     ASSERT_EQ(binned.size(), 1);
     EXPECT_EQ(binned[0].title, "Invoice #" + bill.invoiceNumber);

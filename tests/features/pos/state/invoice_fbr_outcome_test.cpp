@@ -1,6 +1,7 @@
 // The tax authority's answer stored on a bill names the counter that holds it, as the bill book
 // shows it on every counter; a bill that still waits names no one.
 #include "features/pos/state/invoice_notifier.h"
+#include "support/local_bills.h"
 #include "support/shop_books.h"
 
 #include "core/services/device_session_service.h"
@@ -58,7 +59,7 @@ protected:
     }
     static QString reporterShown(const QString& id)
     {
-        const std::optional<InvoiceModel> bill = invoicesProvider().record(id);
+        const std::optional<InvoiceModel> bill = test::localBill(id);
         return bill ? bill->fbrReportedBy.value_or("") + " / " + bill->fbrReportedByDevice.value_or("") : QStringLiteral("(no bill)");
     }
 

@@ -1,6 +1,6 @@
-// The invoice store's loading: the local book with its lines in two reads, a bad row that hides
-// only itself, the business switch, the reloads on notices of changed bills, the cashier details
-// laid over the bills and the month's sales total.
+// The invoice store's first pass and the book it writes: the local book read with its lines (as the
+// pages read it), a bad row that hides only itself, the business switch, the screens told on
+// notices of changed bills, the cashier details laid over the bills and the month's sales total.
 #include "features/pos/services/invoice_cashier_meta.h"
 #include "features/pos/state/invoice_notifier.h"
 
@@ -13,6 +13,7 @@
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/notice_log.h"
 #include "support/fake_plugins.h"
+#include "support/local_bills.h"
 #include "support/money_printer.h"
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
@@ -102,7 +103,8 @@ TEST_F(InvoiceLoadingTest, TheLocalBookShowsNewestFirstWithItsLinesInOrder)
     ASSERT_TRUE(test::run(OfflineRepository::instance().deleteLocal("invoices", "b-gone")));
     bill("b-shop2", "INV-9", "2026-03-04T09:00:00.000", kOtherShop);
 
-    const QList<InvoiceModel> bills = loaded().allInvoices();
+    loaded();
+    const QList<InvoiceModel> bills = test::localBills();
     ASSERT_EQ(billNumbers(bills), (QStringList{"INV-2", "INV-3", "INV-1"})) << "newest first; deleted and other shops' bills out";
     EXPECT_EQ(lineNames(bills[0]), (QStringList{"Chai Patti 500g", "Chai Patti 500g", "Rusk"}))
         << "sort order; a line without its own name (none or blank) shows the product's current name";
@@ -118,21 +120,18 @@ TEST_F(InvoiceLoadingTest, AnUnreadableBillIsLeftOutAndTheRestShows)
     bill("b-bad-line", "INV-3", "2026-03-03T09:00:00.000");
     store("invoice_items", "l-bad", {{"invoice_id", "b-bad-line"}, {"quantity", "two"}, {"unit_price", 1.0}, {"total_price", 1.0}});
     bill("b-late", "INV-4", "2026-03-04T09:00:00.000");
-    InvoiceNotifier& s = loaded();
-    notice_log::clear();
-    test::run(s.loadInvoices());
+    const invoice_bills::BillRead read = test::readLocalBills(OfflineDatabase::instance().connection(), kBillShop);
 
-    EXPECT_EQ(billNumbers(s.allInvoices()), (QStringList{"INV-4", "INV-1"}));
-    const QStringList said = notice_log::withPrefix("Skipped unreadable invoice rows: ");
-    ASSERT_EQ(said.size(), 1) << "one line for the whole read";
-    EXPECT_TRUE(said.first().contains("Skipped unreadable invoice rows: 2")) << said.first().toStdString();
+    EXPECT_EQ(billNumbers(read.bills), (QStringList{"INV-4", "INV-1"}));
+    EXPECT_EQ(read.skipped, 2) << "the bill of a bad cell and the bill of a bad line";
+    EXPECT_FALSE(read.firstError.isEmpty());
 }
 
-TEST_F(InvoiceLoadingTest, NoBillsAndNoBackendEndsWithTheEmptyList)
+TEST_F(InvoiceLoadingTest, NoBillsAndNoBackendEndsReady)
 {
     InvoiceNotifier& s = loaded();
     EXPECT_TRUE(s.state().loaded()) << "not stuck loading";
-    EXPECT_TRUE(s.allInvoices().isEmpty());
+    EXPECT_TRUE(test::localBills().isEmpty());
 }
 
 TEST_F(InvoiceLoadingTest, ABusinessSwitchShowsNoneOfThePreviousBusinessesBills)
@@ -140,22 +139,22 @@ TEST_F(InvoiceLoadingTest, ABusinessSwitchShowsNoneOfThePreviousBusinessesBills)
     bill("b-a", "INV-A", "2026-03-01T09:00:00.000");
     bill("b-b", "INV-B", "2026-03-01T09:00:00.000", kOtherShop);
     InvoiceNotifier& s = loaded();
-    ASSERT_EQ(billNumbers(s.allInvoices()), (QStringList{"INV-A"}));
+    ASSERT_EQ(billNumbers(test::localBills()), (QStringList{"INV-A"}));
 
     // A load of the old business still under way when the switch happens publishes nothing.
     QCoro::Task<> stale = s.loadInvoices();
     s.resetState();
     test::run(BusinessService::instance().setActiveBusinessId(kOtherShop));
     test::run(std::move(stale));
-    EXPECT_FALSE(s.state().loaded()) << "the old business's list was published after the switch";
+    EXPECT_FALSE(s.state().loaded()) << "the old business's pass ended after the switch";
     test::run(s.loadInvoices());
-    EXPECT_EQ(billNumbers(s.allInvoices()), (QStringList{"INV-B"}));
+    EXPECT_EQ(billNumbers(test::localBills()), (QStringList{"INV-B"}));
 
     test::run(BusinessService::instance().setActiveBusinessId(QStringLiteral("f0000000-0000-4000-8000-0000000000f3")));
     s.resetState();
     test::run(s.loadInvoices());
     EXPECT_TRUE(s.state().loaded());
-    EXPECT_TRUE(s.allInvoices().isEmpty());
+    EXPECT_TRUE(test::localBills().isEmpty());
 }
 
 TEST_F(InvoiceLoadingTest, ABurstOfNoticesCausesOneReloadAfterTheLast)
@@ -181,17 +180,21 @@ TEST_F(InvoiceLoadingTest, ABurstOfNoticesCausesOneReloadAfterTheLast)
     EXPECT_EQ(loads, 1);
 }
 
-TEST_F(InvoiceLoadingTest, TheMirrorsFullRefreshReloadsAndOtherDomainsDoNot)
+TEST_F(InvoiceLoadingTest, TheMirrorsFullRefreshTellsTheScreensAndOtherDomainsDoNot)
 {
     bill("b-a", "INV-A", "2026-03-01T09:00:00.000");
     InvoiceNotifier& s = loaded();
     test::settle();
-    bill("b-b", "INV-B", "2026-03-02T09:00:00.000");
+    int told = 0;
+    QStringList named;
+    QObject::connect(&s, &Notifier::changed, &s, [&told] { ++told; });
+    QObject::connect(&s, &InvoiceNotifier::billChanged, &s, [&named](const QString& id) { named << id; });
     emit RetailCloudMirror::instance().changes(QStringLiteral("pos_settings"));
     pause(std::chrono::milliseconds(1800));
-    EXPECT_EQ(billNumbers(s.allInvoices()), (QStringList{"INV-A"})) << "another domain reloaded the bills";
+    EXPECT_EQ(told, 0) << "another domain told the screens";
     emit RetailCloudMirror::instance().changes(RetailCloudMirror::kAll);
-    EXPECT_TRUE(test::waitUntil([&s] { return s.allInvoices().size() == 2; }));
+    EXPECT_TRUE(test::waitUntil([&told] { return told == 1; }));
+    EXPECT_EQ(named, QStringList{QString()}) << "no bill named: every screen reads again";
 }
 
 TEST_F(InvoiceLoadingTest, TheLocalBillsTakeTheirCashierDetailsFromTheMirror)
@@ -201,7 +204,8 @@ TEST_F(InvoiceLoadingTest, TheLocalBillsTakeTheirCashierDetailsFromTheMirror)
     test::run(RetailCloudMirror::instance().saveDomain(
         kBillShop, InvoiceNotifier::kCashierMetaDomain,
         QJsonObject{{"b-1", QJsonObject{{"cashierName", "Sana"}}}, {"b-2", QJsonObject{{"cashierName", "Other"}}}}));
-    const QList<InvoiceModel> bills = loaded().allInvoices();
+    loaded();
+    const QList<InvoiceModel> bills = test::localBills();
     ASSERT_EQ(bills.size(), 2);
     EXPECT_EQ(bills[0].cashierName, "Own");
     EXPECT_EQ(bills[1].cashierName, "Sana");

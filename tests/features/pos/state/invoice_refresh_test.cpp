@@ -1,6 +1,7 @@
-// The invoice store's refresh on notices of changed bills: the sync engine has stored the bills
-// already, so only their lines are asked for (a request per hundred bills), never the whole book,
-// and the book is read again locally. The backend is a canned loopback server.
+// The invoice store's refresh on bills pulled: the sync engine has stored the bills already, so
+// only their lines are asked for (a request per hundred bills), never the whole book, also for
+// bills pulled before the store was made; then the screens are told. The backend is a canned
+// loopback server.
 #include "features/pos/state/invoice_notifier.h"
 
 #include "core/backend/backend_client.h"
@@ -11,6 +12,7 @@
 #include "core/offline/remote_merge.h"
 #include "core/offline/row_writer.h"
 #include "core/services/business_service.h"
+#include "support/local_bills.h"
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
 
@@ -46,15 +48,16 @@ protected:
         return QJsonObject{{"id", id},          {"invoice_id", bill},          {"product_name", name}, {"quantity", quantity},
                            {"unit_price", 50.0}, {"total_price", 50.0 * quantity}, {"sort_order", sortOrder}};
     }
-    // The local book, loaded with no backend; then the client pointed at the loopback server.
+    // The store made with no backend; then the client pointed at the loopback server.
     InvoiceNotifier& loadedThenOnline()
     {
         InvoiceNotifier& s = invoicesProvider();
         test::run(s.loadInvoices());
         test::settle();
-        test::run(BackendClient::instance().initialize(BuildSettings{server.url(), QStringLiteral("pk-test")}));
+        goOnline();
         return s;
     }
+    void goOnline() { test::run(BackendClient::instance().initialize(BuildSettings{server.url(), QStringLiteral("pk-test")})); }
     // What the sync engine does with bills it pulled: merged on the worker, then told.
     void pulled(const QJsonArray& bills)
     {
@@ -70,13 +73,12 @@ protected:
                 out << QUrl::fromPercentEncoding(r.target);
         return out;
     }
-    static QStringList lineNames(const InvoiceNotifier& s, const QString& id)
+    static QStringList lineNames(const QString& id)
     {
         QStringList out;
-        for (const InvoiceModel& b : s.allInvoices())
-            if (b.id == id)
-                for (const InvoiceItemModel& l : b.items.value_or(QList<InvoiceItemModel>()))
-                    out << l.productName.value_or("?") + QLatin1Char(' ') + QString::number(l.quantity);
+        if (const std::optional<InvoiceModel> b = test::localBill(id))
+            for (const InvoiceItemModel& l : b->items.value_or(QList<InvoiceItemModel>()))
+                out << l.productName.value_or("?") + QLatin1Char(' ') + QString::number(l.quantity);
         return out;
     }
 
@@ -91,7 +93,8 @@ TEST_F(InvoiceRefreshTest, APulledBillFetchesOnlyItsOwnLinesAndShowsTheOtherCoun
     store("invoices", "b-ret", billRow("INV-2", "2026-03-02T09:00:00.000"));
     store("invoice_items", "l-sold", lineRow("l-sold", "b-ret", "Rusk", 2, 0).toVariantMap());
     InvoiceNotifier& s = loadedThenOnline();
-    ASSERT_EQ(s.allInvoices().size(), 2);
+    QStringList told;
+    QObject::connect(&s, &InvoiceNotifier::billChanged, &s, [&told](const QString& id) { told << id; });
 
     // Another counter took one Rusk back: the bill's new state and its lines are on the backend.
     QJsonObject returned = QJsonObject::fromVariantMap(billRow("INV-2", "2026-03-02T09:00:00.000"));
@@ -101,9 +104,9 @@ TEST_F(InvoiceRefreshTest, APulledBillFetchesOnlyItsOwnLinesAndShowsTheOtherCoun
     server.replies = {{200, QJsonDocument(lines).toJson(QJsonDocument::Compact)}};
     pulled(QJsonArray{returned});
 
-    ASSERT_TRUE(test::waitUntil([&] { return lineNames(s, "b-ret").size() == 2; })) << restTargets().join("\n").toStdString();
-    EXPECT_EQ(lineNames(s, "b-ret"), (QStringList{"Rusk 1", "Rusk -1"}));
-    EXPECT_EQ(lineNames(s, "b-kept"), (QStringList{"Chai 1"})) << "a bill that did not change lost its lines";
+    ASSERT_TRUE(test::waitUntil([&] { return told.contains("b-ret"); })) << restTargets().join("\n").toStdString();
+    EXPECT_EQ(lineNames("b-ret"), (QStringList{"Rusk 1", "Rusk -1"})) << "the screens were told before the lines were stored";
+    EXPECT_EQ(lineNames("b-kept"), (QStringList{"Chai 1"})) << "a bill that did not change lost its lines";
     const QStringList asked = restTargets();
     ASSERT_EQ(asked.size(), 1) << asked.join("\n").toStdString();
     EXPECT_TRUE(asked.first().startsWith("/rest/v1/invoice_items?")) << asked.first().toStdString();
@@ -115,7 +118,7 @@ TEST_F(InvoiceRefreshTest, APulledBillFetchesOnlyItsOwnLinesAndShowsTheOtherCoun
 TEST_F(InvoiceRefreshTest, ManyPulledBillsAskForTheirLinesAHundredAtATime)
 {
     store("invoices", "b-0", billRow("INV-0", "2026-03-01T09:00:00.000"));
-    InvoiceNotifier& s = loadedThenOnline();
+    loadedThenOnline();
     QJsonArray bills;
     for (int i = 0; i < 150; ++i) {
         QJsonObject bill = QJsonObject::fromVariantMap(billRow(QStringLiteral("INV-P%1").arg(i), "2026-03-03T09:00:00.000"));
@@ -125,7 +128,9 @@ TEST_F(InvoiceRefreshTest, ManyPulledBillsAskForTheirLinesAHundredAtATime)
     server.replies = {{200, "[]"}, {200, "[]"}};
     pulled(bills);
 
-    ASSERT_TRUE(test::waitUntil([&] { return s.allInvoices().size() == 151; }));
+    ASSERT_TRUE(test::waitUntil([&] { return restTargets().size() == 2; })) << restTargets().join("\n").toStdString();
+    test::settle();
+    EXPECT_EQ(test::localBills().size(), 151);
     const QStringList asked = restTargets();
     ASSERT_EQ(asked.size(), 2) << asked.join("\n").toStdString();
     QStringList seen;
@@ -135,6 +140,25 @@ TEST_F(InvoiceRefreshTest, ManyPulledBillsAskForTheirLinesAHundredAtATime)
         seen << target;
     }
     EXPECT_EQ(seen.join(' ').count("b-p"), 150);
+}
+
+TEST_F(InvoiceRefreshTest, BillsPulledBeforeTheStoreIsMadeGetTheirLinesWhenItIs)
+{
+    goOnline();
+    ASSERT_FALSE(context().scope().contains<InvoiceNotifier>());
+    QJsonObject bill = QJsonObject::fromVariantMap(billRow("INV-7", "2026-03-04T09:00:00.000"));
+    bill.insert("id", "b-early");
+    server.replies = {{200, QJsonDocument(QJsonArray{lineRow("l-early", "b-early", "Chai", 3, 0)}).toJson(QJsonDocument::Compact)}};
+    pulled(QJsonArray{bill});
+    test::settle();
+    EXPECT_TRUE(restTargets().isEmpty()) << "nothing asked while no store was made";
+    EXPECT_TRUE(lineNames("b-early").isEmpty());
+
+    invoicesProvider();
+    ASSERT_TRUE(test::waitUntil([&] { return lineNames("b-early") == QStringList{"Chai 3"}; })) << restTargets().join("\n").toStdString();
+    const QStringList asked = restTargets();
+    ASSERT_EQ(asked.size(), 1) << asked.join("\n").toStdString();
+    EXPECT_TRUE(asked.first().contains("b-early")) << asked.first().toStdString();
 }
 
 } // namespace

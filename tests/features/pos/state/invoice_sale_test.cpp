@@ -15,6 +15,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/text_values.h"
+#include "support/local_bills.h"
 #include "support/books_check.h"
 #include "support/killed_counter.h"
 #include "support/money_printer.h"
@@ -122,7 +123,7 @@ TEST_F(InvoiceSaleTest, ASaleOfThreeFromTenLeavesSeven)
     ASSERT_TRUE(create(sale(3)));
     EXPECT_EQ(productsProvider().productById(chai)->stockQuantity, 7);
     EXPECT_EQ(stockOf(chai), 7);
-    const QList<InvoiceModel> bills = invoicesProvider().allInvoices();
+    const QList<InvoiceModel> bills = test::localBills();
     ASSERT_EQ(bills.size(), 1);
     ASSERT_TRUE(bills.first().items);
     EXPECT_EQ(bills.first().items->size(), 1);
@@ -167,7 +168,7 @@ TEST_F(InvoiceSaleTest, TheBillIsStoredWholeWithEveryRowQueued)
     ASSERT_TRUE(create(sale(1)));
 
     // The newest bill first, each with its lines in the order sold.
-    const QList<InvoiceModel> bills = invoicesProvider().allInvoices();
+    const QList<InvoiceModel> bills = test::localBills();
     ASSERT_EQ(bills.size(), 2);
     const InvoiceModel bill = bills.at(1);
     EXPECT_EQ(bills.at(0).invoiceNumber, numbered(2));
@@ -223,7 +224,7 @@ TEST_F(InvoiceSaleTest, ACashSaleReachesTheCashBookOnceACreditSaleTheCustomersLe
     ASSERT_TRUE(create(credit));
     EXPECT_EQ(customerBalance(ali) - before, test::rs(200));
     EXPECT_EQ(count("SELECT count(*) FROM cash_entries"), 1) << "a credit sale takes no cash";
-    EXPECT_EQ(invoicesProvider().allInvoices().first().customerId, ali);
+    EXPECT_EQ(test::localBills().first().customerId, ali);
     test::expectEveryRowQueued(db(), kSaleTables);
 }
 
@@ -232,7 +233,7 @@ TEST_F(InvoiceSaleTest, TheOpenShiftGetsTheSale)
     const auto opened = test::run(posShiftsProvider().openShift("", "", test::rs(1000)));
     ASSERT_TRUE(opened);
     ASSERT_TRUE(create(sale(3)));
-    const InvoiceModel bill = invoicesProvider().allInvoices().first();
+    const InvoiceModel bill = test::localBills().first();
     EXPECT_EQ(bill.shiftId, opened->id);
     EXPECT_EQ(db().scalar("SELECT shift_id FROM invoices WHERE id = ?", {bill.id}).toString(), opened->id);
     const auto shift = posShiftsProvider().activeShift();
@@ -322,7 +323,7 @@ TEST_F(InvoiceSaleTest, TheSameDraftIsStoredOnce)
     EXPECT_EQ(count("SELECT count(*) FROM invoice_items"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM vouchers"), 2);
     EXPECT_EQ(stockOf(chai), 10 - 2 - 1);
-    EXPECT_EQ(invoicesProvider().allInvoices().size(), 2);
+    EXPECT_EQ(test::localBills().size(), 2);
 
     // Stored before this run of the app listed it: still saved, not written again.
     restartApp();
@@ -360,23 +361,22 @@ TEST_F(InvoiceSaleTest, EachBillHasItsOwnVoucherAndItsDeleteCancelsOnlyThat)
     EXPECT_EQ(statusOf(plain), VoucherModel::kApproved) << "the other bill's sale stays in the books";
 }
 
-TEST_F(InvoiceSaleTest, SalesAndADeleteChangeThePublishedBookInPlace)
+TEST_F(InvoiceSaleTest, SalesAndADeleteTellTheScreensOfTheirBillAndTheStoreHoldsNone)
 {
     InvoiceNotifier& s = invoicesProvider();
-    int moved = 0;
-    for (int i = 0; i < 64; ++i) {
-        const InvoiceModel* const newest = s.state().list && !s.state().list->isEmpty() ? s.state().list->constData() : nullptr;
-        ASSERT_TRUE(create(sale(1)));
-        if (newest && &s.state().list->at(1) != newest)
-            ++moved;
-    }
-    // The room grows by steps, so the moves stay near log2 of the sales whatever a bill's size.
-    EXPECT_LE(moved, 8) << "sales copied the book";
-    test::settle();
-    const InvoiceModel* const book = s.state().list->constData();
-    ASSERT_TRUE(test::run(s.deleteInvoice(s.state().list->at(7).id)));
-    EXPECT_EQ(s.state().list->size(), 63);
-    EXPECT_EQ(s.state().list->constData(), book) << "the delete copied the book";
+    QStringList told;
+    int changes = 0;
+    QObject::connect(&s, &InvoiceNotifier::billChanged, &s, [&told](const QString& id) { told << id; });
+    QObject::connect(&s, &Notifier::changed, &s, [&changes] { ++changes; });
+    ASSERT_TRUE(create(sale(1)));
+    const QString first = s.lastSaved()->id;
+    ASSERT_TRUE(create(sale(1)));
+    const QString second = s.lastSaved()->id;
+    ASSERT_TRUE(test::run(s.deleteInvoice(first)));
+    EXPECT_EQ(told, (QStringList{first, second, first}));
+    EXPECT_EQ(changes, 3) << "each change told once";
+    EXPECT_TRUE(s.state().listOrEmpty().isEmpty()) << "the store keeps no list of bills";
+    EXPECT_EQ(test::localBills().size(), 1);
 }
 
 TEST_F(InvoiceSaleTest, WithoutTheAddRightNothingIsWritten)
@@ -387,7 +387,7 @@ TEST_F(InvoiceSaleTest, WithoutTheAddRightNothingIsWritten)
     EXPECT_FALSE(create(sale(3)));
     EXPECT_EQ(written(), before);
     EXPECT_EQ(stockOf(chai), 10);
-    EXPECT_TRUE(invoicesProvider().allInvoices().isEmpty());
+    EXPECT_TRUE(test::localBills().isEmpty());
 }
 
 TEST_F(InvoiceSaleTest, AFailedLocalWriteStoresNothingOfTheSale)
@@ -402,7 +402,7 @@ TEST_F(InvoiceSaleTest, AFailedLocalWriteStoresNothingOfTheSale)
         EXPECT_FALSE(create(sale(3)));
         ASSERT_TRUE(invoicesProvider().lastError());
         EXPECT_EQ(*invoicesProvider().lastError(), InvoiceNotifier::kNotSaved);
-        EXPECT_TRUE(invoicesProvider().allInvoices().isEmpty());
+        EXPECT_TRUE(test::localBills().isEmpty());
         EXPECT_EQ(written(), before);
         EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queueBefore) << "no queued change of the sale";
         EXPECT_EQ(count("SELECT count(*) FROM voucher_items"), 0);

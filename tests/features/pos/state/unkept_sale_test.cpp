@@ -5,6 +5,7 @@
 
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "support/local_bills.h"
 #include "support/damaged_file.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
@@ -54,7 +55,7 @@ TEST_F(UnkeptSaleTest, ASaleIsNotSavedShownOrAnsweredSavedOnASecondTap)
         EXPECT_EQ(count("SELECT count(*) FROM invoices"), 0) << tap;
         EXPECT_EQ(count("SELECT count(*) FROM invoice_items"), 0) << tap;
         EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), 0) << tap;
-        EXPECT_TRUE(invoicesProvider().allInvoices().isEmpty()) << tap;
+        EXPECT_TRUE(test::localBills().isEmpty()) << tap;
     }
 }
 

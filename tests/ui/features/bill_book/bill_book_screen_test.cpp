@@ -20,6 +20,7 @@
 #include "features/pos/state/invoice_notifier.h"
 #include "l10n/currency_notifier.h"
 #include "ui/features/chosen_language.h"
+#include "support/local_bills.h"
 #include "ui/features/drawn_text.h"
 #include "ui/features/products/products_screen_fixture.h"
 
@@ -82,7 +83,7 @@ protected:
         };
         for (const InvoiceModel& bill : bills)
             keep(bill);
-        invoicesProvider().setState(InvoicesState::data(bills));
+        run(invoicesProvider().loadInvoices());
     }
     // The bill in the shop's book, where the figures are read from.
     static void keep(InvoiceModel bill)
@@ -225,7 +226,7 @@ TEST_F(BillBookScreenTest, ACardOfABillReportedToFbrNamesTheCounterThatReportedI
     waiting.createdAt = reported.createdAt.addSecs(-60);
     keep(reported);
     keep(waiting);
-    invoicesProvider().setState(InvoicesState::data({reported, waiting}));
+    run(invoicesProvider().loadInvoices());
     // A phone's card has room for the name with a short word; a shop PC's for the whole sentence.
     const struct {
         int width;
@@ -340,14 +341,60 @@ TEST_F(BillBookScreenTest, ANewListIsShownAsTheStorePublishesIt)
     QTest::keyClicks(named<QLineEdit>("billBookSearch"), "inv-02");
     read();
     EXPECT_EQ(screen->shown(), BillBookScreen::Shown::noMatch);
-    QList<InvoiceModel> more = invoicesProvider().allInvoices();
+    QList<InvoiceModel> more = test::localBills();
     more.prepend(shopBill("INV-0200", 80, InvoiceStatus::paid, std::nullopt, now));
     keep(more.first());
-    invoicesProvider().setState(InvoicesState::data(more));
+    run(invoicesProvider().loadInvoices());
     read();
     EXPECT_EQ(listed(), QStringList{"INV-0200"}) << "the search runs over the new list";
     EXPECT_TRUE(waitUntil([this] { return named<QLabel>("billBookMonthTotal")->text() == symbol() + " 1914"; }))
         << "the month is read again from the book";
+}
+
+TEST_F(BillBookScreenTest, ASearchTypedQuicklyAsksTheBookOnceForItsLastText)
+{
+    holdShopBills();
+    open();
+    int asked = 0;
+    QObject::connect(&screen->pageStore(), &Notifier::changed, screen.get(), [this, &asked] {
+        if (screen->pageStore().state().isLoading())
+            ++asked;
+    });
+    auto* search = named<QLineEdit>("billBookSearch");
+    for (const char* typed : {"i", "in", "inv", "inv-", "inv-0", "inv-0104"})
+        search->setText(QLatin1String(typed));
+    EXPECT_EQ(asked, 0) << "a keystroke asked the book before the typing paused";
+    EXPECT_TRUE(screen->reading()) << "the typed text waits to be asked";
+    read();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(screen->pageStore().query().search, "inv-0104") << "the newest text is the one asked";
+    EXPECT_EQ(listed(), QStringList{"INV-0104"});
+}
+
+TEST_F(BillBookScreenTest, TheSameBillsReadAgainLeaveTheListWhereItIs)
+{
+    holdShopBills();
+    open();
+    BillBookListModel* m = screen->listModel();
+    int resets = 0;
+    int repaints = 0;
+    QObject::connect(m, &QAbstractItemModel::modelReset, m, [&resets] { ++resets; });
+    QObject::connect(m, &QAbstractItemModel::dataChanged, m, [&repaints] { ++repaints; });
+    screen->pageStore().invalidate();
+    read();
+    EXPECT_EQ(resets, 0) << "the same rows came back and the list was reset";
+    EXPECT_EQ(repaints, 0) << "nothing changed, nothing to repaint";
+
+    // A bill changed in place repaints where it stands.
+    InvoiceModel paid = test::localBill("bill-INV-0103").value_or(InvoiceModel{});
+    ASSERT_FALSE(paid.id.isEmpty());
+    paid.status = InvoiceStatus::paid;
+    keep(paid);
+    screen->pageStore().invalidate();
+    read();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(m->index(1).data(BillBookListModel::StatusRole).toString(), "paid");
 }
 
 TEST_F(BillBookScreenTest, LoadingEmptyAndErrorStatesWithRetry)
@@ -465,12 +512,12 @@ TEST_F(BillBookScreenTest, PicturesOnAPhoneAndAShopPcInEnglishAndUrdu)
 {
     holdShopBills();
     // The newest bill was reported to FBR by the shop's front counter.
-    QList<InvoiceModel> bills = invoicesProvider().state().listOrEmpty();
+    QList<InvoiceModel> bills = test::localBills();
     bills[0].invoiceMode = InvoiceMode::fbr;
     bills[0].fbrStatus = QStringLiteral("accepted");
     bills[0].fbrReportedBy = QStringLiteral("Front Counter");
     keep(bills[0]);
-    invoicesProvider().setState(InvoicesState::data(bills));
+    run(invoicesProvider().loadInvoices());
     auto build = [] { return new BillBookScreen(true, true); };
     const auto readIn = [](QWidget& page) -> QWidget* {
         readBy(static_cast<BillBookScreen&>(page));

@@ -6,6 +6,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/products/state/product_notifier.h"
+#include "support/local_bills.h"
 #include "ui/features/pos/counter_cart_fixture.h"
 
 #include <QtWidgets/QApplication>
@@ -58,7 +59,7 @@ protected:
         EXPECT_TRUE(run(invoicesProvider().createInvoice(s)));
         const auto saved = invoicesProvider().lastSaved();
         EXPECT_TRUE(saved.has_value());
-        return saved ? *invoicesProvider().record(saved->id) : InvoiceModel{};
+        return saved ? *test::localBill(saved->id) : InvoiceModel{};
     }
 
     // The shown dialog or sheet of that name anywhere, or null.

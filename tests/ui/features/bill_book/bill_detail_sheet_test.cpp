@@ -6,6 +6,7 @@
 #include "features/bill_book/widgets/bill_detail_delete_dialog.h"
 #include "features/bill_book/widgets/stored_bill_receipt.h"
 #include "l10n/translate.h"
+#include "support/local_bills.h"
 #include "support/fake_plugins.h"
 
 #include <QtCore/QBuffer>
@@ -217,14 +218,14 @@ TEST_F(BillDetailSheetTest, MarkingPaidAndUnpaidGoesThroughTheStore)
     EXPECT_TRUE(buttonIn(sheet, "billDetailStatusButton")->styleSheet().contains("#16a34a")) << "Mark Paid is green";
     buttonIn(sheet, "billDetailStatusButton")->click();
     ASSERT_TRUE(waitUntil([&] { return isGone(sheet); })) << "the sheet closes once the store answered";
-    EXPECT_EQ(invoicesProvider().record(bill.id)->status, InvoiceStatus::paid);
+    EXPECT_EQ(test::localBill(bill.id)->status, InvoiceStatus::paid);
     EXPECT_EQ(SnackBar::lastText(), "Invoice INV-0100 marked PAID");
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
 
-    sheet = open(*invoicesProvider().record(bill.id));
+    sheet = open(*test::localBill(bill.id));
     buttonIn(sheet, "billDetailStatusButton")->click();
     ASSERT_TRUE(waitUntil([&] { return isGone(sheet); }));
-    EXPECT_EQ(invoicesProvider().record(bill.id)->status, InvoiceStatus::unpaid);
+    EXPECT_EQ(test::localBill(bill.id)->status, InvoiceStatus::unpaid);
     EXPECT_EQ(SnackBar::lastText(), "Invoice INV-0100 marked UNPAID");
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::warning);
 }
@@ -239,7 +240,7 @@ TEST_F(BillDetailSheetTest, ADeviceWithoutTheRightChangesNothingAndSaysSo)
     EXPECT_TRUE(SnackBar::lastText().startsWith("Failed to update status")) << SnackBar::lastText().toStdString();
     EXPECT_TRUE(SnackBar::lastText().contains("Edit permission")) << "the store's reason goes with it";
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
-    EXPECT_EQ(invoicesProvider().record(bill.id)->status, InvoiceStatus::unpaid);
+    EXPECT_EQ(test::localBill(bill.id)->status, InvoiceStatus::unpaid);
 
     sheet = open(bill);
     buttonIn(sheet, "billDetailDelete")->click();
@@ -249,7 +250,7 @@ TEST_F(BillDetailSheetTest, ADeviceWithoutTheRightChangesNothingAndSaysSo)
     ASSERT_TRUE(waitUntil([&] { return isGone(sheet); }));
     EXPECT_TRUE(SnackBar::lastText().startsWith("Failed to delete bill")) << SnackBar::lastText().toStdString();
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
-    EXPECT_TRUE(invoicesProvider().record(bill.id).has_value()) << "the bill stays in the book";
+    EXPECT_TRUE(test::localBill(bill.id).has_value()) << "the bill stays in the book";
 }
 
 TEST_F(BillDetailSheetTest, DeleteAsksFirstAndOnlyYesMovesTheBillToTheRecycleBin)
@@ -274,7 +275,7 @@ TEST_F(BillDetailSheetTest, DeleteAsksFirstAndOnlyYesMovesTheBillToTheRecycleBin
         settle();
         EXPECT_FALSE(shown("billDeleteDialog"));
         EXPECT_TRUE(sheet && sheet->isVisible()) << "the sheet stays open";
-        EXPECT_TRUE(invoicesProvider().record(bill.id).has_value());
+        EXPECT_TRUE(test::localBill(bill.id).has_value());
     }
     EXPECT_TRUE(SnackBar::lastText().isEmpty());
 
@@ -284,7 +285,7 @@ TEST_F(BillDetailSheetTest, DeleteAsksFirstAndOnlyYesMovesTheBillToTheRecycleBin
     dialog->deleteButton()->setFocus();
     QTest::keyClick(dialog->deleteButton(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return isGone(sheet); }));
-    EXPECT_FALSE(invoicesProvider().record(bill.id).has_value());
+    EXPECT_FALSE(test::localBill(bill.id).has_value());
     EXPECT_EQ(SnackBar::lastText(), "✓ Moved bill #INV-0102 to Recycle Bin");
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::warning);
 }
@@ -326,7 +327,7 @@ TEST_F(BillDetailSheetTest, DownloadWritesTheReceiptUnderItsSafeNameAndSaysSoOnl
             EXPECT_EQ(SnackBar::lastKind(), c.written ? SnackKind::success : SnackKind::error);
         }
     }
-    EXPECT_EQ(invoicesProvider().record(bill.id), bill) << "the bill is untouched";
+    EXPECT_EQ(test::localBill(bill.id), bill) << "the bill is untouched";
 }
 
 TEST_F(BillDetailSheetTest, WhatsAppShareHandsTheSameFileOnAndSaysAFailure)

@@ -21,6 +21,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "core/offline/connectivity_service.h"
+#include "support/local_bills.h"
 #include "support/fake_plugins.h"
 #include "support/render_png.h"
 #include "support/test_paths.h"
@@ -139,7 +140,7 @@ public:
     static int storedWithNumber(const QString& billNo)
     {
         int n = 0;
-        for (const InvoiceModel& bill : invoicesProvider().allInvoices())
+        for (const InvoiceModel& bill : test::localBills())
             n += bill.invoiceNumber == billNo ? 1 : 0;
         return n;
     }

@@ -126,9 +126,8 @@ TEST_F(CounterBillBookReportTest, AsksThePeriodThenOffersTheBillBookOfTheStoresB
     ASSERT_TRUE(run(invoicesProvider().createInvoice(sale))) << invoicesProvider().lastError().value_or(QString()).toStdString();
     const QString number = invoicesProvider().lastSaved()->invoiceNumber;
     nameBusiness(invoicesProvider().lastSaved()->businessId, QStringLiteral("My Shop/2"));
-    // The store forgets its list: the report loads it again rather than printing no bills.
+    // The store reset holds nothing to print from: the report reads its period from the book.
     invoicesProvider().resetState();
-    ASSERT_TRUE(invoicesProvider().allInvoices().isEmpty());
 
     open(400, 800);
     QAbstractButton* tool = reportTool();

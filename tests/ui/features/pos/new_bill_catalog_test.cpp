@@ -217,6 +217,8 @@ TEST_F(NewBillCatalogTest, BlankInputDoesNothingAndAPrefixWithoutACodeIsACode)
     EXPECT_TRUE(SnackBar::lastText().isEmpty());
     pane()->searchField()->setText("5*");
     pane()->handleBarcodeInput("5*");
+    // No product: the book is asked for a bill of that number first.
+    ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
     EXPECT_EQ(SnackBar::lastText(), "No item matched barcode/SKU \"5*\"");
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::refused);
     EXPECT_EQ(pane()->searchField()->text(), "5*") << "the search keeps its text";

@@ -17,6 +17,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/shell/screens/search_screen.h"
+#include "features/printer/services/receipt_qr_helper.h"
 #include "features/shell/services/scan_catalog.h"
 #include "features/shell/state/search_sources.h"
 #include "features/shell/widgets/app_drawer.h"
@@ -74,13 +75,13 @@ public:
         added.append({p.name, quantity});
         return true;
     }
-    QList<InvoiceModel> invoices() const override
+    QCoro::Task<std::optional<InvoiceModel>> billForSlip(QString code) override
     {
         InvoiceModel bill;
         bill.id = "i1";
         bill.invoiceNumber = "INV-1042";
         bill.totalAmount = Money::fromRupees(1250);
-        return {bill};
+        co_return ReceiptQrHelper().findMatchingInvoice(code, {bill});
     }
     QList<std::pair<QString, double>> added;
 };
