@@ -17,6 +17,9 @@
 // (SQLite's trace, on every connection) and the GUI thread's longest stall from that frame on.
 // Figures are the min and median of the rounds beside their goals, never checked; a round whose
 // work failed prints FAILED and the bench ends 1.
+// For profiling: with TALVORO_STARTUP_BENCH_KEEP=<dir> the seeded folders are kept in <dir> and
+// reused by later runs; `startup_bench --round` then only copies the big shop afresh into
+// <dir>/round and prints how to start the application once on it (`startup_bench --app`).
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "big_shop_seed.h"
@@ -325,7 +328,8 @@ std::optional<QString> seedShop(const QString& home, big_shop::Size size)
     return std::nullopt;
 }
 
-// A round's folder made a copy of the seeded one, so every start finds the file as seeded.
+// A round's folder made a copy of the seeded one, so every start finds the file as seeded and as
+// the seeding closed it.
 bool copyFolder(const QString& from, const QString& to)
 {
     if (!QDir(to).removeRecursively() || !QDir().mkpath(to))
@@ -335,6 +339,10 @@ bool copyFolder(const QString& from, const QString& to)
         const QString source = it.next();
         const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
         if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(source, target))
+            return false;
+        // As it was left: the application tells a file written since its last close by its time.
+        QFile copied(target);
+        if (!it.fileInfo().isDir() && (!copied.open(QIODevice::ReadWrite) || !copied.setFileTime(it.fileInfo().lastModified(), QFileDevice::FileModificationTime)))
             return false;
     }
     return true;
@@ -459,16 +467,46 @@ QString failureOf(const ChildRun& run, const big_shop::Size& size, bool app)
     return {};
 }
 
+// A seeded folder is whole once this file is in it: a kept folder without it is seeded again.
+const QString kSeededMark = QStringLiteral("seeded-by-startup-bench");
+
+// Seeds the folder, or finds it seeded by an earlier run when it is kept.
+std::optional<QString> seededFolder(const QString& folder, big_shop::Size size, bool kept)
+{
+    const QString mark = QDir(folder).filePath(kSeededMark);
+    if (kept && QFileInfo::exists(mark))
+        return std::nullopt;
+    if (!QDir(folder).removeRecursively())
+        return QStringLiteral("the kept folder %1 could not be emptied").arg(folder);
+    if (std::optional<QString> failed = seedShop(folder, size))
+        return failed;
+    QFile marked(mark);
+    if (kept && !marked.open(QIODevice::WriteOnly))
+        return QStringLiteral("%1 could not be written").arg(mark);
+    return std::nullopt;
+}
+
 int runBench(int argc, char** argv)
 {
     tv::readLocalTimeZoneOnce();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TALVORO_SECURE_STORE", "file");
+    const bool roundOnly = argc > 1 && QByteArray(argv[1]) == "--round";
     QApplication app(argc, argv);
     test::installFakePlugins();
     registerSyncedTables();
-    QTemporaryDir work(QDir::homePath() + QStringLiteral("/.cache/talvoro-startup-bench-XXXXXX"));
+    const QString keep = qEnvironmentVariable("TALVORO_STARTUP_BENCH_KEEP");
+    if (roundOnly && keep.isEmpty()) {
+        std::printf("FAILED: --round needs TALVORO_STARTUP_BENCH_KEEP=<dir>\n");
+        return 1;
+    }
+    QTemporaryDir temporary(QDir::homePath() + QStringLiteral("/.cache/talvoro-startup-bench-XXXXXX"));
+    if (!keep.isEmpty() && !QDir().mkpath(keep)) {
+        std::printf("FAILED: the kept folder %s could not be made\n", qPrintable(keep));
+        return 1;
+    }
+    const QDir work(keep.isEmpty() ? temporary.path() : keep);
     const big_shop::Size big = big_shop::kShop;
     const big_shop::Size small = big.scaled(10);
     std::printf("startup_bench: a signed-in start with %d products, %d customers, %d suppliers, %d ledger entries and %d bills of %d lines, "
@@ -477,7 +515,7 @@ int runBench(int argc, char** argv)
     const QString seededBig = work.filePath(QStringLiteral("seeded-shop"));
     const QString seededSmall = work.filePath(QStringLiteral("seeded-tenth"));
     for (const auto& [folder, size] : {std::pair{seededBig, big}, std::pair{seededSmall, small}})
-        if (const std::optional<QString> failed = seedShop(folder, size)) {
+        if (const std::optional<QString> failed = seededFolder(folder, size, !keep.isEmpty())) {
             std::printf("FAILED: %s\n", qPrintable(*failed));
             return 1;
         }
@@ -495,6 +533,16 @@ int runBench(int argc, char** argv)
     }
     const QString self = QCoreApplication::applicationFilePath();
     const QString window = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("startup_bench_window"));
+    if (roundOnly) {
+        if (!copyFolder(seededBig, home)) {
+            std::printf("FAILED: the seeded folder could not be copied to %s\n", qPrintable(home));
+            return 1;
+        }
+        std::printf("start the application once on it; it ends when its input closes:\n"
+                    "  sleep 12 | QT_QPA_PLATFORM=offscreen TALVORO_SECURE_STORE=file TALVORO_HOME=%s %s --app\n",
+                    qPrintable(home), qPrintable(self));
+        return 0;
+    }
 
     Rounds bare;
     Rounds start;

@@ -7,6 +7,8 @@
 
 #include <QtCore/QThreadPool>
 
+#include <malloc.h>
+
 namespace tv {
 
 namespace {
@@ -39,8 +41,14 @@ QCoro::Task<R> onWorker(OfflineDatabase& database, std::function<R(SqliteConnect
         co_return job(gui);
     const QString path = gui.path();
     auto work = [path, job = std::move(job)]() {
-        auto c = workerConnection(path);
-        return job(*c);
+        R result = [&] {
+            auto c = workerConnection(path);
+            return job(*c);
+        }();
+        // A read of a big book leaves its pages and rows freed in this thread's heap, which would
+        // otherwise stay with the process for the rest of the run.
+        malloc_trim(0);
+        return result;
     };
     R result = co_await runInBackground(databaseThreadPool(), std::move(work));
     co_return result;

@@ -28,6 +28,24 @@ constexpr std::chrono::seconds kCheckLimit{3};
 // Set while a run has the file open, and when the last run closed it cleanly.
 const QString kOpenSince = QStringLiteral("offline/open_since");
 const QString kLastCleanClose = QStringLiteral("offline/last_clean_close");
+// The file as the last clean close left it, and when its pages were last found sound.
+const QString kFileAtClose = QStringLiteral("offline/file_at_clean_close");
+const QString kLastFileCheck = QStringLiteral("offline/last_file_check");
+// A file left as it was closed is checked again after this long all the same: a disk can go bad
+// under a file nobody wrote.
+constexpr qint64 kCheckEveryDays = 7;
+
+void noteFileSound(Preferences& preferences)
+{
+    preferences.setValue(kLastFileCheck, Clock::instance().now().toUTC().toString(Qt::ISODateWithMs));
+}
+
+// What changes whenever anything writes the file: its size and the time it was last written.
+QString fileStamp(const QString& path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("%1:%2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
+}
 
 // What the user is told while the file is not in use, by why.
 const QString kDamagedWarning = QStringLiteral(
@@ -232,9 +250,25 @@ OfflineDatabase::~OfflineDatabase()
 {
     // A close that got this far is clean: the next open has nothing to settle.
     if (m_conn && m_persistent) {
-        m_context.preferences().setValue(kLastCleanClose, utcNowText());
-        m_context.preferences().remove(kOpenSince);
+        // Closed first: the close writes the file, and the stamp is of the file as closed.
+        m_conn.reset();
+        Preferences& preferences = m_context.preferences();
+        preferences.setValue(kFileAtClose, fileStamp(filePath()));
+        preferences.setValue(kLastCleanClose, utcNowText());
+        preferences.remove(kOpenSince);
     }
+}
+
+bool OfflineDatabase::needsFileCheck() const
+{
+    // Damage comes from a run cut off while writing (a power cut), from a file changed while the
+    // application was closed (copied in, restored, written by another program), or from the disk:
+    // a file the last run closed cleanly and nothing has written since is checked once a week.
+    const Preferences& preferences = m_context.preferences();
+    if (preferences.contains(kOpenSince) || preferences.getString(kFileAtClose) != fileStamp(filePath()))
+        return true;
+    const QDateTime checked = QDateTime::fromString(preferences.getString(kLastFileCheck).value_or(QString()), Qt::ISODateWithMs);
+    return !checked.isValid() || checked.daysTo(Clock::instance().now()) >= kCheckEveryDays;
 }
 
 void OfflineDatabase::settleAfterCrash(SqliteConnection& c)
@@ -297,15 +331,25 @@ std::unique_ptr<SqliteConnection> OfflineDatabase::openFile(const QString& path)
 
 SqliteConnection& OfflineDatabase::connection()
 {
+    if (!m_conn)
+        ++m_synchronousOpens;
+    return open();
+}
+
+SqliteConnection& OfflineDatabase::open()
+{
     if (m_conn)
         return *m_conn;
     try {
         // Checked before anything writes into it: a damaged file must stay as it is for recovery.
-        if (QFileInfo(filePath()).isFile()) {
+        const bool existed = QFileInfo(filePath()).isFile();
+        if (existed && (m_fileCheck || needsFileCheck())) {
             // A check database() started is this open's: asked meanwhile (a store made on the
             // window's thread), this blocks for what is left of that check, never runs a second
             // one. It must block: nothing may be written into the file before its pages are sound.
             const FileCheck check = m_fileCheck ? std::exchange(m_fileCheck, std::nullopt)->result() : checkFile(filePath(), *m_fileChecksRun);
+            if (!check.unchecked && !check.problem && check.finished)
+                noteFileSound(m_context.preferences());
             if (check.unchecked)
                 throw SqliteError(check.unchecked->toStdString());
             const bool finished = check.finished;
@@ -321,6 +365,9 @@ SqliteConnection& OfflineDatabase::connection()
             }
         }
         m_conn = openFile(filePath());
+        // A file made now has nothing in it to check.
+        if (!existed)
+            noteFileSound(m_context.preferences());
         settleAfterCrash(*m_conn);
         return *m_conn;
     } catch (const std::exception& e) {
@@ -359,7 +406,7 @@ OfflineDatabase::FileCheck OfflineDatabase::checkFile(const QString& path, QAtom
 
 QCoro::Task<SqliteConnection*> OfflineDatabase::database()
 {
-    if (!m_conn && !m_fileCheck && QFileInfo(filePath()).isFile()) {
+    if (!m_conn && !m_fileCheck && QFileInfo(filePath()).isFile() && needsFileCheck()) {
         // The check reads every page of the file, most of a second for a big shop's: it runs on a
         // pool thread, so the window's first frames are not held for it.
         const QString path = filePath();
@@ -372,7 +419,7 @@ QCoro::Task<SqliteConnection*> OfflineDatabase::database()
         co_await checking;
         alive.check();
     }
-    co_return &connection();
+    co_return &open();
 }
 
 std::optional<QString> OfflineDatabase::startFresh()

@@ -1,6 +1,7 @@
 #pragma once
-// The one local SQLite database of this installation: opened on first use, its pages checked,
-// created, upgraded to the current layout and repaired on every open. When the file cannot be used
+// The one local SQLite database of this installation: opened on first use, its pages checked
+// (after a run that did not close it, when something else changed it, and weekly), created,
+// upgraded to the current layout and repaired on every open. When the file cannot be used
 // (or is damaged, when it is kept untouched for recovery) the application goes on with an
 // in-memory database that takes no writes, and says so: a write there would vanish at the close,
 // so every write is refused and reported as not saved rather than shown as if it were kept.
@@ -31,6 +32,8 @@ public:
     // The open database (opening it on first use). Throws only when not even the in-memory
     // fallback can be opened.
     QCoro::Task<SqliteConnection*> database();
+    // The open database now: before database() opened it, this opens it on the caller's thread
+    // and waits there for the check of the file's pages.
     SqliteConnection& connection();
 
     QString filePath() const;
@@ -52,13 +55,18 @@ public:
     // Opens a file the way the application does: for tests and the backup.
     static std::unique_ptr<SqliteConnection> openFile(const QString& path);
 
-    // How many times the file's pages have been checked: once for the open, whoever asks first.
+    // How many times the file's pages have been checked: at most once for the open, whoever asks first.
     int fileChecksRun() const { return m_fileChecksRun->loadRelaxed(); }
+    // How many times connection() had to open the file itself, in place of database().
+    int synchronousOpens() const { return m_synchronousOpens; }
 
 signals:
     void persistenceChanged(bool persistent);
 
 private:
+    SqliteConnection& open();
+    // Whether this open checks the file's pages before anything writes into it.
+    bool needsFileCheck() const;
     // When the last run did not close the file, each table puts right what it left half done.
     void settleAfterCrash(SqliteConnection& c);
     // What the check of the file's pages found: the first problem, and whether it finished in time.
@@ -81,6 +89,7 @@ private:
     // The check database() started off the GUI thread, for the open that follows it.
     std::optional<QFuture<FileCheck>> m_fileCheck;
     std::shared_ptr<QAtomicInt> m_fileChecksRun = std::make_shared<QAtomicInt>(0);
+    int m_synchronousOpens = 0;
 };
 
 } // namespace tv

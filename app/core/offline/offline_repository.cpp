@@ -170,6 +170,12 @@ SqliteConnection& OfflineRepository::db()
     return database().connection();
 }
 
+QCoro::Task<SqliteConnection*> OfflineRepository::opened()
+{
+    SqliteConnection* c = co_await database().database();
+    co_return c;
+}
+
 SyncQueue& OfflineRepository::queue()
 {
     return m_context.service<SyncQueue>();
@@ -511,7 +517,7 @@ QCoro::Task<bool> OfflineRepository::queueRemoteOnly(QString table, QString id, 
 QCoro::Task<QList<LocalRow>> OfflineRepository::getAll(QString table, QString businessId, QString orderBy, bool ascending)
 {
     try {
-        SqliteConnection& c = db();
+        SqliteConnection& c = *co_await opened();
         const QByteArray sql = localRowsSql(c, {table, businessId, orderBy, ascending});
         co_return c.rows(sql, {businessId}, TableSpecs::of(table).flagColumns);
     } catch (const std::exception& e) {
@@ -523,7 +529,7 @@ QCoro::Task<QList<LocalRow>> OfflineRepository::getAll(QString table, QString bu
 QCoro::Task<std::optional<QVariantMap>> OfflineRepository::getById(QString table, QString id)
 {
     try {
-        SqliteConnection& c = db();
+        SqliteConnection& c = *co_await opened();
         checkColumns(c, table, {QStringLiteral("id")});
         auto rows = c.query(("SELECT * FROM " + table + " WHERE id = ? LIMIT 1").toUtf8(), {id}, TableSpecs::of(table).flagColumns);
         if (rows.isEmpty())

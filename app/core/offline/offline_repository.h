@@ -92,6 +92,9 @@ private:
     void triggerSyncIfOnline();
     OfflineDatabase& database();
     SqliteConnection& db();
+    // The connection once the file is open; a read asked for while the open's check of the file
+    // runs waits for it without holding the window's thread.
+    QCoro::Task<SqliteConnection*> opened();
     SyncQueue& queue();
 
     AppContext& m_context;

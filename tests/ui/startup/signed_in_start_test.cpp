@@ -25,12 +25,17 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QDateTime>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QFile>
+#include <QtCore/QThread>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <sqlite3.h>
 
 #include <atomic>
+#include <functional>
 
 namespace tv {
 namespace {
@@ -126,6 +131,22 @@ private:
     StartStatementLog& m_log;
 };
 
+// Hands every paint in the application to a callback while it lives.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(std::function<void(QObject*)> painted) : m_painted(std::move(painted)) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted(watched);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QObject*)> m_painted;
+};
+
 QStringList statementTexts(const QList<StartStatementLog::Statement>& statements)
 {
     QStringList out;
@@ -134,20 +155,45 @@ QStringList statementTexts(const QList<StartStatementLog::Statement>& statements
     return out;
 }
 
-class SignedInStartTest : public test::AppTest {};
+class SignedInStartTest : public test::AppTest {
+protected:
+    // An owner signed in with a PIN, offline, whose shop has a few rows in each book, so that
+    // each load has something to read.
+    SqliteConnection& seedSignedInShop()
+    {
+        const UserProfile owner{.id = "7d0f3c2e-1b7a-4f51-9a0e-3c1d2b4a5e6f", .fullName = "Sana Tariq", .email = "sana@shop.pk"};
+        auto& secure = test::fakeSecureStorage().values;
+        secure.insert("user_session", QString::fromUtf8(QJsonDocument(owner.toJson()).toJson(QJsonDocument::Compact)));
+        secure.insert("pin_enabled", "true");
+        secure.insert("user_pin_hash", QuarnMtdShield::hashPinMemoryHard("2468"));
+        test::fakeConnectivity().set(false);
+        SqliteConnection& c = *test::run(OfflineDatabase::instance().database());
+        test::run(BusinessService::instance().setActiveBusinessId(kShop));
+        fillBooks(c);
+        return c;
+    }
+    static void typePin(QWidget& window)
+    {
+        auto* lock = window.findChild<PinUnlockScreen*>();
+        ASSERT_TRUE(lock);
+        for (int digit : {2, 4, 6, 8})
+            lock->keypadPress(digit);
+    }
+    static bool homeFiguresIn()
+    {
+        ProviderScope& scope = AppContext::current().scope();
+        return scope.contains<HomeFiguresNotifier>() && homeFiguresProvider(scope).state().loaded();
+    }
 
-TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheHomeReadsNoBookWhole)
+    const QString kShop = QStringLiteral("b0000000-0000-4000-8000-00000000570a");
+
+private:
+    void fillBooks(SqliteConnection& c) const;
+};
+
+void SignedInStartTest::fillBooks(SqliteConnection& c) const
 {
-    const QString shop = QStringLiteral("b0000000-0000-4000-8000-00000000570a");
-    const UserProfile owner{.id = "7d0f3c2e-1b7a-4f51-9a0e-3c1d2b4a5e6f", .fullName = "Sana Tariq", .email = "sana@shop.pk"};
-    auto& secure = test::fakeSecureStorage().values;
-    secure.insert("user_session", QString::fromUtf8(QJsonDocument(owner.toJson()).toJson(QJsonDocument::Compact)));
-    secure.insert("pin_enabled", "true");
-    secure.insert("user_pin_hash", QuarnMtdShield::hashPinMemoryHard("2468"));
-    test::fakeConnectivity().set(false);
-    SqliteConnection& c = *test::run(OfflineDatabase::instance().database());
-    test::run(BusinessService::instance().setActiveBusinessId(shop));
-    // A few rows in each book, so that each load has something to read.
+    const QString& shop = kShop;
     for (int i = 0; i < 20; ++i) {
         const QString n = QString::number(i);
         c.run("INSERT INTO products (id, business_id, name, selling_price) VALUES (?, ?, ?, 100)", {"p" + n, shop, "Item " + n});
@@ -159,7 +205,11 @@ TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheHomeReadsNo
               "'2026-01-05T10:00:00')",
               {"i" + n, shop, "INV-" + n});
     }
+}
 
+TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheHomeReadsNoBookWhole)
+{
+    SqliteConnection& c = seedSignedInShop();
     StartStatementLog log(c.raw());
     LockFrameWatch lockFrame(log);
     qApp->installEventFilter(&lockFrame);
@@ -180,13 +230,10 @@ TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheHomeReadsNo
     EXPECT_TRUE(test::waitUntil(figuresRead)) << statementTexts(log.bigReads(true)).join('\n').toStdString();
 
     // The lock opens onto the home, which shows its figures.
-    auto* lock = window.findChild<PinUnlockScreen*>();
-    ASSERT_TRUE(lock);
-    for (int digit : {2, 4, 6, 8})
-        lock->keypadPress(digit);
+    typePin(window);
     ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
     ProviderScope& scope = AppContext::current().scope();
-    ASSERT_TRUE(test::waitUntil([&] { return scope.contains<HomeFiguresNotifier>() && homeFiguresProvider(scope).state().loaded(); }));
+    ASSERT_TRUE(test::waitUntil(homeFiguresIn));
     EXPECT_EQ(homeFiguresProvider(scope).state().value->customers, 20);
     // A moment for anything the home starts once drawn.
     test::waitUntil([] { return false; }, std::chrono::milliseconds(300));
@@ -207,6 +254,91 @@ TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheHomeReadsNo
     for (const Store& store : stores)
         EXPECT_FALSE(store.made) << store.name << " store made by the start or the home";
     qApp->removeEventFilter(&lockFrame);
+}
+
+// Holds every file SQLite opens off the window's thread (the open's check of the file's pages, the
+// database worker's connections) until released, or until half the wait limit has passed, so that
+// a window's thread that opened the file meanwhile waits for the check there, however fast the
+// check of a small file is.
+class HeldOpensOffTheWindowsThread {
+public:
+    HeldOpensOffTheWindowsThread()
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        s_held = *s_real;
+        s_held.zName = "held-opens";
+        s_held.xOpen = &open;
+        s_until = QDeadlineTimer(test::kWaitLimit / 2);
+        s_holding = true;
+        sqlite3_vfs_register(&s_held, 1);
+    }
+    ~HeldOpensOffTheWindowsThread()
+    {
+        release();
+        sqlite3_vfs_register(s_real, 1);
+        sqlite3_vfs_unregister(&s_held);
+    }
+    void release() { s_holding = false; }
+    // Whether a hold ran out before it was released.
+    bool ranOut() const { return s_ranOut; }
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            while (s_holding && !s_ranOut) {
+                if (s_until.hasExpired())
+                    s_ranOut = true;
+                QThread::msleep(2);
+            }
+        return s_real->xOpen(s_real, name, file, flags, outFlags);
+    }
+
+    static inline sqlite3_vfs* s_real = nullptr;
+    static inline sqlite3_vfs s_held{};
+    static inline QDeadlineTimer s_until;
+    static inline std::atomic<bool> s_holding{false};
+    static inline std::atomic<bool> s_ranOut{false};
+};
+
+// The start finds the file as a start after it was written elsewhere does, so its pages are
+// checked at open, and the check is held off the window's thread until the lock screen is out.
+// Neither the lock screen nor the way to the home's figures opens the file on the window's
+// thread: there it would wait for the check (most of a second on a big shop's file).
+TEST_F(SignedInStartTest, NeitherTheLockScreenNorTheHomeWaitsOnTheWindowsThreadForTheFilesCheck)
+{
+    seedSignedInShop();
+    m_context.reset();
+    test::settle();
+    {
+        QFile file(home() + "/talvoro_offline.db");
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    m_context = std::make_unique<AppContext>(home());
+    HeldOpensOffTheWindowsThread held;
+
+    bool lockFrame = false;
+    PaintWatch watch([&](QObject* painted) {
+        for (QObject* o = painted; o && !lockFrame; o = o->parent())
+            lockFrame = qobject_cast<PinUnlockScreen*>(o) != nullptr;
+    });
+    QWidget window;
+    window.resize(1366, 768);
+    test::run(appMain(&window));
+    window.show();
+    const bool lockShown = test::waitUntil([&] { return lockFrame; });
+    const int beforeLock = OfflineDatabase::instance().synchronousOpens();
+    held.release();
+    ASSERT_TRUE(lockShown) << "the lock screen never showed";
+    EXPECT_FALSE(held.ranOut()) << "the lock screen waited for the file's check";
+    EXPECT_EQ(beforeLock, 0) << "the file was opened on the window's thread before the lock screen's first frame";
+
+    typePin(window);
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
+    ASSERT_TRUE(test::waitUntil(homeFiguresIn));
+    EXPECT_EQ(homeFiguresProvider(AppContext::current().scope()).state().value->customers, 20);
+    EXPECT_EQ(OfflineDatabase::instance().fileChecksRun(), 1);
+    EXPECT_EQ(OfflineDatabase::instance().synchronousOpens(), 0) << "the file was opened on the window's thread on the way to the home";
 }
 
 } // namespace

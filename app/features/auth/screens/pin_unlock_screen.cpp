@@ -173,6 +173,9 @@ void PinUnlockScreen::refresh()
     m_overlay->setStatus(m_status);
     if (m_busy != m_overlay->isVisible())
         m_overlay->setActive(m_busy);
+    // Under the overlay the card's shadow is hardly seen, and with it every turn of the overlay's
+    // spinner would draw the whole card again and blur it.
+    m_card->graphicsEffect()->setEnabled(!m_busy);
 }
 
 void PinUnlockScreen::refreshUser()

@@ -7,6 +7,7 @@
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/spinner.h"
 #include "features/auth/screens/lock_pages.h"
 #include "features/auth/screens/pin_unlock_screen.h"
 #include "features/auth/state/auth_notifier.h"
@@ -20,6 +21,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -126,6 +128,35 @@ TEST_F(PinUnlockScreenTest, TheRightPinFromTheKeyboardOpensTheDashboard)
     for (QWidget* control : {static_cast<QWidget*>(s.findChild<PinKeypad*>()->digitKey(7)), static_cast<QWidget*>(s.findChild<QPushButton*>("logoutButton"))}) {
         QWidget* top = s.childAt(control->mapTo(&s, control->rect().center()));
         EXPECT_TRUE(top == overlay || overlay->isAncestorOf(top));
+    }
+    {
+        // A turn of the overlay's spinner draws again only the keys under it, not the whole card
+        // (a card drawn through its shadow's effect is drawn whole and blurred on every turn).
+        auto* spinner = overlay->findChild<Spinner*>();
+        ASSERT_TRUE(spinner);
+        const QRect turning(spinner->mapTo(&s, QPoint()), spinner->size());
+        QStringList drawnAway;
+        struct KeyPaints : QObject {
+            std::function<void(QObject*)> painted;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    painted(o);
+                return false;
+            }
+        } keyPaints;
+        auto* keypad = s.findChild<PinKeypad*>();
+        keyPaints.painted = [&](QObject* o) {
+            for (int digit = 0; digit <= 9; ++digit)
+                if (QWidget* key = keypad->digitKey(digit); o == key && !QRect(key->mapTo(&s, QPoint()), key->size()).intersects(turning))
+                    drawnAway << QString::number(digit);
+        };
+        // What the overlay's coming up has to draw is drawn first.
+        QApplication::processEvents();
+        qApp->installEventFilter(&keyPaints);
+        spinner->repaint();
+        qApp->removeEventFilter(&keyPaints);
+        EXPECT_EQ(drawnAway, QStringList{}) << "keys away from the spinner drawn again by its turn";
     }
 
     ASSERT_TRUE(runUntil([&] { return location() == "/dashboard"; }));
