@@ -1,5 +1,6 @@
 #include "remote_merge.h"
 
+#include "core/sync/pull_points.h"
 #include "core/utils/clock.h"
 
 #include "core/utils/notice_log.h"
@@ -320,6 +321,8 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     }
     if (remote.afterMerge)
         out.then = remote.afterMerge(c, remote.businessId, remote.rows);
+    if (!remote.changePoint.isEmpty() && !remote.businessId.isEmpty() && out.kept == 0 && out.refused == 0)
+        pull_points::remember(c, remote.table, remote.businessId, remote.changePoint);
     tx.commit();
     return out;
 }

@@ -18,6 +18,7 @@
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
 #include "core/services/retail_cloud_mirror.h"
+#include "core/sync/pull_points.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
@@ -323,10 +324,21 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
     const ContextAlive alive = ContextAlive::of(context());
     try {
         auto& mirror = context().service<RetailCloudMirror>();
+        // Only the products written on the backend since the last answer this file stored (a
+        // stock movement stamps its product too); all of them when the file has none stored.
+        auto& backend = context().service<BackendClient>();
+        QCoro::Task<QString> pointAsked = pull_points::ask(backend, kRemoteLimit);
+        const QString point = co_await std::move(pointAsked);
+        alive.check();
+        if (!self)
+            co_return;
+        const QString since = pull_points::since(context().service<OfflineDatabase>().connection(), kTable, business, point);
         // The meta comes down while the rows do.
         QCoro::Task<QJsonObject> metaPull = ProductMetaMirror::getAllProductMeta(mirror, business, true);
-        BackendQuery query = context().service<BackendClient>().from(kTable);
+        BackendQuery query = backend.from(kTable);
         query.select().eq(QStringLiteral("business_id"), business).order(QStringLiteral("name"), true).timeout(kRemoteLimit);
+        if (!since.isEmpty())
+            query.gte(QStringLiteral("changed_in"), since);
         QCoro::Task<BackendResult<QJsonArray>> request = query.execute();
         auto answer = co_await withTimeout(std::move(request), kRemoteLimit);
         const QJsonObject meta = co_await std::move(metaPull);
@@ -337,6 +349,9 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
             throw std::runtime_error("the backend did not answer within 5 s");
         if (!answer->ok())
             throw std::runtime_error(answer->errorText().toStdString());
+        debugLine(QStringLiteral("Products from the backend: %1%2")
+                      .arg(answer->value ? answer->value->size() : 0)
+                      .arg(since.isEmpty() ? QStringLiteral(" (all)") : QStringLiteral(" (changed)")));
 
         // Tens of thousands of rows take longer to decode than a frame lasts: they become
         // records on the pool, and only the addresses learned are told to the store here. The
@@ -358,6 +373,7 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         const TableSpec& spec = TableSpecs::of(kTable);
         // The worker frees the rows: freeing 100,000 of them takes longer than a frame.
         RemoteRows rows = remoteRowsFor(context(), spec, std::move(normalised), business, false);
+        rows.changePoint = point;
         const MergeOutcome merged = co_await DatabaseWorker::merge(context().service<OfflineDatabase>(), std::move(rows));
         alive.check();
         announcePulled(context(), merged);
