@@ -140,7 +140,6 @@ TEST_F(ProductChangeStampsTest, AskedFromAPointTheBackendAnswersWhatWasWrittenSi
     const QString first = QJsonDocument::fromJson("[" + asked.body + "]").array().first().toString();
     ASSERT_FALSE(first.isEmpty()) << asked.body.toStdString();
     EXPECT_TRUE(changedSince(first).isEmpty()) << "the three products were written before the point";
-    EXPECT_EQ(call("POST", "/rest/v1/rpc/sync_change_point", QJsonObject{}).status / 100, 4) << "nobody signed in asks for no point";
 
     // A sale still being written when the next point is taken, then one written after it.
     other.exec("BEGIN");

@@ -2,6 +2,7 @@
 
 #include "core/backend/backend_client.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_columns.h"
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QJsonValue>
@@ -33,26 +34,44 @@ QCoro::Task<QString> ask(BackendClient& backend, std::chrono::milliseconds timeo
     co_return numberOf(point) ? point : QString();
 }
 
-QString since(SqliteConnection& c, const QString& table, const QString& businessId, const QString& now)
+std::optional<Since> since(SqliteConnection& c, const QString& table, const QString& businessId, const QString& now)
 {
     if (!c.hasTable(kTable) || !c.hasTable(table))
-        return {};
-    const QString point = c.scalar("SELECT point FROM _pull_points WHERE table_name = ? AND business_id = ?", {table, businessId}).toString();
-    const auto stored = numberOf(point), current = numberOf(now);
-    if (!stored || !current || *current < *stored)
-        return {};
+        return std::nullopt;
+    const QVariantMap stored =
+        c.query("SELECT point, asked_at FROM _pull_points WHERE table_name = ? AND business_id = ?", {table, businessId}).value(0);
+    const QString point = stored.value(QStringLiteral("point")).toString();
+    const auto storedPoint = numberOf(point), current = numberOf(now);
+    if (!storedPoint || !current || *current < *storedPoint)
+        return std::nullopt;
     // Rows of the business cleared from the file since are not asked again from a later point.
     if (!c.scalar(("SELECT EXISTS (SELECT 1 FROM " + table + " WHERE business_id = ?)").toUtf8(), {businessId}).toBool())
-        return {};
-    return point;
+        return std::nullopt;
+    return Since{point, stored.value(QStringLiteral("asked_at")).toString()};
 }
 
-void remember(SqliteConnection& c, const QString& table, const QString& businessId, const QString& point)
+std::optional<QStringList> writtenHereSince(SqliteConnection& c, const QString& table, const QString& businessId, const Since& since, int limit)
+{
+    QStringList written{sync_columns::kUpdated + QStringLiteral(" >= ?1")};
+    if (c.columns(table).contains(QStringLiteral("updated_at")))
+        written << QStringLiteral("updated_at >= ?1");
+    QStringList ids;
+    const QByteArray sql = "SELECT id FROM " + table.toUtf8() + " WHERE business_id = ?2 AND (" + written.join(QStringLiteral(" OR ")).toUtf8()
+        + ") LIMIT ?3";
+    for (const QVariantMap& r : c.query(sql, {since.askedAt, businessId, limit + 1}))
+        ids << r.value(QStringLiteral("id")).toString();
+    if (ids.size() > limit)
+        return std::nullopt;
+    return ids;
+}
+
+void remember(SqliteConnection& c, const QString& table, const QString& businessId, const Since& point)
 {
     if (!c.hasTable(kTable))
         c.exec("CREATE TABLE IF NOT EXISTS _pull_points (table_name TEXT NOT NULL, business_id TEXT NOT NULL, point TEXT NOT NULL, "
-               "PRIMARY KEY (table_name, business_id))");
-    c.run("INSERT OR REPLACE INTO _pull_points (table_name, business_id, point) VALUES (?, ?, ?)", {table, businessId, point});
+               "asked_at TEXT NOT NULL, PRIMARY KEY (table_name, business_id))");
+    c.run("INSERT OR REPLACE INTO _pull_points (table_name, business_id, point, asked_at) VALUES (?, ?, ?, ?)",
+          {table, businessId, point.point, point.askedAt});
 }
 
 } // namespace tv::pull_points
