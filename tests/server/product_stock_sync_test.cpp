@@ -115,7 +115,8 @@ TEST_F(ProductStockSyncTest, AnotherCountersSaleComesAsTheOneChangedProduct)
     openCounterB();
     syncHere();
     EXPECT_EQ(lastRemoteAnswer(), "40 (all)") << "a file without a stored answer asks for every product";
-    // Asked again for what was written here meanwhile (the pull of the sign-in), then settled.
+    // Asked again for what was written here meanwhile (the pull of the sign-in may write the rows
+    // while the first answer is on its way), then settled.
     syncHere();
     syncHere();
     EXPECT_EQ(lastRemoteAnswer(), "0 (changed)") << "nothing was written since";

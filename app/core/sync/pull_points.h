@@ -25,8 +25,10 @@ QCoro::Task<QString> ask(BackendClient& backend, std::chrono::milliseconds timeo
 
 struct Since {
     QString point;
-    // This file's time (utcNowText) when that point was asked for.
+    // This file's time (utcNowText) when that point was asked for, and the stamp the merge of its
+    // answer gave the rows it wrote (those are as the backend has them).
     QString askedAt;
+    QString stamp;
 };
 
 // Where to ask the table's rows from, or nothing (ask for all): none stored, the file holds no
@@ -34,8 +36,9 @@ struct Since {
 std::optional<Since> since(SqliteConnection& c, const QString& table, const QString& businessId, const QString& now);
 
 // The ids of the business's rows written in this file (updated_at, which a write here sets, or
-// _local_updated_at, which every write and merge sets) at or after the point's asking; nothing
-// when more than `limit` were (asking for all of them costs less).
+// _local_updated_at, which every write and merge sets) at or after the point's asking, other than
+// by the merge of its answer; nothing when more than `limit` were (asking for all of them costs
+// less).
 std::optional<QStringList> writtenHereSince(SqliteConnection& c, const QString& table, const QString& businessId, const Since& since, int limit);
 
 // Stores the point for the table and business (inside the caller's transaction).

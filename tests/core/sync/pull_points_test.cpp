@@ -100,7 +100,8 @@ TEST_F(PullPointsTest, AStoredPointIsAskedFromOnlyWhileTheFileHoldsTheRowsOfOneB
 }
 
 // The rows written in the file at or after the point's asking (a sale's stock moved here, an edit,
-// a merge) are asked for again by id, unless there are too many of them.
+// another merge), but not by the merge of its answer, are asked for again by id, unless there are
+// too many of them.
 TEST_F(PullPointsTest, RowsWrittenSinceThePointAreAskedForAgain)
 {
     SqliteConnection& c = OfflineDatabase::instance().connection();
@@ -109,10 +110,11 @@ TEST_F(PullPointsTest, RowsWrittenSinceThePointAreAskedForAgain)
           "('p2', 'b1', 'Stock moved here', '2026-03-01T10:00:05.000Z', '2026-03-01T09:00:00.000Z'), "
           "('p3', 'b1', 'Written here', '2026-03-01T09:00:00.000Z', '2026-03-01T10:00:00.000Z'), "
           "('p4', 'b2', 'Another shop', '2026-03-01T10:00:05.000Z', '2026-03-01T10:00:05.000Z'), "
-          "('p5', 'b1', 'Never written here', NULL, NULL)");
+          "('p5', 'b1', 'Never written here', NULL, NULL), "
+          "('p6', 'b1', 'Written by the answer', NULL, '2026-03-01T10:00:01.000123Z')");
     c.run("INSERT INTO suppliers (id, business_id, name, phone_number, _local_updated_at) VALUES ('s1', 'b1', 'Green Mart', '0300', "
           "'2026-03-01T10:00:01.000Z')");
-    const pull_points::Since since{"700", "2026-03-01T10:00:00.000Z"};
+    const pull_points::Since since{"700", "2026-03-01T10:00:00.000Z", "2026-03-01T10:00:01.000123Z"};
     const auto written = [&](const pull_points::Since& s, const QString& table, int limit) {
         std::optional<QStringList> ids = pull_points::writtenHereSince(c, table, "b1", s, limit);
         if (ids)
@@ -122,7 +124,7 @@ TEST_F(PullPointsTest, RowsWrittenSinceThePointAreAskedForAgain)
     EXPECT_EQ(written(since, "products", 10), (QStringList{"p2", "p3"}));
     EXPECT_EQ(written(since, "products", 2), (QStringList{"p2", "p3"}));
     EXPECT_EQ(written(since, "products", 1), QStringList{"all"}) << "more than asked for by id";
-    EXPECT_EQ(written({"700", "2026-03-01T11:00:00.000Z"}, "products", 10), QStringList()) << "nothing written since";
+    EXPECT_EQ(written({"700", "2026-03-01T11:00:00.000Z", ""}, "products", 10), QStringList()) << "nothing written since";
     EXPECT_EQ(written(since, "suppliers", 10), QStringList{"s1"}) << "a table without a time of its rows' own";
 }
 
