@@ -1,5 +1,6 @@
 // The product store of a counter that is online, with 100,000 products on the shop's backend:
-// each load reads the local file and then the backend's rows, merges them and publishes again.
+// each load reads the local file and then the backend's rows written since the last answer (all of
+// them on the first), merges them and publishes again.
 // Printed: the whole load, the longest the event loop went without turning during it, and
 // whether the backend's answer arrived in time. Each figure is a median of rounds.
 #include "core/utils/local_time_zone.h"
@@ -19,6 +20,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
@@ -63,7 +65,10 @@ int main(int argc, char** argv)
         std::printf("backend at %s, online: %s\n", qPrintable(h->baseUrl()), ConnectivityService::instance().isOnline() ? "yes" : "no");
 
         ProductNotifier& store = productsProvider();
+        QElapsedTimer first;
+        first.start();
         QCoro::waitFor(store.loadProducts());
+        std::printf("first online loadProducts (every product from the backend): %.0f ms\n", double(first.nsecsElapsed()) / 1e6);
         notice_log::clear();
         const Rounds load = runRounds(kRounds, [&](Rounds& r) {
             GuiGapWatch watch(1);
@@ -71,6 +76,10 @@ int main(int argc, char** argv)
             r.record("stall", watch.stop());
         });
         const bool missed = !notice_log::withPrefix(QStringLiteral("Product remote sync notice")).isEmpty();
+        // What each later load asked the backend for: the products written since the last answer.
+        const QStringList answers = notice_log::withPrefix(QStringLiteral("Products from the backend: "));
+        std::printf("rows the backend answered on each later load: %s\n",
+                    qPrintable(answers.isEmpty() ? QStringLiteral("none asked") : answers.last().section(QStringLiteral(": "), 1)));
         std::printf("online loadProducts of %lld products (local file, then the backend's rows merged): %s; longest event-loop "
                     "stall during it %s (goal < 50 ms); the backend's answer %s\n",
                     static_cast<long long>(store.state().list().size()), describe(load.spread("load")).c_str(),

@@ -2,7 +2,8 @@
 // 100,000 queued changes (vs one libpq statement inserting the same rows into the same PostgreSQL),
 // pushing 10,000 queued edits of rows the backend has (vs one direct UPDATE of as many rows) and
 // merging a 50,000-row pull into rows not yet stored and into rows already stored (vs a raw sqlite3
-// one-transaction upsert of the same columns), with
+// one-transaction upsert of the same columns, into a file of the same schema holding the same other
+// rows), with
 // the GUI thread's longest stall while a pull runs. Connectivity is set as the running app sets
 // it; subject and baseline take turns in one process. Prints the ratios beside their goals, and no
 // figure for work that failed (it stops with the reason instead).
@@ -83,8 +84,9 @@ bool insertDirect(PGconn* pg, const QByteArray& json)
     return ok;
 }
 
-// The raw merge: the answer's rows bound straight from their JSON values into one prepared
-// statement of the columns the local table has, in one transaction.
+// The raw merge: the answer's rows bound straight from their JSON values into one prepared upsert
+// of the columns the local table has (each row inserted, or its stored one updated in place), in
+// one transaction.
 void rawMerge(RawFile& raw, const QJsonArray& rows, const QStringList& layout, const QString& stamp)
 {
     QStringList columns;
@@ -92,10 +94,13 @@ void rawMerge(RawFile& raw, const QJsonArray& rows, const QStringList& layout, c
     for (auto it = first.begin(); it != first.end(); ++it)
         if (layout.contains(it.key()) && !it.key().startsWith('_'))
             columns << it.key();
-    QStringList marks;
+    QStringList marks, sets;
     marks.fill("?", columns.size() + 2);
-    sqlite3_stmt* s = raw.prepare(("INSERT OR REPLACE INTO customers (" + columns.join(", ") + ", _sync_status, _local_updated_at) VALUES ("
-                                   + marks.join(", ") + ")")
+    for (const QString& c : columns + QStringList{"_sync_status", "_local_updated_at"})
+        if (c != "id")
+            sets << c + " = excluded." + c;
+    sqlite3_stmt* s = raw.prepare(("INSERT INTO customers (" + columns.join(", ") + ", _sync_status, _local_updated_at) VALUES (" + marks.join(", ")
+                                   + ") ON CONFLICT(id) DO UPDATE SET " + sets.join(", "))
                                       .toUtf8());
     const QByteArray stampText = stamp.toUtf8();
     raw.exec("BEGIN IMMEDIATE");
@@ -124,6 +129,30 @@ void rawMerge(RawFile& raw, const QJsonArray& rows, const QStringList& layout, c
         raw.step(s);
     }
     raw.exec("COMMIT");
+}
+
+// The raw file given the rows the app's file holds besides the pull's (the pushed business's), so
+// both statements meet a table and indices of the same size.
+void copyOtherRows(RawFile& raw, const QString& appFile, const QString& pullBusiness)
+{
+    sqlite3_stmt* attach = raw.prepare("ATTACH DATABASE ? AS app");
+    const QByteArray path = appFile.toUtf8();
+    sqlite3_bind_text(attach, 1, path.constData(), int(path.size()), SQLITE_STATIC);
+    raw.step(attach);
+    raw.exec("DELETE FROM customers");
+    sqlite3_stmt* copy = raw.prepare("INSERT INTO customers SELECT * FROM app.customers WHERE business_id <> ?");
+    const QByteArray business = pullBusiness.toUtf8();
+    sqlite3_bind_text(copy, 1, business.constData(), int(business.size()), SQLITE_STATIC);
+    raw.step(copy);
+    raw.exec("DETACH DATABASE app");
+}
+
+void deleteRowsOf(RawFile& raw, const QString& business)
+{
+    sqlite3_stmt* s = raw.prepare("DELETE FROM customers WHERE business_id = ?");
+    const QByteArray text = business.toUtf8();
+    sqlite3_bind_text(s, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    raw.step(s);
 }
 
 int localCount(const QString& business)
@@ -278,6 +307,7 @@ int main(int argc, char** argv)
     const QJsonArray pulled = *answer.value;
     const TableSpec& spec = TableSpecs::of("customers");
     RawFile raw(home.path() + "/raw.db");
+    copyOtherRows(raw, OfflineDatabase::instance().connection().path(), pullBusiness);
     const QStringList layout = OfflineDatabase::instance().connection().columns("customers");
     double rawUpsertMs = 0;
     std::printf("the answer of %d rows through BackendClient: %.0f ms, GUI thread's longest stall %.1f ms\n", kPullRows, fetchMs, fetchStall);
@@ -288,7 +318,7 @@ int main(int argc, char** argv)
             kMergeRounds,
             [&](Rounds& r) {
                 if (fresh)
-                    raw.exec("DELETE FROM customers");
+                    deleteRowsOf(raw, pullBusiness);
                 r.time("merge", [&] { rawMerge(raw, pulled, layout, utcNowText()); });
             },
             [&](Rounds& r) {
@@ -316,7 +346,7 @@ int main(int argc, char** argv)
         const Spread merge = mergeRounds.spread("merge"), rawUpsert = rawRounds.spread("merge");
         const double share = 100.0 * rawUpsert.median / merge.median;
         lowest = std::min(lowest, share);
-        std::printf("apply of a %d-row pull, %s (DatabaseWorker::merge): %s vs a raw prepared upsert %s: %.0f%% of raw throughput\n", kPullRows,
+        std::printf("apply of a %d-row pull, %s (DatabaseWorker::merge): %s vs a raw prepared upsert into the same table and rows %s: %.0f%% of raw throughput\n", kPullRows,
                     fresh ? "rows not yet stored" : "rows already stored", describe(merge).c_str(), describe(rawUpsert).c_str(), share);
         std::printf("GUI thread's longest stall during that merge: %s (goal < 50 ms; a tick every 4 ms)\n",
                     describe(mergeRounds.spread("stall")).c_str());

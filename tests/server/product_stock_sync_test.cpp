@@ -4,7 +4,9 @@
 #include "core/backend/backend_client.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/sync_engine.h"
+#include "core/offline/offline_database.h"
 #include "core/services/business_service.h"
+#include "core/utils/notice_log.h"
 #include "features/products/state/product_notifier.h"
 #include "support/two_counter_test.h"
 
@@ -40,6 +42,12 @@ protected:
         ASSERT_TRUE(test::run(productsProvider().addStockMovement(sale)));
     }
     QString serverStock(const QString& id) { return harness->sql("SELECT stock_quantity FROM products WHERE id = '" + id + "'"); }
+    // What the current counter's product store asked the backend for on its last load.
+    static std::string lastRemoteAnswer()
+    {
+        const QStringList lines = notice_log::withPrefix(QStringLiteral("Products from the backend: "));
+        return lines.isEmpty() ? "none" : lines.last().section(QStringLiteral(": "), 1).toStdString();
+    }
 };
 
 TEST_F(ProductStockSyncTest, TwoCountersSellingOfflineConverge)
@@ -92,6 +100,43 @@ TEST_F(ProductStockSyncTest, TwoCountersSellingOfflineConverge)
     const auto resend = test::run(client.from("stock_movements").upsert(resent, "id", false).execute());
     ASSERT_TRUE(resend.ok()) << resend.errorText().toStdString();
     EXPECT_EQ(serverStock(id), "4");
+}
+
+// Another counter's sale moves a product's stock on the backend without any counter writing the
+// product row: the next load here brings that product with its new stock, and only the products
+// written since the last answer this file stored.
+TEST_F(ProductStockSyncTest, AnotherCountersSaleComesAsTheOneChangedProduct)
+{
+    harness->sql("INSERT INTO products (id, business_id, name, stock_quantity) SELECT '" + business.left(8) + "-p' || g, '" + business +
+                 "', 'Item ' || g, 10 FROM generate_series(1, 40) g");
+    const QString sold = business.left(8) + "-p7";
+    syncHere();
+    ASSERT_EQ(productsProvider().state().list().size(), 40);
+    openCounterB();
+    syncHere();
+    EXPECT_EQ(lastRemoteAnswer(), "40 (all)") << "a file without a stored answer asks for every product";
+    // Asked again for what was written here meanwhile (the pull of the sign-in may write the rows
+    // while the first answer is on its way), then settled.
+    syncHere();
+    syncHere();
+    EXPECT_EQ(lastRemoteAnswer(), "0 (changed)") << "nothing was written since";
+
+    counterA->makeCurrent();
+    sell(sold, 3);
+    test::run(SyncEngine::instance().pushPendingChanges());
+    ASSERT_EQ(serverStock(sold), "7");
+
+    counterB->makeCurrent();
+    syncHere();
+    EXPECT_EQ(lastRemoteAnswer(), "1 (changed)");
+    EXPECT_EQ(stockOf(sold), 7);
+    EXPECT_EQ(productsProvider().state().list().size(), 40);
+
+    // A file emptied of the shop's products since asks for all of them again.
+    OfflineDatabase::instance().connection().run("DELETE FROM products WHERE business_id = ?", {business});
+    syncHere();
+    EXPECT_EQ(lastRemoteAnswer(), "40 (all)");
+    EXPECT_EQ(stockOf(sold), 7);
 }
 
 } // namespace

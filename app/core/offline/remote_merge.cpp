@@ -1,5 +1,6 @@
 #include "remote_merge.h"
 
+#include "core/sync/pull_points.h"
 #include "core/utils/clock.h"
 
 #include "core/utils/notice_log.h"
@@ -136,8 +137,11 @@ private:
                     differs << col + QStringLiteral(" IS NOT ") + value;
                 }
         const QString verb = rule == MergeRule::wholeRow ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT");
-        return (insertHead(verb, table, columns) + QStringLiteral(" ON CONFLICT(id) DO UPDATE SET ") + sets.join(", ") + QStringLiteral(" WHERE ")
-                + differs.join(" OR "))
+        // A stored row with a change of its own waiting is never written over, whatever the
+        // merge found before it (it looks for such rows of the answer's business only).
+        return (insertHead(verb, table, columns) + QStringLiteral(" ON CONFLICT(id) DO UPDATE SET ") + sets.join(", ")
+                + QStringLiteral(" WHERE (") + kStatus + QStringLiteral(" IS NULL OR ") + kStatus + QStringLiteral(" NOT LIKE 'pending_%') AND (")
+                + differs.join(" OR ") + QStringLiteral(")"))
             .toUtf8();
     }
 
@@ -233,7 +237,12 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     // A change that waits, is being sent or failed and waits for its retry is never overwritten,
     // nor a row marked pending by a write whose queue entry is gone.
     QSet<QString> kept = SyncQueue::recordsWithChanges(c, remote.table);
-    for (const QVariantMap& r : c.query(("SELECT id FROM " + remote.table + " WHERE _sync_status LIKE 'pending_%'").toUtf8()))
+    // Those of the answer's business are found by its index, not by reading the whole table; one
+    // of another business the answer names after all is left alone by the statement itself.
+    const bool ofBusiness = !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"));
+    const QByteArray pendingSql = "SELECT id FROM " + remote.table.toUtf8() + " WHERE " + (ofBusiness ? "business_id = ? AND " : "")
+        + "_sync_status LIKE 'pending_%'";
+    for (const QVariantMap& r : c.query(pendingSql, ofBusiness ? QVariantList{remote.businessId} : QVariantList{}))
         kept.insert(r.value(QStringLiteral("id")).toString());
     for (const QVariantMap& r : c.query("SELECT record_id FROM _deleted_here WHERE table_name = ?", {remote.table}))
         kept.insert(r.value(QStringLiteral("record_id")).toString());
@@ -298,28 +307,31 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     if ((remote.sweepDeleted || sweepSome) && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
         // Rows synced once that the backend no longer has were deleted on another device (or are no
         // longer this device's to read). An answer for some ids speaks for those ids only.
-        QByteArray sql = "DELETE FROM " + remote.table.toUtf8()
-            + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status = 'synced')"
-              " AND id NOT IN (SELECT value FROM json_each(?)) AND id NOT IN ("
-            + SyncQueue::recordsWithChangesSql() + ") AND id NOT IN (SELECT value FROM json_each(?))";
-        QVariantList binds{remote.businessId, QString::fromUtf8(QJsonDocument(answered).toJson(QJsonDocument::Compact)), remote.table,
-                           QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(remote.changingWhenAsked)).toJson(QJsonDocument::Compact))};
-        if (!remote.askedAt.isEmpty()) {
-            sql += " AND (" + kUpdated.toUtf8() + " IS NULL OR " + kUpdated.toUtf8() + " < ?)";
-            binds << remote.askedAt;
-        }
+        QByteArray sql = "DELETE FROM " + remote.table.toUtf8() + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status = 'synced')";
+        QVariantList binds{remote.businessId};
         if (!sweepSome) {
-            // The rows this merge wrote are the answer's: no list of every id is built.
+            // The rows this merge wrote are the answer's: no list of every id is built. Tested
+            // first, so an answer that wrote every row looks up no list at all.
             sql += " AND (" + kUpdated.toUtf8() + " IS NULL OR " + kUpdated.toUtf8() + " <> ?)";
             binds << stamp;
         } else {
             sql += " AND id IN (SELECT value FROM json_each(?))";
             binds << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(remote.sweepIds)).toJson(QJsonDocument::Compact));
         }
+        if (!remote.askedAt.isEmpty()) {
+            sql += " AND (" + kUpdated.toUtf8() + " IS NULL OR " + kUpdated.toUtf8() + " < ?)";
+            binds << remote.askedAt;
+        }
+        sql += " AND id NOT IN (SELECT value FROM json_each(?)) AND id NOT IN (" + QByteArray(SyncQueue::recordsWithChangesSql())
+            + ") AND id NOT IN (SELECT value FROM json_each(?))";
+        binds << QString::fromUtf8(QJsonDocument(answered).toJson(QJsonDocument::Compact)) << remote.table
+              << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(remote.changingWhenAsked)).toJson(QJsonDocument::Compact));
         out.swept = c.run(sql, binds);
     }
     if (remote.afterMerge)
         out.then = remote.afterMerge(c, remote.businessId, remote.rows);
+    if (!remote.changePoint.isEmpty() && !remote.businessId.isEmpty() && out.kept == 0 && out.refused == 0)
+        pull_points::remember(c, remote.table, remote.businessId, {remote.changePoint, remote.changeAskedAt, remote.stamp});
     tx.commit();
     return out;
 }

@@ -33,6 +33,10 @@ struct RemoteRows {
     // The time written into the stored rows' _local_updated_at (taken on the caller's thread): with
     // sweepDeleted, one of no other merge (mergeStamp), since the rows it marks are the answer's.
     QString stamp;
+    // The backend's point (pull_points) the answer was asked after, and this file's time then:
+    // stored with the rows, unless a row was kept or refused (its remote version must come again).
+    QString changePoint;
+    QString changeAskedAt;
 };
 
 struct MergeOutcome {

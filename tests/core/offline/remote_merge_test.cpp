@@ -137,6 +137,35 @@ TEST_F(RemoteMergeTest, AnAnswerWritesOnlyTheRowsThatDiffer)
     }
 }
 
+// A row with a change of its own not yet sent, and no queue entry left for it, is never written
+// over: in the answer's business (kept, and not swept) or in another one the answer names.
+TEST_F(RemoteMergeTest, ARowWithAChangeOfItsOwnIsNeverWrittenOver)
+{
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    c.run("INSERT INTO suppliers (id, business_id, name, phone_number, _sync_status) VALUES "
+          "('s1', 'b1', 'Mine in b1', '0300', 'pending_update'), ('s2', 'b2', 'Mine in b2', '0300', 'pending_update'), "
+          "('s3', 'b1', 'Synced', '0300', 'synced')");
+    const auto supplier = [](const char* id) {
+        return QJsonObject{{"id", id}, {"business_id", "b1"}, {"name", "From the backend"}, {"phone_number", "0321 7654321"}};
+    };
+    const MergeOutcome merged =
+        mergeRemoteRows(c, remoteRowsFor(context(), TableSpecs::of("suppliers"), QJsonArray{supplier("s1"), supplier("s2"), supplier("s4")}, "b1", true));
+    EXPECT_GE(merged.kept, 1) << "s1";
+    EXPECT_EQ(merged.swept, 1) << "s3";
+    struct Row {
+        const char* id;
+        const char* business;
+        const char* name;
+    };
+    const Row rows[] = {{"s1", "b1", "Mine in b1"}, {"s2", "b2", "Mine in b2"}, {"s4", "b1", "From the backend"}};
+    for (const Row& r : rows) {
+        const QVariantMap now = c.query("SELECT business_id, name, _sync_status FROM suppliers WHERE id = ?", {r.id}).value(0);
+        EXPECT_EQ(now.value("business_id").toString().toStdString(), r.business) << r.id;
+        EXPECT_EQ(now.value("name").toString().toStdString(), r.name) << r.id;
+    }
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM suppliers WHERE id = 's3'").toInt(), 0);
+}
+
 // Replaced whole, a pulled row takes the place of a local one it clashes with on another key of
 // the table, whether the pulled row is new here or written over one of its own id.
 TEST_F(RemoteMergeTest, AWholeRowTakesThePlaceOfTheRowItClashesWith)

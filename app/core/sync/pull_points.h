@@ -1,0 +1,48 @@
+#pragma once
+// How far this file holds a table's rows of a business, as a point of the backend's: asked again
+// from there, the backend answers only the rows written since. The point is stored with the rows
+// it covers, in the merge's transaction; a file that holds no row of the business has no point.
+// Rows written here since the point was asked for may no longer be as the backend has them (a sale
+// whose movement the backend refused moved the stock here only), so they are asked for again by id.
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+namespace tv {
+
+class BackendClient;
+class SqliteConnection;
+
+namespace pull_points {
+
+// The backend's point now, to ask from after the read that follows; empty when the backend keeps
+// none (an older server) or did not answer.
+QCoro::Task<QString> ask(BackendClient& backend, std::chrono::milliseconds timeout);
+
+struct Since {
+    QString point;
+    // This file's time (utcNowText) when that point was asked for, and the stamp the merge of its
+    // answer gave the rows it wrote (those are as the backend has them).
+    QString askedAt;
+    QString stamp;
+};
+
+// Where to ask the table's rows from, or nothing (ask for all): none stored, the file holds no
+// row of the business (emptied since), or `now` lies before the stored point (another backend).
+std::optional<Since> since(SqliteConnection& c, const QString& table, const QString& businessId, const QString& now);
+
+// The ids of the business's rows written in this file (updated_at, which a write here sets, or
+// _local_updated_at, which every write and merge sets) at or after the point's asking, other than
+// by the merge of its answer; nothing when more than `limit` were (asking for all of them costs
+// less).
+std::optional<QStringList> writtenHereSince(SqliteConnection& c, const QString& table, const QString& businessId, const Since& since, int limit);
+
+// Stores the point for the table and business (inside the caller's transaction).
+void remember(SqliteConnection& c, const QString& table, const QString& businessId, const Since& point);
+
+} // namespace pull_points
+} // namespace tv
