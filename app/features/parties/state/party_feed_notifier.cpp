@@ -92,9 +92,14 @@ void PartyFeedNotifier::setQuery(LedgerViewQuery query)
 
 void PartyFeedNotifier::showMore()
 {
-    if (!hasMore() || state().isLoading())
+    // Asked while a read runs (the books changed as the list was scrolled), the next read takes
+    // the longer page; asked again before it answers, nothing more is read.
+    if (!hasMore())
         return;
-    m_asked->limit += kPage;
+    const int wanted = int(state().value->rows.size()) + kPage;
+    if (m_asked->limit >= wanted)
+        return;
+    m_asked->limit = wanted;
     invalidate();
 }
 

@@ -361,8 +361,15 @@ TEST_F(PartyLedgerScreenTest, ALongLedgerComesAPageAtATimeAndItsReportTakesEvery
     EXPECT_EQ(screen->rowsModel()->rowCount(), PartyFeedNotifier::kPage) << "the first page only";
     EXPECT_EQ(screen->rowsModel()->row(0).runningBalance, Money::fromRupees(17000)) << "the newest row ends at the balance";
 
+    // Asked for while a read of changed books still runs, the next page comes with the next read.
+    screen->feed().invalidate();
+    ASSERT_TRUE(screen->feed().state().isLoading());
+    screen->feed().showMore();
+    ASSERT_TRUE(test::waitUntil([&] { return screen->rowsModel()->rowCount() == 2 * PartyFeedNotifier::kPage; }))
+        << screen->rowsModel()->rowCount();
+
     // Scrolled to the end, the list asks for the next page, its rows below the held ones.
-    for (int shown = PartyFeedNotifier::kPage; shown < total; shown = std::min(total, shown + PartyFeedNotifier::kPage)) {
+    for (int shown = 2 * PartyFeedNotifier::kPage; shown < total; shown = std::min(total, shown + PartyFeedNotifier::kPage)) {
         screen->list()->scrollToBottom();
         const int next = std::min(total, shown + PartyFeedNotifier::kPage);
         ASSERT_TRUE(test::waitUntil([&] { return screen->rowsModel()->rowCount() == next; })) << screen->rowsModel()->rowCount();
