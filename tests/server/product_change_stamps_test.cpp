@@ -4,13 +4,9 @@
 // its one notice.
 #include "pg/pg_connection.h"
 #include "server_fixture.h"
-#include "support/wait_limit.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
-#include <libpq-fe.h>
-#include <poll.h>
 
 namespace tv::test {
 namespace {
@@ -22,8 +18,6 @@ protected:
     void SetUp() override
     {
         ServerTest::SetUp();
-        ASSERT_NO_THROW(listener.open(harness->conninfo()));
-        listener.exec("LISTEN tv_row_changes");
         ASSERT_NO_THROW(writer.open(harness->conninfo()));
         ASSERT_NO_THROW(other.open(harness->conninfo()));
         owner = newOwner("Stamps");
@@ -33,26 +27,21 @@ protected:
                     "($2 || 'milk', $1, 'Milk', 10, NULL), ($2 || 'shirt', $1, 'Shirt', 6, '[{\"id\":\"red\",\"stock_quantity\":6}]'), "
                     "($2 || 'rice', $1, 'Rice', 4, NULL)",
                     {b, prefix});
-        take(3);
+        queued(); // the products' own notices, before any step
     }
 
-    // The notices of this business's products that came, waiting for `count` of them (or the limit).
-    int take(int count, std::chrono::milliseconds limit = kWaitLimit)
+    // The notices of this business's products the writer's open transaction queued since the last
+    // look: uncommitted, the server's hub cannot take them first.
+    int queued()
     {
         int got = 0;
-        QElapsedTimer waited;
-        waited.start();
-        PGconn* c = listener.raw();
-        while (got < count && waited.elapsed() < limit.count()) {
-            pollfd fd{PQsocket(c), POLLIN, 0};
-            poll(&fd, 1, 50);
-            PQconsumeInput(c);
-            while (PGnotify* n = PQnotifies(c)) {
-                const QJsonObject notice = QJsonDocument::fromJson(QByteArray(n->extra)).object();
-                PQfreemem(n);
-                if (notice.value("table") == "products" && notice.value("business_id") == owner.businessId)
-                    ++got;
-            }
+        const tvb::PgResult r = writer.exec("SELECT seq, payload FROM realtime.pending_changes WHERE seq > $1 ORDER BY seq",
+                                            {QByteArray::number(lastSeq)});
+        for (int i = 0; i < r.rows(); ++i) {
+            lastSeq = r.value(i, 0).toLongLong();
+            const QJsonObject notice = QJsonDocument::fromJson(r.value(i, 1)).object();
+            if (notice.value("table") == "products" && notice.value("business_id") == owner.businessId)
+                ++got;
         }
         return got;
     }
@@ -80,7 +69,8 @@ protected:
         return ids;
     }
 
-    PgConnection listener, writer, other;
+    PgConnection writer, other;
+    qint64 lastSeq = 0;
     Owner owner;
     QByteArray b, prefix;
 };
@@ -110,8 +100,12 @@ TEST_F(ProductChangeStampsTest, EveryWriteOfAProductStampsItWithItsOneNotice)
     };
     for (const Step& step : steps) {
         const QHash<QString, QString> before = stamps();
+        writer.exec("BEGIN");
         writer.exec(step.sql, {b, prefix});
         const QHash<QString, QString> after = stamps();
+        // One notice where the product row changed, and no second one for its stamp.
+        EXPECT_EQ(queued(), step.stamped.size()) << step.name;
+        writer.exec("COMMIT");
         QStringList stamped;
         for (auto it = after.cbegin(); it != after.cend(); ++it) {
             EXPECT_NE(it.value().left(1), "-") << step.name << ": " << it.key().toStdString() << " has no stamp";
@@ -122,9 +116,6 @@ TEST_F(ProductChangeStampsTest, EveryWriteOfAProductStampsItWithItsOneNotice)
         EXPECT_EQ(stamped, step.stamped) << step.name;
         EXPECT_EQ(after.value("milk").section(' ', 1, 1), step.milk) << step.name;
         EXPECT_EQ(after.value("shirt").section(' ', 1, 1), step.shirt) << step.name;
-        // One notice where the product row changed, and no second one for its stamp.
-        EXPECT_EQ(take(int(step.stamped.size())), step.stamped.size()) << step.name;
-        EXPECT_EQ(take(1, std::chrono::milliseconds(300)), 0) << step.name << ": a notice beyond one per written row";
     }
     const QJsonArray variations = QJsonDocument::fromJson(stamps().value("shirt").section(' ', 2).toUtf8()).array();
     EXPECT_EQ(variations.first().toObject().value("stock_quantity").toDouble(), 4) << "the variation's own stock moved";
