@@ -59,14 +59,14 @@ int main(int argc, char** argv)
     PartyLedger ledger;
     ledger.setParties(PartyKind::customer, parties);
     ledger.setEntries(entries);
-    const double cold = millisecondsOf([&] { party_book::rowsOf(customers, ledger); });
+    const double cold = millisecondsOf([&] { party_book::rowsOf(customers, &ledger); });
     std::printf("  first balances of every customer (once per load): %.1f ms\n", cold);
 
     const PartyBookQuery opening{"", PartyBookFilter::all, false};
     QList<PartyBookRow> rows;
     const Rounds open = runRounds(kRounds, [&](Rounds& r) {
         r.time("open", [&] {
-            rows = party_book::rowsOf(customers, ledger);
+            rows = party_book::rowsOf(customers, &ledger);
             party_book::shown(rows, opening);
         });
     });

@@ -68,10 +68,6 @@ TEST_F(LedgerFeedsTest, BalancesFollowTheLedgerAndTheCashBook)
     EXPECT_EQ(combinedTransactionsProvider(scope()).entries().size(), combined + 1);
     EXPECT_EQ(customerBalanceProvider(scope(), ali), rs(500)) << "Ali is untouched";
 
-    const auto rows = customerTransactionsWithRunningBalanceProvider(scope(), khalid);
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].transaction.subType, TransactionSubType::paymentReceived);
-    EXPECT_EQ(rows[0].runningBalance, rs(-120));
     EXPECT_EQ(businessNetBalanceProvider(scope()), (NetLedgerBalance{rs(500), rs(120)}));
 
     const DashboardStats today = dashboardStatsProvider(scope());

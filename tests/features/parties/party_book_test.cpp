@@ -9,6 +9,7 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/services/party_book.h"
 #include "features/parties/state/party_book_notifier.h"
+#include "features/parties/state/party_desk_source.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
@@ -114,6 +115,8 @@ TEST_F(PartyBookStoreTest, BookFollowsTheStoresAndTheLedger)
     ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Khalid", .phone = "03004445556"})));
     ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Metro Wholesale", .phone = "0423555", .openingBalance = Money::fromRupees(700)})));
 
+    // The balances are read from the books after the writes, not handed over by the writes.
+    ASSERT_TRUE(test::waitUntil([&] { return customers.net().toGet == Money::fromRupees(300) && suppliers.net().toGive == Money::fromRupees(700); }));
     customers.setQuery({"", PartyBookFilter::receivable, false});
     EXPECT_EQ(names(customers), QStringList{"Ali"}) << "an opening balance alone counts as owed";
     EXPECT_EQ(customers.net().toGet, Money::fromRupees(300));
@@ -150,6 +153,41 @@ TEST_F(PartyBookStoreTest, TheBookShowsTheBalancesTheBooksHold)
     EXPECT_EQ(customers.rows().first().balance, Money::fromRupees(250)) << "the list reads the balances from the books";
     EXPECT_EQ(customers.net().toGet, Money::fromRupees(250));
     EXPECT_EQ(partyLedgerProvider(context().scope()).balance(PartyKind::customer, *ali.id), Money()) << "the store's lists never saw it";
+}
+
+// Before the books' first answer a balance is unknown, shown as loading, never as zero; after it
+// the device's own writes reach the balances through the books alone.
+TEST_F(PartyBookStoreTest, ABalanceNotReadYetIsUnknownAndWritesAreReadBack)
+{
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223", .openingBalance = Money::fromRupees(300)})));
+    ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Metro", .phone = "0423555", .openingBalance = Money::fromRupees(700)})));
+    const QString ali = *customersProvider().state().listOrEmpty().first().id;
+    ASSERT_FALSE(context().scope().contains<PartyBalancesNotifier>()) << "the balances are asked for first below";
+    const PartyDeskSource desk(PartyKind::customer, context().scope());
+    const PartyDeskSource supplierDesk(PartyKind::supplier, context().scope());
+    PartyBookNotifier book(context().scope(), PartyKind::supplier);
+    const QList<PartyBookRow> rows = desk.parties().listOrEmpty();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_FALSE(rows.first().balanceRead) << "the engine's figure is not shown in its place";
+    EXPECT_EQ(desk.balance(ali), std::nullopt);
+    EXPECT_EQ(supplierDesk.totals(), std::nullopt);
+    EXPECT_FALSE(book.balancesRead());
+    EXPECT_FALSE(book.rows().first().balanceRead);
+    for (Notifier* watched : desk.watched())
+        EXPECT_EQ(qobject_cast<PartyLedgerNotifier*>(watched), nullptr) << "the desk follows the books, not the engine";
+
+    ASSERT_TRUE(test::waitUntil([&] { return desk.totals().has_value(); }));
+    EXPECT_TRUE(desk.parties().listOrEmpty().first().balanceRead);
+    EXPECT_EQ(desk.balance(ali), Money::fromRupees(300));
+    EXPECT_EQ(supplierDesk.totals()->toGive, Money::fromRupees(700));
+    EXPECT_TRUE(book.balancesRead());
+    EXPECT_EQ(book.rows().first().balance, Money::fromRupees(700));
+
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = Money::fromRupees(80), .customerId = ali,
+                                                                 .subType = TransactionSubType::creditEntry})));
+    ASSERT_TRUE(test::waitUntil([&] { return desk.balance(ali) == Money::fromRupees(380); })) << "an entry of this device";
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Khalid", .phone = "03004445556", .openingBalance = Money::fromRupees(50)})));
+    ASSERT_TRUE(test::waitUntil([&] { return desk.totals() && desk.totals()->toGet == Money::fromRupees(430); })) << "a party of this device";
 }
 
 // A list opened before anything else asked for the stores creates them itself, and then follows

@@ -126,5 +126,20 @@ TEST_F(UnifiedPartyListTest, ItemsCarryTheirRouteTypeAndPhoto)
     EXPECT_EQ(items[0].photoUrl, QStringLiteral("https://m/b1"));
 }
 
+// Before the books' balances are read a customer's or supplier's balance is unknown, not zero; a
+// bank's comes with its own store.
+TEST_F(UnifiedPartyListTest, WithoutTheBalancesReadOnlyBanksKnowTheirs)
+{
+    UnifiedPartyList list;
+    list.rebuild("All", {&customers, &suppliers, &banks, nullptr, {}, QDateTime(QDate(2026, 6, 1), QTime(0, 0))});
+    const QList<UnifiedPartyItem> items = list.query("", PartyFilterType::all, PartySortType::nameAZ);
+    ASSERT_FALSE(items.isEmpty());
+    for (const UnifiedPartyItem& item : items)
+        EXPECT_EQ(item.balanceRead, item.type == PartyItemType::bank) << item.id.toStdString();
+    list.rebuild("All", {&customers, &suppliers, &banks, &ledger, {}, QDateTime(QDate(2026, 6, 1), QTime(0, 0))});
+    for (const UnifiedPartyItem& item : list.query("", PartyFilterType::all, PartySortType::nameAZ))
+        EXPECT_TRUE(item.balanceRead) << item.id.toStdString();
+}
+
 } // namespace
 } // namespace tv

@@ -12,11 +12,6 @@ Money customerBalanceProvider(ProviderScope& scope, const QString& customerId)
     return partyLedgerProvider(scope).balance(PartyKind::customer, customerId);
 }
 
-QList<LedgerRow> customerTransactionsWithRunningBalanceProvider(ProviderScope& scope, const QString& customerId)
-{
-    return partyLedgerProvider(scope).runningBalance(PartyKind::customer, customerId);
-}
-
 NetLedgerBalance businessNetBalanceProvider(ProviderScope& scope)
 {
     return partyLedgerProvider(scope).netBalance(PartyKind::customer);

@@ -32,6 +32,8 @@ struct PartyHubFigures {
     Money second;
     QString secondLabel;
     bool secondIsGet = false;
+    // False while the figures are not read yet: unknown, not zero.
+    bool read = true;
 };
 
 namespace party_hub {

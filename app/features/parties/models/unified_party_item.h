@@ -24,6 +24,8 @@ struct UnifiedPartyItem {
     double riskScore = 100;
     std::optional<QString> bankCode{};
     std::optional<QString> photoUrl{};
+    // False while the books' balances are not read yet: the balance is unknown, not zero.
+    bool balanceRead = true;
 
     // "Customer", "Supplier" or "Bank".
     QString typeText() const;

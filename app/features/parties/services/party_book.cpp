@@ -12,7 +12,7 @@ namespace tv::party_book {
 namespace {
 
 template <typename Record>
-QList<PartyBookRow> rowsOfKind(const QList<Record>& records, const PartyLedger& ledger, PartyKind kind)
+QList<PartyBookRow> rowsOfKind(const QList<Record>& records, const PartyLedger* ledger, PartyKind kind)
 {
     QList<PartyBookRow> rows;
     rows.reserve(records.size());
@@ -26,7 +26,9 @@ QList<PartyBookRow> rowsOfKind(const QList<Record>& records, const PartyLedger& 
         row.photoUrl = r.photoUrl;
         if constexpr (requires { r.cnic; })
             row.cnic = r.cnic.value_or(QString()).trimmed();
-        row.balance = ledger.balanceOf(kind, p.id);
+        row.balanceRead = ledger != nullptr;
+        if (ledger)
+            row.balance = ledger->balanceOf(kind, p.id);
         row.owed = owedToBusiness(kind, row.balance);
         row.nameKey = p.name.toLower();
         rows.append(std::move(row));
@@ -36,12 +38,12 @@ QList<PartyBookRow> rowsOfKind(const QList<Record>& records, const PartyLedger& 
 
 } // namespace
 
-QList<PartyBookRow> rowsOf(const QList<CustomerModel>& customers, const PartyLedger& ledger)
+QList<PartyBookRow> rowsOf(const QList<CustomerModel>& customers, const PartyLedger* ledger)
 {
     return rowsOfKind(customers, ledger, PartyKind::customer);
 }
 
-QList<PartyBookRow> rowsOf(const QList<SupplierModel>& suppliers, const PartyLedger& ledger)
+QList<PartyBookRow> rowsOf(const QList<SupplierModel>& suppliers, const PartyLedger* ledger)
 {
     return rowsOfKind(suppliers, ledger, PartyKind::supplier);
 }

@@ -28,6 +28,8 @@ struct PartyBookRow {
     bool archived = false;
     // In the store's sign (a supplier's positive balance is owed by the business).
     Money balance{};
+    // False while the books' balances are not read yet: the balance is unknown, not zero.
+    bool balanceRead = true;
     // What the party owes the business; negative when the business owes the party.
     Money owed{};
     // The name in lower case, worked out once for the search.
@@ -50,9 +52,10 @@ enum class PartyStanding { willGet, willGive, settled };
 
 namespace party_book {
 
-// The rows of a store's list, in its order, with each party's balance from the ledger engine.
-QList<PartyBookRow> rowsOf(const QList<CustomerModel>& customers, const PartyLedger& ledger);
-QList<PartyBookRow> rowsOf(const QList<SupplierModel>& suppliers, const PartyLedger& ledger);
+// The rows of a store's list, in its order, with each party's balance from the books' figures;
+// without them (not read yet) every row's balance is unknown.
+QList<PartyBookRow> rowsOf(const QList<CustomerModel>& customers, const PartyLedger* ledger);
+QList<PartyBookRow> rowsOf(const QList<SupplierModel>& suppliers, const PartyLedger* ledger);
 
 // The positions of the rows that pass, in the rows' order.
 QList<int> shown(const QList<PartyBookRow>& rows, const PartyBookQuery& query);

@@ -50,7 +50,8 @@ void UnifiedPartyList::rebuild(const QString& tab, const Sources& s)
             seen.insert(key);
             const QString id = c.id.value_or(QString());
             add({id, c.name, c.phoneNumber, PartyItemType::customer, s.ledger ? s.ledger->balanceOf(PartyKind::customer, id) : Money(),
-                 c.createdAt.value_or(s.now), c.riskScore, std::nullopt, photoOf(c.photoUrl, c.businessId, PartyItemType::customer, id, s)});
+                 c.createdAt.value_or(s.now), c.riskScore, std::nullopt, photoOf(c.photoUrl, c.businessId, PartyItemType::customer, id, s),
+                 s.ledger != nullptr});
         }
     }
     if ((all || tab == kSuppliers) && s.suppliers) {
@@ -62,7 +63,8 @@ void UnifiedPartyList::rebuild(const QString& tab, const Sources& s)
             seen.insert(key);
             const QString id = sp.id.value_or(QString());
             add({id, sp.name, sp.phoneNumber, PartyItemType::supplier, s.ledger ? s.ledger->balanceOf(PartyKind::supplier, id) : Money(),
-                 sp.createdAt.value_or(s.now), 100, std::nullopt, photoOf(sp.photoUrl, sp.businessId, PartyItemType::supplier, id, s)});
+                 sp.createdAt.value_or(s.now), 100, std::nullopt, photoOf(sp.photoUrl, sp.businessId, PartyItemType::supplier, id, s),
+                 s.ledger != nullptr});
         }
     }
     if ((all || tab == kBanks) && s.banks) {

@@ -39,6 +39,7 @@ public:
         const QList<CustomerModel>* customers = nullptr;
         const QList<SupplierModel>* suppliers = nullptr;
         const QList<BankParty>* banks = nullptr;
+        // The books' balances; none while not read, when every customer's and supplier's is unknown.
         const PartyLedger* ledger = nullptr;
         // The photo the media map holds for a record without one; none when not known.
         std::function<std::optional<QString>(const QString& businessId, PartyItemType type, const QString& id)> mirroredPhoto;

@@ -3,7 +3,9 @@
 #include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
 #include "features/ledger/data/ledger_groups.h"
-#include "features/ledger/state/party_ledger_notifier.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/ledger/state/book_store_watch.h"
+#include "features/suppliers/state/supplier_notifier.h"
 
 namespace tv {
 
@@ -25,37 +27,26 @@ PartyBalancesNotifier::PartyBalancesNotifier(ProviderScope& scope, QObject* pare
     : QueryNotifier(scope.context(), QStringLiteral("partyBalances"),
                     {QStringLiteral("transactions"), QStringLiteral("cash_entries"), QStringLiteral("expense_entries"),
                      QStringLiteral("customers"), QStringLiteral("suppliers")},
-                    [&scope](QString businessId) { return readBalances(scope.context(), std::move(businessId)); }, parent),
-      m_scope(scope)
+                    [&scope](QString businessId) { return readBalances(scope.context(), std::move(businessId)); }, parent)
 {
-    // This device's own writes reach the stores first: the books are read again after them, once
-    // more at most while a read is under way, so a burst of changes queues no pile of reads.
-    // The ledger engine hears of every change of the entries (ledger, cash book, expenses) and of
-    // both parties' lists.
-    connect(&partyLedgerProvider(scope), &Notifier::changed, this, [this] {
-        if (state().isLoading())
-            m_readAgain = true;
-        else
-            invalidate();
-    });
-    connect(this, &Notifier::changed, this, [this] {
-        if (m_readAgain && !state().isLoading()) {
-            m_readAgain = false;
-            invalidate();
-        }
-    });
+    // This device's own writes: once per turn of the event loop, and a read asked for while one
+    // is under way runs once after it, so a burst of changes queues no pile of reads.
+    m_watch = new BookStoreWatch(scope, &isPartyBookStore, [this] { invalidate(); }, this);
 }
 
-const PartyLedger& PartyBalancesNotifier::balances() const
+const PartyLedger* PartyBalancesNotifier::balances() const
 {
-    if (state().loaded() && state().value && *state().value)
-        return **state().value;
-    return partyLedgerProvider(m_scope).ledger();
+    return state().value ? state().value->get() : nullptr;
 }
 
 PartyBalancesNotifier& partyBalancesProvider(ProviderScope& scope)
 {
     return scope.get<PartyBalancesNotifier>([&scope] { return new PartyBalancesNotifier(scope); }, KeepAlive::yes);
+}
+
+bool isPartyBookStore(QObject* store)
+{
+    return BookStoreWatch::isEntryStore(store) || qobject_cast<CustomerNotifier*>(store) || qobject_cast<SupplierNotifier*>(store);
 }
 
 } // namespace tv

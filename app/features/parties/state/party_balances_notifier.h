@@ -1,8 +1,9 @@
 #pragma once
 // The balances of every customer and supplier of the active business, and the totals of both
 // kinds, read from the books by their aggregates on the database worker (ledger_groups): the
-// party lists show these. While a read is under way (after a write of this device, a pull, a
-// business switch) they show the ledger engine's figures over the stores' lists, which agree.
+// party lists show these. Read again after this device's writes to the entries or the parties,
+// and on rows of those tables pulled from the backend; while it reads again the last answer
+// stays; before the first answer of a business there are none.
 #include "core/providers/query_notifier.h"
 #include "core/providers/query_state.h"
 #include "features/ledger/services/party_ledger.h"
@@ -11,6 +12,7 @@
 
 namespace tv {
 
+class BookStoreWatch;
 class ProviderScope;
 
 // The engine over the book's groups: balanceOf and netBalance as over the whole lists.
@@ -21,14 +23,16 @@ class PartyBalancesNotifier : public QueryNotifier<QueryState<PartyBalances>> {
 public:
     PartyBalancesNotifier(ProviderScope& scope, QObject* parent = nullptr);
 
-    // The figures the lists show now: the books' once read and current, else the engine's.
-    const PartyLedger& balances() const;
+    // The figures the books gave last for the active business; none before its first answer.
+    const PartyLedger* balances() const;
 
 private:
-    ProviderScope& m_scope;
-    bool m_readAgain = false;
+    BookStoreWatch* m_watch = nullptr;
 };
 
 PartyBalancesNotifier& partyBalancesProvider(ProviderScope& scope);
+
+// The stores whose writes change a party's entries or balance: the entries' and both parties'.
+bool isPartyBookStore(QObject* store);
 
 } // namespace tv

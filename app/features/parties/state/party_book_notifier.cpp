@@ -2,7 +2,6 @@
 
 #include "features/customers/state/customer_notifier.h"
 #include "features/parties/state/party_balances_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
 namespace tv {
@@ -25,27 +24,15 @@ PartyBookNotifier::Status statusOf(const ListState<Record>& s)
 PartyBookNotifier::PartyBookNotifier(ProviderScope& scope, PartyKind kind, QObject* parent)
     : Notifier(parent), m_scope(scope), m_kind(kind)
 {
-    // The store first: creating it starts a load that already reaches the ledger.
     Notifier& store = kind == PartyKind::customer ? static_cast<Notifier&>(customersProvider(scope)) : suppliersProvider(scope);
-    m_ledger = &partyLedgerProvider(scope);
-    // The stores hand every change of their list to the ledger, so its announcement covers both;
-    // only a change of the loading state is the store's alone.
-    connect(m_ledger, &Notifier::changed, this, &PartyBookNotifier::rebuild);
-    // The balances shown are the books' own, once read.
+    connect(&store, &Notifier::changed, this, &PartyBookNotifier::rebuild);
     connect(&partyBalancesProvider(scope), &Notifier::changed, this, &PartyBookNotifier::rebuild);
-    connect(&store, &Notifier::changed, this, [this] {
-        const Status now = m_kind == PartyKind::customer ? statusOf(customersProvider(m_scope).state()) : statusOf(suppliersProvider(m_scope).state());
-        if (now != m_status)
-            rebuild();
-    });
     rebuild();
 }
 
 void PartyBookNotifier::rebuild()
 {
-    if (!m_ledger)
-        return;
-    const PartyLedger& ledger = partyBalancesProvider(m_scope).balances();
+    const PartyLedger* ledger = partyBalancesProvider(m_scope).balances();
     if (m_kind == PartyKind::customer) {
         const auto& s = customersProvider(m_scope).state();
         m_status = statusOf(s);
@@ -55,7 +42,8 @@ void PartyBookNotifier::rebuild()
         m_status = statusOf(s);
         m_rows = party_book::rowsOf(s.listOrEmpty(), ledger);
     }
-    m_net = ledger.netBalance(m_kind);
+    m_balancesRead = ledger != nullptr;
+    m_net = ledger ? ledger->netBalance(m_kind) : NetLedgerBalance();
     m_shown = party_book::shown(m_rows, m_query);
     emit changed();
 }

@@ -1,17 +1,14 @@
 #pragma once
 // One list screen's view of the customer or supplier store: every party with its balance from
-// the ledger engine, the query the screen applies, the rows that pass it and the totals. The
-// rows follow the store and the ledger; a new query only filters again.
+// the books (PartyBalancesNotifier), the query the screen applies, the rows that pass it and the
+// totals. The rows follow the store and the balances; a new query only filters again.
 #include "core/providers/notifier.h"
 #include "features/ledger/services/party_ledger.h"
 #include "features/parties/services/party_book.h"
 
-#include <QtCore/QPointer>
-
 namespace tv {
 
 class ProviderScope;
-class PartyLedgerNotifier;
 
 class PartyBookNotifier : public Notifier {
     Q_OBJECT
@@ -28,6 +25,8 @@ public:
     const PartyBookRow& shownRow(int i) const { return m_rows.at(m_shown.at(i)); }
     const PartyBookQuery& query() const { return m_query; }
     NetLedgerBalance net() const { return m_net; }
+    // False until the books' balances are read: the rows' balances and net() are unknown then.
+    bool balancesRead() const { return m_balancesRead; }
 
     void setQuery(PartyBookQuery query);
     // Re-reads the store and the ledger now.
@@ -36,12 +35,12 @@ public:
 private:
     ProviderScope& m_scope;
     PartyKind m_kind;
-    QPointer<PartyLedgerNotifier> m_ledger;
     Status m_status = Status::loading;
     QList<PartyBookRow> m_rows;
     QList<int> m_shown;
     PartyBookQuery m_query;
     NetLedgerBalance m_net;
+    bool m_balancesRead = false;
 };
 
 } // namespace tv

@@ -4,7 +4,6 @@
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/parties/state/party_balances_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/parties/state/party_name_maps_provider.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
@@ -13,7 +12,7 @@ namespace tv {
 namespace {
 
 template <typename Record>
-ListState<PartyBookRow> deskList(const ListState<Record>& store, const PartyLedger& ledger)
+ListState<PartyBookRow> deskList(const ListState<Record>& store, const PartyLedger* ledger)
 {
     ListState<PartyBookRow> out{ListState<PartyBookRow>::Status(int(store.status)), std::nullopt, store.error};
     if (store.list)
@@ -25,7 +24,7 @@ ListState<PartyBookRow> deskList(const ListState<Record>& store, const PartyLedg
 
 ListState<PartyBookRow> PartyDeskSource::parties() const
 {
-    const PartyLedger& ledger = partyBalancesProvider(*m_scope).balances();
+    const PartyLedger* ledger = partyBalancesProvider(*m_scope).balances();
     if (m_kind == PartyKind::customer)
         return deskList(customersProvider(*m_scope).state(), ledger);
     return deskList(suppliersProvider(*m_scope).state(), ledger);
@@ -41,14 +40,16 @@ std::optional<PartyBookRow> PartyDeskSource::party(const QString& id) const
     return std::nullopt;
 }
 
-Money PartyDeskSource::balance(const QString& id) const
+std::optional<Money> PartyDeskSource::balance(const QString& id) const
 {
-    return partyBalancesProvider(*m_scope).balances().balanceOf(m_kind, id);
+    const PartyLedger* ledger = partyBalancesProvider(*m_scope).balances();
+    return ledger ? std::optional<Money>(ledger->balanceOf(m_kind, id)) : std::nullopt;
 }
 
-NetLedgerBalance PartyDeskSource::totals() const
+std::optional<NetLedgerBalance> PartyDeskSource::totals() const
 {
-    return partyBalancesProvider(*m_scope).balances().netBalance(m_kind);
+    const PartyLedger* ledger = partyBalancesProvider(*m_scope).balances();
+    return ledger ? std::optional<NetLedgerBalance>(ledger->netBalance(m_kind)) : std::nullopt;
 }
 
 PartyNameMaps PartyDeskSource::names() const
@@ -68,7 +69,7 @@ QList<Notifier*> PartyDeskSource::watched() const
 {
     Notifier* store = m_kind == PartyKind::customer ? static_cast<Notifier*>(&customersProvider(*m_scope))
                                                     : static_cast<Notifier*>(&suppliersProvider(*m_scope));
-    return {store, &partyLedgerProvider(*m_scope), &partyBalancesProvider(*m_scope)};
+    return {store, &partyBalancesProvider(*m_scope)};
 }
 
 void PartyDeskSource::reload() const

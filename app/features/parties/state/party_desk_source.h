@@ -23,13 +23,14 @@ public:
     ListState<PartyBookRow> parties() const;
     // The party of this id among all loaded parties (archived ones too).
     std::optional<PartyBookRow> party(const QString& id) const;
-    Money balance(const QString& id) const;
-    NetLedgerBalance totals() const;
+    // None until the books' balances are read.
+    std::optional<Money> balance(const QString& id) const;
+    std::optional<NetLedgerBalance> totals() const;
     // The names the party on the other side of an entry is found among.
     PartyNameMaps names() const;
     std::optional<CashEntryModel> cashMirror(const QString& entryId) const;
 
-    // What the view watches: the party store and the ledger engine.
+    // What the view watches: the party store and the books' balances.
     QList<Notifier*> watched() const;
 
     // Starts the party store and the cash book loading again, without waiting.

@@ -3,10 +3,9 @@
 #include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/clock.h"
-#include "features/customers/state/customer_notifier.h"
 #include "features/ledger/data/party_feed.h"
 #include "features/ledger/state/book_store_watch.h"
-#include "features/suppliers/state/supplier_notifier.h"
+#include "features/parties/state/party_balances_notifier.h"
 
 namespace tv {
 
@@ -59,10 +58,7 @@ PartyFeedNotifier::PartyFeedNotifier(ProviderScope& scope, std::shared_ptr<Asked
       m_scope(scope), m_asked(std::move(asked))
 {
     // The entries and both kinds of party decide the rows and the balance.
-    const auto follows = [](QObject* store) {
-        return BookStoreWatch::isEntryStore(store) || qobject_cast<CustomerNotifier*>(store) || qobject_cast<SupplierNotifier*>(store);
-    };
-    m_watch = new BookStoreWatch(scope, follows, [this] { invalidate(); }, this);
+    m_watch = new BookStoreWatch(scope, &isPartyBookStore, [this] { invalidate(); }, this);
 }
 
 PartyFeedNotifier::~PartyFeedNotifier() = default;

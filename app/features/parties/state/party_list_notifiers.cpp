@@ -8,7 +8,6 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/parties/services/bank_parties.h"
 #include "features/parties/state/party_balances_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
 namespace tv {
@@ -31,7 +30,7 @@ FilteredPartiesNotifier::FilteredPartiesNotifier(ProviderScope& scope, QString t
     : StateNotifier({}, parent), m_scope(scope), m_tab(std::move(tab))
 {
     for (Notifier* source : std::initializer_list<Notifier*>{&customersProvider(scope), &suppliersProvider(scope),
-                                                             &partyLedgerProvider(scope), &partyBalancesProvider(scope),
+                                                             &partyBalancesProvider(scope),
                                                              &bankPartiesProvider(scope)})
         connect(source, &Notifier::changed, this, &FilteredPartiesNotifier::rebuild);
     for (Notifier* view : std::initializer_list<Notifier*>{&partySearchQueryProvider(scope, m_tab), &partyFilterTypeProvider(scope, m_tab),
@@ -49,7 +48,7 @@ void FilteredPartiesNotifier::rebuild()
     sources.customers = &customers;
     sources.suppliers = &suppliers;
     sources.banks = &banks;
-    sources.ledger = &partyBalancesProvider(m_scope).balances();
+    sources.ledger = partyBalancesProvider(m_scope).balances();
     sources.mirroredPhoto = [](const QString& business, PartyItemType type, const QString& id) {
         return EntityMediaService::instance().getMirroredUrl(business, mediaOf(type), id);
     };

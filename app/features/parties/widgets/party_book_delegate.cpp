@@ -137,10 +137,11 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     p->setPen(colour);
     const double amountTop = box.center().y() - lineHeight;
     p->drawText(QRectF(amount.left(), amountTop, amount.width(), lineHeight), trail,
-                party_book::amountText(currencyProvider().state().symbol(), row.balance));
+                row.balanceRead ? party_book::amountText(currencyProvider().state().symbol(), row.balance) : translate(QStringLiteral("Loading…")));
     p->setFont(small);
-    p->drawText(QRectF(amount.left(), amountTop + lineHeight, amount.width(), lineHeight), trail,
-                translate(party_book::standingText(party_book::standing(row.owed))));
+    if (row.balanceRead)
+        p->drawText(QRectF(amount.left(), amountTop + lineHeight, amount.width(), lineHeight), trail,
+                    translate(party_book::standingText(party_book::standing(row.owed))));
 
     p->setPen(QPen(c.fieldBorder, 1));
     const double lineY = option.rect.bottom() + 0.5;

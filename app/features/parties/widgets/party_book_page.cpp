@@ -337,8 +337,9 @@ void PartyBookPage::refresh()
     m_getCaption->setText(m_texts.getTotal);
     m_giveCaption->setText(m_texts.giveTotal);
     const QString symbol = currencyProvider().state().symbol();
-    m_getAmount->setText(party_book::amountText(symbol, m_book->net().toGet));
-    m_giveAmount->setText(party_book::amountText(symbol, m_book->net().toGive));
+    const bool read = m_book->balancesRead();
+    m_getAmount->setText(read ? party_book::amountText(symbol, m_book->net().toGet) : translate(QStringLiteral("Loading…")));
+    m_giveAmount->setText(read ? party_book::amountText(symbol, m_book->net().toGive) : translate(QStringLiteral("Loading…")));
     for (int i = 0; i < m_tabs.size(); ++i)
         m_tabs[i]->setText(m_texts.tabLabels.value(i));
     m_add->setText(m_texts.addLabel);

@@ -92,9 +92,10 @@ public:
         p->setFont(amountFont);
         p->setPen(colour);
         p->drawText(QRectF(amount.left(), top.top(), amount.width(), top.height()), trail,
-                    party_book::amountText(*m_symbol, party.balance));
+                    party.balanceRead ? party_book::amountText(*m_symbol, party.balance) : translate(QStringLiteral("Loading…")));
         p->setFont(small);
-        p->drawText(QRectF(amount.left(), bottom.top(), amount.width(), bottom.height()), trail, translate(party_desk::rowLabel(tone)));
+        if (party.balanceRead)
+            p->drawText(QRectF(amount.left(), bottom.top(), amount.width(), bottom.height()), trail, translate(party_desk::rowLabel(tone)));
         p->restore();
     }
 
@@ -287,15 +288,15 @@ void PartyDeskListPane::restyle()
     m_list->viewport()->update();
 }
 
-void PartyDeskListPane::setTotals(const NetLedgerBalance& totals, const QString& symbol)
+void PartyDeskListPane::setTotals(const std::optional<NetLedgerBalance>& totals, const QString& symbol)
 {
     const auto put = [](QLabel* label, const QString& text) {
         label->setToolTip(text);
         label->setText(text);
         label->setProperty("tvFullText", text);
     };
-    put(m_giveAmount, party_book::amountText(symbol, totals.toGive));
-    put(m_getAmount, party_book::amountText(symbol, totals.toGet));
+    put(m_giveAmount, totals ? party_book::amountText(symbol, totals->toGive) : translate(QStringLiteral("Loading…")));
+    put(m_getAmount, totals ? party_book::amountText(symbol, totals->toGet) : translate(QStringLiteral("Loading…")));
     fitTotals();
 }
 

@@ -28,7 +28,8 @@ public:
 
     QSize sizeHint() const override;
 
-    void setTotals(const NetLedgerBalance& totals, const QString& symbol);
+    // None: the totals are not read yet.
+    void setTotals(const std::optional<NetLedgerBalance>& totals, const QString& symbol);
     // The store's state (loading, error, data) and the parties shown now.
     void setParties(const ListState<PartyBookRow>& state, QList<PartyBookRow> shown, const QString& selectedId, const QString& symbol);
     void setFilter(PartyBookFilter filter);

@@ -322,6 +322,15 @@ QCoro::Task<> PartyDeskView::pickPhoto()
         SnackBar::show(self, translate(QStringLiteral("Could not update photo.")), SnackKind::error);
 }
 
+bool PartyDeskView::balanceShown(const PartyBookRow& party)
+{
+    // A reminder names the balance: never one not read yet.
+    if (party.balanceRead)
+        return true;
+    SnackBar::show(this, translate(QStringLiteral("The balance is still loading.")), SnackKind::info);
+    return false;
+}
+
 QString PartyDeskView::reminderText(bool forWhatsApp) const
 {
     const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
@@ -331,7 +340,7 @@ QString PartyDeskView::reminderText(bool forWhatsApp) const
     const ReminderFacts facts{.partyName = party->name,
                               .businessName = PartyReminder::businessName(business ? std::optional<QString>(business->name) : std::nullopt),
                               .currencySymbol = currencyProvider().state().symbol(),
-                              .balance = m_source.balance(party->id)};
+                              .balance = m_source.balance(party->id).value_or(Money())};
     if (kind() == PartyKind::supplier)
         return PartyReminder::forSupplier(facts);
     return PartyReminder::forCustomer(facts, forWhatsApp ? ReminderForm::whatsApp : ReminderForm::sms,
@@ -342,6 +351,8 @@ QCoro::Task<> PartyDeskView::sendWhatsApp()
 {
     const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
     if (!party)
+        co_return;
+    if (!balanceShown(*party))
         co_return;
     const QString digits = ReminderLinks::whatsAppDigits(party->phone);
     if (digits.isEmpty()) {
@@ -359,7 +370,7 @@ QCoro::Task<> PartyDeskView::sendWhatsApp()
 QCoro::Task<> PartyDeskView::sendSms()
 {
     const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
-    if (!party || kind() != PartyKind::customer)
+    if (!party || kind() != PartyKind::customer || !balanceShown(*party))
         co_return;
     auto task = deliverSmsReminder(this, party->phone, reminderText(false));
     co_await std::move(task);

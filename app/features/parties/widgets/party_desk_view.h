@@ -63,6 +63,8 @@ public:
     QCoro::Task<> sendWhatsApp();
     QCoro::Task<> sendSms();
     QCoro::Task<> report(bool forPrint);
+    // False (and a note shown) while the party's balance is not read yet.
+    bool balanceShown(const PartyBookRow& party);
     // The reminder the selected party is sent: by WhatsApp, else by SMS (customers only).
     QString reminderText(bool forWhatsApp) const;
 

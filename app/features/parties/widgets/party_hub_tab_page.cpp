@@ -6,7 +6,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "features/banks/state/bank_balance_providers.h"
-#include "features/ledger/state/party_ledger_notifier.h"
+#include "features/parties/state/party_balances_notifier.h"
 #include "features/parties/state/party_list_notifiers.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
@@ -74,7 +74,7 @@ PartyHubTabPage::PartyHubTabPage(ProviderScope& scope, int tabIndex, QWidget* pa
     connect(m_list, &PartyListView::partyChosen, this, &PartyHubTabPage::partyChosen);
     connect(m_add, &QPushButton::clicked, this, [this] { emit addRequested(party_hub::tabs()[m_index].addRoute); });
     connect(m_summary, &PartySummaryCard::opened, this, &PartyHubTabPage::allEntriesRequested);
-    connect(&partyLedgerProvider(scope), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
+    connect(&partyBalancesProvider(scope), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
     connect(&bankNetBalanceProvider(scope), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
     connect(&currencyProvider(), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
     connect(&localeProvider(), &Notifier::changed, this, &PartyHubTabPage::restyle);
@@ -88,14 +88,13 @@ void PartyHubTabPage::refreshFigures()
     const QString currency = currencyProvider().state().symbol();
     PartyHubFigures figures;
     switch (m_index) {
-    case 0: {
-        const NetLedgerBalance net = partyLedgerProvider(m_scope).netBalance(PartyKind::customer);
-        figures = party_hub::customerFigures(net.toGet, net.toGive);
-        break;
-    }
+    case 0:
     case 1: {
-        const NetLedgerBalance net = partyLedgerProvider(m_scope).netBalance(PartyKind::supplier);
-        figures = party_hub::supplierFigures(net.toGet, net.toGive);
+        const PartyKind kind = m_index == 0 ? PartyKind::customer : PartyKind::supplier;
+        const PartyLedger* balances = partyBalancesProvider(m_scope).balances();
+        const NetLedgerBalance net = balances ? balances->netBalance(kind) : NetLedgerBalance();
+        figures = kind == PartyKind::customer ? party_hub::customerFigures(net.toGet, net.toGive) : party_hub::supplierFigures(net.toGet, net.toGive);
+        figures.read = balances != nullptr;
         break;
     }
     default:

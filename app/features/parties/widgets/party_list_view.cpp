@@ -136,12 +136,12 @@ public:
 
 QString PartyListView::balanceMeaning(const UnifiedPartyItem& item)
 {
-    return translate(party_hub::balanceMeaning(item).label);
+    return item.balanceRead ? translate(party_hub::balanceMeaning(item).label) : QString();
 }
 
 QString PartyListView::amountText(const UnifiedPartyItem& item)
 {
-    return party_hub::amountText(item, currencyProvider().state().symbol());
+    return item.balanceRead ? party_hub::amountText(item, currencyProvider().state().symbol()) : translate(QStringLiteral("Loading…"));
 }
 
 void PartyListView::setEmptyState(QWidget* empty)

@@ -58,8 +58,9 @@ PartySummaryCard::PartySummaryCard(QWidget* parent) : QFrame(parent)
 void PartySummaryCard::setFigures(const PartyHubFigures& figures, const QString& currency)
 {
     m_figures = figures;
-    m_firstFigure->setText(party_hub::figureText(figures.first, currency));
-    m_secondFigure->setText(party_hub::figureText(figures.second, currency));
+    const QString loading = translate(QStringLiteral("Loading…"));
+    m_firstFigure->setText(figures.read ? party_hub::figureText(figures.first, currency) : loading);
+    m_secondFigure->setText(figures.read ? party_hub::figureText(figures.second, currency) : loading);
     restyle();
 }
 

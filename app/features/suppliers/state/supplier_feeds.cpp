@@ -12,11 +12,6 @@ Money supplierBalanceProvider(ProviderScope& scope, const QString& supplierId)
     return partyLedgerProvider(scope).balance(PartyKind::supplier, supplierId);
 }
 
-QList<LedgerRow> supplierTransactionsWithRunningBalanceProvider(ProviderScope& scope, const QString& supplierId)
-{
-    return partyLedgerProvider(scope).runningBalance(PartyKind::supplier, supplierId);
-}
-
 NetLedgerBalance suppliersNetBalanceProvider(ProviderScope& scope)
 {
     return partyLedgerProvider(scope).netBalance(PartyKind::supplier);

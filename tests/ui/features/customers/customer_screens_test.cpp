@@ -23,6 +23,7 @@
 #include "features/suppliers/screens/supplier_list_screen.h"
 #include "features/suppliers/screens/supplier_pages.h"
 #include "ui/features/screen_test.h"
+#include "support/party_balances_wait.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -113,6 +114,7 @@ TEST_F(CustomerScreensTest, ListToAddFormToTheNewRowByKeyboardOnly)
     list = shown<CustomerListScreen>(view);
     ASSERT_TRUE(list);
     ASSERT_TRUE(test::waitUntil([&] { return rowNames(*list) == QStringList{"Sajid Khan"}; }));
+    ASSERT_TRUE(test::waitForPartyBalances(context().scope())) << "the balance is read from the books after the save";
     const auto row = list->model()->index(0).data(PartyBookModel::RowRole).value<PartyBookRow>();
     EXPECT_EQ(party_book::amountText("Rs.", row.balance), "Rs. 500");
     EXPECT_EQ(party_book::standingText(party_book::standing(row.owed)), "You will give");
@@ -209,6 +211,7 @@ TEST_F(CustomerScreensTest, KeptSearchFiltersWhileTheFieldOpensClosed)
     add("Green Grocers", "0321 7654321", 300);
     add("Ali Khan", "0300 1112223", 0, " 35202-1234567-1 ");
     add("Zahid", "0300 9998887", -1234);
+    ASSERT_TRUE(test::waitForPartyBalances(context().scope()));
     {
         CustomerListScreen page;
         page.resize(400, 800);

@@ -9,6 +9,7 @@
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
+#include "support/party_balances_wait.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -29,6 +30,7 @@ protected:
         ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Khalid Mehmood", .phone = "0321 7654321", .openingBalance = Money::fromRupees(-800)})));
         ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Madina Traders", .phone = "042 35761234", .openingBalance = Money::fromRupees(45000)})));
         ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Green Mart", .phone = "", .openingBalance = Money()})));
+        ASSERT_TRUE(test::waitForPartyBalances(context().scope()));
         bankPartiesProvider(context().scope()).setState({BankParty{"b1", "biz", "Meezan Bank", "0123-4567890", "MEZN", {}, {}, Money::fromRupees(70250)}});
         partySortTypeProvider(context().scope(), "All").setState(PartySortType::highAmount);
     }

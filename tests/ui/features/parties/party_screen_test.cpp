@@ -28,6 +28,7 @@
 #include "core/platform/plugin_registry.h"
 #include "core/widgets/snack_bar.h"
 #include "ui/features/screen_test.h"
+#include "support/party_balances_wait.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
@@ -55,6 +56,7 @@ protected:
         ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Bilal Ahmed", .phone = "0333 5551234", .openingBalance = Money()})));
         ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Madina Traders", .phone = "042 35761234", .openingBalance = Money::fromRupees(45000)})));
         ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Green Mart", .phone = "042 35769999", .openingBalance = Money::fromRupees(-2000)})));
+        ASSERT_TRUE(test::waitForPartyBalances(context().scope()));
         BankNotifier& banks = bankAccountsProvider(context().scope());
         ASSERT_TRUE(test::waitUntil([&] { return !banks.state().isLoading(); }));
         ASSERT_TRUE(test::run(banks.addBank({.accountNumber = "0123-4567890", .accountTitle = "Ali Raza", .bankCode = "MEZN",

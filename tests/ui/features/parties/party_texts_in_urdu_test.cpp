@@ -27,6 +27,7 @@
 #include "features/suppliers/widgets/add_supplier_dialog.h"
 #include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
+#include "support/party_balances_wait.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QPaintEngine>
@@ -111,6 +112,7 @@ protected:
         ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Madina Traders", .phone = "0321 7654321", .openingBalance = Money::fromRupees(4500)})));
         customer = customersProvider().state().listOrEmpty().first();
         supplierId = *suppliersProvider().state().listOrEmpty().first().id;
+        ASSERT_TRUE(test::waitForPartyBalances(context().scope())) << "the rows paint their balances";
         test::run(localeProvider().setLocale(QStringLiteral("ur")));
         qApp->setLayoutDirection(Qt::RightToLeft);
         host.resize(1366, 768);

@@ -24,6 +24,7 @@
 #include "features/suppliers/widgets/add_supplier_dialog.h"
 #include "support/fake_plugins.h"
 #include "ui/features/screen_test.h"
+#include "support/party_balances_wait.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -99,6 +100,7 @@ TEST_F(SupplierScreensTest, ListToAddFormToTheNewRowByKeyboardOnly)
     QTest::keyClicks(focused(), "700");
     QTest::keyClick(focused(), Qt::Key_Return);
     ASSERT_TRUE(test::waitUntil([&] { return rowNames(*list) == QStringList{"Metro Wholesale"}; })) << "the new supplier shows without a reload";
+    ASSERT_TRUE(test::waitForPartyBalances(context().scope()));
     test::settle();
     EXPECT_FALSE(view.findChild<BottomSheet*>("addSupplierForm")) << "the form closes after a save";
     EXPECT_EQ(scalar("SELECT name || '|' || ifnull(address, 'null') || '|' || ifnull(notes, 'null') || '|' || cached_balance FROM suppliers"),
