@@ -22,6 +22,7 @@
 #include "core/services/business_service.h"
 #include "core/widgets/buttons.h"
 #include "features/products/screens/inventory_screen.h"
+#include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
@@ -116,7 +117,8 @@ void hold(const char* figure, const Spread& s, const char* goal)
 }
 
 // Turns the event loop until the page has answered what it was last asked (at most 60 s).
-bool answered(QApplication& app, const StockBookPageNotifier* page)
+template <typename Page>
+bool answered(QApplication& app, const Page* page)
 {
     QElapsedTimer waited;
     waited.start();
@@ -361,6 +363,8 @@ int main(int argc, char** argv)
             fresh->resize(400, 800);
             fresh->show();
             (void)fresh->grab();
+            // The screen reads the newest stretch of the history as it is made; the tab shows it.
+            answered(app, fresh->movementPage());
             r.time("movements", [&] {
                 fresh->tabs()->setCurrentIndex(InventoryScreen::movementsTab);
                 (void)fresh->grab();
