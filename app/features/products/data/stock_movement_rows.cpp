@@ -1,5 +1,7 @@
 #include "stock_movement_rows.h"
 
+#include "features/products/services/stock_desk_filter.h"
+
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/notice_log.h"
 
@@ -74,24 +76,45 @@ StockMovementPage page(SqliteConnection& c, const QString& businessId, const Sto
         binds << *query.productId;
     }
     StockMovementPage page;
+    page.query = query;
     page.offset = offset;
-    page.total = c.scalar("SELECT count(*) FROM stock_movements m" + where, binds).toLongLong();
-    if (limit <= 0 || offset >= page.total)
-        return page;
-    binds << limit << offset;
+    const QString search = query.search.trimmed().toLower();
     // Only the movements of the stretch meet their product's row.
-    const QByteArray sql = QByteArray("SELECT ") + kColumns + " FROM (SELECT m.*, m.rowid AS row_at FROM stock_movements m" + where
-                           + " ORDER BY m.moved_at DESC, m.rowid DESC LIMIT ? OFFSET ?) m"
-                             " LEFT JOIN products p ON p.id = m.product_id AND p.business_id = m.business_id"
-                             " ORDER BY m.moved_at DESC, m.row_at DESC";
+    const auto select = [&where](const QByteArray& limit) {
+        return QByteArray("SELECT ") + kColumns + " FROM (SELECT m.*, m.rowid AS row_at FROM stock_movements m" + where
+               + " ORDER BY m.moved_at DESC, m.rowid DESC" + limit + ") m"
+                 " LEFT JOIN products p ON p.id = m.product_id AND p.business_id = m.business_id"
+                 " ORDER BY m.moved_at DESC, m.row_at DESC";
+    };
     int skipped = 0;
-    page.rows.reserve(limit);
-    c.eachRow(sql, binds, [&](const SqliteCells& cells) {
-        if (std::optional<StockMovement> m = movementOf(cells))
-            page.rows.append(std::move(*m));
-        else
-            ++skipped;
-    });
+    if (search.isEmpty()) {
+        page.total = c.scalar("SELECT count(*) FROM stock_movements m" + where, binds).toLongLong();
+        if (limit <= 0 || offset >= page.total)
+            return page;
+        binds << limit << offset;
+        page.rows.reserve(limit);
+        c.eachRow(select(" LIMIT ? OFFSET ?"), binds, [&](const SqliteCells& cells) {
+            if (std::optional<StockMovement> m = movementOf(cells))
+                page.rows.append(std::move(*m));
+            else
+                ++skipped;
+        });
+    } else {
+        // What a row shows is the record's reading of its note: every row is read, only the found
+        // ones of the stretch are kept.
+        c.eachRow(select({}), binds, [&](const SqliteCells& cells) {
+            std::optional<StockMovement> m = movementOf(cells);
+            if (!m) {
+                ++skipped;
+                return;
+            }
+            if (!stock_desk::historyFinds(*m, search, query.locale))
+                return;
+            if (page.total >= offset && page.total < qsizetype(offset) + limit)
+                page.rows.append(std::move(*m));
+            ++page.total;
+        });
+    }
     if (skipped > 0)
         notice(QStringLiteral("Skipped unreadable stock movement rows: "), QString::number(skipped));
     return page;

@@ -128,6 +128,39 @@ TEST_F(StockMovementRowsTest, EachRowIsTheRecordItsJsonMakesNamedFromTheCatalogu
     EXPECT_EQ(page.rows[1], *StockMovement::fromJson(bare.toJson())) << "a movement without a time is the oldest, and has no name";
 }
 
+// A search counts and pages what it finds, as the history shows the notes (see stock_desk::historyFinds).
+TEST_F(StockMovementRowsTest, ASearchPagesWhatItFindsInOneProductsHistory)
+{
+    for (int i = 0; i < 6; ++i)
+        file->run("INSERT INTO stock_movements (id, business_id, product_id, direction, quantity, reference_type, notes, moved_at) "
+                  "VALUES (?, 'shop', ?, 'stock_in', 1, ?, ?, ?)",
+                  {QStringLiteral("m%1").arg(i), i == 5 ? "tea" : "rice", i % 2 == 0 ? "bulk_update" : "manual",
+                   i % 3 == 0 ? "Bill 77 from Metro" : "Counted", QStringLiteral("2026-06-0%1T10:00:00.000Z").arg(i + 1)});
+    struct Case {
+        const char* search;
+        int offset;
+        int limit;
+        QStringList ids;
+        qsizetype total;
+    };
+    const Case cases[] = {
+        {"  ", 0, 10, {"m4", "m3", "m2", "m1", "m0"}, 5},
+        {" METRO ", 0, 10, {"m3", "m0"}, 2},
+        {"bulk", 0, 10, {"m4", "m2", "m0"}, 3},
+        {"bulk", 1, 1, {"m2"}, 3},
+        {"bulk", 3, 5, {}, 3},
+        {"nothing like it", 0, 10, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.search) + " from " + std::to_string(c.offset));
+        const StockMovementQuery query{.productId = QStringLiteral("rice"), .search = QString::fromLatin1(c.search)};
+        const StockMovementPage page = stock_movement_rows::page(*file, "shop", query, c.offset, c.limit);
+        EXPECT_EQ(idsOf(page), c.ids);
+        EXPECT_EQ(page.total, c.total);
+        EXPECT_EQ(page.query, query);
+    }
+}
+
 TEST_F(StockMovementRowsTest, AnUnreadableRowCostsOnlyItself)
 {
     put("good", "rice", "2026-06-01T10:00:00.000Z");

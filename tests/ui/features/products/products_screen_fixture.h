@@ -8,6 +8,7 @@
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_figures_notifier.h"
+#include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
@@ -45,6 +46,15 @@ protected:
     static bool pageRead(const StockBookPageNotifier* page)
     {
         const bool read = page && waitUntil([page] { return page->state().loaded(); });
+        settle();
+        return read;
+    }
+    // A history read for what it is asked now (its product and search), and drawn.
+    static bool pageRead(const StockMovementPageNotifier* page)
+    {
+        const bool read = page && waitUntil([page] {
+            return page->state().loaded() && page->state().value && page->state().value->query == page->query();
+        });
         settle();
         return read;
     }
