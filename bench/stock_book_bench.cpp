@@ -25,7 +25,6 @@
 #include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_book_page_notifier.h"
-#include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/desktop_inventory_master_detail_view.h"
 #include "features/products/widgets/stock_desk_list_model.h"
 #include "startup/synced_tables.h"
@@ -134,14 +133,6 @@ bool answered(QApplication& app, const Page* page)
 
 } // namespace
 
-// Each opening reloads the movements off the GUI thread; the figures after it are taken once the
-// last of those reads is in, as a shop's screen stands a moment after it opened.
-void settleMovements(QApplication& app)
-{
-    QCoro::waitFor(stockMovementsProvider().reload());
-    app.processEvents();
-}
-
 // The wide window a shop PC shows: the desktop stock view in the page.
 void benchDesk(QApplication& app)
 {
@@ -164,7 +155,6 @@ void benchDesk(QApplication& app)
     });
     std::printf("opened with %lld rows listed\n", static_cast<long long>(listed));
     hold("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
-    settleMovements(app);
 
     InventoryScreen screen;
     screen.resize(1366, 768);
@@ -268,11 +258,10 @@ int main(int argc, char** argv)
         fillProducts(OfflineDatabase::instance().connection());
         fillMovements(OfflineDatabase::instance().connection());
         QCoro::waitFor(productsProvider().loadProducts());
-        QCoro::waitFor(stockMovementsProvider().reload());
         app.processEvents();
         GuiGapWatch gaps(2);
         std::printf("stock_book_bench: %lld products and %lld stock movements in the file, the stock book at 400 x 800\n",
-                    static_cast<long long>(kProducts), static_cast<long long>(stockMovementsProvider().state().size()));
+                    static_cast<long long>(kProducts), OfflineDatabase::instance().connection().scalar("SELECT count(*) FROM stock_movements").toLongLong());
 
         g_figures.push_back([] { std::printf("the stock book at 400 x 800\n"); });
         qsizetype listed = 0;
@@ -303,8 +292,7 @@ int main(int argc, char** argv)
         hold("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
         hold("first keystroke while the list arrives", open.spread("first keystroke"), "< 50 ms");
         hold("that keystroke's list read (worker, waited)", open.spread("first answer"), "none set; told for scale");
-        settleMovements(app);
-
+    
         // The narrow screen is closed before the wide one opens, as a window shows one of them.
         {
         InventoryScreen screen;

@@ -5,6 +5,8 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/notice_log.h"
 
+#include <algorithm>
+
 namespace tv::stock_movement_rows {
 
 namespace {
@@ -92,7 +94,7 @@ StockMovementPage page(SqliteConnection& c, const QString& businessId, const Sto
         if (limit <= 0 || offset >= page.total)
             return page;
         binds << limit << offset;
-        page.rows.reserve(limit);
+        page.rows.reserve(qsizetype(std::min<qint64>(limit, page.total - offset)));
         c.eachRow(select(" LIMIT ? OFFSET ?"), binds, [&](const SqliteCells& cells) {
             if (std::optional<StockMovement> m = movementOf(cells))
                 page.rows.append(std::move(*m));

@@ -11,6 +11,7 @@
 #include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "support/local_stock_movements.h"
 #include "ui/features/screen_test.h"
 
 #include <functional>
@@ -115,10 +116,9 @@ protected:
     // The product's movements after its opening stock, oldest first.
     static QList<StockMovement> bookedFor(const QString& productId)
     {
-        run(stockMovementsProvider().reload());
         QList<StockMovement> out;
-        for (const StockMovement& m : stockMovementsProvider().state())
-            if (m.productId == productId && m.referenceType != StockReference::opening)
+        for (const StockMovement& m : storedMovements(productId))
+            if (m.referenceType != StockReference::opening)
                 out.prepend(m);
         return out;
     }

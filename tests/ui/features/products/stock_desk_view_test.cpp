@@ -2,6 +2,7 @@
 // search and tabs, the first product chosen by itself, the chosen product's prices, attributes
 // and stock history, the quick stock in and out dialog booking through the product store, the
 // switch to the narrow stock book and back, and its pictures in English and Urdu.
+#include "support/local_stock_movements.h"
 #include "core/services/device_session_service.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
@@ -112,10 +113,9 @@ protected:
     // The product's movements after its opening stock, newest first.
     static QList<StockMovement> bookedFor(const QString& productId)
     {
-        test::run(stockMovementsProvider().reload());
         QList<StockMovement> out;
-        for (const StockMovement& m : stockMovementsProvider().state())
-            if (m.productId == productId && m.referenceType != StockReference::opening)
+        for (const StockMovement& m : test::storedMovements(productId))
+            if (m.referenceType != StockReference::opening)
                 out.append(m);
         return out;
     }
