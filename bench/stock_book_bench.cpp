@@ -218,10 +218,18 @@ void benchDesk(QApplication& app)
         // Rows down the list, and one of the products with many movements.
         for (const QString& id : {rows->index(3, 0).data(StockDeskListModel::IdRole).toString(),
                                   rows->index(11, 0).data(StockDeskListModel::IdRole).toString(), QStringLiteral("p-7")})
+        {
             r.time("select", [&] {
                 desk->select(id);
                 (void)screen.grab();
             });
+            // The history is read on the worker: its stretch is painted once it is in.
+            answered(app, desk->historyPage());
+            r.time("history shown", [&] {
+                app.processEvents();
+                (void)screen.grab();
+            });
+        }
         history = desk->historyList()->model()->rowCount();
         // A sale of the chosen product while the desk is open: the store moves its stock in place.
         StockMovementRequest sale;
@@ -246,7 +254,8 @@ void benchDesk(QApplication& app)
     hold("back to All Items (filter, paint)", rounds.spread("all items"), "< 16 ms");
     hold("page change: half-way down (scroll, paint)", rounds.spread("page change"), "< 50 ms");
     hold("that stretch shown once read (paint)", rounds.spread("page shown"), "< 50 ms");
-    hold("choose a product (details, history, paint)", rounds.spread("select"), "< 16 ms");
+    hold("choose a product (details, history asked, paint)", rounds.spread("select"), "< 16 ms");
+    hold("its history shown once read (paint)", rounds.spread("history shown"), "< 16 ms");
     hold("a sale while open (store, write, repaint)", rounds.spread("sale"), "none set; told for scale");
 }
 
