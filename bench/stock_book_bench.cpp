@@ -22,9 +22,9 @@
 #include "core/services/business_service.h"
 #include "core/widgets/buttons.h"
 #include "features/products/screens/inventory_screen.h"
+#include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_book_page_notifier.h"
-#include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/desktop_inventory_master_detail_view.h"
 #include "features/products/widgets/stock_desk_list_model.h"
 #include "startup/synced_tables.h"
@@ -116,7 +116,8 @@ void hold(const char* figure, const Spread& s, const char* goal)
 }
 
 // Turns the event loop until the page has answered what it was last asked (at most 60 s).
-bool answered(QApplication& app, const StockBookPageNotifier* page)
+template <typename Page>
+bool answered(QApplication& app, const Page* page)
 {
     QElapsedTimer waited;
     waited.start();
@@ -131,14 +132,6 @@ bool answered(QApplication& app, const StockBookPageNotifier* page)
 }
 
 } // namespace
-
-// Each opening reloads the movements off the GUI thread; the figures after it are taken once the
-// last of those reads is in, as a shop's screen stands a moment after it opened.
-void settleMovements(QApplication& app)
-{
-    QCoro::waitFor(stockMovementsProvider().reload());
-    app.processEvents();
-}
 
 // The wide window a shop PC shows: the desktop stock view in the page.
 void benchDesk(QApplication& app)
@@ -162,7 +155,6 @@ void benchDesk(QApplication& app)
     });
     std::printf("opened with %lld rows listed\n", static_cast<long long>(listed));
     hold("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
-    settleMovements(app);
 
     InventoryScreen screen;
     screen.resize(1366, 768);
@@ -226,10 +218,18 @@ void benchDesk(QApplication& app)
         // Rows down the list, and one of the products with many movements.
         for (const QString& id : {rows->index(3, 0).data(StockDeskListModel::IdRole).toString(),
                                   rows->index(11, 0).data(StockDeskListModel::IdRole).toString(), QStringLiteral("p-7")})
+        {
             r.time("select", [&] {
                 desk->select(id);
                 (void)screen.grab();
             });
+            // The history is read on the worker: its stretch is painted once it is in.
+            answered(app, desk->historyPage());
+            r.time("history shown", [&] {
+                app.processEvents();
+                (void)screen.grab();
+            });
+        }
         history = desk->historyList()->model()->rowCount();
         // A sale of the chosen product while the desk is open: the store moves its stock in place.
         StockMovementRequest sale;
@@ -254,7 +254,8 @@ void benchDesk(QApplication& app)
     hold("back to All Items (filter, paint)", rounds.spread("all items"), "< 16 ms");
     hold("page change: half-way down (scroll, paint)", rounds.spread("page change"), "< 50 ms");
     hold("that stretch shown once read (paint)", rounds.spread("page shown"), "< 50 ms");
-    hold("choose a product (details, history, paint)", rounds.spread("select"), "< 16 ms");
+    hold("choose a product (details, history asked, paint)", rounds.spread("select"), "< 16 ms");
+    hold("its history shown once read (paint)", rounds.spread("history shown"), "< 16 ms");
     hold("a sale while open (store, write, repaint)", rounds.spread("sale"), "none set; told for scale");
 }
 
@@ -266,11 +267,10 @@ int main(int argc, char** argv)
         fillProducts(OfflineDatabase::instance().connection());
         fillMovements(OfflineDatabase::instance().connection());
         QCoro::waitFor(productsProvider().loadProducts());
-        QCoro::waitFor(stockMovementsProvider().reload());
         app.processEvents();
         GuiGapWatch gaps(2);
         std::printf("stock_book_bench: %lld products and %lld stock movements in the file, the stock book at 400 x 800\n",
-                    static_cast<long long>(kProducts), static_cast<long long>(stockMovementsProvider().state().size()));
+                    static_cast<long long>(kProducts), OfflineDatabase::instance().connection().scalar("SELECT count(*) FROM stock_movements").toLongLong());
 
         g_figures.push_back([] { std::printf("the stock book at 400 x 800\n"); });
         qsizetype listed = 0;
@@ -301,8 +301,7 @@ int main(int argc, char** argv)
         hold("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
         hold("first keystroke while the list arrives", open.spread("first keystroke"), "< 50 ms");
         hold("that keystroke's list read (worker, waited)", open.spread("first answer"), "none set; told for scale");
-        settleMovements(app);
-
+    
         // The narrow screen is closed before the wide one opens, as a window shows one of them.
         {
         InventoryScreen screen;
@@ -361,6 +360,8 @@ int main(int argc, char** argv)
             fresh->resize(400, 800);
             fresh->show();
             (void)fresh->grab();
+            // The screen reads the newest stretch of the history as it is made; the tab shows it.
+            answered(app, fresh->movementPage());
             r.time("movements", [&] {
                 fresh->tabs()->setCurrentIndex(InventoryScreen::movementsTab);
                 (void)fresh->grab();

@@ -822,6 +822,10 @@ const QHash<QString, QByteArray>& indexes()
         // A party's feed finds the entries of its groups.
         {QStringLiteral("idx_ledger_parts_group"), "CREATE INDEX IF NOT EXISTS idx_ledger_parts_group ON _ledger_parts(group_id)"},
         {QStringLiteral("idx_stock_movements_product"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_product ON stock_movements(business_id, product_id, moved_at)"},
+        // The history newest first, and its length counted from the index alone: it holds only
+        // the movements the history lists, so neither reads the table.
+        {QStringLiteral("idx_stock_movements_moved"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_moved ON stock_movements(business_id, moved_at) "
+                                                      "WHERE _sync_status IS NULL OR _sync_status != 'pending_delete'"},
     };
     return i;
 }

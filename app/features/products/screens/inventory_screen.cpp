@@ -15,6 +15,7 @@
 #include "features/products/state/stock_figures_notifier.h"
 #include "features/products/state/product_sales_notifier.h"
 #include "features/products/state/stock_book_page_notifier.h"
+#include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/desktop_inventory_master_detail_view.h"
 #include "features/products/widgets/product_options_sheet.h"
@@ -138,28 +139,21 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
         if (m_tabs->currentIndex() == profitTab)
             refresh();
     });
-    // The movement rows take their product names from the catalogue.
+    // A booking publishes the product whose stock it moved; the history is read again when it shows.
     connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refreshSummary);
     connect(&stockFiguresProvider(AppContext::current().scope()), &Notifier::changed, this, &InventoryScreen::refreshSummary);
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
     connect(&itemAttributesProvider(), &Notifier::changed, this, &InventoryScreen::refreshCategories);
     connect(&stockMovementsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
+    connect(m_movementPage, &Notifier::changed, this, &InventoryScreen::showMovements);
     connect(&productSalesProvider(), &Notifier::changed, this, [this] {
         if (m_tabs->currentIndex() == profitTab)
             refresh();
     });
     refreshSummary();
     refreshCategories();
-    refreshMovements();
-    // The movements are read again once the list has its first answer: the database worker
-    // answers the rows on screen first, not after the whole history.
-    connect(m_page, &Notifier::changed, this, [this] {
-        if (m_movementsAsked || !m_page->hasAnswer())
-            return;
-        m_movementsAsked = true;
-        startDetached(stockMovementsProvider().reload());
-    });
+    showMovements();
 }
 
 QWidget* InventoryScreen::buildItemsPage()
@@ -298,6 +292,7 @@ QWidget* InventoryScreen::buildMovementsPage()
     emptyColumn->addStretch(1);
     m_movementStates->addWidget(empty);
     m_movementModel = new StockMovementListModel(this);
+    m_movementPage = new StockMovementPageNotifier(AppContext::current(), StockMovementQuery{}, this);
     m_movements = new QListView;
     m_movements->setObjectName("inventoryMovements");
     m_movements->setModel(m_movementModel);
@@ -307,6 +302,7 @@ QWidget* InventoryScreen::buildMovementsPage()
     m_movements->setWordWrap(true);
     m_movements->setSpacing(4);
     m_movements->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_movements->verticalScrollBar(), &QScrollBar::valueChanged, this, &InventoryScreen::readShownMovements);
     m_movementStates->addWidget(m_movements);
     return m_movementStates;
 }
@@ -511,13 +507,27 @@ void InventoryScreen::fillMovementsIfShown()
     if (!m_movementsStale || m_tabs->currentIndex() != movementsTab || m_narrow->isHidden())
         return;
     m_movementsStale = false;
-    const qsizetype count = stockMovementsProvider().state().size();
-    m_movementModel->setRows([]() -> const QList<StockMovement>& { return stockMovementsProvider().state(); }, count,
-                             [](const QString& productId) {
-                                 const std::optional<ProductModel> product = productsProvider().productById(productId);
-                                 return product ? product->name : QString();
-                             });
+    m_movementPage->invalidate();
+}
+
+void InventoryScreen::showMovements()
+{
+    const int count = m_movementPage->total();
+    // Rows out of the held stretch draw empty until their stretch arrives; names come with the rows.
+    m_movementModel->setRows([page = m_movementPage](int row) { return page->at(row); }, count);
     m_movementStates->setCurrentIndex(count == 0 ? 0 : 1);
+    readShownMovements();
+}
+
+void InventoryScreen::readShownMovements()
+{
+    // Inside the rows' spacing, not on it.
+    const int in = m_movements->spacing() + 1;
+    const QModelIndex top = m_movements->indexAt(QPoint(in, in));
+    if (!top.isValid())
+        return;
+    const QModelIndex bottom = m_movements->indexAt(QPoint(in, m_movements->viewport()->height() - in));
+    m_movementPage->show(top.row(), bottom.isValid() ? bottom.row() : top.row() + StockMovementPageNotifier::kStretch / 3);
 }
 
 QString InventoryScreen::rowText(int row) const

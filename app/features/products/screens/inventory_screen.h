@@ -24,6 +24,7 @@ class KitButton;
 class ProductProfitTab;
 class StockBookListModel;
 class StockBookPageNotifier;
+class StockMovementPageNotifier;
 class StockMovementListModel;
 
 class InventoryScreen : public QWidget {
@@ -50,6 +51,7 @@ public:
     QList<ProductModel> listed() const;
     // The page the item tabs list.
     StockBookPageNotifier* page() const { return m_page; }
+    StockMovementPageNotifier* movementPage() const { return m_movementPage; }
     // "All", "Qty 0", "<= 10", "<= 50", "<= 100".
     const QList<KitButton*>& thresholdChips() const { return m_thresholdChips; }
     // "All Categories", then one per category of the catalogue.
@@ -77,6 +79,8 @@ private:
     // width the tab is not shown at all.
     void refreshMovements();
     void fillMovementsIfShown();
+    void showMovements();
+    void readShownMovements();
     StockBookTab itemTab() const;
 
     // Shows what the page holds: its count, its rows, or its state.
@@ -86,6 +90,7 @@ private:
 
     StockBookFilter m_filter;
     StockBookPageNotifier* m_page;
+    StockMovementPageNotifier* m_movementPage;
     QStringList m_categories;
 
     void showLayoutFor(bool framed);
@@ -113,8 +118,8 @@ private:
     ProductProfitTab* m_profit;
     QListView* m_list;
     QStackedWidget* m_movementStates;
-    bool m_movementsStale = true;
-    bool m_movementsAsked = false;
+    // The history reads when the screen is made; a change while it is hidden reads it when it shows.
+    bool m_movementsStale = false;
     StockMovementListModel* m_movementModel;
     QListView* m_movements;
     QWidget* m_bottom;

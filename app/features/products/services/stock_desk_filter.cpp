@@ -38,22 +38,11 @@ StockBookQuery queryOf(const QString& search, Tab tab)
     return q;
 }
 
-QList<int> history(const QList<StockMovement>& movements, const QList<int>& ofProduct, const QString& search)
+bool historyFinds(const StockMovement& m, const QString& q, const AppLocale& locale)
 {
-    const QString q = search.trimmed().toLower();
-    QList<int> rows;
-    rows.reserve(ofProduct.size());
-    for (int i : ofProduct) {
-        if (i < 0 || i >= movements.size())
-            continue;
-        const StockMovement& m = movements[i];
-        // The note as stored and as shown: an old English note and its words in the language both find it.
-        const auto holds = [&q](const std::optional<QString>& text) { return text && text->toLower().contains(q); };
-        if (!q.isEmpty() && !holds(m.notes) && !holds(stockNoteText(m, shownLocale())) && !toText(m.referenceType).toLower().contains(q))
-            continue;
-        rows.append(i);
-    }
-    return rows;
+    // The note as stored and as shown: an old English note and its words in the language both find it.
+    const auto holds = [&q](const std::optional<QString>& text) { return text && text->toLower().contains(q); };
+    return q.isEmpty() || holds(m.notes) || holds(stockNoteText(m, locale)) || toText(m.referenceType).toLower().contains(q);
 }
 
 } // namespace tv::stock_desk

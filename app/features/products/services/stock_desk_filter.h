@@ -1,10 +1,10 @@
 #pragma once
 // What the desktop stock view lists: the products its search finds (sub-category included) on its
-// two tabs, and one product's stock history narrowed by a search over notes and document kind.
-// Both are positions in the store's lists, in the order they are given.
+// two tabs, and what a search over one product's stock history finds (notes and document kind).
 #include "features/products/data/stock_book_rows.h"
 #include "features/products/models/product_model.h"
 #include "features/products/models/stock_movement.h"
+#include "l10n/app_locale.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -23,9 +23,8 @@ bool listedOn(const ProductModel& product, Tab tab);
 QList<int> listed(const QList<ProductModel>& products, const QList<int>& found, Tab tab);
 // What the file is asked for the tab and the search (sub-category included).
 StockBookQuery queryOf(const QString& search, Tab tab);
-// Among `ofProduct`, the positions of one product's movements (newest first), those the search
-// finds; lower-cased, it is looked for in the notes and in the stored document kind ("bulk" finds
-// "bulk_update").
-QList<int> history(const QList<StockMovement>& movements, const QList<int>& ofProduct, const QString& search);
+// Whether the search, trimmed and lower-cased, is in the movement's notes as stored or as shown in
+// the locale, or in its stored document kind.
+bool historyFinds(const StockMovement& movement, const QString& lowered, const AppLocale& locale);
 
 } // namespace tv::stock_desk

@@ -1,47 +1,22 @@
 #pragma once
-// The stock movement history of the active business, newest first: every local movement, or,
-// when there is none here yet and the backend can be reached, its newest 50 with product names.
-// It keeps where each product's movements stand in the list, so a product's history is read
-// without going over every movement.
-#include "features/products/models/stock_movement.h"
-
+// Word that the stock movement history of the active business changed: the screens that read it a
+// stretch at a time (StockMovementPageNotifier) read it again when this publishes. It holds no
+// movement; its state only counts the changes told so far. Another counter's movements pulled
+// into the file read those stretches again by themselves (their tables are the movements').
 #include "core/providers/notifier.h"
 
 #include <QCoro/QCoroTask>
-#include <QtCore/QHash>
-#include <QtCore/QList>
-
-#include <optional>
 
 namespace tv {
 
-class AppContext;
 class ProviderScope;
 
-class StockMovementsNotifier : public StateNotifier<QList<StockMovement>> {
+class StockMovementsNotifier : public StateNotifier<quint64> {
     Q_OBJECT
 public:
-    static constexpr int kRemoteLimit = 50;
-
-    // Starts a load without waiting.
-    explicit StockMovementsNotifier(AppContext& context, QObject* parent = nullptr);
+    explicit StockMovementsNotifier(QObject* parent = nullptr);
     // Screens call it after booking a movement; never fails to its caller.
     QCoro::Task<> reload();
-
-    // The positions in the list of the product's movements, in the list's order (newest first).
-    const QList<int>& positionsOf(const QString& productId) const;
-
-private:
-    AppContext& m_context;
-    // Reloads begun so far, and the newest of them that published; a read that a newer one
-    // overtook publishes nothing.
-    quint64 m_reloadsAsked = 0;
-    quint64 m_reloadPublished = 0;
-    // Per product id its positions in the list; made when first asked after a change.
-    mutable QHash<QString, QList<int>> m_byProduct;
-    mutable bool m_byProductFits = false;
-    // Positions built off the GUI thread for the list being published.
-    std::optional<QHash<QString, QList<int>>> m_builtPositions;
 };
 
 StockMovementsNotifier& stockMovementsProvider(ProviderScope& scope);

@@ -17,6 +17,7 @@
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_figures_notifier.h"
+#include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/quick_stock_dialog.h"
 #include "features/products/widgets/stock_attribute_manager_sheet.h"
@@ -100,7 +101,9 @@ QString avatarKey(const ProductModel& product)
 } // namespace
 
 DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* parent)
-    : QWidget(parent), m_page(new StockBookPageNotifier(AppContext::current(), stock_desk::queryOf({}, stock_desk::Tab::allItems), this))
+    : QWidget(parent), m_page(new StockBookPageNotifier(AppContext::current(), stock_desk::queryOf({}, stock_desk::Tab::allItems), this)),
+      // No product is chosen yet: a history of none, answered by the index at once.
+      m_historyPage(new StockMovementPageNotifier(AppContext::current(), StockMovementQuery{.productId = QString()}, this))
 {
     setObjectName("desktopInventoryMasterDetailView");
     auto* row = new QHBoxLayout(this);
@@ -111,11 +114,14 @@ DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* pare
 
     connect(m_page, &Notifier::changed, this, &DesktopInventoryMasterDetailView::showList);
     // Every write of the store (a sale's stock, an edit, an import's batch) is published there.
+    // A booking publishes the product whose stock it moved: its history is read again too.
     connect(&productsProvider(), &Notifier::changed, this, [this] {
         m_page->invalidate();
+        m_historyPage->invalidate();
         refreshDetail();
     });
-    connect(&stockMovementsProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::refreshDetail);
+    connect(&stockMovementsProvider(), &Notifier::changed, m_historyPage, [this] { m_historyPage->invalidate(); });
+    connect(m_historyPage, &Notifier::changed, this, &DesktopInventoryMasterDetailView::showHistory);
     connect(&stockFiguresProvider(AppContext::current().scope()), &Notifier::changed, this,
             &DesktopInventoryMasterDetailView::refreshSummary);
     connect(&currencyProvider(), &Notifier::changed, this, [this] {
@@ -412,6 +418,7 @@ QWidget* DesktopInventoryMasterDetailView::buildDetail()
     m_historyList->setFrameShape(QFrame::NoFrame);
     m_historyList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_historyList->setSelectionMode(QAbstractItemView::NoSelection);
+    connect(m_historyList->verticalScrollBar(), &QScrollBar::valueChanged, this, &DesktopInventoryMasterDetailView::readShownHistory);
     m_historyStates->addWidget(m_historyList);
     column->addWidget(m_historyStates, 1);
 
@@ -561,7 +568,7 @@ void DesktopInventoryMasterDetailView::refreshDetail()
     }
     const std::optional<ProductModel> found = productsProvider().productById(*m_selected);
     if (!found) {
-        m_historyModel->setRows({}, Clock::instance().now());
+        m_historyModel->setRows({}, 0, Clock::instance().now());
         m_right->setCurrentWidget(m_loading);
         return;
     }
@@ -580,19 +587,35 @@ void DesktopInventoryMasterDetailView::refreshDetail()
     colour(m_stock, tone, true);
     colour(m_stockCaption, tone, false);
 
-    const StockMovementsNotifier& movements = stockMovementsProvider();
-    QList<int> rows = stock_desk::history(movements.state(), movements.positionsOf(p.id), m_historyQuery);
-    const bool none = rows.isEmpty();
-    const PositionsInList<StockMovement>::Source store = []() -> const QList<StockMovement>& { return stockMovementsProvider().state(); };
-    m_historyModel->setRows(PositionsInList<StockMovement>(store, std::move(rows)), Clock::instance().now());
-    m_historyStates->setCurrentIndex(none ? 0 : 1);
+    m_historyPage->setQuery({.productId = p.id, .search = m_historyQuery, .locale = shownLocale()});
+    showHistory();
     m_right->setCurrentWidget(m_detail);
+}
+
+void DesktopInventoryMasterDetailView::showHistory()
+{
+    const std::optional<StockMovementPage>& page = m_historyPage->state().value;
+    // Another product's or another search's rows are not shown while this one's are read.
+    const bool current = page && page->query == m_historyPage->query();
+    const int count = current ? int(page->total) : 0;
+    m_historyModel->setRows([history = m_historyPage](int row) { return history->at(row); }, count, Clock::instance().now());
+    m_historyStates->setCurrentIndex(current && count == 0 ? 0 : 1);
+    readShownHistory();
+}
+
+void DesktopInventoryMasterDetailView::readShownHistory()
+{
+    const QModelIndex top = m_historyList->indexAt(QPoint(1, 1));
+    if (!top.isValid())
+        return;
+    const QModelIndex bottom = m_historyList->indexAt(QPoint(1, m_historyList->viewport()->height() - 2));
+    m_historyPage->show(top.row(), bottom.isValid() ? bottom.row() : top.row() + StockMovementPageNotifier::kStretch / 3);
 }
 
 void DesktopInventoryMasterDetailView::refreshStockData()
 {
     startDetached(productsProvider().loadProducts());
-    startDetached(stockMovementsProvider().reload());
+    m_historyPage->invalidate();
     refresh();
 }
 

@@ -24,6 +24,7 @@ namespace tv {
 class EntityAvatar;
 class KitButton;
 class StockBookPageNotifier;
+class StockMovementPageNotifier;
 class StockDeskListModel;
 class StockHistoryModel;
 
@@ -42,8 +43,11 @@ public:
 
     // The page the product list shows.
     StockBookPageNotifier* page() const { return m_page; }
+    // The chosen product's history, a stretch at a time, narrowed by the history search.
+    StockMovementPageNotifier* historyPage() const { return m_historyPage; }
     // What the two lists hold now, in their order (of the products, those read: on screen and near it).
     QList<ProductModel> listed() const;
+    // Of the history, the movements read: on screen and near it.
     QList<StockMovement> history() const;
 
     QLineEdit* listSearch() const { return m_listSearch; }
@@ -87,10 +91,14 @@ private:
     // The rows on screen are read, with those near them, when they are not held.
     void readShownRows();
     void refreshDetail();
+    // Shows what the history page holds for the chosen product: its rows, or that there are none.
+    void showHistory();
+    void readShownHistory();
     void chooseFirstLater();
     void chooseFirst();
 
     StockBookPageNotifier* m_page;
+    StockMovementPageNotifier* m_historyPage;
     std::optional<QString> m_selected;
     QString m_listQuery;
     QString m_historyQuery;

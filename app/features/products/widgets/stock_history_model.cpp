@@ -15,22 +15,38 @@ const QColor kOut(0xDC, 0x26, 0x26);
 const QString kNone = QStringLiteral("-");
 } // namespace
 
-void StockHistoryModel::setRows(PositionsInList<StockMovement> rows, QDateTime now)
+void StockHistoryModel::setRows(RowAt at, int count, QDateTime now)
 {
+    if (count == m_count && count > 0) {
+        m_at = std::move(at);
+        m_now = std::move(now);
+        emit dataChanged(index(0), index(count - 1));
+        return;
+    }
     beginResetModel();
-    m_rows = std::move(rows);
+    m_at = std::move(at);
+    m_count = count;
     m_now = std::move(now);
     endResetModel();
 }
 
+QList<StockMovement> StockHistoryModel::movements() const
+{
+    QList<StockMovement> out;
+    for (int row = 0; row < m_count; ++row)
+        if (const StockMovement* m = at(row))
+            out.append(*m);
+    return out;
+}
+
 int StockHistoryModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    return parent.isValid() ? 0 : m_count;
 }
 
 QVariant StockHistoryModel::data(const QModelIndex& index, int role) const
 {
-    const StockMovement* listed = index.isValid() ? m_rows.at(index.row()) : nullptr;
+    const StockMovement* listed = index.isValid() ? at(index.row()) : nullptr;
     if (!listed)
         return {};
     const StockMovement& m = *listed;

@@ -1,14 +1,15 @@
 #pragma once
 // The stock movement rows of the product the desktop stock view shows: when, what for, and the
-// quantity in the IN or the OUT column. Built lazily like the product list, the movements held as
-// positions in the movement store's list; the delegate paints the columns in widths 3 : 4 : 2 : 2
+// quantity in the IN or the OUT column. Built lazily like the product list, each movement read
+// where its publisher holds it when drawn (a stretch of the history); the delegate paints the columns in widths 3 : 4 : 2 : 2
 // with alternating shades.
-#include "core/utils/positions_in_list.h"
 #include "features/products/models/stock_movement.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QDateTime>
 #include <QtWidgets/QStyledItemDelegate>
+
+#include <functional>
 
 namespace tv {
 
@@ -19,17 +20,24 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    // now: what a movement without a time shows.
-    void setRows(PositionsInList<StockMovement> rows, QDateTime now);
-    // Copies of the listed movements, in their order.
-    QList<StockMovement> movements() const { return m_rows.values(); }
+    // The movement of a row, or none while it is not held.
+    using RowAt = std::function<const StockMovement*(int row)>;
+
+    // count rows, each as `at` holds it when drawn; now: what a movement without a time shows. The
+    // same count again redraws the rows in place, so the view keeps where it is scrolled to.
+    void setRows(RowAt at, int count, QDateTime now);
+    // Copies of the held movements, in their order.
+    QList<StockMovement> movements() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // Display: the four columns joined by " | ".
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    PositionsInList<StockMovement> m_rows;
+    const StockMovement* at(int row) const { return row >= 0 && row < m_count && m_at ? m_at(row) : nullptr; }
+
+    RowAt m_at;
+    int m_count = 0;
     QDateTime m_now;
 };
 

@@ -19,17 +19,30 @@ const QColor kStockOut(0xDC, 0x26, 0x26);
 
 void StockMovementListModel::setRows(Source source, qsizetype count, ProductName productName)
 {
-    beginResetModel();
     QList<int> rows(count);
     std::iota(rows.begin(), rows.end(), 0);
-    m_rows = PositionsInList<StockMovement>(std::move(source), std::move(rows));
+    auto held = std::make_shared<PositionsInList<StockMovement>>(std::move(source), std::move(rows));
+    setRows([held](int row) { return held->at(row); }, count, std::move(productName));
+}
+
+void StockMovementListModel::setRows(RowAt at, qsizetype count, ProductName productName)
+{
+    if (count == m_count && count > 0) {
+        m_at = std::move(at);
+        m_productName = std::move(productName);
+        emit dataChanged(index(0), index(int(count) - 1));
+        return;
+    }
+    beginResetModel();
+    m_at = std::move(at);
+    m_count = count;
     m_productName = std::move(productName);
     endResetModel();
 }
 
 int StockMovementListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    return parent.isValid() ? 0 : int(m_count);
 }
 
 QVariant StockMovementListModel::data(const QModelIndex& index, int role) const

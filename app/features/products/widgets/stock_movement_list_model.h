@@ -1,6 +1,6 @@
 #pragma once
 // The rows of the stock book's movement list: one stock movement each, newest first, its text
-// made only when the row is drawn, the movements read by position where their store publishes
+// made only when the row is drawn, the movements read by position where their publisher holds
 // them (neither copied nor shared), so a history of many thousands lists at once.
 #include "core/utils/positions_in_list.h"
 #include "features/products/models/stock_movement.h"
@@ -22,10 +22,16 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
+    // The movement of a row, or none while it is not held (a stretch of a longer history).
+    using RowAt = std::function<const StockMovement*(int row)>;
+
     // Every movement of the source's list, in its order; set again whenever that list changes.
     void setRows(Source source, qsizetype count, ProductName productName);
+    // count rows, each as `at` holds it when drawn; the same count again redraws the rows in place,
+    // so the view keeps where it is scrolled to.
+    void setRows(RowAt at, qsizetype count, ProductName productName = {});
     // The movement of the row, or none when the row is not listed.
-    const StockMovement* movementAt(int row) const { return m_rows.at(row); }
+    const StockMovement* movementAt(int row) const { return row >= 0 && row < m_count && m_at ? m_at(row) : nullptr; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // Display: the row text; foreground: green in, red out; user role: the movement id.
@@ -35,7 +41,8 @@ public:
     static QString rowText(const StockMovement& movement, const QString& productName);
 
 private:
-    PositionsInList<StockMovement> m_rows;
+    RowAt m_at;
+    qsizetype m_count = 0;
     ProductName m_productName;
 };
 

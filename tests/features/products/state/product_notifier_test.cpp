@@ -1,6 +1,7 @@
 // The product store on a real local database: stock moves only as booked movements, writes that
 // land nowhere answer false, the device gate refuses plainly, and loads merge the local rows, the
 // mirror's meta and this device's own writes.
+#include "support/local_stock_movements.h"
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
@@ -151,13 +152,12 @@ TEST_F(ProductStoreTest, EveryStockChangeIsABookedMovement)
     EXPECT_EQ(listedStock(service), 10);
     EXPECT_EQ(movements(add("Empty shelf", 0)), 0);
 
-    // The history holds every local movement, newest first.
-    auto& history = stockMovementsProvider();
-    test::run(history.reload());
-    EXPECT_EQ(history.state().size(), scalar("SELECT count(*) FROM stock_movements").toInt());
-    ASSERT_GE(history.state().size(), 2);
-    for (qsizetype i = 1; i < history.state().size(); ++i)
-        EXPECT_GE(*history.state()[i - 1].movedAt, *history.state()[i].movedAt) << i;
+    // The history the screens read holds every local movement, newest first.
+    const QList<StockMovement> history = test::storedMovements();
+    EXPECT_EQ(history.size(), scalar("SELECT count(*) FROM stock_movements").toInt());
+    ASSERT_GE(history.size(), 2);
+    for (qsizetype i = 1; i < history.size(); ++i)
+        EXPECT_GE(*history[i - 1].movedAt, *history[i].movedAt) << i;
 }
 
 TEST_F(ProductStoreTest, WritesStoredNowhereAnswerFalse)

@@ -2,6 +2,7 @@
 // the save rules and their messages, an edited stock booked as a count that keeps a sale booked
 // meanwhile, emptied fields really emptied, the margin line, the bundle, variant and serial
 // inputs, the photo and expiry controls, the ways in from the stock book, and its pictures.
+#include "support/local_stock_movements.h"
 #include "app_main.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/clock.h"
@@ -90,11 +91,9 @@ protected:
     }
     static QList<StockMovement> movementsOf(const QString& productId)
     {
-        test::run(stockMovementsProvider().reload());
         QList<StockMovement> out;
-        for (const StockMovement& m : stockMovementsProvider().state())
-            if (m.productId == productId)
-                out.prepend(m);
+        for (const StockMovement& m : test::storedMovements(productId))
+            out.prepend(m);
         return out;
     }
 

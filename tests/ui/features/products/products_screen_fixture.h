@@ -8,8 +8,10 @@
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_figures_notifier.h"
+#include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "support/local_stock_movements.h"
 #include "ui/features/screen_test.h"
 
 #include <functional>
@@ -45,6 +47,15 @@ protected:
     static bool pageRead(const StockBookPageNotifier* page)
     {
         const bool read = page && waitUntil([page] { return page->state().loaded(); });
+        settle();
+        return read;
+    }
+    // A history read for what it is asked now (its product and search), and drawn.
+    static bool pageRead(const StockMovementPageNotifier* page)
+    {
+        const bool read = page && waitUntil([page] {
+            return page->state().loaded() && page->state().value && page->state().value->query == page->query();
+        });
         settle();
         return read;
     }
@@ -105,10 +116,9 @@ protected:
     // The product's movements after its opening stock, oldest first.
     static QList<StockMovement> bookedFor(const QString& productId)
     {
-        run(stockMovementsProvider().reload());
         QList<StockMovement> out;
-        for (const StockMovement& m : stockMovementsProvider().state())
-            if (m.productId == productId && m.referenceType != StockReference::opening)
+        for (const StockMovement& m : storedMovements(productId))
+            if (m.referenceType != StockReference::opening)
                 out.prepend(m);
         return out;
     }

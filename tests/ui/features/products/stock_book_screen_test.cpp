@@ -2,6 +2,8 @@
 // adjustment sheet booking in, out and counted stock as movements, a double tap that books once,
 // the way in from the sidebar, and its pictures in English, Urdu and at phone width.
 #include "app_main.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
@@ -14,6 +16,7 @@
 #include "features/products/screens/inventory_screen.h"
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/product_options_sheet.h"
 #include "core/widgets/snack_bar.h"
@@ -525,43 +528,51 @@ TEST_F(StockBookTest, TheMovementsTabNamesTheProductOfEveryRow)
     in.notes = QStringLiteral("Reason: purchase");
     in.reason = StockReason::purchase;
     ASSERT_TRUE(test::run(productsProvider().addStockMovement(in)));
-    test::run(stockMovementsProvider().reload());
-    test::settle();
-    ASSERT_EQ(s.movementRowCount(), 1);
+    // The booking alone reads the history again: it is read from the file on the worker.
+    ASSERT_TRUE(test::waitUntil([&] { return s.movementRowCount() == 1 && !s.movementRowText(0).isEmpty(); }));
     const QString row = s.movementRowText(0);
     EXPECT_TRUE(row.startsWith("\u2193 Sugar 1kg   +4 Stock In")) << "a row stored here is named from the catalogue: " << row.toStdString();
     EXPECT_TRUE(row.contains("\nReason: purchase\nmanual  \u00B7  ")) << row.toStdString();
 }
 
-TEST_F(StockBookTest, TheMovementsTabListsAWholeHistoryAndFollowsItsStore)
+// The tab holds a stretch of the file's history around what shows, never the whole of it.
+TEST_F(StockBookTest, TheMovementsTabReadsAWholeHistoryAStretchAtATime)
 {
     const ProductModel rice = add("Basmati Rice", 0, 5);
     InventoryScreen& s = open();
-    QList<StockMovement> history;
-    for (int i = 0; i < 30000; ++i) {
-        StockMovement m;
-        m.id = QStringLiteral("m-%1").arg(i);
-        m.productId = i % 2 == 0 ? rice.id : QStringLiteral("not-in-the-catalogue");
-        m.direction = i % 2 == 0 ? StockDirection::stockIn : StockDirection::stockOut;
-        m.quantity = 1 + i % 3;
-        history.append(m);
-    }
-    stockMovementsProvider().setState(history);
     s.tabs()->setCurrentIndex(InventoryScreen::movementsTab);
-    test::settle();
-    ASSERT_EQ(s.movementRowCount(), 30000);
+    SqliteConnection& file = OfflineDatabase::instance().connection();
+    const QDateTime start = QDateTime::fromString("2026-06-01T10:00:00.000Z", Qt::ISODateWithMs);
+    file.exec("BEGIN");
+    // Row i of the tab is the i-th newest: even ones the rice's stock in, odd ones a product not in the catalogue.
+    for (int i = 0; i < 30000; ++i)
+        file.run("INSERT INTO stock_movements (id, business_id, product_id, direction, quantity, moved_at) VALUES (?, ?, ?, ?, ?, ?)",
+                 {QStringLiteral("m-%1").arg(i), rice.businessId, i % 2 == 0 ? rice.id : QStringLiteral("not-in-the-catalogue"),
+                  i % 2 == 0 ? "stock_in" : "stock_out", 1 + i % 3, start.addSecs(-i).toString(Qt::ISODateWithMs)});
+    file.exec("COMMIT");
+    s.movementPage()->invalidate();
+    ASSERT_TRUE(test::waitUntil([&] { return s.movementRowCount() == 30000; }));
     EXPECT_TRUE(s.movementList()->isVisible());
-    EXPECT_EQ(s.movementRowText(0), "\u2193 Basmati Rice   +1 Stock In\nmanual");
-    EXPECT_EQ(s.movementRowText(29999), "\u2191 Unknown   -3 Stock Out\nmanual");
+    const auto time = [&](int i) { return QLocale(QLocale::English).toString(start.addSecs(-i).toLocalTime(), "dd MMM  hh:mm AP"); };
+    EXPECT_EQ(s.movementRowText(0), "\u2193 Basmati Rice   +1 Stock In\nmanual  \u00B7  " + time(0));
     EXPECT_EQ(s.movementList()->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0xDC, 0x26, 0x26));
+    EXPECT_LE(s.movementPage()->state().value->rows.size(), StockMovementPageNotifier::kStretch);
+    EXPECT_EQ(s.movementRowText(29999), "") << "not read until it shows";
 
-    // A new history published while the tab shows lists at once; none shows the empty state.
-    history.remove(1, 29998);
-    stockMovementsProvider().setState(history);
-    ASSERT_EQ(s.movementRowCount(), 2);
-    EXPECT_EQ(s.movementRowText(1), "\u2191 Unknown   -3 Stock Out\nmanual");
-    stockMovementsProvider().setState({});
-    EXPECT_EQ(s.movementRowCount(), 0);
+    // Scrolled to the end: the last stretch is read and shows in place.
+    s.movementList()->scrollToBottom();
+    ASSERT_TRUE(test::waitUntil([&] { return !s.movementRowText(29999).isEmpty(); }));
+    EXPECT_EQ(s.movementRowText(29999), "\u2191 Unknown   -3 Stock Out\nmanual  \u00B7  " + time(29999));
+    EXPECT_EQ(s.movementRowCount(), 30000);
+
+    // A shorter history read again while the tab shows lists at once; none shows the empty state.
+    file.run("DELETE FROM stock_movements WHERE id NOT IN ('m-0', 'm-29999')");
+    s.movementPage()->invalidate();
+    ASSERT_TRUE(test::waitUntil([&] { return s.movementRowCount() == 2 && !s.movementRowText(1).isEmpty(); }));
+    EXPECT_EQ(s.movementRowText(1), "\u2191 Unknown   -3 Stock Out\nmanual  \u00B7  " + time(29999));
+    file.run("DELETE FROM stock_movements");
+    s.movementPage()->invalidate();
+    ASSERT_TRUE(test::waitUntil([&] { return s.movementRowCount() == 0; }));
     EXPECT_TRUE(s.findChild<QLabel*>("inventoryMovementsEmpty")->isVisible());
 }
 

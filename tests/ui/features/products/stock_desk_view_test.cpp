@@ -2,6 +2,7 @@
 // search and tabs, the first product chosen by itself, the chosen product's prices, attributes
 // and stock history, the quick stock in and out dialog booking through the product store, the
 // switch to the narrow stock book and back, and its pictures in English and Urdu.
+#include "support/local_stock_movements.h"
 #include "core/services/device_session_service.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
@@ -71,6 +72,8 @@ protected:
     }
     // The product list read for what the view asks now, and drawn.
     void listRead() { EXPECT_TRUE(pageRead(desk().page())); }
+    // The chosen product's history read for what the view asks now, and drawn.
+    void historyRead() { EXPECT_TRUE(pageRead(desk().historyPage())); }
     DesktopInventoryMasterDetailView& desk()
     {
         DesktopInventoryMasterDetailView* view = screen->desktopView();
@@ -110,10 +113,9 @@ protected:
     // The product's movements after its opening stock, newest first.
     static QList<StockMovement> bookedFor(const QString& productId)
     {
-        test::run(stockMovementsProvider().reload());
         QList<StockMovement> out;
-        for (const StockMovement& m : stockMovementsProvider().state())
-            if (m.productId == productId && m.referenceType != StockReference::opening)
+        for (const StockMovement& m : test::storedMovements(productId))
+            if (m.referenceType != StockReference::opening)
                 out.append(m);
         return out;
     }
@@ -156,6 +158,7 @@ TEST_F(DesktopStockViewTest, ShowsTheFiguresTheListAndTheFirstProductsHistory)
     EXPECT_EQ(shown("stockDeskAttributes"),
               "SKU: KC-1 \u2022 Code: 8964000111 \u2022 Cat: Grocery \u2022 Sub-Cat: Pulses \u2022 Brand: Mitchells \u2022 Rack: A2");
     EXPECT_EQ(shown("stockDeskStock"), "5 Items");
+    historyRead();
     const QAbstractItemModel* history = v.historyList()->model();
     ASSERT_EQ(history->rowCount(), 3) << "the opening stock and both bookings";
     EXPECT_EQ(history->index(0, 0).data(StockHistoryModel::NotesRole).toString(), "Stock Deducted") << "newest first";
@@ -169,6 +172,7 @@ TEST_F(DesktopStockViewTest, ShowsTheFiguresTheListAndTheFirstProductsHistory)
     v.select(named("Basmati Rice")->id);
     EXPECT_EQ(shown("stockDeskPrices"), "Purchase: Rs. 1,400 \u2022 Selling: Rs. 250");
     EXPECT_FALSE(v.findChild<QLabel*>("stockDeskAttributes")->isVisible());
+    historyRead();
     EXPECT_EQ(history->rowCount(), 1);
 }
 
@@ -267,6 +271,7 @@ TEST_F(DesktopStockViewTest, TheHistorySearchLooksInNotesAndDocumentKind)
                           Case{"opening", {"Opening stock"}}, Case{"nothing like it", {}}}) {
         SCOPED_TRACE(c.typed);
         v.historySearch()->setText(QString::fromLatin1(c.typed));
+        historyRead();
         QStringList notes;
         for (const StockMovement& m : v.history())
             notes << stock_desk::movementNotes(m);
@@ -292,6 +297,7 @@ TEST_F(DesktopStockViewTest, TheHistoryShowsTheAppsNotesInTheLanguage)
     open();
     DesktopInventoryMasterDetailView& v = desk();
     ASSERT_EQ(v.selectedId(), tea.id);
+    historyRead();
     QStringList notes;
     for (const StockMovement& m : v.history())
         notes << stock_desk::movementNotes(m);
@@ -300,6 +306,7 @@ TEST_F(DesktopStockViewTest, TheHistoryShowsTheAppsNotesInTheLanguage)
     for (const QString& typed : {u"فروخت"_qs, QStringLiteral("sold via")}) {
         SCOPED_TRACE(typed.toStdString());
         v.historySearch()->setText(typed);
+        historyRead();
         ASSERT_EQ(v.history().size(), 1);
         EXPECT_EQ(v.history().first().notes, "Sold via Invoice INV-7");
     }
@@ -342,6 +349,7 @@ TEST_F(DesktopStockViewTest, TheQuickDialogBooksOnlyAQuantityAboveZero)
     EXPECT_EQ(booked[0].unitCost, Money::fromDouble(1399.6)) << "the prefilled cost as it stood";
     EXPECT_DOUBLE_EQ(productsProvider().productById(rice.id)->stockQuantity, 42.5);
     EXPECT_EQ(shown("stockDeskStock"), "42.50 Items") << "the view shows the booked stock";
+    historyRead();
     EXPECT_EQ(desk().history().size(), 2);
 }
 
@@ -391,8 +399,8 @@ TEST_F(DesktopStockViewTest, TheListFollowsASaleAndADeleteFromTheFile)
     listRead();
     EXPECT_EQ(rows->index(1, 0).data().toString(), "Kala Chana\nSell: Rs. 250\n2 Items\nLow Stock");
     EXPECT_EQ(shown("stockDeskStock"), "2 Items");
-    test::run(stockMovementsProvider().reload());
-    ASSERT_EQ(history->rowCount(), 2) << "the opening stock and the sale";
+    historyRead();
+    ASSERT_EQ(history->rowCount(), 2) << "the opening stock and the sale, read again with the booking";
     EXPECT_EQ(history->index(0, 0).data(StockHistoryModel::NotesRole).toString(), "Sold at the counter");
 
     // The chosen product deleted: the list no longer holds it and the right pane no longer shows it.
@@ -403,11 +411,10 @@ TEST_F(DesktopStockViewTest, TheListFollowsASaleAndADeleteFromTheFile)
     EXPECT_EQ(rows->index(1, 0).data(StockDeskListModel::NameRole).toString(), "Mobile repair");
     EXPECT_NE(v.rightPane(), v.detailPane()) << "the chosen product is no longer listed";
 
-    // Movements published in another order: the history reads them afresh too.
-    QList<StockMovement> movements = stockMovementsProvider().state();
-    std::reverse(movements.begin(), movements.end());
+    // Another product chosen: its own history is read, none of the last one's shows meanwhile.
     v.select(named("Basmati Rice")->id);
-    stockMovementsProvider().setState(movements);
+    EXPECT_EQ(history->rowCount(), 0);
+    historyRead();
     ASSERT_EQ(history->rowCount(), 1);
     EXPECT_EQ(history->index(0, 0).data(StockHistoryModel::IsInRole).toBool(), true) << "Basmati Rice's opening stock";
 }
@@ -563,7 +570,7 @@ TEST_F(DesktopStockViewTest, PicturesShowTheDeskWholeInEnglishAndUrdu)
         EXPECT_TRUE(v && v->detailPane()->isVisible()) << "the first product's pane";
         if (v) {
             v->select(chana.id);
-            test::settle();
+            EXPECT_TRUE(pageRead(v->historyPage()));
             EXPECT_EQ(v->productList()->model()->rowCount(), 3);
             EXPECT_EQ(v->historyList()->model()->rowCount(), 3);
             EXPECT_TRUE(v->findChild<QLabel*>("stockDeskAttributes")->isVisible());

@@ -1,0 +1,76 @@
+#include "stock_movement_page_notifier.h"
+
+#include "features/products/state/product_notifier.h"
+
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/worker_read.h"
+
+#include <algorithm>
+
+namespace tv {
+
+StockMovementPageNotifier::StockMovementPageNotifier(AppContext& context, StockMovementQuery query, QObject* parent)
+    : StockMovementPageNotifier(context, std::make_shared<Ask>(Ask{std::move(query), 0}), parent)
+{
+}
+
+StockMovementPageNotifier::StockMovementPageNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent)
+    : QueryNotifier(context, QStringLiteral("stockMovementPage"), {QStringLiteral("stock_movements"), ProductNotifier::kTable},
+                    [ask, &context](QString businessId) {
+                        const StockMovementQuery query = ask->query;
+                        const int offset = ask->offset;
+                        return worker_read::onWorker<StockMovementPage>(
+                            context, QStringLiteral("Stock movements"), QStringLiteral("The stock movements could not be read"),
+                            [businessId = std::move(businessId), query, offset](SqliteConnection& c) {
+                                return stock_movement_rows::page(c, businessId, query, offset, kStretch);
+                            });
+                    },
+                    parent),
+      m_ask(std::move(ask))
+{
+}
+
+void StockMovementPageNotifier::setQuery(StockMovementQuery query)
+{
+    if (query == m_ask->query)
+        return;
+    m_ask->query = std::move(query);
+    m_ask->offset = 0;
+    invalidate();
+}
+
+void StockMovementPageNotifier::show(int first, int last)
+{
+    const std::optional<StockMovementPage>& page = state().value;
+    if (!page || first < 0)
+        return;
+    last = std::min(last, int(page->total) - 1);
+    const int heldEnd = page->offset + int(page->rows.size());
+    if (first >= page->offset && last < heldEnd)
+        return;
+    // A third of the stretch before what shows, the rest after: lists are read downwards.
+    const int offset = std::max(0, first - kStretch / 3);
+    if (offset == m_ask->offset)
+        return;
+    m_ask->offset = offset;
+    invalidate();
+}
+
+int StockMovementPageNotifier::total() const
+{
+    const std::optional<StockMovementPage>& page = state().value;
+    return page ? int(page->total) : 0;
+}
+
+const StockMovement* StockMovementPageNotifier::at(int row) const
+{
+    const std::optional<StockMovementPage>& page = state().value;
+    if (!page)
+        return nullptr;
+    const int i = row - page->offset;
+    return i >= 0 && i < page->rows.size() ? &page->rows[i] : nullptr;
+}
+
+} // namespace tv
+
+#include "moc_stock_movement_page_notifier.cpp"
