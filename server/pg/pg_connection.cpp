@@ -243,13 +243,15 @@ void PgConnection::awaitSync(std::optional<PgError>* error)
 PgResult PgConnection::send(const QList<PgStatement>& statements, const PgRowHandler& onRow, bool* handed)
 {
     ensureOpen();
+    // Each statement is prepared for the role it runs as: the one set earlier in its transaction.
+    QByteArray role = inTransaction() ? m_role : QByteArray();
     if (PQenterPipelineMode(m_conn) != 1)
         fail(nullptr);
     closeGivenUp();
     // What goes out, in order: each statement, prepared first where its name is new.
     struct Step {
         int statement;
-        QByteArray prepared; // the text whose name it uses; empty: unnamed
+        QByteArray prepared; // the key of the text whose name it uses; empty: unnamed
         bool prepare;
     };
     QList<Step> steps;
@@ -257,7 +259,9 @@ PgResult PgConnection::send(const QList<PgStatement>& statements, const PgRowHan
     for (int i = 0; i < int(statements.size()); ++i) {
         const PgStatement& s = statements[i];
         const Bound b(s.params);
-        const PreparedStatements::Use use = m_prepared.use(s.sql);
+        const PreparedStatements::Use use = m_prepared.use(s.sql, role);
+        if (!s.setsRole.isEmpty())
+            role = s.setsRole;
         bool sent = false;
         if (use.name.isEmpty()) {
             sent = PQsendQueryParams(m_conn, s.sql.constData(), int(s.params.size()), nullptr, b.values.data(), b.lengths.data(), nullptr, 0);
@@ -265,16 +269,17 @@ PgResult PgConnection::send(const QList<PgStatement>& statements, const PgRowHan
             if (use.prepare) {
                 if (!PQsendPrepare(m_conn, use.name.constData(), s.sql.constData(), 0, nullptr))
                     broke();
-                steps.append({i, s.sql, true});
+                steps.append({i, use.key, true});
             }
             sent = PQsendQueryPrepared(m_conn, use.name.constData(), int(s.params.size()), b.values.data(), b.lengths.data(), nullptr, 0);
         }
         if (!sent)
             broke();
-        steps.append({i, use.name.isEmpty() ? QByteArray() : s.sql, false});
+        steps.append({i, use.name.isEmpty() ? QByteArray() : use.key, false});
     }
     if (!PQpipelineSync(m_conn))
         broke();
+    m_role = role;
 
     std::optional<PgError> error;
     std::exception_ptr handlerError;

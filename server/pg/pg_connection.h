@@ -33,6 +33,9 @@ using PgParam = std::optional<QByteArray>;
 struct PgStatement {
     QByteArray sql;
     QList<PgParam> params;
+    // The database role the statement makes the rest of its transaction run as (it sets "role"
+    // for the transaction), or empty. The connection keeps statements prepared per role.
+    QByteArray setsRole = {};
 };
 
 class PgResult {
@@ -125,6 +128,7 @@ private:
     QList<PgStatement> m_deferred;
     std::optional<PgStatement> m_check;
     PreparedStatements m_prepared;
+    QByteArray m_role; // what the open transaction runs as since a statement set it; empty: our own
 };
 
 // Runs work in one transaction; rolls back when it throws. The opening goes out with the first

@@ -18,40 +18,42 @@ bool PreparedStatements::preparable(const QByteArray& sql)
     return false;
 }
 
-PreparedStatements::Use PreparedStatements::use(const QByteArray& sql)
+PreparedStatements::Use PreparedStatements::use(const QByteArray& sql, const QByteArray& role)
 {
     if (!preparable(sql))
         return {};
-    auto it = m_entries.find(sql);
+    // A statement's text holds no NUL: the key names its role unambiguously.
+    const QByteArray key = role + '\0' + sql;
+    auto it = m_entries.find(key);
     if (it == m_entries.end()) {
         makeRoom();
-        m_entries.insert(sql, Entry{{}, State::met, ++m_uses});
+        m_entries.insert(key, Entry{{}, State::met, ++m_uses});
         return {};
     }
     it->lastUse = ++m_uses;
     if (it->state != State::met)
-        return {it->name, false};
+        return {it->name, false, key};
     it->name = "tv_s" + QByteArray::number(++m_names);
     it->state = State::preparing;
-    return {it->name, true};
+    return {it->name, true, key};
 }
 
-void PreparedStatements::prepared(const QByteArray& sql)
+void PreparedStatements::prepared(const QByteArray& key)
 {
-    const auto it = m_entries.find(sql);
+    const auto it = m_entries.find(key);
     if (it != m_entries.end())
         it->state = State::ready;
 }
 
-void PreparedStatements::notPrepared(const QByteArray& sql)
+void PreparedStatements::notPrepared(const QByteArray& key)
 {
     // Its name was never made: nothing to close.
-    m_entries.remove(sql);
+    m_entries.remove(key);
 }
 
-void PreparedStatements::drop(const QByteArray& sql, bool stillThere)
+void PreparedStatements::drop(const QByteArray& key, bool stillThere)
 {
-    const auto it = m_entries.find(sql);
+    const auto it = m_entries.find(key);
     if (it == m_entries.end())
         return;
     if (stillThere && it->state == State::ready)

@@ -269,7 +269,8 @@ PgStatement callerSettings(const Caller& caller)
     const auto [sub, device] = plainClaims(caller);
     return {"SELECT set_config('role', $1, true), set_config('request.jwt.claims', $2, true), set_config('request.client', $3, true), "
             "set_config('request.jwt.sub', $4, true), set_config('request.jwt.device', $5, true)",
-            {caller.role(), claims, caller.client.toUtf8(), sub, device}};
+            {caller.role(), claims, caller.client.toUtf8(), sub, device},
+            caller.role()};
 }
 
 QList<PgStatement> callerStatements(const Caller& caller)

@@ -1,6 +1,7 @@
 // The statements a database connection keeps prepared: a statement runs prepared from its second
 // use, one whose table changed shape (a migration, a column added or dropped) or whose prepared
-// form is gone answers as before, and the connection never holds more than its limit.
+// form is gone answers as before, the connection never holds more than its limit, and a statement
+// prepared while one role ran it never runs as another.
 #include "backend_process.h"
 #include "pg/pg_connection.h"
 #include "server_fixture.h"
@@ -139,6 +140,47 @@ TEST_F(PreparedStatementsTest, AReconnectedConnectionPreparesAfresh)
     EXPECT_EQ(db.exec("SELECT 1 WHERE $1 = 'x'", {QByteArray("x")}).rows(), 1);
     EXPECT_EQ(db.exec("SELECT 1 WHERE $1 = 'x'", {QByteArray("x")}).rows(), 1);
     EXPECT_EQ(db.preparedCount(), 1);
+}
+
+TEST_F(PreparedStatementsTest, AStatementPreparedForOneRoleNeverRunsAsAnother)
+{
+    // As the server connects, taking the callers' roles in turn; the procedure is for signed-in
+    // callers only. PostgreSQL inlines it into the plan made for a role that may call it.
+    PgConnection server;
+    ASSERT_NO_THROW(server.open(harness->serverConninfo()));
+    const auto as = [](const QByteArray& role) { return PgStatement{"SELECT set_config('role', $1, true)", {role}, role}; };
+    const QByteArray call = "SELECT public.sync_change_point()";
+    struct Turn {
+        const char* role;
+        bool inTransaction; // the role taken for a transaction of several round trips, else for one
+        bool allowed;
+    };
+    const Turn turns[] = {
+        {"authenticated", false, true}, {"authenticated", false, true}, {"anon", false, false}, {"anon", false, false},
+        {"authenticated", true, true},  {"authenticated", true, true},  {"anon", true, false},  {"authenticated", false, true},
+        {"anon", true, false},          {"anon", false, false},
+    };
+    for (int i = 0; i < int(std::size(turns)); ++i) {
+        const Turn& t = turns[i];
+        SCOPED_TRACE(std::string(t.role) + (t.inTransaction ? " in a transaction" : "") + ", turn " + std::to_string(i));
+        const auto run = [&] {
+            if (!t.inTransaction)
+                return server.pipeline({as(t.role), {call, {}}});
+            tvb::PgTransaction tx(server);
+            server.defer(as(t.role));
+            server.exec("SELECT 1");
+            PgResult r = server.exec(call);
+            tx.commit();
+            return r;
+        };
+        if (t.allowed)
+            EXPECT_NO_THROW(run());
+        else
+            EXPECT_THROW(run(), tvb::PgError) << "run as " << t.role << " by a plan made for another role";
+        // After the transaction the connection's own role again, with statements of its own.
+        EXPECT_EQ(server.scalar("SELECT current_user"), harness->serverRole().toUtf8());
+    }
+    EXPECT_GT(server.preparedCount(), 2) << "the statements ran prepared";
 }
 
 } // namespace
