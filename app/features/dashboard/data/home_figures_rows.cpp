@@ -7,6 +7,8 @@
 #include "features/dashboard/services/dashboard_chart_helper.h"
 #include "features/ledger/data/ledger_figures.h"
 
+#include <algorithm>
+
 namespace tv::home_figures_rows {
 
 namespace {
@@ -15,15 +17,44 @@ constexpr char kNotDeleted[] = "coalesce(_sync_status, '') <> 'pending_delete'";
 
 } // namespace
 
+namespace {
+
+// The sales of a run of local days, read once, answering any days within it.
+struct DaySales {
+    QDate first;
+    QList<Money> days;
+    Money of(const QDate& from, const QDate& to) const
+    {
+        Money sum;
+        for (QDate d = from; d <= to; d = d.addDays(1))
+            sum += days.value(first.daysTo(d));
+        return sum;
+    }
+};
+
+DaySales daySalesOver(SqliteConnection& c, const QString& businessId, QDate first, QDate last)
+{
+    return {first, home_sales_rows::salesByDay(c, businessId, first, last)};
+}
+
+DashboardChartSeries seriesOf(const QList<DashboardChartHelper::Bucket>& buckets, const DaySales& sales)
+{
+    QList<Money> sums;
+    sums.reserve(buckets.size());
+    for (const DashboardChartHelper::Bucket& b : buckets)
+        sums << sales.of(b.first, b.last);
+    return DashboardChartHelper::seriesOf(buckets, sums);
+}
+
+} // namespace
+
 DashboardChartSeries salesSeries(SqliteConnection& c, const QString& businessId, const QString& period, const QDateTime& now,
                                  const AppLocale& locale)
 {
     const QList<DashboardChartHelper::Bucket> buckets = DashboardChartHelper::bucketsOf(period, now, locale);
-    QList<Money> sums;
-    sums.reserve(buckets.size());
-    for (const DashboardChartHelper::Bucket& b : buckets)
-        sums << home_sales_rows::salesOfDays(c, businessId, b.first, b.last);
-    return DashboardChartHelper::seriesOf(buckets, sums);
+    if (buckets.isEmpty())
+        return DashboardChartHelper::seriesOf(buckets, {});
+    return seriesOf(buckets, daySalesOver(c, businessId, buckets.first().first, buckets.last().last));
 }
 
 Money purchases(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last)
@@ -70,14 +101,23 @@ HomeFigures read(SqliteConnection& c, const QString& businessId, const QString& 
     f.ledger = ledger_figures::dashboard(c, businessId, now);
     f.recent = ledger_figures::newestEntries(c, businessId, HomeFigures::kRecentEntries);
     f.period = period;
-    f.series = salesSeries(c, businessId, period, now, locale);
-    const bool monthly = period != DashboardChartHelper::kLast7Days && period != DashboardChartHelper::kThisYear;
+    // The chart's days, the month's and the two days of the hero in one read.
+    const QList<DashboardChartHelper::Bucket> buckets = DashboardChartHelper::bucketsOf(period, now, locale);
+    const QList<DashboardChartHelper::Bucket> month = DashboardChartHelper::bucketsOf(DashboardChartHelper::kThisMonth, now);
+    QDate first = today.addDays(-1), last = today;
+    for (const auto* list : {&buckets, &month})
+        for (const DashboardChartHelper::Bucket& b : *list) {
+            first = std::min(first, b.first);
+            last = std::max(last, b.last);
+        }
+    const DaySales sales = daySalesOver(c, businessId, first, last);
+    f.series = seriesOf(buckets, sales);
     // The month's sales are the total of the month's chart: bars never below zero.
-    f.monthSales = monthly ? f.series.total : salesSeries(c, businessId, DashboardChartHelper::kThisMonth, now).total;
+    f.monthSales = seriesOf(month, sales).total;
     f.monthPurchases = purchases(c, businessId, monthStart, monthEnd);
     f.monthExpenses = expenses(c, businessId, monthStart, monthEnd);
-    f.todaySales = home_sales_rows::daySales(c, businessId, today);
-    f.yesterdaySales = home_sales_rows::daySales(c, businessId, today.addDays(-1));
+    f.todaySales = sales.of(today, today);
+    f.yesterdaySales = sales.of(today.addDays(-1), today.addDays(-1));
     f.customers = customers(c, businessId);
     return f;
 }

@@ -3,6 +3,7 @@
 #include "core/utils/money.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
@@ -19,6 +20,9 @@ namespace home_sales_rows {
 Money daySales(SqliteConnection& c, const QString& businessId, const QDate& day);
 // The same over whole local days, both ends included.
 Money salesOfDays(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last);
+// The sales of each local day from first to last, both included, in one read: element n is the
+// daySales() of first + n days.
+QList<Money> salesByDay(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last);
 
 
 } // namespace home_sales_rows

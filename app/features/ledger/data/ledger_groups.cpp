@@ -67,11 +67,6 @@ QSet<QString> partyNameKeys(const Parties& parties)
     return keys;
 }
 
-std::optional<QString> textOf(const QVariant& v)
-{
-    return v.isNull() ? std::nullopt : std::optional(v.toString());
-}
-
 } // namespace
 
 std::optional<QString> blankIsNone(std::optional<QString> id)
@@ -176,38 +171,28 @@ Entries entriesOf(SqliteConnection& c, const QString& businessId, const Parties&
         entries.append({groupEntry(party, signedPaisas), tagKey ? party_text_sql::tagOfKey(*tagKey) : std::nullopt});
     };
     for (const ledger_group_sums::Group& g : groups) {
-        const auto& k = g.key;
+        const auto tag = [&] { return g.tag ? party_text_sql::tagOfKey(*g.tag) : std::nullopt; };
         switch (g.part) {
-        case Part::ledger: {
+        case Part::ledger:
             // Keyed by the party already and signed: the record's rules read each entry when it
             // was summed.
-            const auto tagKey = textOf(k[2]);
             cashIn += g.cashIn;
-            if (!k[0].isNull() || !k[1].isNull() || tagKey)
-                entries.append({groupEntry({textOf(k[0]), textOf(k[1])}, g.paisas), tagKey ? party_text_sql::tagOfKey(*tagKey) : std::nullopt});
+            if (g.first || g.second || g.tag)
+                entries.append({groupEntry({g.first, g.second}, g.paisas), tag()});
             break;
-        }
         case Part::cash: {
-            const auto tagKey = textOf(k[2]);
-            const auto noteTag = tagKey ? party_text_sql::tagOfKey(*tagKey) : std::nullopt;
-            const auto named = [&](const QVariant& v) {
-                const QString name = v.isNull() ? QString() : v.toString();
-                return names.contains(name) ? name : QString();
-            };
-            CashPartyResolver::Facts facts{textOf(k[0]), textOf(k[1]), k[3].toLongLong() != 0 ? noteTag : std::nullopt, named(k[4]),
-                                           named(k[5])};
+            CashPartyResolver::Facts facts{g.first, g.second, g.described ? tag() : std::nullopt, g.descriptionName, g.categoryName};
             const auto party = parties.resolver.resolve(facts);
-            const bool in = k[6].toLongLong() != 0;
-            if (in)
+            if (g.in)
                 cashIn += g.paisas;
             else if (customerOnly(party))
                 cashIn -= g.paisas;
-            const qint64 sign = isPositive(movement_entries::cashSubType(in, party)) ? 1 : -1;
-            add(party, tagKey, sign * g.paisas);
+            const qint64 sign = isPositive(movement_entries::cashSubType(g.in, party)) ? 1 : -1;
+            add(party, g.tag, sign * g.paisas);
             break;
         }
         case Part::expense:
-            add({}, textOf(k[0]), g.paisas);
+            add({}, g.tag, g.paisas);
             break;
         }
     }
