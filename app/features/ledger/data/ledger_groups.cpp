@@ -35,23 +35,26 @@ TransactionModel groupEntry(const movement_entries::CashParty& party, qint64 sig
 QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, const QString& businessId, bool archivable, bool dated)
 {
     QList<LedgerParty> out;
-    const QByteArray sql = "SELECT id, business_id, name, phone_number, cached_balance, created_at" +
-                           QByteArray(archivable ? ", is_archived" : ", 0") + " FROM " + table +
+    // Only the cells the engine reads; every row is of the business asked for, which all of
+    // them share as one text. The creation date only when asked (its parse is most of a big
+    // list's read).
+    const QByteArray sql = "SELECT id, name, phone_number, cached_balance" + QByteArray(archivable ? ", is_archived" : ", 0") +
+                           QByteArray(dated ? ", created_at" : "") + " FROM " + table +
                            " WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'";
     c.eachRow(sql, {businessId}, [&](const SqliteCells& cells) {
         LedgerParty p;
         p.id = textOrNone(cells, 0).value_or(QString());
-        p.businessId = textOrNone(cells, 1).value_or(QString());
-        p.name = textOrNone(cells, 2).value_or(QString());
-        p.phone = textOrNone(cells, 3).value_or(QString());
-        if (cells.kind(4) == Kind::real || cells.kind(4) == Kind::integer)
-            p.cachedBalance = Money::fromDouble(cells.real(4)).value_or(Money());
+        p.businessId = businessId;
+        p.name = textOrNone(cells, 1).value_or(QString());
+        p.phone = textOrNone(cells, 2).value_or(QString());
+        if (cells.kind(3) == Kind::real || cells.kind(3) == Kind::integer)
+            p.cachedBalance = Money::fromDouble(cells.real(3)).value_or(Money());
+        p.archived = cells.kind(4) != Kind::null && cells.real(4) != 0;
         if (const auto created = dated ? textOrNone(cells, 5) : std::nullopt) {
             QDateTime when = QDateTime::fromString(*created, Qt::ISODateWithMs);
             if (when.isValid())
                 p.createdAt = when;
         }
-        p.archived = cells.kind(6) != Kind::null && cells.real(6) != 0;
         out.append(std::move(p));
     });
     return out;
