@@ -19,22 +19,45 @@ constexpr char kNotDeleted[] = "coalesce(_sync_status, '') <> 'pending_delete'";
 
 namespace {
 
-// The sales of a run of local days, read once, answering any days within it.
+// The sales of the days some periods ask for, read once: the periods cut the days into runs that
+// each lie wholly inside or outside every period, so a period's sum is the sum of its runs.
 struct DaySales {
-    QDate first;
-    QList<Money> days;
+    QList<std::pair<QDate, QDate>> runs;
+    QList<Money> sums;
     Money of(const QDate& from, const QDate& to) const
     {
         Money sum;
-        for (QDate d = from; d <= to; d = d.addDays(1))
-            sum += days.value(first.daysTo(d));
+        for (qsizetype i = 0; i < runs.size(); ++i)
+            if (runs[i].first >= from && runs[i].second <= to)
+                sum += sums.value(i);
         return sum;
     }
 };
 
-DaySales daySalesOver(SqliteConnection& c, const QString& businessId, QDate first, QDate last)
+DaySales daySalesOf(SqliteConnection& c, const QString& businessId, const QList<std::pair<QDate, QDate>>& periods)
 {
-    return {first, home_sales_rows::salesByDay(c, businessId, first, last)};
+    QList<QDate> cuts;
+    for (const auto& [first, last] : periods)
+        if (first <= last)
+            cuts << first << last.addDays(1);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    DaySales out;
+    for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
+        const QDate first = cuts[i], last = cuts[i + 1].addDays(-1);
+        if (std::any_of(periods.begin(), periods.end(), [&](const auto& p) { return p.first <= first && last <= p.second; }))
+            out.runs << std::pair{first, last};
+    }
+    out.sums = home_sales_rows::salesOfRuns(c, businessId, out.runs);
+    return out;
+}
+
+QList<std::pair<QDate, QDate>> periodsOf(const QList<DashboardChartHelper::Bucket>& buckets)
+{
+    QList<std::pair<QDate, QDate>> out;
+    for (const DashboardChartHelper::Bucket& b : buckets)
+        out << std::pair{b.first, b.last};
+    return out;
 }
 
 DashboardChartSeries seriesOf(const QList<DashboardChartHelper::Bucket>& buckets, const DaySales& sales)
@@ -52,9 +75,7 @@ DashboardChartSeries salesSeries(SqliteConnection& c, const QString& businessId,
                                  const AppLocale& locale)
 {
     const QList<DashboardChartHelper::Bucket> buckets = DashboardChartHelper::bucketsOf(period, now, locale);
-    if (buckets.isEmpty())
-        return DashboardChartHelper::seriesOf(buckets, {});
-    return seriesOf(buckets, daySalesOver(c, businessId, buckets.first().first, buckets.last().last));
+    return seriesOf(buckets, daySalesOf(c, businessId, periodsOf(buckets)));
 }
 
 Money purchases(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last)
@@ -104,13 +125,8 @@ HomeFigures read(SqliteConnection& c, const QString& businessId, const QString& 
     // The chart's days, the month's and the two days of the hero in one read.
     const QList<DashboardChartHelper::Bucket> buckets = DashboardChartHelper::bucketsOf(period, now, locale);
     const QList<DashboardChartHelper::Bucket> month = DashboardChartHelper::bucketsOf(DashboardChartHelper::kThisMonth, now);
-    QDate first = today.addDays(-1), last = today;
-    for (const auto* list : {&buckets, &month})
-        for (const DashboardChartHelper::Bucket& b : *list) {
-            first = std::min(first, b.first);
-            last = std::max(last, b.last);
-        }
-    const DaySales sales = daySalesOver(c, businessId, first, last);
+    const DaySales sales =
+        daySalesOf(c, businessId, periodsOf(buckets) + periodsOf(month) + QList{std::pair{today, today}, std::pair{today.addDays(-1), today.addDays(-1)}});
     f.series = seriesOf(buckets, sales);
     // The month's sales are the total of the month's chart: bars never below zero.
     f.monthSales = seriesOf(month, sales).total;

@@ -38,33 +38,32 @@ Money salesOfDays(SqliteConnection& c, const QString& businessId, const QDate& f
     return Money::fromPaisas(c.scalar(sql, binds).toLongLong());
 }
 
-QList<Money> salesByDay(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last)
+QList<Money> salesOfRuns(SqliteConnection& c, const QString& businessId, const QList<std::pair<QDate, QDate>>& runs)
 {
-    const qint64 days = first.daysTo(last) + 1;
-    QList<Money> out(days > 0 ? days : 0);
-    if (days <= 0)
+    QList<Money> out;
+    if (runs.isEmpty())
         return out;
-    // A table of the days with each day's bounds; each row is read once over the whole run (the
-    // row's table first) and placed on the one day whose bounds hold it, by the rule a day's own
-    // sum uses.
-    QByteArray values;
+    // Each run its own pair of sums by the day's rule, all in one statement: a run's index range
+    // reads its days and one either side, so a run longer than a day reads fewer rows twice than
+    // days read one by one would.
+    QByteArray sql = "SELECT ";
     QVariantList binds;
-    for (qint64 n = 0; n < days; ++n) {
-        values += n == 0 ? "(?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?)";
-        binds << n;
-        binds += local_days::binds(first.addDays(n), first.addDays(n + 1));
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        if (i > 0)
+            sql += ", ";
+        sql += "(SELECT coalesce(sum(" + kBillPaisas + "), 0) FROM invoices i WHERE " + kBillCounted + " AND " + local_days::within("i.created_at") +
+               ") + (SELECT coalesce(sum(" + kEntryPaisas + "), 0) FROM transactions t WHERE " + kEntryCounted + " AND " +
+               local_days::within("t.transaction_date") + ")";
+        const QVariantList days = local_days::binds(runs[i].first, runs[i].second.addDays(1));
+        binds << businessId;
+        binds += days;
+        binds << businessId;
+        binds += days;
     }
-    const std::array<QByteArray, 6> bounds{"d.lo", "d.hi", "d.u0", "d.u1", "d.w0", "d.w1"};
-    const QByteArray sql = "WITH d(n, lo, hi, u0, u1, w0, w1) AS (VALUES " + values + ") SELECT n, sum(p) FROM (SELECT d.n AS n, " + kBillPaisas +
-                           " AS p FROM invoices i CROSS JOIN d WHERE " + kBillCounted + " AND " + local_days::within("i.created_at") + " AND " +
-                           local_days::within("i.created_at", bounds) + " UNION ALL SELECT d.n, " + kEntryPaisas +
-                           " FROM transactions t CROSS JOIN d WHERE " + kEntryCounted + " AND " + local_days::within("t.transaction_date") + " AND " +
-                           local_days::within("t.transaction_date", bounds) + ") GROUP BY n";
-    binds << businessId;
-    binds += local_days::binds(first, last.addDays(1));
-    binds << businessId;
-    binds += local_days::binds(first, last.addDays(1));
-    c.eachRow(sql, binds, [&](const SqliteCells& cells) { out[cells.integer(0)] = Money::fromPaisas(cells.integer(1)); });
+    c.eachRow(sql, binds, [&](const SqliteCells& cells) {
+        for (qsizetype i = 0; i < runs.size(); ++i)
+            out << Money::fromPaisas(cells.integer(int(i)));
+    });
     return out;
 }
 
