@@ -403,7 +403,7 @@ Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>&
     const QByteArray listed = " WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete' AND tv_name_key(name, 0) IS NOT NULL";
     const QByteArray unnamedCash = "(g.part = 1 AND g.k1 IS NULL AND g.k2 IS NULL AND g.k3 IS NULL AND (g.k5 IS NULL OR g.k5 NOT IN (SELECT k FROM names)) "
                                    "AND (g.k6 IS NULL OR g.k6 NOT IN (SELECT k FROM names)))";
-    const QByteArray sql = "WITH names(k) AS MATERIALIZED (SELECT tv_name_key(name, 0) FROM customers" + listed +
+    const QByteArray sql = "WITH names(k) AS (SELECT tv_name_key(name, 0) FROM customers" + listed +
                            " UNION SELECT tv_name_key(name, 0) FROM suppliers" + listed +
                            ") SELECT g.part, g.k1, g.k2, g.k3, g.k4, g.k5, g.k6, g.k7, g.paisas, g.cash_in FROM _ledger_groups g WHERE g.business_id = ? AND NOT " +
                            unnamedCash + " UNION ALL SELECT -1, NULL, NULL, NULL, NULL, NULL, NULL, 1, coalesce(sum(g.paisas), 0), 0 FROM _ledger_groups g "
