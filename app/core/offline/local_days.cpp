@@ -6,17 +6,11 @@ namespace tv::local_days {
 
 QByteArray within(const QByteArray& column)
 {
-    return within(column, {"?", "?", "?", "?", "?", "?"});
-}
-
-QByteArray within(const QByteArray& column, const std::array<QByteArray, 6>& b)
-{
     const QByteArray zoned = "(substr(" + column + ", -1) IN ('Z', 'z') OR (length(" + column + ") > 19 AND substr(" + column +
                              ", -6, 1) IN ('+', '-') AND substr(" + column + ", -3, 1) = ':'))";
     const QByteArray day = "julianday(" + column + ")";
-    return "(" + column + " >= " + b[0] + " AND " + column + " < " + b[1] + " AND CASE WHEN " + zoned + " THEN " + day + " >= julianday(" +
-           b[2] + ") AND " + day + " < julianday(" + b[3] + ") ELSE " + day + " >= julianday(" + b[4] + ") AND " + day + " < julianday(" +
-           b[5] + ") END)";
+    return "(" + column + " >= ? AND " + column + " < ? AND CASE WHEN " + zoned + " THEN " + day + " >= julianday(?) AND " + day +
+           " < julianday(?) ELSE " + day + " >= julianday(?) AND " + day + " < julianday(?) END)";
 }
 
 QVariantList binds(const QDate& first, const QDate& end)

@@ -6,8 +6,6 @@
 #include <QtCore/QDate>
 #include <QtCore/QVariantList>
 
-#include <array>
-
 namespace tv::local_days {
 
 // The condition on the column, for the days from `first` up to, not including, `end`; bind
@@ -15,8 +13,5 @@ namespace tv::local_days {
 // the column answers it and julianday() sees only the rows of those days.
 QByteArray within(const QByteArray& column);
 QVariantList binds(const QDate& first, const QDate& end);
-// The same condition against bounds held in columns (six, in the order binds() gives them), e.g.
-// those of a table of days, so one statement can place each row on its day.
-QByteArray within(const QByteArray& column, const std::array<QByteArray, 6>& bounds);
 
 } // namespace tv::local_days
