@@ -16,7 +16,17 @@ using test::rs;
 
 class HomeSalesTest : public test::ShopBillsTest {
 protected:
-    Money salesOf(const QDate& day) { return home_sales_rows::daySales(db(), business, day); }
+    // The day's own sum; read in one go with the runs of days either side of it, the same, and
+    // the three runs together the sum of their five days.
+    Money salesOf(const QDate& day)
+    {
+        const Money own = home_sales_rows::daySales(db(), business, day);
+        const QList<Money> runs = home_sales_rows::salesOfRuns(db(), business, {{day.addDays(-2), day.addDays(-1)}, {day, day}, {day.addDays(1), day.addDays(2)}});
+        EXPECT_EQ(runs.size(), 3);
+        EXPECT_EQ(runs.value(1), own) << "the runs' day " << day.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(runs.value(0) + runs.value(1) + runs.value(2), home_sales_rows::salesOfDays(db(), business, day.addDays(-2), day.addDays(2)));
+        return own;
+    }
     QDate today() const { return Clock::instance().now().toLocalTime().date(); }
 };
 
@@ -99,6 +109,7 @@ TEST_F(HomeSalesRowsTest, RowsCountOnTheLocalDayOfTheirDateAndByWhatTheyAre)
     EXPECT_EQ(salesOf(day), rs(100 + 20 + 3 + 7 - 30 + 9));
     EXPECT_EQ(salesOf(day.addDays(-1)), rs(5000));
     EXPECT_EQ(salesOf(day.addDays(1)), rs(1000));
+    EXPECT_TRUE(home_sales_rows::salesOfRuns(db(), business, {}).isEmpty());
 }
 
 } // namespace

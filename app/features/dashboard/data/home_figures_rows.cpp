@@ -7,6 +7,8 @@
 #include "features/dashboard/services/dashboard_chart_helper.h"
 #include "features/ledger/data/ledger_figures.h"
 
+#include <algorithm>
+
 namespace tv::home_figures_rows {
 
 namespace {
@@ -15,15 +17,65 @@ constexpr char kNotDeleted[] = "coalesce(_sync_status, '') <> 'pending_delete'";
 
 } // namespace
 
+namespace {
+
+// The sales of the days some periods ask for, read once: the periods cut the days into runs that
+// each lie wholly inside or outside every period, so a period's sum is the sum of its runs.
+struct DaySales {
+    QList<std::pair<QDate, QDate>> runs;
+    QList<Money> sums;
+    Money of(const QDate& from, const QDate& to) const
+    {
+        Money sum;
+        for (qsizetype i = 0; i < runs.size(); ++i)
+            if (runs[i].first >= from && runs[i].second <= to)
+                sum += sums.value(i);
+        return sum;
+    }
+};
+
+DaySales daySalesOf(SqliteConnection& c, const QString& businessId, const QList<std::pair<QDate, QDate>>& periods)
+{
+    QList<QDate> cuts;
+    for (const auto& [first, last] : periods)
+        if (first <= last)
+            cuts << first << last.addDays(1);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    DaySales out;
+    for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
+        const QDate first = cuts[i], last = cuts[i + 1].addDays(-1);
+        if (std::any_of(periods.begin(), periods.end(), [&](const auto& p) { return p.first <= first && last <= p.second; }))
+            out.runs << std::pair{first, last};
+    }
+    out.sums = home_sales_rows::salesOfRuns(c, businessId, out.runs);
+    return out;
+}
+
+QList<std::pair<QDate, QDate>> periodsOf(const QList<DashboardChartHelper::Bucket>& buckets)
+{
+    QList<std::pair<QDate, QDate>> out;
+    for (const DashboardChartHelper::Bucket& b : buckets)
+        out << std::pair{b.first, b.last};
+    return out;
+}
+
+DashboardChartSeries seriesOf(const QList<DashboardChartHelper::Bucket>& buckets, const DaySales& sales)
+{
+    QList<Money> sums;
+    sums.reserve(buckets.size());
+    for (const DashboardChartHelper::Bucket& b : buckets)
+        sums << sales.of(b.first, b.last);
+    return DashboardChartHelper::seriesOf(buckets, sums);
+}
+
+} // namespace
+
 DashboardChartSeries salesSeries(SqliteConnection& c, const QString& businessId, const QString& period, const QDateTime& now,
                                  const AppLocale& locale)
 {
     const QList<DashboardChartHelper::Bucket> buckets = DashboardChartHelper::bucketsOf(period, now, locale);
-    QList<Money> sums;
-    sums.reserve(buckets.size());
-    for (const DashboardChartHelper::Bucket& b : buckets)
-        sums << home_sales_rows::salesOfDays(c, businessId, b.first, b.last);
-    return DashboardChartHelper::seriesOf(buckets, sums);
+    return seriesOf(buckets, daySalesOf(c, businessId, periodsOf(buckets)));
 }
 
 Money purchases(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last)
@@ -70,14 +122,18 @@ HomeFigures read(SqliteConnection& c, const QString& businessId, const QString& 
     f.ledger = ledger_figures::dashboard(c, businessId, now);
     f.recent = ledger_figures::newestEntries(c, businessId, HomeFigures::kRecentEntries);
     f.period = period;
-    f.series = salesSeries(c, businessId, period, now, locale);
-    const bool monthly = period != DashboardChartHelper::kLast7Days && period != DashboardChartHelper::kThisYear;
+    // The chart's days, the month's and the two days of the hero in one read.
+    const QList<DashboardChartHelper::Bucket> buckets = DashboardChartHelper::bucketsOf(period, now, locale);
+    const QList<DashboardChartHelper::Bucket> month = DashboardChartHelper::bucketsOf(DashboardChartHelper::kThisMonth, now);
+    const DaySales sales =
+        daySalesOf(c, businessId, periodsOf(buckets) + periodsOf(month) + QList{std::pair{today, today}, std::pair{today.addDays(-1), today.addDays(-1)}});
+    f.series = seriesOf(buckets, sales);
     // The month's sales are the total of the month's chart: bars never below zero.
-    f.monthSales = monthly ? f.series.total : salesSeries(c, businessId, DashboardChartHelper::kThisMonth, now).total;
+    f.monthSales = seriesOf(month, sales).total;
     f.monthPurchases = purchases(c, businessId, monthStart, monthEnd);
     f.monthExpenses = expenses(c, businessId, monthStart, monthEnd);
-    f.todaySales = home_sales_rows::daySales(c, businessId, today);
-    f.yesterdaySales = home_sales_rows::daySales(c, businessId, today.addDays(-1));
+    f.todaySales = sales.of(today, today);
+    f.yesterdaySales = sales.of(today.addDays(-1), today.addDays(-1));
     f.customers = customers(c, businessId);
     return f;
 }

@@ -3,6 +3,9 @@
 #include "core/utils/money.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QList>
+
+#include <utility>
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
@@ -19,6 +22,8 @@ namespace home_sales_rows {
 Money daySales(SqliteConnection& c, const QString& businessId, const QDate& day);
 // The same over whole local days, both ends included.
 Money salesOfDays(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last);
+// The salesOfDays() of each run of days (first, last), in one read.
+QList<Money> salesOfRuns(SqliteConnection& c, const QString& businessId, const QList<std::pair<QDate, QDate>>& runs);
 
 
 } // namespace home_sales_rows

@@ -140,22 +140,63 @@ QVariantList keyBinds(const Key& key)
     return out;
 }
 
+// A group's typed cells from its key cells, text(i) and integer(i) reading cell i of the key.
+template <typename Text, typename Integer>
+Group groupOf(Part part, const Text& text, const Integer& integer, const QSet<QString>& names, qint64 paisas, qint64 cashIn)
+{
+    Group g{part};
+    g.paisas = paisas;
+    g.cashIn = cashIn;
+    if (part == Part::expense) {
+        g.tag = text(0);
+        return g;
+    }
+    g.first = text(0);
+    g.second = text(1);
+    g.tag = text(2);
+    if (part == Part::cash) {
+        const auto named = [&](int i) {
+            std::optional<QString> name = text(i);
+            return name && names.contains(*name) ? std::move(*name) : QString();
+        };
+        g.described = integer(3) != 0;
+        g.descriptionName = named(4);
+        g.categoryName = named(5);
+        g.in = integer(6) != 0;
+    }
+    return g;
+}
+
+struct KeyGroup {
+    Part part;
+    Key key;
+    qint64 paisas;
+    qint64 cashIn;
+};
+
 // Every share grouped in memory, nothing written.
-QList<Group> groupedInMemory(SqliteConnection& c, const QString& businessId)
+QList<Group> groupedInMemory(SqliteConnection& c, const QString& businessId, const QSet<QString>& names)
 {
     QHash<QByteArray, qsizetype> at;
+    QList<KeyGroup> grouped;
     QList<Group> out;
     eachShare(c, businessId, Rows::all, [&](Share s) {
         const QByteArray k = hashKey(s.part, s.key);
         const auto it = at.constFind(k);
         if (it != at.constEnd()) {
-            out[*it].paisas += s.paisas;
-            out[*it].cashIn += s.cashIn;
+            grouped[*it].paisas += s.paisas;
+            grouped[*it].cashIn += s.cashIn;
             return;
         }
-        at.insert(k, out.size());
-        out.append({s.part, std::move(s.key), s.paisas, s.cashIn});
+        at.insert(k, grouped.size());
+        grouped.append({s.part, std::move(s.key), s.paisas, s.cashIn});
     });
+    out.reserve(grouped.size());
+    for (const KeyGroup& g : grouped) {
+        const auto text = [&](int i) { return g.key[size_t(i)].isNull() ? std::nullopt : std::optional(g.key[size_t(i)].toString()); };
+        const auto integer = [&](int i) { return g.key[size_t(i)].toLongLong(); };
+        out.append(groupOf(g.part, text, integer, names, g.paisas, g.cashIn));
+    }
     return out;
 }
 
@@ -348,7 +389,7 @@ Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>&
     party_text_sql::addTo(c);
     Groups out;
     if (c.scalar("PRAGMA query_only").toInt() != 0) {
-        out.groups = groupedInMemory(c, businessId);
+        out.groups = groupedInMemory(c, businessId, names);
         return out;
     }
     settle(c, businessId);
@@ -356,20 +397,34 @@ Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>&
     const auto named = [&](const SqliteCells& cells, int i) {
         return cells.kind(i) != Kind::null && names.contains(QString::fromUtf8(cells.bytes(i)));
     };
-    c.eachRow("SELECT part, k1, k2, k3, k4, k5, k6, k7, paisas, cash_in FROM _ledger_groups WHERE business_id = ?", {businessId},
+    // A cash-book group without party columns or a tag whose texts name none of the parties is
+    // only the money it took in: most of a big cash book. SQL sums those into one row (part -1)
+    // against the parties' name keys, so the book's many such groups never reach the rows below.
+    const QByteArray listed = " WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete' AND tv_name_key(name, 0) IS NOT NULL";
+    const QByteArray unnamedCash = "(g.part = 1 AND g.k1 IS NULL AND g.k2 IS NULL AND g.k3 IS NULL AND (g.k5 IS NULL OR g.k5 NOT IN (SELECT k FROM names)) "
+                                   "AND (g.k6 IS NULL OR g.k6 NOT IN (SELECT k FROM names)))";
+    const QByteArray sql = "WITH names(k) AS (SELECT tv_name_key(name, 0) FROM customers" + listed +
+                           " UNION SELECT tv_name_key(name, 0) FROM suppliers" + listed +
+                           ") SELECT g.part, g.k1, g.k2, g.k3, g.k4, g.k5, g.k6, g.k7, g.paisas, g.cash_in FROM _ledger_groups g WHERE g.business_id = ? AND NOT " +
+                           unnamedCash + " UNION ALL SELECT -1, NULL, NULL, NULL, NULL, NULL, NULL, 1, coalesce(sum(g.paisas), 0), 0 FROM _ledger_groups g "
+                           "WHERE g.business_id = ? AND g.k7 <> 0 AND " + unnamedCash;
+    c.eachRow(sql, {businessId, businessId, businessId, businessId},
               [&](const SqliteCells& cells) {
-                  // A cash-book group without party columns or a tag whose texts name none of the
-                  // parties is only the money it took in: most of a big cash book.
-                  if (Part(cells.integer(0)) == Part::cash && cells.kind(1) == Kind::null && cells.kind(2) == Kind::null
-                      && cells.kind(3) == Kind::null && !named(cells, 5) && !named(cells, 6)) {
+                  if (cells.integer(0) == -1) {
+                      out.unnamedCashIn += cells.integer(8);
+                      return;
+                  }
+                  // The same test on what the caller named, should its names not be the file's.
+                  const Part part = Part(cells.integer(0));
+                  if (part == Part::cash && cells.kind(1) == Kind::null && cells.kind(2) == Kind::null && cells.kind(3) == Kind::null
+                      && !named(cells, 5) && !named(cells, 6)) {
                       if (cells.integer(7) != 0)
                           out.unnamedCashIn += cells.integer(8);
                       return;
                   }
-                  Group g{Part(cells.integer(0)), {}, cells.integer(8), cells.integer(9)};
-                  for (int i = 0; i < 7; ++i)
-                      g.key[size_t(i)] = cells.value(i + 1);
-                  out.groups.append(std::move(g));
+                  const auto text = [&](int i) { return ledger_groups::textOrNone(cells, i + 1); };
+                  const auto integer = [&](int i) { return cells.kind(i + 1) == Kind::null ? 0 : cells.integer(i + 1); };
+                  out.groups.append(groupOf(part, text, integer, names, cells.integer(8), cells.integer(9)));
               });
     return out;
 }

@@ -9,6 +9,7 @@
 #include <QtCore/QVariant>
 
 #include <array>
+#include <optional>
 
 namespace tv {
 
@@ -24,9 +25,18 @@ enum class Part { ledger = 0, cash = 1, expense = 2 };
 // to the money taken in; a cash-book group by the cells its party is resolved from with the
 // parties of the moment, and sums its amounts.
 using Key = std::array<QVariant, 7>;
+// A group as read: its party's cells typed by part, its sums.
 struct Group {
     Part part;
-    Key key;
+    // ledger: the customer, the supplier; cash: the party type and id; expense: none.
+    std::optional<QString> first, second;
+    // The tag's key (tv_party_tag) of every part.
+    std::optional<QString> tag;
+    // cash: whether the description is set (the note's tag then counts), the description's and
+    // the category's whole-name keys when one of the names (else empty), whether money came in.
+    bool described = false;
+    QString descriptionName, categoryName;
+    bool in = false;
     qint64 paisas = 0;
     qint64 cashIn = 0;
 };

@@ -35,23 +35,26 @@ TransactionModel groupEntry(const movement_entries::CashParty& party, qint64 sig
 QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, const QString& businessId, bool archivable, bool dated)
 {
     QList<LedgerParty> out;
-    const QByteArray sql = "SELECT id, business_id, name, phone_number, cached_balance, created_at" +
-                           QByteArray(archivable ? ", is_archived" : ", 0") + " FROM " + table +
+    // Only the cells the engine reads; every row is of the business asked for, which all of
+    // them share as one text. The creation date only when asked (its parse is most of a big
+    // list's read).
+    const QByteArray sql = "SELECT id, name, phone_number, cached_balance" + QByteArray(archivable ? ", is_archived" : ", 0") +
+                           QByteArray(dated ? ", created_at" : "") + " FROM " + table +
                            " WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'";
     c.eachRow(sql, {businessId}, [&](const SqliteCells& cells) {
         LedgerParty p;
         p.id = textOrNone(cells, 0).value_or(QString());
-        p.businessId = textOrNone(cells, 1).value_or(QString());
-        p.name = textOrNone(cells, 2).value_or(QString());
-        p.phone = textOrNone(cells, 3).value_or(QString());
-        if (cells.kind(4) == Kind::real || cells.kind(4) == Kind::integer)
-            p.cachedBalance = Money::fromDouble(cells.real(4)).value_or(Money());
+        p.businessId = businessId;
+        p.name = textOrNone(cells, 1).value_or(QString());
+        p.phone = textOrNone(cells, 2).value_or(QString());
+        if (cells.kind(3) == Kind::real || cells.kind(3) == Kind::integer)
+            p.cachedBalance = Money::fromDouble(cells.real(3)).value_or(Money());
+        p.archived = cells.kind(4) != Kind::null && cells.real(4) != 0;
         if (const auto created = dated ? textOrNone(cells, 5) : std::nullopt) {
             QDateTime when = QDateTime::fromString(*created, Qt::ISODateWithMs);
             if (when.isValid())
                 p.createdAt = when;
         }
-        p.archived = cells.kind(6) != Kind::null && cells.real(6) != 0;
         out.append(std::move(p));
     });
     return out;
@@ -65,11 +68,6 @@ QSet<QString> partyNameKeys(const Parties& parties)
             if (const QString key = PartyLedger::nameKey(p.name); !key.isEmpty())
                 keys.insert(key);
     return keys;
-}
-
-std::optional<QString> textOf(const QVariant& v)
-{
-    return v.isNull() ? std::nullopt : std::optional(v.toString());
 }
 
 } // namespace
@@ -176,38 +174,28 @@ Entries entriesOf(SqliteConnection& c, const QString& businessId, const Parties&
         entries.append({groupEntry(party, signedPaisas), tagKey ? party_text_sql::tagOfKey(*tagKey) : std::nullopt});
     };
     for (const ledger_group_sums::Group& g : groups) {
-        const auto& k = g.key;
+        const auto tag = [&] { return g.tag ? party_text_sql::tagOfKey(*g.tag) : std::nullopt; };
         switch (g.part) {
-        case Part::ledger: {
+        case Part::ledger:
             // Keyed by the party already and signed: the record's rules read each entry when it
             // was summed.
-            const auto tagKey = textOf(k[2]);
             cashIn += g.cashIn;
-            if (!k[0].isNull() || !k[1].isNull() || tagKey)
-                entries.append({groupEntry({textOf(k[0]), textOf(k[1])}, g.paisas), tagKey ? party_text_sql::tagOfKey(*tagKey) : std::nullopt});
+            if (g.first || g.second || g.tag)
+                entries.append({groupEntry({g.first, g.second}, g.paisas), tag()});
             break;
-        }
         case Part::cash: {
-            const auto tagKey = textOf(k[2]);
-            const auto noteTag = tagKey ? party_text_sql::tagOfKey(*tagKey) : std::nullopt;
-            const auto named = [&](const QVariant& v) {
-                const QString name = v.isNull() ? QString() : v.toString();
-                return names.contains(name) ? name : QString();
-            };
-            CashPartyResolver::Facts facts{textOf(k[0]), textOf(k[1]), k[3].toLongLong() != 0 ? noteTag : std::nullopt, named(k[4]),
-                                           named(k[5])};
+            CashPartyResolver::Facts facts{g.first, g.second, g.described ? tag() : std::nullopt, g.descriptionName, g.categoryName};
             const auto party = parties.resolver.resolve(facts);
-            const bool in = k[6].toLongLong() != 0;
-            if (in)
+            if (g.in)
                 cashIn += g.paisas;
             else if (customerOnly(party))
                 cashIn -= g.paisas;
-            const qint64 sign = isPositive(movement_entries::cashSubType(in, party)) ? 1 : -1;
-            add(party, tagKey, sign * g.paisas);
+            const qint64 sign = isPositive(movement_entries::cashSubType(g.in, party)) ? 1 : -1;
+            add(party, g.tag, sign * g.paisas);
             break;
         }
         case Part::expense:
-            add({}, textOf(k[0]), g.paisas);
+            add({}, g.tag, g.paisas);
             break;
         }
     }
