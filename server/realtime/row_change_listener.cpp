@@ -108,12 +108,13 @@ void RowChangeListener::drain()
         const PgResult taken = m_conn.exec(kDrain);
         m_failures = 0;
         m_unfreed = m_unfreed || taken.rows() > 0;
-        // A vacuum costs more than a drain: one a second under load, and one at the first drain
-        // that finds nothing, so a quiet queue keeps no dead rows.
-        if (m_unfreed && (taken.rows() == 0 || m_sinceVacuum.elapsed() >= kVacuumGapMs))
-            freeTaken();
         for (int i = 0; i < taken.rows(); ++i)
             emit rowChange(taken.value(i, 0));
+        // A vacuum costs more than a drain: one a second under load, and one at the first drain
+        // that finds nothing, so a quiet queue keeps no dead rows. After the hand-on, so the
+        // changes taken are not held back by it.
+        if (m_unfreed && (taken.rows() == 0 || m_sinceVacuum.elapsed() >= kVacuumGapMs))
+            freeTaken();
     } catch (const PgError& e) {
         lost(e.message);
     }

@@ -6,13 +6,17 @@
 #include "features/pos/data/pulled_invoices.h"
 #include "features/pos/services/invoice_remote_lines.h"
 
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/worker_read.h"
 #include "core/providers/record_store_steps.h"
 #include "core/services/retail_cloud_mirror.h"
+#include "core/utils/async.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QPointer>
 
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -32,6 +36,21 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
             // The sales the books refused before are tried again whenever the store starts.
             QCoro::Task<> posting = postWaitingSales();
             co_await posting;
+            if (guard.stale())
+                co_return;
+            // Bills told while no store listened wait in the list; those pulled before a quit or
+            // a crash are the ones with no line in the file.
+            if (record_store_steps::backendReachable(context)) {
+                QCoro::Task<QueryOutcome<QStringList>> finding = worker_read::onWorker<QStringList>(
+                    context, QStringLiteral("Bills without lines"), QStringLiteral("The bills without lines could not be read"),
+                    [business](SqliteConnection& c) { return billsWithoutLines(c, business); });
+                const QueryOutcome<QStringList> lineless = co_await finding;
+                if (guard.stale())
+                    co_return;
+                if (lineless.ok() && !lineless.value->isEmpty())
+                    pulled_invoices::giveBack(context, business, *lineless.value);
+            }
+            startDetached(fetchPulledLines());
         }
     } catch (...) {
         // A read that fails because the app is closing resumes after the store is gone.
@@ -46,13 +65,22 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
     tellChanged(QString());
 }
 
+QStringList InvoiceNotifier::billsWithoutLines(SqliteConnection& c, const QString& businessId)
+{
+    QStringList ids;
+    c.eachRow("SELECT i.id FROM invoices i WHERE i.business_id = ? "
+              "AND NOT EXISTS (SELECT 1 FROM invoice_items l WHERE l.invoice_id = i.id) LIMIT ?",
+              {businessId, kMostLinelessBills}, [&ids](const SqliteCells& cells) { ids << QString::fromUtf8(cells.bytes(0)); });
+    return ids;
+}
+
 QCoro::Task<> InvoiceNotifier::fetchPulledLines()
 {
     if (std::exchange(m_fetchingLines, true)) {
         m_fetchAgain = true;
         co_return;
     }
-    const QPointer<InvoiceNotifier> self(this);
+    const Guard guard = this->guard();
     AppContext& context = this->context();
     do {
         m_fetchAgain = false;
@@ -69,8 +97,13 @@ QCoro::Task<> InvoiceNotifier::fetchPulledLines()
             } catch (...) {
                 failed = error_hooks::currentExceptionText();
             }
-            if (!self)
+            if (guard.gone()) {
+                // The store closed while its context stays: what was not fetched waits for the next.
+                if (!guard.alive.expired())
+                    for (auto rest = failed ? it : std::next(it); rest != waiting.cend(); ++rest)
+                        pulled_invoices::giveBack(context, rest.key(), rest.value());
                 co_return;
+            }
             if (failed) {
                 notice(QStringLiteral("Invoice remote sync error (using local data): "), *failed);
                 pulled_invoices::giveBack(context, it.key(), it.value());

@@ -38,9 +38,8 @@ InvoiceNotifier::InvoiceNotifier(AppContext& context, QObject* parent) : RecordS
     m_reloadTimer.setInterval(kReloadDelay);
     connect(&m_reloadTimer, &QTimer::timeout, this, [this] { startDetached(refreshChanged()); });
     watchChanges();
+    // The first pass also fetches the lines of bills pulled before this store was made.
     startDetached(loadInvoices());
-    // Bills pulled before this store was made still lack their lines.
-    startDetached(fetchPulledLines());
 }
 
 InvoiceNotifier::~InvoiceNotifier() = default;

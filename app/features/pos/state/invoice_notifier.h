@@ -178,6 +178,10 @@ private:
     // The lines of the bills pulled_invoices holds, fetched one run at a time; bills the backend
     // could not be asked about wait for the next pull.
     QCoro::Task<> fetchPulledLines();
+    // Bills of the business with no line in the file (at most kMostLinelessBills): their lines
+    // are fetched on the first pass.
+    static QStringList billsWithoutLines(SqliteConnection& c, const QString& businessId);
+    static constexpr int kMostLinelessBills = 1000;
     // What a burst of mirror notices comes to: the cashier details asked for again when the
     // backend is reached, then the screens told.
     QCoro::Task<> refreshChanged();

@@ -19,6 +19,7 @@
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
 #include "core/services/retail_cloud_mirror.h"
+#include "core/offline/worker_read.h"
 #include "core/sync/pull_points.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
@@ -337,11 +338,25 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         alive.check();
         if (!self)
             co_return;
-        SqliteConnection& file = context().service<OfflineDatabase>().connection();
-        std::optional<pull_points::Since> since = pull_points::since(file, kTable, business, point);
-        std::optional<QStringList> writtenHere;
-        if (since && !(writtenHere = pull_points::writtenHereSince(file, kTable, business, *since, kAskedByIdAtMost)))
-            since.reset();
+        // Read on the worker: finding the rows written here since reads the business's products.
+        struct Asking {
+            std::optional<pull_points::Since> since;
+            std::optional<QStringList> writtenHere;
+        };
+        QCoro::Task<QueryOutcome<Asking>> reading = worker_read::onWorker<Asking>(
+            context(), QStringLiteral("Products asked since"), QStringLiteral("The products' last answer could not be read"),
+            [business, point](SqliteConnection& c) {
+                Asking asking{pull_points::since(c, kTable, business, point), std::nullopt};
+                if (asking.since && !(asking.writtenHere = pull_points::writtenHereSince(c, kTable, business, *asking.since, kAskedByIdAtMost)))
+                    asking.since.reset();
+                return asking;
+            });
+        const QueryOutcome<Asking> asked = co_await reading;
+        alive.check();
+        if (!self)
+            co_return;
+        std::optional<pull_points::Since> since = asked.ok() ? asked.value->since : std::nullopt;
+        const std::optional<QStringList> writtenHere = asked.ok() ? asked.value->writtenHere : std::nullopt;
         // The meta comes down while the rows do.
         QCoro::Task<QJsonObject> metaPull = ProductMetaMirror::getAllProductMeta(mirror, business, true);
         BackendQuery query = backend.from(kTable);

@@ -161,5 +161,23 @@ TEST_F(InvoiceRefreshTest, BillsPulledBeforeTheStoreIsMadeGetTheirLinesWhenItIs)
     EXPECT_TRUE(asked.first().contains("b-early")) << asked.first().toStdString();
 }
 
+// A bill the last run pulled but quit before its lines came: the next store asks for them.
+TEST_F(InvoiceRefreshTest, ABillLeftWithoutItsLinesGetsThemWhenTheStoreIsMade)
+{
+    store("invoices", "b-kept", billRow("INV-1", "2026-03-01T09:00:00.000"));
+    store("invoice_items", "l-kept", lineRow("l-kept", "b-kept", "Chai", 1, 0).toVariantMap());
+    store("invoices", "b-bare", billRow("INV-8", "2026-03-05T09:00:00.000"));
+    goOnline();
+    server.replies = {{200, QJsonDocument(QJsonArray{lineRow("l-bare", "b-bare", "Rusk", 2, 0)}).toJson(QJsonDocument::Compact)}};
+
+    invoicesProvider();
+    ASSERT_TRUE(test::waitUntil([&] { return lineNames("b-bare") == QStringList{"Rusk 2"}; })) << restTargets().join("\n").toStdString();
+    test::settle();
+    const QStringList asked = restTargets();
+    ASSERT_EQ(asked.size(), 1) << asked.join("\n").toStdString();
+    EXPECT_TRUE(asked.first().contains("b-bare")) << asked.first().toStdString();
+    EXPECT_FALSE(asked.first().contains("b-kept")) << "a bill with its lines is not asked for";
+}
+
 } // namespace
 } // namespace tv
