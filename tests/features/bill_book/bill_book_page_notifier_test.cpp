@@ -130,6 +130,18 @@ TEST_F(BillBookPageNotifierTest, ShowMoreReadsOnlyTheNextPageAfterTheBillsHeld)
     EXPECT_EQ(numbers(page).first(), "INV-LATE");
     EXPECT_TRUE(numbers(page).contains("RENAMED"));
     EXPECT_EQ(numbers(page).size(), BillBookPageNotifier::kPageBills * 2);
+
+    // Asked for while such a read runs (a sale landed as the list reached its end): the rows on
+    // screen are not the book as it stands, so the longer page is read whole too.
+    c.run("INSERT INTO invoices (id, business_id, invoice_number, total_amount, paid_amount, status, created_at) "
+          "VALUES ('b-later', ?, 'INV-LATER', 100, 100, 'paid', ?)",
+          {kPageShop, start.addSecs((bills + 1) * 60).toString(Qt::ISODateWithMs)});
+    page.invalidate();
+    ASSERT_TRUE(page.state().isLoading());
+    page.showMore();
+    waitRead(page);
+    EXPECT_EQ(numbers(page).first(), "INV-LATER") << "the sale the read in flight was for";
+    EXPECT_EQ(numbers(page).size(), bills + 2);
 }
 
 } // namespace

@@ -84,9 +84,13 @@ void BillBookPageNotifier::showMore()
 {
     if (!hasMore())
         return;
-    // A later read of the book (a sale, a pull) reads the longer page whole again.
+    // A later read of the book (a sale, a pull) reads the longer page whole again; so does this
+    // one while such a read runs, as the rows on screen are not the book as it now stands.
     m_ask->limit += kPageBills;
-    m_ask->held = state().value->bills.rows;
+    if (state().isLoading())
+        m_ask->held.reset();
+    else
+        m_ask->held = state().value->bills.rows;
     invalidate();
 }
 

@@ -86,6 +86,8 @@ QCoro::Task<> CustomerDetailScreen::openWhatsApp()
         SnackBar::show(this, translate(QStringLiteral("Customer phone number is missing or empty.")), SnackKind::error);
         co_return;
     }
+    if (!balanceShown())
+        co_return;
     co_await deliverWhatsAppReminder(self, digits, reminderText(true));
 }
 
@@ -94,6 +96,8 @@ QCoro::Task<> CustomerDetailScreen::openSms()
     QPointer<CustomerDetailScreen> self(this);
     const std::optional<CustomerModel> customer = customerWithId(scope(), customerId());
     const QString phone = customer ? customer->phoneNumber : QString();
+    if (!balanceShown())
+        co_return;
     co_await deliverSmsReminder(self, phone, reminderText(false));
 }
 

@@ -351,6 +351,14 @@ Money PartyLedgerScreen::balance() const
     return page ? page->balance : Money();
 }
 
+bool PartyLedgerScreen::balanceShown()
+{
+    if (m_feed->state().value)
+        return true;
+    SnackBar::show(this, translate(QStringLiteral("The balance is still loading.")), SnackKind::info);
+    return false;
+}
+
 QString PartyLedgerScreen::partyName() const
 {
     const LedgerPartyView party = partyView();

@@ -66,6 +66,8 @@ public:
     // The listed rows read so far (a page at a time) and the party's balance, once read.
     QList<LedgerRow> visibleRows() const;
     Money balance() const;
+    // Whether the balance is read; when not, says so and a reminder (which names it) waits.
+    bool balanceShown();
     PartyFeedNotifier& feed() const { return *m_feed; }
     // The party's name as found, else the empty text.
     QString partyName() const;

@@ -109,6 +109,8 @@ QCoro::Task<> SupplierDetailScreen::openWhatsApp()
         SnackBar::show(this, translate(QStringLiteral("Supplier phone number is missing or empty.")), SnackKind::error);
         co_return;
     }
+    if (!balanceShown())
+        co_return;
     co_await deliverWhatsAppReminder(self, digits, reminderText(),
                                      translate(QStringLiteral("Could not open WhatsApp. Please ensure WhatsApp is installed.")));
 }

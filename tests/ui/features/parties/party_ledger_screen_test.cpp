@@ -291,6 +291,21 @@ TEST_F(PartyLedgerScreenTest, RemindersOpenWhatsAppOrSmsWithEncodedNumberAndText
     EXPECT_EQ(SnackBar::lastText(), "Supplier phone number is missing or empty.");
     delete supplier;
     test::settle();
+
+    // A reminder names the balance: none goes out before it is read (it said Rs. 0).
+    test::run(suppliersProvider().addSupplier({.name = "Fresh Ledger", .phone = "0300-7654321"}));
+    QString freshId;
+    for (const SupplierModel& s : suppliersProvider().state().listOrEmpty())
+        if (s.name == "Fresh Ledger")
+            freshId = *s.id;
+    auto* fresh = new SupplierDetailScreen(freshId);
+    ASSERT_FALSE(fresh->feed().state().value) << "read before the screen was shown";
+    launcher.launched.clear();
+    test::run(fresh->openWhatsApp());
+    EXPECT_TRUE(launcher.launched.isEmpty());
+    EXPECT_EQ(SnackBar::lastText(), "The balance is still loading.");
+    delete fresh;
+    test::settle();
 }
 
 TEST_F(PartyLedgerScreenTest, SupplierDeleteDoesWhatItsConfirmationSays)
