@@ -5,7 +5,11 @@
 #include "offline_database.h"
 #include "sqlite_connection.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QThreadPool>
+
+#include <atomic>
 
 #include <malloc.h>
 
@@ -41,13 +45,21 @@ QCoro::Task<R> onWorker(OfflineDatabase& database, std::function<R(SqliteConnect
         co_return job(gui);
     const QString path = gui.path();
     auto work = [path, job = std::move(job)]() {
+        QElapsedTimer took;
+        took.start();
         R result = [&] {
             auto c = workerConnection(path);
             return job(*c);
         }();
         // A read of a big book leaves its pages and rows freed in this thread's heap, which would
-        // otherwise stay with the process for the rest of the run.
-        malloc_trim(0);
+        // otherwise stay with the process for the rest of the run. The trim walks every heap, the
+        // window thread's too: after a long job, or now and then, never after each keystroke's page.
+        static std::atomic<qint64> lastTrim{0};
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (took.elapsed() >= 30 || now - lastTrim.load() >= 2000) {
+            lastTrim = now;
+            malloc_trim(0);
+        }
         return result;
     };
     R result = co_await runInBackground(databaseThreadPool(), std::move(work));

@@ -55,7 +55,8 @@ HomeFiguresFailedNotice::HomeFiguresFailedNotice(QWidget* parent) : QWidget(pare
 void HomeFiguresFailedNotice::refresh()
 {
     const auto& state = homeFiguresProvider(AppContext::current().scope()).state();
-    setVisible(state.status == QueryState<HomeFigures>::Status::error);
+    // Over figures read before, the cards still show them: the notice is for cards with none.
+    setVisible(state.status == QueryState<HomeFigures>::Status::error && !state.value);
 }
 
 void HomeFiguresFailedNotice::restyle()
