@@ -92,4 +92,10 @@ void remember(SqliteConnection& c, const QString& table, const QString& business
           {table, businessId, point.point, point.askedAt, point.stamp});
 }
 
+void forgetAll(SqliteConnection& c)
+{
+    if (c.hasTable(kTable))
+        c.exec("DELETE FROM _pull_points");
+}
+
 } // namespace tv::pull_points

@@ -62,5 +62,9 @@ struct Asked {
 // Stores the point for the table and business (inside the caller's transaction).
 void remember(SqliteConnection& c, const QString& table, const QString& businessId, const Since& point);
 
+// Forgets every stored point, so the next pull of each table asks for all its rows: a change made
+// here that the backend never took may have moved rows here it never moved (a sale's stock).
+void forgetAll(SqliteConnection& c);
+
 } // namespace pull_points
 } // namespace tv
