@@ -13,9 +13,10 @@ DECLARE
 BEGIN
   FOREACH t IN ARRAY ARRAY[
     'bank_accounts', 'barcode_settings', 'cash_entries', 'customers', 'expense_accounts', 'expense_entries',
-    'expenses', 'fbr_settings', 'installment_payments', 'installments', 'item_attributes', 'loyalty_points',
-    'pos_settings', 'recycle_bin_items', 'reminders', 'staff_accounts', 'stock_movements', 'suppliers',
-    'transactions', 'voucher_audit_logs', 'voucher_entries', 'voucher_items', 'vouchers']
+    'expenses', 'fbr_settings', 'installment_payments', 'installments', 'invoices', 'item_attributes',
+    'loyalty_points', 'pos_held_bills', 'pos_settings', 'pos_shifts', 'recycle_bin_items', 'reminders',
+    'staff_accounts', 'stock_movements', 'suppliers', 'transactions', 'voucher_audit_logs', 'voucher_entries',
+    'voucher_items', 'vouchers']
   LOOP
     EXECUTE format('ALTER TABLE public.%I ADD COLUMN IF NOT EXISTS changed_in xid8', t);
     EXECUTE format('CREATE INDEX IF NOT EXISTS %I ON public.%I (business_id, changed_in)', t || '_changed_in_idx', t);

@@ -7,6 +7,7 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
+#include "core/offline/table_description.h"
 #include "local/pg_cluster.h"
 #include "support/backend_app_test.h"
 #include "support/backend_harness.h"
@@ -63,6 +64,21 @@ protected:
 
     QString business;
 };
+
+// Every table the engine pulls can be asked for its rows written since a point.
+TEST_F(SyncChangedRowsPullTest, EveryPulledTableCarriesItsChangeStamp)
+{
+    if (!harness)
+        GTEST_SKIP();
+    for (const TableSpec* spec : TableSpecs::pulled())
+        EXPECT_EQ(harness->sql(QStringLiteral("SELECT count(*) FROM pg_trigger t JOIN pg_attribute a ON a.attrelid = t.tgrelid "
+                                              "WHERE t.tgrelid = 'public.%1'::regclass AND t.tgname IN ('tv_change_stamp', 'products_change_stamp') "
+                                              "AND a.attname = 'changed_in' AND NOT a.attisdropped")
+                                   .arg(spec->name))
+                      .toStdString(),
+                  "1")
+            << spec->name.toStdString();
+}
 
 // What the backend did to the first row since the last pull, and what the next pull leaves here.
 TEST_F(SyncChangedRowsPullTest, ThePullAfterTheFirstBringsOnlyWhatChangedOrWent)
