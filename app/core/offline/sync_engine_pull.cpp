@@ -71,7 +71,12 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
     asked.point = co_await pull_points::ask(backend(), kAskLimit);
     ensureAlive(self);
     alive.check();
-    std::optional<pull_points::Since> since = pull_points::since(db(), table, businessId, asked.point);
+    // A table whose lines (not pulled themselves) its after-merge step fetches for the rows pulled
+    // is pulled whole: a line written on the backend leaves its parent's stamp as it was.
+    const bool linesFollow = !TableSpecs::matching([&table](const TableSpec& s) { return !s.pulled && s.parentTable == table; }).isEmpty();
+    std::optional<pull_points::Since> since;
+    if (!linesFollow)
+        since = pull_points::since(db(), table, businessId, asked.point);
     std::optional<QStringList> writtenHere;
     if (since && !(writtenHere = pull_points::writtenHereSince(db(), table, businessId, *since, kAskedByIdAtMost)))
         since.reset();
