@@ -1,8 +1,13 @@
 -- Every table a counter pulls carries the transaction that last wrote each row, as products do,
 -- so a counter asks only for the rows written since the point its last answer was read after
--- (public.sync_change_point). Products have theirs already.
+-- (public.sync_change_point). Products have theirs already. A row sent again as it is stays as
+-- it is: it need not be pulled again, and the rules that let an unchanged row through (a cashier's
+-- voucher sent again) still find it unchanged.
 CREATE OR REPLACE FUNCTION public.tv_stamp_row_change() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+  IF TG_OP = 'UPDATE' AND NEW IS NOT DISTINCT FROM OLD THEN
+    RETURN NEW;
+  END IF;
   NEW.changed_in := pg_current_xact_id();
   RETURN NEW;
 END $$;
