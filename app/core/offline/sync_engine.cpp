@@ -8,6 +8,7 @@
 #include "core/backend/realtime_channel.h"
 #include "core/backend/realtime_client.h"
 #include "core/services/business_service.h"
+#include "core/sync/pull_points.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
@@ -443,6 +444,7 @@ void SyncEngine::dropDeleted(const SyncQueueItem& item)
             business = c.scalar(("SELECT business_id FROM " + item.tableName + " WHERE id = ?").toUtf8(), {item.recordId}).toString();
         c.run(("DELETE FROM " + item.tableName + " WHERE id = ?").toUtf8(), {item.recordId});
         rememberDeletedHere(c, item.tableName, item.recordId);
+        pull_points::forgetAll(c);
         tx.release();
     } catch (const SqliteError& e) {
         notice(QStringLiteral("SyncEngine deleted elsewhere notice: "), QString::fromUtf8(e.what()));
@@ -465,6 +467,7 @@ void SyncEngine::dropRefused(const SyncQueueItem& item, const QString& error)
         // The row counts as the server's again, so the next pull puts the server's back.
         if (!queue().hasChanges(item.tableName, item.recordId))
             db().run(("UPDATE " + item.tableName + " SET _sync_status = 'synced' WHERE id = ?").toUtf8(), {item.recordId});
+        pull_points::forgetAll(db());
     } catch (const SqliteError&) {
     }
     emit changeRefused(item.tableName, item.recordId, error);

@@ -24,6 +24,9 @@ class SqliteConnection;
 namespace detail {
 class Settled;
 }
+namespace pull_points {
+struct Asked;
+}
 class AppContext;
 class BackendClient;
 class BackendQuery;
@@ -215,9 +218,9 @@ private:
     // The rows named by live change notices, fetched by id and merged.
     QCoro::Task<> pullChangedRows();
     QCoro::Task<bool> pullRowsById(QString businessId, QString table, QStringList ids);
-    // Asks the query (askedIds: the ids it names, none for the whole table) and merges its
-    // answer; true when rows were stored or removed.
-    QCoro::Task<bool> fetchAndStore(QString businessId, QString table, BackendQuery query, QStringList askedIds);
+    // Asks the query (asked: what it names) and merges its answer; true when rows were stored or
+    // removed.
+    QCoro::Task<bool> fetchAndStore(QString businessId, QString table, BackendQuery query, pull_points::Asked asked);
     void onSessionStarted();
     void onRowChange(const QJsonObject& change);
     // A change this PC sent comes back as a row notice of its own: that one notice needs no pull

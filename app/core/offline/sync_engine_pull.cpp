@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/services/retail_cloud_mirror.h"
+#include "core/sync/pull_points.h"
 #include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
@@ -57,12 +58,49 @@ QCoro::Task<> SyncEngine::pullAll(QString businessId, bool force)
 
 QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
 {
+    const QPointer<SyncEngine> self(this);
+    const ContextAlive alive = ContextAlive::take();
+    // Only the rows written on the backend since the point the file's last answer was read after,
+    // those written here since (the backend may not have taken them as they are here), and the
+    // ids deleted since; every row when the file holds no point, or the backend keeps none.
+    // More than this many asked by id cost a longer address than all of them cost rows.
+    constexpr int kAskedByIdAtMost = 100;
+    constexpr std::chrono::seconds kAskLimit{15};
+    pull_points::Asked asked;
+    asked.askedAt = utcNowText();
+    asked.point = co_await pull_points::ask(backend(), kAskLimit);
+    ensureAlive(self);
+    alive.check();
+    // A table whose lines (not pulled themselves) its after-merge step fetches for the rows pulled
+    // is pulled whole: a line written on the backend leaves its parent's stamp as it was.
+    const bool linesFollow = !TableSpecs::matching([&table](const TableSpec& s) { return !s.pulled && s.parentTable == table; }).isEmpty();
+    std::optional<pull_points::Since> since;
+    if (!linesFollow)
+        since = pull_points::since(db(), table, businessId, asked.point);
+    std::optional<QStringList> writtenHere;
+    if (since && !(writtenHere = pull_points::writtenHereSince(db(), table, businessId, *since, kAskedByIdAtMost)))
+        since.reset();
+    std::optional<QStringList> deleted;
+    if (since) {
+        deleted = co_await pull_points::deletedSince(backend(), table, businessId, since->point, kAskLimit);
+        ensureAlive(self);
+        alive.check();
+    }
     const TableSpec& spec = TableSpecs::of(table);
     BackendQuery q = backend().from(table);
     q.select(QStringLiteral("*")).eq(QStringLiteral("business_id"), businessId);
+    if (deleted) {
+        asked.changedOnly = true;
+        asked.deleted = std::move(*deleted);
+        if (writtenHere->isEmpty())
+            q.gte(QStringLiteral("changed_in"), since->point);
+        else
+            q.anyOf({BackendFilter::gte(QStringLiteral("changed_in"), since->point),
+                     BackendFilter::in(QStringLiteral("id"), QVariantList(writtenHere->cbegin(), writtenHere->cend()))});
+    }
     if (!spec.pullOrderColumn.isEmpty())
         q.order(spec.pullOrderColumn, spec.pullAscending);
-    const bool changed = co_await fetchAndStore(businessId, table, std::move(q), {});
+    const bool changed = co_await fetchAndStore(businessId, table, std::move(q), std::move(asked));
     co_return changed;
 }
 
@@ -70,11 +108,13 @@ QCoro::Task<bool> SyncEngine::pullRowsById(QString businessId, QString table, QS
 {
     BackendQuery q = backend().from(table);
     q.select(QStringLiteral("*")).eq(QStringLiteral("business_id"), businessId).in(QStringLiteral("id"), ids);
-    const bool changed = co_await fetchAndStore(businessId, table, std::move(q), ids);
+    pull_points::Asked asked;
+    asked.ids = std::move(ids);
+    const bool changed = co_await fetchAndStore(businessId, table, std::move(q), std::move(asked));
     co_return changed;
 }
 
-QCoro::Task<bool> SyncEngine::fetchAndStore(QString businessId, QString table, BackendQuery query, QStringList askedIds)
+QCoro::Task<bool> SyncEngine::fetchAndStore(QString businessId, QString table, BackendQuery query, pull_points::Asked asked)
 {
     const QPointer<SyncEngine> self(this);
     const ContextAlive alive = ContextAlive::take();
@@ -90,9 +130,15 @@ QCoro::Task<bool> SyncEngine::fetchAndStore(QString businessId, QString table, B
     }
     TableSpec described = TableSpecs::of(table);
     described.name = table;
-    // The whole table's answer sweeps what it lacks; an answer for some ids sweeps only those.
-    RemoteRows remote = remoteRowsFor(m_context, described, std::move(*answer.value), businessId, askedIds.isEmpty());
-    remote.sweepIds = std::move(askedIds);
+    // The whole table's answer sweeps what it lacks; an answer for some ids sweeps only those, and
+    // one of the rows changed since a point only the ids deleted since.
+    const bool whole = asked.ids.isEmpty() && !asked.changedOnly;
+    RemoteRows remote = remoteRowsFor(m_context, described, std::move(*answer.value), businessId, whole);
+    remote.sweepIds = asked.changedOnly ? std::move(asked.deleted) : std::move(asked.ids);
+    if (whole || asked.changedOnly) {
+        remote.changePoint = asked.point;
+        remote.changeAskedAt = asked.askedAt;
+    }
     remote.changingWhenAsked = QStringList(changing.begin(), changing.end());
     remote.askedAt = askedAt;
     // Tens of thousands of parsed rows take frames to free: the worker holds the only copy and

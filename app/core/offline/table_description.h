@@ -108,8 +108,7 @@ public:
     static QList<const TableSpec*> pulled();
     // Those that settle what a killed run left (see TableSpec::settleAfterCrash).
     static QList<const TableSpec*> settlingAfterCrash();
-
-private:
+    // Those the test picks, in registration order.
     static QList<const TableSpec*> matching(const std::function<bool(const TableSpec&)>& wanted);
 };
 

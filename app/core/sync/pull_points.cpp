@@ -5,6 +5,8 @@
 #include "core/offline/sync_columns.h"
 #include "core/utils/notice_log.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 
 namespace tv::pull_points {
@@ -32,6 +34,21 @@ QCoro::Task<QString> ask(BackendClient& backend, std::chrono::milliseconds timeo
     }
     const QString point = answer.value.value_or(QJsonValue()).toString();
     co_return numberOf(point) ? point : QString();
+}
+
+QCoro::Task<std::optional<QStringList>> deletedSince(BackendClient& backend, QString table, QString businessId, QString point,
+                                                     std::chrono::milliseconds timeout)
+{
+    const QJsonObject params{{"p_table", table}, {"p_business_id", businessId}, {"p_since", point}};
+    const BackendResult<QJsonValue> answer = co_await backend.rpc(QStringLiteral("sync_deleted_since"), params, timeout);
+    if (!answer.ok() || !answer.value || !answer.value->isArray()) {
+        notice(QStringLiteral("Deleted rows notice for %1: ").arg(table), answer.ok() ? QStringLiteral("no list") : answer.errorText());
+        co_return std::nullopt;
+    }
+    QStringList ids;
+    for (const QJsonValue& id : answer.value->toArray())
+        ids << id.toString();
+    co_return ids;
 }
 
 std::optional<Since> since(SqliteConnection& c, const QString& table, const QString& businessId, const QString& now)
@@ -73,6 +90,12 @@ void remember(SqliteConnection& c, const QString& table, const QString& business
                "asked_at TEXT NOT NULL, stamp TEXT NOT NULL, PRIMARY KEY (table_name, business_id))");
     c.run("INSERT OR REPLACE INTO _pull_points (table_name, business_id, point, asked_at, stamp) VALUES (?, ?, ?, ?, ?)",
           {table, businessId, point.point, point.askedAt, point.stamp});
+}
+
+void forgetAll(SqliteConnection& c)
+{
+    if (c.hasTable(kTable))
+        c.exec("DELETE FROM _pull_points");
 }
 
 } // namespace tv::pull_points

@@ -23,6 +23,11 @@ namespace pull_points {
 // none (an older server) or did not answer.
 QCoro::Task<QString> ask(BackendClient& backend, std::chrono::milliseconds timeout);
 
+// The ids of the table's rows of the business the backend deleted at or after the point; nothing
+// when it did not answer or keeps no such record (an older server): then every row is asked for.
+QCoro::Task<std::optional<QStringList>> deletedSince(BackendClient& backend, QString table, QString businessId, QString point,
+                                                     std::chrono::milliseconds timeout);
+
 struct Since {
     QString point;
     // This file's time (utcNowText) when that point was asked for, and the stamp the merge of its
@@ -41,8 +46,25 @@ std::optional<Since> since(SqliteConnection& c, const QString& table, const QStr
 // less).
 std::optional<QStringList> writtenHereSince(SqliteConnection& c, const QString& table, const QString& businessId, const Since& since, int limit);
 
+// What a table's pull asked the backend for, told to the merge of its answer.
+struct Asked {
+    // Rows asked for by id: those the answer lacks are swept, and no other row. None (and not
+    // changedOnly): the whole table, whose answer sweeps what it lacks.
+    QStringList ids;
+    // Only the rows written since a point: what the answer lacks stays, but the rows deleted since.
+    bool changedOnly = false;
+    QStringList deleted;
+    // The point to store with the answer, and this file's time when it was asked for.
+    QString point;
+    QString askedAt;
+};
+
 // Stores the point for the table and business (inside the caller's transaction).
 void remember(SqliteConnection& c, const QString& table, const QString& businessId, const Since& point);
+
+// Forgets every stored point, so the next pull of each table asks for all its rows: a change made
+// here that the backend never took may have moved rows here it never moved (a sale's stock).
+void forgetAll(SqliteConnection& c);
 
 } // namespace pull_points
 } // namespace tv
