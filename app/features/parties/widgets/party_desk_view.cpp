@@ -379,7 +379,8 @@ QCoro::Task<> PartyDeskView::sendSms()
 QCoro::Task<> PartyDeskView::report(bool forPrint)
 {
     const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
-    if (!party)
+    // The statement prints the balance: never one not read yet.
+    if (!party || !balanceShown(*party))
         co_return;
     QPointer<PartyDeskView> self(this);
     QCoro::Task<QueryOutcome<QList<LedgerRow>>> reading = m_feed->listedRows();
