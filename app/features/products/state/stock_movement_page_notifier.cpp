@@ -4,6 +4,7 @@
 
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/worker_read.h"
+#include "core/providers/page_stretch.h"
 
 #include <algorithm>
 
@@ -41,34 +42,21 @@ void StockMovementPageNotifier::setQuery(StockMovementQuery query)
 
 void StockMovementPageNotifier::show(int first, int last)
 {
-    const std::optional<StockMovementPage>& page = state().value;
-    if (!page || first < 0)
+    const std::optional<int> offset = page_stretch::offsetToShow(state().value, first, last, kStretch);
+    if (!offset || *offset == m_ask->offset)
         return;
-    last = std::min(last, int(page->total) - 1);
-    const int heldEnd = page->offset + int(page->rows.size());
-    if (first >= page->offset && last < heldEnd)
-        return;
-    // A third of the stretch before what shows, the rest after: lists are read downwards.
-    const int offset = std::max(0, first - kStretch / 3);
-    if (offset == m_ask->offset)
-        return;
-    m_ask->offset = offset;
+    m_ask->offset = *offset;
     invalidate();
 }
 
 int StockMovementPageNotifier::total() const
 {
-    const std::optional<StockMovementPage>& page = state().value;
-    return page ? int(page->total) : 0;
+    return page_stretch::total(state().value);
 }
 
 const StockMovement* StockMovementPageNotifier::at(int row) const
 {
-    const std::optional<StockMovementPage>& page = state().value;
-    if (!page)
-        return nullptr;
-    const int i = row - page->offset;
-    return i >= 0 && i < page->rows.size() ? &page->rows[i] : nullptr;
+    return page_stretch::at(state().value, row);
 }
 
 } // namespace tv
