@@ -14,11 +14,13 @@
 #include "open_file_limit.h"
 #include "pg/pg_pool.h"
 #include "realtime/realtime_hub.h"
+#include "realtime/row_change_listener.h"
 #include "rest/rest_handler.h"
 #include "server_role.h"
 #include "storage/storage_handler.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QScopeGuard>
 #include <QtWebSockets/QWebSocket>
 
 #include <cstdio>
@@ -50,7 +52,7 @@ bool BackendServer::start(QString* error)
                                           PgStatement{"SELECT set_config('statement_timeout', $1, false)",
                                                       {QByteArray::number(m_config.statementTimeoutMs)}});
         m_realtime = new RealtimeHub(*m_jwt, this);
-        m_realtime->start(m_config.db);
+        m_realtime->start(m_config.db, m_config.changesRoundMs);
         startMail();
     } catch (const std::exception& e) {
         *error = QString::fromUtf8(e.what());
@@ -193,6 +195,13 @@ void BackendServer::ran(const QString& turn)
 // exchange the handler runs in.
 Response BackendServer::answer(Request& r, PgConnection& db)
 {
+    // What a writing request committed (a table's rows, a sign-in's or an upload's, all or part
+    // of a request that then failed) waits in the change queue: the hub takes it now, not on its
+    // round.
+    const auto announce = qScopeGuard([&r] {
+        if (r.method != "GET" && r.method != "HEAD")
+            RowChangeListener::changesCommitted();
+    });
     try {
         return dispatch(r, db);
     } catch (const ApiError& e) {

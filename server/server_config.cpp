@@ -144,6 +144,7 @@ ServerConfig parseConfig(const QStringList& arguments)
     const QCommandLineOption perClientSlow(QStringLiteral("max-client-slow-requests"), "Requests of one client address still arriving after 2 seconds; past it the next is refused [TALVORO_BACKEND_MAX_CLIENT_SLOW_REQUESTS] (default 8).", "n");
     const QCommandLineOption allSlow(QStringLiteral("max-slow-requests"), "Requests of all clients still arriving after 2 seconds; past it the next is refused [TALVORO_BACKEND_MAX_SLOW_REQUESTS] (default 256).", "n");
     const QCommandLineOption perClientRequests(QStringLiteral("max-client-requests"), "Requests of one signed-in session, or without one of one client address, served side by side [TALVORO_BACKEND_MAX_CLIENT_REQUESTS] (default 1: one at a time, in the order they arrive).", "n");
+    const QCommandLineOption changesRound(QStringLiteral("realtime-round"), "Seconds between looks for row changes made outside this server's requests (a console, a job), which realtime then delivers [TALVORO_BACKEND_REALTIME_ROUND] (default 0.25); changes made by requests go out as they commit.", "s");
     const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), "PEM certificate (chain) to serve HTTPS and WSS with [TALVORO_BACKEND_TLS_CERT]; needs --tls-key.", "file");
     const QCommandLineOption tlsKey(QStringLiteral("tls-key"), "PEM private key of the certificate [TALVORO_BACKEND_TLS_KEY].", "file");
     const QCommandLineOption smtpUrl(QStringLiteral("smtp-url"),
@@ -155,7 +156,7 @@ ServerConfig parseConfig(const QStringList& arguments)
     const QCommandLineOption mailFrom(QStringLiteral("mail-from"), "Sender of the mail, \"Name <address>\" or an address [TALVORO_BACKEND_MAIL_FROM]; needed with --smtp-url.", "mailbox");
     const QCommandLineOption mailAttempts(QStringLiteral("mail-attempts"), "Tries of one mail before it is marked failed [TALVORO_BACKEND_MAIL_ATTEMPTS] (default 6).", "n");
     const QCommandLineOption mailRetry(QStringLiteral("mail-retry-delay"), "Seconds before a mail is tried again, doubling after each try [TALVORO_BACKEND_MAIL_RETRY_DELAY] (default 10).", "s");
-    p.addOptions({listen, port, db, secret, key, data, init, appRole, quota, uploadLimit, pool, statementTimeout, requestTimeout, idleTimeout, perClient, perClientSlow, allSlow, perClientRequests, tlsCert, tlsKey,
+    p.addOptions({listen, port, db, secret, key, data, init, appRole, quota, uploadLimit, pool, statementTimeout, requestTimeout, idleTimeout, perClient, perClientSlow, allSlow, perClientRequests, changesRound, tlsCert, tlsKey,
                   smtpUrl, smtpUser, smtpPasswordFile, mailFrom, mailAttempts, mailRetry});
     p.process(arguments);
 
@@ -202,6 +203,7 @@ ServerConfig parseConfig(const QStringList& arguments)
                                     QStringLiteral("--max-slow-requests"), 1, 1000000);
     c.maxClientRequests = wholeNumber(valueOf(p, perClientRequests, "TALVORO_BACKEND_MAX_CLIENT_REQUESTS", QStringLiteral("1")),
                                       QStringLiteral("--max-client-requests"), 1, 256);
+    c.changesRoundMs = seconds(valueOf(p, changesRound, "TALVORO_BACKEND_REALTIME_ROUND", QStringLiteral("0.25")), QStringLiteral("--realtime-round"));
     c.tlsCert = valueOf(p, tlsCert, "TALVORO_BACKEND_TLS_CERT");
     c.tlsKey = valueOf(p, tlsKey, "TALVORO_BACKEND_TLS_KEY");
     if (c.tlsCert.isEmpty() != c.tlsKey.isEmpty())

@@ -40,6 +40,7 @@ struct ServerConfig {
     int maxClientSlowRequests = 8;    // requests of one client address still arriving after 2 s
     int maxSlowRequests = 256;        // such requests of all clients together
     int maxClientRequests = 1;        // requests of one session (without one, of one client address) running at once
+    int changesRoundMs = 250;         // how often realtime looks for row changes made outside this server's requests
     QString tlsCert;                  // PEM files: with both, the server speaks HTTPS and WSS only
     QString tlsKey;
     MailSettings mail;                // how sign-in codes reach people

@@ -34,15 +34,16 @@ RealtimeDispatcher::RealtimeDispatcher(const Jwt& jwt, QObject* parent) : QObjec
 
 RealtimeDispatcher::~RealtimeDispatcher() = default;
 
-void RealtimeDispatcher::open(const QString& conninfo)
+void RealtimeDispatcher::open(const QString& conninfo, int changesRoundMs)
 {
+    m_changesRoundMs = changesRoundMs;
     m_access.open(conninfo);
     m_listener.open(conninfo);
 }
 
 void RealtimeDispatcher::begin()
 {
-    m_listener.watch();
+    m_listener.watch(m_changesRoundMs);
 }
 
 void RealtimeDispatcher::adopt(SubscriberLink* link)

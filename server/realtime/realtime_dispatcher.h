@@ -23,8 +23,9 @@ public:
     explicit RealtimeDispatcher(const Jwt& jwt, QObject* parent = nullptr);
     ~RealtimeDispatcher() override;
 
-    // Opens the dispatcher's database connections; throws PgError.
-    void open(const QString& conninfo);
+    // Opens the dispatcher's database connections; throws PgError. Changes made outside this
+    // server's requests are looked for every changesRoundMs.
+    void open(const QString& conninfo, int changesRoundMs);
     // Starts listening; called in the dispatcher's thread.
     void begin();
     // A new socket, and what it sends and when it closes; the link's signals arrive queued.
@@ -53,6 +54,7 @@ private:
     std::map<SubscriberLink*, std::unique_ptr<RealtimeSubscriber>> m_subscribers;
     QHash<QString, int> m_watched; // filters per table, over every socket
     std::atomic<int> m_count{0};
+    int m_changesRoundMs = RowChangeListener::kDefaultRoundMs;
 };
 
 } // namespace tvb

@@ -23,10 +23,10 @@ RealtimeHub::~RealtimeHub()
     m_thread.wait();
 }
 
-void RealtimeHub::start(const QString& conninfo)
+void RealtimeHub::start(const QString& conninfo, int changesRoundMs)
 {
     auto dispatcher = std::make_unique<RealtimeDispatcher>(m_jwt);
-    dispatcher->open(conninfo);
+    dispatcher->open(conninfo, changesRoundMs);
     dispatcher->moveToThread(&m_thread);
     m_dispatcher = dispatcher.release();
     m_thread.start();

@@ -22,8 +22,9 @@ public:
     ~RealtimeHub() override;
 
     // Opens the hub's connections (row changes, access checks) and starts its thread; throws
-    // PgError when the database cannot be reached.
-    void start(const QString& conninfo);
+    // PgError when the database cannot be reached. Changes made outside this server's requests
+    // reach subscribers within changesRoundMs.
+    void start(const QString& conninfo, int changesRoundMs);
     // Takes a socket whose handshake is done; called in the socket's thread.
     void accept(std::unique_ptr<QWebSocket> socket);
     int clientCount() const;

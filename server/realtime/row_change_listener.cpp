@@ -9,8 +9,6 @@
 namespace tvb {
 
 namespace {
-// How soon a change made outside this server's requests reaches subscribers.
-constexpr int kBackstopMs = 250;
 // Under a stream of commits the queue is taken at most this often, each time all that came since:
 // a drain per write would cost the database as much as the writes themselves.
 constexpr int kDrainGapMs = 5;
@@ -19,9 +17,10 @@ constexpr int kVacuumGapMs = 1000;
 constexpr int kFirstRetryMs = 250;
 constexpr int kLongestRetryMs = 5000;
 
-// Whatever has committed, oldest first. A change queued earlier but committed later than another
-// is simply taken by a later drain.
-const QByteArray kDrain = "WITH taken AS (DELETE FROM realtime.pending_changes RETURNING seq, payload) "
+// The oldest changes that have committed, a batch at most, found by the queue's index on seq. A
+// change queued earlier but committed later than another is simply taken by a later drain.
+const QByteArray kDrain = "WITH taken AS (DELETE FROM realtime.pending_changes WHERE seq IN "
+                          "(SELECT seq FROM realtime.pending_changes ORDER BY seq LIMIT $1) RETURNING seq, payload) "
                           "SELECT payload FROM taken ORDER BY seq";
 
 // Inserts reuse a page only once a vacuum has said it is free: without one the queue grows by
@@ -63,10 +62,10 @@ void RowChangeListener::open(const QString& conninfo)
     m_conn.open(conninfo);
 }
 
-void RowChangeListener::watch()
+void RowChangeListener::watch(int roundMs)
 {
     m_watching = true;
-    m_backstop.start(kBackstopMs);
+    m_backstop.start(roundMs);
     drain();
 }
 
@@ -105,11 +104,15 @@ void RowChangeListener::drain()
         return;
     m_sinceDrain.restart();
     try {
-        const PgResult taken = m_conn.exec(kDrain);
+        const PgResult taken = m_conn.exec(kDrain, {QByteArray::number(kBatch)});
         m_failures = 0;
         m_unfreed = m_unfreed || taken.rows() > 0;
         for (int i = 0; i < taken.rows(); ++i)
             emit rowChange(taken.value(i, 0));
+        // A full batch leaves more behind: the next one comes after the frames of this one went
+        // out and whatever else waits on the hub's thread.
+        if (taken.rows() >= kBatch)
+            QMetaObject::invokeMethod(this, &RowChangeListener::drain, Qt::QueuedConnection);
         // A vacuum costs more than a drain: one a second under load, and one at the first drain
         // that finds nothing, so a quiet queue keeps no dead rows. After the hand-on, so the
         // changes taken are not held back by it.

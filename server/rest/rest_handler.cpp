@@ -1,7 +1,6 @@
 #include "rest_handler.h"
 
 #include "http/api_error.h"
-#include "realtime/row_change_listener.h"
 #include "rest_query.h"
 #include "rows_answer.h"
 #include "schema_cache.h"
@@ -136,11 +135,7 @@ Response streamRows(PgConnection& db, const Request& r, const SqlQuery& q, int s
 Response RestHandler::handle(const Request& request, const QString& rest)
 {
     try {
-        Response out = rest.startsWith(QLatin1String("rpc/")) ? rpc(request, rest.mid(4)) : table(request, rest);
-        // The request's transaction has committed: its row changes wait in their queue.
-        if (request.method != "GET" && request.method != "HEAD")
-            RowChangeListener::changesCommitted();
-        return out;
+        return rest.startsWith(QLatin1String("rpc/")) ? rpc(request, rest.mid(4)) : table(request, rest);
     } catch (const PgError& e) {
         throw fromPgError(e, request.caller.signedIn());
     }

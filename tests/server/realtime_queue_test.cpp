@@ -1,9 +1,12 @@
 // Row changes reach subscribers without any writer sending a notice (a notice makes its
 // transaction take a database-wide lock at commit), and changes made outside any request still
-// reach them.
+// reach them; a backlog comes a batch at a time, and every handler's writes go out as they commit.
 #include "pg/pg_connection.h"
+#include "realtime/row_change_listener.h"
 #include "realtime_socket.h"
 #include "server_fixture.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <libpq-fe.h>
 
@@ -122,6 +125,94 @@ TEST_F(RealtimeQueueTest, TheQueueReusesThePagesOfChangesTaken)
         sizes << harness->sql("SELECT pg_relation_size('realtime.pending_changes')").toLongLong();
     }
     EXPECT_LE(sizes.last(), sizes.first()) << "queue sizes after each round: " << sizes[0] << ", " << sizes[1] << ", " << sizes[2];
+}
+
+// An import of more changes than the hub takes at once arrives whole and in order, taken by
+// statements of a batch at most: one statement for the whole backlog would hold all of it in the
+// hub's memory, and its subscribers waiting, at once.
+TEST_F(RealtimeQueueTest, ABacklogIsTakenInBoundedBatchesInOrder)
+{
+    constexpr int kBatch = tvb::RowChangeListener::kBatch;
+    constexpr int kRows = 2 * kBatch + kBatch / 2;
+    // Each statement that takes changes out of the queue notes how many it took.
+    harness->sql("CREATE SCHEMA IF NOT EXISTS queue_watch; "
+                 "GRANT USAGE ON SCHEMA queue_watch TO PUBLIC; "
+                 "CREATE TABLE IF NOT EXISTS queue_watch.taken (n bigint NOT NULL); "
+                 "TRUNCATE queue_watch.taken; "
+                 "CREATE OR REPLACE FUNCTION queue_watch.note_taken() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $$ "
+                 "BEGIN INSERT INTO queue_watch.taken SELECT count(*) FROM gone; RETURN NULL; END $$; "
+                 "CREATE OR REPLACE TRIGGER note_taken AFTER DELETE ON realtime.pending_changes REFERENCING OLD TABLE AS gone "
+                 "FOR EACH STATEMENT EXECUTE FUNCTION queue_watch.note_taken()");
+    const auto unwatch = qScopeGuard([&] { harness->sql("DROP TRIGGER IF EXISTS note_taken ON realtime.pending_changes"); });
+    harness->sql(QStringLiteral("INSERT INTO public.customers (id, business_id, name, phone_number) "
+                                "SELECT '%1-i' || g, '%1', 'Customer ' || g, '0300' FROM generate_series(1, %2) g")
+                     .arg(owner.businessId)
+                     .arg(kRows));
+    QStringList expected;
+    for (int i = 1; i <= kRows; ++i)
+        expected << QStringLiteral("INSERT %1-i%2").arg(owner.businessId).arg(i);
+    const bool inOrder = waitForChanges(expected);
+    EXPECT_EQ(changesSeen().size(), kRows);
+    EXPECT_TRUE(inOrder) << "the changes came out of order";
+    const QStringList taken = harness->sql("SELECT coalesce(max(n), 0) || ' ' || coalesce(sum(n), 0) FROM queue_watch.taken").split(' ');
+    ASSERT_EQ(taken.size(), 2);
+    EXPECT_LE(taken[0].toInt(), kBatch) << "one statement took " << taken[0].toStdString() << " changes";
+    EXPECT_GE(taken[1].toInt(), kRows);
+}
+
+// The hub's round is long here, so only a writing request's own word brings its changes out: a
+// write of every handler, not only of the tables' requests, reaches the subscriber. A trigger of
+// the fixture makes each handler's write announce a customer of the owner's.
+class RealtimeQueueLongRoundTest : public RealtimeQueueTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        QString why;
+        ASSERT_TRUE(harness->restartServer({"--realtime-round", "3600"}, &why)) << why.toStdString();
+        RealtimeQueueTest::SetUp();
+    }
+    void TearDown() override
+    {
+        watcher.reset();
+        harness->sql("DROP TRIGGER IF EXISTS announce ON storage.objects; DROP TRIGGER IF EXISTS announce ON auth.users");
+        QString why;
+        EXPECT_TRUE(harness->restartServer({}, &why)) << why.toStdString();
+    }
+};
+
+TEST_F(RealtimeQueueLongRoundTest, EveryHandlersWritesReachSubscribersAsTheyCommit)
+{
+    harness->sql("CREATE SCHEMA IF NOT EXISTS queue_watch; "
+                 "GRANT USAGE ON SCHEMA queue_watch TO PUBLIC; "
+                 "CREATE OR REPLACE FUNCTION queue_watch.announce() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $$ "
+                 "BEGIN INSERT INTO public.customers (id, business_id, name, phone_number) VALUES (TG_ARGV[0], TG_ARGV[1], TG_TABLE_NAME, '0300') ON CONFLICT (id) DO NOTHING; "
+                 "RETURN NULL; END $$");
+    const QString b = owner.businessId;
+    const struct {
+        const char* name;
+        QString table; // the handler's table the fixture's trigger watches
+        QByteArray method;
+        QString path;
+        QByteArray body;
+        int status;
+    } writes[] = {
+        {"an account's details", "auth.users", "PUT", "/auth/v1/user", R"({"data":{"shop_sign":"Ali Traders"}})", 200},
+        {"a stored file", "storage.objects", "POST", "/storage/v1/object/attachments/retail_sync/" + b + "/pos_settings.json", R"({"printer":"58mm"})", 200},
+    };
+    QStringList expected;
+    for (const auto& w : writes) {
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        harness->sql(QStringLiteral("CREATE OR REPLACE TRIGGER announce AFTER INSERT OR UPDATE ON %1 FOR EACH STATEMENT "
+                                    "EXECUTE FUNCTION queue_watch.announce('%2', '%3')")
+                         .arg(w.table, id, b));
+        const HttpAnswer a = httpCall(w.method, harness->baseUrl() + w.path, w.body,
+                                      headers(owner.accessToken, {{"Content-Type", "application/json"}, {"x-upsert", "true"}}));
+        harness->sql(QStringLiteral("DROP TRIGGER announce ON %1").arg(w.table));
+        ASSERT_EQ(a.status, w.status) << w.name << ": " << a.body.toStdString();
+        expected << "INSERT " + id;
+        EXPECT_TRUE(waitForChanges(expected)) << w.name << ": " << changesSeen().join(", ").toStdString();
+    }
 }
 
 } // namespace
