@@ -1,6 +1,7 @@
 #include "rest_handler.h"
 
 #include "http/api_error.h"
+#include "plain_rows.h"
 #include "rest_query.h"
 #include "rows_answer.h"
 #include "schema_cache.h"
@@ -27,100 +28,6 @@ bool wantsObject(const Request& r)
 {
     return r.header("Accept").contains("application/vnd.pgrst.object+json");
 }
-
-// Rows of plain columns written as JSON here rather than by the database: pulls of tens of
-// thousands of rows are the sync engine's daily bread. Knows its columns from the first row;
-// refuses a column whose type needs the database's own JSON form.
-class PlainRows {
-public:
-    bool prepare(const PgResult& r)
-    {
-        for (int c = 0; c < r.columns(); ++c) {
-            switch (r.type(c)) {
-            case 16: m_kinds << boolean; break;
-            case 20: case 21: case 23: case 700: case 701: case 1700: m_kinds << number; break;
-            case 114: case 3802: m_kinds << json; break;
-            case 25: case 1043: case 1042: case 2950: case 1184: case 1114: case 1082: case 19: m_kinds << text; break;
-            default: return false;
-            }
-            m_names << QJsonDocument(QJsonArray{QString::fromUtf8(r.name(c))}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-        }
-        m_ready = true;
-        return true;
-    }
-    bool ready() const { return m_ready; }
-
-    void append(QByteArray& out, const PgResult& r, int i) const
-    {
-        out += '{';
-        for (int c = 0; c < r.columns(); ++c) {
-            if (c)
-                out += ',';
-            out += m_names[c];
-            out += ':';
-            if (r.isNull(i, c)) {
-                out += "null";
-                continue;
-            }
-            const QByteArrayView v = r.view(i, c);
-            switch (m_kinds[c]) {
-            case boolean:
-                out += v == "t" ? "true" : "false";
-                break;
-            case number:
-                if (v == "NaN" || v == "Infinity" || v == "-Infinity") {
-                    out += '"';
-                    out += v;
-                    out += '"';
-                } else {
-                    out += v;
-                }
-                break;
-            case json:
-                out += v;
-                break;
-            case text:
-                appendString(out, v);
-                break;
-            }
-        }
-        out += '}';
-    }
-
-private:
-    enum Kind { text, number, boolean, json };
-
-    // Runs of ordinary bytes are copied whole; only quotes, backslashes and control characters
-    // are escaped.
-    static void appendString(QByteArray& out, QByteArrayView v)
-    {
-        out += '"';
-        const char* p = v.data();
-        const char* end = p + v.size();
-        const char* run = p;
-        for (; p < end; ++p) {
-            const auto u = static_cast<unsigned char>(*p);
-            if (u >= 0x20 && *p != '"' && *p != '\\')
-                continue;
-            out.append(run, p - run);
-            if (u < 0x20) {
-                static const char* hex = "0123456789abcdef";
-                const char esc[6] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
-                out.append(esc, 6);
-            } else {
-                const char esc[2] = {'\\', *p};
-                out.append(esc, 2);
-            }
-            run = p + 1;
-        }
-        out.append(run, end - run);
-        out += '"';
-    }
-
-    QList<Kind> m_kinds;
-    QList<QByteArray> m_names;
-    bool m_ready = false;
-};
 
 // Statements that answer one JSON object per row, written to the answer as they arrive.
 Response streamRows(PgConnection& db, const Request& r, const SqlQuery& q, int status, bool asObject)
