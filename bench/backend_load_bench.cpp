@@ -5,8 +5,11 @@
 // turns in every round; each figure is the median of the rounds, the two ratios also their
 // least. The server's Server-Timing header splits each request's time into its wait for a worker
 // and a database connection and the answer's work, and PostgreSQL's own view of its busy
-// statements (sampled from pg_stat_activity) says what that work waits for. Prints; never fails on
-// a number.
+// statements (sampled from pg_stat_activity) says what that work waits for; each kind of request
+// shows its own times. A closed loop bounds the tail: 50 clients each waiting for their answer wait
+// 50 / (their requests per second) on average, so the p99 can come no closer to one client's p50
+// than 50 / (the throughput ratio); the bench prints that floor beside the figure. Prints; never
+// fails on a number.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "bench_http_shop.h"
@@ -27,9 +30,11 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -45,6 +50,8 @@ constexpr int kRounds = 5;
 constexpr int kPhaseMs = 3000;
 constexpr int kSeedRows = 200;
 constexpr int kHeavyRows = 6000;
+constexpr int kKinds = 5;
+const char* const kKindNames[kKinds] = {"read 50", "insert", "upsert 5", "patch", "delete"};
 
 using Shop = bench::HttpShop;
 
@@ -144,9 +151,12 @@ public:
             m_upserted.append(newId());
     }
 
+    // The kind of the request next() gave last (an index of kKindNames).
+    int lastKind() const { return m_kind; }
+
     QByteArray next()
     {
-        const int kind = (m_index + m_step++) % 5;
+        const int kind = m_kind = (m_index + m_step++) % kKinds;
         const QString& b = m_shop.business;
         switch (kind) {
         case 0:
@@ -176,6 +186,7 @@ private:
     Shop m_shop;
     int m_index;
     int m_step = 0;
+    int m_kind = 0;
     QStringList m_inserted;
     QStringList m_upserted;
 };
@@ -271,8 +282,19 @@ double serverCpuSeconds(const QStringList& backends)
     return sum;
 }
 
+// One kind of request's times in a phase: the whole exchange, and the server's two parts of it.
+struct KindTimes {
+    double p50 = 0;
+    double p99 = 0;
+    double queueP99 = 0;
+    double workP50 = 0;
+    double workP99 = 0;
+    double share = 0; // of the phase's requests
+};
+
 struct Phase {
     double perSecond = 0;
+    double mean = 0;
     double p50 = 0;
     double p99 = 0;
     // The server's share: waiting for a worker and a connection, and the answer's work.
@@ -290,6 +312,7 @@ struct Phase {
     double cpuShare = 0;
     std::string otherWait;
     double otherShare = 0;
+    KindTimes kinds[kKinds];
 };
 
 double percentile(std::vector<double>& v, double p)
@@ -311,6 +334,8 @@ Phase runPhase(const BackendHarness& h, const std::vector<Shop>& shops, int clie
     std::vector<std::vector<double>> latencies(clients);
     std::vector<std::vector<double>> queued(clients);
     std::vector<std::vector<double>> worked(clients);
+    // Per client and kind: the exchange's time, its queue and its work.
+    std::vector<std::array<std::array<std::vector<double>, 3>, kKinds>> byKind(clients);
     std::atomic<int> failures{0};
     std::atomic<bool> stop{false};
     std::vector<double> heavyTimes;
@@ -336,10 +361,16 @@ Phase runPhase(const BackendHarness& h, const std::vector<Shop>& shops, int clie
                 ServerTiming timing;
                 const int status = exchange(s, r, &timing);
                 latencies[c].push_back(double(t.nsecsElapsed()) / 1e6);
-                if (timing.queueMs >= 0)
+                auto& mine = byKind[c][counter.lastKind()];
+                mine[0].push_back(latencies[c].back());
+                if (timing.queueMs >= 0) {
                     queued[c].push_back(timing.queueMs);
-                if (timing.workMs >= 0)
+                    mine[1].push_back(timing.queueMs);
+                }
+                if (timing.workMs >= 0) {
                     worked[c].push_back(timing.workMs);
+                    mine[2].push_back(timing.workMs);
+                }
                 if (status < 200 || status >= 300)
                     ++failures;
                 if (status == 0)
@@ -395,6 +426,20 @@ Phase runPhase(const BackendHarness& h, const std::vector<Shop>& shops, int clie
     p.serverCpuUs = all.empty() ? 0 : cpuUsed * 1e6 / double(all.size());
     p.p50 = percentile(all, 0.50);
     p.p99 = percentile(all, 0.99);
+    p.mean = all.empty() ? 0 : std::accumulate(all.begin(), all.end(), 0.0) / double(all.size());
+    for (int k = 0; k < kKinds; ++k) {
+        std::array<std::vector<double>, 3> each;
+        for (const auto& client : byKind)
+            for (int part = 0; part < 3; ++part)
+                each[part].insert(each[part].end(), client[k][part].begin(), client[k][part].end());
+        KindTimes& kt = p.kinds[k];
+        kt.share = all.empty() ? 0 : double(each[0].size()) / double(all.size());
+        kt.p50 = percentile(each[0], 0.50);
+        kt.p99 = percentile(each[0], 0.99);
+        kt.queueP99 = percentile(each[1], 0.99);
+        kt.workP50 = percentile(each[2], 0.50);
+        kt.workP99 = percentile(each[2], 0.99);
+    }
     p.failures = failures;
     p.heavyMs = percentile(heavyTimes, 0.5);
     p.heavyFailures = heavyFailures;
@@ -479,6 +524,19 @@ int main(int argc, char** argv)
             otherWait = many.otherWait;
         }
         rounds.record("throughput ratio", many.perSecond / one.perSecond);
+        rounds.record("closed-loop floor", double(kClients) * one.perSecond / many.perSecond);
+        rounds.record("many mean", many.mean);
+        rounds.record("p99 vs mean", many.p99 / many.mean);
+        for (int k = 0; k < kKinds; ++k) {
+            const std::string name = kKindNames[k];
+            const KindTimes& kt = many.kinds[k];
+            rounds.record(name + " p50", kt.p50);
+            rounds.record(name + " p99", kt.p99);
+            rounds.record(name + " queue p99", kt.queueP99);
+            rounds.record(name + " work p50", kt.workP50);
+            rounds.record(name + " work p99", kt.workP99);
+            rounds.record(name + " one work p50", one.kinds[k].workP50);
+        }
         rounds.record("p99 vs one p50", many.p99 / one.p50);
         rounds.record("loaded p50", loaded.p50);
         rounds.record("loaded ratio", loaded.p50 / many.p50);
@@ -510,12 +568,27 @@ int main(int argc, char** argv)
                 "processor %s, the largest other wait (%s) %s\n",
                 kClients, describe(rounds.spread("many notice lock %"), "%").c_str(), describe(rounds.spread("many cpu %"), "%").c_str(),
                 otherWait.c_str(), describe(rounds.spread("many other wait %"), "%").c_str());
+    std::printf("    %d clients by kind of request (p50 / p99 of the exchange; the server's queue p99; its work p50 / p99; 1 client's work p50):\n",
+                kClients);
+    for (int k = 0; k < kKinds; ++k) {
+        const std::string name = kKindNames[k];
+        std::printf("      %-9s %5.1f / %5.1f ms; queue p99 %5.1f ms; work %4.1f / %5.1f ms; 1 client's work %4.2f ms\n", name.c_str(),
+                    rounds.spread(name + " p50").median, rounds.spread(name + " p99").median, rounds.spread(name + " queue p99").median,
+                    rounds.spread(name + " work p50").median, rounds.spread(name + " work p99").median, rounds.spread(name + " one work p50").median);
+    }
     const bench::Spread throughput = rounds.spread("throughput ratio");
     const bench::Spread tail = rounds.spread("p99 vs one p50");
     std::printf("  requests per second of %d clients vs 1 client's: %.1f–%.1f× (min–median of %d rounds)   goal ≥ 4× on 8 cores\n", kClients,
                 throughput.min, throughput.median, throughput.rounds);
     std::printf("  p99 of %d clients vs 1 client's p50:             %.1f–%.1f× (min–median of %d rounds)   goal ≤ 10×\n", kClients, tail.min,
                 tail.median, tail.rounds);
+    // A closed loop of 50 clients waits 50 / (their requests per second) per request on average;
+    // with one client's mean near its p50, no p99 comes below 50 / (the throughput ratio).
+    const bench::Spread floor = rounds.spread("closed-loop floor");
+    const bench::Spread spread = rounds.spread("p99 vs mean");
+    std::printf("    the closed loop's floor for that figure, %d / (throughput ratio): %.1f–%.1f×; the %d clients' p99 vs their mean "
+                "(%s): %.1f–%.1f×\n",
+                kClients, floor.min, floor.median, kClients, describe(rounds.spread("many mean")).c_str(), spread.min, spread.median);
     std::printf("  %d clients beside a heavy embed query (%d customers, each with its transactions: %s each, %s of them failed): "
                 "p50 %s, %s the p50 without (goal < 2x)\n",
                 kClients, kHeavyRows, describe(rounds.spread("heavy")).c_str(), describe(rounds.spread("heavy failures"), "").c_str(),
