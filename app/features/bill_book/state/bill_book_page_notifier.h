@@ -1,9 +1,11 @@
 #pragma once
 // The bill book's page for the active business: the bills on screen and near it that pass the
 // filters, read on the database worker with the cashier details the mirror keeps laid over that
-// page only. A new filter reads again from the first page; "show more" reads only the next page
-// and adds it to the bills held; an older answer never overwrites a newer.
-// The cashiers the drop-down offers are read apart, once per change of the book.
+// page only (the mirror's document is walked once per change of it, not per page). A new filter
+// reads again from the first page; "show more" reads only the next page and adds it to the bills
+// held; an older answer never overwrites a newer.
+// The cashiers the drop-down offers, the mirror's among them, are read apart, once per change of
+// the book.
 #include "features/bill_book/data/bill_book_rows.h"
 
 #include "core/providers/query_notifier.h"
@@ -38,6 +40,8 @@ private:
         int limit = kPageBills;
         // The bills held when the next page was asked for; the read after them takes them.
         std::optional<QList<InvoiceModel>> held;
+        // The mirror's cashiers the filters last matched, kept until its document changes.
+        std::shared_ptr<MirrorCashierCache> cashiers = std::make_shared<MirrorCashierCache>();
     };
     BillBookPageNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent);
 

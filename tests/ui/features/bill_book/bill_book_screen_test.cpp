@@ -309,7 +309,7 @@ TEST_F(BillBookScreenTest, TheSearchStatusAndCashierNarrowTheList)
     QStringList items;
     for (int i = 0; i < cashier->count(); ++i)
         items << cashier->itemText(i);
-    EXPECT_EQ(items, (QStringList{"All Cashiers", "Owner / Main Counter", "Bilal", "Counter 2", "COUNTER 2"}));
+    EXPECT_EQ(items, (QStringList{"All Cashiers", "Owner / Main Counter", "Bilal", "Counter 2"})) << "one item for every spelling";
     choose(cashier, "Counter 2");
     read();
     EXPECT_EQ(listed(), (QStringList{"INV-0102", "INV-0050"})) << "names match in any letter case";
