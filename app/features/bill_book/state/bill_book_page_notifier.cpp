@@ -76,8 +76,9 @@ BillBookPageNotifier::BillBookPageNotifier(AppContext& context, QObject* parent)
 }
 
 BillBookPageNotifier::BillBookPageNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent)
-    : QueryNotifier(context, QStringLiteral("billBookPage"), kBillTables,
+    : BillBookQueryNotifier(context, QStringLiteral("billBookPage"), kBillTables,
                     [ask, &context](QString businessId) {
+                        ++ask->reads;
                         std::optional<QList<InvoiceModel>> held = std::exchange(ask->held, std::nullopt);
                         const int limit = held ? kPageBills : ask->limit;
                         return bill_book_reads::page(context, std::move(businessId), ask->query, limit, std::move(held), ask->cashiers);
@@ -120,11 +121,18 @@ bool BillBookPageNotifier::hasMore() const
 }
 
 BillBookCashiersNotifier::BillBookCashiersNotifier(AppContext& context, QObject* parent)
-    : QueryNotifier(context, QStringLiteral("billBookCashiers"), kBillTables,
-                    [&context, cashiers = std::make_shared<MirrorCashierCache>()](QString businessId) {
+    : BillBookCashiersNotifier(context, std::make_shared<int>(0), parent)
+{
+}
+
+BillBookCashiersNotifier::BillBookCashiersNotifier(AppContext& context, std::shared_ptr<int> reads, QObject* parent)
+    : BillBookQueryNotifier(context, QStringLiteral("billBookCashiers"), kBillTables,
+                    [&context, reads, cashiers = std::make_shared<MirrorCashierCache>()](QString businessId) {
+                        ++*reads;
                         return bill_book_reads::cashiers(context, std::move(businessId), cashiers);
                     },
-                    parent)
+                    parent),
+      m_reads(std::move(reads))
 {
 }
 
