@@ -77,13 +77,13 @@ BillBookPageNotifier::BillBookPageNotifier(AppContext& context, QObject* parent)
 
 BillBookPageNotifier::BillBookPageNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent)
     : BillBookQueryNotifier(context, QStringLiteral("billBookPage"), kBillTables,
-                    [ask, &context](QString businessId) {
-                        ++ask->reads;
-                        std::optional<QList<InvoiceModel>> held = std::exchange(ask->held, std::nullopt);
-                        const int limit = held ? kPageBills : ask->limit;
-                        return bill_book_reads::page(context, std::move(businessId), ask->query, limit, std::move(held), ask->cashiers);
-                    },
-                    parent),
+                            [ask, &context](QString businessId) {
+                                ++ask->reads;
+                                std::optional<QList<InvoiceModel>> held = std::exchange(ask->held, std::nullopt);
+                                const int limit = held ? kPageBills : ask->limit;
+                                return bill_book_reads::page(context, std::move(businessId), ask->query, limit, std::move(held), ask->cashiers);
+                            },
+                            parent),
       m_ask(std::move(ask))
 {
 }
@@ -127,11 +127,11 @@ BillBookCashiersNotifier::BillBookCashiersNotifier(AppContext& context, QObject*
 
 BillBookCashiersNotifier::BillBookCashiersNotifier(AppContext& context, std::shared_ptr<int> reads, QObject* parent)
     : BillBookQueryNotifier(context, QStringLiteral("billBookCashiers"), kBillTables,
-                    [&context, reads, cashiers = std::make_shared<MirrorCashierCache>()](QString businessId) {
-                        ++*reads;
-                        return bill_book_reads::cashiers(context, std::move(businessId), cashiers);
-                    },
-                    parent),
+                            [&context, reads, cashiers = std::make_shared<MirrorCashierCache>()](QString businessId) {
+                                ++*reads;
+                                return bill_book_reads::cashiers(context, std::move(businessId), cashiers);
+                            },
+                            parent),
       m_reads(std::move(reads))
 {
 }
