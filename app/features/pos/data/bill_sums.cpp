@@ -18,9 +18,9 @@ QByteArray chargedPaisas()
            " * coalesce(it.quantity, 0)) AS INTEGER) END)";
 }
 
-// The bill's amount after returns as its detail works it out; one read of its lines answers
-// every figure of the line branch.
-QByteArray shownPaisas()
+} // namespace
+
+QByteArray shownTotalPaisas()
 {
     const QByteArray total = paisas("i.total_amount");
     const QByteArray paid = paisas("i.paid_amount");
@@ -38,11 +38,9 @@ QByteArray shownPaisas()
     return "(CASE WHEN " + total + " > 0 AND (" + paid + " <= 0 OR " + paid + " = " + total + ") THEN " + total + " ELSE " + fromLines + " END)";
 }
 
-} // namespace
-
 QByteArray netTotalPaisas()
 {
-    const QByteArray shown = shownPaisas();
+    const QByteArray shown = shownTotalPaisas();
     return QByteArray("(CASE WHEN ") + kIsReturnBill + " THEN -abs(" + shown + ") ELSE " + shown + " END)";
 }
 

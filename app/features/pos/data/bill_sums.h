@@ -15,10 +15,13 @@ inline constexpr char kCountedBill[] =
 // A return written as a bill of its own names the bill it came back from: its figures count minus.
 inline constexpr char kIsReturnBill[] = "coalesce(trim(i.returned_from_invoice_id), '') <> ''";
 
-// What a counted bill adds to the sales, in paisas: the amount its detail shows
-// (InvoiceModel::effectiveNetTotal), minus for a return bill. The stored total where it is above
-// zero and what was paid does not say otherwise, so most bills read no line; else the figure
-// its live lines, discount, tax and charges come to, through invoice_items(invoice_id, ...).
+// The amount a bill's detail shows, in paisas (InvoiceModel::effectiveNetTotal): the stored total
+// where it is above zero and what was paid does not say otherwise, so most bills read no line;
+// else the figure its live lines, discount, tax and charges come to, through
+// invoice_items(invoice_id, ...).
+QByteArray shownTotalPaisas();
+// What a counted bill adds to the day's sales, in paisas: that amount, minus for a return bill.
+// The month's sales leave return bills out instead (bill_figures::monthSales).
 QByteArray netTotalPaisas();
 
 } // namespace tv::bill_sums

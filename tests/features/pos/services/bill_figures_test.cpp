@@ -1,5 +1,6 @@
-// The bill book's month and the home's sales of the same days are one rule: each stored bill at the
-// amount its detail shows, a return bill minus; each bill alone, then all of them, read both ways.
+// The bill book's month and the home's sales of the same days count a bill at one amount, the one
+// its detail shows; a bill that returns another's goods is no sale of the month, and the home takes
+// it off. Each bill alone, then all of them, read both ways.
 #include "features/dashboard/data/home_sales_rows.h"
 #include "features/pos/services/bill_figures.h"
 #include "support/local_bills.h"
@@ -9,6 +10,8 @@
 #include "core/offline/sqlite_connection.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
+
+#include <optional>
 
 namespace tv {
 namespace {
@@ -54,6 +57,8 @@ TEST_F(BillFiguresTest, TheBookAndTheHomeCountTheMonthsBillsAlike)
         QVariantMap row;
         Money counts;
         QList<Line> lines{};
+        // What the home's sales move by, where it differs from the month's.
+        std::optional<Money> home{};
     };
     const QList<Case> cases{
         {"a sale of this month", {{"created_at", "2026-04-01T00:05:00.000"}, {"total_amount", 250.0}}, test::rs(250)},
@@ -62,10 +67,15 @@ TEST_F(BillFiguresTest, TheBookAndTheHomeCountTheMonthsBillsAlike)
         {"the month's first moment, zoned", {{"created_at", startOfMonthUtc}, {"total_amount", 40.0}}, test::rs(40)},
         {"last month's last moment, zoned", {{"created_at", lastMomentOfMarchUtc}, {"total_amount", 40.0}}, test::rs(0)},
         {"a returned bill", {{"created_at", "2026-04-03T09:00:00.000"}, {"total_amount", 300.0}, {"status", "returned"}}, test::rs(0)},
-        {"a bill that returns another's goods takes its total off",
-         {{"created_at", "2026-04-04T09:00:00.000"}, {"total_amount", 300.0}, {"returned_from_invoice_id", "b-first"}}, test::rs(-300)},
+        {"a bill that returns another's goods",
+         {{"created_at", "2026-04-04T09:00:00.000"}, {"total_amount", 300.0}, {"returned_from_invoice_id", "b-first"}},
+         test::rs(0),
+         {},
+         test::rs(-300)},
         {"a bill marked returned that returns another's goods",
          {{"created_at", "2026-04-04T10:00:00.000"}, {"total_amount", 20.0}, {"returned_from_invoice_id", "b-first"}, {"status", "returned"}},
+         test::rs(0),
+         {},
          test::rs(-20)},
         {"a status this build does not know reads as paid",
          {{"created_at", "2026-04-04T11:00:00.000"}, {"total_amount", 120.0}, {"status", "cancelled"}}, test::rs(120)},
@@ -94,12 +104,14 @@ TEST_F(BillFiguresTest, TheBookAndTheHomeCountTheMonthsBillsAlike)
          {{1, 50}}},
         {"a return bill stored without a total, from the goods that came back",
          {{"created_at", "2026-04-11T09:00:00.000"}, {"total_amount", 0.0}, {"returned_from_invoice_id", "b-first"}},
-         test::rs(-80),
-         {{1, 80}}},
+         test::rs(0),
+         {{1, 80}},
+         test::rs(-80)},
     };
     // The home's sales of the month's days, bills only: no ledger entry is written here.
     const auto homeSales = [&] { return home_sales_rows::salesOfDays(db(), kFigureShop, QDate(2026, 4, 1), QDate(2026, 4, 30)); };
     Money all;
+    Money home;
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
@@ -110,17 +122,20 @@ TEST_F(BillFiguresTest, TheBookAndTheHomeCountTheMonthsBillsAlike)
         const Money before = all;
         all = bill_figures::monthSales(db(), kFigureShop, now);
         EXPECT_EQ(all - before, c.counts);
-        EXPECT_EQ(homeSales(), all) << "the home's sales of the same days";
-        // A bill that counts counts what its record shows, minus for a return.
+        const Money homeBefore = home;
+        home = homeSales();
+        const Money homeMoves = c.home.value_or(c.counts);
+        EXPECT_EQ(home - homeBefore, homeMoves) << "the home's sales of the same days";
+        // A bill that counts counts what its record shows, minus on the home for a return.
         for (const InvoiceModel& bill : test::readLocalBills(db(), kFigureShop).bills) {
-            if (bill.id == id && !c.counts.isZero()) {
-                EXPECT_EQ(c.counts, bill.returnedFromInvoiceId ? -bill.effectiveNetTotal().abs() : bill.effectiveNetTotal());
+            if (bill.id == id && !homeMoves.isZero()) {
+                EXPECT_EQ(homeMoves, bill.returnedFromInvoiceId ? -bill.effectiveNetTotal().abs() : bill.effectiveNetTotal());
             }
         }
     }
     ASSERT_TRUE(test::run(OfflineRepository::instance().deleteLocal("invoices", "b-0")));
     EXPECT_EQ(bill_figures::monthSales(db(), kFigureShop, now), all - test::rs(250)) << "a deleted bill no longer counts";
-    EXPECT_EQ(homeSales(), all - test::rs(250)) << "nor on the home";
+    EXPECT_EQ(homeSales(), home - test::rs(250)) << "nor on the home";
 }
 
 } // namespace
