@@ -1,10 +1,14 @@
 // The bill book of the big shop: 200,000 bills of three lines each seeded by SQL into the app's
-// own file, the "/bill_book" screen opened on them at a shop PC's 1366 x 768 (built and first
-// painted, before its page arrives), the first keystroke while the page is still being read, the
-// keystrokes after it, a change of the status and of the cashier filter (each on the GUI thread,
-// and until its page is shown), the GUI thread's longest gap meanwhile, and this month's total;
-// then the bill preview of a 40-line bill. Each figure is a median of rounds, printed beside its
-// goal; a round whose page never came prints FAILED and no figure.
+// own file, their cashiers spread over three names (one in two letter cases) with a fifth of the
+// bills named only by the mirror's cashier document, as bills that reached the backend without
+// their cashier are. The "/bill_book" screen at a shop PC's 1366 x 768: its first page (built,
+// painted, read and shown), the first keystroke while that page is still being read, the
+// keystrokes after it, a change of the status and of the cashier filter (a name of the bills'
+// column and one the mirror gives), each on the GUI thread and until its page is shown, the GUI
+// thread's longest gap meanwhile, and this month's total as the screen reads it; then the bill
+// preview of a 40-line bill. Each figure is a median of rounds, printed beside its goal; a figure
+// whose work failed (a page that never came or listed the wrong bills, a total not read) prints
+// FAILED and no figure.
 #include "big_shop_seed.h"
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
@@ -12,20 +16,23 @@
 
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
+#include "core/services/retail_cloud_mirror.h"
 #include "core/utils/clock.h"
 #include "features/bill_book/screens/bill_book_screen.h"
 #include "features/bill_book/screens/bill_preview_screen.h"
 #include "features/bill_book/state/bill_book_page_notifier.h"
 #include "features/bill_book/widgets/bill_book_list_model.h"
-#include "features/pos/services/bill_figures.h"
 #include "features/pos/services/bill_preview_extra.h"
+#include "features/pos/state/invoice_notifier.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonObject>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
 #include <cstdio>
+#include <functional>
 
 using namespace tv;
 using namespace tv::bench;
@@ -37,6 +44,31 @@ constexpr int kTickMs = 4;
 constexpr int kPageWaitMs = 60'000;
 const QString kBusiness = QStringLiteral("5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d1e2f");
 const QString kOwner = QStringLiteral("7b3c9a52-4e1d-4f6a-9c1b-2d8e5f7a0c31");
+// The cashier of the bills' column and the one only the mirror names.
+const QString kColumnCashier = QStringLiteral("Sana");
+const QString kMirrorCashier = QStringLiteral("Zara");
+
+// Bill i is sold by Ali Raza, Sana, BILAL, bilal, or (one in five) a counter whose row lost its
+// cashier: the mirror's document names Zara for those.
+std::optional<QString> nameTheCashiers(SqliteConnection& db)
+{
+    try {
+        db.run("UPDATE invoices SET cashier_name = CASE CAST(substr(id, 6) AS INTEGER) % 5 WHEN 0 THEN 'Ali Raza' WHEN 1 THEN 'Sana' "
+               "WHEN 2 THEN 'BILAL' WHEN 3 THEN 'bilal' END WHERE business_id = ?",
+               {kBusiness});
+        QJsonObject meta;
+        db.eachRow("SELECT id FROM invoices WHERE business_id = ? AND cashier_name IS NULL", {kBusiness}, [&meta](const SqliteCells& cells) {
+            meta.insert(QString::fromUtf8(cells.bytes(0)), QJsonObject{{"cashierName", kMirrorCashier}, {"cashierSlot", "counter-3"}});
+        });
+        if (meta.size() != big_shop::kShop.bills / 5)
+            return QStringLiteral("%1 bills without a cashier, not %2").arg(meta.size()).arg(big_shop::kShop.bills / 5);
+        QCoro::waitFor(RetailCloudMirror::instance().saveDomain(kBusiness, InvoiceNotifier::kCashierMetaDomain, meta));
+        db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return std::nullopt;
+}
 
 void chooseItem(QComboBox* box, int index)
 {
@@ -55,6 +87,21 @@ bool waitForPage(QApplication& app, const BillBookScreen& screen)
     return !screen.reading() && screen.pageStore().state().loaded();
 }
 
+qsizetype passing(const BillBookScreen& screen)
+{
+    const std::optional<BillBookPage>& page = screen.pageStore().state().value;
+    return page ? page->bills.total : -1;
+}
+
+// The figure, or FAILED and why in its place.
+void printOrFail(bool ok, const char* figure, const Spread& s, const char* goal, const char* why)
+{
+    if (ok)
+        printGoalFigure(figure, s, goal);
+    else
+        std::printf("  %-46s FAILED: %s\n", figure, why);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,45 +109,70 @@ int main(int argc, char** argv)
     bench::ScreenBenchApp shop(argc, argv, kBusiness);
     QApplication& app = shop.app;
     SqliteConnection& db = OfflineDatabase::instance().connection();
-    if (const std::optional<QString> failed = big_shop::seed(db, kBusiness, kOwner, big_shop::kShop, Clock::instance().now())) {
-        std::printf("bill_book_bench: FAILED: %s\n", qPrintable(*failed));
+    std::optional<QString> seedFailed = big_shop::seed(db, kBusiness, kOwner, big_shop::kShop, Clock::instance().now());
+    if (!seedFailed)
+        seedFailed = nameTheCashiers(db);
+    if (seedFailed) {
+        std::printf("bill_book_bench: FAILED: %s\n", qPrintable(*seedFailed));
         return 1;
     }
-    std::printf("bill_book_bench: %d bills of %d lines seeded by SQL, the bill book at 1366 x 768\n", big_shop::kShop.bills,
-                big_shop::kShop.linesPerBill);
+    const auto count = [&db](const char* where) { return db.scalar(QByteArray("SELECT count(*) FROM invoices WHERE business_id = ? AND ") + where, {kBusiness}).toLongLong(); };
+    const qsizetype columnBills = count("cashier_name = 'Sana'");
+    const qsizetype mirrorBills = count("cashier_name IS NULL");
+    std::printf("bill_book_bench: %d bills of %d lines seeded by SQL (%lld named only by the mirror), the bill book at 1366 x 768\n",
+                big_shop::kShop.bills, big_shop::kShop.linesPerBill, static_cast<long long>(mirrorBills));
 
-    bool failed = false;
-    qsizetype listed = 0;
-    const Rounds open = runRounds(kRounds, [&](Rounds& r) {
-        BillBookScreen* screen = nullptr;
+    // The first page: the screen built and painted, its page read on the worker and shown.
+    bool firstOk = true;
+    const Rounds first = runRounds(kRounds, [&](Rounds& r) {
         GuiGapWatch watch(kTickMs);
+        BillBookScreen* screen = nullptr;
+        QElapsedTimer since;
+        since.start();
         r.time("open", [&] {
             screen = new BillBookScreen(true, true);
             screen->resize(1366, 768);
             screen->show();
             (void)screen->grab();
         });
-        // The first keystroke while the page is still on its way.
+        // The page itself; the drop-down's cashiers and the month's total follow on the worker.
+        QElapsedTimer waited;
+        waited.start();
+        while (!screen->pageStore().state().loaded() && waited.elapsed() < kPageWaitMs)
+            app.processEvents(QEventLoop::WaitForMoreEvents, 1);
+        app.processEvents();
+        r.record("first page", double(since.nsecsElapsed()) / 1e6);
+        firstOk = waitForPage(app, *screen) && screen->listModel()->rowCount() == BillBookPageNotifier::kPageBills && firstOk;
+        r.record("all read", double(since.nsecsElapsed()) / 1e6);
+        r.record("gap", watch.stop());
+        delete screen;
+        app.processEvents();
+    });
+    // A keystroke while the first page is still on its way.
+    bool typedOk = true;
+    const Rounds typed = runRounds(kRounds, [&](Rounds& r) {
+        auto* screen = new BillBookScreen(true, true);
+        screen->resize(1366, 768);
+        screen->show();
+        (void)screen->grab();
+        GuiGapWatch watch(kTickMs);
         auto* search = screen->findChild<QLineEdit*>("billBookSearch");
         r.time("first", [&] {
             search->setText(QStringLiteral("i"));
             (void)screen->grab();
         });
-        r.time("arrives", [&] { failed = !waitForPage(app, *screen) || failed; });
+        typedOk = waitForPage(app, *screen) && passing(*screen) > 0 && typedOk;
         r.record("gap", watch.stop());
-        listed = screen->listModel()->rowCount();
         delete screen;
         app.processEvents();
     });
-    if (failed) {
-        std::printf("  FAILED: the bill book's page was not read within %d s\n", kPageWaitMs / 1000);
-        return 1;
-    }
-    std::printf("opened; the first page lists %lld bills\n", static_cast<long long>(listed));
-    printGoalFigure("open \"/bill_book\" (build, first paint)", open.spread("open"), "< 100 ms");
-    printGoalFigure("first keystroke while the list arrives", open.spread("first"), "< 50 ms");
-    printGoalFigure("its page read and shown (worker)", open.spread("arrives"), "none (off the GUI thread)");
-    printGoalFigure("longest GUI gap, open to page shown", open.spread("gap"), "< 50 ms");
+    printOrFail(firstOk, "open \"/bill_book\" (build, first paint)", first.spread("open"), "< 100 ms", "its first page never came whole");
+    printOrFail(firstOk, "its first page read and shown", first.spread("first page"), "< 100 ms", "its first page never came whole");
+    printOrFail(firstOk, "its cashiers and month's total read too", first.spread("all read"), "none (off the GUI thread)",
+                "its first page never came whole");
+    printOrFail(firstOk, "longest GUI gap, open to all read", first.spread("gap"), "< 50 ms", "its first page never came whole");
+    printOrFail(typedOk, "first keystroke while the list arrives", typed.spread("first"), "< 50 ms", "the search's page never came");
+    printOrFail(typedOk, "longest GUI gap, keystroke to its page", typed.spread("gap"), "< 50 ms", "the search's page never came");
 
     BillBookScreen screen(true, true);
     screen.resize(1366, 768);
@@ -112,48 +184,77 @@ int main(int argc, char** argv)
     auto* search = screen.findChild<QLineEdit*>("billBookSearch");
     auto* status = screen.findChild<QComboBox*>("billBookStatus");
     auto* cashier = screen.findChild<QComboBox*>("billBookCashier");
-    const QStringList typed{"in", "inv", "inv-", "inv-k7q2-0012", "rice", "customer 12", "0300100", "#inv-k7q2-1999"};
+    const int columnItem = cashier->findText(kColumnCashier);
+    const int mirrorItem = cashier->findText(kMirrorCashier);
+    const QStringList keys{"in", "inv", "inv-", "inv-k7q2-0012", "rice", "customer 12", "0300100", "#inv-k7q2-1999"};
     qsizetype hits = 0;
-    const auto timed = [&](Rounds& r, const char* gui, const char* shown, const std::function<void()>& change) {
+    bool searchOk = true, statusOk = true, columnOk = columnItem >= 0, mirrorOk = mirrorItem >= 0;
+    // The change on the GUI thread, then until its page is shown, and the longest gap meanwhile.
+    const auto untilShown = [&](Rounds& r, const char* gui, const char* shown, const std::function<void()>& change) {
         GuiGapWatch watch(kTickMs);
+        QElapsedTimer since;
+        since.start();
         r.time(gui, [&] {
             change();
             (void)screen.grab();
         });
-        r.time(shown, [&] { failed = !waitForPage(app, screen) || failed; });
+        const bool read = waitForPage(app, screen);
+        r.record(shown, double(since.nsecsElapsed()) / 1e6);
         r.record("filter gap", watch.stop());
+        return read;
     };
     const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
-        for (const QString& text : typed)
-            timed(r, "keystroke", "keystroke shown", [&] { search->setText(text); });
-        hits = screen.pageStore().state().value ? screen.pageStore().state().value->bills.total : 0;
+        for (const QString& text : keys)
+            searchOk = untilShown(r, "keystroke", "keystroke shown", [&] { search->setText(text); }) && searchOk;
+        hits = passing(screen);
         search->clear();
-        failed = !waitForPage(app, screen) || failed;
-        timed(r, "status", "status shown", [&] { chooseItem(status, 2); });
+        searchOk = waitForPage(app, screen) && searchOk;
+        statusOk = untilShown(r, "status", "status shown", [&] { chooseItem(status, 2); }) && passing(screen) > 0 && statusOk;
         chooseItem(status, 0);
-        timed(r, "cashier", "cashier shown", [&] { chooseItem(cashier, cashier->count() > 2 ? 2 : 0); });
+        if (columnItem >= 0)
+            columnOk = untilShown(r, "cashier", "cashier shown", [&] { chooseItem(cashier, cashier->findText(kColumnCashier)); }) &&
+                       passing(screen) == columnBills && columnOk;
+        if (mirrorItem >= 0)
+            mirrorOk = untilShown(r, "mirror cashier", "mirror cashier shown", [&] { chooseItem(cashier, cashier->findText(kMirrorCashier)); }) &&
+                       passing(screen) == mirrorBills && mirrorOk;
         chooseItem(cashier, 0);
-        failed = !waitForPage(app, screen) || failed;
+        searchOk = waitForPage(app, screen) && searchOk;
     });
-    if (failed) {
-        std::printf("  FAILED: a filtered page was not read within %d s\n", kPageWaitMs / 1000);
-        return 1;
-    }
-    std::printf("the last search passed %lld bills\n", static_cast<long long>(hits));
-    printGoalFigure("search keystroke (GUI thread)", rounds.spread("keystroke"), "< 50 ms");
-    printGoalFigure("search keystroke until its page shows", rounds.spread("keystroke shown"), "none (off the GUI thread)");
-    printGoalFigure("status filter change (GUI thread)", rounds.spread("status"), "< 50 ms");
-    printGoalFigure("status page shown", rounds.spread("status shown"), "none (off the GUI thread)");
-    printGoalFigure("cashier filter change (GUI thread)", rounds.spread("cashier"), "< 50 ms");
-    printGoalFigure("cashier page shown", rounds.spread("cashier shown"), "none (off the GUI thread)");
-    printGoalFigure("longest GUI gap over the filters", rounds.spread("filter gap"), "< 50 ms");
+    std::printf("the last search passed %lld bills; the drop-down offers %d items\n", static_cast<long long>(hits), cashier->count());
+    printOrFail(searchOk, "search keystroke (GUI thread)", rounds.spread("keystroke"), "< 50 ms", "a search's page never came");
+    printOrFail(searchOk, "search keystroke until its page shows", rounds.spread("keystroke shown"), "none (200 ms pause, then the worker)",
+                "a search's page never came");
+    printOrFail(statusOk, "status filter change (GUI thread)", rounds.spread("status"), "< 50 ms", "the unpaid bills never came");
+    printOrFail(statusOk, "status page shown", rounds.spread("status shown"), "none (off the GUI thread)", "the unpaid bills never came");
+    printOrFail(columnOk, "cashier filter change (GUI thread)", rounds.spread("cashier"), "< 50 ms", "Sana's bills were not offered or not listed");
+    printOrFail(columnOk, "cashier page shown", rounds.spread("cashier shown"), "none (off the GUI thread)",
+                "Sana's bills were not offered or not listed");
+    printOrFail(mirrorOk, "mirror's cashier filter change (GUI thread)", rounds.spread("mirror cashier"), "< 50 ms",
+                "Zara's bills were not offered or not listed");
+    printOrFail(mirrorOk, "mirror's cashier page shown", rounds.spread("mirror cashier shown"), "none (off the GUI thread)",
+                "Zara's bills were not offered or not listed");
+    printOrFail(searchOk && statusOk && columnOk && mirrorOk, "longest GUI gap over the filters", rounds.spread("filter gap"), "< 50 ms",
+                "a filter's page never came");
 
+    // This month's total as the screen reads it: one SQL sum on the worker.
+    MonthlySalesTotalNotifier& monthly = monthlySalesTotalProvider(AppContext::current().scope());
+    bool monthOk = true;
     Money total;
     const Rounds month = runRounds(kRounds, [&](Rounds& r) {
-        r.time("month", [&] { total = bill_figures::monthSales(db, kBusiness, Clock::instance().now()); });
+        r.time("month", [&] {
+            monthly.invalidate();
+            QElapsedTimer waited;
+            waited.start();
+            while (monthly.state().isLoading() && waited.elapsed() < kPageWaitMs)
+                app.processEvents(QEventLoop::WaitForMoreEvents, 1);
+        });
+        monthOk = monthly.state().loaded() && monthly.state().value && monthly.state().value->isPositive() && monthOk;
+        if (monthly.state().value)
+            total = *monthly.state().value;
     });
-    std::printf("this month's sales: %s\n", qPrintable(QString::number(total.paisas() / 100)));
-    printGoalFigure("month total (one SQL sum, worker)", month.spread("month"), "< 50 ms");
+    if (monthOk)
+        std::printf("this month's sales: %s\n", qPrintable(QString::number(total.paisas() / 100)));
+    printOrFail(monthOk, "month total (one SQL sum, worker)", month.spread("month"), "< 50 ms", "the month's sales were not read");
 
     InvoiceModel big;
     big.id = QStringLiteral("bill-0");
@@ -181,5 +282,5 @@ int main(int argc, char** argv)
         app.processEvents();
     });
     printGoalFigure("open \"/bill_preview\" of a 40-line bill", preview.spread("preview"), "< 50 ms");
-    return 0;
+    return firstOk && typedOk && searchOk && statusOk && columnOk && mirrorOk && monthOk ? 0 : 1;
 }

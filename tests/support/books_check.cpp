@@ -359,6 +359,20 @@ Money handCreditSalesOf(SqliteConnection& c, const QString& business, const QDat
     return sum;
 }
 
+// What the bills add to the sales, from their records: each at the amount its detail shows, a
+// return bill of its own minus, a bill marked wholly returned nothing.
+Money billSalesOf(const QList<InvoiceModel>& bills)
+{
+    Money sum;
+    for (const InvoiceModel& bill : bills) {
+        if (bill.returnedFromInvoiceId && !bill.returnedFromInvoiceId->trimmed().isEmpty())
+            sum -= bill.effectiveNetTotal().abs();
+        else if (bill.status != InvoiceStatus::returned)
+            sum += bill.effectiveNetTotal();
+    }
+    return sum;
+}
+
 void checkToday(SqliteConnection& c, const QString& business, const StoredBooks& s, const ShownLedger& shown, const QDateTime& now, QStringList& out)
 {
     const QDate today = now.toLocalTime().date();
@@ -386,9 +400,9 @@ void checkToday(SqliteConnection& c, const QString& business, const StoredBooks&
     }
     const DashboardStats home = ledger_totals::dashboard(shown.combined.entries(), shown.cash, shown.parties.netBalance(PartyKind::customer),
                                                          shown.parties.netBalance(PartyKind::supplier), now);
-    // The bill book's rule of a month's sales, over today's bills, and the ledger's own credit sales.
+    // The bills' rule of a sale, over today's bills, and the ledger's own credit sales.
     compare(out, QStringLiteral("home Today Sales"), QStringLiteral("shows"), home_sales_rows::daySales(c, business, today),
-            QStringLiteral("the bill book's and the ledger's sales of today"), monthlySalesTotal(todaysBills, now) + handCreditSalesOf(c, business, today));
+            QStringLiteral("the bill book's and the ledger's sales of today"), billSalesOf(todaysBills) + handCreditSalesOf(c, business, today));
     compare(out, QStringLiteral("home Today Collection"), QStringLiteral("shows"), home.todayReceived,
             QStringLiteral("the cash book's money in today less what went back to customers"), cameInToday);
 }

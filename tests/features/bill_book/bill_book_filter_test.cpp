@@ -210,10 +210,10 @@ TEST_F(BillBookCashierTest, ACashierDeviceSeesOnlyItsOwnBillsWhateverTheFilterHo
     EXPECT_EQ(under(QStringLiteral("Bilal"), unnamed).size(), 10) << "a device without a name lists every bill";
 }
 
-TEST_F(BillBookCashierTest, TheItemsAreDistinctTextsInTheirFirstPlace)
+TEST_F(BillBookCashierTest, TheItemsAreDistinctNamesInTheirFirstPlace)
 {
     const QStringList items = filter.cashierItems({QStringLiteral(" Counter 2 "), QString(), QStringLiteral("  "), QStringLiteral("Bilal")});
-    EXPECT_EQ(items, (QStringList{"All Cashiers", "Owner / Main Counter", "Counter 2", "Bilal", "COUNTER 2", "counter 2"}));
+    EXPECT_EQ(items, (QStringList{"All Cashiers", "Owner / Main Counter", "Counter 2", "Bilal"})) << "one item for every spelling";
     EXPECT_EQ(BillBookFilter().cashierItems({}), (QStringList{"All Cashiers", "Owner / Main Counter"}));
 }
 

@@ -1,5 +1,6 @@
-// The bill book's page as its notifier reads it: the cashier the mirror knows a bill by is searched
-// and filtered as the page shows it, and "show more" reads only the next page after the bills held.
+// The bill book's page as its notifier reads it: the cashier the mirror knows a bill by is searched,
+// filtered and offered as the page shows it, its document walked once per change of it, and
+// "show more" reads only the next page after the bills held.
 #include "features/bill_book/state/bill_book_page_notifier.h"
 #include "features/pos/services/report_cashier_name.h"
 #include "features/pos/state/invoice_notifier.h"
@@ -86,6 +87,54 @@ TEST_F(BillBookPageNotifierTest, TheMirrorsCashierIsSearchedAndFilteredAsThePage
             if (b.invoiceNumber == QLatin1String("INV-2"))
                 EXPECT_EQ(b.cashierName, "Sana") << "the page shows the mirror's name";
     }
+}
+
+TEST_F(BillBookPageNotifierTest, TheMirrorsDocumentIsWalkedOncePerChangeOfIt)
+{
+    bill("INV-1", start);
+    bill("INV-2", start.addSecs(60));
+    bill("INV-3", start.addSecs(120), {{"cashier_name", "Bilal"}});
+    RetailCloudMirror& mirror = RetailCloudMirror::instance();
+    test::run(mirror.saveDomain(kPageShop, InvoiceNotifier::kCashierMetaDomain, QJsonObject{{"INV-1", QJsonObject{{"cashierName", "Sana"}}}}));
+    BillBookPageNotifier page(context());
+    BillBookCashiersNotifier cashiers(context());
+    waitRead(page);
+    ASSERT_TRUE(test::waitUntil([&cashiers] { return cashiers.state().loaded(); }));
+    EXPECT_EQ(cashiers.state().value, (QStringList{"Bilal", kOwnerMainCounter, "Sana"})) << "the drop-down offers the mirror's name";
+
+    struct Case {
+        const char* what;
+        BillBookQuery query;
+        QStringList shown;
+    };
+    const QList<Case> cases{
+        {"her name searched", {"sana"}, {"INV-1"}},
+        {"her name as the cashier filter", {"", BillStatusFilter::all, "Sana"}, {"INV-1"}},
+        {"the owner's bill", {"", BillStatusFilter::all, kOwnerMainCounter}, {"INV-2"}},
+        {"a number searched", {"inv-"}, {"INV-3", "INV-2", "INV-1"}},
+    };
+    const quint64 walked = MirrorCashiers::walks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.setQuery(c.query);
+        waitRead(page);
+        EXPECT_EQ(numbers(page), c.shown);
+    }
+    EXPECT_EQ(MirrorCashiers::walks() - walked, 1u) << "the same document walked again for a page";
+
+    // Another counter's name for INV-2 reaches the mirror: the next page and the drop-down follow it.
+    test::run(mirror.saveDomain(kPageShop, InvoiceNotifier::kCashierMetaDomain,
+                                QJsonObject{{"INV-1", QJsonObject{{"cashierName", "Sana"}}}, {"INV-2", QJsonObject{{"cashierName", "Zara"}}}}));
+    page.setQuery({"zara"});
+    waitRead(page);
+    EXPECT_EQ(numbers(page), QStringList{"INV-2"});
+    page.setQuery({"", BillStatusFilter::all, "zara"});
+    waitRead(page);
+    EXPECT_EQ(numbers(page), QStringList{"INV-2"});
+    EXPECT_EQ(MirrorCashiers::walks() - walked, 2u) << "the changed document walked once";
+    cashiers.invalidate();
+    ASSERT_TRUE(test::waitUntil([&cashiers] { return cashiers.state().loaded(); }));
+    EXPECT_EQ(cashiers.state().value, (QStringList{"Bilal", "Zara", "Sana"}));
 }
 
 TEST_F(BillBookPageNotifierTest, ShowMoreReadsOnlyTheNextPageAfterTheBillsHeld)

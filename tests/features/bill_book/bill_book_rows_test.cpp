@@ -8,7 +8,10 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
+#include "support/qt_text_printer.h"
 #include "support/test_app.h"
+
+#include <QtCore/QJsonObject>
 
 namespace tv {
 namespace {
@@ -128,7 +131,24 @@ TEST_F(BillBookRowsTest, APageHoldsTheNewestAndCountsTheRest)
 
 TEST_F(BillBookRowsTest, TheDropDownOffersEachCashierOnceNewestFirst)
 {
-    EXPECT_EQ(bill_book_rows::cashiers(db(), kBookShop), (QStringList{kOwnerMainCounter, "Counter 2", "COUNTER 2", "Bilal"}));
+    // The mirror names INV-9 and INV_10% (no name of their own) in two spellings, INV-12 (a name
+    // of its own wins), the deleted INV-11 and another shop's INV-13; a null name names nothing.
+    const QJsonObject meta{{"INV-9", QJsonObject{{"cashierName", "Sana"}}},     {"INV_10%", QJsonObject{{"cashierName", "sana"}}},
+                           {"INV-12", QJsonObject{{"cashierName", "Zara"}}},    {"INV-11", QJsonObject{{"cashierName", "Dan"}}},
+                           {"INV-13", QJsonObject{{"cashierName", "Omar"}}},    {"INV-7", QJsonObject{{"cashierName", QJsonValue::Null}}}};
+    struct Case {
+        const char* what;
+        QJsonValue mirror;
+        QStringList offered;
+    };
+    const QList<Case> cases{
+        {"the bills' own names, one item for every spelling", QJsonValue(), {kOwnerMainCounter, "Counter 2", "Bilal"}},
+        {"the names the mirror gives the shop's live bills", meta, {"sana", "Counter 2", kOwnerMainCounter, "Bilal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(bill_book_rows::cashiers(db(), kBookShop, MirrorCashiers::of(c.mirror)), c.offered);
+    }
 }
 
 } // namespace

@@ -4,10 +4,9 @@
 
 #include "core/offline/sqlite_connection.h"
 
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
+#include <QtCore/QSet>
 
+#include <algorithm>
 #include <functional>
 
 namespace tv::bill_book_rows {
@@ -34,14 +33,11 @@ struct Where {
     QVariantList binds;
 };
 
-// A JSON array of the ids, for `IN (SELECT value FROM json_each(?))`.
-QString idArray(const QStringList& ids)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
-}
+// A bill without a name of its own that the mirror names.
+const QByteArray kMirrorNamed = "(coalesce(i.cashier_name, '') = '' AND i.id IN (SELECT value FROM json_each(?)))";
 
-// The bill's reported cashier tested by `own` (a condition over the SQL name), where a bill without
-// a name of its own that the mirror names passes when its id is among `matched`.
+// The bill's reported cashier tested by `own` (a condition over the SQL name), where a bill the
+// mirror names passes when that name passes.
 struct CashierTest {
     QByteArray sql;
     QVariantList binds;
@@ -51,16 +47,15 @@ CashierTest cashierTest(const MirrorCashiers& mirrored, const std::function<bool
 {
     if (mirrored.isEmpty())
         return {own, {}};
-    QStringList named;
-    QStringList matched;
-    for (auto it = mirrored.cbegin(); it != mirrored.cend(); ++it) {
-        named.append(it.key());
-        if (passes(normalizeReportCashierName(it.value())))
-            matched.append(it.key());
-    }
-    return {"(CASE WHEN coalesce(i.cashier_name, '') = '' AND i.id IN (SELECT value FROM json_each(?)) "
-            "THEN i.id IN (SELECT value FROM json_each(?)) ELSE " + own + " END)",
-            {idArray(named), idArray(matched)}};
+    CashierTest test{"(CASE WHEN " + kMirrorNamed + " THEN (0", {mirrored.named}};
+    // A handful of names: each that passes is one more list of ids, none is built per page.
+    for (const MirrorCashiers::Name& name : mirrored.names)
+        if (passes(name.reported)) {
+            test.sql += " OR i.id IN (SELECT value FROM json_each(?))";
+            test.binds << name.ids;
+        }
+    test.sql += ") ELSE " + own + " END)";
+    return test;
 }
 
 Where whereOf(const BillBookQuery& query, const MirrorCashiers& mirrored)
@@ -108,19 +103,6 @@ Where whereOf(const BillBookQuery& query, const MirrorCashiers& mirrored)
 
 } // namespace
 
-MirrorCashiers mirrorCashiers(const QJsonValue& meta)
-{
-    MirrorCashiers out;
-    const QJsonObject entries = meta.toObject();
-    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-        // As the overlay fills it: a null or missing name fills nothing.
-        const QJsonValue name = it.value().toObject().value(QLatin1String("cashierName"));
-        if (!name.isNull() && !name.isUndefined())
-            out.insert(it.key(), name.toVariant().toString());
-    }
-    return out;
-}
-
 BillBookPage page(SqliteConnection& c, const QString& businessId, const BillBookQuery& query, int limit, const MirrorCashiers& mirrored, int offset)
 {
     const Where where = whereOf(query, mirrored);
@@ -140,12 +122,37 @@ BillBookPage page(SqliteConnection& c, const QString& businessId, const BillBook
     return out;
 }
 
-QStringList cashiers(SqliteConnection& c, const QString& businessId)
+QStringList cashiers(SqliteConnection& c, const QString& businessId, const MirrorCashiers& mirrored)
 {
+    struct Last {
+        QString name;
+        QByteArray at;
+    };
+    QList<Last> found;
+    QByteArray sql = "SELECT " + reportCashierNameSql("i.cashier_name") + " AS name, max(i.created_at) AS last" + kFrom;
+    QVariantList binds{businessId};
+    if (!mirrored.isEmpty()) {
+        sql += " AND NOT " + kMirrorNamed;
+        binds << mirrored.named;
+    }
+    c.eachRow(sql + " GROUP BY name", binds, [&found](const SqliteCells& cells) { found.append({QString::fromUtf8(cells.bytes(0)), cells.bytes(1).toByteArray()}); });
+    for (const MirrorCashiers::Name& name : mirrored.names) {
+        // Only the live bills of the business that show the name bring it.
+        const QVariant last = c.scalar("SELECT max(i.created_at)" + kFrom + " AND coalesce(i.cashier_name, '') = '' AND i.id IN (SELECT value FROM json_each(?))",
+                                       {businessId, name.ids});
+        if (!last.isNull())
+            found.append({name.reported, last.toString().toUtf8()});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Last& a, const Last& b) { return a.at > b.at; });
     QStringList out;
-    const QByteArray sql = "SELECT " + reportCashierNameSql("i.cashier_name") + " AS name, max(i.created_at) AS last" + kFrom +
-                           " GROUP BY name ORDER BY last DESC";
-    c.eachRow(sql, {businessId}, [&out](const SqliteCells& cells) { out.append(QString::fromUtf8(cells.bytes(0))); });
+    QSet<QString> seen;
+    for (const Last& l : found) {
+        const QString folded = l.name.toCaseFolded();
+        if (seen.contains(folded))
+            continue;
+        seen.insert(folded);
+        out.append(l.name);
+    }
     return out;
 }
 

@@ -2,11 +2,10 @@
 // The bill book's reads on one connection: a page of the bills that pass its search, status and
 // cashier filters, newest first, with how many pass and how many the book holds; and the cashiers
 // its drop-down offers. Everything is answered by SQL; only the page becomes records.
+#include "features/bill_book/data/mirror_cashiers.h"
 #include "features/bill_book/services/bill_book_filter.h"
 #include "features/pos/services/invoice_bills.h"
 
-#include <QtCore/QHash>
-#include <QtCore/QJsonValue>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -35,19 +34,14 @@ struct BillBookPage {
     bool operator==(const BillBookPage&) const = default;
 };
 
-// The cashier the mirror knows each bill by (bill id → name as written), for bills whose row has
-// none of its own: the page shows that name, so the search and the cashier filter match it.
-using MirrorCashiers = QHash<QString, QString>;
-
 namespace bill_book_rows {
 
-// The cashier names of the mirror's cashier details (invoice_cashier_meta), as the overlay fills them.
-MirrorCashiers mirrorCashiers(const QJsonValue& meta);
 // At most `limit` passing bills from the `offset`th on, and the counts. Throws SqliteError.
 BillBookPage page(SqliteConnection& c, const QString& businessId, const BillBookQuery& query, int limit, const MirrorCashiers& mirrored = {},
                   int offset = 0);
-// Every bill's cashier as reports name it, each once, the newest bill's first.
-QStringList cashiers(SqliteConnection& c, const QString& businessId);
+// Every live bill's cashier as reports name it and the page shows it (the mirror's where the row
+// has none), each once in any letter case as its newest bill spells it, the newest bill's first.
+QStringList cashiers(SqliteConnection& c, const QString& businessId, const MirrorCashiers& mirrored = {});
 
 } // namespace bill_book_rows
 } // namespace tv

@@ -215,13 +215,13 @@ BillBookScreen::BillBookScreen(bool showAppBar, bool showBottomNav, QWidget* par
     connect(m_cashiers, &Notifier::changed, this, &BillBookScreen::refresh);
     // A bill stored, edited or deleted here; a customer's name or phone, which the search reads.
     connect(&invoicesProvider(), &Notifier::changed, this, [this] {
-        m_page->invalidate();
-        m_cashiers->invalidate();
+        m_page->bookChanged();
+        m_cashiers->bookChanged();
         refresh();
     });
     connect(&customersProvider(), &Notifier::changed, this, [this] {
         if (!BillBookFilter::searchQuery(m_search).isEmpty())
-            m_page->invalidate();
+            m_page->bookChanged();
     });
     connect(&monthlySalesTotalProvider(AppContext::current().scope()), &Notifier::changed, this, &BillBookScreen::refresh);
     connect(&currencyProvider(), &Notifier::changed, this, &BillBookScreen::refresh);
@@ -524,7 +524,8 @@ void BillBookScreen::refresh()
 
 bool BillBookScreen::reading() const
 {
-    return m_searchDelay.isActive() || m_page->state().isLoading() || m_cashiers->state().isLoading() ||
+    return m_searchDelay.isActive() || m_page->rereadAsked() || m_cashiers->rereadAsked() || m_page->state().isLoading() ||
+           m_cashiers->state().isLoading() ||
            monthlySalesTotalProvider(AppContext::current().scope()).state().isLoading();
 }
 

@@ -49,6 +49,7 @@ public:
     BillBookListModel* listModel() const { return m_model; }
     // The page read for the list: its state, and a new read (Retry does it).
     BillBookPageNotifier& pageStore() const { return *m_page; }
+    BillBookCashiersNotifier& cashierStore() const { return *m_cashiers; }
     // The search typed waits to be asked, or the page, the cashiers or the month's total are being read.
     bool reading() const;
 

@@ -241,11 +241,12 @@ QStringList BillBookFilter::cashierItemsSoFar(const QStringList& rosterNames) co
 QStringList BillBookFilter::cashierItems(const QStringList& rosterNames, const QStringList& billCashiers)
 {
     QStringList items{BillBookFilters::kAllCashiers, kOwnerMainCounter};
-    QSet<QString> seen(items.cbegin(), items.cend());
+    // The filter matches a name in any letter case: one item stands for every spelling of it.
+    QSet<QString> seen{items[0].toCaseFolded(), items[1].toCaseFolded()};
     auto add = [&](const QString& text) {
-        if (text.isEmpty() || seen.contains(text))
+        if (text.isEmpty() || seen.contains(text.toCaseFolded()))
             return;
-        seen.insert(text);
+        seen.insert(text.toCaseFolded());
         items.append(text);
     };
     for (const QString& name : rosterNames)

@@ -85,8 +85,8 @@ public:
     QList<int> passing(const BillBookFilters& filters, const BillBookViewer& viewer) const;
 
     // The cashier drop-down: "All Cashiers", "Owner / Main Counter", the roster's names trimmed
-    // (blank ones skipped), then every bill's cashier in list order; each text once, where it
-    // first comes.
+    // (blank ones skipped), then every bill's cashier in list order; each name once in any
+    // letter case, spelt where it first comes.
     QStringList cashierItems(const QStringList& rosterNames) const;
     // The same without working the bills' cashiers out: only those already known.
     QStringList cashierItemsSoFar(const QStringList& rosterNames) const;

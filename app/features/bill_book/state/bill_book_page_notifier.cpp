@@ -22,17 +22,24 @@ const QStringList kBillTables{InvoiceNotifier::kTable, InvoiceNotifier::kItemsTa
 // Outside an anonymous namespace: g++ warns about coroutine frames of lambdas in them.
 namespace bill_book_reads {
 
+QCoro::Task<QJsonValue> cashierMeta(AppContext& context, const QString& businessId)
+{
+    return context.service<RetailCloudMirror>().loadDomain(businessId, InvoiceNotifier::kCashierMetaDomain);
+}
+
 QCoro::Task<QueryOutcome<BillBookPage>> page(AppContext& context, QString businessId, BillBookQuery query, int limit,
-                                             std::optional<QList<InvoiceModel>> held)
+                                             std::optional<QList<InvoiceModel>> held, std::shared_ptr<MirrorCashierCache> cache)
 {
     // The mirror's cashier details first: the filters match the cashier they lay over the page.
-    QCoro::Task<QJsonValue> loading = context.service<RetailCloudMirror>().loadDomain(businessId, InvoiceNotifier::kCashierMetaDomain);
+    QCoro::Task<QJsonValue> loading = cashierMeta(context, businessId);
     const QJsonValue meta = co_await loading;
     const bool filtered = !BillBookFilter::searchQuery(query.search).isEmpty() || !query.cashier.isEmpty();
     QCoro::Task<QueryOutcome<BillBookPage>> reading = worker_read::onWorker<BillBookPage>(
         context, QStringLiteral("Bill book"), QStringLiteral("The bills could not be read"),
-        [businessId, query, limit, meta, filtered, offset = held ? int(held->size()) : 0](SqliteConnection& c) {
-            return bill_book_rows::page(c, businessId, query, limit, filtered ? bill_book_rows::mirrorCashiers(meta) : MirrorCashiers(), offset);
+        [businessId, query, limit, meta, filtered, cache, offset = held ? int(held->size()) : 0](SqliteConnection& c) {
+            if (!filtered)
+                return bill_book_rows::page(c, businessId, query, limit, {}, offset);
+            return bill_book_rows::page(c, businessId, query, limit, *cache->of(meta), offset);
         });
     QueryOutcome<BillBookPage> answer = co_await reading;
     if (!answer.ok())
@@ -51,6 +58,16 @@ QCoro::Task<QueryOutcome<BillBookPage>> page(AppContext& context, QString busine
     co_return answer;
 }
 
+QCoro::Task<QueryOutcome<QStringList>> cashiers(AppContext& context, QString businessId, std::shared_ptr<MirrorCashierCache> cache)
+{
+    QCoro::Task<QJsonValue> loading = cashierMeta(context, businessId);
+    const QJsonValue meta = co_await loading;
+    QCoro::Task<QueryOutcome<QStringList>> reading = worker_read::onWorker<QStringList>(
+        context, QStringLiteral("Bill book cashiers"), QStringLiteral("The cashiers could not be read"),
+        [businessId, meta, cache](SqliteConnection& c) { return bill_book_rows::cashiers(c, businessId, *cache->of(meta)); });
+    co_return co_await reading;
+}
+
 } // namespace bill_book_reads
 
 BillBookPageNotifier::BillBookPageNotifier(AppContext& context, QObject* parent)
@@ -59,13 +76,14 @@ BillBookPageNotifier::BillBookPageNotifier(AppContext& context, QObject* parent)
 }
 
 BillBookPageNotifier::BillBookPageNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent)
-    : QueryNotifier(context, QStringLiteral("billBookPage"), kBillTables,
-                    [ask, &context](QString businessId) {
-                        std::optional<QList<InvoiceModel>> held = std::exchange(ask->held, std::nullopt);
-                        const int limit = held ? kPageBills : ask->limit;
-                        return bill_book_reads::page(context, std::move(businessId), ask->query, limit, std::move(held));
-                    },
-                    parent),
+    : BillBookQueryNotifier(context, QStringLiteral("billBookPage"), kBillTables,
+                            [ask, &context](QString businessId) {
+                                ++ask->reads;
+                                std::optional<QList<InvoiceModel>> held = std::exchange(ask->held, std::nullopt);
+                                const int limit = held ? kPageBills : ask->limit;
+                                return bill_book_reads::page(context, std::move(businessId), ask->query, limit, std::move(held), ask->cashiers);
+                            },
+                            parent),
       m_ask(std::move(ask))
 {
 }
@@ -103,13 +121,18 @@ bool BillBookPageNotifier::hasMore() const
 }
 
 BillBookCashiersNotifier::BillBookCashiersNotifier(AppContext& context, QObject* parent)
-    : QueryNotifier(context, QStringLiteral("billBookCashiers"), kBillTables,
-                    [&context](QString businessId) {
-                        return worker_read::onWorker<QStringList>(
-                            context, QStringLiteral("Bill book cashiers"), QStringLiteral("The cashiers could not be read"),
-                            [businessId](SqliteConnection& c) { return bill_book_rows::cashiers(c, businessId); });
-                    },
-                    parent)
+    : BillBookCashiersNotifier(context, std::make_shared<int>(0), parent)
+{
+}
+
+BillBookCashiersNotifier::BillBookCashiersNotifier(AppContext& context, std::shared_ptr<int> reads, QObject* parent)
+    : BillBookQueryNotifier(context, QStringLiteral("billBookCashiers"), kBillTables,
+                            [&context, reads, cashiers = std::make_shared<MirrorCashierCache>()](QString businessId) {
+                                ++*reads;
+                                return bill_book_reads::cashiers(context, std::move(businessId), cashiers);
+                            },
+                            parent),
+      m_reads(std::move(reads))
 {
 }
 

@@ -16,7 +16,7 @@ Money daySales(SqliteConnection& c, const QString& businessId, const QDate& day)
 namespace {
 
 // The day's-sales rule's two parts, each its sum's cell and its condition beside the dates.
-const QByteArray kBillPaisas = bill_sums::kNetTotalPaisas;
+const QByteArray kBillPaisas = bill_sums::netTotalPaisas();
 const QByteArray kBillCounted = QByteArray("i.business_id = ? AND ") + bill_sums::kCountedBill;
 constexpr char kEntryPaisas[] = "CAST(ROUND(t.amount * 100) AS INTEGER)";
 constexpr char kEntryCounted[] =

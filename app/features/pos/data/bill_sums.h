@@ -1,6 +1,9 @@
 #pragma once
 // How the books' aggregates count a stored bill, as SQL over `invoices` under the alias i: the one
-// rule the home's sales and the stock book's sold figures share, so they never disagree.
+// rule the home's sales, the bill book's month and the stock book's sold figures share, so they
+// never disagree.
+#include <QtCore/QByteArray>
+
 namespace tv::bill_sums {
 
 // A bill that counts: not waiting for its delete, and not marked wholly returned unless it is a
@@ -12,9 +15,13 @@ inline constexpr char kCountedBill[] =
 // A return written as a bill of its own names the bill it came back from: its figures count minus.
 inline constexpr char kIsReturnBill[] = "coalesce(trim(i.returned_from_invoice_id), '') <> ''";
 
-// The bill's total after its returns, in paisas: an edit with returns stores the kept total.
-inline constexpr char kNetTotalPaisas[] =
-    "CAST(ROUND((CASE WHEN coalesce(trim(i.returned_from_invoice_id), '') <> '' THEN -abs(i.total_amount) ELSE i.total_amount END) * 100) "
-    "AS INTEGER)";
+// The amount a bill's detail shows, in paisas (InvoiceModel::effectiveNetTotal): the stored total
+// where it is above zero and what was paid does not say otherwise, so most bills read no line;
+// else the figure its live lines, discount, tax and charges come to, through
+// invoice_items(invoice_id, ...).
+QByteArray shownTotalPaisas();
+// What a counted bill adds to the day's sales, in paisas: that amount, minus for a return bill.
+// The month's sales leave return bills out instead (bill_figures::monthSales).
+QByteArray netTotalPaisas();
 
 } // namespace tv::bill_sums

@@ -12,9 +12,8 @@ class SqliteConnection;
 
 namespace bill_figures {
 
-// The net sales of now's calendar month (local time): the month's bills that are no return and
-// not returned, each at its amount after returns as the bill's detail shows it
-// (InvoiceModel::effectiveNetTotal), as monthlySalesTotal counts them. Throws SqliteError.
+// The net sales of now's calendar month (local time) by the home's rule of a sale (bill_sums): each
+// counted bill at the amount its detail shows, a return bill minus. Throws SqliteError.
 Money monthSales(SqliteConnection& c, const QString& businessId, const QDateTime& now);
 
 } // namespace bill_figures

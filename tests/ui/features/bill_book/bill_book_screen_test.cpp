@@ -5,6 +5,7 @@
 #include "app_main.h"
 #include "core/app_context.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sync_engine.h"
 #include "core/services/business_service.h"
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
@@ -309,7 +310,7 @@ TEST_F(BillBookScreenTest, TheSearchStatusAndCashierNarrowTheList)
     QStringList items;
     for (int i = 0; i < cashier->count(); ++i)
         items << cashier->itemText(i);
-    EXPECT_EQ(items, (QStringList{"All Cashiers", "Owner / Main Counter", "Bilal", "Counter 2", "COUNTER 2"}));
+    EXPECT_EQ(items, (QStringList{"All Cashiers", "Owner / Main Counter", "Bilal", "Counter 2"})) << "one item for every spelling";
     choose(cashier, "Counter 2");
     read();
     EXPECT_EQ(listed(), (QStringList{"INV-0102", "INV-0050"})) << "names match in any letter case";
@@ -395,6 +396,23 @@ TEST_F(BillBookScreenTest, TheSameBillsReadAgainLeaveTheListWhereItIs)
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(repaints, 1);
     EXPECT_EQ(m->index(1).data(BillBookListModel::StatusRole).toString(), "paid");
+}
+
+TEST_F(BillBookScreenTest, APullOfBillsReadsThePageAndTheCashiersOnce)
+{
+    holdShopBills();
+    open();
+    const int pages = screen->pageStore().reads();
+    const int cashiers = screen->cashierStore().reads();
+    // A bill another counter sold, merged as a pull merges it; the engine then tells of the bill
+    // rows of the business it watches, and the bill store says they changed.
+    keep(shopBill("INV-0105", 80, InvoiceStatus::paid, QStringLiteral("Sana"), now));
+    emit SyncEngine::instance().rowsPulled(SyncEngine::instance().watchedBusiness(), {InvoiceNotifier::kTable});
+    read();
+    EXPECT_EQ(listed().value(0), "INV-0105");
+    EXPECT_TRUE(named<QComboBox>("billBookCashier")->findText("Sana") >= 0);
+    EXPECT_EQ(screen->pageStore().reads() - pages, 1) << "the page read again more than once for one pull";
+    EXPECT_EQ(screen->cashierStore().reads() - cashiers, 1) << "the cashiers read again more than once for one pull";
 }
 
 TEST_F(BillBookScreenTest, LoadingEmptyAndErrorStatesWithRetry)
