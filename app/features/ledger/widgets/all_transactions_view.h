@@ -2,7 +2,8 @@
 // Every money movement of the business in one list: the Profit & Loss link, search and party
 // filter, the date range, the summary card (net balance, entries, both totals), the column
 // header, the entries newest first with their running balance, and the ledger book as a PDF or
-// a printout. Texts are shown as written.
+// a printout. The entries are read from the books by its own AllEntriesNotifier while the view
+// is open; until they are read the figures say so. Texts are shown as written.
 #include "features/ledger/services/all_entries_ledger.h"
 
 #include <QCoro/QCoroTask>
@@ -20,6 +21,7 @@ class QToolButton;
 
 namespace tv {
 
+class AllEntriesNotifier;
 class AllTransactionsModel;
 class AppBar;
 class KitButton;
@@ -41,6 +43,7 @@ public:
     void setDesktop(bool isDesktop);
 
     const AllEntriesLedger& ledger() const { return m_ledger; }
+    AllEntriesNotifier& entriesNotifier() const { return *m_book; }
     void setStartDate(std::optional<QDate> day);
     void setEndDate(std::optional<QDate> day);
     void clearDates();
@@ -69,6 +72,9 @@ public:
     QListView* list() const { return m_list; }
     AllTransactionsModel* model() const { return m_model; }
     QLabel* emptyLabel() const { return m_empty; }
+    // "Loading…" before the first answer, the failure after a failed read.
+    QLabel* unreadLabel() const { return m_unreadText; }
+    KitButton* retryButton() const { return m_retry; }
     KitButton* pdfButton() const { return m_pdf; }
     QToolButton* printButton() const { return m_print; }
     QProgressBar* reportProgress() const { return m_progress; }
@@ -88,14 +94,15 @@ private:
     void alignColumnHeader();
     QWidget* buildBottomBar();
     void restyle();
-    void scheduleRebuild();
-    void rebuild();
+    // Installs the notifier's book when it is a new one, and shows what is read.
+    void follow();
     void applyFilter();
     void refreshFigures();
     void pickDate(bool start);
     QCoro::Task<> deliverReport(bool forPrint);
 
     bool m_isDesktop;
+    AllEntriesNotifier* m_book;
     AllEntriesLedger m_ledger;
     AllEntriesFilter m_filterState;
     AppBar* m_bar;
@@ -120,12 +127,14 @@ private:
     QWidget* m_columnHeader = nullptr;
     AllTransactionsModel* m_model = nullptr;
     QLabel* m_empty = nullptr;
+    QWidget* m_unread = nullptr;
+    QLabel* m_unreadText = nullptr;
+    KitButton* m_retry = nullptr;
     KitButton* m_pdf = nullptr;
     QToolButton* m_print = nullptr;
     QProgressBar* m_progress = nullptr;
     int m_generation = 0;
     QTimer* m_searchPause;
-    QTimer* m_rebuildSoon;
 };
 
 } // namespace tv
