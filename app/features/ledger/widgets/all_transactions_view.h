@@ -31,7 +31,8 @@ class AllTransactionsView : public QWidget {
 public:
     // How long typing pauses before the list follows the search text.
     static constexpr int kSearchPauseMs = 250;
-    // Books up to this many entries are prepared at once; bigger ones on a worker thread.
+    // Books up to this many entries get their shown names, notes and searched texts at once;
+    // bigger ones on a worker thread, behind their first rows.
     static constexpr int kPrepareHereUpTo = 5000;
     static inline const QColor kAccent{0xFF, 0x57, 0x22};
     static inline const QColor kPrintAmber{0xFF, 0xC1, 0x07};
@@ -49,7 +50,7 @@ public:
     void clearDates();
     // The list follows the search text now instead of after the pause.
     void applySearchNow();
-    // Opens the listed row's entry; reloads the ledger and the cash book when it reports a change.
+    // Opens the listed row's entry; reads the list again when it reports a change.
     void openRow(int row);
     // The ledger book of the listed rows, printed (forPrint) or as a PDF.
     void openReport(bool forPrint);
