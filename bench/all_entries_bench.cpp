@@ -16,6 +16,7 @@
 #include "screen_bench_app.h"
 
 #include "core/utils/clock.h"
+#include "features/ledger/data/all_entries_rows.h"
 #include "features/ledger/widgets/all_transactions_view.h"
 
 #include "core/documents/report_painter.h"
@@ -255,6 +256,22 @@ bool benchTheShop(QApplication& app)
     printGoalFigure("party filter (customers) until its rows show", rounds.spread("filter"), "< 100 ms");
     printGoalFigure("scroll step of one screen painted", rounds.spread("scroll"), "< 16 ms");
     printGoalFigure("longest GUI gap over open, filter and scroll", rounds.spread("gap"), "< 50 ms");
+    // Where the first rows' time goes on the worker: the rows read from the file, then prepared.
+    const Rounds parts = runRounds(3, [&](Rounds& r) {
+        all_entries_rows::Book rows;
+        r.time("read", [&] { rows = all_entries_rows::read(db, kBusiness); });
+        AllEntriesLedger::Names names;
+        for (const auto& [id, name] : rows.customers)
+            names.customers.insert(id, name);
+        for (const auto& [id, name] : rows.suppliers)
+            names.suppliers.insert(id, name);
+        const AllEntriesLedger::LinkOf link = [&rows](const TransactionModel& t) {
+            return LinkedPartyResolver::forTransaction(t, {}, rows.customers, rows.suppliers);
+        };
+        r.time("prepare", [&] { (void)AllEntriesLedger::prepare(rows.entries, names, link); });
+    });
+    printGoalFigure("of which: the rows read from the file", parts.spread("read"), "(part of the first rows)");
+    printGoalFigure("of which: prepared for listing", parts.spread("prepare"), "(part of the first rows)");
     return true;
 }
 
