@@ -63,7 +63,19 @@ AllEntriesNotifier::AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask>
 
 void AllEntriesNotifier::readSoon()
 {
-    m_soon->start();
+    if (m_shown)
+        m_soon->start();
+    else
+        m_stale = true;
+}
+
+void AllEntriesNotifier::setShown(bool shown)
+{
+    m_shown = shown;
+    if (shown && m_stale) {
+        m_stale = false;
+        m_soon->start();
+    }
 }
 
 void AllEntriesNotifier::setBanks(Names banks)

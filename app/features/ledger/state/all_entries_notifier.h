@@ -35,8 +35,12 @@ public:
 
     AllEntriesNotifier(AppContext& context, LinkRule rule, Names banks, QObject* parent = nullptr);
 
-    // Reads again once the changes announced in this turn of the event loop are in.
+    // Reads again once the changes announced in this turn of the event loop are in; while no
+    // list shows the book, once one does.
     void readSoon();
+    // Whether a list shows the book now. A hidden one keeps the shared database worker free of
+    // reads nobody sees: a write meanwhile is read when it shows again.
+    void setShown(bool shown);
     // The bank accounts a link may name; other names read the list again.
     void setBanks(Names banks);
     // The prepared book of the last answer; none before it.
@@ -51,6 +55,8 @@ private:
 
     std::shared_ptr<Ask> m_ask;
     QTimer* m_soon;
+    bool m_shown = true;
+    bool m_stale = false;
 };
 
 } // namespace tv

@@ -438,6 +438,18 @@ bool AllTransactionsView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void AllTransactionsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_book->setShown(true);
+}
+
+void AllTransactionsView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_book->setShown(false);
+}
+
 void AllTransactionsView::follow()
 {
     std::shared_ptr<const AllEntriesLedger::Book> book = m_book->book();

@@ -303,6 +303,29 @@ TEST_F(AllTransactionsViewTest, TheListIsReadFromTheBooksSaysWhenItIsReadingAndR
     EXPECT_TRUE(failing.list()->isVisible());
 }
 
+// A list out of sight (under an entry's detail) leaves the shared database worker to the screens
+// shown: a write meanwhile is read once it shows again, once.
+TEST_F(AllTransactionsViewTest, AHiddenListReadsAWriteWhenItShowsAgain)
+{
+    fillBook();
+    AllTransactionsView view(true);
+    view.resize(900, 760);
+    view.show();
+    read(view);
+    int reads = 0;
+    QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] { reads += view.entriesNotifier().state().isLoading(); });
+    view.hide();
+    add(90, TransactionSubType::creditEntry, 1, {}, {}, QStringLiteral("tea"));
+    add(60, TransactionSubType::creditEntry, 1, {}, {}, QStringLiteral("milk"));
+    test::settle();
+    EXPECT_EQ(reads, 0) << "nothing is read while no one sees it";
+    EXPECT_EQ(view.model()->rowCount(), 5);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.model()->rowCount() == 7; }));
+    test::settle();
+    EXPECT_EQ(reads, 1) << "both writes in one read";
+}
+
 TEST_F(AllTransactionsViewTest, EmptyBookSaysSoWithZeroFigures)
 {
     AllTransactionsView view(false);
