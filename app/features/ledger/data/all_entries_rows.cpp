@@ -1,7 +1,6 @@
 #include "all_entries_rows.h"
 
 #include "core/offline/sqlite_connection.h"
-#include "core/utils/local_instants.h"
 #include "features/ledger/services/movement_entries.h"
 #include "ledger_entry_cells.h"
 #include "ledger_groups.h"
@@ -9,8 +8,6 @@
 #include "movement_cells.h"
 #include "party_text_sql.h"
 
-#include <algorithm>
-#include <vector>
 
 namespace tv::all_entries_rows {
 
@@ -27,34 +24,6 @@ QList<QPair<QString, QString>> namesOf(const QList<LedgerParty>& parties)
         if (!p.id.isEmpty())
             out.append({p.id, p.name});
     return out;
-}
-
-// The order of movement_entries::newerFirst on instants read once per entry: comparing local
-// times converts them on every comparison, most of a long list's sort.
-void newestFirst(QList<TransactionModel>& entries)
-{
-    struct Key {
-        qint64 date;
-        qint64 created;
-        qsizetype index;
-    };
-    LocalInstants instants;
-    std::vector<Key> keys;
-    keys.reserve(size_t(entries.size()));
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const TransactionModel& t = entries[i];
-        const qint64 date = instants.msecsOf(t.transactionDate);
-        keys.push_back({date, t.createdAt ? instants.msecsOf(*t.createdAt) : date, i});
-    }
-    const auto newer = [](const Key& a, const Key& b) { return a.date != b.date ? a.date > b.date : a.created > b.created; };
-    if (std::is_sorted(keys.begin(), keys.end(), newer))
-        return;
-    std::stable_sort(keys.begin(), keys.end(), newer);
-    QList<TransactionModel> sorted;
-    sorted.reserve(entries.size());
-    for (const Key& k : keys)
-        sorted.append(std::move(entries[k.index]));
-    entries = std::move(sorted);
 }
 
 } // namespace
@@ -114,7 +83,7 @@ Book read(SqliteConnection& c, const QString& businessId)
         t.createdAt = t.createdAt.value_or(t.transactionDate);
         book.entries.append(std::move(t));
     });
-    newestFirst(book.entries);
+    movement_entries::sortNewerFirst(book.entries);
     return book;
 }
 

@@ -138,7 +138,7 @@ QByteArray orderedBy(bool byIds, const QByteArray& date)
 // The combined list's order: newest first by date, then by creation time.
 void feedNewestFirst(QList<TransactionModel>& entries)
 {
-    std::stable_sort(entries.begin(), entries.end(), movement_entries::newerFirst);
+    movement_entries::sortNewerFirst(entries);
 }
 
 } // namespace
