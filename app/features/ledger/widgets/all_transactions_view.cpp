@@ -19,10 +19,8 @@
 #include "core/widgets/stacking_row.h"
 #include "features/banks/state/bank_notifier.h"
 #include "features/business/state/business_notifier.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/all_entries_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/services/linked_party_resolver.h"
 #include "features/reports/widgets/ledger_book_delivery.h"
 #include "features/suppliers/state/supplier_notifier.h"
@@ -51,7 +49,9 @@ namespace {
 const QString kNoRows = QStringLiteral("No transactions found");
 const QString kLoading = QStringLiteral("Loading\u2026");
 const QString kUnreadable = QStringLiteral("The entries could not be read.");
-// A figure of a book that could not be read.
+// A figure still being read, and one of a book that could not be read: short in every language,
+// so the summary keeps its phone width while the page below says what is going on.
+const QString kFigureComing = QStringLiteral("\u2026");
 const QString kNoFigure = QStringLiteral("\u2014");
 const QString kTalvoro = QStringLiteral("Talvoro");
 constexpr std::chrono::milliseconds kReportSnack{2000};
@@ -159,6 +159,7 @@ AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent)
     m_unreadText = new QLabel(translate(kLoading), m_unread);
     m_unreadText->setObjectName(QStringLiteral("entriesUnread"));
     m_unreadText->setAlignment(Qt::AlignCenter);
+    m_unreadText->setWordWrap(true);
     unread->addWidget(m_unreadText);
     m_retry = new KitButton(translate(QStringLiteral("Retry")), ButtonKind::filled, IconKind::refresh, m_unread);
     m_retry->setObjectName(QStringLiteral("entriesRetry"));
@@ -512,7 +513,7 @@ void AllTransactionsView::refreshFigures()
         m_got->setText(withSymbol(m_ledger.totalGot()));
     } else {
         // Nothing read is no zero: each figure says it is still coming, or that it could not be read.
-        const QString unread = failed ? kNoFigure : translate(kLoading);
+        const QString unread = failed ? kNoFigure : kFigureComing;
         for (QLabel* figure : {m_net, m_receivable, m_payable, m_gave, m_got})
             figure->setText(unread);
         m_netSide->clear();

@@ -272,11 +272,12 @@ TEST_F(AllTransactionsViewTest, TheListIsReadFromTheBooksSaysWhenItIsReadingAndR
     AllTransactionsView view(true);
     view.resize(900, 760);
     view.show();
-    EXPECT_EQ(view.netBalanceLabel()->text(), QStringLiteral("Loading\u2026")) << "no figure before it is read";
-    EXPECT_EQ(view.receivableLabel()->text(), QStringLiteral("Loading\u2026"));
-    EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\nLoading\u2026"));
+    EXPECT_EQ(view.netBalanceLabel()->text(), QStringLiteral("\u2026")) << "no figure before it is read";
+    EXPECT_EQ(view.receivableLabel()->text(), QStringLiteral("\u2026"));
+    EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n\u2026"));
     EXPECT_FALSE(view.emptyLabel()->isVisible()) << "an unread book is not an empty one";
     EXPECT_TRUE(view.unreadLabel()->isVisible());
+    EXPECT_EQ(view.unreadLabel()->text(), QStringLiteral("Loading\u2026"));
     EXPECT_FALSE(view.retryButton()->isVisible());
     read(view);
     EXPECT_EQ(view.model()->rowCount(), 5);
