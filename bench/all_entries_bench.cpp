@@ -1,6 +1,8 @@
-// The all-entries ledger opened over 200,000 entries, as the screen opens it: the list and its
-// figures prepared on a worker and the first screen of rows painted (goal under 100 ms), then
-// the shown names, notes and searched texts filled in behind while the GUI thread keeps ticking.
+// The all-entries list opened on the big shop's books (8,000 customers, 2,000 suppliers, 200,000
+// ledger entries seeded by SQL into the app's own file) at 1366 x 768: its first rows shown after
+// the open began (goal under 100 ms), a change of the party filter until its rows show, a scroll
+// step of one screen painted, and the GUI thread's longest gap over all of it (goal under 50 ms);
+// a round whose rows never came prints FAILED and no figure.
 // Then 500,000 entries of 10,000 customers and 2,000 suppliers (some named
 // only by a party tag, some cash sales): preparing the list once when the stores change, then
 // each change of filter (a search letter, the party filter, a date range) with the running
@@ -8,9 +10,14 @@
 // change with its first screen under 100 ms. Then a 20,000-entry ledger book (about 500 pages)
 // laid out and painted on the report thread while the GUI thread keeps ticking; goal under 10 s.
 // Figures are medians of rounds, printed, never checked.
-#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
+#include "big_shop_seed.h"
 #include "gui_gap_watch.h"
+#include "screen_bench_app.h"
+
+#include "core/utils/clock.h"
+#include "features/ledger/data/all_entries_rows.h"
+#include "features/ledger/widgets/all_transactions_view.h"
 
 #include "core/documents/report_painter.h"
 #include "core/documents/report_theme.h"
@@ -28,7 +35,9 @@
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
 
 #include <cstdio>
 
@@ -45,6 +54,10 @@ constexpr int kBookEntries = 20000;
 constexpr int kRounds = 7;
 constexpr int kBookRounds = 3;
 constexpr int kTickMs = 4;
+constexpr int kShopRounds = 5;
+constexpr int kRowsWaitMs = 120'000;
+const QString kBusiness = QStringLiteral("5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d1e2f");
+const QString kOwner = QStringLiteral("7b3c9a52-4e1d-4f6a-9c1b-2d8e5f7a0c31");
 
 const TransactionSubType kSubTypes[] = {TransactionSubType::creditEntry, TransactionSubType::paymentReceived,
                                         TransactionSubType::debitEntry, TransactionSubType::paymentGiven};
@@ -178,46 +191,100 @@ QCoro::Task<int> buildBook(const QList<LedgerBookEntry>& entries, Rounds& r)
     co_return pages;
 }
 
+// Turns the event loop until the view lists the count wanted; false when it never did.
+bool waitForRows(QApplication& app, const AllTransactionsView& view, int wanted)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (view.ledger().rowCount() != wanted && waited.elapsed() < kRowsWaitMs)
+        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+    app.processEvents();
+    return view.ledger().rowCount() == wanted;
+}
+
+// The list as a user meets it on the big shop; false when its rows never came.
+bool benchTheShop(QApplication& app)
+{
+    SqliteConnection& db = OfflineDatabase::instance().connection();
+    // The ledger's part of the shop (the seed writes one product and one bill at least).
+    const big_shop::Size size{1, big_shop::kShop.customers, big_shop::kShop.suppliers, big_shop::kShop.entries, 1, 1};
+    if (const std::optional<QString> failed = big_shop::seed(db, kBusiness, kOwner, size, Clock::instance().now())) {
+        std::printf("all_entries_bench: FAILED: %s\n", qPrintable(*failed));
+        return false;
+    }
+    const int listed = db.scalar("SELECT count(*) FROM transactions WHERE business_id = ?", {kBusiness}).toInt();
+    const int customersListed = db.scalar("SELECT count(*) FROM transactions WHERE business_id = ? AND coalesce(customer_id, '') <> ''",
+                                          {kBusiness}).toInt();
+    bool failed = false;
+    const Rounds rounds = runRounds(kShopRounds, [&](Rounds& r) {
+        GuiGapWatch watch(kTickMs);
+        QElapsedTimer sinceOpen;
+        sinceOpen.start();
+        auto* view = new AllTransactionsView(true);
+        view->resize(1366, 768);
+        view->show();
+        (void)view->grab();
+        r.record("open", double(sinceOpen.nsecsElapsed()) / 1e6);
+        failed = !waitForRows(app, *view, listed) || failed;
+        (void)view->grab();
+        r.record("first rows", double(sinceOpen.nsecsElapsed()) / 1e6);
+        QElapsedTimer step;
+        step.start();
+        view->partyFilter()->setCurrentIndex(1);
+        failed = !waitForRows(app, *view, customersListed) || failed;
+        (void)view->grab();
+        r.record("filter", double(step.nsecsElapsed()) / 1e6);
+        QScrollBar* bar = view->list()->verticalScrollBar();
+        step.restart();
+        bar->setValue(bar->value() + bar->pageStep());
+        (void)view->grab();
+        r.record("scroll", double(step.nsecsElapsed()) / 1e6);
+        r.record("gap", watch.stop());
+        delete view;
+        app.processEvents();
+    });
+    if (failed) {
+        std::printf("all_entries_bench: FAILED: the list did not show the shop's %d entries (or its %d customers' ones) within %d s; no "
+                    "figures\n",
+                    listed, customersListed, kRowsWaitMs / 1000);
+        return false;
+    }
+    std::printf("all-entries list on the big shop (%d customers, %d suppliers, %d ledger entries):\n", size.customers, size.suppliers,
+                listed);
+    printGoalFigure("view built and first painted (GUI thread)", rounds.spread("open"), "< 50 ms");
+    printGoalFigure("first rows shown after the open began", rounds.spread("first rows"), "< 100 ms");
+    printGoalFigure("party filter (customers) until its rows show", rounds.spread("filter"), "< 100 ms");
+    printGoalFigure("scroll step of one screen painted", rounds.spread("scroll"), "< 16 ms");
+    printGoalFigure("longest GUI gap over open, filter and scroll", rounds.spread("gap"), "< 50 ms");
+    // Where the first rows' time goes on the worker: the rows read from the file, then prepared.
+    const Rounds parts = runRounds(3, [&](Rounds& r) {
+        all_entries_rows::Book rows;
+        r.time("read", [&] { rows = all_entries_rows::read(db, kBusiness); });
+        AllEntriesLedger::Names names;
+        for (const auto& [id, name] : rows.customers)
+            names.customers.insert(id, name);
+        for (const auto& [id, name] : rows.suppliers)
+            names.suppliers.insert(id, name);
+        const AllEntriesLedger::LinkOf link = [&rows](const TransactionModel& t) {
+            return LinkedPartyResolver::forTransaction(t, {}, rows.customers, rows.suppliers);
+        };
+        r.time("prepare", [&] { (void)AllEntriesLedger::prepare(rows.entries, names, link); });
+    });
+    printGoalFigure("of which: the rows read from the file", parts.spread("read"), "(part of the first rows)");
+    printGoalFigure("of which: prepared for listing", parts.spread("prepare"), "(part of the first rows)");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    tv::readLocalTimeZoneOnce();
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::ScreenBenchApp shop(argc, argv, kBusiness);
+    QApplication& app = shop.app;
     setReportFontDirectory(QStringLiteral(TALVORO_BIN_DIR "/data/fonts"));
     reportTheme();
-
-    {
-        const World opened = makeWorld(kOpenEntries);
-        AllEntriesLedger ledger;
-        AllTransactionsModel model(ledger);
-        QListView list;
-        showList(list, model);
-        QImage canvas(1366, 768, QImage::Format_ARGB32_Premultiplied);
-        QStringList shown;
-        const Rounds opening = runRounds(kRounds, [&](Rounds& r) {
-            // A screen opens with no book of its own.
-            ledger.setBook(nullptr, {});
-            model.reload();
-            bench::GuiGapWatch watch(kTickMs);
-            QCoro::waitFor(openList(opened, ledger, model, list, canvas, r));
-            r.record("stall", watch.stop());
-            shown = firstScreen(ledger, 20);
-        });
-        AllEntriesLedger whole;
-        whole.setEntries(opened.entries, opened.names, linkOf(opened));
-        if (ledger.rowCount() != kOpenEntries || shown != firstScreen(whole, 20)) {
-            std::printf("FAILED: the opened list holds %d rows, its first screen %s the list prepared at once\n", ledger.rowCount(),
-                        shown == firstScreen(whole, 20) ? "matches" : "differs from");
-            return 1;
-        }
-        std::printf("all-entries ledger of %d entries opened:\n", kOpenEntries);
-        printGoalFigure("first rows painted", opening.spread("first rows"), "< 100 ms");
-        printGoalFigure("names, notes and texts filled in", opening.spread("filled"), "(behind the first rows)");
-        std::printf("  GUI thread's longest gap between %d ms ticks: %s (goal < 50 ms)\n", kTickMs, describe(opening.spread("stall")).c_str());
-    }
+    if (!benchTheShop(app))
+        return 1;
 
     const World world = makeWorld(kEntries);
     AllEntriesLedger ledger;

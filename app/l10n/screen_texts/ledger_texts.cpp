@@ -28,6 +28,7 @@ constexpr ScreenText kLedgerTexts[] = {
     {u"No transactions found",
      u"کوئی لین دین نہیں ملا",
      u"Koi len den nahi mila"},
+    {u"The entries could not be read.", u"اندراجات پڑھے نہیں جا سکے۔", u"Entries parhi nahi ja sakin."},
     {u"Select date",
      u"تاریخ منتخب کریں",
      u"Tareekh Chunein"},

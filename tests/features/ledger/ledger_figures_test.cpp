@@ -7,6 +7,7 @@
 #include "features/cashbook/services/combined_cash_entries.h"
 #include "features/customers/models/customer_model.h"
 #include "features/expenses/models/expense_entry_model.h"
+#include "features/ledger/data/all_entries_rows.h"
 #include "features/ledger/data/ledger_figures.h"
 #include "features/ledger/data/party_feed.h"
 #include "features/ledger/services/combined_entry_list.h"
@@ -274,16 +275,37 @@ QList<LedgerParty> partiesOf(const QList<Row>& rows, const QString& business)
     return out;
 }
 
+// The stores' lists as they read the shop, and the combined list made of them.
+struct Lists {
+    QList<LedgerParty> customers;
+    QList<LedgerParty> suppliers;
+    QList<TransactionModel> entries;
+    QList<CashEntryModel> cashBook;
+    QList<ExpenseEntryModel> expenses;
+    CombinedEntryList combined;
+};
+
+std::unique_ptr<Lists> listsOf(const Shop& shop, const QString& business)
+{
+    auto l = std::make_unique<Lists>();
+    l->customers = partiesOf<CustomerModel>(shop.customers, business);
+    l->suppliers = partiesOf<SupplierModel>(shop.suppliers, business);
+    l->entries = read<TransactionModel>(shop.ledger, business);
+    std::stable_sort(l->entries.begin(), l->entries.end(), [](const auto& a, const auto& b) { return a.transactionDate > b.transactionDate; });
+    l->cashBook = read<CashEntryModel>(shop.cash, business);
+    l->expenses = read<ExpenseEntryModel>(shop.expenses, business);
+    l->combined.rebuild({&l->entries, &l->cashBook, &l->expenses, &l->customers, &l->suppliers, {}});
+    return l;
+}
+
 std::unique_ptr<Reference> reference(const Shop& shop, const QString& business)
 {
-    const QList<LedgerParty> customers = partiesOf<CustomerModel>(shop.customers, business);
-    const QList<LedgerParty> suppliers = partiesOf<SupplierModel>(shop.suppliers, business);
-    QList<TransactionModel> entries = read<TransactionModel>(shop.ledger, business);
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.transactionDate > b.transactionDate; });
-    const QList<CashEntryModel> cashBook = read<CashEntryModel>(shop.cash, business);
-    const QList<ExpenseEntryModel> expenses = read<ExpenseEntryModel>(shop.expenses, business);
-    CombinedEntryList combined;
-    combined.rebuild({&entries, &cashBook, &expenses, &customers, &suppliers, {}});
+    const std::unique_ptr<Lists> lists = listsOf(shop, business);
+    const QList<LedgerParty>& customers = lists->customers;
+    const QList<LedgerParty>& suppliers = lists->suppliers;
+    const QList<TransactionModel>& entries = lists->entries;
+    const QList<CashEntryModel>& cashBook = lists->cashBook;
+    const CombinedEntryList& combined = lists->combined;
     auto ref = std::make_unique<Reference>();
     ref->ledger.setParties(PartyKind::customer, customers);
     ref->ledger.setParties(PartyKind::supplier, suppliers);
@@ -392,6 +414,48 @@ TEST_F(LedgerFiguresTest, TheAggregatesGiveWhatTheEngineGivesOverTheLists)
                 expectFeedAsEngine(party_feed::rows(db(), business, kind, id, kNow), ref->ledger.runningBalanceOf(kind, id, kNow));
             }
         }
+    }
+}
+
+// The all-entries list read from the file is the combined list of the stores' lists, entry by
+// entry: tags by id and by name, mirrors, the cash book's party resolution, archived and deleted
+// parties, opening balances, entry types by the record's defaults.
+TEST_F(LedgerFiguresTest, TheAllEntriesBookIsTheCombinedListOfTheStoresLists)
+{
+    int n = 0;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        const QString business = QStringLiteral("all-%1").arg(++n);
+        store(c.shop, business);
+        const std::unique_ptr<Lists> lists = listsOf(c.shop, business);
+        const QList<TransactionModel>& want = lists->combined.entries();
+        const all_entries_rows::Book got = all_entries_rows::read(db(), business);
+        ASSERT_EQ(got.entries.size(), want.size());
+        for (qsizetype i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE("entry " + std::to_string(i) + " " + want[i].id.toStdString());
+            const TransactionModel& g = got.entries[i];
+            const TransactionModel& w = want[i];
+            EXPECT_EQ(g.id, w.id);
+            EXPECT_EQ(g.customerId, w.customerId);
+            EXPECT_EQ(g.supplierId, w.supplierId);
+            EXPECT_EQ(g.subType, w.subType);
+            EXPECT_EQ(g.type, w.type);
+            EXPECT_EQ(g.amount, w.amount);
+            EXPECT_EQ(g.notes, w.notes);
+            EXPECT_EQ(g.description, w.description);
+            EXPECT_EQ(g.paymentMethod, w.paymentMethod);
+            EXPECT_EQ(g.isOpeningBalance, w.isOpeningBalance);
+            EXPECT_EQ(g.transactionDate, w.transactionDate);
+            EXPECT_EQ(g.createdAt, w.createdAt);
+        }
+        const auto namesOf = [](const QList<LedgerParty>& parties) {
+            QList<QPair<QString, QString>> out;
+            for (const LedgerParty& p : parties)
+                out.append({p.id, p.name});
+            return out;
+        };
+        EXPECT_EQ(got.customers, namesOf(lists->customers));
+        EXPECT_EQ(got.suppliers, namesOf(lists->suppliers));
     }
 }
 

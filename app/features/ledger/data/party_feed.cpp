@@ -10,6 +10,7 @@
 #include "ledger_group_sums.h"
 #include "ledger_groups.h"
 #include "ledger_sums.h"
+#include "movement_cells.h"
 #include "party_text_sql.h"
 
 #include <QtCore/QJsonArray>
@@ -37,97 +38,6 @@ QString feedJson(const QSet<QString>& values)
     for (const QString& v : values)
         out.append(v);
     return QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
-}
-
-std::optional<Money> feedMoney(const SqliteCells& cells, int i)
-{
-    if (cells.kind(i) != Kind::integer && cells.kind(i) != Kind::real)
-        return std::nullopt;
-    return Money::fromDouble(cells.real(i));
-}
-
-// The cash book's date rule: ISO-8601 with or without the time; a date alone is local midnight;
-// none is now.
-std::optional<QDateTime> feedCashDate(const std::optional<QString>& text)
-{
-    if (!text || text->isEmpty())
-        return Clock::instance().now();
-    QDateTime t = QDateTime::fromString(*text, Qt::ISODateWithMs);
-    if (!t.isValid()) {
-        const QDate d = QDate::fromString(text->left(10), Qt::ISODate);
-        if (text->size() == 10 && d.isValid())
-            t = d.startOfDay();
-    }
-    return t.isValid() ? std::optional(t) : std::nullopt;
-}
-
-// The expenses' date rule: an ISO-8601 text, a blank for the "T" allowed.
-std::optional<QDateTime> feedExpenseDate(const std::optional<QString>& value)
-{
-    if (!value)
-        return std::nullopt;
-    QString text = value->trimmed();
-    if (text.size() > 10 && text.at(10) == u' ')
-        text[10] = u'T';
-    QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!when.isValid())
-        when = QDateTime::fromString(text, Qt::ISODate);
-    return when.isValid() ? std::optional(when) : std::nullopt;
-}
-
-constexpr char kFeedCashColumns[] = "e.id, e.business_id, e.direction, e.amount, e.category, e.party_type, e.party_id, e.description, "
-                                "e.attachment_url, e.entry_date, e.created_at";
-
-std::optional<CashEntryModel> feedCashOf(const SqliteCells& cells)
-{
-    for (int i : {0, 1, 2})
-        if (cells.kind(i) != Kind::text)
-            return std::nullopt;
-    CashEntryModel e;
-    e.id = *textOrNone(cells, 0);
-    e.businessId = *textOrNone(cells, 1);
-    const auto direction = cashDirectionFromText(*textOrNone(cells, 2));
-    const auto amount = feedMoney(cells, 3);
-    const auto entry = feedCashDate(textOrNone(cells, 9));
-    const auto created = feedCashDate(textOrNone(cells, 10));
-    if (!direction || !amount || !entry || !created)
-        return std::nullopt;
-    e.direction = *direction;
-    e.amount = *amount;
-    e.category = textOrNone(cells, 4);
-    e.partyType = textOrNone(cells, 5);
-    e.partyId = textOrNone(cells, 6);
-    e.description = textOrNone(cells, 7);
-    e.attachmentUrl = textOrNone(cells, 8);
-    e.entryDate = *entry;
-    e.createdAt = *created;
-    return e;
-}
-
-constexpr char kFeedExpenseColumns[] = "x.id, x.business_id, x.expense_account_id, x.amount, x.description, x.category, x.attachment_url, "
-                                   "x.expense_date, x.created_at, x.party_id";
-
-std::optional<ExpenseEntryModel> feedExpenseOf(const SqliteCells& cells)
-{
-    for (int i : {0, 1, 2})
-        if (cells.kind(i) != Kind::text)
-            return std::nullopt;
-    ExpenseEntryModel x;
-    x.id = *textOrNone(cells, 0);
-    x.businessId = *textOrNone(cells, 1);
-    x.expenseAccountId = *textOrNone(cells, 2);
-    const auto amount = feedMoney(cells, 3);
-    const auto date = feedExpenseDate(textOrNone(cells, 7));
-    x.createdAt = feedExpenseDate(textOrNone(cells, 8));
-    if (!amount || !date || !x.createdAt)
-        return std::nullopt;
-    x.amount = *amount;
-    x.description = textOrNone(cells, 4);
-    x.category = textOrNone(cells, 5);
-    x.attachmentUrl = textOrNone(cells, 6);
-    x.expenseDate = *date;
-    x.partyId = textOrNone(cells, 9);
-    return x;
 }
 
 // The ids of both kinds that are the same person as the party, and the whole names that may
@@ -228,7 +138,7 @@ QByteArray orderedBy(bool byIds, const QByteArray& date)
 // The combined list's order: newest first by date, then by creation time.
 void feedNewestFirst(QList<TransactionModel>& entries)
 {
-    std::stable_sort(entries.begin(), entries.end(), movement_entries::newerFirst);
+    movement_entries::sortNewerFirst(entries);
 }
 
 } // namespace
@@ -275,7 +185,7 @@ Feed read(SqliteConnection& c, const QString& businessId, PartyKind kind, const 
 
     const QByteArray valid = "(e.party_type IN ('customer', 'supplier') AND coalesce(e.party_id, '') <> '')";
     const QByteArray cashSql =
-        "SELECT " + QByteArray(kFeedCashColumns) + " FROM cash_entries e WHERE " + ofBusiness(candidates.has_value(), "e") + " AND " +
+        "SELECT " + QByteArray(movement_cells::kCashColumns) + " FROM cash_entries e WHERE " + ofBusiness(candidates.has_value(), "e") + " AND " +
         ledger_groups::kCashListed +
         " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " + kListed +
         ") AND " +
@@ -286,7 +196,7 @@ Feed read(SqliteConnection& c, const QString& businessId, PartyKind kind, const 
     const QVariantList cashBinds = candidates ? QVariantList{businessId, candidates->cash} : QVariantList{businessId, ids, names, names};
     QList<TransactionModel> cashEntries;
     c.eachRow(cashSql, cashBinds, [&](const SqliteCells& cells) {
-        const std::optional<CashEntryModel> cash = feedCashOf(cells);
+        const std::optional<CashEntryModel> cash = movement_cells::cashOf(cells);
         if (!cash)
             return;
         const movement_entries::CashParty party = parties.resolver.resolve(*cash);
@@ -299,7 +209,7 @@ Feed read(SqliteConnection& c, const QString& businessId, PartyKind kind, const 
     });
 
     const QByteArray expenseSql =
-        "SELECT " + QByteArray(kFeedExpenseColumns) + " FROM expense_entries x WHERE " + ofBusiness(candidates.has_value(), "x") +
+        "SELECT " + QByteArray(movement_cells::kExpenseColumns) + " FROM expense_entries x WHERE " + ofBusiness(candidates.has_value(), "x") +
         " AND coalesce(x._sync_status, '') <> 'pending_delete' AND " +
         (candidates ? "x.id" + inIds : QByteArray("(x.description LIKE '%[party:%' OR x.category LIKE '%[party:%')")) +
         " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = x.id AND t.business_id = x.business_id AND " +
@@ -308,7 +218,7 @@ Feed read(SqliteConnection& c, const QString& businessId, PartyKind kind, const 
     QList<TransactionModel> expenses;
     const QVariantList expenseBinds = candidates ? QVariantList{businessId, candidates->expense} : QVariantList{businessId};
     c.eachRow(expenseSql, expenseBinds, [&](const SqliteCells& cells) {
-        const std::optional<ExpenseEntryModel> x = feedExpenseOf(cells);
+        const std::optional<ExpenseEntryModel> x = movement_cells::expenseOf(cells);
         if (!x)
             return;
         TransactionModel t = movement_entries::fromExpense(*x);

@@ -280,6 +280,11 @@ std::shared_ptr<const AllEntriesLedger::Book> AllEntriesLedger::prepare(const QL
     return book;
 }
 
+qsizetype AllEntriesLedger::sizeOf(const std::shared_ptr<const Book>& book)
+{
+    return book ? book->entries.size() : 0;
+}
+
 std::shared_ptr<const AllEntriesLedger::Texts> AllEntriesLedger::textsOf(const Book& book)
 {
     auto texts = std::make_shared<Texts>();

@@ -76,6 +76,8 @@ public:
     // once, so it only reads what it holds.
     struct Book;
     static std::shared_ptr<const Book> prepare(const QList<TransactionModel>& entries, const Names& names, const LinkOf& linkOf);
+    // How many entries a book holds; none for no book.
+    static qsizetype sizeOf(const std::shared_ptr<const Book>& book);
     // What a book's entries show and are searched by: the lower-cased texts, the shown names and
     // the user's notes cleaned. Made from a book, on any thread.
     struct Details;
@@ -94,6 +96,7 @@ public:
     void setEntries(const QList<TransactionModel>& entries, const Names& names, const LinkOf& linkOf);
     void setFilter(const AllEntriesFilter& filter);
     const AllEntriesFilter& filter() const { return m_filter; }
+    const std::shared_ptr<const Book>& book() const { return m_book; }
 
     // Listed rows, newest first.
     int rowCount() const { return int(m_listed.size()); }

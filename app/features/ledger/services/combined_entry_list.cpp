@@ -143,32 +143,8 @@ void CombinedEntryList::rebuild(const Sources& s)
 
 void CombinedEntryList::sortNewestFirst()
 {
-    // The order of movement_entries::newerFirst, on instants read once per entry rather than once
-    // per comparison: a long list sorts in a fraction of the time.
-    struct Key {
-        qint64 date;
-        qint64 created;
-        qsizetype index;
-    };
-    std::vector<Key> keys;
-    keys.reserve(m_entries.size());
-    // Read without detaching: the list may be the store's own.
-    const QList<TransactionModel>& entries = m_entries;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const TransactionModel& t = entries[i];
-        const qint64 date = t.transactionDate.toMSecsSinceEpoch();
-        keys.push_back({date, t.createdAt ? t.createdAt->toMSecsSinceEpoch() : date, i});
-    }
-    const auto newer = [](const Key& a, const Key& b) { return a.date != b.date ? a.date > b.date : a.created > b.created; };
     // A list already in order (the store's own, newest first) stays as it is, shared.
-    if (std::is_sorted(keys.begin(), keys.end(), newer))
-        return;
-    std::stable_sort(keys.begin(), keys.end(), newer);
-    QList<TransactionModel> sorted;
-    sorted.reserve(m_entries.size() + m_entries.size() / 4 + 64);
-    for (const Key& k : keys)
-        sorted.append(std::move(m_entries[k.index]));
-    m_entries = std::move(sorted);
+    movement_entries::sortNewerFirst(m_entries);
 }
 
 void CombinedEntryList::place(const TransactionModel& entry)

@@ -2,6 +2,10 @@
 
 #include "features/cashbook/models/cash_entry_model.h"
 #include "features/expenses/models/expense_entry_model.h"
+#include "core/utils/local_instants.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace tv::movement_entries {
 
@@ -67,6 +71,34 @@ bool newerFirst(const TransactionModel& a, const TransactionModel& b)
     if (a.transactionDate != b.transactionDate)
         return a.transactionDate > b.transactionDate;
     return a.createdAt.value_or(a.transactionDate) > b.createdAt.value_or(b.transactionDate);
+}
+
+void sortNewerFirst(QList<TransactionModel>& entries)
+{
+    struct Key {
+        qint64 date;
+        qint64 created;
+        qsizetype index;
+    };
+    LocalInstants instants;
+    std::vector<Key> keys;
+    keys.reserve(size_t(entries.size()));
+    // Read without detaching: the list may be shared with a store.
+    const QList<TransactionModel>& read = entries;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const TransactionModel& t = read[i];
+        const qint64 date = instants.msecsOf(t.transactionDate);
+        keys.push_back({date, t.createdAt ? instants.msecsOf(*t.createdAt) : date, i});
+    }
+    const auto newer = [](const Key& a, const Key& b) { return a.date != b.date ? a.date > b.date : a.created > b.created; };
+    if (std::is_sorted(keys.begin(), keys.end(), newer))
+        return;
+    std::stable_sort(keys.begin(), keys.end(), newer);
+    QList<TransactionModel> sorted;
+    sorted.reserve(entries.size() + entries.size() / 4 + 64);
+    for (const Key& k : keys)
+        sorted.append(std::move(entries[k.index]));
+    entries = std::move(sorted);
 }
 
 } // namespace tv::movement_entries

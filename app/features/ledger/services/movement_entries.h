@@ -30,6 +30,10 @@ TransactionModel fromExpense(const ExpenseEntryModel& expense);
 
 // Newest first: by date, then by creation time (the date where an entry has none).
 bool newerFirst(const TransactionModel& a, const TransactionModel& b);
+// Puts the entries in that order, entries of one moment as they came, reading each entry's
+// instants once: comparing local times converts them on every comparison, most of a long list's
+// sort. A list already in order is left as it is (not detached).
+void sortNewerFirst(QList<TransactionModel>& entries);
 
 } // namespace movement_entries
 } // namespace tv

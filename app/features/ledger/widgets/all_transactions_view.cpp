@@ -3,6 +3,7 @@
 #include "all_transactions_model.h"
 #include "all_transactions_row_delegate.h"
 
+#include "core/app_context.h"
 #include "core/documents/report_background.h"
 #include "core/routing/router_provider.h"
 #include "core/theme/theme_notifier.h"
@@ -18,10 +19,8 @@
 #include "core/widgets/stacking_row.h"
 #include "features/banks/state/bank_notifier.h"
 #include "features/business/state/business_notifier.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
-#include "features/ledger/state/combined_transactions_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
+#include "features/ledger/state/all_entries_notifier.h"
 #include "features/parties/services/linked_party_resolver.h"
 #include "features/reports/widgets/ledger_book_delivery.h"
 #include "features/suppliers/state/supplier_notifier.h"
@@ -48,6 +47,12 @@ namespace tv {
 namespace {
 
 const QString kNoRows = QStringLiteral("No transactions found");
+const QString kLoading = QStringLiteral("Loading\u2026");
+const QString kUnreadable = QStringLiteral("The entries could not be read.");
+// A figure still being read, and one of a book that could not be read: short in every language,
+// so the summary keeps its phone width while the page below says what is going on.
+const QString kFigureComing = QStringLiteral("\u2026");
+const QString kNoFigure = QStringLiteral("\u2014");
 const QString kTalvoro = QStringLiteral("Talvoro");
 constexpr std::chrono::milliseconds kReportSnack{2000};
 
@@ -76,25 +81,20 @@ QString dayText(const QDate& day)
     return QLocale().toString(day, QStringLiteral("dd MMM yyyy"));
 }
 
-// Id to name of the records that have an id, in list order.
-template <typename Record>
-PartyNames namesOf(const QList<Record>& records)
+PartyNames banksNow()
 {
-    QList<QPair<QString, QString>> pairs;
-    pairs.reserve(records.size());
-    for (const Record& r : records)
-        if (r.id && !r.id->isEmpty())
-            pairs.append({*r.id, r.name});
-    return LinkedPartyResolver::namesOf(pairs);
+    PartyNames banks;
+    for (const BankAccountModel& b : bankAccountsProvider().state().listOrEmpty())
+        if (!b.idOrEmpty().isEmpty())
+            banks.append({b.idOrEmpty(), b.bankName});
+    return banks;
 }
 
-QHash<QString, QString> mapOf(const PartyNames& names)
+AllEntriesLedger::LinkOf linkRule(PartyNames customers, PartyNames suppliers, PartyNames banks)
 {
-    QHash<QString, QString> out;
-    out.reserve(names.size());
-    for (const auto& [id, name] : names)
-        out.insert(id, name);
-    return out;
+    return [customers = std::move(customers), suppliers = std::move(suppliers), banks = std::move(banks)](const TransactionModel& t) {
+        return LinkedPartyResolver::forTransaction(t, banks, customers, suppliers);
+    };
 }
 
 // Any day from 1 January 2000 to 1 January 2100; none when the picker is closed without one.
@@ -113,7 +113,8 @@ QCoro::Task<std::optional<QDate>> pickDay(QWidget* host, QDate initial)
 
 } // namespace
 
-AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent) : QWidget(parent), m_isDesktop(isDesktop)
+AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent)
+    : QWidget(parent), m_isDesktop(isDesktop), m_book(new AllEntriesNotifier(AppContext::current(), &linkRule, banksNow(), this))
 {
     setObjectName(QStringLiteral("allTransactionsView"));
     auto* column = new QVBoxLayout(this);
@@ -152,9 +153,23 @@ AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent) : QWid
     m_empty = new QLabel(translate(kNoRows), this);
     m_empty->setObjectName(QStringLiteral("noTransactions"));
     m_empty->setAlignment(Qt::AlignCenter);
+    m_unread = new QWidget(this);
+    auto* unread = new QVBoxLayout(m_unread);
+    unread->addStretch(1);
+    m_unreadText = new QLabel(translate(kLoading), m_unread);
+    m_unreadText->setObjectName(QStringLiteral("entriesUnread"));
+    m_unreadText->setAlignment(Qt::AlignCenter);
+    m_unreadText->setWordWrap(true);
+    unread->addWidget(m_unreadText);
+    m_retry = new KitButton(translate(QStringLiteral("Retry")), ButtonKind::filled, IconKind::refresh, m_unread);
+    m_retry->setObjectName(QStringLiteral("entriesRetry"));
+    connect(m_retry, &QPushButton::clicked, m_book, &AllEntriesNotifier::invalidate);
+    unread->addWidget(m_retry, 0, Qt::AlignHCenter);
+    unread->addStretch(1);
     m_body = new QStackedWidget(this);
     m_body->addWidget(m_list);
     m_body->addWidget(m_empty);
+    m_body->addWidget(m_unread);
     column->addWidget(m_body, 1);
     column->addWidget(buildBottomBar());
 
@@ -162,16 +177,11 @@ AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent) : QWid
     m_searchPause->setSingleShot(true);
     m_searchPause->setInterval(kSearchPauseMs);
     connect(m_searchPause, &QTimer::timeout, this, &AllTransactionsView::applyFilter);
-    // Stores announce in bursts (a reload publishes several lists); one rebuild follows them.
-    m_rebuildSoon = new QTimer(this);
-    m_rebuildSoon->setSingleShot(true);
-    m_rebuildSoon->setInterval(0);
-    connect(m_rebuildSoon, &QTimer::timeout, this, &AllTransactionsView::rebuild);
-
-    connect(&combinedTransactionsProvider(), &Notifier::changed, this, &AllTransactionsView::scheduleRebuild);
-    connect(&customersProvider(), &Notifier::changed, this, &AllTransactionsView::scheduleRebuild);
-    connect(&suppliersProvider(), &Notifier::changed, this, &AllTransactionsView::scheduleRebuild);
-    connect(&bankAccountsProvider(), &Notifier::changed, this, &AllTransactionsView::scheduleRebuild);
+    connect(m_book, &Notifier::changed, this, &AllTransactionsView::follow);
+    // A party renamed or added changes the names the list shows and the parties it links.
+    connect(&customersProvider(), &Notifier::changed, m_book, &AllEntriesNotifier::readSoon);
+    connect(&suppliersProvider(), &Notifier::changed, m_book, &AllEntriesNotifier::readSoon);
+    connect(&bankAccountsProvider(), &Notifier::changed, this, [this] { m_book->setBanks(banksNow()); });
     connect(&currencyProvider(), &Notifier::changed, this, [this] {
         refreshFigures();
         m_list->viewport()->update();
@@ -179,15 +189,8 @@ AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent) : QWid
     KitTheme::follow(this, [this] { restyle(); });
 
     setDesktop(isDesktop);
-    rebuild();
+    follow();
     restyle();
-    // After the first frame: the stores reload on their own, in this order, without waiting.
-    QTimer::singleShot(0, this, [] {
-        startDetached(transactionsProvider().loadTransactions());
-        startDetached(cashEntryProvider().loadEntries());
-        startDetached(customersProvider().loadCustomers());
-        startDetached(suppliersProvider().loadSuppliers());
-    });
 }
 
 QWidget* AllTransactionsView::buildSearchBar()
@@ -436,54 +439,42 @@ bool AllTransactionsView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void AllTransactionsView::scheduleRebuild()
+void AllTransactionsView::showEvent(QShowEvent* event)
 {
-    m_rebuildSoon->start();
+    QWidget::showEvent(event);
+    m_book->setShown(true);
 }
 
-void AllTransactionsView::rebuild()
+void AllTransactionsView::hideEvent(QHideEvent* event)
 {
-    PartyNames customers = namesOf(customersProvider().state().listOrEmpty());
-    PartyNames suppliers = namesOf(suppliersProvider().state().listOrEmpty());
-    PartyNames banks;
-    for (const BankAccountModel& b : bankAccountsProvider().state().listOrEmpty())
-        if (!b.idOrEmpty().isEmpty())
-            banks.append({b.idOrEmpty(), b.bankName});
-    AllEntriesLedger::Names names{mapOf(customers), mapOf(suppliers)};
-    auto linkOf = [customers = std::move(customers), suppliers = std::move(suppliers), banks = std::move(banks)](const TransactionModel& t) {
-        return LinkedPartyResolver::forTransaction(t, banks, customers, suppliers);
-    };
-    const QList<TransactionModel>& entries = combinedTransactionsProvider().entries();
-    const int generation = ++m_generation;
-    if (entries.size() <= kPrepareHereUpTo) {
-        m_ledger.setEntries(entries, names, linkOf);
-        m_ledger.setFilter(m_filterState);
+    QWidget::hideEvent(event);
+    m_book->setShown(false);
+}
+
+void AllTransactionsView::follow()
+{
+    std::shared_ptr<const AllEntriesLedger::Book> book = m_book->book();
+    if (book != m_ledger.book()) {
+        const int generation = ++m_generation;
+        m_ledger.setBook(book, m_filterState);
         m_model->reload();
-        refreshFigures();
-        return;
+        if (AllEntriesLedger::sizeOf(book) <= kPrepareHereUpTo) {
+            m_ledger.setDetails(AllEntriesLedger::detail(book));
+        } else {
+            // A big book's shown names, notes and searched texts are worked out behind its first
+            // rows, which work out their own until then; a newer book makes them moot.
+            startDetached([](QPointer<AllTransactionsView> self, int generation, std::shared_ptr<const AllEntriesLedger::Book> book) -> QCoro::Task<> {
+                auto details = [book] { return AllEntriesLedger::detail(book); };
+                std::shared_ptr<const AllEntriesLedger::Details> detailed =
+                    co_await runInBackground(QThreadPool::globalInstance(), std::move(details));
+                if (!self || generation != self->m_generation)
+                    co_return;
+                self->m_ledger.setDetails(std::move(detailed));
+                emit self->detailsReady();
+            }(this, generation, std::move(book)));
+        }
     }
-    // A big book is prepared on a worker in two steps: what the list and its figures need,
-    // shown as soon as it is ready, then the searched texts and the shown names and notes,
-    // which the rows on screen work out for themselves until then. The rows shown stay until
-    // the first step is ready, and a newer list makes an older preparation moot.
-    startDetached([](QPointer<AllTransactionsView> self, int generation, QList<TransactionModel> entries,
-                     AllEntriesLedger::Names names, AllEntriesLedger::LinkOf linkOf) -> QCoro::Task<> {
-        auto work = [entries = std::move(entries), names = std::move(names), linkOf = std::move(linkOf)] {
-            return AllEntriesLedger::prepare(entries, names, linkOf);
-        };
-        std::shared_ptr<const AllEntriesLedger::Book> book = co_await runInBackground(QThreadPool::globalInstance(), std::move(work));
-        if (!self || generation != self->m_generation)
-            co_return;
-        self->m_ledger.setBook(book, self->m_filterState);
-        self->m_model->reload();
-        self->refreshFigures();
-        auto details = [book] { return AllEntriesLedger::detail(book); };
-        std::shared_ptr<const AllEntriesLedger::Details> detailed = co_await runInBackground(QThreadPool::globalInstance(), std::move(details));
-        if (!self || generation != self->m_generation)
-            co_return;
-        self->m_ledger.setDetails(std::move(detailed));
-        emit self->detailsReady();
-    }(this, generation, entries, std::move(names), std::move(linkOf)));
+    refreshFigures();
 }
 
 void AllTransactionsView::applyFilter()
@@ -503,19 +494,36 @@ void AllTransactionsView::applySearchNow()
 void AllTransactionsView::refreshFigures()
 {
     m_model->setCurrencySymbol(currencyProvider().state().symbol());
-    const Money net = m_ledger.netBalance();
-    m_net->setText(withSymbol(net));
-    m_netSide->setText(translate(net.isPositive()   ? QStringLiteral("You will get")
-                                 : net.isNegative() ? QStringLiteral("You will give")
-                                                    : QStringLiteral("Settled")));
-    colour(m_net, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
-    colour(m_netSide, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
-    m_receivable->setText(withSymbol(m_ledger.receivable()));
-    m_payable->setText(withSymbol(m_ledger.payable()));
-    m_entries->setText(translate(QStringLiteral("Entries")) + u'\n' + QString::number(m_ledger.rowCount()));
-    m_gave->setText(withSymbol(m_ledger.totalGave()));
-    m_got->setText(withSymbol(m_ledger.totalGot()));
-    m_body->setCurrentWidget(m_ledger.rowCount() == 0 ? static_cast<QWidget*>(m_empty) : m_list);
+    const bool failed = m_book->state().status == QueryState<AllEntriesBook>::Status::error;
+    const bool read = m_book->state().value.has_value();
+    m_unreadText->setText(translate(failed ? kUnreadable : kLoading));
+    m_retry->setVisible(failed);
+    if (read) {
+        const Money net = m_ledger.netBalance();
+        m_net->setText(withSymbol(net));
+        m_netSide->setText(translate(net.isPositive()   ? QStringLiteral("You will get")
+                                     : net.isNegative() ? QStringLiteral("You will give")
+                                                        : QStringLiteral("Settled")));
+        colour(m_net, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
+        colour(m_netSide, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
+        m_receivable->setText(withSymbol(m_ledger.receivable()));
+        m_payable->setText(withSymbol(m_ledger.payable()));
+        m_entries->setText(translate(QStringLiteral("Entries")) + u'\n' + QString::number(m_ledger.rowCount()));
+        m_gave->setText(withSymbol(m_ledger.totalGave()));
+        m_got->setText(withSymbol(m_ledger.totalGot()));
+    } else {
+        // Nothing read is no zero: each figure says it is still coming, or that it could not be read.
+        const QString unread = failed ? kNoFigure : kFigureComing;
+        for (QLabel* figure : {m_net, m_receivable, m_payable, m_gave, m_got})
+            figure->setText(unread);
+        m_netSide->clear();
+        m_entries->setText(translate(QStringLiteral("Entries")) + u'\n' + unread);
+    }
+    // A failed read says so with its retry, over the rows of the last read if there were any.
+    if (failed || !read)
+        m_body->setCurrentWidget(m_unread);
+    else
+        m_body->setCurrentWidget(m_ledger.rowCount() == 0 ? static_cast<QWidget*>(m_empty) : m_list);
     m_start->setText(m_filterState.startDate ? dayText(*m_filterState.startDate) : translate(QStringLiteral("Start Date")));
     m_end->setText(m_filterState.endDate ? dayText(*m_filterState.endDate) : translate(QStringLiteral("End Date")));
     const bool dated = m_filterState.startDate || m_filterState.endDate;
@@ -572,11 +580,10 @@ void AllTransactionsView::openRow(int index)
         // Named, not temporaries of the co_await: g++ 12 may end those before the await resumes.
         QCoro::Task<QVariant> detail = routerProvider().push(QStringLiteral("/transaction-detail"), extra);
         const QVariant result = co_await std::move(detail);
-        // Only a change made there reloads the lists.
+        // Only a change made there reads the list again.
         if (!self || !result.toBool())
             co_return;
-        startDetached(transactionsProvider().loadTransactions());
-        startDetached(cashEntryProvider().loadEntries());
+        self->m_book->invalidate();
     }(this, std::move(extra)));
 }
 

@@ -2,7 +2,8 @@
 // Every money movement of the business in one list: the Profit & Loss link, search and party
 // filter, the date range, the summary card (net balance, entries, both totals), the column
 // header, the entries newest first with their running balance, and the ledger book as a PDF or
-// a printout. Texts are shown as written.
+// a printout. The entries are read from the books by its own AllEntriesNotifier while the view
+// is open; until they are read the figures say so. Texts are shown as written.
 #include "features/ledger/services/all_entries_ledger.h"
 
 #include <QCoro/QCoroTask>
@@ -20,6 +21,7 @@ class QToolButton;
 
 namespace tv {
 
+class AllEntriesNotifier;
 class AllTransactionsModel;
 class AppBar;
 class KitButton;
@@ -29,7 +31,8 @@ class AllTransactionsView : public QWidget {
 public:
     // How long typing pauses before the list follows the search text.
     static constexpr int kSearchPauseMs = 250;
-    // Books up to this many entries are prepared at once; bigger ones on a worker thread.
+    // Books up to this many entries get their shown names, notes and searched texts at once;
+    // bigger ones on a worker thread, behind their first rows.
     static constexpr int kPrepareHereUpTo = 5000;
     static inline const QColor kAccent{0xFF, 0x57, 0x22};
     static inline const QColor kPrintAmber{0xFF, 0xC1, 0x07};
@@ -41,12 +44,13 @@ public:
     void setDesktop(bool isDesktop);
 
     const AllEntriesLedger& ledger() const { return m_ledger; }
+    AllEntriesNotifier& entriesNotifier() const { return *m_book; }
     void setStartDate(std::optional<QDate> day);
     void setEndDate(std::optional<QDate> day);
     void clearDates();
     // The list follows the search text now instead of after the pause.
     void applySearchNow();
-    // Opens the listed row's entry; reloads the ledger and the cash book when it reports a change.
+    // Opens the listed row's entry; reads the list again when it reports a change.
     void openRow(int row);
     // The ledger book of the listed rows, printed (forPrint) or as a PDF.
     void openReport(bool forPrint);
@@ -69,6 +73,9 @@ public:
     QListView* list() const { return m_list; }
     AllTransactionsModel* model() const { return m_model; }
     QLabel* emptyLabel() const { return m_empty; }
+    // "Loading…" before the first answer, the failure after a failed read.
+    QLabel* unreadLabel() const { return m_unreadText; }
+    KitButton* retryButton() const { return m_retry; }
     KitButton* pdfButton() const { return m_pdf; }
     QToolButton* printButton() const { return m_print; }
     QProgressBar* reportProgress() const { return m_progress; }
@@ -79,6 +86,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* buildSearchBar();
@@ -88,14 +97,15 @@ private:
     void alignColumnHeader();
     QWidget* buildBottomBar();
     void restyle();
-    void scheduleRebuild();
-    void rebuild();
+    // Installs the notifier's book when it is a new one, and shows what is read.
+    void follow();
     void applyFilter();
     void refreshFigures();
     void pickDate(bool start);
     QCoro::Task<> deliverReport(bool forPrint);
 
     bool m_isDesktop;
+    AllEntriesNotifier* m_book;
     AllEntriesLedger m_ledger;
     AllEntriesFilter m_filterState;
     AppBar* m_bar;
@@ -120,12 +130,14 @@ private:
     QWidget* m_columnHeader = nullptr;
     AllTransactionsModel* m_model = nullptr;
     QLabel* m_empty = nullptr;
+    QWidget* m_unread = nullptr;
+    QLabel* m_unreadText = nullptr;
+    KitButton* m_retry = nullptr;
     KitButton* m_pdf = nullptr;
     QToolButton* m_print = nullptr;
     QProgressBar* m_progress = nullptr;
     int m_generation = 0;
     QTimer* m_searchPause;
-    QTimer* m_rebuildSoon;
 };
 
 } // namespace tv

@@ -2,7 +2,11 @@
 // and the date range change the list, its running balances and the summary; a row opens the
 // entry's detail and a change there reloads; both report buttons hand the listed rows to the
 // ledger book; the page picks its form by the window's width; and its pictures.
+#include "core/app_context.h"
 #include "core/documents/report_theme.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/services/business_service.h"
 #include "core/ledger/party_link_helper.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
@@ -15,12 +19,11 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/screens/all_transactions_pages.h"
 #include "features/ledger/screens/all_transactions_screen.h"
-#include "features/ledger/state/combined_transactions_notifier.h"
+#include "features/ledger/state/all_entries_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/ledger/widgets/all_transactions_model.h"
 #include "features/ledger/widgets/all_transactions_row_delegate.h"
 #include "features/ledger/widgets/all_transactions_view.h"
-#include "l10n/locale_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "l10n/locale_notifier.h"
@@ -118,6 +121,13 @@ protected:
     {
         return view.netBalanceLabel()->text() + QStringLiteral(" \u2014 ") + view.netSideLabel()->text();
     }
+    // Waits for the view's book to be read from the file.
+    static void read(const AllTransactionsView& view)
+    {
+        EXPECT_TRUE(test::waitUntil([&] { return view.entriesNotifier().state().loaded(); })) << "the entries are read";
+        test::settle();
+    }
+    static SqliteConnection& db() { return *test::run(AppContext::current().service<OfflineDatabase>().database()); }
     static QStringList names(const AllTransactionsView& view)
     {
         QStringList out;
@@ -133,7 +143,7 @@ TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSumma
     AllTransactionsView view(true);
     view.resize(900, 760);
     view.show();
-    test::settle();
+    read(view);
     ASSERT_EQ(view.model()->rowCount(), 5);
     EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n5"));
     // The supplier's debit is money given, as its own ledger lists it.
@@ -198,7 +208,7 @@ TEST_F(AllTransactionsViewTest, SearchWaitsForTheTypingPause)
     fillBook();
     AllTransactionsView view(true);
     view.show();
-    test::settle();
+    read(view);
     view.searchField()->setFocus();
     QTest::keyClicks(view.searchField(), QStringLiteral("shop"));
     EXPECT_EQ(view.model()->rowCount(), 5) << "nothing is filtered while the user is typing";
@@ -208,29 +218,34 @@ TEST_F(AllTransactionsViewTest, SearchWaitsForTheTypingPause)
 
 TEST_F(AllTransactionsViewTest, ABigBookShowsItsRowsBeforeItsDetailsAndKeepsASearchMadeMeanwhile)
 {
-    AllTransactionsView view(false);
-    view.resize(420, 800);
-    view.show();
-    test::settle();
-    // More than is prepared at once, newest first; every seventh a sale of rice.
+    // More than is prepared at once, newest first; every seventh a sale of rice; stored in the
+    // file as another device's rows arrive, past every store.
     const int count = AllTransactionsView::kPrepareHereUpTo + 1000;
     const QDateTime start(QDate(2025, 1, 1), QTime(9, 0));
-    QList<TransactionModel> book;
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
     int rice = 0;
+    db().exec("BEGIN");
     for (int i = 0; i < count; ++i) {
         TransactionModel t;
         t.id = QStringLiteral("big-%1").arg(i);
+        t.businessId = business;
         t.amount = Money::fromRupees(100 + i);
         t.subType = i % 2 ? TransactionSubType::paymentReceived : TransactionSubType::creditEntry;
         t.type = typeOf(t.subType);
         t.transactionDate = start.addSecs(qint64(count - i) * 60);
         t.notes = i % 7 == 0 ? QStringLiteral("Rice %1 kg").arg(i) : QStringLiteral("sale");
         rice += i % 7 == 0;
-        book.append(t);
+        const QVariantMap row = t.toRow();
+        db().run(("INSERT INTO transactions (" + row.keys().join(", ") + ") VALUES (" + QStringList(row.size(), QStringLiteral("?")).join(", ")
+                  + ")").toUtf8(),
+                 row.values());
     }
+    db().exec("COMMIT");
+    AllTransactionsView view(false);
+    view.resize(420, 800);
+    view.show();
     QSignalSpy filled(&view, &AllTransactionsView::detailsReady);
-    transactionsProvider().setState(TransactionState::data(book));
-    // Searched before the book is ready: the search waits for it, not for its details.
+    // Searched before the book is read: the search waits for it, not for its details.
     view.searchField()->setText(QStringLiteral("rice"));
     view.applySearchNow();
     ASSERT_TRUE(test::waitUntil([&] { return view.ledger().rowCount() == rice; }));
@@ -247,12 +262,77 @@ TEST_F(AllTransactionsViewTest, ABigBookShowsItsRowsBeforeItsDetailsAndKeepsASea
     EXPECT_EQ(view.ledger().partyNameAt(1), QStringLiteral("sale"));
 }
 
+// The list is read from the books on the worker: it needs no store's list, says it is reading
+// before its first answer (never Rs. 0), and a failed read offers its retry.
+TEST_F(AllTransactionsViewTest, TheListIsReadFromTheBooksSaysWhenItIsReadingAndRetriesAFailedRead)
+{
+    fillBook();
+    // The stores hold no list: what is listed comes from the file.
+    transactionsProvider().setState(TransactionState::data({}));
+    AllTransactionsView view(true);
+    view.resize(900, 760);
+    view.show();
+    EXPECT_EQ(view.netBalanceLabel()->text(), QStringLiteral("\u2026")) << "no figure before it is read";
+    EXPECT_EQ(view.receivableLabel()->text(), QStringLiteral("\u2026"));
+    EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n\u2026"));
+    EXPECT_FALSE(view.emptyLabel()->isVisible()) << "an unread book is not an empty one";
+    EXPECT_TRUE(view.unreadLabel()->isVisible());
+    EXPECT_EQ(view.unreadLabel()->text(), QStringLiteral("Loading\u2026"));
+    EXPECT_FALSE(view.retryButton()->isVisible());
+    read(view);
+    EXPECT_EQ(view.model()->rowCount(), 5);
+    EXPECT_EQ(view.receivableLabel()->text(), QStringLiteral("Rs. 3,200"));
+    EXPECT_EQ(netText(view), QStringLiteral("Rs. 3,200 \u2014 You will get"));
+
+    // A write through the ledger store reads the list again.
+    add(90, TransactionSubType::creditEntry, 1, {}, {}, QStringLiteral("tea"));
+    ASSERT_TRUE(test::waitUntil([&] { return view.model()->rowCount() == 6; }));
+
+    // A read that fails keeps no figure it did not read, and its retry reads again.
+    db().exec("ALTER TABLE expense_entries RENAME TO expense_entries_away");
+    AllTransactionsView failing(true);
+    failing.resize(900, 760);
+    failing.show();
+    ASSERT_TRUE(test::waitUntil([&] { return failing.retryButton()->isVisible(); }));
+    EXPECT_EQ(failing.unreadLabel()->text(), QStringLiteral("The entries could not be read."));
+    EXPECT_EQ(failing.netBalanceLabel()->text(), QStringLiteral("\u2014"));
+    EXPECT_EQ(failing.gotLabel()->text(), QStringLiteral("\u2014"));
+    db().exec("ALTER TABLE expense_entries_away RENAME TO expense_entries");
+    QTest::mouseClick(failing.retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return failing.model()->rowCount() == 6; }));
+    EXPECT_FALSE(failing.retryButton()->isVisible());
+    EXPECT_TRUE(failing.list()->isVisible());
+}
+
+// A list out of sight (under an entry's detail) leaves the shared database worker to the screens
+// shown: a write meanwhile is read once it shows again, once.
+TEST_F(AllTransactionsViewTest, AHiddenListReadsAWriteWhenItShowsAgain)
+{
+    fillBook();
+    AllTransactionsView view(true);
+    view.resize(900, 760);
+    view.show();
+    read(view);
+    int reads = 0;
+    QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] { reads += view.entriesNotifier().state().isLoading(); });
+    view.hide();
+    add(90, TransactionSubType::creditEntry, 1, {}, {}, QStringLiteral("tea"));
+    add(60, TransactionSubType::creditEntry, 1, {}, {}, QStringLiteral("milk"));
+    test::settle();
+    EXPECT_EQ(reads, 0) << "nothing is read while no one sees it";
+    EXPECT_EQ(view.model()->rowCount(), 5);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.model()->rowCount() == 7; }));
+    test::settle();
+    EXPECT_EQ(reads, 1) << "both writes in one read";
+}
+
 TEST_F(AllTransactionsViewTest, EmptyBookSaysSoWithZeroFigures)
 {
     AllTransactionsView view(false);
     view.resize(400, 800);
     view.show();
-    test::settle();
+    read(view);
     EXPECT_TRUE(view.emptyLabel()->isVisible());
     EXPECT_EQ(view.emptyLabel()->text(), QStringLiteral("No transactions found"));
     EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n0"));
@@ -270,7 +350,7 @@ TEST_F(AllTransactionsViewTest, ReportButtonsHandTheListedRowsToTheLedgerBook)
     AllTransactionsView view(true);
     view.resize(1000, 760);
     view.show();
-    test::settle();
+    read(view);
     struct Row {
         const char* what;
         QToolButton* tool;
@@ -314,7 +394,7 @@ TEST_F(AllTransactionsViewTest, ASuppliersOpeningPayableIsShownApartOnScreenAndI
     AllTransactionsView view(true);
     view.resize(1000, 760);
     view.show();
-    test::settle();
+    read(view);
     EXPECT_EQ(view.gaveLabel()->text(), QStringLiteral("Rs. 6,200")) << "the payable is not money given";
     EXPECT_EQ(view.receivableLabel()->text(), QStringLiteral("Rs. 4,950"));
     EXPECT_EQ(view.payableLabel()->text(), QStringLiteral("Rs. 15,000"));
@@ -353,6 +433,7 @@ TEST_F(AllTransactionsViewTest, ARowOpensItsEntryAndOnlyAChangeThereReloads)
                                                             : router.currentPage());
     ASSERT_NE(screen, nullptr);
     AllTransactionsView* view = screen->view();
+    read(*view);
     ASSERT_EQ(view->model()->rowCount(), 5);
 
     // Keyboard: the list takes the focus, Enter opens the current row (the newest entry).
@@ -367,14 +448,14 @@ TEST_F(AllTransactionsViewTest, ARowOpensItsEntryAndOnlyAChangeThereReloads)
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->amount, Money::fromRupees(2000));
 
-    // Back without a change: nothing reloads.
+    // Back without a change: nothing reads the list again.
     int reloads = 0;
-    QObject::connect(&transactionsProvider(), &Notifier::changed, view, [&] { ++reloads; });
+    QObject::connect(&view->entriesNotifier(), &Notifier::changed, view, [&] { ++reloads; });
     routerProvider().pop();
     test::settle();
     EXPECT_EQ(reloads, 0);
 
-    // Back after a change: the ledger reloads.
+    // Back after a change: the list is read again.
     view = qobject_cast<AllTransactionsScreen*>(router.currentPage()->findChild<AllTransactionsScreen*>()
                                                     ? router.currentPage()->findChild<AllTransactionsScreen*>()
                                                     : router.currentPage())->view();
@@ -427,6 +508,7 @@ TEST_F(AllTransactionsViewTest, UrduRowsKeepFiguresInOrderCutNotesAtTheirEndAndS
     test::run(localeProvider().setLocale("ur"));
     qApp->setLayoutDirection(Qt::RightToLeft);
     AllTransactionsView view(false);
+    read(view);
     QListView* list = view.list();
     ASSERT_TRUE(list);
     ASSERT_EQ(view.model()->rowCount(), 1);
@@ -462,7 +544,13 @@ TEST_F(AllTransactionsViewTest, Pictures)
         {"ur_light_desktop", false, true, 1366, 768},  {"ur_dark_phone", true, true, 400, 800},
         {"en_light_phone", false, false, 400, 800},
     };
-    renderLooks(QStringLiteral("all_transactions"), [] { return new AllTransactionsScreen; }, {}, looks);
+    renderLooks(
+        QStringLiteral("all_transactions"), [] { return new AllTransactionsScreen; },
+        [](QWidget& screen) -> QWidget* {
+            read(*static_cast<AllTransactionsScreen&>(screen).view());
+            return nullptr;
+        },
+        looks);
 }
 
 // In Urdu the view's own words, its snack bar and its ledger book read Urdu; names and notes stay
@@ -474,7 +562,7 @@ TEST_F(AllTransactionsViewTest, TheViewItsSnackAndItsBookSpeakUrdu)
     AllTransactionsView view(false);
     view.resize(400, 800);
     view.show();
-    test::settle();
+    read(view);
     EXPECT_EQ(view.headerBar()->titleLabel()->text(), QStringLiteral("تمام لین دین"));
     EXPECT_TRUE(view.entriesLabel()->text().startsWith(QStringLiteral("اندراجات\n"))) << view.entriesLabel()->text().toStdString();
     EXPECT_EQ(view.searchField()->placeholderText(), QStringLiteral("اندراجات تلاش کریں"));

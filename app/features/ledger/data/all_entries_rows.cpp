@@ -1,0 +1,90 @@
+#include "all_entries_rows.h"
+
+#include "core/offline/sqlite_connection.h"
+#include "features/ledger/services/movement_entries.h"
+#include "ledger_entry_cells.h"
+#include "ledger_groups.h"
+#include "ledger_sums.h"
+#include "movement_cells.h"
+#include "party_text_sql.h"
+
+
+namespace tv::all_entries_rows {
+
+namespace {
+
+using ledger_groups::tagAt;
+using ledger_groups::textOrNone;
+
+QList<QPair<QString, QString>> namesOf(const QList<LedgerParty>& parties)
+{
+    QList<QPair<QString, QString>> out;
+    out.reserve(parties.size());
+    for (const LedgerParty& p : parties)
+        if (!p.id.isEmpty())
+            out.append({p.id, p.name});
+    return out;
+}
+
+} // namespace
+
+Book read(SqliteConnection& c, const QString& businessId)
+{
+    using namespace ledger_sums;
+    party_text_sql::addTo(c);
+    const ledger_groups::Parties parties = ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left);
+    Book book;
+    book.customers = namesOf(parties.customers);
+    book.suppliers = namesOf(parties.suppliers);
+
+    // A ledger entry without a party of its own takes its tag's, else its cash mirror's.
+    const QByteArray ledgerSql =
+        "SELECT " + QByteArray(ledger_entry_cells::kColumns) + ", m.party_type, m.party_id, coalesce(" + ledger_groups::tagOf("t.notes") +
+        ", " + ledger_groups::tagOf("t.description") +
+        ") FROM transactions t LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
+        "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') AND " +
+        partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE t.business_id = ? AND " + kListed +
+        " ORDER BY t.transaction_date DESC";
+    c.eachRow(ledgerSql, {businessId}, [&](const SqliteCells& cells) {
+        std::optional<TransactionModel> t = ledger_entry_cells::read(cells);
+        if (!t)
+            return;
+        const auto party = ledger_groups::ledgerParty(t->customerId, t->supplierId, tagAt(cells, ledger_entry_cells::kColumnCount + 2),
+                                                      textOrNone(cells, ledger_entry_cells::kColumnCount),
+                                                      textOrNone(cells, ledger_entry_cells::kColumnCount + 1));
+        t->customerId = party.customerId;
+        t->supplierId = party.supplierId;
+        book.entries.append(std::move(*t));
+    });
+
+    const QByteArray cashSql = "SELECT " + QByteArray(movement_cells::kCashColumns) + " FROM cash_entries e WHERE e.business_id = ? AND " +
+                               ledger_groups::kCashListed +
+                               " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " +
+                               kListed + ") ORDER BY e.entry_date DESC";
+    c.eachRow(cashSql, {businessId}, [&](const SqliteCells& cells) {
+        const std::optional<CashEntryModel> cash = movement_cells::cashOf(cells);
+        if (!cash)
+            return;
+        const movement_entries::CashParty party = parties.resolver.resolve(*cash);
+        book.entries.append(movement_entries::fromCash(*cash, party, movement_entries::cashSubType(cash->isCashIn(), party)));
+    });
+
+    const QByteArray expenseSql =
+        "SELECT " + QByteArray(movement_cells::kExpenseColumns) +
+        " FROM expense_entries x WHERE x.business_id = ? AND coalesce(x._sync_status, '') <> 'pending_delete' AND NOT EXISTS (SELECT 1 "
+        "FROM transactions t WHERE t.id = x.id AND t.business_id = x.business_id AND " +
+        QByteArray(kListed) + ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = x.business_id AND " +
+        ledger_groups::kCashListed + ") ORDER BY x.expense_date DESC";
+    c.eachRow(expenseSql, {businessId}, [&](const SqliteCells& cells) {
+        const std::optional<ExpenseEntryModel> x = movement_cells::expenseOf(cells);
+        if (!x)
+            return;
+        TransactionModel t = movement_entries::fromExpense(*x);
+        t.createdAt = t.createdAt.value_or(t.transactionDate);
+        book.entries.append(std::move(t));
+    });
+    movement_entries::sortNewerFirst(book.entries);
+    return book;
+}
+
+} // namespace tv::all_entries_rows

@@ -1,0 +1,30 @@
+#pragma once
+// The all-entries list of one business read from the local books on one connection (the
+// database worker's), as the combined list makes it from the stores' lists: every listed ledger
+// entry with the party its tag or cash-book mirror names filled in, the cash-book entries that
+// mirror none re-expressed as ledger entries with their party resolved by the cash book's rule,
+// and the expenses neither book holds; newest first. Rows go from the cells into the records.
+// Throws SqliteError.
+#include "features/ledger/models/transaction_model.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPair>
+
+namespace tv {
+
+class SqliteConnection;
+
+namespace all_entries_rows {
+
+struct Book {
+    // Newest first; entries of one moment in the combined list's order.
+    QList<TransactionModel> entries;
+    // Id and name of every customer and supplier, archived ones too.
+    QList<QPair<QString, QString>> customers;
+    QList<QPair<QString, QString>> suppliers;
+};
+
+Book read(SqliteConnection& c, const QString& businessId);
+
+} // namespace all_entries_rows
+} // namespace tv
