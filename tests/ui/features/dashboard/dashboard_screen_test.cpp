@@ -21,7 +21,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QSemaphore>
-#include <QtCore/QSet>
+#include <QtCore/QHash>
 
 #include <array>
 #include <QtTest/QTest>
@@ -432,7 +432,7 @@ public:
     explicit RestyleWatch(QWidget* under) : m_under(under)
     {
         for (QWidget* w : under->findChildren<QWidget*>())
-            m_there.insert(w);
+            m_there.insert(w, w);
         qApp->installEventFilter(this);
     }
     ~RestyleWatch() override { qApp->removeEventFilter(this); }
@@ -444,8 +444,8 @@ public:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !m_under || (w != m_under && !m_under->isAncestorOf(w)))
             return false;
-        // A widget made meanwhile is styled as it is made.
-        if (event->type() == QEvent::StyleChange && m_there.contains(w))
+        // A widget made meanwhile is styled as it is made, even at the place of one deleted since.
+        if (event->type() == QEvent::StyleChange && m_there.value(w))
             ++restyled;
         if (event->type() == QEvent::ParentChange && w->findChild<QWidget*>())
             moved << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
@@ -454,7 +454,7 @@ public:
 
 private:
     QPointer<QWidget> m_under;
-    QSet<QWidget*> m_there;
+    QHash<QWidget*, QPointer<QWidget>> m_there;
 };
 
 // Every widget under a style sheet is styled again whenever it moves and whenever a sheet over it
