@@ -18,12 +18,14 @@
 // Figures are the min and median of the rounds beside their goals, never checked; a round whose
 // work failed prints FAILED and the bench ends 1.
 // For profiling: with TALVORO_STARTUP_BENCH_KEEP=<dir> the seeded folders are kept in <dir> and
-// reused by later runs; `startup_bench --round` then only copies the big shop afresh into
-// <dir>/round and prints how to start the application once on it (`startup_bench --app`).
+// reused by later runs of the same seed into the same layout (kept_seed.h); `startup_bench --round`
+// then only copies the big shop afresh into <dir>/round and prints how to start the application
+// once on it (`startup_bench --app`).
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "big_shop_seed.h"
 #include "gui_gap_watch.h"
+#include "kept_seed.h"
 
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
@@ -467,22 +469,23 @@ QString failureOf(const ChildRun& run, const big_shop::Size& size, bool app)
     return {};
 }
 
-// A seeded folder is whole once this file is in it: a kept folder without it is seeded again.
-const QString kSeededMark = QStringLiteral("seeded-by-startup-bench");
+// Raised whenever what seedShop() or big_shop::seed() writes changes: a kept folder seeded by an
+// earlier one is seeded again. The layout of the file is part of the mark by itself.
+constexpr int kSeedVersion = 2;
 
-// Seeds the folder, or finds it seeded by an earlier run when it is kept.
-std::optional<QString> seededFolder(const QString& folder, big_shop::Size size, bool kept)
+// Seeds the folder, or finds it seeded by an earlier run of this version when it is kept.
+std::optional<QString> seededFolder(const QString& folder, big_shop::Size size, const QByteArray& version, bool kept)
 {
-    const QString mark = QDir(folder).filePath(kSeededMark);
-    if (kept && QFileInfo::exists(mark))
+    if (kept && kept_seed::isCurrent(folder, version))
         return std::nullopt;
+    if (kept && QDir(folder).exists())
+        std::printf("startup_bench: %s was seeded by another version of the seed or layout; seeding it again\n", qPrintable(folder));
     if (!QDir(folder).removeRecursively())
         return QStringLiteral("the kept folder %1 could not be emptied").arg(folder);
     if (std::optional<QString> failed = seedShop(folder, size))
         return failed;
-    QFile marked(mark);
-    if (kept && !marked.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1 could not be written").arg(mark);
+    if (kept && !kept_seed::mark(folder, version))
+        return QStringLiteral("the mark of %1 could not be written").arg(folder);
     return std::nullopt;
 }
 
@@ -514,8 +517,9 @@ int runBench(int argc, char** argv)
                 big.products, big.customers, big.suppliers, big.entries, big.bills, big.lines(), kRounds);
     const QString seededBig = work.filePath(QStringLiteral("seeded-shop"));
     const QString seededSmall = work.filePath(QStringLiteral("seeded-tenth"));
+    const QByteArray version = kept_seed::versionOf(kSeedVersion);
     for (const auto& [folder, size] : {std::pair{seededBig, big}, std::pair{seededSmall, small}})
-        if (const std::optional<QString> failed = seededFolder(folder, size, !keep.isEmpty())) {
+        if (const std::optional<QString> failed = seededFolder(folder, size, version, !keep.isEmpty())) {
             std::printf("FAILED: %s\n", qPrintable(*failed));
             return 1;
         }

@@ -40,11 +40,17 @@ void noteFileSound(Preferences& preferences)
     preferences.setValue(kLastFileCheck, Clock::instance().now().toUTC().toString(Qt::ISODateWithMs));
 }
 
-// What changes whenever anything writes the file: its size and the time it was last written.
+// What changes whenever anything writes the file: its size and the time it was last written, and
+// the same of its write-ahead log while it holds anything. A writer that never checkpointed left
+// its pages only in the log, and the file itself untouched; the stamp of a file without a log
+// reads as it always did, so an update of the application finds its last close's stamp.
 QString fileStamp(const QString& path)
 {
-    const QFileInfo file(path);
-    return QStringLiteral("%1:%2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
+    const auto stamp = [](const QFileInfo& file) { return QStringLiteral("%1:%2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch()); };
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    if (log.isFile() && log.size() > 0)
+        return stamp(QFileInfo(path)) + QStringLiteral(" log ") + stamp(log);
+    return stamp(QFileInfo(path));
 }
 
 // What the user is told while the file is not in use, by why.

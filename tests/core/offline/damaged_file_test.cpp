@@ -13,6 +13,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <sqlite3.h>
+
 namespace tv {
 namespace {
 
@@ -124,11 +126,11 @@ TEST_F(DamagedFileTest, ADamagedFileIsSaidKeptAsItIsAndAFreshStartKeepsItBeside)
 }
 
 // A file the last run closed cleanly and nothing has written since is not read through again at
-// open; one that run did not close, one written since, one last checked a week ago and one damaged
-// since are.
+// open; one that run did not close, one written since (into the file or only into its log), one
+// last checked a week ago and one damaged since are.
 TEST_F(DamagedFileTest, TheFileIsCheckedAtOpenWhenSomethingCouldHaveDamagedIt)
 {
-    enum class Since { nothing, runCutOff, writtenElsewhere, aWeek, damaged };
+    enum class Since { nothing, runCutOff, writtenElsewhere, leftInItsLog, aWeek, damaged };
     const struct {
         const char* name;
         Since since;
@@ -137,6 +139,7 @@ TEST_F(DamagedFileTest, TheFileIsCheckedAtOpenWhenSomethingCouldHaveDamagedIt)
         {"closed cleanly, nothing since", Since::nothing, 0},
         {"the last run cut off before its close", Since::runCutOff, 1},
         {"written by another program since its close", Since::writtenElsewhere, 1},
+        {"written since its close by a program that left its log unmerged", Since::leftInItsLog, 1},
         {"closed cleanly, last checked a week ago", Since::aWeek, 1},
         {"damaged since its close", Since::damaged, 1},
     };
@@ -157,6 +160,15 @@ TEST_F(DamagedFileTest, TheFileIsCheckedAtOpenWhenSomethingCouldHaveDamagedIt)
         case Since::writtenElsewhere:
             OfflineDatabase::openFile(file())->run("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('c2', 'b1', 'Khalid', '0301')");
             break;
+        case Since::leftInItsLog: {
+            // Its rows are in the log alone: the file's own size and time are as the close left them.
+            std::unique_ptr<SqliteConnection> other = OfflineDatabase::openFile(file());
+            sqlite3_db_config(other->raw(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            other->run("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('c2', 'b1', 'Khalid', '0301')");
+            other.reset();
+            ASSERT_GT(QFileInfo(file() + "-wal").size(), 0);
+            break;
+        }
         case Since::aWeek: clock.advance(std::chrono::days(7)); break;
         case Since::damaged:
             QFile::remove(file());

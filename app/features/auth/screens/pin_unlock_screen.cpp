@@ -20,6 +20,7 @@
 #include "features/auth/widgets/pin_keypad.h"
 #include "l10n/translate.h"
 
+#include <QCoro/QCoroTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
@@ -365,6 +366,12 @@ QCoro::Task<> PinUnlockScreen::verifyPin()
     if (ok) {
         m_wrongAttempts = 0;
         setBusy(true, QStringLiteral("Opening your workspace..."));
+        // The unlock has written what it keeps; the home is built on a later turn of the loop,
+        // so the window is not held for both at once (and says meanwhile what comes).
+        const std::chrono::milliseconds none{0};
+        co_await QCoro::sleepFor(none);
+        if (!self)
+            co_return;
         co_await navigateToDashboard(true);
         co_return;
     }

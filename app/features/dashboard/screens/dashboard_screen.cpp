@@ -148,7 +148,10 @@ void DashboardScreen::choose()
     case Shown::desktop:
         followFigures();
         if (!m_desktop) {
-            m_desktop = new DesktopLayoutScaffold(new DesktopDashboardView, QStringLiteral("/dashboard"));
+            // Made in place, each widget styled once: moving the page into the frame, and the
+            // frame into this screen, would style every one of them again.
+            m_desktop = new DesktopLayoutScaffold([](QWidget* frame) { return new DesktopDashboardView(frame); }, QStringLiteral("/dashboard"),
+                                                  std::nullopt, this);
             m_stack->addWidget(m_desktop);
         }
         m_stack->setCurrentWidget(m_desktop);

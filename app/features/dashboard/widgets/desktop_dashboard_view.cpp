@@ -16,6 +16,7 @@
 #include "features/admin/state/admin_notifier.h"
 #include "features/dashboard/services/recent_entry_label.h"
 #include "features/dashboard/state/home_figures_notifier.h"
+#include "features/shell/widgets/frame_style.h"
 #include "core/utils/async.h"
 #include "home_actions.h"
 #include "l10n/currency_notifier.h"
@@ -262,7 +263,6 @@ DesktopDashboardView::DesktopDashboardView(QWidget* parent) : QWidget(parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_scroll);
-    m_hero = new DesktopHeroBanner(this);
     build();
     refresh();
 
@@ -291,7 +291,8 @@ void DesktopDashboardView::build()
     const DashLook look = dashLookOf(m_dark);
     const int scrolled = m_content ? m_scroll->verticalScrollBar()->value() : 0;
 
-    auto* content = new QWidget;
+    // Made where it stays: a move would style every widget of the page again.
+    auto* content = new QWidget(m_scroll->viewport());
     content->setObjectName(QStringLiteral("dashboardContent"));
     content->setAutoFillBackground(true);
     QPalette palette = content->palette();
@@ -302,7 +303,10 @@ void DesktopDashboardView::build()
     column->setSpacing(20);
 
     // The hero keeps its page and its timer across a change of theme.
-    m_hero->setParent(content);
+    if (m_hero)
+        m_hero->setParent(content);
+    else
+        m_hero = new DesktopHeroBanner(content);
     m_hero->setDark(m_dark);
     column->addWidget(m_hero);
     m_failed = new HomeFiguresFailedNotice(content);
@@ -361,7 +365,7 @@ void DesktopDashboardView::build()
     tilesArea->setFrameShape(QFrame::NoFrame);
     tilesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tilesArea->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    auto* grid = new DashTileGrid;
+    auto* grid = new DashTileGrid(tilesArea->viewport());
     auto* cells = new QGridLayout(grid);
     cells->setContentsMargins(2, 2, 8, 2);
     cells->setSpacing(10);
@@ -617,9 +621,10 @@ void DesktopDashboardView::refresh()
     const Money profit = figures ? figures->monthSales - figures->monthPurchases - figures->monthExpenses : Money();
     setDashText(m_content, QStringLiteral("quickValue_profit"), figures ? amount(profit) : loading);
     setDashText(m_content, QStringLiteral("quickCaption_profit"), translate(QStringLiteral("This month, after purchases and expenses")));
+    // Set only when its colour changes: each new sheet styles the label again.
     if (auto* value = m_content->findChild<ElidedLabel*>(QStringLiteral("quickValue_profit")))
-        value->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 15px; font-weight: 800; background: transparent; }")
-                                 .arg(profit.isNegative() ? kViewRed.name() : dashLookOf(m_dark).title.name()));
+        setStyleSheetIfNew(value, QStringLiteral("QLabel { color: %1; font-size: 15px; font-weight: 800; background: transparent; }")
+                                      .arg(profit.isNegative() ? kViewRed.name() : dashLookOf(m_dark).title.name()));
     setDashText(m_content, QStringLiteral("quickValue_parties"), figures ? QLocale(QLocale::English).toString(figures->customers) : loading);
     setDashText(m_content, QStringLiteral("quickCaption_parties"), translate(QStringLiteral("Customers")));
 

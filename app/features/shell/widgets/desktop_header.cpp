@@ -15,10 +15,12 @@
 #include "features/business/state/business_notifier.h"
 #include "features/shell/models/frame_names.h"
 #include "frame_actions.h"
+#include "frame_style.h"
 #include "l10n/app_locale.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -35,6 +37,24 @@
 namespace tv {
 
 namespace {
+QString headerSheet(bool dark)
+{
+    return QStringLiteral("#desktopHeader { background: %1; border-bottom: 1px solid %2; } #desktopHeader QLabel { background: transparent; }")
+        .arg(dark ? "#111827" : "#FFFFFF", dark ? "#1F2937" : "#E2E8F0");
+}
+
+// Whether the font, or a font it falls back to, draws the waving hand. The answer looks through
+// the fallback fonts (milliseconds, on every frame built) and is the same for the same font, so it
+// is kept per font for the run.
+bool drawsWavingHand(const QFont& font)
+{
+    static QHash<QString, bool> known;
+    const QString key = font.key();
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    return known[key] = QFontMetrics(font).inFontUcs4(0x1F44B);
+}
+
 QToolButton* roundButton(const char* name, QWidget* parent)
 {
     auto* b = new QToolButton(parent);
@@ -52,6 +72,8 @@ DesktopHeader::DesktopHeader(std::optional<QString> title, QWidget* parent) : QF
     setObjectName("desktopHeader");
     setFixedHeight(kHeight);
     setAttribute(Qt::WA_StyledBackground);
+    // Set before anything is in it: set later, it styles every widget in it again.
+    setStyleSheet(headerSheet(KitTheme::isDark()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(24, 0, 16, 0);
     row->setSpacing(10);
@@ -108,9 +130,7 @@ void DesktopHeader::refresh()
     const bool dark = KitTheme::isDark();
     const QString ink = dark ? QStringLiteral("#F1F5F9") : QStringLiteral("#0F172A");
     const QString soft = dark ? QStringLiteral("#94A3B8") : QStringLiteral("#64748B");
-    setStyleSheet(QStringLiteral("#desktopHeader { background: %1; border-bottom: 1px solid %2; }"
-                                 " #desktopHeader QLabel { background: transparent; }")
-                      .arg(dark ? "#111827" : "#FFFFFF", dark ? "#1F2937" : "#E2E8F0"));
+    setStyleSheetIfNew(this, headerSheet(dark));
 
     const std::optional<Business> active = businessProvider().state().activeBusiness();
     const QString businessName = frameBusinessName(active);
@@ -120,19 +140,19 @@ void DesktopHeader::refresh()
         frameDisplayName(user, devices.isLinkedDevice() ? std::optional<QString>(devices.activeDeviceDisplayName()) : std::nullopt);
     if (m_fixedTitle) {
         m_title->setText(*m_fixedTitle);
-        m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; font-weight: 800;").arg(ink));
+        setStyleSheetIfNew(m_title, QStringLiteral("color: %1; font-size: 19px; font-weight: 800;").arg(ink));
         m_subtitle->hide();
     } else {
         // The waving hand only where a font can draw it; a box in its place would look broken.
-        const bool hand = QFontMetrics(m_title->font()).inFontUcs4(0x1F44B);
+        const bool hand = drawsWavingHand(m_title->font());
         m_title->setText(translate(QStringLiteral("Welcome Back, %1")).arg(displayName) + (hand ? QStringLiteral(" 👋") : QString()));
-        m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 700;").arg(ink));
+        setStyleSheetIfNew(m_title, QStringLiteral("color: %1; font-size: 16px; font-weight: 700;").arg(ink));
         m_subtitle->setText(businessName);
-        m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(soft));
+        setStyleSheetIfNew(m_subtitle, QStringLiteral("color: %1; font-size: 11px;").arg(soft));
         m_subtitle->show();
     }
     m_date->setText(QStringLiteral("  ") + QLocale().toString(Clock::instance().now().date(), QStringLiteral("dd MMM yyyy")));
-    m_date->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600; padding: 6px 12px; border-radius: 14px;"
+    setStyleSheetIfNew(m_date, QStringLiteral("color: %1; font-size: 12px; font-weight: 600; padding: 6px 12px; border-radius: 14px;"
                                          " background: %2;")
                               .arg(ink, dark ? "#1F2937" : "#F1F5F9"));
     m_theme->setIcon(makeIcon(dark ? IconKind::sun : IconKind::moon, QColor(ink), 20));

@@ -47,11 +47,27 @@ void DesktopLayoutScaffold::setScannedSlipOpener(std::function<void(QWidget*, co
     slipOpener() = std::move(opener);
 }
 
-DesktopLayoutScaffold::DesktopLayoutScaffold(QWidget* child, QString currentRoute, std::optional<QString> title, QWidget* parent)
-    : QWidget(parent), m_route(std::move(currentRoute)), m_child(child)
+DesktopLayoutScaffold::DesktopLayoutScaffold(QString currentRoute, QWidget* parent) : QWidget(parent), m_route(std::move(currentRoute))
 {
     setObjectName("desktopLayoutScaffold");
     setAttribute(Qt::WA_StyledBackground);
+}
+
+DesktopLayoutScaffold::DesktopLayoutScaffold(QWidget* child, QString currentRoute, std::optional<QString> title, QWidget* parent)
+    : DesktopLayoutScaffold(std::move(currentRoute), parent)
+{
+    build([child](QWidget*) { return child; }, std::move(title));
+}
+
+DesktopLayoutScaffold::DesktopLayoutScaffold(const std::function<QWidget*(QWidget* frame)>& makeChild, QString currentRoute,
+                                             std::optional<QString> title, QWidget* parent)
+    : DesktopLayoutScaffold(std::move(currentRoute), parent)
+{
+    build(makeChild, std::move(title));
+}
+
+void DesktopLayoutScaffold::build(const std::function<QWidget*(QWidget* frame)>& makeChild, std::optional<QString> title)
+{
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -62,6 +78,7 @@ DesktopLayoutScaffold::DesktopLayoutScaffold(QWidget* child, QString currentRout
     column->setSpacing(0);
     m_header = new DesktopHeader(std::move(title), this);
     column->addWidget(m_header);
+    m_child = makeChild(this);
     column->addWidget(m_child, 1);
     row->addLayout(column, 1);
     connect(m_sidebar, &DesktopSidebar::actionRequested, this, [this](SidebarAction a) { act(int(a)); });

@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace tv {
@@ -19,6 +20,10 @@ public:
     static constexpr int kWideFrom = 850;
 
     DesktopLayoutScaffold(QWidget* child, QString currentRoute, std::optional<QString> title = {}, QWidget* parent = nullptr);
+    // The page made by `makeChild` inside the frame: a page of many styled widgets is then styled
+    // once where it stays, never again for a move into the frame.
+    DesktopLayoutScaffold(const std::function<QWidget*(QWidget* frame)>& makeChild, QString currentRoute, std::optional<QString> title = {},
+                          QWidget* parent = nullptr);
 
     // The Multi-Device sheet's opener; without one its entries are hidden.
     static void setMultiDeviceOpener(std::function<void(QWidget*)> opener);
@@ -53,16 +58,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    DesktopLayoutScaffold(QString currentRoute, QWidget* parent);
+    // The frame, then the page: the page comes after the frame's widgets in the keyboard's order.
+    void build(const std::function<QWidget*(QWidget* frame)>& makeChild, std::optional<QString> title);
     void updateMode();
     void refresh();
     void act(int action);
     void showOutcome(const GlobalScanOutcome& outcome);
 
     QString m_route;
-    QWidget* m_child;
-    DesktopSidebar* m_sidebar;
-    DesktopHeader* m_header;
-    HardwareBarcodeListener* m_listener;
+    QWidget* m_child = nullptr;
+    DesktopSidebar* m_sidebar = nullptr;
+    DesktopHeader* m_header = nullptr;
+    HardwareBarcodeListener* m_listener = nullptr;
     bool m_framed = false;
     bool m_modeKnown = false;
 };

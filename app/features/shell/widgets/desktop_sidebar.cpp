@@ -13,6 +13,7 @@
 #include "features/business/state/business_notifier.h"
 #include "features/shell/models/frame_names.h"
 #include "frame_actions.h"
+#include "frame_style.h"
 #include "l10n/translate.h"
 #include "sidebar_entry_button.h"
 
@@ -32,6 +33,11 @@ namespace tv {
 namespace {
 
 const QColor kInk(0xCB, 0xD5, 0xE1);
+
+QString sidebarSheet()
+{
+    return QStringLiteral("#desktopSidebar { background: %1; }").arg(KitTheme::isDark() ? "#0B1120" : "#1E293B");
+}
 
 // The route whose entry the last sidebar of this application context lit, and how far its list
 // was scrolled, for the next one: each page has its own sidebar, and the user's place in the
@@ -58,6 +64,8 @@ DesktopSidebar::DesktopSidebar(QString currentRoute, QWidget* parent) : QFrame(p
     setObjectName("desktopSidebar");
     setFixedWidth(kWidth);
     setAttribute(Qt::WA_StyledBackground);
+    // Set before anything is in it: set later, it styles every widget in it again.
+    setStyleSheet(sidebarSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 16, 12, 12);
     column->setSpacing(8);
@@ -163,11 +171,13 @@ void DesktopSidebar::rebuildEntries(bool owner)
         delete item;
     }
     const bool multiDevice = FrameActions::hasMultiDeviceOpener();
+    // Made in the list that lays them out: a move there would style each of them again.
+    QWidget* list = m_entries->parentWidget();
     for (const SidebarEntry& e : sidebarEntries()) {
         if (e.ownerOnly && !owner)
             continue;
         if (e.kind == SidebarItemKind::heading) {
-            auto* heading = new QLabel(translate(e.label), this);
+            auto* heading = new QLabel(translate(e.label), list);
             heading->setStyleSheet(QStringLiteral("color: #64748B; font-size: 10px; font-weight: 700; letter-spacing: 1px;"
                                                   " padding: 14px 12px 4px 12px; background: transparent;"));
             m_entries->addWidget(heading);
@@ -175,7 +185,7 @@ void DesktopSidebar::rebuildEntries(bool owner)
         }
         if (e.action == SidebarAction::multiDevice && !multiDevice)
             continue;
-        auto* b = new SidebarEntryButton(e.icon, translate(e.label), e.danger ? KitTheme::colors().error : kInk, this);
+        auto* b = new SidebarEntryButton(e.icon, translate(e.label), e.danger ? KitTheme::colors().error : kInk, list);
         b->setProperty("tvNavLabel", e.label);
         if (e.kind == SidebarItemKind::route) {
             b->setProperty("tvNavRoute", e.route);
@@ -240,7 +250,7 @@ void DesktopSidebar::refresh()
         m_withMultiDevice = multiDevice;
         rebuildEntries(m_owner);
     }
-    setStyleSheet(QStringLiteral("#desktopSidebar { background: %1; }").arg(KitTheme::isDark() ? "#0B1120" : "#1E293B"));
+    setStyleSheetIfNew(this, sidebarSheet());
 
     const std::optional<Business> active = businessProvider().state().activeBusiness();
     const QString name = frameBusinessName(active);

@@ -20,6 +20,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -164,6 +165,26 @@ TEST_F(PinUnlockScreenTest, TheRightPinFromTheKeyboardOpensTheDashboard)
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
     EXPECT_EQ(s.wrongAttempts(), 0);
     EXPECT_TRUE(authProvider().state().isPinVerified);
+}
+
+// The unlock writes what it keeps (attempts, session, the business) and the home is then built:
+// on one turn of the event loop both would hold the window at once, so the home is built on a
+// later one, after a timer started as the PIN was accepted has had its turn.
+TEST_F(PinUnlockScreenTest, TheHomeIsBuiltOnATurnAfterThePinIsAccepted)
+{
+    signIn();
+    makeScreen();
+    std::optional<QString> routeOnTheNextTurn;
+    auto& auth = authProvider();
+    QObject::connect(&auth, &Notifier::changed, screen.get(), [&] {
+        if (auth.state().isPinVerified && !routeOnTheNextTurn)
+            QTimer::singleShot(0, screen.get(), [&] { routeOnTheNextTurn = location(); });
+    });
+    const QString locked = location();
+    type("1234");
+    ASSERT_TRUE(runUntil([&] { return location() == "/dashboard"; }));
+    ASSERT_TRUE(routeOnTheNextTurn.has_value());
+    EXPECT_EQ(routeOnTheNextTurn->toStdString(), locked.toStdString()) << "the home was built on the turn that accepted the PIN";
 }
 
 TEST_F(PinUnlockScreenTest, HardwareKeys)

@@ -19,10 +19,13 @@
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QSemaphore>
+#include <QtCore/QHash>
 
 #include <array>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -420,6 +423,62 @@ TEST_F(DashboardScreenTest, ADeviceTheOwnerLoggedOutIsSignedOutAndTold)
     QTest::mouseClick(told->findChild<QPushButton*>("deviceLoggedOutOk"), Qt::LeftButton);
     EXPECT_TRUE(test::waitUntil([&] { return !screen->findChild<QDialog*>("deviceLoggedOutDialog"); }));
     EXPECT_EQ(routerProvider().location(), "/login");
+}
+
+// Watches the widgets under one screen: which were moved to another parent while widgets were
+// already in them, and how many times those there from the start were styled again.
+class RestyleWatch : public QObject {
+public:
+    explicit RestyleWatch(QWidget* under) : m_under(under)
+    {
+        for (QWidget* w : under->findChildren<QWidget*>())
+            m_there.insert(w, w);
+        qApp->installEventFilter(this);
+    }
+    ~RestyleWatch() override { qApp->removeEventFilter(this); }
+    QStringList moved;
+    int restyled = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !m_under || (w != m_under && !m_under->isAncestorOf(w)))
+            return false;
+        // A widget made meanwhile is styled as it is made, even at the place of one deleted since.
+        if (event->type() == QEvent::StyleChange && m_there.value(w))
+            ++restyled;
+        if (event->type() == QEvent::ParentChange && w->findChild<QWidget*>())
+            moved << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_under;
+    QHash<QWidget*, QPointer<QWidget>> m_there;
+};
+
+// Every widget under a style sheet is styled again whenever it moves and whenever a sheet over it
+// is set: the desktop home, two hundred widgets and more, is made where it stays, and refreshing
+// the frame and the figures with nothing changed styles none of it again.
+TEST_F(DashboardScreenTest, TheDesktopHomeIsMadeWhereItStaysAndARefreshRestylesNothing)
+{
+    screen = std::make_unique<DashboardScreen>();
+    screen->resize(1366, 768);
+    {
+        RestyleWatch watch(screen.get());
+        screen->show();
+        test::settle();
+        ASSERT_EQ(screen->shown(), DashboardScreen::Shown::desktop);
+        EXPECT_EQ(watch.moved.join(QStringLiteral(", ")).toStdString(), "") << "moved with their widgets in them";
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return homeFiguresProvider(AppContext::current().scope()).state().value.has_value(); }));
+    test::settle();
+    RestyleWatch watch(screen.get());
+    // What the frame and the home hear when a store they follow says it changed.
+    emit businessProvider().changed();
+    emit homeFiguresProvider(AppContext::current().scope()).changed();
+    test::settle();
+    EXPECT_EQ(watch.restyled, 0) << "widgets styled again by a refresh that changed nothing";
 }
 
 TEST_F(DashboardScreenTest, Pictures)
