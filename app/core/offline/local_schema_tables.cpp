@@ -622,6 +622,17 @@ const QHash<QString, QByteArray>& tables()
     "  deleted_at TEXT NOT NULL,\n"
     "  PRIMARY KEY (table_name, record_id)\n"
     ")\n"},
+        // How far the file holds each pulled table's rows of a business, as a point of the
+        // backend's (core/sync/pull_points). Never sent.
+        {QStringLiteral("_pull_points"),
+    "CREATE TABLE IF NOT EXISTS _pull_points (\n"
+    "  table_name TEXT NOT NULL,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  point TEXT NOT NULL,\n"
+    "  asked_at TEXT NOT NULL,\n"
+    "  stamp TEXT NOT NULL,\n"
+    "  PRIMARY KEY (table_name, business_id)\n"
+    ")\n"},
         // The sales vouchers the books refused on this counter, kept until they land; never sent.
         {QStringLiteral("_unbooked_sales"),
     "CREATE TABLE IF NOT EXISTS _unbooked_sales (\n"

@@ -331,7 +331,8 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     if (remote.afterMerge)
         out.then = remote.afterMerge(c, remote.businessId, remote.rows);
     if (!remote.changePoint.isEmpty() && !remote.businessId.isEmpty() && out.kept == 0 && out.refused == 0)
-        pull_points::remember(c, remote.table, remote.businessId, {remote.changePoint, remote.changeAskedAt, remote.stamp});
+        pull_points::remember(c, remote.changePointName.isEmpty() ? remote.table : remote.changePointName, remote.businessId,
+                              {remote.changePoint, remote.changeAskedAt, remote.stamp});
     tx.commit();
     return out;
 }

@@ -37,6 +37,8 @@ struct RemoteRows {
     // stored with the rows, unless a row was kept or refused (its remote version must come again).
     QString changePoint;
     QString changeAskedAt;
+    // The name the point is kept under (empty: the table's).
+    QString changePointName;
 };
 
 struct MergeOutcome {
