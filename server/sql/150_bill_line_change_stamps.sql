@@ -46,9 +46,21 @@ $$;
 REVOKE ALL ON FUNCTION public.tv_bills_of_lines_deleted_since(text, xid8) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION public.tv_bills_of_lines_deleted_since(text, xid8) TO authenticated;
 
+-- What decides which of the business's rows the caller reads: whether it reaches the business,
+-- and a device's role, level and standing. A counter that finds it changed checks which of its
+-- rows it may still hold (a row it may no longer read is never named as changed or deleted).
+CREATE OR REPLACE FUNCTION public.tv_caller_reach(p_business_id text) RETURNS text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+  SELECT md5(concat_ws('|', p_business_id IN (SELECT public.tv_accessible_business_ids()),
+                       (SELECT concat_ws(':', d.role, d.permission_level, d.is_active)
+                          FROM public.device_sessions d WHERE d.id = public.tv_device_session_id())))
+$$;
+REVOKE ALL ON FUNCTION public.tv_caller_reach(text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION public.tv_caller_reach(text) TO authenticated;
+
 -- One answer for a counter's pull of a table from a point: {"rows": the business's rows written
 -- at or after it, or named by id (rows written on the counter since, which the backend may hold
--- otherwise), "deleted": the ids deleted since}. A bill is answered also when its lines changed or
+-- otherwise), "deleted": the ids deleted since, "reach": tv_caller_reach}. A bill is answered also when its lines changed or
 -- went since. Rows as the table's read answers them, under the caller's own row rules; the order
 -- is one of the table's columns (none: unordered).
 CREATE OR REPLACE FUNCTION public.sync_rows_changed_since(p_table text, p_business_id text, p_since text, p_ids jsonb DEFAULT '[]',
@@ -79,7 +91,8 @@ BEGIN
   EXECUTE format('SELECT coalesce(json_agg(t%s), ''[]''::json) FROM public.%I t WHERE t.business_id = $1 '
                  'AND (t.changed_in >= $2 OR t.id::text IN (SELECT jsonb_array_elements_text($3))%s)', v_order, p_table, v_lines)
     INTO v_rows USING p_business_id, p_since::xid8, coalesce(p_ids, '[]'::jsonb);
-  RETURN json_build_object('rows', v_rows, 'deleted', public.sync_deleted_since(p_table, p_business_id, p_since));
+  RETURN json_build_object('rows', v_rows, 'deleted', public.sync_deleted_since(p_table, p_business_id, p_since),
+                           'reach', public.tv_caller_reach(p_business_id));
 END
 $$;
 REVOKE ALL ON FUNCTION public.sync_rows_changed_since(text, text, text, jsonb, text, boolean) FROM PUBLIC;

@@ -633,6 +633,16 @@ const QHash<QString, QByteArray>& tables()
     "  stamp TEXT NOT NULL,\n"
     "  PRIMARY KEY (table_name, business_id)\n"
     ")\n"},
+        // When the file last checked which of a pulled table's rows of a business the backend
+        // still has for this device, and under which reach (core/sync/pull_points). Never sent.
+        {QStringLiteral("_pull_checks"),
+    "CREATE TABLE IF NOT EXISTS _pull_checks (\n"
+    "  table_name TEXT NOT NULL,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  reach TEXT NOT NULL,\n"
+    "  checked_at TEXT NOT NULL,\n"
+    "  PRIMARY KEY (table_name, business_id)\n"
+    ")\n"},
         // The sales vouchers the books refused on this counter, kept until they land; never sent.
         {QStringLiteral("_unbooked_sales"),
     "CREATE TABLE IF NOT EXISTS _unbooked_sales (\n"

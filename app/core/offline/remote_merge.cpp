@@ -304,12 +304,15 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
                 notice(QStringLiteral("Pull notice for %1: ").arg(remote.table), QString::fromUtf8(e.what()));
         }
     }
-    if ((remote.sweepDeleted || sweepSome) && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
+    if ((remote.sweepDeleted || sweepSome || remote.presentIds) && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
         // Rows synced once that the backend no longer has were deleted on another device (or are no
         // longer this device's to read). An answer for some ids speaks for those ids only.
         QByteArray sql = "DELETE FROM " + remote.table.toUtf8() + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status = 'synced')";
         QVariantList binds{remote.businessId};
-        if (!sweepSome) {
+        if (remote.presentIds) {
+            sql += " AND id NOT IN (SELECT value FROM json_each(?))";
+            binds << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*remote.presentIds)).toJson(QJsonDocument::Compact));
+        } else if (!sweepSome) {
             // The rows this merge wrote are the answer's: no list of every id is built. Tested
             // first, so an answer that wrote every row looks up no list at all.
             sql += " AND (" + kUpdated.toUtf8() + " IS NULL OR " + kUpdated.toUtf8() + " <> ?)";

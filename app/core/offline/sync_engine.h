@@ -225,6 +225,9 @@ private:
     // Asks the query (asked: what it names) and merges its answer; true when rows were stored or
     // removed.
     QCoro::Task<bool> fetchAndStore(QString businessId, QString table, BackendQuery query, pull_points::Asked asked);
+    // Asks which of the table's rows of the business the backend has for this device, and sweeps
+    // the synced ones it lacks (the check kept under this reach); true when rows went.
+    QCoro::Task<bool> sweepUnreadable(QString businessId, QString table, QString reach);
     // Merges an answer asked at askedAt, when these records had changes waiting or on their way.
     QCoro::Task<bool> storeAnswer(QString businessId, QString table, QJsonArray rows, pull_points::Asked asked, QSet<QString> changing,
                                   QString askedAt);

@@ -94,7 +94,17 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table, pull_
         if (answer.ok()) {
             asked.changedOnly = true;
             asked.deleted = std::move(answer.value->deleted);
+            const QString reach = answer.value->reach;
             const bool changed = co_await storeAnswer(businessId, table, std::move(answer.value->rows), std::move(asked), changing, askedAt);
+            ensureAlive(self);
+            alive.check();
+            const std::optional<pull_points::Check> last = pull_points::lastCheck(db(), table, businessId);
+            if (pull_points::checkDue(last, reach, Clock::instance().now())) {
+                const bool swept = co_await sweepUnreadable(businessId, table, reach);
+                co_return changed || swept;
+            }
+            if (!last || last->reach.isEmpty())
+                pull_points::rememberCheck(db(), table, businessId, {reach, last ? last->at : Clock::instance().now()});
             co_return changed;
         }
         if (!pull_points::keepsNoChanges(*answer.error)) {
@@ -109,6 +119,46 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table, pull_
         q.order(spec.pullOrderColumn, spec.pullAscending);
     const bool changed = co_await fetchAndStore(businessId, table, std::move(q), std::move(asked));
     co_return changed;
+}
+
+QCoro::Task<bool> SyncEngine::sweepUnreadable(QString businessId, QString table, QString reach)
+{
+    const QPointer<SyncEngine> self(this);
+    const ContextAlive alive = ContextAlive::take();
+    const QSet<QString> changing = SyncQueue::recordsWithChanges(db(), table);
+    const QString askedAt = utcNowText();
+    const QDateTime checkedAt = Clock::instance().now();
+    BackendQuery q = backend().from(table);
+    q.select(QStringLiteral("id")).eq(QStringLiteral("business_id"), businessId);
+    const auto answer = co_await q.execute();
+    ensureAlive(self);
+    alive.check();
+    if (!answer.ok()) {
+        notice(QStringLiteral("Pull error for %1: ").arg(table), answer.errorText());
+        co_return false;
+    }
+    RemoteRows remote;
+    remote.table = table;
+    remote.businessId = businessId;
+    QStringList present;
+    present.reserve(answer.value->size());
+    for (const QJsonValue& row : *answer.value)
+        present << row.toObject().value(QLatin1String("id")).toVariant().toString();
+    remote.presentIds = std::move(present);
+    remote.changingWhenAsked = QStringList(changing.begin(), changing.end());
+    remote.askedAt = askedAt;
+    MergeOutcome swept;
+    try {
+        swept = co_await DatabaseWorker::merge(database(), std::move(remote));
+        ensureAlive(self);
+    } catch (const std::exception& e) {
+        ensureAlive(self);
+        notice(QStringLiteral("Pull error for %1: ").arg(table), QString::fromUtf8(e.what()));
+        co_return false;
+    }
+    alive.check();
+    pull_points::rememberCheck(db(), table, businessId, {reach, checkedAt});
+    co_return swept.swept > 0;
 }
 
 QCoro::Task<bool> SyncEngine::pullRowsById(QString businessId, QString table, QStringList ids)
@@ -170,6 +220,9 @@ QCoro::Task<bool> SyncEngine::storeAnswer(QString businessId, QString table, QJs
         co_return false;
     }
     alive.check();
+    // A whole answer held every row this device may read: it checked them all.
+    if (whole)
+        pull_points::rememberCheck(db(), table, businessId, {QString(), Clock::instance().now()});
     announcePulled(m_context, merged);
     co_return merged.stored > 0 || merged.swept > 0;
 }

@@ -57,7 +57,7 @@ QCoro::Task<BackendResult<Changes>> changedSince(BackendClient& backend, QString
     const QJsonObject got = answer.value.value_or(QJsonValue()).toObject();
     if (!got.value(QLatin1String("rows")).isArray() || !got.value(QLatin1String("deleted")).isArray())
         co_return BackendResult<Changes>::failure(BackendError::local(QStringLiteral("The changed rows of %1 came without their lists").arg(table)));
-    Changes changes{got.value(QLatin1String("rows")).toArray(), {}};
+    Changes changes{got.value(QLatin1String("rows")).toArray(), {}, got.value(QLatin1String("reach")).toString()};
     for (const QJsonValue& id : got.value(QLatin1String("deleted")).toArray())
         changes.deleted << id.toString();
     co_return BackendResult<Changes>::success(std::move(changes));
@@ -100,6 +100,31 @@ std::optional<QStringList> writtenHereSince(SqliteConnection& c, const QString& 
     if (ids.size() > limit)
         return std::nullopt;
     return ids;
+}
+
+std::optional<Check> lastCheck(SqliteConnection& c, const QString& table, const QString& businessId)
+{
+    const QVariantMap found =
+        c.query("SELECT reach, checked_at FROM _pull_checks WHERE table_name = ? AND business_id = ?", {table, businessId}).value(0);
+    const QDateTime at = QDateTime::fromString(found.value(QStringLiteral("checked_at")).toString(), Qt::ISODateWithMs);
+    if (!at.isValid())
+        return std::nullopt;
+    return Check{found.value(QStringLiteral("reach")).toString(), at};
+}
+
+bool checkDue(const std::optional<Check>& last, const QString& reach, const QDateTime& now)
+{
+    if (!last)
+        return false;
+    if (last->at.secsTo(now) >= 24 * 60 * 60 || last->at > now)
+        return true;
+    return !last->reach.isEmpty() && last->reach != reach;
+}
+
+void rememberCheck(SqliteConnection& c, const QString& table, const QString& businessId, const Check& check)
+{
+    c.run("INSERT OR REPLACE INTO _pull_checks (table_name, business_id, reach, checked_at) VALUES (?, ?, ?, ?)",
+          {table, businessId, check.reach, check.at.toUTC().toString(Qt::ISODateWithMs)});
 }
 
 void remember(SqliteConnection& c, const QString& name, const QString& businessId, const Since& point)

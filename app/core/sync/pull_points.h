@@ -6,6 +6,7 @@
 // whose movement the backend refused moved the stock here only), so they are asked for again by id.
 #include "core/backend/backend_result.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -41,6 +42,9 @@ struct Changes {
     QJsonArray rows;
     // The ids of the rows deleted since.
     QStringList deleted;
+    // What decides which rows the caller may read (a digest): when it changed since the table's
+    // last check, rows this file holds may no longer be the caller's to read.
+    QString reach;
 };
 // One request: the rows the table's pull asks for from the point (plus those ids) and the ids
 // deleted since, under the caller's own row rules.
@@ -82,6 +86,19 @@ struct Asked {
     // The name the point is kept under (empty: the table's).
     QString pointName;
 };
+
+// When the file last checked which of the table's rows of the business the backend still has for
+// it (a whole pull checks too), and the reach it checked under (empty: not known, taken from the
+// next answer). A changed-only pull never names a row the caller may no longer read: the check
+// sweeps them, when the reach changed, and once a day. None kept yet (a file from before checks
+// were kept): the next answer's reach is taken, and the day counted from then.
+struct Check {
+    QString reach;
+    QDateTime at;
+};
+std::optional<Check> lastCheck(SqliteConnection& c, const QString& table, const QString& businessId);
+bool checkDue(const std::optional<Check>& last, const QString& reach, const QDateTime& now);
+void rememberCheck(SqliteConnection& c, const QString& table, const QString& businessId, const Check& check);
 
 // Stores the point under its name (a table's) for the business (inside the caller's transaction).
 void remember(SqliteConnection& c, const QString& name, const QString& businessId, const Since& point);
