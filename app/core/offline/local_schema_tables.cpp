@@ -843,6 +843,17 @@ const QHash<QString, QByteArray>& indexes()
         // A party's feed finds the entries of its groups.
         {QStringLiteral("idx_ledger_parts_group"), "CREATE INDEX IF NOT EXISTS idx_ledger_parts_group ON _ledger_parts(group_id)"},
         {QStringLiteral("idx_stock_movements_product"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_product ON stock_movements(business_id, product_id, moved_at)"},
+        // A pull's merge leaves the rows with a change of this PC's waiting (remote_merge's
+        // pendingRowsSql): found among the few pending rows, not the business's every row.
+        {QStringLiteral("idx_cash_entries_pending"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_pending ON cash_entries(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_customers_pending"), "CREATE INDEX IF NOT EXISTS idx_customers_pending ON customers(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_invoices_pending"), "CREATE INDEX IF NOT EXISTS idx_invoices_pending ON invoices(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_products_pending"), "CREATE INDEX IF NOT EXISTS idx_products_pending ON products(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_stock_movements_pending"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_pending ON stock_movements(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_transactions_pending"), "CREATE INDEX IF NOT EXISTS idx_transactions_pending ON transactions(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_vouchers_pending"), "CREATE INDEX IF NOT EXISTS idx_vouchers_pending ON vouchers(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_voucher_entries_pending"), "CREATE INDEX IF NOT EXISTS idx_voucher_entries_pending ON voucher_entries(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_voucher_items_pending"), "CREATE INDEX IF NOT EXISTS idx_voucher_items_pending ON voucher_items(business_id) WHERE _sync_status LIKE 'pending_%'"},
         // The history newest first, and its length counted from the index alone: it holds only
         // the movements the history lists, so neither reads the table.
         {QStringLiteral("idx_stock_movements_moved"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_moved ON stock_movements(business_id, moved_at) "

@@ -223,6 +223,16 @@ void rememberDeletedHere(SqliteConnection& c, const QString& table, const QStrin
     c.run("DELETE FROM _deleted_here WHERE deleted_at < ?", {now.addDays(-1).toString(Qt::ISODateWithMs)});
 }
 
+QByteArray pendingRowsSql(SqliteConnection& c, const QString& table, bool ofBusiness)
+{
+    // Without statistics the planner may take another index led by business_id (a bill's number),
+    // which reads every row of the business: the pending rows' own index is named.
+    const QString index = QStringLiteral("idx_%1_pending").arg(table);
+    const bool indexed = ofBusiness && c.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {index}).toInt() == 1;
+    return "SELECT id FROM " + table.toUtf8() + (indexed ? " INDEXED BY " + index.toUtf8() : QByteArray()) + " WHERE "
+        + (ofBusiness ? "business_id = ? AND " : "") + "_sync_status LIKE 'pending_%'";
+}
+
 MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
 {
     const QStringList layout = c.columns(remote.table);
@@ -240,9 +250,7 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     // Those of the answer's business are found by its index, not by reading the whole table; one
     // of another business the answer names after all is left alone by the statement itself.
     const bool ofBusiness = !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"));
-    const QByteArray pendingSql = "SELECT id FROM " + remote.table.toUtf8() + " WHERE " + (ofBusiness ? "business_id = ? AND " : "")
-        + "_sync_status LIKE 'pending_%'";
-    for (const QVariantMap& r : c.query(pendingSql, ofBusiness ? QVariantList{remote.businessId} : QVariantList{}))
+    for (const QVariantMap& r : c.query(pendingRowsSql(c, remote.table, ofBusiness), ofBusiness ? QVariantList{remote.businessId} : QVariantList{}))
         kept.insert(r.value(QStringLiteral("id")).toString());
     for (const QVariantMap& r : c.query("SELECT record_id FROM _deleted_here WHERE table_name = ?", {remote.table}))
         kept.insert(r.value(QStringLiteral("record_id")).toString());

@@ -64,6 +64,10 @@ struct MergeOutcome {
 // (short of a thousand merges within one millisecond).
 QString mergeStamp();
 
+// The ids of the table's rows marked pending (of one business, bound first, when ofBusiness):
+// the merge leaves them. The big tables answer it from their partial index of pending rows.
+QByteArray pendingRowsSql(SqliteConnection& c, const QString& table, bool ofBusiness);
+
 // The rows of one answer for the table, described by its spec and prepared by its pull hook
 // (on the GUI thread).
 RemoteRows remoteRowsFor(AppContext& context, const TableSpec& spec, QJsonArray rows, const QString& businessId, bool sweepDeleted);
