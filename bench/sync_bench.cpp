@@ -1,9 +1,9 @@
 // The sync engine through talvoro-backend against the same work done directly: pushing 10,000 and
 // 100,000 queued changes (vs one libpq statement inserting the same rows into the same PostgreSQL),
 // pushing 10,000 queued edits of rows the backend has (vs one direct UPDATE of as many rows) and
-// merging a 50,000-row pull into rows not yet stored and into rows already stored (vs a raw sqlite3
-// one-transaction upsert of the same columns, into a file of the same schema holding the same other
-// rows), with
+// merging a 50,000-row pull into rows not yet stored, rows stored as answered and rows stored
+// otherwise (vs a raw sqlite3 one-transaction upsert of the same columns that leaves a row holding
+// the answer's values as it is, into a file of the same schema holding the same other rows), with
 // the GUI thread's longest stall while a pull runs. Connectivity is set as the running app sets
 // it; subject and baseline take turns in one process. Prints the ratios beside their goals, and no
 // figure for work that failed (it stops with the reason instead).
@@ -85,8 +85,8 @@ bool insertDirect(PGconn* pg, const QByteArray& json)
 }
 
 // The raw merge: the answer's rows bound straight from their JSON values into one prepared upsert
-// of the columns the local table has (each row inserted, or its stored one updated in place), in
-// one transaction.
+// of the columns the local table has (each row inserted, or its stored one updated in place unless
+// it holds the answer's values already, as the merge leaves such a row), in one transaction.
 void rawMerge(RawFile& raw, const QJsonArray& rows, const QStringList& layout, const QString& stamp)
 {
     QStringList columns;
@@ -94,13 +94,18 @@ void rawMerge(RawFile& raw, const QJsonArray& rows, const QStringList& layout, c
     for (auto it = first.begin(); it != first.end(); ++it)
         if (layout.contains(it.key()) && !it.key().startsWith('_'))
             columns << it.key();
-    QStringList marks, sets;
+    QStringList marks, sets, held, answered;
     marks.fill("?", columns.size() + 2);
     for (const QString& c : columns + QStringList{"_sync_status", "_local_updated_at"})
         if (c != "id")
             sets << c + " = excluded." + c;
+    for (const QString& c : columns + QStringList{"_sync_status"}) {
+        held << "customers." + c;
+        answered << "excluded." + c;
+    }
     sqlite3_stmt* s = raw.prepare(("INSERT INTO customers (" + columns.join(", ") + ", _sync_status, _local_updated_at) VALUES (" + marks.join(", ")
-                                   + ") ON CONFLICT(id) DO UPDATE SET " + sets.join(", "))
+                                   + ") ON CONFLICT(id) DO UPDATE SET " + sets.join(", ") + " WHERE (" + held.join(", ") + ") IS NOT ("
+                                   + answered.join(", ") + ")")
                                       .toUtf8());
     const QByteArray stampText = stamp.toUtf8();
     raw.exec("BEGIN IMMEDIATE");
@@ -311,22 +316,33 @@ int main(int argc, char** argv)
     const QStringList layout = OfflineDatabase::instance().connection().columns("customers");
     double rawUpsertMs = 0;
     std::printf("the answer of %d rows through BackendClient: %.0f ms, GUI thread's longest stall %.1f ms\n", kPullRows, fetchMs, fetchStall);
-    // Rows the file does not have yet (each round starts without them, untimed) and rows it has
-    // already (the same answer again): the goal holds whether the rows exist, so the lower counts.
-    const auto applyRounds = [&](bool fresh) {
+    // Rows the file does not have yet (each round starts without them, untimed), rows it has
+    // already as answered (the same answer again) and rows it holds otherwise (each round's answer
+    // edits every row): the goal holds whether the rows exist, so the lowest counts.
+    enum class Held { none, asAnswered, otherwise };
+    QJsonArray edited;
+    for (const QJsonValue& v : pulled) {
+        QJsonObject row = v.toObject();
+        row.insert("name", row.value("name").toString() + " (edited)");
+        edited.append(row);
+    }
+    const auto applyRounds = [&](Held held) {
+        int rawTurn = 0, mergeTurn = 0;
+        const auto answerFor = [&](int& turn) -> const QJsonArray& { return held == Held::otherwise && turn++ % 2 == 0 ? edited : pulled; };
         return runAlternating(
             kMergeRounds,
             [&](Rounds& r) {
-                if (fresh)
+                if (held == Held::none)
                     deleteRowsOf(raw, pullBusiness);
-                r.time("merge", [&] { rawMerge(raw, pulled, layout, utcNowText()); });
+                const QJsonArray& rows = answerFor(rawTurn);
+                r.time("merge", [&] { rawMerge(raw, rows, layout, utcNowText()); });
             },
             [&](Rounds& r) {
-                if (fresh)
+                if (held == Held::none)
                     OfflineDatabase::instance().connection().run("DELETE FROM customers WHERE business_id = ?", {pullBusiness});
                 RemoteRows remote;
                 remote.table = "customers";
-                remote.rows = pulled;
+                remote.rows = answerFor(mergeTurn);
                 remote.businessId = pullBusiness;
                 remote.sweepDeleted = true;
                 remote.rule = spec.merge;
@@ -337,8 +353,8 @@ int main(int argc, char** argv)
             });
     };
     double lowest = 1e9;
-    for (const bool fresh : {true, false}) {
-        auto [rawRounds, mergeRounds] = applyRounds(fresh);
+    for (const Held held : {Held::none, Held::asAnswered, Held::otherwise}) {
+        auto [rawRounds, mergeRounds] = applyRounds(held);
         if (localCount(pullBusiness) != kPullRows) {
             std::printf("FAILED: the merge stored %d of %d rows; no more figures\n", localCount(pullBusiness), kPullRows);
             return 1;
@@ -346,14 +362,15 @@ int main(int argc, char** argv)
         const Spread merge = mergeRounds.spread("merge"), rawUpsert = rawRounds.spread("merge");
         const double share = 100.0 * rawUpsert.median / merge.median;
         lowest = std::min(lowest, share);
-        std::printf("apply of a %d-row pull, %s (DatabaseWorker::merge): %s vs a raw prepared upsert into the same table and rows %s: %.0f%% of raw throughput\n", kPullRows,
-                    fresh ? "rows not yet stored" : "rows already stored", describe(merge).c_str(), describe(rawUpsert).c_str(), share);
+        const char* what = held == Held::none ? "rows not yet stored" : held == Held::asAnswered ? "rows already stored as answered" : "rows stored, every one edited";
+        std::printf("apply of a %d-row pull, %s (DatabaseWorker::merge): %s vs a raw prepared upsert into the same table and rows %s: %.0f%% of raw throughput (goal \u2265 80%%)\n",
+                    kPullRows, what, describe(merge).c_str(), describe(rawUpsert).c_str(), share);
         std::printf("GUI thread's longest stall during that merge: %s (goal < 50 ms; a tick every 4 ms)\n",
                     describe(mergeRounds.spread("stall")).c_str());
-        if (!fresh)
+        if (held == Held::asAnswered)
             rawUpsertMs = rawUpsert.median;
     }
-    std::printf("apply of a %d-row pull, the lower of the two: %.0f%% of raw throughput (goal \u2265 80%%, whether the rows exist or not)\n", kPullRows,
+    std::printf("apply of a %d-row pull, the lowest of the three: %.0f%% of raw throughput (goal \u2265 80%%, whether the rows exist or not)\n", kPullRows,
                 lowest);
 
     // The whole pull as the engine runs it (request, answer, merge of every pulled table).

@@ -13,6 +13,8 @@
 #include "support/backend_harness.h"
 #include "support/test_app.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QUuid>
 
@@ -102,6 +104,47 @@ TEST_F(SyncChangedRowsPullTest, ThePullAfterTheFirstBringsOnlyWhatChangedOrWent)
         EXPECT_EQ(nameHere(ids[0]), k.firstRowHere) << k.name;
         EXPECT_EQ(nameHere(ids[1]), "Here") << k.name << ": a row not written on the backend is not sent again";
         EXPECT_EQ(nameHere(ids[2]), "Here") << k.name << ": a row not written on the backend is not sent again";
+    }
+}
+
+// The one request of a changed-rows pull answers the rows and the deleted ids of the caller's own
+// business only, and refuses a table that keeps no stamps or an order by a column it lacks.
+TEST_F(SyncChangedRowsPullTest, TheChangedRowsAnswerHoldsOnlyWhatTheCallerMayRead)
+{
+    if (!harness)
+        GTEST_SKIP();
+    const QStringList ids = pulledShop();
+    harness->sql(QStringLiteral("DELETE FROM customers WHERE id = '%1'").arg(ids[0]));
+    const QString other = newId(), theirs = newId();
+    harness->sql(QStringLiteral("INSERT INTO businesses (id, owner_id, name) VALUES ('%1', '%2', 'Not yours')").arg(other, newId()));
+    for (const QString& id : {theirs, newId()})
+        harness->sql(QStringLiteral("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('%1', '%2', 'Theirs', '0300')").arg(id, other));
+    harness->sql(QStringLiteral("DELETE FROM customers WHERE id = '%1'").arg(theirs));
+    struct Case {
+        const char* name;
+        QString table, businessId, order;
+        int rows, deleted;
+        const char* refusal; // the error code, or empty when answered
+    };
+    const Case cases[] = {
+        {"the caller's business", "customers", business, "name", 2, 1, ""},
+        {"another owner's business", "customers", other, "", 0, 0, ""},
+        {"a table that keeps no stamps", "businesses", business, "", 0, 0, "22023"},
+        {"an order by a column the table lacks", "customers", business, "no_such_column", 0, 0, "22023"},
+    };
+    for (const Case& k : cases) {
+        QJsonObject params{{"p_table", k.table}, {"p_business_id", k.businessId}, {"p_since", "1"}, {"p_ids", QJsonArray()}};
+        if (!k.order.isEmpty())
+            params.insert("p_order", k.order);
+        const BackendResult<QJsonValue> answer = test::run(BackendClient::instance().rpc("sync_rows_changed_since", params));
+        if (*k.refusal) {
+            EXPECT_EQ(answer.ok() ? std::string("answered") : answer.error->code.toStdString(), k.refusal) << k.name;
+            continue;
+        }
+        ASSERT_TRUE(answer.ok()) << k.name << ": " << answer.errorText().toStdString();
+        const QJsonObject got = answer.value->toObject();
+        EXPECT_EQ(got.value("rows").toArray().size(), k.rows) << k.name;
+        EXPECT_EQ(got.value("deleted").toArray().size(), k.deleted) << k.name;
     }
 }
 

@@ -622,6 +622,27 @@ const QHash<QString, QByteArray>& tables()
     "  deleted_at TEXT NOT NULL,\n"
     "  PRIMARY KEY (table_name, record_id)\n"
     ")\n"},
+        // How far the file holds each pulled table's rows of a business, as a point of the
+        // backend's (core/sync/pull_points). Never sent.
+        {QStringLiteral("_pull_points"),
+    "CREATE TABLE IF NOT EXISTS _pull_points (\n"
+    "  table_name TEXT NOT NULL,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  point TEXT NOT NULL,\n"
+    "  asked_at TEXT NOT NULL,\n"
+    "  stamp TEXT NOT NULL,\n"
+    "  PRIMARY KEY (table_name, business_id)\n"
+    ")\n"},
+        // When the file last checked which of a pulled table's rows of a business the backend
+        // still has for this device, and under which reach (core/sync/pull_points). Never sent.
+        {QStringLiteral("_pull_checks"),
+    "CREATE TABLE IF NOT EXISTS _pull_checks (\n"
+    "  table_name TEXT NOT NULL,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  reach TEXT NOT NULL,\n"
+    "  checked_at TEXT NOT NULL,\n"
+    "  PRIMARY KEY (table_name, business_id)\n"
+    ")\n"},
         // The sales vouchers the books refused on this counter, kept until they land; never sent.
         {QStringLiteral("_unbooked_sales"),
     "CREATE TABLE IF NOT EXISTS _unbooked_sales (\n"
@@ -822,6 +843,17 @@ const QHash<QString, QByteArray>& indexes()
         // A party's feed finds the entries of its groups.
         {QStringLiteral("idx_ledger_parts_group"), "CREATE INDEX IF NOT EXISTS idx_ledger_parts_group ON _ledger_parts(group_id)"},
         {QStringLiteral("idx_stock_movements_product"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_product ON stock_movements(business_id, product_id, moved_at)"},
+        // A pull's merge leaves the rows with a change of this PC's waiting (remote_merge's
+        // pendingRowsSql): found among the few pending rows, not the business's every row.
+        {QStringLiteral("idx_cash_entries_pending"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_pending ON cash_entries(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_customers_pending"), "CREATE INDEX IF NOT EXISTS idx_customers_pending ON customers(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_invoices_pending"), "CREATE INDEX IF NOT EXISTS idx_invoices_pending ON invoices(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_products_pending"), "CREATE INDEX IF NOT EXISTS idx_products_pending ON products(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_stock_movements_pending"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_pending ON stock_movements(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_transactions_pending"), "CREATE INDEX IF NOT EXISTS idx_transactions_pending ON transactions(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_vouchers_pending"), "CREATE INDEX IF NOT EXISTS idx_vouchers_pending ON vouchers(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_voucher_entries_pending"), "CREATE INDEX IF NOT EXISTS idx_voucher_entries_pending ON voucher_entries(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_voucher_items_pending"), "CREATE INDEX IF NOT EXISTS idx_voucher_items_pending ON voucher_items(business_id) WHERE _sync_status LIKE 'pending_%'"},
         // The history newest first, and its length counted from the index alone: it holds only
         // the movements the history lists, so neither reads the table.
         {QStringLiteral("idx_stock_movements_moved"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_moved ON stock_movements(business_id, moved_at) "

@@ -223,6 +223,16 @@ void rememberDeletedHere(SqliteConnection& c, const QString& table, const QStrin
     c.run("DELETE FROM _deleted_here WHERE deleted_at < ?", {now.addDays(-1).toString(Qt::ISODateWithMs)});
 }
 
+QByteArray pendingRowsSql(SqliteConnection& c, const QString& table, bool ofBusiness)
+{
+    // Without statistics the planner may take another index led by business_id (a bill's number),
+    // which reads every row of the business: the pending rows' own index is named.
+    const QString index = QStringLiteral("idx_%1_pending").arg(table);
+    const bool indexed = ofBusiness && c.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {index}).toInt() == 1;
+    return "SELECT id FROM " + table.toUtf8() + (indexed ? " INDEXED BY " + index.toUtf8() : QByteArray()) + " WHERE "
+        + (ofBusiness ? "business_id = ? AND " : "") + "_sync_status LIKE 'pending_%'";
+}
+
 MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
 {
     const QStringList layout = c.columns(remote.table);
@@ -240,9 +250,7 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     // Those of the answer's business are found by its index, not by reading the whole table; one
     // of another business the answer names after all is left alone by the statement itself.
     const bool ofBusiness = !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"));
-    const QByteArray pendingSql = "SELECT id FROM " + remote.table.toUtf8() + " WHERE " + (ofBusiness ? "business_id = ? AND " : "")
-        + "_sync_status LIKE 'pending_%'";
-    for (const QVariantMap& r : c.query(pendingSql, ofBusiness ? QVariantList{remote.businessId} : QVariantList{}))
+    for (const QVariantMap& r : c.query(pendingRowsSql(c, remote.table, ofBusiness), ofBusiness ? QVariantList{remote.businessId} : QVariantList{}))
         kept.insert(r.value(QStringLiteral("id")).toString());
     for (const QVariantMap& r : c.query("SELECT record_id FROM _deleted_here WHERE table_name = ?", {remote.table}))
         kept.insert(r.value(QStringLiteral("record_id")).toString());
@@ -304,12 +312,15 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
                 notice(QStringLiteral("Pull notice for %1: ").arg(remote.table), QString::fromUtf8(e.what()));
         }
     }
-    if ((remote.sweepDeleted || sweepSome) && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
+    if ((remote.sweepDeleted || sweepSome || remote.presentIds) && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
         // Rows synced once that the backend no longer has were deleted on another device (or are no
         // longer this device's to read). An answer for some ids speaks for those ids only.
         QByteArray sql = "DELETE FROM " + remote.table.toUtf8() + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status = 'synced')";
         QVariantList binds{remote.businessId};
-        if (!sweepSome) {
+        if (remote.presentIds) {
+            sql += " AND id NOT IN (SELECT value FROM json_each(?))";
+            binds << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*remote.presentIds)).toJson(QJsonDocument::Compact));
+        } else if (!sweepSome) {
             // The rows this merge wrote are the answer's: no list of every id is built. Tested
             // first, so an answer that wrote every row looks up no list at all.
             sql += " AND (" + kUpdated.toUtf8() + " IS NULL OR " + kUpdated.toUtf8() + " <> ?)";
@@ -331,7 +342,8 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     if (remote.afterMerge)
         out.then = remote.afterMerge(c, remote.businessId, remote.rows);
     if (!remote.changePoint.isEmpty() && !remote.businessId.isEmpty() && out.kept == 0 && out.refused == 0)
-        pull_points::remember(c, remote.table, remote.businessId, {remote.changePoint, remote.changeAskedAt, remote.stamp});
+        pull_points::remember(c, remote.changePointName.isEmpty() ? remote.table : remote.changePointName, remote.businessId,
+                              {remote.changePoint, remote.changeAskedAt, remote.stamp});
     tx.commit();
     return out;
 }

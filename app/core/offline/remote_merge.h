@@ -8,6 +8,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace tv {
 
 class AppContext;
@@ -21,6 +23,9 @@ struct RemoteRows {
     bool sweepDeleted = false;
     // Rows asked for by id: those the answer lacks are swept as above, and no other row.
     QStringList sweepIds;
+    // A check of which rows the business has on the backend (for this device to read): its
+    // synced rows of other ids are swept. Set alone, with no rows.
+    std::optional<QStringList> presentIds;
     // Records with a change waiting or on its way when the request was sent: the answer may
     // predate that change reaching the backend, so none of them is swept.
     QStringList changingWhenAsked;
@@ -37,6 +42,8 @@ struct RemoteRows {
     // stored with the rows, unless a row was kept or refused (its remote version must come again).
     QString changePoint;
     QString changeAskedAt;
+    // The name the point is kept under (empty: the table's).
+    QString changePointName;
 };
 
 struct MergeOutcome {
@@ -56,6 +63,10 @@ struct MergeOutcome {
 // The time for a merge's stored rows, told apart from the stamps of other merges of this process
 // (short of a thousand merges within one millisecond).
 QString mergeStamp();
+
+// The ids of the table's rows marked pending (of one business, bound first, when ofBusiness):
+// the merge leaves them. The big tables answer it from their partial index of pending rows.
+QByteArray pendingRowsSql(SqliteConnection& c, const QString& table, bool ofBusiness);
 
 // The rows of one answer for the table, described by its spec and prepared by its pull hook
 // (on the GUI thread).

@@ -26,6 +26,7 @@ class Settled;
 }
 namespace pull_points {
 struct Asked;
+struct Round;
 }
 class AppContext;
 class BackendClient;
@@ -214,13 +215,22 @@ private:
     bool dueForRetry(const SyncQueueItem& item) const;
     void setStatus(SyncStatus s);
     void publishCount();
-    QCoro::Task<bool> pullTable(QString businessId, QString table);
+    // One table of a pull round (its point empty: the backend keeps none).
+    QCoro::Task<bool> pullTable(QString businessId, QString table, pull_points::Round round);
+    // How long a pull waits for the backend's point, or for a table's changed rows.
+    static constexpr std::chrono::seconds kChangeAskLimit{15};
     // The rows named by live change notices, fetched by id and merged.
     QCoro::Task<> pullChangedRows();
     QCoro::Task<bool> pullRowsById(QString businessId, QString table, QStringList ids);
     // Asks the query (asked: what it names) and merges its answer; true when rows were stored or
     // removed.
     QCoro::Task<bool> fetchAndStore(QString businessId, QString table, BackendQuery query, pull_points::Asked asked);
+    // Asks which of the table's rows of the business the backend has for this device, and sweeps
+    // the synced ones it lacks (the check kept under this reach); true when rows went.
+    QCoro::Task<bool> sweepUnreadable(QString businessId, QString table, QString reach);
+    // Merges an answer asked at askedAt, when these records had changes waiting or on their way.
+    QCoro::Task<bool> storeAnswer(QString businessId, QString table, QJsonArray rows, pull_points::Asked asked, QSet<QString> changing,
+                                  QString askedAt);
     void onSessionStarted();
     void onRowChange(const QJsonObject& change);
     // A change this PC sent comes back as a row notice of its own: that one notice needs no pull

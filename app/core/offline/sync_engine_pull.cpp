@@ -18,6 +18,7 @@
 
 namespace tv {
 
+
 QCoro::Task<> SyncEngine::pullRemoteChanges(QString businessId, bool force)
 {
     try {
@@ -43,10 +44,14 @@ QCoro::Task<> SyncEngine::pullAll(QString businessId, bool force)
         ensureAlive(self);
         notice(QStringLiteral("Pull notice for the mirror: "), QString::fromUtf8(e.what()));
     }
+    // One point for the round, asked before any table is read: every answer below is read after
+    // it, so each table asks from there next time and misses no write.
+    const pull_points::Round round = co_await pull_points::startRound(backend(), kChangeAskLimit);
+    ensureAlive(self);
     QStringList arrived;
     for (const TableSpec* spec : TableSpecs::pulled()) {
         const QString table = spec->name;
-        if (co_await pullTable(businessId, table))
+        if (co_await pullTable(businessId, table, round))
             arrived.append(table);
         ensureAlive(self);
     }
@@ -56,52 +61,104 @@ QCoro::Task<> SyncEngine::pullAll(QString businessId, bool force)
         emit rowsPulled(businessId, arrived);
 }
 
-QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
+QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table, pull_points::Round round)
 {
     const QPointer<SyncEngine> self(this);
     const ContextAlive alive = ContextAlive::take();
     // Only the rows written on the backend since the point the file's last answer was read after,
     // those written here since (the backend may not have taken them as they are here), and the
-    // ids deleted since; every row when the file holds no point, or the backend keeps none.
-    // More than this many asked by id cost a longer address than all of them cost rows.
+    // ids deleted since, in one request; every row when the file holds no point, or the backend
+    // keeps none. More than this many asked by id cost more than all of them.
     constexpr int kAskedByIdAtMost = 100;
-    constexpr std::chrono::seconds kAskLimit{15};
+    const TableSpec& spec = TableSpecs::of(table);
     pull_points::Asked asked;
-    asked.askedAt = utcNowText();
-    asked.point = co_await pull_points::ask(backend(), kAskLimit);
-    ensureAlive(self);
-    alive.check();
+    asked.point = std::move(round.point);
+    asked.askedAt = std::move(round.askedAt);
     // A table whose lines (not pulled themselves) its after-merge step fetches for the rows pulled
-    // is pulled whole: a line written on the backend leaves its parent's stamp as it was.
+    // is answered also for the rows whose lines changed; its points are kept under a name of their
+    // own, so none taken while it was pulled whole (lines then carried no stamp) is asked from.
     const bool linesFollow = !TableSpecs::matching([&table](const TableSpec& s) { return !s.pulled && s.parentTable == table; }).isEmpty();
-    std::optional<pull_points::Since> since;
-    if (!linesFollow)
-        since = pull_points::since(db(), table, businessId, asked.point);
+    if (linesFollow)
+        asked.pointName = table + QStringLiteral(" with lines");
+    std::optional<pull_points::Since> since = pull_points::since(db(), table, businessId, asked.point, asked.pointName);
     std::optional<QStringList> writtenHere;
     if (since && !(writtenHere = pull_points::writtenHereSince(db(), table, businessId, *since, kAskedByIdAtMost)))
         since.reset();
-    std::optional<QStringList> deleted;
     if (since) {
-        deleted = co_await pull_points::deletedSince(backend(), table, businessId, since->point, kAskLimit);
+        const QSet<QString> changing = SyncQueue::recordsWithChanges(db(), table);
+        const QString askedAt = utcNowText();
+        BackendResult<pull_points::Changes> answer = co_await pull_points::changedSince(
+            backend(), table, businessId, since->point, *writtenHere, spec.pullOrderColumn, spec.pullAscending, kChangeAskLimit);
         ensureAlive(self);
         alive.check();
+        if (answer.ok()) {
+            asked.changedOnly = true;
+            asked.deleted = std::move(answer.value->deleted);
+            const QString reach = answer.value->reach;
+            const bool changed = co_await storeAnswer(businessId, table, std::move(answer.value->rows), std::move(asked), changing, askedAt);
+            ensureAlive(self);
+            alive.check();
+            const std::optional<pull_points::Check> last = pull_points::lastCheck(db(), table, businessId);
+            if (pull_points::checkDue(last, reach, Clock::instance().now())) {
+                const bool swept = co_await sweepUnreadable(businessId, table, reach);
+                co_return changed || swept;
+            }
+            if (!last || last->reach.isEmpty())
+                pull_points::rememberCheck(db(), table, businessId, {reach, last ? last->at : Clock::instance().now()});
+            co_return changed;
+        }
+        if (!pull_points::keepsNoChanges(*answer.error)) {
+            // A failed request touches nothing; the next round asks again from the same point.
+            notice(QStringLiteral("Pull error for %1: ").arg(table), answer.errorText());
+            co_return false;
+        }
     }
-    const TableSpec& spec = TableSpecs::of(table);
     BackendQuery q = backend().from(table);
     q.select(QStringLiteral("*")).eq(QStringLiteral("business_id"), businessId);
-    if (deleted) {
-        asked.changedOnly = true;
-        asked.deleted = std::move(*deleted);
-        if (writtenHere->isEmpty())
-            q.gte(QStringLiteral("changed_in"), since->point);
-        else
-            q.anyOf({BackendFilter::gte(QStringLiteral("changed_in"), since->point),
-                     BackendFilter::in(QStringLiteral("id"), QVariantList(writtenHere->cbegin(), writtenHere->cend()))});
-    }
     if (!spec.pullOrderColumn.isEmpty())
         q.order(spec.pullOrderColumn, spec.pullAscending);
     const bool changed = co_await fetchAndStore(businessId, table, std::move(q), std::move(asked));
     co_return changed;
+}
+
+QCoro::Task<bool> SyncEngine::sweepUnreadable(QString businessId, QString table, QString reach)
+{
+    const QPointer<SyncEngine> self(this);
+    const ContextAlive alive = ContextAlive::take();
+    const QSet<QString> changing = SyncQueue::recordsWithChanges(db(), table);
+    const QString askedAt = utcNowText();
+    const QDateTime checkedAt = Clock::instance().now();
+    BackendQuery q = backend().from(table);
+    q.select(QStringLiteral("id")).eq(QStringLiteral("business_id"), businessId);
+    const auto answer = co_await q.execute();
+    ensureAlive(self);
+    alive.check();
+    if (!answer.ok()) {
+        notice(QStringLiteral("Pull error for %1: ").arg(table), answer.errorText());
+        co_return false;
+    }
+    RemoteRows remote;
+    remote.table = table;
+    remote.businessId = businessId;
+    QStringList present;
+    present.reserve(answer.value->size());
+    for (const QJsonValue& row : *answer.value)
+        present << row.toObject().value(QLatin1String("id")).toVariant().toString();
+    remote.presentIds = std::move(present);
+    remote.changingWhenAsked = QStringList(changing.begin(), changing.end());
+    remote.askedAt = askedAt;
+    MergeOutcome swept;
+    try {
+        swept = co_await DatabaseWorker::merge(database(), std::move(remote));
+        ensureAlive(self);
+    } catch (const std::exception& e) {
+        ensureAlive(self);
+        notice(QStringLiteral("Pull error for %1: ").arg(table), QString::fromUtf8(e.what()));
+        co_return false;
+    }
+    alive.check();
+    pull_points::rememberCheck(db(), table, businessId, {reach, checkedAt});
+    co_return swept.swept > 0;
 }
 
 QCoro::Task<bool> SyncEngine::pullRowsById(QString businessId, QString table, QStringList ids)
@@ -128,16 +185,26 @@ QCoro::Task<bool> SyncEngine::fetchAndStore(QString businessId, QString table, B
         notice(QStringLiteral("Pull error for %1: ").arg(table), answer.errorText());
         co_return false;
     }
+    const bool changed = co_await storeAnswer(businessId, table, std::move(*answer.value), std::move(asked), changing, askedAt);
+    co_return changed;
+}
+
+QCoro::Task<bool> SyncEngine::storeAnswer(QString businessId, QString table, QJsonArray rows, pull_points::Asked asked, QSet<QString> changing,
+                                          QString askedAt)
+{
+    const QPointer<SyncEngine> self(this);
+    const ContextAlive alive = ContextAlive::take();
     TableSpec described = TableSpecs::of(table);
     described.name = table;
     // The whole table's answer sweeps what it lacks; an answer for some ids sweeps only those, and
     // one of the rows changed since a point only the ids deleted since.
     const bool whole = asked.ids.isEmpty() && !asked.changedOnly;
-    RemoteRows remote = remoteRowsFor(m_context, described, std::move(*answer.value), businessId, whole);
+    RemoteRows remote = remoteRowsFor(m_context, described, std::move(rows), businessId, whole);
     remote.sweepIds = asked.changedOnly ? std::move(asked.deleted) : std::move(asked.ids);
     if (whole || asked.changedOnly) {
         remote.changePoint = asked.point;
         remote.changeAskedAt = asked.askedAt;
+        remote.changePointName = asked.pointName;
     }
     remote.changingWhenAsked = QStringList(changing.begin(), changing.end());
     remote.askedAt = askedAt;
@@ -153,6 +220,9 @@ QCoro::Task<bool> SyncEngine::fetchAndStore(QString businessId, QString table, B
         co_return false;
     }
     alive.check();
+    // A whole answer held every row this device may read: it checked them all.
+    if (whole)
+        pull_points::rememberCheck(db(), table, businessId, {QString(), Clock::instance().now()});
     announcePulled(m_context, merged);
     co_return merged.stored > 0 || merged.swept > 0;
 }

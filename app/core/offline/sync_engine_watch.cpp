@@ -8,6 +8,7 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
+#include "core/sync/pull_points.h"
 #include "sync_engine.h"
 #include "sync_queue_item.h"
 #include "table_description.h"
@@ -142,6 +143,8 @@ QCoro::Task<> SyncEngine::pullChangedRows()
     const QHash<QString, QSet<QString>> changed = std::exchange(m_changedRows, {});
     QStringList arrived;
     try {
+        // A table of many changed rows is pulled by change, from a point asked once for the pass.
+        std::optional<pull_points::Round> round;
         // In pull order, so a later table may read what an earlier one brought.
         for (const TableSpec* spec : TableSpecs::pulled()) {
             const auto rows = changed.constFind(spec->name);
@@ -149,9 +152,13 @@ QCoro::Task<> SyncEngine::pullChangedRows()
                 continue;
             const QStringList ids(rows->cbegin(), rows->cend());
             bool stored = false;
-            if (ids.size() > kMostIdsByName)
-                stored = co_await pullTable(business, spec->name);
-            else
+            if (ids.size() > kMostIdsByName) {
+                if (!round) {
+                    round = co_await pull_points::startRound(backend(), kChangeAskLimit);
+                    ensureAlive(self);
+                }
+                stored = co_await pullTable(business, spec->name, *round);
+            } else
                 stored = co_await pullRowsById(business, spec->name, ids);
             ensureAlive(self);
             if (stored)

@@ -3,6 +3,7 @@
 #include "core/backend/backend_client.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_columns.h"
+#include "core/offline/sync_queue.h"
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QJsonArray>
@@ -12,8 +13,6 @@
 namespace tv::pull_points {
 
 namespace {
-
-const QString kTable = QStringLiteral("_pull_points");
 
 // A point is the backend's transaction count: a decimal of up to 20 digits.
 std::optional<quint64> numberOf(const QString& point)
@@ -36,27 +35,47 @@ QCoro::Task<QString> ask(BackendClient& backend, std::chrono::milliseconds timeo
     co_return numberOf(point) ? point : QString();
 }
 
-QCoro::Task<std::optional<QStringList>> deletedSince(BackendClient& backend, QString table, QString businessId, QString point,
-                                                     std::chrono::milliseconds timeout)
+QCoro::Task<Round> startRound(BackendClient& backend, std::chrono::milliseconds timeout)
 {
-    const QJsonObject params{{"p_table", table}, {"p_business_id", businessId}, {"p_since", point}};
-    const BackendResult<QJsonValue> answer = co_await backend.rpc(QStringLiteral("sync_deleted_since"), params, timeout);
-    if (!answer.ok() || !answer.value || !answer.value->isArray()) {
-        notice(QStringLiteral("Deleted rows notice for %1: ").arg(table), answer.ok() ? QStringLiteral("no list") : answer.errorText());
-        co_return std::nullopt;
-    }
-    QStringList ids;
-    for (const QJsonValue& id : answer.value->toArray())
-        ids << id.toString();
-    co_return ids;
+    Round round;
+    round.askedAt = utcNowText();
+    round.point = co_await ask(backend, timeout);
+    co_return round;
 }
 
-std::optional<Since> since(SqliteConnection& c, const QString& table, const QString& businessId, const QString& now)
+QCoro::Task<BackendResult<Changes>> changedSince(BackendClient& backend, QString table, QString businessId, QString point, QStringList ids,
+                                                 QString orderColumn, bool ascending, std::chrono::milliseconds timeout)
 {
-    if (!c.hasTable(kTable) || !c.hasTable(table))
+    QJsonObject params{{"p_table", table}, {"p_business_id", businessId}, {"p_since", point}, {"p_ids", QJsonArray::fromStringList(ids)}};
+    if (!orderColumn.isEmpty()) {
+        params.insert(QStringLiteral("p_order"), orderColumn);
+        params.insert(QStringLiteral("p_ascending"), ascending);
+    }
+    BackendResult<QJsonValue> answer = co_await backend.rpc(QStringLiteral("sync_rows_changed_since"), params, timeout);
+    if (!answer.ok())
+        co_return BackendResult<Changes>::failure(std::move(*answer.error));
+    const QJsonObject got = answer.value.value_or(QJsonValue()).toObject();
+    if (!got.value(QLatin1String("rows")).isArray() || !got.value(QLatin1String("deleted")).isArray())
+        co_return BackendResult<Changes>::failure(BackendError::local(QStringLiteral("The changed rows of %1 came without their lists").arg(table)));
+    Changes changes{got.value(QLatin1String("rows")).toArray(), {}, got.value(QLatin1String("reach")).toString()};
+    for (const QJsonValue& id : got.value(QLatin1String("deleted")).toArray())
+        changes.deleted << id.toString();
+    co_return BackendResult<Changes>::success(std::move(changes));
+}
+
+bool keepsNoChanges(const BackendError& error)
+{
+    // The procedure is missing (PGRST202), or it keeps no stamps for the table (22023).
+    return error.code == QLatin1String("PGRST202") || error.code == QLatin1String("22023");
+}
+
+std::optional<Since> since(SqliteConnection& c, const QString& table, const QString& businessId, const QString& now, const QString& name)
+{
+    if (!c.hasTable(table))
         return std::nullopt;
-    const QVariantMap stored =
-        c.query("SELECT point, asked_at, stamp FROM _pull_points WHERE table_name = ? AND business_id = ?", {table, businessId}).value(0);
+    const QVariantMap stored = c.query("SELECT point, asked_at, stamp FROM _pull_points WHERE table_name = ? AND business_id = ?",
+                                       {name.isEmpty() ? table : name, businessId})
+                                   .value(0);
     const QString point = stored.value(QStringLiteral("point")).toString();
     const auto storedPoint = numberOf(point), current = numberOf(now);
     if (!storedPoint || !current || *current < *storedPoint)
@@ -83,19 +102,40 @@ std::optional<QStringList> writtenHereSince(SqliteConnection& c, const QString& 
     return ids;
 }
 
-void remember(SqliteConnection& c, const QString& table, const QString& businessId, const Since& point)
+std::optional<Check> lastCheck(SqliteConnection& c, const QString& table, const QString& businessId)
 {
-    if (!c.hasTable(kTable))
-        c.exec("CREATE TABLE IF NOT EXISTS _pull_points (table_name TEXT NOT NULL, business_id TEXT NOT NULL, point TEXT NOT NULL, "
-               "asked_at TEXT NOT NULL, stamp TEXT NOT NULL, PRIMARY KEY (table_name, business_id))");
+    const QVariantMap found =
+        c.query("SELECT reach, checked_at FROM _pull_checks WHERE table_name = ? AND business_id = ?", {table, businessId}).value(0);
+    const QDateTime at = QDateTime::fromString(found.value(QStringLiteral("checked_at")).toString(), Qt::ISODateWithMs);
+    if (!at.isValid())
+        return std::nullopt;
+    return Check{found.value(QStringLiteral("reach")).toString(), at};
+}
+
+bool checkDue(const std::optional<Check>& last, const QString& reach, const QDateTime& now)
+{
+    if (!last)
+        return false;
+    if (last->at.secsTo(now) >= 24 * 60 * 60 || last->at > now)
+        return true;
+    return !last->reach.isEmpty() && last->reach != reach;
+}
+
+void rememberCheck(SqliteConnection& c, const QString& table, const QString& businessId, const Check& check)
+{
+    c.run("INSERT OR REPLACE INTO _pull_checks (table_name, business_id, reach, checked_at) VALUES (?, ?, ?, ?)",
+          {table, businessId, check.reach, check.at.toUTC().toString(Qt::ISODateWithMs)});
+}
+
+void remember(SqliteConnection& c, const QString& name, const QString& businessId, const Since& point)
+{
     c.run("INSERT OR REPLACE INTO _pull_points (table_name, business_id, point, asked_at, stamp) VALUES (?, ?, ?, ?, ?)",
-          {table, businessId, point.point, point.askedAt, point.stamp});
+          {name, businessId, point.point, point.askedAt, point.stamp});
 }
 
 void forgetAll(SqliteConnection& c)
 {
-    if (c.hasTable(kTable))
-        c.exec("DELETE FROM _pull_points");
+    c.exec("DELETE FROM _pull_points");
 }
 
 } // namespace tv::pull_points

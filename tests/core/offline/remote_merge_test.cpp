@@ -188,5 +188,20 @@ TEST_F(RemoteMergeTest, AWholeRowTakesThePlaceOfTheRowItClashesWith)
               "k2:Rent, k5:Fuel");
 }
 
+// The rows of a big shop's tables with a change waiting are found among the pending rows alone,
+// not by reading every row of the business (300,000 rows: ~40 ms per merge).
+TEST_F(RemoteMergeTest, ThePendingRowsOfABigTableAreFoundByTheirOwnIndex)
+{
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    for (const char* table : {"cash_entries", "customers", "invoices", "products", "stock_movements", "transactions", "vouchers",
+                              "voucher_entries", "voucher_items"}) {
+        QStringList plan;
+        for (const QVariantMap& r : c.query("EXPLAIN QUERY PLAN " + pendingRowsSql(c, QString::fromLatin1(table), true), {"b1"}))
+            plan << r.value("detail").toString();
+        const QString text = plan.join(" | ");
+        EXPECT_TRUE(text.contains(QStringLiteral("idx_%1_pending").arg(QString::fromLatin1(table)))) << table << ": " << text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tv

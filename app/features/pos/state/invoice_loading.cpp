@@ -59,10 +59,14 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
     }
     if (guard.stale())
         co_return;
-    if (!state().loaded())
-        setState(InvoicesState{.ready = true, .changes = state().changes});
-    // Whoever asked for a load shows the bills as they now stand.
-    tellChanged(QString());
+    // Whoever asked for a load shows the bills as they now stand; the first pass says so with
+    // "ready", in one publish.
+    if (!state().loaded()) {
+        setState(InvoicesState{.ready = true, .changes = state().changes + 1});
+        emit billChanged(QString());
+    } else {
+        tellChanged(QString());
+    }
 }
 
 QStringList InvoiceNotifier::billsWithoutLines(SqliteConnection& c, const QString& businessId)

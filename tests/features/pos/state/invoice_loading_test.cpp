@@ -134,6 +134,24 @@ TEST_F(InvoiceLoadingTest, NoBillsAndNoBackendEndsReady)
     EXPECT_TRUE(test::localBills().isEmpty());
 }
 
+// A pass that makes the store ready (its first, or the first after a business switch) publishes
+// "ready" and "read your bills again" together: each screen that follows the store reads its page
+// once, not twice.
+TEST_F(InvoiceLoadingTest, APassThatMakesTheStoreReadyTellsTheScreensOnce)
+{
+    bill("b-a", "INV-A", "2026-03-01T09:00:00.000");
+    InvoiceNotifier& s = loaded();
+    s.resetState();
+    int told = 0;
+    QStringList named;
+    QObject::connect(&s, &Notifier::changed, &s, [&told] { ++told; });
+    QObject::connect(&s, &InvoiceNotifier::billChanged, &s, [&named](const QString& id) { named << id; });
+    test::run(s.loadInvoices());
+    EXPECT_TRUE(s.state().loaded());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(named, QStringList{QString()}) << "no bill named: every screen reads again";
+}
+
 TEST_F(InvoiceLoadingTest, ABusinessSwitchShowsNoneOfThePreviousBusinessesBills)
 {
     bill("b-a", "INV-A", "2026-03-01T09:00:00.000");
