@@ -1,7 +1,7 @@
 // Rows another counter sent, on a counter that pulls by change: a row that leaves what this device
 // may read is never named as changed or deleted, so a check of which rows the backend still has
-// for it sweeps them, at once when its reach changed, else once a day; a row this counter has not
-// sent yet always stays.
+// for it sweeps them, at once when its reach changed (a whole answer then, which also brings rows
+// that came into reach), else once a day; a row this counter has not sent yet always stays.
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
@@ -63,10 +63,17 @@ TEST_F(SyncUnreadableRowsSweepTest, RowsThisDeviceMayNoLongerReadLeaveButNoUnsen
     EXPECT_TRUE(here(unsent)) << "a row not sent yet was swept";
 
     // The shop handed to another owner: nothing of it is this device's to read any more.
+    const QString owner = harness->sql(QStringLiteral("SELECT owner_id FROM businesses WHERE id = '%1'").arg(business)).trimmed();
     harness->sql(QStringLiteral("UPDATE businesses SET owner_id = '%1' WHERE id = '%2'").arg(newId(), business));
     pull();
     EXPECT_FALSE(here(sent[1]) || here(sent[2])) << "rows of a shop this device no longer reaches stayed";
     EXPECT_TRUE(here(unsent)) << "a row not sent yet was swept";
+
+    // And handed back: its rows come into reach again though no write since names them.
+    harness->sql(QStringLiteral("UPDATE businesses SET owner_id = '%1' WHERE id = '%2'").arg(owner, business));
+    pull();
+    EXPECT_TRUE(here(sent[1]) && here(sent[2])) << "rows back in reach were not fetched";
+    EXPECT_FALSE(here(sent[0])) << "a row still out of reach came back";
 }
 
 } // namespace

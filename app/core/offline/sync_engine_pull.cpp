@@ -72,8 +72,8 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table, pull_
     constexpr int kAskedByIdAtMost = 100;
     const TableSpec& spec = TableSpecs::of(table);
     pull_points::Asked asked;
-    asked.point = std::move(round.point);
-    asked.askedAt = std::move(round.askedAt);
+    asked.point = round.point;
+    asked.askedAt = round.askedAt;
     // A table whose lines (not pulled themselves) its after-merge step fetches for the rows pulled
     // is answered also for the rows whose lines changed; its points are kept under a name of their
     // own, so none taken while it was pulled whole (lines then carried no stamp) is asked from.
@@ -95,10 +95,25 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table, pull_
             asked.changedOnly = true;
             asked.deleted = std::move(answer.value->deleted);
             const QString reach = answer.value->reach;
+            const QString pointName = asked.pointName;
             const bool changed = co_await storeAnswer(businessId, table, std::move(answer.value->rows), std::move(asked), changing, askedAt);
             ensureAlive(self);
             alive.check();
             const std::optional<pull_points::Check> last = pull_points::lastCheck(db(), table, businessId);
+            // A changed reach may also have brought rows into it that no write since has named:
+            // only a whole answer brings those, and it sweeps what left the reach as well.
+            if (last && !last->reach.isEmpty() && last->reach != reach) {
+                BackendQuery whole = backend().from(table);
+                whole.select(QStringLiteral("*")).eq(QStringLiteral("business_id"), businessId);
+                if (!spec.pullOrderColumn.isEmpty())
+                    whole.order(spec.pullOrderColumn, spec.pullAscending);
+                pull_points::Asked again;
+                again.point = round.point;
+                again.askedAt = round.askedAt;
+                again.pointName = pointName;
+                const bool fetched = co_await fetchAndStore(businessId, table, std::move(whole), std::move(again));
+                co_return changed || fetched;
+            }
             if (pull_points::checkDue(last, reach, Clock::instance().now())) {
                 const bool swept = co_await sweepUnreadable(businessId, table, reach);
                 co_return changed || swept;
