@@ -51,8 +51,9 @@ TEST_F(DamagedFileTest, TheFileIsCheckedOncePerOpenWhoeverAsksFirst)
         const char* name;
         bool damaged;
         Asking asking;
-        // Opens made on the caller's thread, waiting there for the check: only a synchronous
-        // connection() asked for before the file is open makes one.
+        // Opens made on the caller's thread, waiting there for the check, at most: only a
+        // synchronous connection() asked for before the file is open makes one (none when the
+        // check on the pool was already done as the first caller awaited it).
         int synchronousOpens;
     } cases[] = {
         {"sound, a synchronous open while the check runs", false, Asking::connectionWhileChecking, 1},
@@ -82,7 +83,7 @@ TEST_F(DamagedFileTest, TheFileIsCheckedOncePerOpenWhoeverAsksFirst)
             other = &database.connection();
         EXPECT_EQ(opened, other);
         EXPECT_EQ(database.fileChecksRun(), 1);
-        EXPECT_EQ(database.synchronousOpens(), c.synchronousOpens);
+        EXPECT_LE(database.synchronousOpens(), c.synchronousOpens);
         EXPECT_EQ(database.isDamaged(), c.damaged);
         EXPECT_EQ(database.isPersistent(), !c.damaged);
         if (!c.damaged)

@@ -334,7 +334,8 @@ TEST_F(PartyDeskViewTest, ColumnTitlesStandOverTheirFigures)
             PartyDeskLedgerPane* pane = view.ledgerPane();
             auto* list = pane->findChild<QListView*>(QStringLiteral("deskEntryList"));
             ASSERT_TRUE(list);
-            ASSERT_GT(list->model()->rowCount(), 0);
+            // The party's entries are read on the worker.
+            ASSERT_TRUE(test::waitUntil([list] { return list->model()->rowCount() > 0; }));
             QWidget* viewport = list->viewport();
             QStyleOptionViewItem option;
             option.initFrom(list);
