@@ -32,6 +32,7 @@
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QTimer>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -145,7 +146,6 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refreshSummary);
     connect(&stockFiguresProvider(AppContext::current().scope()), &Notifier::changed, this, &InventoryScreen::refreshSummary);
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
-    connect(&itemAttributesProvider(), &Notifier::changed, this, &InventoryScreen::refreshCategories);
     connect(&stockMovementsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
     connect(m_movementPage, &Notifier::changed, this, &InventoryScreen::showMovements);
     connect(&productSalesProvider(), &Notifier::changed, this, [this] {
@@ -153,8 +153,19 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
             refresh();
     });
     refreshSummary();
-    refreshCategories();
+    refresh();
     showMovements();
+    // The catalogue's lists (their store made here on first use, its starter lists written) give
+    // the category chips a turn later: the first build paints the list without waiting for them.
+    // A timer, not a queued call: the turn takes in what waits (input, paints) before it runs.
+    auto* later = new QTimer(this);
+    later->setSingleShot(true);
+    connect(later, &QTimer::timeout, this, [this, later] {
+        later->deleteLater();
+        connect(&itemAttributesProvider(), &Notifier::changed, this, &InventoryScreen::refreshCategories);
+        refreshCategories();
+    });
+    later->start(0);
 }
 
 QWidget* InventoryScreen::buildItemsPage()
