@@ -7,7 +7,9 @@
 // chosen with its history from the movements, and a sale booked while it is open. Each figure is
 // the GUI thread's time, a median of rounds, printed beside its goal; the list's answers are
 // waited for between steps, and the longest GUI gap over the whole run is printed too. Work that
-// failed (a list that never answered) prints FAILED instead of figures.
+// failed (a list that never answered) prints FAILED instead of figures. The window's kit (fonts,
+// the icon font, the style) is painted once before, as the home has painted it in the program
+// before the stock book opens; what that first paint takes is told for scale.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
@@ -20,7 +22,10 @@
 #include "core/offline/sync_columns.h"
 #include "core/platform/plugin_registry.h"
 #include "core/services/business_service.h"
+#include "core/widgets/app_bar.h"
 #include "core/widgets/buttons.h"
+#include "core/widgets/icons.h"
+#include "core/widgets/text_label.h"
 #include "features/products/screens/inventory_screen.h"
 #include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/product_notifier.h"
@@ -36,9 +41,11 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QVBoxLayout>
 
 #include <cstdio>
 #include <functional>
@@ -268,6 +275,18 @@ int main(int argc, char** argv)
         fillMovements(OfflineDatabase::instance().connection());
         QCoro::waitFor(productsProvider().loadProducts());
         app.processEvents();
+        const double kit = millisecondsOf([&] {
+            QWidget home;
+            auto* column = new QVBoxLayout(&home);
+            column->addWidget(new AppBar(QStringLiteral("Home"), &home));
+            column->addWidget(textLabel(QStringLiteral("Rs. 1,234"), "title", &home));
+            column->addWidget(new KitButton(QStringLiteral("ADD ITEM"), ButtonKind::filled, IconKind::personAdd, &home));
+            column->addWidget(new QLineEdit(&home));
+            home.resize(400, 800);
+            home.show();
+            (void)home.grab();
+        });
+        app.processEvents();
         GuiGapWatch gaps(2);
         std::printf("stock_book_bench: %lld products and %lld stock movements in the file, the stock book at 400 x 800\n",
                     static_cast<long long>(kProducts), OfflineDatabase::instance().connection().scalar("SELECT count(*) FROM stock_movements").toLongLong());
@@ -386,6 +405,7 @@ int main(int argc, char** argv)
             std::printf("FAILED: a list did not answer\n");
         } else {
             std::printf("figures (the GUI thread's time):\n");
+            printGoalFigure("the window's kit first painted, before the stock book", Spread{kit, kit, kit, 1}, "none set; told for scale");
             for (const auto& line : g_figures)
                 line();
             printGoalFigure("longest GUI gap over the screens' work", Spread{longest, longest, longest, 1}, "< 50 ms");

@@ -34,6 +34,7 @@ constexpr ScreenText kInventoryTexts[] = {
         {u"Stock In", u"اسٹاک آمد", u"Stock Aamad"},
     {u"Stock Out", u"اسٹاک اخراج", u"Stock Ikhraj"},
     {u"No stock movements yet.", u"ابھی تک اسٹاک کی کوئی آمد و رفت نہیں۔", u"Abhi tak stock ki koi aamad o raft nahi."},
+    {u"The stock movements could not be read on this PC.", u"اس پی سی پر اسٹاک کی آمد و رفت پڑھی نہیں جا سکی۔", u"Is PC par stock ki aamad o raft parhi nahi ja saki."},
     {u"Use Stock In / Stock Out to record movements.", u"آمد و رفت درج کرنے کے لیے اسٹاک آمد / اسٹاک اخراج استعمال کریں۔",
      u"Aamad o raft darj karne ke liye Stock Aamad / Stock Ikhraj istemal karein."},
     {u"CASH", u"کیش", u"CASH"},

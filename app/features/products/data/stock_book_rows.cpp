@@ -11,16 +11,16 @@ namespace {
 
 constexpr qint64 kExpiringWindowMs = 31LL * 24 * 60 * 60 * 1000;
 
+const QByteArray kOnHand = "tv_on_hand(p.variations_json, p.stock_quantity)";
+
 // The tab's own test, the search and category apart.
 QByteArray listClause(const StockBookQuery& query, QVariantList& binds)
 {
-    const QByteArray onHand = "tv_on_hand(p.variations_json, p.stock_quantity)";
     switch (query.list) {
     case StockList::all: return {};
-    case StockList::lowStock:
-        return " AND lower(trim(coalesce(p.item_type, ''))) <> 'service' AND " + onHand + " <= coalesce(p.low_stock_threshold, 0)";
-    case StockList::atOrUnder: binds << query.threshold; return " AND " + onHand + " <= ?";
-    case StockList::atOwnLevel: return " AND " + onHand + " <= coalesce(p.low_stock_threshold, 0)";
+    case StockList::lowStock: return " AND " + lowStockTest();
+    case StockList::atOrUnder: binds << query.threshold; return " AND " + kOnHand + " <= ?";
+    case StockList::atOwnLevel: return " AND " + kOnHand + " <= coalesce(p.low_stock_threshold, 0)";
     case StockList::expiring:
         // The record's own reading of the stored time decides, on the few products that have one.
         binds << query.now + kExpiringWindowMs;
@@ -31,7 +31,13 @@ QByteArray listClause(const StockBookQuery& query, QVariantList& binds)
 
 } // namespace
 
-StockBookPage page(SqliteConnection& c, const QString& businessId, const StockBookQuery& query, int offset, int limit)
+QByteArray lowStockTest()
+{
+    return "lower(trim(coalesce(p.item_type, ''))) <> 'service' AND " + kOnHand + " <= coalesce(p.low_stock_threshold, 0)";
+}
+
+StockBookPage page(SqliteConnection& c, const QString& businessId, const StockBookQuery& query, int offset, int limit,
+                   std::optional<qsizetype> knownTotal)
 {
     product_sql::addTo(c);
     product_lookup::Matching m = product_lookup::matchingOf(businessId, {.text = query.search, .scope = query.scope});
@@ -42,8 +48,9 @@ StockBookPage page(SqliteConnection& c, const QString& businessId, const StockBo
     }
     where += listClause(query, m.binds);
     StockBookPage page;
+    page.query = query;
     page.offset = offset;
-    page.total = c.scalar("SELECT count(*) " + m.from + where, m.binds).toLongLong();
+    page.total = knownTotal ? *knownTotal : c.scalar("SELECT count(*) " + m.from + where, m.binds).toLongLong();
     if (limit <= 0 || offset >= page.total)
         return page;
     QVariantList binds = m.binds;

@@ -42,6 +42,8 @@ struct StockBookQuery {
 };
 
 struct StockBookPage {
+    // What the page answers.
+    StockBookQuery query{};
     // Where rows starts among the passing products, and how many pass.
     int offset = 0;
     QList<ProductModel> rows;
@@ -50,8 +52,13 @@ struct StockBookPage {
 
 namespace stock_book_rows {
 
-// Products waiting for deletion pass nothing. Throws SqliteError.
-StockBookPage page(SqliteConnection& c, const QString& businessId, const StockBookQuery& query, int offset, int limit);
+// Products waiting for deletion pass nothing. A known total (the same query's, nothing written
+// since) is taken instead of counting again. Throws SqliteError.
+StockBookPage page(SqliteConnection& c, const QString& businessId, const StockBookQuery& query, int offset, int limit,
+                   std::optional<qsizetype> knownTotal = std::nullopt);
+
+// The test of "low" as the stock book's Low Stock tab and its count take it, on products `p`.
+QByteArray lowStockTest();
 
 } // namespace stock_book_rows
 } // namespace tv

@@ -69,7 +69,8 @@ std::optional<StockMovement> movementOf(const SqliteCells& cells)
 
 } // namespace
 
-StockMovementPage page(SqliteConnection& c, const QString& businessId, const StockMovementQuery& query, int offset, int limit)
+StockMovementPage page(SqliteConnection& c, const QString& businessId, const StockMovementQuery& query, int offset, int limit,
+                       std::optional<qsizetype> knownTotal)
 {
     QByteArray where = " WHERE m.business_id = ? AND (m._sync_status IS NULL OR m._sync_status != 'pending_delete')";
     QVariantList binds{businessId};
@@ -90,16 +91,20 @@ StockMovementPage page(SqliteConnection& c, const QString& businessId, const Sto
     };
     int skipped = 0;
     if (search.isEmpty()) {
-        page.total = c.scalar("SELECT count(*) FROM stock_movements m" + where, binds).toLongLong();
+        page.total = knownTotal ? *knownTotal : c.scalar("SELECT count(*) FROM stock_movements m" + where, binds).toLongLong();
         if (limit <= 0 || offset >= page.total)
             return page;
         binds << limit << offset;
         page.rows.reserve(qsizetype(std::min<qint64>(limit, page.total - offset)));
+        int place = offset;
         c.eachRow(select(" LIMIT ? OFFSET ?"), binds, [&](const SqliteCells& cells) {
-            if (std::optional<StockMovement> m = movementOf(cells))
+            if (std::optional<StockMovement> m = movementOf(cells)) {
                 page.rows.append(std::move(*m));
-            else
+            } else {
+                page.unreadable.append(place);
                 ++skipped;
+            }
+            ++place;
         });
     } else {
         // What a row shows is the record's reading of its note: every row is read, only the found

@@ -32,12 +32,16 @@ struct StockMovementPage {
     int offset = 0;
     QList<StockMovement> rows;
     qsizetype total = 0;
+    // Places in the history of the stretch's rows that could not be read: counted, shown blank.
+    QList<int> unreadable;
 };
 
 namespace stock_movement_rows {
 
-// Movements waiting for deletion are left out. Throws SqliteError.
-StockMovementPage page(SqliteConnection& c, const QString& businessId, const StockMovementQuery& query, int offset, int limit);
+// Movements waiting for deletion are left out. A known total (the same query's, nothing written
+// since) is taken instead of counting again. Throws SqliteError.
+StockMovementPage page(SqliteConnection& c, const QString& businessId, const StockMovementQuery& query, int offset, int limit,
+                       std::optional<qsizetype> knownTotal = std::nullopt);
 
 } // namespace stock_movement_rows
 } // namespace tv

@@ -15,6 +15,7 @@
 #include "features/products/state/stock_figures_notifier.h"
 #include "features/products/state/product_sales_notifier.h"
 #include "features/products/state/stock_book_page_notifier.h"
+#include "features/products/state/stock_file_watch.h"
 #include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/desktop_inventory_master_detail_view.h"
@@ -31,6 +32,7 @@
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QTimer>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -133,18 +135,17 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
 
     connect(m_tabs, &QTabBar::currentChanged, this, &InventoryScreen::refresh);
     connect(m_page, &Notifier::changed, this, &InventoryScreen::showPage);
-    // Every write of the store (a sale's stock, an edit, an import's batch) is published there.
-    connect(&productsProvider(), &Notifier::changed, m_page, [this] { m_page->invalidate(); });
+    // Every write of the store (a sale's stock, an edit, an import's batch, a booking) is published
+    // there: the list is read again, and the history when it shows.
+    new StockFileWatch(AppContext::current(), m_page, [this] { m_page->invalidate(); });
+    new StockFileWatch(AppContext::current(), m_movementPage, [this] { refreshMovements(); });
     connect(&productsProvider(), &Notifier::changed, this, [this] {
         if (m_tabs->currentIndex() == profitTab)
             refresh();
     });
-    // A booking publishes the product whose stock it moved; the history is read again when it shows.
-    connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refreshSummary);
     connect(&stockFiguresProvider(AppContext::current().scope()), &Notifier::changed, this, &InventoryScreen::refreshSummary);
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
-    connect(&itemAttributesProvider(), &Notifier::changed, this, &InventoryScreen::refreshCategories);
     connect(&stockMovementsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
     connect(m_movementPage, &Notifier::changed, this, &InventoryScreen::showMovements);
     connect(&productSalesProvider(), &Notifier::changed, this, [this] {
@@ -152,8 +153,19 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
             refresh();
     });
     refreshSummary();
-    refreshCategories();
+    refresh();
     showMovements();
+    // The catalogue's lists (their store made here on first use, its starter lists written) give
+    // the category chips a turn later: the first build paints the list without waiting for them.
+    // A timer, not a queued call: the turn takes in what waits (input, paints) before it runs.
+    auto* later = new QTimer(this);
+    later->setSingleShot(true);
+    connect(later, &QTimer::timeout, this, [this, later] {
+        later->deleteLater();
+        connect(&itemAttributesProvider(), &Notifier::changed, this, &InventoryScreen::refreshCategories);
+        refreshCategories();
+    });
+    later->start(0);
 }
 
 QWidget* InventoryScreen::buildItemsPage()
@@ -291,6 +303,25 @@ QWidget* InventoryScreen::buildMovementsPage()
     emptyColumn->addWidget(textLabel(translate(QStringLiteral("Use Stock In / Stock Out to record movements.")), "bodyMedium", empty, Qt::AlignCenter));
     emptyColumn->addStretch(1);
     m_movementStates->addWidget(empty);
+    auto* reading = new QWidget;
+    reading->setObjectName("inventoryMovementsLoading");
+    auto* readingColumn = new QVBoxLayout(reading);
+    readingColumn->addStretch(1);
+    readingColumn->addWidget(new Spinner(32, reading), 0, Qt::AlignHCenter);
+    readingColumn->addStretch(1);
+    m_movementStates->addWidget(reading);
+    auto* failed = new QWidget;
+    failed->setObjectName("inventoryMovementsFailed");
+    auto* failedColumn = new QVBoxLayout(failed);
+    failedColumn->addStretch(1);
+    failedColumn->addWidget(textLabel(translate(QStringLiteral("The stock movements could not be read on this PC.")), "bodyLarge", failed,
+                                      Qt::AlignCenter));
+    auto* retry = new KitButton(translate(QStringLiteral("Retry")), ButtonKind::outlined, failed);
+    retry->setObjectName("inventoryMovementsRetry");
+    connect(retry, &QPushButton::clicked, this, [this] { m_movementPage->invalidate(); });
+    failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    failedColumn->addStretch(1);
+    m_movementStates->addWidget(failed);
     m_movementModel = new StockMovementListModel(this);
     m_movementPage = new StockMovementPageNotifier(AppContext::current(), StockMovementQuery{}, this);
     m_movements = new QListView;
@@ -466,6 +497,15 @@ void InventoryScreen::showPage()
     }
     const StockBookTab shownTab = itemTab();
     const int total = m_page->total();
+    // Another tab's or search's answer: its rows stay in sight, its count is not this list's.
+    if (!m_page->answersQuery()) {
+        m_count->setText(translate(QStringLiteral("Loading items\u2026")));
+        if (total == 0) {
+            m_model->setProducts({}, symbol, {});
+            m_listStates->setCurrentIndex(0);
+        }
+        return;
+    }
     const QString noun = shownTab == StockBookTab::lowStock   ? QStringLiteral("low stock items")
                          : shownTab == StockBookTab::expiring ? QStringLiteral("expired items")
                                                               : QStringLiteral("items");
@@ -489,10 +529,12 @@ void InventoryScreen::showPage()
 
 void InventoryScreen::readShownRows()
 {
-    const QModelIndex top = m_list->indexAt(QPoint(1, 1));
+    // Inside the rows' spacing, not on it.
+    const int in = m_list->spacing() + 1;
+    const QModelIndex top = m_list->indexAt(QPoint(in, in));
     if (!top.isValid())
         return;
-    const QModelIndex bottom = m_list->indexAt(QPoint(1, m_list->viewport()->height() - 2));
+    const QModelIndex bottom = m_list->indexAt(QPoint(in, m_list->viewport()->height() - in));
     m_page->show(top.row(), bottom.isValid() ? bottom.row() : top.row() + StockBookPageNotifier::kStretch / 3);
 }
 
@@ -512,10 +554,18 @@ void InventoryScreen::fillMovementsIfShown()
 
 void InventoryScreen::showMovements()
 {
+    enum { empty, reading, failed, list };
+    const QueryState<StockMovementPage>& state = m_movementPage->state();
     const int count = m_movementPage->total();
     // Rows out of the held stretch draw empty until their stretch arrives; names come with the rows.
     m_movementModel->setRows([page = m_movementPage](int row) { return page->at(row); }, count);
-    m_movementStates->setCurrentIndex(count == 0 ? 0 : 1);
+    // "No movements" only once the file said so; a later read keeps the rows in sight.
+    if (state.status == QueryState<StockMovementPage>::Status::error)
+        m_movementStates->setCurrentIndex(failed);
+    else if (!m_movementPage->hasAnswer())
+        m_movementStates->setCurrentIndex(reading);
+    else
+        m_movementStates->setCurrentIndex(count == 0 ? empty : list);
     readShownMovements();
 }
 

@@ -6,7 +6,6 @@
 
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/worker_read.h"
-#include "core/providers/page_stretch.h"
 #include "core/services/retail_cloud_mirror.h"
 
 #include <algorithm>
@@ -16,12 +15,13 @@ namespace tv {
 // Outside an anonymous namespace: g++ warns about coroutine frames of lambdas in them.
 namespace stock_book_reads {
 
-QCoro::Task<QueryOutcome<StockBookPage>> page(AppContext& context, QString businessId, StockBookQuery query, int offset)
+QCoro::Task<QueryOutcome<StockBookPage>> page(AppContext& context, QString businessId, StockBookQuery query, int offset,
+                                               std::optional<qsizetype> knownTotal)
 {
     QCoro::Task<QueryOutcome<StockBookPage>> reading = worker_read::onWorker<StockBookPage>(
         context, QStringLiteral("Stock book"), QStringLiteral("The stock list could not be read"),
-        [businessId, query, offset](SqliteConnection& c) {
-            return stock_book_rows::page(c, businessId, query, offset, StockBookPageNotifier::kStretch);
+        [businessId, query, offset, knownTotal](SqliteConnection& c) {
+            return stock_book_rows::page(c, businessId, query, offset, StockBookPageNotifier::kStretch, knownTotal);
         });
     QueryOutcome<StockBookPage> answer = co_await reading;
     if (answer.ok() && !answer.value->rows.isEmpty()) {
@@ -49,19 +49,28 @@ StockBookPageNotifier::StockBookPageNotifier(AppContext& context, StockBookQuery
 StockBookPageNotifier::StockBookPageNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent)
     : QueryNotifier(context, QStringLiteral("stockBookPage"), {ProductNotifier::kTable},
                     [ask, &context](QString businessId) {
-                        return stock_book_reads::page(context, std::move(businessId), ask->query, ask->offset);
+                        return stock_book_reads::page(context, std::move(businessId), ask->query, ask->offset, ask->kept.total());
                     },
                     parent),
       m_ask(std::move(ask))
 {
+    // Any read but a move of the stretch (a new query, a write, rows pulled) counts again.
+    connect(this, &Notifier::changed, this, [this] {
+        if (!m_moving && state().isLoading())
+            m_ask->kept.drop();
+    });
 }
 
 void StockBookPageNotifier::setQuery(StockBookQuery query)
 {
     if (query == m_ask->query)
         return;
+    // The expiring list's time moves on by the minute: the same list, read again where it is.
+    StockBookQuery otherwise = query;
+    otherwise.now = m_ask->query.now;
+    if (!(otherwise == m_ask->query))
+        m_ask->offset = 0;
     m_ask->query = std::move(query);
-    m_ask->offset = 0;
     invalidate();
 }
 
@@ -71,7 +80,10 @@ void StockBookPageNotifier::show(int first, int last)
     if (!offset || *offset == m_ask->offset)
         return;
     m_ask->offset = *offset;
+    m_ask->kept.keepFrom(state());
+    m_moving = true;
     invalidate();
+    m_moving = false;
 }
 
 int StockBookPageNotifier::total() const

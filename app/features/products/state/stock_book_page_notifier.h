@@ -2,9 +2,11 @@
 // A stock list of the active business read a stretch at a time: the products around what is on
 // screen that pass its tab, search and category, with how many pass, read on the database worker
 // and completed from the mirror's meta for that stretch only. A new query reads from the top; a
-// row out of the held stretch moves it; every change the product store publishes reads it again.
+// row out of the held stretch moves it, keeping the count; the expiring list's next minute reads
+// the same stretch again.
 #include "features/products/data/stock_book_rows.h"
 
+#include "core/providers/page_stretch.h"
 #include "core/providers/query_notifier.h"
 #include "core/providers/query_state.h"
 
@@ -34,15 +36,20 @@ public:
     // The held products, in list order.
     QList<ProductModel> held() const;
     bool hasAnswer() const { return state().value.has_value(); }
+    // Whether the answer held is that of the query asked now (its count and rows are this list's).
+    bool answersQuery() const { return state().value && state().value->query == m_ask->query; }
 
 private:
     struct Ask {
         StockBookQuery query;
         int offset = 0;
+        page_stretch::KeptTotal kept;
     };
     StockBookPageNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent);
 
     std::shared_ptr<Ask> m_ask;
+    // Set while a move of the stretch asks its read: that read keeps the count.
+    bool m_moving = false;
 };
 
 } // namespace tv

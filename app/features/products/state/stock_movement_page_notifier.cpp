@@ -4,7 +4,6 @@
 
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/worker_read.h"
-#include "core/providers/page_stretch.h"
 
 #include <algorithm>
 
@@ -20,15 +19,21 @@ StockMovementPageNotifier::StockMovementPageNotifier(AppContext& context, std::s
                     [ask, &context](QString businessId) {
                         const StockMovementQuery query = ask->query;
                         const int offset = ask->offset;
+                        const std::optional<qsizetype> knownTotal = ask->kept.total();
                         return worker_read::onWorker<StockMovementPage>(
                             context, QStringLiteral("Stock movements"), QStringLiteral("The stock movements could not be read"),
-                            [businessId = std::move(businessId), query, offset](SqliteConnection& c) {
-                                return stock_movement_rows::page(c, businessId, query, offset, kStretch);
+                            [businessId = std::move(businessId), query, offset, knownTotal](SqliteConnection& c) {
+                                return stock_movement_rows::page(c, businessId, query, offset, kStretch, knownTotal);
                             });
                     },
                     parent),
       m_ask(std::move(ask))
 {
+    // Any read but a move of the stretch (a new query, a booking, rows pulled) counts again.
+    connect(this, &Notifier::changed, this, [this] {
+        if (!m_moving && state().isLoading())
+            m_ask->kept.drop();
+    });
 }
 
 void StockMovementPageNotifier::setQuery(StockMovementQuery query)
@@ -46,7 +51,10 @@ void StockMovementPageNotifier::show(int first, int last)
     if (!offset || *offset == m_ask->offset)
         return;
     m_ask->offset = *offset;
+    m_ask->kept.keepFrom(state());
+    m_moving = true;
     invalidate();
+    m_moving = false;
 }
 
 int StockMovementPageNotifier::total() const

@@ -1,10 +1,11 @@
 #pragma once
 // The stock movement history of the active business read a stretch at a time, newest first: the
 // movements around what is on screen, with how many there are, read on the database worker. A
-// new query reads from the top; a row out of the held stretch moves it; rows of the movements or
+// new query reads from the top; a row out of the held stretch moves it, keeping the count; rows of the movements or
 // the products pulled from the backend read it again, and so does invalidate() after a booking.
 #include "features/products/data/stock_movement_rows.h"
 
+#include "core/providers/page_stretch.h"
 #include "core/providers/query_notifier.h"
 #include "core/providers/query_state.h"
 
@@ -35,10 +36,13 @@ private:
     struct Ask {
         StockMovementQuery query;
         int offset = 0;
+        page_stretch::KeptTotal kept;
     };
     StockMovementPageNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent);
 
     std::shared_ptr<Ask> m_ask;
+    // Set while a move of the stretch asks its read: that read keeps the count.
+    bool m_moving = false;
 };
 
 } // namespace tv

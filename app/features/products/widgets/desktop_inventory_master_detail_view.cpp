@@ -16,6 +16,7 @@
 #include "features/products/services/stock_desk_lines.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_book_page_notifier.h"
+#include "features/products/state/stock_file_watch.h"
 #include "features/products/state/stock_figures_notifier.h"
 #include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
@@ -115,11 +116,9 @@ DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* pare
     connect(m_page, &Notifier::changed, this, &DesktopInventoryMasterDetailView::showList);
     // Every write of the store (a sale's stock, an edit, an import's batch) is published there.
     // A booking publishes the product whose stock it moved: its history is read again too.
-    connect(&productsProvider(), &Notifier::changed, this, [this] {
-        m_page->invalidate();
-        m_historyPage->invalidate();
-        refreshDetail();
-    });
+    new StockFileWatch(AppContext::current(), m_page, [this] { m_page->invalidate(); });
+    new StockFileWatch(AppContext::current(), m_historyPage, [this] { m_historyPage->invalidate(); });
+    connect(&productsProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::refreshDetail);
     connect(&stockMovementsProvider(), &Notifier::changed, m_historyPage, [this] { m_historyPage->invalidate(); });
     connect(m_historyPage, &Notifier::changed, this, &DesktopInventoryMasterDetailView::showHistory);
     connect(&stockFiguresProvider(AppContext::current().scope()), &Notifier::changed, this,

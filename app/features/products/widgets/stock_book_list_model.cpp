@@ -45,7 +45,17 @@ void StockBookListModel::setPage(const StockBookPageNotifier* page, QString curr
     const int count = page ? page->total() : 0;
     m_symbol = std::move(currencySymbol);
     m_now = std::move(now);
-    if (page == m_page && count == m_count && m_products.isEmpty()) {
+    // The same page, longer or shorter: rows come or go at the end, so the list keeps its place.
+    if (page == m_page && m_products.isEmpty()) {
+        if (count > m_count) {
+            beginInsertRows({}, m_count, count - 1);
+            m_count = count;
+            endInsertRows();
+        } else if (count < m_count) {
+            beginRemoveRows({}, count, m_count - 1);
+            m_count = count;
+            endRemoveRows();
+        }
         if (count > 0)
             emit dataChanged(index(0), index(count - 1));
         return;

@@ -1,6 +1,7 @@
 // The stock book's figures by one aggregate over the file's products: each variation at its own
 // price, a product with variations low by what they hold together, a service never low, and
 // neither another business's products nor those waiting for deletion counted.
+#include "features/products/data/stock_book_rows.h"
 #include "features/products/data/stock_figures_rows.h"
 #include "features/products/services/stock_book_report.h"
 
@@ -90,6 +91,35 @@ TEST_F(StockFiguresRowsTest, EachRowIsWorthWhatTheStockReportCountsForIt)
         ASSERT_TRUE(product);
         EXPECT_EQ(stock_book_report::totalsOf({*product}).stockValue, Money::fromPaisas(c.paisas)) << "the report's own rule";
         EXPECT_EQ(stock_figures_rows::of(*file, "shop").value, Money::fromPaisas(c.paisas));
+    }
+}
+
+// The Low Stock tab's count and its list take a product's stock by one rule, also where the
+// record cannot read its variations: each such product is low in both or in neither.
+TEST_F(StockFiguresRowsTest, TheLowCountIsWhatTheLowStockListHolds)
+{
+    auto file = OfflineDatabase::openFile(home() + "/low.db");
+    struct Case {
+        const char* what;
+        double stored;
+        const char* variations;
+    };
+    const Case cases[] = {
+        {"a stock written as text", 2, R"([{"id": "a", "name": "Red", "stock_quantity": "7"}])"},
+        {"a price written as text", 9, R"([{"id": "a", "name": "Red", "stock_quantity": 1, "selling_price": "cheap"}])"},
+        {"a readable and an unreadable one", 2, R"([{"id": "a", "stock_quantity": 1}, {"id": "b", "stock_quantity": "9"}])"},
+        {"no JSON at all", 2, "[{oops"},
+        {"readable ones", 9, R"([{"id": "a", "stock_quantity": 1}, {"id": "b", "stock_quantity": 2}])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        file->exec("DELETE FROM products");
+        file->run("INSERT INTO products (id, business_id, name, selling_price, stock_quantity, low_stock_threshold, variations_json) "
+                  "VALUES ('p', 'shop', 'P', 10, ?, 5, ?)",
+                  {c.stored, QString::fromUtf8(c.variations)});
+        StockBookQuery low;
+        low.list = StockList::lowStock;
+        EXPECT_EQ(stock_figures_rows::of(*file, "shop").lowStock, stock_book_rows::page(*file, "shop", low, 0, 10).total);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "features/products/data/stock_movement_rows.h"
 
 #include "core/offline/offline_database.h"
+#include "core/providers/page_stretch.h"
 #include "core/offline/sqlite_connection.h"
 #include "support/test_app.h"
 
@@ -167,6 +168,23 @@ TEST_F(StockMovementRowsTest, AnUnreadableRowCostsOnlyItself)
     file->run("INSERT INTO stock_movements (id, business_id, product_id, direction, quantity, moved_at) VALUES ('bad', 'shop', 'rice', 'in', 'lots', '2026-06-02')");
     const StockMovementPage page = stock_movement_rows::page(*file, "shop", {}, 0, 10);
     EXPECT_EQ(idsOf(page), QStringList{"good"});
+}
+
+// The unreadable row keeps its place (blank): the rows after it stay where the count puts them.
+TEST_F(StockMovementRowsTest, AnUnreadableRowKeepsItsPlaceInTheStretch)
+{
+    for (int day = 1; day <= 6; ++day)
+        put(QStringLiteral("m%1").arg(day), "rice", QStringLiteral("2026-06-0%1T10:00:00.000Z").arg(day));
+    file->exec("UPDATE stock_movements SET quantity = 'lots' WHERE id = 'm4'");
+    const std::optional<StockMovementPage> page = stock_movement_rows::page(*file, "shop", {}, 1, 4);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->total, 6);
+    QStringList shown;
+    for (int row = 0; row < 6; ++row) {
+        const StockMovement* m = page_stretch::at(page, row);
+        shown << (m ? m->id : QStringLiteral("-"));
+    }
+    EXPECT_EQ(shown, QStringList({"-", "m5", "-", "m3", "m2", "-"})) << "newest first; m4 unreadable at its own place";
 }
 
 TEST_F(StockMovementRowsTest, EveryReadIsAnsweredFromAnIndexWithoutASortOfItsOwn)

@@ -2,6 +2,10 @@
 // adjustment sheet booking in, out and counted stock as movements, a double tap that books once,
 // the way in from the sidebar, and its pictures in English, Urdu and at phone width.
 #include "app_main.h"
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QScrollBar>
+#include "support/fake_clock.h"
+#include "core/services/business_service.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/routing/router_provider.h"
@@ -574,6 +578,122 @@ TEST_F(StockBookTest, TheMovementsTabReadsAWholeHistoryAStretchAtATime)
     s.movementPage()->invalidate();
     ASSERT_TRUE(test::waitUntil([&] { return s.movementRowCount() == 0; }));
     EXPECT_TRUE(s.findChild<QLabel*>("inventoryMovementsEmpty")->isVisible());
+}
+
+// The Movements tab says "no movements" only once the file said so: before its first answer it
+// shows that it is reading, and a failed read says so with a way to read again.
+TEST_F(StockBookTest, TheMovementsTabSaysItIsReadingOrThatTheReadFailed)
+{
+    add("Basmati Rice", 3, 5);
+    screen = std::make_unique<InventoryScreen>();
+    screen->resize(400, 800);
+    screen->show();
+    screen->tabs()->setCurrentIndex(InventoryScreen::movementsTab);
+    const auto showing = [this] { return screen->findChild<QStackedWidget*>("inventoryMovementsPage")->currentWidget(); };
+    ASSERT_FALSE(screen->movementPage()->hasAnswer());
+    EXPECT_EQ(showing()->objectName(), "inventoryMovementsLoading");
+    EXPECT_FALSE(screen->findChild<QLabel*>("inventoryMovementsEmpty")->isVisible());
+    ASSERT_TRUE(pageRead(screen->movementPage()));
+    EXPECT_EQ(showing(), screen->movementList()) << "the opening stock is listed";
+
+    hideProductsTable(true);
+    screen->movementPage()->invalidate();
+    ASSERT_TRUE(test::waitUntil([this] { return screen->movementPage()->state().status == QueryState<StockMovementPage>::Status::error; }));
+    EXPECT_EQ(showing()->objectName(), "inventoryMovementsFailed");
+    auto* retry = screen->findChild<KitButton*>("inventoryMovementsRetry");
+    ASSERT_TRUE(retry && retry->isVisible());
+    hideProductsTable(false);
+    retry->click();
+    ASSERT_TRUE(pageRead(screen->movementPage()));
+    EXPECT_EQ(showing(), screen->movementList());
+    EXPECT_EQ(screen->movementRowCount(), 1);
+}
+
+// After a change of tab or search the count says it is reading until the list's own answer is in;
+// the rows of the last answer stay in sight meanwhile.
+TEST_F(StockBookTest, TheCountOfAChangedListIsReadingUntilItsAnswer)
+{
+    stockShop();
+    InventoryScreen& s = open();
+    ASSERT_EQ(shown("inventoryCount"), "5 items");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* read;
+    };
+    const Step steps[] = {
+        {"a search", [&] { s.search()->setText("kal"); }, "1 items"},
+        {"another tab", [&] { s.tabs()->setCurrentIndex(InventoryScreen::lowStockTab); }, "1 low stock items"},
+        {"the search cleared", [&] { s.search()->clear(); }, "2 low stock items"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(shown("inventoryCount"), "Loading items\u2026");
+        EXPECT_TRUE(shown("inventoryPill").isEmpty());
+        listRead();
+        EXPECT_EQ(shown("inventoryCount"), step.read);
+    }
+}
+
+// The list and the open history are read again when the store publishes a write, once for a
+// burst of publishes, and not at all for a publish that wrote nothing (a reload).
+TEST_F(StockBookTest, AProductPublishReadsTheListOnlyWhenTheFileChanged)
+{
+    stockShop();
+    InventoryScreen& s = open();
+    // Read since the last write of the shop's making.
+    s.page()->invalidate();
+    listRead();
+    int reads = 0;
+    QObject::connect(s.page(), &Notifier::changed, &s, [&] {
+        if (s.page()->state().isLoading())
+            ++reads;
+    });
+    test::run(productsProvider().loadProducts());
+    test::settle();
+    EXPECT_EQ(reads, 0) << "a reload wrote nothing";
+
+    reads = 0;
+    OfflineDatabase::instance().connection().run("UPDATE products SET stock_quantity = 77 WHERE name = 'Panadol'");
+    for (int i = 0; i < 3; ++i)
+        emit productsProvider().changed();
+    listRead();
+    EXPECT_EQ(reads, 1) << "one read for the burst";
+    bool seen = false;
+    for (int row = 0; row < s.itemList()->model()->rowCount(); ++row)
+        seen = seen || s.rowText(row).contains("Stock: 77");
+    EXPECT_TRUE(seen) << "the written stock shows";
+}
+
+// The expiring tab's list, read again a minute later, stays where it was scrolled to.
+TEST_F(StockBookTest, TheExpiringTabKeepsItsPlaceAMinuteLater)
+{
+    test::FakeClock clock(QDateTime::currentDateTimeUtc());
+    SqliteConnection& file = OfflineDatabase::instance().connection();
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    file.exec("BEGIN");
+    for (int i = 0; i < 2 * StockBookPageNotifier::kStretch; ++i)
+        file.run("INSERT INTO products (id, business_id, name, stock_quantity, expiry_date) VALUES (?, ?, ?, 1, ?)",
+                 {QStringLiteral("x%1").arg(i), business, QStringLiteral("Item %1").arg(i, 4, 10, QLatin1Char('0')),
+                  clock.now().addDays(5).toString(Qt::ISODateWithMs)});
+    file.exec("COMMIT");
+    InventoryScreen& s = open();
+    s.tabs()->setCurrentIndex(InventoryScreen::expiringTab);
+    listRead();
+    const int far = StockBookPageNotifier::kStretch + 100;
+    s.itemList()->scrollTo(s.itemList()->model()->index(far, 0), QAbstractItemView::PositionAtTop);
+    listRead();
+    const int scrolled = s.itemList()->verticalScrollBar()->value();
+    ASSERT_NE(s.page()->at(far), nullptr) << "the stretch scrolled to is read";
+    ASSERT_GT(scrolled, 0);
+    clock.advance(std::chrono::minutes(1));
+    // Any change that lists the tab afresh: here a new brand in the catalogue's lists.
+    ASSERT_TRUE(test::run(itemAttributesProvider().addAttribute(AttributeType::brand, QStringLiteral("Zelvar"), std::nullopt)));
+    listRead();
+    EXPECT_EQ(s.itemList()->verticalScrollBar()->value(), scrolled);
+    ASSERT_NE(s.page()->at(far), nullptr) << "the stretch shown is the one read again";
+    EXPECT_EQ(s.page()->at(far)->name, QStringLiteral("Item %1").arg(far, 4, 10, QLatin1Char('0')));
 }
 
 template <typename T>
