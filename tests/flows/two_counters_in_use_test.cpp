@@ -362,8 +362,10 @@ void sellOne(DrivenCounter& counter, const QString& code)
     counter.call({{"op", "go"}, {"path", "/pos"}});
     ASSERT_TRUE(counter.appears("counterSearch"));
     std::string why;
+    // Until the pulled item is on this counter, each try finds nothing: a try types the code
+    // afresh, not after the last one's.
     ASSERT_TRUE(DrivenCounter::waitFor([&] {
-        counter.type("counterSearch", code);
+        counter.call({{"op", "type"}, {"name", "counterSearch"}, {"text", code}, {"clear", true}});
         counter.key("counterSearch", "Return");
         return counter.text("saleUnits").startsWith("1");
     })) << counter.snack().toStdString() << " / " << counter.text("saleUnits").toStdString();
