@@ -18,6 +18,8 @@
 
 #include <QtCore/QPointer>
 
+#include <memory>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -102,19 +104,31 @@ bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementReque
         m.variationId = request.variationId;
     pending[m.productId] += change;
 
-    unit.insert(kMovementsTable, m.id, m.toJson().toVariantMap());
-    // The figure moves by the change, not to a figure read earlier: a pull may have settled it since.
-    // So does the variation's, which is what a product with variations shows.
+    // The row's figures are the file's as the transaction stands, not the list's: a pull may have
+    // settled the stock since it was read, and another booking of the action moved it already.
+    const auto stored = std::make_shared<std::optional<double>>();
+    unit.insert(kMovementsTable, m.id, m.toJson().toVariantMap(), [id = m.productId, change, stored](SqliteConnection& c, QVariantMap& row) {
+        *stored = product_stock_rows::localStock(c, id);
+        if (!*stored)
+            return;
+        row.insert(QStringLiteral("previous_stock"), **stored);
+        row.insert(QStringLiteral("new_stock"), **stored + change);
+        **stored += change;
+    });
+    // The figure moves by the change, not to a figure read earlier. So does the variation's, which
+    // is what a product with variations shows.
     unit.write(kTable, [id = m.productId, variation = m.variationId, change, now](SqliteConnection& c) {
         product_stock_rows::moveLocalStock(c, id, change, now);
         if (variation)
             product_stock_rows::moveLocalVariationStock(c, id, *variation, change);
     });
     const QPointer<ProductNotifier> self(this);
-    unit.onStored([self, id = m.productId, variation = m.variationId, change, now] {
+    unit.onStored([self, id = m.productId, variation = m.variationId, change, now, stored] {
         if (!self)
             return;
-        self->moveListedStock(id, change, now, variation);
+        // The list shows what the file now holds, however stale its own figure was.
+        const std::optional<ProductModel> listed = self->productById(id);
+        self->moveListedStock(id, *stored && listed ? **stored - listed->stockQuantity : change, now, variation);
         self->m_stockMovedAt.insert(id, ++self->m_writeGeneration);
         if (const std::optional<ProductModel> moved = self->productById(id))
             self->cache().replaceWhereCached(*moved);

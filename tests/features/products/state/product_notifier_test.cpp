@@ -160,6 +160,53 @@ TEST_F(ProductStoreTest, EveryStockChangeIsABookedMovement)
         EXPECT_GE(*history[i - 1].movedAt, *history[i].movedAt) << i;
 }
 
+TEST_F(ProductStoreTest, AMovementsFiguresAreTheFilesAsItsTransactionStands)
+{
+    // The file holds 7 of an item the list still shows at 10 (a pull settled it since); the
+    // movements of one action are booked by one or more of the action's parts.
+    struct Case {
+        const char* what;
+        QList<QList<double>> parts; // per part of the action, the quantities taken out
+        const char* figures;        // previous>new of each movement, in booking order
+        double stock;
+    };
+    const Case cases[] = {
+        {"one movement", {{2}}, "7.0>5.0", 5},
+        {"two of one part", {{2, 1}}, "7.0>5.0|5.0>4.0", 4},
+        {"one each of two parts", {{2}, {1}}, "7.0>5.0|5.0>4.0", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = add(QString::fromUtf8(c.what), 10);
+        const QString business = store().productById(id)->businessId;
+        db().run("UPDATE products SET stock_quantity = 7 WHERE id = ?", {id});
+        const int before = movements(id);
+        LocalUnitOfWork unit;
+        for (const QList<double>& part : c.parts) {
+            QList<StockMovementRequest> requests;
+            for (double quantity : part) {
+                StockMovementRequest r;
+                r.productId = id;
+                r.direction = StockDirection::stockOut;
+                r.quantity = quantity;
+                requests.append(r);
+            }
+            unit.append(store().bookingsOf(requests)(business));
+        }
+        ASSERT_TRUE(test::run(OfflineRepository::instance().store(unit)));
+        EXPECT_EQ(movements(id), before + QString::fromUtf8(c.figures).count('|') + 1);
+        EXPECT_EQ(scalar("SELECT group_concat(f, '|') FROM (SELECT previous_stock || '>' || new_stock AS f FROM stock_movements "
+                         "WHERE product_id = '" + id + "' ORDER BY rowid LIMIT -1 OFFSET " + QString::number(before) + ")"),
+                  QString::fromUtf8(c.figures));
+        EXPECT_EQ(storedStock(id), c.stock);
+        EXPECT_EQ(listedStock(id), c.stock) << "the list shows what the file holds";
+        // The queued change carries the same figures as the row.
+        EXPECT_EQ(scalar("SELECT count(*) FROM _sync_queue WHERE table_name = 'stock_movements' AND record_id IN "
+                         "(SELECT id FROM stock_movements WHERE product_id = '" + id + "') AND json_extract(payload, '$.new_stock') = " +
+                         QString::number(c.stock)).toInt(), 1);
+    }
+}
+
 TEST_F(ProductStoreTest, WritesStoredNowhereAnswerFalse)
 {
     const QString id = add("Sugar", 10);
