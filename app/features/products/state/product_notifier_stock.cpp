@@ -25,6 +25,19 @@
 
 namespace tv {
 
+namespace {
+
+void moveStock(ProductModel& p, double change, const QDateTime& when, const std::optional<QString>& variationId)
+{
+    p.stockQuantity += change;
+    if (variationId && p.variationsJson)
+        if (std::optional<QString> moved = variation_stock::moved(*p.variationsJson, *variationId, change))
+            p.variationsJson = std::move(moved);
+    p.updatedAt = when;
+}
+
+} // namespace
+
 bool ProductNotifier::moveListedStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId)
 {
     // A catalogue of 100,000 products takes a quarter of a second to copy; a sale must not.
@@ -32,14 +45,18 @@ bool ProductNotifier::moveListedStock(const QString& id, double change, const QD
     if (at < 0)
         return false;
     QList<ProductModel> list = takeState().products;
-    ProductModel& p = list[at];
-    p.stockQuantity += change;
-    if (variationId && p.variationsJson)
-        if (std::optional<QString> moved = variation_stock::moved(*p.variationsJson, *variationId, change))
-            p.variationsJson = std::move(moved);
-    p.updatedAt = when;
+    moveStock(list[at], change, when, variationId);
     publishList(std::move(list), true);
     return true;
+}
+
+void ProductNotifier::moveHeldStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId)
+{
+    const auto held = m_held.find(id);
+    if (held == m_held.end())
+        return;
+    moveStock(held.value(), change, when, variationId);
+    emit changed();
 }
 
 void ProductNotifier::moveListedStocks(const QList<std::pair<QString, double>>& changes, const QDateTime& when)
@@ -128,7 +145,9 @@ bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementReque
             return;
         // The list shows what the file now holds, however stale its own figure was.
         const std::optional<ProductModel> listed = self->productById(id);
-        self->moveListedStock(id, *stored && listed ? **stored - listed->stockQuantity : change, now, variation);
+        const double moved = *stored && listed ? **stored - listed->stockQuantity : change;
+        if (!self->moveListedStock(id, moved, now, variation))
+            self->moveHeldStock(id, moved, now, variation);
         self->m_stockMovedAt.insert(id, ++self->m_writeGeneration);
         if (const std::optional<ProductModel> moved = self->productById(id))
             self->cache().replaceWhereCached(*moved);

@@ -207,6 +207,47 @@ TEST_F(ProductStoreTest, AMovementsFiguresAreTheFilesAsItsTransactionStands)
     }
 }
 
+TEST_F(ProductStoreTest, AReadByIdAnswersWhatTheFileHoldsAndHoldsItForTheWritesThatFollow)
+{
+    const QString listed = add("Rice", 10);
+    const QString business = store().productById(listed)->businessId;
+    // Rows stored behind the list (another counter's, not read yet): one of the business, one
+    // waiting for deletion and one of another business.
+    const QString held = "3f0c1d2e-4b5a-4c6d-8e7f-901a2b3c4d5e";
+    const QString gone = "4f0c1d2e-4b5a-4c6d-8e7f-901a2b3c4d5e";
+    const QString elsewhere = "5f0c1d2e-4b5a-4c6d-8e7f-901a2b3c4d5e";
+    db().run("CREATE TEMP TABLE copied AS SELECT * FROM products WHERE id = ?", {listed});
+    for (const auto& [id, name, business, status] : {std::tuple{held, "Daal", business, "synced"}, std::tuple{gone, "Gone", business, "pending_delete"},
+                                                     std::tuple{elsewhere, "Other", QString("other-business"), "synced"}}) {
+        db().run("UPDATE copied SET id = ?, name = ?, business_id = ?, _sync_status = ?, stock_quantity = 4, selling_price = 250",
+                 {id, QString::fromUtf8(name), business, QString::fromUtf8(status)});
+        db().run("INSERT INTO products SELECT * FROM copied");
+    }
+    EXPECT_FALSE(store().productById(held));
+
+    const QList<ProductModel> read = test::run(store().readProducts({held, "no-such-product", gone, listed, held, elsewhere}));
+    QStringList names;
+    for (const ProductModel& p : read)
+        names.append(p.name);
+    EXPECT_EQ(names.join('|'), "Daal|Rice") << "in the order asked, each once, none waiting for deletion or of another business";
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0].sellingPrice, Money::fromRupees(250));
+    EXPECT_EQ(read[0].stockQuantity, 4);
+    ASSERT_TRUE(store().productById(held));
+    EXPECT_EQ(store().productById(held)->name, "Daal");
+    EXPECT_FALSE(store().productById(gone));
+
+    // A sale of the held product moves its figure with the file's.
+    StockMovementRequest sale;
+    sale.productId = held;
+    sale.direction = StockDirection::stockOut;
+    sale.quantity = 1;
+    ASSERT_TRUE(test::run(OfflineRepository::instance().store(store().bookingsOf({sale})(business))));
+    EXPECT_EQ(storedStock(held), 3);
+    EXPECT_EQ(store().productById(held)->stockQuantity, 3);
+    EXPECT_TRUE(test::run(store().readProducts({})).isEmpty());
+}
+
 TEST_F(ProductStoreTest, WritesStoredNowhereAnswerFalse)
 {
     const QString id = add("Sugar", 10);
