@@ -565,11 +565,6 @@ QList<int> ProductNotifier::searchProducts(const QString& query, int limit)
     return currentIndex().search(query, limit, ProductNameIndex::Scope::counter);
 }
 
-QList<int> ProductNotifier::ofCategory(QList<int> positions, const QString& category)
-{
-    return currentIndex().ofCategory(std::move(positions), category);
-}
-
 QList<int> ProductNotifier::searchEveryProduct(const QString& query, ProductNameIndex::Scope scope)
 {
     // No text lists everything: no need to bring the texts up to an edited list first.

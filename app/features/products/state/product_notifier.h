@@ -99,9 +99,6 @@ public:
 
     // Positions in the list of the active products the counter's search text finds.
     QList<int> searchProducts(const QString& query, int limit = -1);
-    // Of the positions in the list, those of the products of the category (see
-    // ProductNameIndex::ofCategory), in their order.
-    QList<int> ofCategory(QList<int> positions, const QString& category);
     // Positions in the list of every product (active or not) the stock book's search text finds,
     // by its category too.
     QList<int> searchStockBook(const QString& query);
