@@ -1,5 +1,6 @@
 #include "sale_tab.h"
 
+#include "basket_products.h"
 #include "counter_cashier.h"
 #include "counter_category_rail.h"
 #include "counter_product_filter.h"
@@ -90,21 +91,6 @@ QToolButton* iconTool(IconKind icon, const QString& tip, const char* name, QWidg
     b->setToolTip(tip);
     b->setAccessibleName(tip);
     return b;
-}
-
-// The basket's subtotal from its own products only: a lookup table of the whole catalogue would
-// be built on every change of the basket.
-Money basketSubtotal(const CartState& cart, const ProductNotifier& store)
-{
-    QHash<QString, ProductModel> products;
-    for (const CartLineItem& line : cart.lines)
-        if (!products.contains(line.productId))
-            if (std::optional<ProductModel> product = store.productById(line.productId))
-                products.insert(line.productId, std::move(*product));
-    return cart.computeSubtotal([&products](const QString& id) {
-        const auto it = products.constFind(id);
-        return it == products.cend() ? nullptr : &*it;
-    });
 }
 
 } // namespace
@@ -408,7 +394,7 @@ void SaleTab::refreshBasket()
     m_model->setBasket(std::move(inBasket), {symbol(), cart.priceTier, posSettingsProvider().state().showUrduNames});
 
     const double units = cart.totalUnitsCount();
-    const Money total = cart.computeGrandTotal(basketSubtotal(cart, productsProvider()));
+    const Money total = cart.computeGrandTotal(cart.computeSubtotal(BasketProducts(cart, productsProvider()).lookup()));
     m_units->setText(translate(QStringLiteral("%1 Units")).arg(counterShortForm(units)));
     m_total->setText(currencyProvider().format(total));
     const QColor colour = units > 0 ? kGreen : QColor(Qt::gray);
