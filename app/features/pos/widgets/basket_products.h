@@ -20,6 +20,7 @@ public:
     {
         return [this](const QString& id) { return find(id); };
     }
+    QList<ProductModel> products() const { return m_byId.values(); }
 
 private:
     QHash<QString, ProductModel> m_byId;
