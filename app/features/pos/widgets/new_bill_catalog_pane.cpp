@@ -1,6 +1,6 @@
 #include "new_bill_catalog_pane.h"
 
-#include "counter_search_scroll.h"
+#include "features/products/state/counter_search_scroll.h"
 #include "new_bill_catalog_delegate.h"
 #include "new_bill_catalog_filter.h"
 #include "new_bill_catalog_model.h"

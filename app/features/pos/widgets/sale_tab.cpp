@@ -4,7 +4,7 @@
 #include "counter_cashier.h"
 #include "counter_category_rail.h"
 #include "counter_product_filter.h"
-#include "counter_search_scroll.h"
+#include "features/products/state/counter_search_scroll.h"
 #include "held_bills_sheet.h"
 #include "live_cart_pane.h"
 #include "park_cart.h"
