@@ -106,7 +106,7 @@ int main(int argc, char** argv)
             bench::GuiGapWatch watch(2);
             for (const QString& text : typed) {
                 r.time("keystroke", [&] { sale->searchField()->setText(text); });
-                r.time("answer", untilShown);
+                r.record(("answer to '" + text + "'").toStdString(), r.time("answer", untilShown));
             }
             hits = sale->productModel()->productCount();
             r.time("clear", [&] {
@@ -134,6 +134,10 @@ int main(int argc, char** argv)
         printGoalFigure("the product area painted again, nothing changed", rounds.spread("paint"), "none set; told for scale");
         printGoalFigure("search keystroke on the GUI thread (the read asked)", rounds.spread("keystroke"), "< 16 ms on the GUI thread");
         printGoalFigure("  its answer shown (worker read, model, paint)", rounds.spread("answer"), "< 50 ms");
+        for (const QString& text : typed) {
+            const std::string figure = ("    to '" + text + "'").toStdString();
+            printGoalFigure(figure.c_str(), rounds.spread(("answer to '" + text + "'").toStdString()), "< 50 ms");
+        }
         printGoalFigure("search cleared, answer shown", rounds.spread("clear"), "< 50 ms");
         printGoalFigure("a category chosen on the rail, answer shown", rounds.spread("category"), "< 50 ms");
         printGoalFigure("back to All, answer shown", rounds.spread("all"), "< 50 ms");
