@@ -29,9 +29,17 @@ public:
         QVariantMap data{};
         // For a write: a local statement that queues nothing (a cached figure); it may throw.
         std::function<void(SqliteConnection&)> statement{};
+        // For an insert: fills in the row's figures from the file inside the transaction, right
+        // before the row and its queued change are written (what an earlier step already moved).
+        std::function<void(SqliteConnection&, QVariantMap&)> complete{};
     };
 
     void insert(QString table, QString id, QVariantMap row) { m_steps.append({Kind::insert, std::move(table), std::move(id), std::move(row)}); }
+    // The same with figures read in the transaction itself; complete may throw.
+    void insert(QString table, QString id, QVariantMap row, std::function<void(SqliteConnection&, QVariantMap&)> complete)
+    {
+        m_steps.append({Kind::insert, std::move(table), std::move(id), std::move(row), {}, std::move(complete)});
+    }
     void update(QString table, QString id, QVariantMap changes) { m_steps.append({Kind::update, std::move(table), std::move(id), std::move(changes)}); }
     // The record stored whole, new or not (see OfflineRepository::upsertLocal).
     void upsert(QString table, QString id, QVariantMap row) { m_steps.append({Kind::upsert, std::move(table), std::move(id), std::move(row)}); }

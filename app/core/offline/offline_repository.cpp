@@ -293,7 +293,15 @@ QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVar
 void OfflineRepository::writeStep(SqliteConnection& c, const LocalUnitOfWork::Step& step)
 {
     switch (step.kind) {
-    case LocalUnitOfWork::Kind::insert: writeInsert(c, step.table, step.id, step.data); break;
+    case LocalUnitOfWork::Kind::insert:
+        if (step.complete) {
+            QVariantMap row = step.data;
+            step.complete(c, row);
+            writeInsert(c, step.table, step.id, row);
+        } else {
+            writeInsert(c, step.table, step.id, step.data);
+        }
+        break;
     case LocalUnitOfWork::Kind::update: writeUpdate(c, step.table, step.id, step.data); break;
     case LocalUnitOfWork::Kind::upsert: writeUpsert(c, step.table, step.id, step.data); break;
     case LocalUnitOfWork::Kind::remove: writeDelete(c, step.table, step.id); break;
@@ -355,7 +363,8 @@ void OfflineRepository::writeStepsAtOnce(SqliteConnection& c, const LocalUnitOfW
     QHash<qsizetype, qsizetype> preparedOf;
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const LocalUnitOfWork::Step& step = steps[i];
-        if ((step.kind != Kind::insert && step.kind != Kind::update) || writesOf.value({step.table, step.id}) != 1)
+        // A row completed in the transaction is written in its turn, after the steps it reads.
+        if ((step.kind != Kind::insert && step.kind != Kind::update) || step.complete || writesOf.value({step.table, step.id}) != 1)
             continue;
         preparedOf.insert(i, prepared.size());
         QList<QVariantMap> waiting = c.query(SyncQueue::waitingOfRecordSql(), {step.table, step.id});

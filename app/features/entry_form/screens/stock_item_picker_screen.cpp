@@ -1,10 +1,12 @@
 #include "stock_item_picker_screen.h"
 
+#include "core/app_context.h"
 #include "core/utils/async.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
 #include "features/entry_form/services/stock_item_line.h"
+#include "features/products/state/counter_search_scroll.h"
 #include "features/products/state/product_notifier.h"
 #include "core/utils/name_initial.h"
 #include "l10n/translate.h"
@@ -17,6 +19,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyledItemDelegate>
@@ -28,6 +31,13 @@ namespace tv {
 namespace {
 
 using stock_item_line::StockLevel;
+
+// Every product of the inventory (sold-out and inactive ones too) holding the text in a searched
+// field, in name order.
+product_lookup::Search searchOf(const QString& text)
+{
+    return {.text = text, .scope = product_lookup::Scope::stockBook};
+}
 
 // The picker keeps a light look whatever the application's theme.
 const QColor kPickerPage(0xF4, 0xF6, 0xFA);
@@ -184,14 +194,16 @@ StockItemPickerScreen::StockItemPickerScreen(QColor themeColor, QWidget* parent)
     barRow->addWidget(m_customAction);
     column->addWidget(bar);
 
+    m_found = new CounterSearchNotifier(AppContext::current(), searchOf(m_searchQuery), this);
     m_pages = new QStackedWidget(panel());
     m_pages->addWidget(buildList());
     m_pages->addWidget(buildDetail());
     column->addWidget(m_pages, 1);
+    askMoreNearTheEnd(*m_found, *m_list->verticalScrollBar());
 
     connect(m_back, &QToolButton::clicked, this, &StockItemPickerScreen::goBack);
     connect(m_customAction, &QPushButton::clicked, this, [this] { goToDetail(std::nullopt, true); });
-    connect(&productsProvider(), &Notifier::changed, this, [this] {
+    connect(m_found, &Notifier::changed, this, [this] {
         if (m_view == View::productList)
             refreshList();
     });
@@ -210,7 +222,7 @@ QWidget* StockItemPickerScreen::buildList()
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_searchQuery = text.toLower();
-        refreshList();
+        m_found->setSearch(searchOf(m_searchQuery));
     });
     connect(m_search, &QLineEdit::returnPressed, this, &StockItemPickerScreen::openCurrentRow);
     column->addWidget(m_search);
@@ -261,7 +273,10 @@ QWidget* StockItemPickerScreen::buildList()
                                           " font-weight: 600; font-size: 14px; padding: 6px 16px; }"
                                           "QPushButton:focus { border-width: 2px; }")
                                .arg(m_theme.name()));
-    connect(m_retry, &QPushButton::clicked, this, [] { startDetached(productsProvider().loadProducts()); });
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        m_found->invalidate();
+        startDetached(productsProvider().loadProducts());
+    });
     failedBox->addWidget(m_retry, 0, Qt::AlignCenter);
     failedBox->addStretch(2);
 
@@ -375,20 +390,15 @@ QCoro::Task<std::optional<TransactionItem>> StockItemPickerScreen::pick(QWidget*
 
 void StockItemPickerScreen::refreshList()
 {
-    const ProductsState& state = productsProvider().state();
-    if (state.loading && state.products.isEmpty()) {
-        m_listStates->setCurrentIndex(0);
+    const QueryState<CounterSearchAnswer>& found = m_found->state();
+    if (!found.value) {
+        m_listStates->setCurrentIndex(found.status == QueryState<CounterSearchAnswer>::Status::error ? 3 : 0);
         m_listed.clear();
         m_list->clear();
         return;
     }
-    if (state.loadFailed && state.products.isEmpty()) {
-        m_listStates->setCurrentIndex(3);
-        m_listed.clear();
-        m_list->clear();
-        return;
-    }
-    m_listed = stock_item_line::filtered(state.products, m_searchQuery);
+    // While the next answer is read, the last one stays on screen.
+    m_listed = found.value->products;
     m_list->clear();
     for (const ProductModel& p : m_listed) {
         auto* item = new QListWidgetItem(m_list);
@@ -401,6 +411,11 @@ void StockItemPickerScreen::refreshList()
     if (!m_listed.isEmpty())
         m_list->setCurrentRow(0);
     m_listStates->setCurrentIndex(m_listed.isEmpty() ? 1 : 2);
+}
+
+bool StockItemPickerScreen::isSearching() const
+{
+    return m_found->state().isLoading() || !m_found->hasAnswer();
 }
 
 void StockItemPickerScreen::refreshTitle()

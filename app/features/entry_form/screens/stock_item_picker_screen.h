@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace tv {
 
+class CounterSearchNotifier;
 class Spinner;
 
 class StockItemPickerScreen : public ModalOverlay {
@@ -39,6 +40,8 @@ public:
     bool isCustom() const { return m_custom; }
     // The products the list shows now.
     const QList<ProductModel>& listed() const { return m_listed; }
+    // Whether the list does not show the search text's products yet.
+    bool isSearching() const;
 
     void goToDetail(std::optional<ProductModel> product, bool custom = false);
     void saveItem();
@@ -64,6 +67,7 @@ private:
     std::optional<ProductModel> m_selected;
     bool m_custom = false;
     QString m_searchQuery;
+    CounterSearchNotifier* m_found = nullptr;
     QList<ProductModel> m_listed;
     std::optional<TransactionItem> m_result;
 

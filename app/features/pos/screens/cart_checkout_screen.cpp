@@ -137,7 +137,6 @@ CartCheckoutScreen::CartCheckoutScreen(QWidget* parent)
     });
     connect(&themeProvider(), &ThemeNotifier::changed, this, &CartCheckoutScreen::restyle);
     m_model->setCurrencySymbol(currencyProvider().state().symbol());
-    m_model->setProducts(productsProvider().state().products);
     restyle();
     refreshBasket();
 }
@@ -220,6 +219,7 @@ void CartCheckoutScreen::restyle()
 
 void CartCheckoutScreen::refreshBasket()
 {
+    m_model->setProductsOf(cartProvider().state(), productsProvider(), false);
     m_model->setBasket(cartProvider().state());
     refreshFigures();
     refreshCustomer();
@@ -235,7 +235,7 @@ void CartCheckoutScreen::refreshCustomer()
 
 void CartCheckoutScreen::refreshProducts()
 {
-    m_model->setProducts(productsProvider().state().products);
+    m_model->setProductsOf(cartProvider().state(), productsProvider(), true);
     refreshFigures();
 }
 

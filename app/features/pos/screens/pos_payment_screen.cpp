@@ -1,5 +1,7 @@
 #include "pos_payment_screen.h"
 
+#include "features/pos/widgets/basket_products.h"
+
 #include "features/pos/services/payment_bill.h"
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
@@ -40,15 +42,11 @@ namespace {
 
 constexpr int kPaymentBodyWidth = 760;
 
-// The basket's lines as the bill charges them, each product looked up in the catalogue.
+// The basket's lines as the bill charges them, each with its product.
 QList<TransactionItem> paymentBasketLines(const CartState& basket)
 {
-    QHash<QString, const ProductModel*> products;
-    const QList<ProductModel>& catalogue = productsProvider().state().products;
-    for (const ProductModel& p : catalogue)
-        if (!products.contains(p.id))
-            products.insert(p.id, &p);
-    return payment_bill::linesOf(basket, [&products](const QString& id) { return products.value(id); });
+    const BasketProducts products(basket, productsProvider());
+    return payment_bill::linesOf(basket, products.lookup());
 }
 
 // The tax of the bill the basket makes, by the same rule the bill is made with.

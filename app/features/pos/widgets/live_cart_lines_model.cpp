@@ -1,8 +1,11 @@
 #include "live_cart_lines_model.h"
 
+#include "basket_products.h"
+#include "features/pos/widgets/counter_amounts.h"
+#include "features/products/state/product_notifier.h"
 #include "l10n/unit_names.h"
 
-#include "features/pos/widgets/counter_amounts.h"
+#include <algorithm>
 
 namespace tv {
 
@@ -55,6 +58,17 @@ void LiveCartLinesModel::setProducts(QList<ProductModel> products)
     for (qsizetype i = m_products.size() - 1; i >= 0; --i)
         m_productIndex.insert(m_products.at(i).id, i);
     repriceAll();
+}
+
+void LiveCartLinesModel::setProductsOf(const CartState& basket, const ProductNotifier& store, bool storeChanged)
+{
+    // Lines of products the store does not know are priced from themselves either way.
+    const bool unpriced = std::any_of(basket.lines.begin(), basket.lines.end(), [&](const CartLineItem& line) {
+        return !line.productId.isEmpty() && !m_productIndex.contains(line.productId) && store.productById(line.productId).has_value();
+    });
+    if (!storeChanged && !unpriced)
+        return;
+    setProducts(BasketProducts(basket, store).products());
 }
 
 void LiveCartLinesModel::setCurrencySymbol(const QString& symbol)

@@ -10,6 +10,8 @@
 
 namespace tv {
 
+class ProductNotifier;
+
 class LiveCartLinesModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -18,8 +20,12 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setBasket(const CartState& basket);
-    // The catalogue the lines are priced from; every row is priced again.
+    // The products the lines are priced from; every row is priced again.
     void setProducts(QList<ProductModel> products);
+    // The basket's own products from the store: taken in after the store changed, or when the
+    // basket holds a product the rows were not priced with (a scan that adds a line reprices only
+    // its row otherwise).
+    void setProductsOf(const CartState& basket, const ProductNotifier& store, bool storeChanged);
     void setCurrencySymbol(const QString& symbol);
 
     const CartLineItem& lineAt(int row) const { return m_lines.at(row); }

@@ -93,7 +93,6 @@ LiveCartPane::LiveCartPane(QWidget* parent)
         refreshFigures();
     });
     m_model->setCurrencySymbol(currencyProvider().state().symbol());
-    m_model->setProducts(productsProvider().state().products);
     refreshBasket();
 }
 
@@ -101,13 +100,14 @@ LiveCartPane::~LiveCartPane() = default;
 
 void LiveCartPane::refreshBasket()
 {
+    m_model->setProductsOf(cartProvider().state(), productsProvider(), false);
     m_model->setBasket(cartProvider().state());
     refreshFigures();
 }
 
 void LiveCartPane::refreshProducts()
 {
-    m_model->setProducts(productsProvider().state().products);
+    m_model->setProductsOf(cartProvider().state(), productsProvider(), true);
     refreshFigures();
 }
 

@@ -1,5 +1,6 @@
 #include "new_bill_catalog_pane.h"
 
+#include "features/products/state/counter_search_scroll.h"
 #include "new_bill_catalog_delegate.h"
 #include "new_bill_catalog_filter.h"
 #include "new_bill_catalog_model.h"
@@ -25,6 +26,7 @@
 #include "core/app_context.h"
 #include "features/pos/state/pos_settings_notifier.h"
 #include "features/printer/services/receipt_qr_helper.h"
+#include "features/products/state/counter_search_notifier.h"
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "l10n/currency_notifier.h"
@@ -46,6 +48,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <memory>
+#include <numeric>
 
 namespace tv {
 
@@ -54,6 +57,15 @@ using namespace std::chrono_literals;
 namespace {
 
 enum NewBillCatalogState { catalogLoading, catalogFailed, catalogList, catalogNoMatch };
+
+// Active products holding the text, filed under the chip's category by id or by name.
+product_lookup::Search searchOf(const QString& text, const QString& category)
+{
+    return {.text = text,
+            .scope = product_lookup::Scope::counter,
+            .category = category == kNewBillAllCategories ? QString() : category,
+            .rule = product_lookup::CategoryRule::filed};
+}
 
 // A category chip. It paints its name itself: the names are the shop's own, not texts of the
 // screen, and they are never translated.
@@ -121,7 +133,10 @@ NewBillCatalogPane::NewBillCatalogPane(NewBillDraft* draft, QWidget* parent)
     column->addWidget(buildCategoryRow());
     column->addWidget(buildProductArea(), 1);
 
-    connect(&productsProvider(), &Notifier::changed, this, &NewBillCatalogPane::refreshProducts);
+    m_found = new CounterSearchNotifier(AppContext::current(), searchOf(m_query, m_category), this);
+    connect(m_found, &Notifier::changed, this, &NewBillCatalogPane::showProducts);
+    askMoreNearTheEnd(*m_found, *m_products->verticalScrollBar());
+    connect(&productsProvider(), &Notifier::changed, this, &NewBillCatalogPane::refreshChips);
     connect(&itemAttributesProvider(), &Notifier::changed, this, &NewBillCatalogPane::refreshChips);
     connect(m_draft, &NewBillDraft::changed, this, &NewBillCatalogPane::refreshBill);
     connect(&currencyProvider(), &Notifier::changed, this, &NewBillCatalogPane::refreshBill);
@@ -159,7 +174,7 @@ QWidget* NewBillCatalogPane::buildSearchRow()
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_query = text.trimmed().toLower();
-        showProducts();
+        search();
     });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { handleBarcodeInput(m_search->text()); });
     connect(m_camera, &QToolButton::clicked, this, [this] { startDetached(scanWithCamera()); });
@@ -261,7 +276,7 @@ void NewBillCatalogPane::selectCategory(const QString& name)
         return;
     m_category = name;
     markChosenCategory(m_chips, m_chipNames.indexOf(name));
-    showProducts();
+    search();
 }
 
 void NewBillCatalogPane::refreshChips()
@@ -290,27 +305,44 @@ void NewBillCatalogPane::refreshProducts()
     showProducts();
 }
 
+bool NewBillCatalogPane::isSearching() const
+{
+    return m_found->state().isLoading() || !m_found->hasAnswer();
+}
+
+int NewBillCatalogPane::searchLimit() const
+{
+    return m_found->search().limit;
+}
+
+void NewBillCatalogPane::search()
+{
+    m_found->setSearch(searchOf(m_query, m_category));
+}
+
 void NewBillCatalogPane::showProducts()
 {
-    ProductNotifier& store = productsProvider();
-    const ProductsState& state = store.state();
-    if (state.loading && state.products.isEmpty()) {
-        m_states->setCurrentIndex(catalogLoading);
+    const QueryState<CounterSearchAnswer>& found = m_found->state();
+    if (!found.value) {
+        if (found.status == QueryState<CounterSearchAnswer>::Status::error) {
+            m_error->setText(translate(QStringLiteral("Error loading products: %1")).arg(translate(QStringLiteral("the stored product list could not be read"))));
+            m_states->setCurrentIndex(catalogFailed);
+        } else {
+            m_states->setCurrentIndex(catalogLoading);
+        }
         return;
     }
-    if (state.loadFailed && state.products.isEmpty()) {
-        m_error->setText(translate(QStringLiteral("Error loading products: %1")).arg(translate(QStringLiteral("the stored product list could not be read"))));
-        m_states->setCurrentIndex(catalogFailed);
-        return;
-    }
-    QList<int> positions = newBillCatalogPositions(store, m_query, m_category);
-    if (positions.isEmpty()) {
-        m_noMatch->setText(translate(QStringLiteral("No products match \"%1\"")).arg(m_query));
+    // While the next answer is read, the last one stays on screen.
+    const QList<ProductModel>& products = found.value->products;
+    if (products.isEmpty()) {
+        m_noMatch->setText(translate(QStringLiteral("No products match \"%1\"")).arg(found.value->asked.text));
         m_states->setCurrentIndex(catalogNoMatch);
         m_model->setProducts({}, {});
         return;
     }
-    m_model->setProducts(state.products, std::move(positions));
+    QList<int> positions(products.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    m_model->setProducts(products, std::move(positions));
     m_states->setCurrentIndex(catalogList);
     refreshBill();
 }

@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace tv {
 
+class CounterSearchNotifier;
 class NewBillCatalogDelegate;
 class NewBillCatalogModel;
 class NewBillDraft;
@@ -34,6 +35,10 @@ public:
     NewBillCatalogModel* productModel() const { return m_model; }
     QList<QAbstractButton*> categoryChips() const { return m_chips; }
     const QString& selectedCategory() const { return m_category; }
+    // Whether the products shown are not yet those of the search text and category.
+    bool isSearching() const;
+    // How many products the pane asks for at most: a few screens of tiles, more as it scrolls.
+    int searchLimit() const;
     void selectCategory(const QString& name);
     // The business's "bills" categories, loaded by the screen.
     void setBillCategories(QStringList names);
@@ -63,6 +68,8 @@ private:
     void showProducts();
     void refreshBill();
     void refreshChips();
+    // The search text and category asked of the file again.
+    void search();
     void layoutGrid();
     void activateRow(int row);
     void clearSearch();
@@ -79,6 +86,7 @@ private:
     QStringList m_billCategories;
     QString m_category;
     QString m_query;
+    CounterSearchNotifier* m_found = nullptr;
     QStackedWidget* m_states = nullptr;
     QLabel* m_error = nullptr;
     QLabel* m_noMatch = nullptr;

@@ -1,5 +1,7 @@
 #include "park_cart.h"
 
+#include "basket_products.h"
+
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/pos_holds_notifier.h"
 #include "features/products/state/product_notifier.h"
@@ -91,7 +93,7 @@ QCoro::Task<> parkCurrentCart(QWidget* parent)
         co_return;
 
     const CartState& basket = request->basket;
-    const Money subtotal = basket.computeSubtotal(productsProvider().state().products);
+    const Money subtotal = basket.computeSubtotal(BasketProducts(basket, productsProvider()).lookup());
     auto parking = posHoldsProvider().holdBill(basket.customerId, request->lines, basket.priceTier, request->note,
                                                basket.billDiscountAmount(subtotal), basket.otherChargesAmount(subtotal),
                                                basket.computeTaxAmount(subtotal), basket.computeGrandTotal(subtotal));

@@ -1,8 +1,10 @@
 #include "sale_tab.h"
 
+#include "basket_products.h"
 #include "counter_cashier.h"
 #include "counter_category_rail.h"
 #include "counter_product_filter.h"
+#include "features/products/state/counter_search_scroll.h"
 #include "held_bills_sheet.h"
 #include "live_cart_pane.h"
 #include "park_cart.h"
@@ -27,6 +29,7 @@
 #include "features/pos/state/pos_holds_notifier.h"
 #include "features/pos/state/pos_settings_notifier.h"
 #include "features/pos/state/pos_shifts_notifier.h"
+#include "features/products/state/counter_search_notifier.h"
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -46,9 +49,21 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <numeric>
+
 namespace tv {
 
 namespace {
+
+// Active products holding the text, filed under the rail's category by id or by name, or named
+// after it ("Milk" finds Milk Pak 1L).
+product_lookup::Search searchOf(const QString& text, const QString& category)
+{
+    return {.text = text,
+            .scope = product_lookup::Scope::counter,
+            .category = category == kAllCategories ? QString() : category,
+            .rule = product_lookup::CategoryRule::filedOrName};
+}
 
 const QColor kGreen(0x16, 0xA3, 0x4A);
 enum ProductState { loadingState, failedState, listState };
@@ -76,21 +91,6 @@ QToolButton* iconTool(IconKind icon, const QString& tip, const char* name, QWidg
     b->setToolTip(tip);
     b->setAccessibleName(tip);
     return b;
-}
-
-// The basket's subtotal from its own products only: a lookup table of the whole catalogue would
-// be built on every change of the basket.
-Money basketSubtotal(const CartState& cart, const ProductNotifier& store)
-{
-    QHash<QString, ProductModel> products;
-    for (const CartLineItem& line : cart.lines)
-        if (!products.contains(line.productId))
-            if (std::optional<ProductModel> product = store.productById(line.productId))
-                products.insert(line.productId, std::move(*product));
-    return cart.computeSubtotal([&products](const QString& id) {
-        const auto it = products.constFind(id);
-        return it == products.cend() ? nullptr : &*it;
-    });
 }
 
 } // namespace
@@ -121,8 +121,12 @@ SaleTab::SaleTab(QWidget* parent) : QWidget(parent)
     m_summary = buildSummaryBar();
     column->addWidget(m_summary);
 
-    connect(m_rail, &CounterCategoryRail::selectionChanged, this, &SaleTab::showProducts);
-    connect(&productsProvider(), &Notifier::changed, this, &SaleTab::refreshProducts);
+    m_found = new CounterSearchNotifier(AppContext::current(), searchOf(m_query, m_rail->selectedCategory()), this);
+    askMoreNearTheEnd(*m_found, *m_products->verticalScrollBar());
+    connect(m_rail, &CounterCategoryRail::selectionChanged, this, &SaleTab::search);
+    connect(m_found, &Notifier::changed, this, &SaleTab::refreshProducts);
+    // The basket's totals follow the prices and stock of the products it holds.
+    connect(&productsProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
     connect(&cartProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
     connect(&currencyProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
     connect(&posSettingsProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
@@ -247,7 +251,7 @@ QWidget* SaleTab::buildSearchBar()
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_query = text;
         m_clear->setVisible(!text.isEmpty());
-        showProducts();
+        search();
     });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { submitCounterSearch(m_search->text(), scanHooks()); });
     connect(m_clear, &QToolButton::clicked, m_search, &QLineEdit::clear);
@@ -278,7 +282,10 @@ QWidget* SaleTab::buildProductArea()
     failedColumn->addWidget(textLabel(translate(QStringLiteral("Offline Mode")), "title", failed, Qt::AlignCenter));
     auto* retry = new KitButton(translate(QStringLiteral("Retry")), ButtonKind::outlined, failed);
     retry->setObjectName("saleRetry");
-    connect(retry, &QPushButton::clicked, this, [] { startDetached(productsProvider().loadProducts()); });
+    connect(retry, &QPushButton::clicked, this, [this] {
+        m_found->invalidate();
+        startDetached(productsProvider().loadProducts());
+    });
     failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
     failedColumn->addStretch(1);
     m_productStates->insertWidget(failedState, failed);
@@ -351,23 +358,30 @@ void SaleTab::refreshProducts()
         refreshBasket();
 }
 
+bool SaleTab::isSearching() const
+{
+    return m_found->state().isLoading() || !m_found->hasAnswer();
+}
+
+void SaleTab::search()
+{
+    m_found->setSearch(searchOf(m_query, m_rail->selectedCategory()));
+}
+
 bool SaleTab::showProducts()
 {
-    ProductNotifier& store = productsProvider();
-    const ProductsState& state = store.state();
-    if (state.loading && state.products.isEmpty()) {
-        m_productStates->setCurrentIndex(loadingState);
-        m_summary->hide();
-        return false;
-    }
-    if (state.loadFailed && state.products.isEmpty()) {
-        m_productStates->setCurrentIndex(failedState);
+    // While the next answer is read, the last one stays on screen.
+    const QueryState<CounterSearchAnswer>& found = m_found->state();
+    if (!found.value) {
+        m_productStates->setCurrentIndex(found.status == QueryState<CounterSearchAnswer>::Status::error ? failedState : loadingState);
         m_summary->hide();
         return false;
     }
     m_productStates->setCurrentIndex(listState);
     m_summary->show();
-    m_model->setProducts(state.products, counterProductPositions(store, m_query, m_rail->selectedCategory()));
+    QList<int> positions(found.value->products.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    m_model->setProducts(found.value->products, std::move(positions));
     return true;
 }
 
@@ -380,7 +394,7 @@ void SaleTab::refreshBasket()
     m_model->setBasket(std::move(inBasket), {symbol(), cart.priceTier, posSettingsProvider().state().showUrduNames});
 
     const double units = cart.totalUnitsCount();
-    const Money total = cart.computeGrandTotal(basketSubtotal(cart, productsProvider()));
+    const Money total = cart.computeGrandTotal(cart.computeSubtotal(BasketProducts(cart, productsProvider()).lookup()));
     m_units->setText(translate(QStringLiteral("%1 Units")).arg(counterShortForm(units)));
     m_total->setText(currencyProvider().format(total));
     const QColor colour = units > 0 ? kGreen : QColor(Qt::gray);

@@ -16,6 +16,7 @@ class QToolButton;
 namespace tv {
 
 class CounterCategoryRail;
+class CounterSearchNotifier;
 class FlowLayout;
 class KitButton;
 class LiveCartPane;
@@ -35,6 +36,8 @@ public:
     QListView* productView() const { return m_products; }
     SaleProductModel* productModel() const { return m_model; }
     CounterCategoryRail* rail() const { return m_rail; }
+    // Whether the products shown are not yet those of the search text and category.
+    bool isSearching() const;
     QWidget* toolbar() const { return m_toolbar; }
     QWidget* summaryBar() const { return m_summary; }
     LiveCartPane* liveCartPane() const { return m_liveCart; }
@@ -79,7 +82,9 @@ private:
     QWidget* buildSummaryBar();
     // The store changed: the products shown again and the basket's totals with them.
     void refreshProducts();
-    // The search or the category changed: the products shown again; false while none can be.
+    // The search text and category asked of the file again.
+    void search();
+    // The products found shown; false while none can be.
     bool showProducts();
     void refreshBasket();
     void refreshTools();
@@ -103,6 +108,7 @@ private:
     KitButton* m_hold = nullptr;
     KitButton* m_checkout = nullptr;
     QString m_query;
+    CounterSearchNotifier* m_found = nullptr;
     bool m_compact = false;
     bool m_focusedOnce = false;
 };

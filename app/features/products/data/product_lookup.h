@@ -51,6 +51,8 @@ struct Search {
     CategoryRule rule = CategoryRule::filedOrName;
     // At most this many; all when negative.
     int limit = -1;
+
+    bool operator==(const Search&) const = default;
 };
 // The ids of the products holding the text (trimmed, in any letter case) in a searched field, in
 // name order. Three letters or more are looked up in the trigram index; one or two are compared

@@ -12,6 +12,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QFuture>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonValue>
 
 #include <algorithm>
@@ -290,6 +291,17 @@ QList<ProductModel> readRows(SqliteConnection& c, const QByteArray& sql, const Q
     for (ProductModel& p : decoded.products)
         out.append(std::move(p));
     return out;
+}
+
+QList<ProductModel> byIds(SqliteConnection& c, const QString& businessId, const QStringList& ids)
+{
+    if (ids.isEmpty())
+        return {};
+    const QByteArray asked = QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact);
+    return readRows(c,
+                    "SELECT p.* FROM products p JOIN (SELECT value AS id, min(key) AS at FROM json_each(?) GROUP BY value) a ON p.id = a.id "
+                    "WHERE p.business_id = ? AND (p._sync_status IS NULL OR p._sync_status <> 'pending_delete') ORDER BY a.at",
+                    {QString::fromUtf8(asked), businessId});
 }
 
 QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonObject meta, QHash<QString, QString> pictures)

@@ -57,6 +57,11 @@ QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonO
 // and counted in skipped. Throws SqliteError.
 QList<ProductModel> readRows(SqliteConnection& c, const QByteArray& sql, const QVariantList& binds, int* skipped = nullptr);
 
+// The business's products of those ids that are not waiting for deletion, in the order asked
+// (an id asked twice answers once), straight from the cells of one statement over the primary
+// key; ids the file does not hold are left out. Throws SqliteError.
+QList<ProductModel> byIds(SqliteConnection& c, const QString& businessId, const QStringList& ids);
+
 } // namespace product_rows
 
 } // namespace tv

@@ -58,6 +58,14 @@ int settleStockToMovements(SqliteConnection& c, const QString& since, const QDat
     return settled;
 }
 
+std::optional<double> localStock(SqliteConnection& c, const QString& productId)
+{
+    const QVariant stock = c.scalar("SELECT coalesce(stock_quantity, 0) FROM products WHERE id = ?", {productId});
+    if (!stock.isValid() || stock.isNull())
+        return std::nullopt;
+    return stock.toDouble();
+}
+
 void moveLocalStock(SqliteConnection& c, const QString& productId, double change, const QDateTime& updatedAt)
 {
     c.run("UPDATE products SET stock_quantity = coalesce(stock_quantity, 0) + ?, updated_at = ? WHERE id = ?",

@@ -7,6 +7,8 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace tv {
 
 class SqliteConnection;
@@ -24,6 +26,8 @@ void writeLocalStock(SqliteConnection& c, const QString& productId, double stock
 // movements add up to, where those movements start from nothing (the product's opening movement
 // is among them). Answers how many figures differed; throws SqliteError.
 int settleStockToMovements(SqliteConnection& c, const QString& since, const QDateTime& now);
+// The local figure of the product; none when the file holds no such product. Throws SqliteError.
+std::optional<double> localStock(SqliteConnection& c, const QString& productId);
 // Moves the local figure by a movement's change, in the movement's own transaction; throws.
 void moveLocalStock(SqliteConnection& c, const QString& productId, double change, const QDateTime& updatedAt);
 // Moves the stock of the product's variation inside its variations by the change, beside the

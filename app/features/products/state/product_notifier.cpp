@@ -26,6 +26,7 @@
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/release_on_pool.h"
+#include "features/products/data/product_completion.h"
 #include "features/products/data/product_meta_mirror.h"
 #include "features/products/data/product_pictures.h"
 #include "features/products/data/product_lookup.h"
@@ -113,9 +114,60 @@ qsizetype ProductNotifier::positionOf(const QString& id) const
 std::optional<ProductModel> ProductNotifier::productById(const QString& id) const
 {
     const qsizetype at = positionOf(id);
-    if (at < 0)
-        return std::nullopt;
-    return state().list().at(at);
+    if (at >= 0)
+        return state().list().at(at);
+    if (const auto held = m_held.constFind(id); held != m_held.cend())
+        return held.value();
+    return std::nullopt;
+}
+
+QCoro::Task<QList<ProductModel>> ProductNotifier::readProducts(QStringList ids)
+{
+    QPointer<ProductNotifier> self(this);
+    const ContextAlive alive = ContextAlive::of(context());
+    const quint64 startedAt = m_writeGeneration;
+    QString business = m_business;
+    if (business.isEmpty()) {
+        QCoro::Task<QString> finding = context().service<BusinessService>().getActiveBusinessId();
+        business = co_await finding;
+        alive.check();
+        if (!self)
+            co_return {};
+    }
+    if (business.isEmpty() || ids.isEmpty())
+        co_return {};
+    QCoro::Task<QueryOutcome<QList<ProductModel>>> reading = worker_read::onWorker<QList<ProductModel>>(
+        context(), QStringLiteral("Products by id"), QStringLiteral("The products could not be read"),
+        [business, ids](SqliteConnection& c) { return product_rows::byIds(c, business, ids); });
+    QueryOutcome<QList<ProductModel>> answer = co_await reading;
+    alive.check();
+    if (!self || !answer.ok())
+        co_return {};
+    QCoro::Task<QList<ProductModel>> completing = product_completion::completed(context(), business, std::move(*answer.value));
+    QList<ProductModel> read = co_await completing;
+    alive.check();
+    if (!self)
+        co_return {};
+    // A business switched meanwhile answers nothing of the old one.
+    if (!m_business.isEmpty() && m_business != business)
+        co_return {};
+    for (ProductModel& p : read) {
+        // Written here after the read began: what this store wrote is newer than the row read.
+        if (m_writtenAt.value(p.id) > startedAt || m_stockMovedAt.value(p.id) > startedAt) {
+            if (std::optional<ProductModel> newer = productById(p.id))
+                p = std::move(*newer);
+            continue;
+        }
+        m_held.insert(p.id, p);
+    }
+    co_return read;
+}
+
+void ProductNotifier::holdWritten(const ProductModel& stored)
+{
+    m_writtenAt.insert(stored.id, ++m_writeGeneration);
+    if (const auto held = m_held.find(stored.id); held != m_held.end())
+        held.value() = stored;
 }
 
 std::optional<ProductModel> ProductNotifier::productListedOrHeld(const QString& id, const QString& businessId) const
@@ -304,6 +356,14 @@ QCoro::Task<> ProductNotifier::readPulled()
             alive.check();
             if (!self)
                 co_return;
+            if (!m_held.isEmpty()) {
+                QCoro::Task<QList<ProductModel>> rereading = readProducts(m_held.keys());
+                const QList<ProductModel> reread = co_await rereading;
+                alive.check();
+                if (!self)
+                    co_return;
+                Q_UNUSED(reread);
+            }
         } while (m_pulledAgain);
     } catch (...) {
         notice(QStringLiteral("Error reading pulled products: "), error_hooks::currentExceptionText());
@@ -432,6 +492,8 @@ void ProductNotifier::resetState()
     RecordStore::resetState();
     cache().clear();
     m_stockMovedAt.clear();
+    m_held.clear();
+    m_writtenAt.clear();
     m_business.clear();
     publishList({});
 }
@@ -501,11 +563,6 @@ ProductNameIndex& ProductNotifier::currentIndex()
 QList<int> ProductNotifier::searchProducts(const QString& query, int limit)
 {
     return currentIndex().search(query, limit, ProductNameIndex::Scope::counter);
-}
-
-QList<int> ProductNotifier::ofCategory(QList<int> positions, const QString& category)
-{
-    return currentIndex().ofCategory(std::move(positions), category);
 }
 
 QList<int> ProductNotifier::searchEveryProduct(const QString& query, ProductNameIndex::Scope scope)

@@ -99,15 +99,18 @@ public:
 
     // Positions in the list of the active products the counter's search text finds.
     QList<int> searchProducts(const QString& query, int limit = -1);
-    // Of the positions in the list, those of the products of the category (see
-    // ProductNameIndex::ofCategory), in their order.
-    QList<int> ofCategory(QList<int> positions, const QString& category);
     // Positions in the list of every product (active or not) the stock book's search text finds,
     // by its category too.
     QList<int> searchStockBook(const QString& query);
     // The same for the desktop stock view, which finds by the sub-category as well.
     QList<int> searchStockDesk(const QString& query);
+    // The listed product, else the one a read by id holds.
     std::optional<ProductModel> productById(const QString& id) const;
+    // The products of those ids as the file holds them, read on the database worker in one
+    // statement and completed as the list is, in the order asked. Each is held from then on, so
+    // productById answers it; a held one follows this store's writes and is read again when
+    // products are pulled. Ids the file does not hold are left out; none when the read failed.
+    QCoro::Task<QList<ProductModel>> readProducts(QStringList ids);
     // The listed product, else the one the file holds for the business (the store's when none is
     // given: one the list has not read yet); none for a product waiting for deletion.
     std::optional<ProductModel> productListedOrHeld(const QString& id, const QString& businessId = {}) const;
@@ -202,6 +205,13 @@ private:
     quint64 m_listGeneration = 0;
     // Per product the write generation at which its stock last moved here.
     QHash<QString, quint64> m_stockMovedAt;
+    // The records reads by id brought in, and per product the write generation of its last write
+    // here: a read that began before it does not put back the older row.
+    QHash<QString, ProductModel> m_held;
+    QHash<QString, quint64> m_writtenAt;
+    void holdWritten(const ProductModel& stored);
+    // Moves a held product's stock as moveListedStock moves a listed one's.
+    void moveHeldStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId);
     quint64 m_writeGeneration = 0;
 };
 

@@ -18,10 +18,25 @@
 
 #include <QtCore/QPointer>
 
+#include <memory>
+
 #include <cmath>
 #include <stdexcept>
 
 namespace tv {
+
+namespace {
+
+void moveStock(ProductModel& p, double change, const QDateTime& when, const std::optional<QString>& variationId)
+{
+    p.stockQuantity += change;
+    if (variationId && p.variationsJson)
+        if (std::optional<QString> moved = variation_stock::moved(*p.variationsJson, *variationId, change))
+            p.variationsJson = std::move(moved);
+    p.updatedAt = when;
+}
+
+} // namespace
 
 bool ProductNotifier::moveListedStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId)
 {
@@ -30,14 +45,18 @@ bool ProductNotifier::moveListedStock(const QString& id, double change, const QD
     if (at < 0)
         return false;
     QList<ProductModel> list = takeState().products;
-    ProductModel& p = list[at];
-    p.stockQuantity += change;
-    if (variationId && p.variationsJson)
-        if (std::optional<QString> moved = variation_stock::moved(*p.variationsJson, *variationId, change))
-            p.variationsJson = std::move(moved);
-    p.updatedAt = when;
+    moveStock(list[at], change, when, variationId);
     publishList(std::move(list), true);
     return true;
+}
+
+void ProductNotifier::moveHeldStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId)
+{
+    const auto held = m_held.find(id);
+    if (held == m_held.end())
+        return;
+    moveStock(held.value(), change, when, variationId);
+    emit changed();
 }
 
 void ProductNotifier::moveListedStocks(const QList<std::pair<QString, double>>& changes, const QDateTime& when)
@@ -102,19 +121,33 @@ bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementReque
         m.variationId = request.variationId;
     pending[m.productId] += change;
 
-    unit.insert(kMovementsTable, m.id, m.toJson().toVariantMap());
-    // The figure moves by the change, not to a figure read earlier: a pull may have settled it since.
-    // So does the variation's, which is what a product with variations shows.
+    // The row's figures are the file's as the transaction stands, not the list's: a pull may have
+    // settled the stock since it was read, and another booking of the action moved it already.
+    const auto stored = std::make_shared<std::optional<double>>();
+    unit.insert(kMovementsTable, m.id, m.toJson().toVariantMap(), [id = m.productId, change, stored](SqliteConnection& c, QVariantMap& row) {
+        *stored = product_stock_rows::localStock(c, id);
+        if (!*stored)
+            return;
+        row.insert(QStringLiteral("previous_stock"), **stored);
+        row.insert(QStringLiteral("new_stock"), **stored + change);
+        **stored += change;
+    });
+    // The figure moves by the change, not to a figure read earlier. So does the variation's, which
+    // is what a product with variations shows.
     unit.write(kTable, [id = m.productId, variation = m.variationId, change, now](SqliteConnection& c) {
         product_stock_rows::moveLocalStock(c, id, change, now);
         if (variation)
             product_stock_rows::moveLocalVariationStock(c, id, *variation, change);
     });
     const QPointer<ProductNotifier> self(this);
-    unit.onStored([self, id = m.productId, variation = m.variationId, change, now] {
+    unit.onStored([self, id = m.productId, variation = m.variationId, change, now, stored] {
         if (!self)
             return;
-        self->moveListedStock(id, change, now, variation);
+        // The list shows what the file now holds, however stale its own figure was.
+        const std::optional<ProductModel> listed = self->productById(id);
+        const double moved = *stored && listed ? **stored - listed->stockQuantity : change;
+        if (!self->moveListedStock(id, moved, now, variation))
+            self->moveHeldStock(id, moved, now, variation);
         self->m_stockMovedAt.insert(id, ++self->m_writeGeneration);
         if (const std::optional<ProductModel> moved = self->productById(id))
             self->cache().replaceWhereCached(*moved);

@@ -179,12 +179,14 @@ std::optional<ProductModel> ProductNotifier::readRow(const QVariantMap& stored, 
 
 void ProductNotifier::placeNew(const ProductModel& stored)
 {
+    holdWritten(stored);
     cache().putFront(stored);
     RecordStore::placeNew(stored);
 }
 
 void ProductNotifier::placeEdited(const ProductModel& stored)
 {
+    holdWritten(stored);
     cache().replaceOrPutFront(stored);
     RecordStore::placeEdited(stored);
 }
@@ -313,6 +315,7 @@ QCoro::Task<bool> ProductNotifier::deleteProduct(QString productId)
     AfterRemoved after = [this](QString id, std::optional<ProductModel> listed) -> QCoro::Task<> {
         AppContext& c = context();
         cache().removeAll(id);
+        m_held.remove(id);
         QString business;
         if (listed)
             business = listed->businessId;

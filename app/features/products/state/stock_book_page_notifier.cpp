@@ -1,12 +1,11 @@
 #include "stock_book_page_notifier.h"
 
-#include "features/products/data/product_meta_mirror.h"
-#include "features/products/data/product_pictures.h"
+#include "features/products/data/product_completion.h"
 #include "features/products/state/product_notifier.h"
 
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/worker_read.h"
-#include "core/services/retail_cloud_mirror.h"
+#include "core/providers/page_stretch.h"
 
 #include <algorithm>
 
@@ -24,17 +23,9 @@ QCoro::Task<QueryOutcome<StockBookPage>> page(AppContext& context, QString busin
             return stock_book_rows::page(c, businessId, query, offset, StockBookPageNotifier::kStretch, knownTotal);
         });
     QueryOutcome<StockBookPage> answer = co_await reading;
-    if (answer.ok() && !answer.value->rows.isEmpty()) {
-        // Fields a row lacks come from the mirror's meta and the picture store, as the store's list has them.
-        QCoro::Task<QJsonObject> loading = ProductMetaMirror::getAllProductMeta(context.service<RetailCloudMirror>(), businessId, false);
-        const QJsonObject meta = co_await loading;
-        const QHash<QString, QString> pictures = product_pictures::knownOf(context, businessId);
-        QHash<QString, QString> learned;
-        for (ProductModel& p : answer.value->rows) {
-            if (const QJsonValue own = meta.value(p.id); own.isObject())
-                p = p.mergeExtendedMeta(own.toObject());
-            product_pictures::complete(p, pictures, learned);
-        }
+    if (answer.ok()) {
+        QCoro::Task<QList<ProductModel>> completing = product_completion::completed(context, businessId, std::move(answer.value->rows));
+        answer.value->rows = co_await completing;
     }
     co_return answer;
 }

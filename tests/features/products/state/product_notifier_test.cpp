@@ -160,6 +160,94 @@ TEST_F(ProductStoreTest, EveryStockChangeIsABookedMovement)
         EXPECT_GE(*history[i - 1].movedAt, *history[i].movedAt) << i;
 }
 
+TEST_F(ProductStoreTest, AMovementsFiguresAreTheFilesAsItsTransactionStands)
+{
+    // The file holds 7 of an item the list still shows at 10 (a pull settled it since); the
+    // movements of one action are booked by one or more of the action's parts.
+    struct Case {
+        const char* what;
+        QList<QList<double>> parts; // per part of the action, the quantities taken out
+        const char* figures;        // previous>new of each movement, in booking order
+        double stock;
+    };
+    const Case cases[] = {
+        {"one movement", {{2}}, "7.0>5.0", 5},
+        {"two of one part", {{2, 1}}, "7.0>5.0|5.0>4.0", 4},
+        {"one each of two parts", {{2}, {1}}, "7.0>5.0|5.0>4.0", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = add(QString::fromUtf8(c.what), 10);
+        const QString business = store().productById(id)->businessId;
+        db().run("UPDATE products SET stock_quantity = 7 WHERE id = ?", {id});
+        const int before = movements(id);
+        LocalUnitOfWork unit;
+        for (const QList<double>& part : c.parts) {
+            QList<StockMovementRequest> requests;
+            for (double quantity : part) {
+                StockMovementRequest r;
+                r.productId = id;
+                r.direction = StockDirection::stockOut;
+                r.quantity = quantity;
+                requests.append(r);
+            }
+            unit.append(store().bookingsOf(requests)(business));
+        }
+        ASSERT_TRUE(test::run(OfflineRepository::instance().store(unit)));
+        EXPECT_EQ(movements(id), before + QString::fromUtf8(c.figures).count('|') + 1);
+        EXPECT_EQ(scalar("SELECT group_concat(f, '|') FROM (SELECT previous_stock || '>' || new_stock AS f FROM stock_movements "
+                         "WHERE product_id = '" + id + "' ORDER BY rowid LIMIT -1 OFFSET " + QString::number(before) + ")"),
+                  QString::fromUtf8(c.figures));
+        EXPECT_EQ(storedStock(id), c.stock);
+        EXPECT_EQ(listedStock(id), c.stock) << "the list shows what the file holds";
+        // The queued change carries the same figures as the row.
+        EXPECT_EQ(scalar("SELECT count(*) FROM _sync_queue WHERE table_name = 'stock_movements' AND record_id IN "
+                         "(SELECT id FROM stock_movements WHERE product_id = '" + id + "') AND json_extract(payload, '$.new_stock') = " +
+                         QString::number(c.stock)).toInt(), 1);
+    }
+}
+
+TEST_F(ProductStoreTest, AReadByIdAnswersWhatTheFileHoldsAndHoldsItForTheWritesThatFollow)
+{
+    const QString listed = add("Rice", 10);
+    const QString business = store().productById(listed)->businessId;
+    // Rows stored behind the list (another counter's, not read yet): one of the business, one
+    // waiting for deletion and one of another business.
+    const QString held = "3f0c1d2e-4b5a-4c6d-8e7f-901a2b3c4d5e";
+    const QString gone = "4f0c1d2e-4b5a-4c6d-8e7f-901a2b3c4d5e";
+    const QString elsewhere = "5f0c1d2e-4b5a-4c6d-8e7f-901a2b3c4d5e";
+    db().run("CREATE TEMP TABLE copied AS SELECT * FROM products WHERE id = ?", {listed});
+    for (const auto& [id, name, business, status] : {std::tuple{held, "Daal", business, "synced"}, std::tuple{gone, "Gone", business, "pending_delete"},
+                                                     std::tuple{elsewhere, "Other", QString("other-business"), "synced"}}) {
+        db().run("UPDATE copied SET id = ?, name = ?, business_id = ?, _sync_status = ?, stock_quantity = 4, selling_price = 250",
+                 {id, QString::fromUtf8(name), business, QString::fromUtf8(status)});
+        db().run("INSERT INTO products SELECT * FROM copied");
+    }
+    EXPECT_FALSE(store().productById(held));
+
+    const QList<ProductModel> read = test::run(store().readProducts({held, "no-such-product", gone, listed, held, elsewhere}));
+    QStringList names;
+    for (const ProductModel& p : read)
+        names.append(p.name);
+    EXPECT_EQ(names.join('|'), "Daal|Rice") << "in the order asked, each once, none waiting for deletion or of another business";
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0].sellingPrice, Money::fromRupees(250));
+    EXPECT_EQ(read[0].stockQuantity, 4);
+    ASSERT_TRUE(store().productById(held));
+    EXPECT_EQ(store().productById(held)->name, "Daal");
+    EXPECT_FALSE(store().productById(gone));
+
+    // A sale of the held product moves its figure with the file's.
+    StockMovementRequest sale;
+    sale.productId = held;
+    sale.direction = StockDirection::stockOut;
+    sale.quantity = 1;
+    ASSERT_TRUE(test::run(OfflineRepository::instance().store(store().bookingsOf({sale})(business))));
+    EXPECT_EQ(storedStock(held), 3);
+    EXPECT_EQ(store().productById(held)->stockQuantity, 3);
+    EXPECT_TRUE(test::run(store().readProducts({})).isEmpty());
+}
+
 TEST_F(ProductStoreTest, WritesStoredNowhereAnswerFalse)
 {
     const QString id = add("Sugar", 10);

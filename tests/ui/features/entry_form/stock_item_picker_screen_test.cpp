@@ -7,6 +7,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/async.h"
 #include "features/entry_form/screens/stock_item_picker_screen.h"
+#include "features/products/state/counter_search_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
@@ -16,6 +17,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QPushButton>
 
 namespace tv {
@@ -61,6 +63,12 @@ protected:
         ASSERT_TRUE(picker());
     }
     StockItemPickerScreen* picker() { return host.findChild<StockItemPickerScreen*>(); }
+    // The products the list shows once its search is answered.
+    QList<ProductModel> listed()
+    {
+        EXPECT_TRUE(test::waitUntil([this] { return !picker()->isSearching(); })) << "the search answers";
+        return picker()->listed();
+    }
     QString text(const char* name) { return picker()->findChild<QLabel*>(QLatin1String(name))->text(); }
     QLineEdit* field(const char* name) { return picker()->findChild<QLineEdit*>(QLatin1String(name)); }
     static QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
@@ -80,12 +88,12 @@ TEST_F(StockItemPickerScreenTest, PickingAProductByKeyboardKeepsTheRatesPaisas)
     open();
     EXPECT_EQ(text("pickerTitle"), "Select Stock Item");
     EXPECT_EQ(focusName(), "pickerSearch") << "the search takes the keys first";
-    EXPECT_EQ(picker()->listed().size(), 3) << "sold-out products are listed too";
+    EXPECT_EQ(listed().size(), 3) << "sold-out products are listed too";
     type("RICE");
-    ASSERT_EQ(picker()->listed().size(), 2);
+    ASSERT_EQ(listed().size(), 2);
     // Each product's rate as filled in, and its total at a quantity of 2.5.
     const QHash<QString, QPair<QString, QString>> expected{{"Basmati rice 5kg", {"149.75", "Rs 374"}}, {"Brown Rice", {"99.99", "Rs 250"}}};
-    const QString second = picker()->listed()[1].name;
+    const QString second = listed()[1].name;
     press(Qt::Key_Down);
     press(Qt::Key_Return);
     ASSERT_EQ(picker()->view(), StockItemPickerScreen::View::itemDetail);
@@ -99,8 +107,8 @@ TEST_F(StockItemPickerScreenTest, PickingAProductByKeyboardKeepsTheRatesPaisas)
     press(Qt::Key_Escape);
     EXPECT_EQ(picker()->view(), StockItemPickerScreen::View::productList) << "Escape in the detail goes back to the list";
     EXPECT_EQ(field("pickerSearch")->text(), "RICE") << "with the search still applied";
-    EXPECT_EQ(picker()->listed().size(), 2);
-    const QString first = picker()->listed()[0].name;
+    EXPECT_EQ(listed().size(), 2);
+    const QString first = listed()[0].name;
     press(Qt::Key_Return);
     EXPECT_EQ(text("pickerTitle"), first);
     EXPECT_EQ(field("pickerRate")->text(), expected[first].first);
@@ -111,6 +119,21 @@ TEST_F(StockItemPickerScreenTest, PickingAProductByKeyboardKeepsTheRatesPaisas)
     EXPECT_EQ(answer->quantity, 1);
     EXPECT_EQ(answer->rate.paisas(), first == "Brown Rice" ? 9999 : 14975);
     EXPECT_TRUE(answer->productId && !answer->productId->isEmpty());
+}
+
+TEST_F(StockItemPickerScreenTest, TheListReadsAFewScreensAtATimeAndMoreAsItScrolls)
+{
+    for (int i = 0; i < CounterSearchNotifier::kFirstAsked + 10; ++i)
+        addProduct(QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')).toUtf8().constData(), 10, 1);
+    open();
+    ASSERT_EQ(listed().size(), CounterSearchNotifier::kFirstAsked) << "not the whole inventory at once";
+    QScrollBar* bar = picker()->findChild<QListWidget*>("pickerList")->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(test::waitUntil([&] { return !picker()->isSearching() && picker()->listed().size() == CounterSearchNotifier::kFirstAsked + 10; }))
+        << "scrolled to the end, the rest is read";
+    field("pickerSearch")->setText("item 12");
+    EXPECT_TRUE(picker()->isSearching()) << "the keystroke returned before its answer";
+    EXPECT_EQ(listed().size(), 10);
 }
 
 TEST_F(StockItemPickerScreenTest, CustomItemsAndRefusedLines)
@@ -188,7 +211,7 @@ TEST_F(StockItemPickerScreenTest, AFailedProductLoadShowsAnErrorWithARetry)
     ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
         "products", "p1", {{"business_id", business}, {"name", "Sugar 1kg"}, {"selling_price", 160.0}, {"stock_quantity", 3.0}})));
     QTest::mouseClick(picker()->findChild<QPushButton*>("pickerRetry"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return picker()->listed().size() == 1; })) << "Retry reads the inventory again";
+    ASSERT_TRUE(test::waitUntil([&] { return listed().size() == 1; })) << "Retry reads the inventory again";
     EXPECT_FALSE(shown("pickerLoadFailed"));
     EXPECT_TRUE(shown("pickerList"));
 }

@@ -24,6 +24,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 
@@ -61,9 +62,11 @@ protected:
     }
     NewBillCatalogPane* pane() const { return screen->catalogPane(); }
     const QList<TransactionItem>& lines() const { return screen->draft()->items(); }
-    // The names of the products the catalogue shows, in its order.
+    // The names of the products the catalogue shows, in its order, once its search is answered.
     QStringList shown() const
     {
+        EXPECT_TRUE(test::waitUntil([this] { return !pane()->isSearching(); })) << "the search answers";
+        test::settle();
         QStringList names;
         NewBillCatalogModel* model = pane()->productModel();
         for (int row = 0; row < model->rowCount(); ++row)
@@ -267,6 +270,32 @@ TEST_F(NewBillCatalogTest, TheFilterShowsActiveProductsOfTheCategoryInAnyLetterC
     ASSERT_TRUE(none && none->isVisible());
     EXPECT_EQ(none->text(), "No products match \"old stock\"");
     EXPECT_TRUE(screen->findChild<QPushButton*>("newBillAddAsCustom")->isVisible());
+}
+
+TEST_F(NewBillCatalogTest, TheCatalogueAsksForAFewScreensAtATimeAndTheNewestSearchWins)
+{
+    for (int i = 0; i < 130; ++i)
+        addListed(QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')).toUtf8().constData(), 5);
+    open();
+    const int first = pane()->searchLimit();
+    ASSERT_LT(first, 130);
+    ASSERT_EQ(shown().size(), first) << "only what a few screens of tiles hold is read";
+    EXPECT_EQ(shown().first(), "Item 000");
+
+    QScrollBar* bar = pane()->productView()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(test::waitUntil([&] { return !pane()->isSearching() && pane()->productModel()->rowCount() == 130; }))
+        << "scrolled to the end, the rest is read";
+    EXPECT_EQ(shown().last(), "Item 129");
+
+    // Two keystrokes: neither waits for its read, and the later text's answer is what shows.
+    pane()->searchField()->setText("item 00");
+    EXPECT_TRUE(pane()->isSearching()) << "the keystroke returned before its answer";
+    pane()->searchField()->setText("item 01");
+    const QStringList found = shown();
+    ASSERT_EQ(found.size(), 10);
+    EXPECT_EQ(found.first(), "Item 010");
+    EXPECT_EQ(pane()->searchLimit(), first) << "a new text starts from a few screens again";
 }
 
 TEST_F(NewBillCatalogTest, BetweenFrameAndSideBySideTheFrameHoldsTheTwoTabs)

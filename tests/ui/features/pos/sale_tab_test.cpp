@@ -3,6 +3,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
 #include "features/pos/state/cart_notifier.h"
+#include "features/pos/widgets/counter_category_rail.h"
 #include "features/pos/widgets/counter_product_filter.h"
 #include "features/pos/widgets/quick_add_item_sheet.h"
 #include "features/pos/widgets/sale_product_delegate.h"
@@ -35,12 +36,17 @@ protected:
         cartProvider().clearCart();
         ProductsScreenTest::TearDown();
     }
-    static QStringList shownNames(const QString& query, const QString& category)
+    // The names the product area shows once its search is answered, in name order.
+    QStringList shownNames(const QString& query, const QString& category)
     {
+        screen->rail()->select(category);
+        screen->searchField()->setText(query);
+        EXPECT_TRUE(waitUntil([this] { return !screen->isSearching(); })) << "the search answers";
+        settle();
         QStringList names;
-        for (int position : counterProductPositions(productsProvider(), query, category))
-            names << productsProvider().state().products[position].name;
-        names.sort();
+        for (int row = 0; row < screen->productModel()->rowCount(); ++row)
+            if (const ProductModel* p = screen->productModel()->productAt(row))
+                names << p->name;
         return names;
     }
 };
@@ -68,17 +74,21 @@ TEST_F(SaleTabTest, TheProductAreaShowsActiveProductsByTextAndCategory)
         {"sun", "Oil", {"Sunflower"}},
         {"hidden", "All", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(shownNames(QString::fromUtf8(c.query), QString::fromUtf8(c.category)), c.shown)
-            << "query '" << c.query << "' in " << c.category;
-
     screen = std::make_unique<SaleTab>();
     screen->resize(1366, 768);
     screen->show();
     settle();
+    for (const Case& c : cases)
+        EXPECT_EQ(shownNames(QString::fromUtf8(c.query), QString::fromUtf8(c.category)), c.shown)
+            << "query '" << c.query << "' in " << c.category;
+
+    screen->rail()->select(QStringLiteral("All"));
+    screen->searchField()->clear();
+    ASSERT_TRUE(waitUntil([this] { return !screen->isSearching(); }));
     EXPECT_EQ(screen->productModel()->rowCount(), 7) << "six products and the add entry";
     QTest::keyClicks(screen->searchField(), QStringLiteral("abc"));
-    settle();
+    EXPECT_TRUE(screen->isSearching()) << "the keystrokes returned before their answer";
+    ASSERT_TRUE(waitUntil([this] { return !screen->isSearching(); }));
     EXPECT_EQ(screen->productModel()->rowCount(), 3);
     EXPECT_TRUE(screen->productModel()->index(0).data(SaleProductModel::isAddEntryRole).toBool()) << "the add entry stays first";
 }

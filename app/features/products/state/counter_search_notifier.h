@@ -1,0 +1,48 @@
+#pragma once
+// What a counter's product area shows: the products its search text and category find, in name
+// order and no more than the area holds, read on the database worker. Each keystroke asks again
+// without waiting; an answer overtaken by a newer query is dropped, and the last answer stays on
+// screen while the next is read. Pulled products and this PC's product writes read it again.
+#include "features/products/data/product_lookup.h"
+#include "features/products/models/product_model.h"
+
+#include "core/providers/query_notifier.h"
+#include "core/providers/query_state.h"
+
+#include <QtCore/QList>
+
+#include <memory>
+
+namespace tv {
+
+struct CounterSearchAnswer {
+    QList<ProductModel> products;
+    // The query this answers.
+    product_lookup::Search asked;
+};
+
+class CounterSearchNotifier : public QueryNotifier<QueryState<CounterSearchAnswer>> {
+    Q_OBJECT
+public:
+    // A few screens of tiles at a desk's widest: what a query asks for first, and each more.
+    static constexpr int kFirstAsked = 120;
+
+    // The search's limit is the notifier's own.
+    CounterSearchNotifier(AppContext& context, product_lookup::Search search, QObject* parent = nullptr);
+
+    const product_lookup::Search& search() const { return *m_search; }
+    // A changed query is read for its first products; the same one reads nothing.
+    void setSearch(product_lookup::Search search);
+    // Once the last answer filled what was asked (the list scrolled near its end), as many more.
+    void askMore();
+    // The products of the last answer, empty before the first.
+    const QList<ProductModel>& products() const;
+    bool hasAnswer() const { return state().value.has_value(); }
+
+private:
+    CounterSearchNotifier(AppContext& context, std::shared_ptr<product_lookup::Search> search, QObject* parent);
+
+    std::shared_ptr<product_lookup::Search> m_search;
+};
+
+} // namespace tv
