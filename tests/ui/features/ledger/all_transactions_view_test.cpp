@@ -252,7 +252,8 @@ TEST_F(AllTransactionsViewTest, ABigBookShowsItsRowsBeforeItsDetailsAndKeepsASea
     EXPECT_EQ(view.ledger().partyNameAt(0), QStringLiteral("Rice 0 kg")) << "a cash sale is named by its note";
     EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n%1").arg(rice));
     const QStringList early = names(view);
-    ASSERT_TRUE(test::waitUntil([&] { return filled.count() == 1; }));
+    // A store's load landing meanwhile reads the book once more: its details come again.
+    ASSERT_TRUE(test::waitUntil([&] { return filled.count() >= 1; }));
     EXPECT_TRUE(view.ledger().detailed());
     EXPECT_EQ(names(view), early) << "every match, named as before";
     view.searchField()->clear();
