@@ -152,7 +152,7 @@ TEST_F(PartyBookStoreTest, TheBookShowsTheBalancesTheBooksHold)
     ASSERT_TRUE(test::waitUntil([&] { return balances.state().loaded(); }));
     EXPECT_EQ(customers.rows().first().balance, Money::fromRupees(250)) << "the list reads the balances from the books";
     EXPECT_EQ(customers.net().toGet, Money::fromRupees(250));
-    EXPECT_EQ(partyLedgerProvider(context().scope()).balance(PartyKind::customer, *ali.id), Money()) << "the store's lists never saw it";
+    EXPECT_FALSE(context().scope().contains<PartyLedgerNotifier>()) << "no list of the book was built for it";
 }
 
 // Before the books' first answer a balance is unknown, shown as loading, never as zero; after it

@@ -18,7 +18,7 @@
 #include "features/ledger/services/entry_detail_texts.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
-#include "party_ledger_notifier.h"
+#include "party_roster.h"
 #include "transaction_notifier.h"
 
 #include <QtCore/QPointer>
@@ -199,9 +199,9 @@ QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
         QString partyId = id;
         const bool namedSupplier = partyId.startsWith(kSupplierOpeningPrefix);
         partyId.remove(0, namedSupplier ? kSupplierOpeningPrefix.size() : kOpeningPrefix.size());
-        auto& parties = partyLedgerProvider(context.scope());
-        const auto supplierParty = parties.ledger().party(PartyKind::supplier, partyId);
-        const auto customerParty = parties.ledger().party(PartyKind::customer, partyId);
+        const PartyRosterNotifier& parties = partyRosterProvider(context.scope());
+        const auto supplierParty = parties.party(PartyKind::supplier, partyId);
+        const auto customerParty = parties.party(PartyKind::customer, partyId);
         const bool supplier = namedSupplier || supplierParty.has_value();
         const auto party = supplier ? supplierParty : customerParty;
 
@@ -237,7 +237,7 @@ QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
         if (!self || alive.expired())
             co_return storedAll;
         if (storedAll) {
-            partyLedgerProvider(context.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer, partyId);
+            partyRosterProvider(context.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer, partyId);
             co_return true;
         }
         notice(QStringLiteral("Error deleting synthesized opening balance: "), QStringLiteral("the local tables refused the delete of ") + id);
@@ -259,7 +259,7 @@ QCoro::Task<> TransactionNotifier::afterDeleted(TransactionModel t)
     if (t.isOpeningBalance && (t.customerId || t.supplierId)) {
         const bool supplier = !t.customerId && t.supplierId;
         const QString party = supplier ? *t.supplierId : *t.customerId;
-        partyLedgerProvider(c.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer, party);
+        partyRosterProvider(c.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer, party);
         QCoro::Task<> resetting = resetCachedBalance(supplier, party);
         co_await resetting;
     }

@@ -29,10 +29,11 @@ MediaKind mediaOf(PartyItemType type)
 FilteredPartiesNotifier::FilteredPartiesNotifier(ProviderScope& scope, QString tab, QObject* parent)
     : StateNotifier({}, parent), m_scope(scope), m_tab(std::move(tab))
 {
-    for (Notifier* source : std::initializer_list<Notifier*>{&customersProvider(scope), &suppliersProvider(scope),
-                                                             &partyBalancesProvider(scope),
-                                                             &bankPartiesProvider(scope)})
+    for (Notifier* source : std::initializer_list<Notifier*>{&customersProvider(scope), &suppliersProvider(scope), &partyBalancesProvider(scope)})
         connect(source, &Notifier::changed, this, &FilteredPartiesNotifier::rebuild);
+    // The banks' balances come from the whole cash book: only the tabs that list banks read them.
+    if (listsBanks())
+        connect(&bankPartiesProvider(scope), &Notifier::changed, this, &FilteredPartiesNotifier::rebuild);
     for (Notifier* view : std::initializer_list<Notifier*>{&partySearchQueryProvider(scope, m_tab), &partyFilterTypeProvider(scope, m_tab),
                                                            &partySortTypeProvider(scope, m_tab)})
         connect(view, &Notifier::changed, this, &FilteredPartiesNotifier::refilter);
@@ -43,7 +44,8 @@ void FilteredPartiesNotifier::rebuild()
 {
     const QList<CustomerModel> customers = customersProvider(m_scope).state().listOrEmpty();
     const QList<SupplierModel> suppliers = suppliersProvider(m_scope).state().listOrEmpty();
-    const QList<BankParty>& banks = bankPartiesProvider(m_scope).state();
+    static const QList<BankParty> noBanks;
+    const QList<BankParty>& banks = listsBanks() ? bankPartiesProvider(m_scope).state() : noBanks;
     UnifiedPartyList::Sources sources;
     sources.customers = &customers;
     sources.suppliers = &suppliers;
@@ -55,6 +57,11 @@ void FilteredPartiesNotifier::rebuild()
     sources.now = Clock::instance().now();
     m_list.rebuild(m_tab, sources);
     refilter();
+}
+
+bool FilteredPartiesNotifier::listsBanks() const
+{
+    return m_tab != UnifiedPartyList::kCustomers && m_tab != UnifiedPartyList::kSuppliers;
 }
 
 void FilteredPartiesNotifier::refilter()

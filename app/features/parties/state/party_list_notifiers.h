@@ -43,6 +43,7 @@ public:
 private:
     void rebuild();
     void refilter();
+    bool listsBanks() const;
 
     ProviderScope& m_scope;
     QString m_tab;
