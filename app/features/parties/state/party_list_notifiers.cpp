@@ -66,8 +66,11 @@ bool FilteredPartiesNotifier::listsBanks() const
 
 void FilteredPartiesNotifier::refilter()
 {
-    setState(m_list.query(partySearchQueryProvider(m_scope, m_tab).state(), partyFilterTypeProvider(m_scope, m_tab).state(),
-                          partySortTypeProvider(m_scope, m_tab).state()));
+    const PartyFilterType filter = partyFilterTypeProvider(m_scope, m_tab).state();
+    const PartySortType sort = partySortTypeProvider(m_scope, m_tab).state();
+    m_awaitsBalances = m_tab != UnifiedPartyList::kBanks && !partyBalancesProvider(m_scope).balances()
+                       && UnifiedPartyList::decidesByBalance(filter, sort);
+    setState(m_awaitsBalances ? QList<UnifiedPartyItem>() : m_list.query(partySearchQueryProvider(m_scope, m_tab).state(), filter, sort));
 }
 
 PartySearchQueryNotifier& partySearchQueryProvider(ProviderScope& scope, const QString& tab)
