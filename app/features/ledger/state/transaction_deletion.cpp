@@ -5,7 +5,9 @@
 #include "core/offline/background_push.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
+#include "core/offline/worker_read.h"
 #include "features/ledger/data/ledger_rows.h"
+#include "features/ledger/data/party_entries.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/async.h"
@@ -22,6 +24,8 @@
 #include "transaction_notifier.h"
 
 #include <QtCore/QPointer>
+
+#include <stdexcept>
 
 namespace tv {
 
@@ -205,9 +209,24 @@ QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
         const bool supplier = namedSupplier || supplierParty.has_value();
         const auto party = supplier ? supplierParty : customerParty;
 
-        // The stored opening entries of the party, by their marker.
-        for (const TransactionModel& t : state().entries)
-            if (t.isOpeningBalance && (supplier ? t.supplierId : t.customerId) == partyId)
+        // The stored opening entries of the party, by their marker, read by the party's index.
+        QCoro::Task<QString> askingFirst = record_store_steps::business(context);
+        const QString owning = co_await askingFirst;
+        if (!self || alive.expired())
+            co_return false;
+        const PartyKind kind = supplier ? PartyKind::supplier : PartyKind::customer;
+        std::function<QList<TransactionModel>(SqliteConnection&)> read = [owning, kind, partyId](SqliteConnection& c) {
+            return party_entries::bookedOn(c, owning, kind, partyId);
+        };
+        QCoro::Task<QueryOutcome<QList<TransactionModel>>> reading = worker_read::onWorker<QList<TransactionModel>>(
+            context, QStringLiteral("Opening entries"), QStringLiteral("The party's entries could not be read"), std::move(read));
+        const QueryOutcome<QList<TransactionModel>> booked = co_await std::move(reading);
+        if (!self || alive.expired())
+            co_return false;
+        if (!booked.ok())
+            throw std::runtime_error(booked.error.toStdString());
+        for (const TransactionModel& t : *booked.value)
+            if (t.isOpeningBalance && !deleted.contains(t.id))
                 stored.append(t);
         if (!party && stored.isEmpty()) {
             deleted.remove(id);
