@@ -6,7 +6,6 @@
 #include "core/services/device_session_service.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "support/money_printer.h"
@@ -150,7 +149,6 @@ TEST_F(TransactionStoreTest, UpdateKeepsTheCashBookInStep)
     EXPECT_EQ(store.entry("c1")->customerId, ali);
     EXPECT_EQ(scalar("SELECT count(*) FROM cash_entries WHERE id = 'c1'"), "1") << "the ledger wrote no second copy";
     EXPECT_TRUE(cash.entry("c1")->description->contains("[Party:customer:" + ali + ":Ali]"));
-    EXPECT_FALSE(context().scope().contains<PartyLedgerNotifier>()) << "the party's name comes from its list; no ledger engine is built";
     EXPECT_TRUE(cash.entry("c1")->description->contains("[Category:Sales]"));
     ASSERT_TRUE(test::run(cash.updateCashEntry({.id = "c1", .amount = Money::fromRupees(75), .description = QStringLiteral("advance"),
                                                 .entryDate = when, .clearParty = true})));

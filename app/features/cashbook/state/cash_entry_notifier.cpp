@@ -11,7 +11,7 @@
 #include "core/utils/text_values.h"
 #include "features/cashbook/services/cash_mirror.h"
 #include "features/ledger/data/ledger_rows.h"
-#include "features/ledger/state/party_roster.h"
+#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
@@ -30,10 +30,10 @@ const QString kCashWhat = QStringLiteral("cash entry");
 // The party's name as the lists know it; a generic word for one not loaded.
 QString partyName(AppContext& context, const QString& type, const QString& id)
 {
-    const PartyRosterNotifier& parties = partyRosterProvider(context.scope());
+    const auto& ledger = partyLedgerProvider(context.scope()).ledger();
     if (type == CashEntryModel::kCustomer || type == CashEntryModel::kSupplier) {
         const bool customer = type == CashEntryModel::kCustomer;
-        const auto p = parties.party(customer ? PartyKind::customer : PartyKind::supplier, id);
+        const auto p = ledger.party(customer ? PartyKind::customer : PartyKind::supplier, id);
         return p ? p->name : customer ? QStringLiteral("Customer") : QStringLiteral("Supplier");
     }
     return QStringLiteral("Bank");
