@@ -5,12 +5,12 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/utils/notice_log.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "support/fake_plugins.h"
 #include "support/two_counter_test.h"
+#include "support/book_balances.h"
 
 namespace tv {
 namespace {
@@ -95,7 +95,7 @@ TEST_F(RecycleBinTwoCounterTest, ASupplierDeletedOnOneCounterIsPutBackFromTheOth
     test::run(transactionsProvider().loadTransactions());
     const QString back = *suppliersProvider().state().listOrEmpty().first().id;
     EXPECT_NE(back, deleted);
-    EXPECT_EQ(partyLedgerProvider().balance(PartyKind::supplier, back), Money::fromRupees(700)) << "with its balance";
+    EXPECT_EQ(test::bookBalance(PartyKind::supplier, back), Money::fromRupees(700)) << "with its balance";
     EXPECT_TRUE(loadedBin().state().items.isEmpty()) << "and its item left that counter's bin";
 }
 

@@ -10,13 +10,13 @@
 #include "features/banks/state/bank_notifier.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/vouchers/data/voucher_repository.h"
 #include "support/money_printer.h"
 #include "support/two_counter_test.h"
+#include "support/book_balances.h"
 
 #include <QtCore/QSet>
 
@@ -155,8 +155,8 @@ protected:
     Books books()
     {
         Books out;
-        out.ali = partyLedgerProvider().balance(PartyKind::customer, ali);
-        out.bilal = partyLedgerProvider().balance(PartyKind::supplier, bilal);
+        out.ali = test::bookBalance(PartyKind::customer, ali);
+        out.bilal = test::bookBalance(PartyKind::supplier, bilal);
         out.chai = db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {chaiId}).toDouble();
         out.sugar = db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {sugarId}).toDouble();
         for (const QVariantMap& r : db().query("SELECT id, direction, amount FROM cash_entries WHERE party_type = 'bank' AND party_id = ? "

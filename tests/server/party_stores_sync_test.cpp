@@ -8,12 +8,11 @@
 #include "core/offline/sync_engine.h"
 #include "core/services/business_service.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
-#include "features/customers/state/customer_feeds.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
-#include "features/suppliers/state/supplier_feeds.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "support/two_counter_test.h"
+#include "support/book_balances.h"
 
 #include <QtCore/QUuid>
 
@@ -88,7 +87,7 @@ TEST_F(PartyStoresSyncTest, TwoCountersConverge)
     EXPECT_EQ(names(), (QStringList{"c:Ali|", "s:Madina Traders|"}));
     const QString ali = idOf("Ali");
     ASSERT_FALSE(ali.isEmpty());
-    EXPECT_EQ(customerBalanceProvider(AppContext::current().scope(), ali), Money::fromRupees(500)) << "the opening entry came along";
+    EXPECT_EQ(test::bookBalance(PartyKind::customer, ali), Money::fromRupees(500)) << "the opening entry came along";
 
     // B edits Ali and records him as a supplier too (his mobile written another way); A edits
     // the supplier at the same time.
@@ -103,10 +102,10 @@ TEST_F(PartyStoresSyncTest, TwoCountersConverge)
 
     const QStringList expected{"c:Ali|Lahore", "s:Ali Traders|", "s:Madina Traders|Karachi"};
     EXPECT_EQ(names(), expected) << "counter B";
-    const Money aliTradersB = supplierBalanceProvider(AppContext::current().scope(), idOf("Ali Traders"));
+    const Money aliTradersB = test::bookBalance(PartyKind::supplier, idOf("Ali Traders"));
     counterA->makeCurrent();
     EXPECT_EQ(names(), expected) << "counter A";
-    const Money aliTradersA = supplierBalanceProvider(AppContext::current().scope(), idOf("Ali Traders"));
+    const Money aliTradersA = test::bookBalance(PartyKind::supplier, idOf("Ali Traders"));
     EXPECT_EQ(aliTradersA, Money::fromRupees(-500)) << "Ali owes the shop, seen from his supplier side";
     EXPECT_EQ(aliTradersA, aliTradersB);
     EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE business_id = '" + business + "'"), "1");
@@ -136,7 +135,7 @@ TEST_F(PartyStoresSyncTest, TwoCountersAddEditAndDeleteEntriesAndConverge)
     syncHere();
     EXPECT_EQ(entries(), first) << "notes and items apart again, the opening balance still marked";
     EXPECT_EQ(local("SELECT notes || '|' || description FROM transactions WHERE id = '" + rice + "'"), "rice|" + items);
-    EXPECT_EQ(customerBalanceProvider(AppContext::current().scope(), ali), Money::fromRupees(700));
+    EXPECT_EQ(test::bookBalance(PartyKind::customer, ali), Money::fromRupees(700));
 
     // B edits the rice entry twice and deletes the payment; every pull in between keeps the notes.
     for (const char* notes : {"rice bags", "rice, two bags"}) {
@@ -159,14 +158,14 @@ TEST_F(PartyStoresSyncTest, TwoCountersAddEditAndDeleteEntriesAndConverge)
     EXPECT_EQ(harness->sql("SELECT count(*) FROM transactions WHERE id = '" + paid + "'"), "0");
     syncHere();
     const QStringList onB = entries();
-    const Money balanceB = customerBalanceProvider(AppContext::current().scope(), ali);
+    const Money balanceB = test::bookBalance(PartyKind::customer, ali);
     EXPECT_EQ(balanceB, Money::fromRupees(850));
 
     counterA->makeCurrent();
     syncHere();
     syncHere();
     EXPECT_EQ(entries(), onB) << "counter A";
-    EXPECT_EQ(customerBalanceProvider(AppContext::current().scope(), ali), balanceB);
+    EXPECT_EQ(test::bookBalance(PartyKind::customer, ali), balanceB);
     EXPECT_FALSE(transactionsProvider().entry(paid));
     EXPECT_EQ(local("SELECT count(*) FROM cash_entries WHERE id = '" + paid + "'"), "0");
     EXPECT_EQ(local("SELECT payment_method FROM transactions WHERE id = '" + rice + "'"), "cash") << "kept on this counter";
@@ -183,7 +182,7 @@ TEST_F(PartyStoresSyncTest, TwoCountersAddEditAndDeleteEntriesAndConverge)
     counterB->makeCurrent();
     syncHere();
     EXPECT_FALSE(transactionsProvider().entry(opening));
-    EXPECT_EQ(customerBalanceProvider(AppContext::current().scope(), ali), Money::fromRupees(350));
+    EXPECT_EQ(test::bookBalance(PartyKind::customer, ali), Money::fromRupees(350));
 }
 
 TEST_F(PartyStoresSyncTest, LoadKeepsLocalChangesAndTakesTheBackendsOtherwise)

@@ -1,16 +1,15 @@
 // The customer and supplier stores on a real local database: records read strictly, an opening
 // balance becomes one ledger entry and never a cash-book entry, refusals and failures answer
-// plainly, and edits, deletes and the ledger engine follow the lists.
+// plainly, and edits, deletes and the books' balances follow the lists.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/preferences.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/notice_log.h"
-#include "features/customers/state/customer_feeds.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
-#include "features/suppliers/state/supplier_feeds.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "support/book_balances.h"
 #include "support/test_app.h"
 
 namespace tv {
@@ -68,13 +67,13 @@ TEST_F(PartyStoresTest, OpeningBalancesAreLedgerEntriesOnly)
         }
         EXPECT_EQ(entryOf(column, id), row.entry);
         EXPECT_EQ(scalar("SELECT count(*) FROM cash_entries"), "0") << "no money moved";
-        const auto rows = partyLedgerProvider(scope()).runningBalance(row.kind, id);
+        const auto rows = test::bookFeed(row.kind, id).rows;
         if (row.opening != 0) {
             ASSERT_EQ(rows.size(), 1);
             EXPECT_EQ(rows[0].runningBalance, opening) << "the entry reproduces the opening balance";
             EXPECT_EQ(toStoredText(rows[0].transaction.subType), QString(row.entry).section('|', 0, 0));
         }
-        EXPECT_EQ(partyLedgerProvider(scope()).balance(row.kind, id), opening);
+        EXPECT_EQ(test::bookBalance(row.kind, id), opening);
     }
     EXPECT_EQ(customersProvider().state().listOrEmpty().last().name, "Party 1") << "stored trimmed, newest first";
 
@@ -123,8 +122,8 @@ TEST_F(PartyStoresTest, EditsDeletesAndTheLedgerFollowTheLists)
     const QString customer = *customersProvider().state().listOrEmpty().first().id;
     ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = Money::fromRupees(500), .customerId = customer,
                                                                  .subType = TransactionSubType::creditEntry})));
-    EXPECT_EQ(supplierBalanceProvider(scope(), id), Money::fromRupees(-500)) << "the customer side counts the other way round";
-    EXPECT_EQ(customerBalanceProvider(scope(), customer), Money::fromRupees(500));
+    EXPECT_EQ(test::bookBalance(PartyKind::supplier, id), Money::fromRupees(-500)) << "the customer side counts the other way round";
+    EXPECT_EQ(test::bookBalance(PartyKind::customer, customer), Money::fromRupees(500));
 
     QList<SupplierNotifier::DeletedCopy> kept;
     suppliers.setRecycleBin([&](SupplierNotifier::DeletedCopy copy, const QString&) {

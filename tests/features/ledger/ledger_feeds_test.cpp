@@ -1,16 +1,14 @@
-// The ledger figures of a running store set: balances follow the combined list (cash book
-// included), an added entry is taken in place, and the dashboard reads the injected clock.
+// The ledger figures of a running store set: the books' balances follow the ledger and the cash
+// book, the lists' balances are read again after a write, and the figures read the injected clock.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
-#include "features/customers/state/customer_feeds.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
-#include "features/ledger/state/combined_transactions_notifier.h"
-#include "features/ledger/state/ledger_stats.h"
-#include "features/ledger/state/party_ledger_notifier.h"
+#include "features/parties/state/party_balances_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "support/book_balances.h"
 #include "support/fake_clock.h"
 #include "support/test_app.h"
 #include "support/money_printer.h"
@@ -44,41 +42,47 @@ TEST_F(LedgerFeedsTest, BalancesFollowTheLedgerAndTheCashBook)
 {
     const QString ali = addCustomer("Ali", "0300 1234567");
     const QString khalid = addCustomer("Khalid", "0321 7654321");
-    int changes = 0;
-    QObject::connect(&partyLedgerProvider(scope()), &Notifier::changed, &partyLedgerProvider(scope()), [&] { ++changes; });
+    PartyBalancesNotifier& lists = partyBalancesProvider(scope());
+    const auto listed = [&lists](const QString& id) -> std::optional<Money> {
+        if (lists.state().isLoading() || !lists.balances())
+            return std::nullopt;
+        return lists.balances()->balanceOf(PartyKind::customer, id);
+    };
 
     // Credit given in cash: the ledger entry and its cash mirror count once.
     ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = rs(500), .customerId = ali, .subType = TransactionSubType::creditEntry})));
-    EXPECT_EQ(customerBalanceProvider(scope(), ali), rs(500));
-    EXPECT_GE(changes, 1) << "watchers hear of the added entry";
-    const int combined = int(combinedTransactionsProvider(scope()).entries().size());
+    EXPECT_EQ(test::bookBalance(PartyKind::customer, ali), rs(500));
+    EXPECT_TRUE(test::waitUntil([&] { return listed(ali) == rs(500); })) << "the lists read the added entry";
 
     // Money Khalid paid into the till, booked in the cash book only.
     CashEntryModel till;
     till.id = "till-1";
-    till.businessId = "biz";
+    till.businessId = test::activeBusiness();
     till.direction = CashDirection::cashIn;
     till.amount = rs(120);
     till.partyType = "customer";
     till.partyId = khalid;
     till.entryDate = clock.now();
     till.createdAt = clock.now();
-    cashEntryProvider().putEntry(till);
-    EXPECT_EQ(customerBalanceProvider(scope(), khalid), rs(-120));
-    EXPECT_EQ(combinedTransactionsProvider(scope()).entries().size(), combined + 1);
-    EXPECT_EQ(customerBalanceProvider(scope(), ali), rs(500)) << "Ali is untouched";
+    QVariantMap row = till.toRow();
+    QStringList marks(row.size(), QStringLiteral("?"));
+    OfflineDatabase::instance().connection().run(("INSERT INTO cash_entries (" + row.keys().join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8(),
+                                                 row.values());
+    lists.invalidate();
+    EXPECT_EQ(test::bookBalance(PartyKind::customer, khalid), rs(-120));
+    EXPECT_EQ(test::bookBalance(PartyKind::customer, ali), rs(500)) << "Ali is untouched";
+    EXPECT_TRUE(test::waitUntil([&] { return listed(khalid) == rs(-120); })) << "the lists read the cash-book entry";
 
-    EXPECT_EQ(businessNetBalanceProvider(scope()), (NetLedgerBalance{rs(500), rs(120)}));
+    EXPECT_EQ(test::bookTotals().customers, (NetLedgerBalance{rs(500), rs(120)}));
 
-    const DashboardStats today = dashboardStatsProvider(scope());
+    SqliteConnection& db = OfflineDatabase::instance().connection();
+    const DashboardStats today = ledger_figures::dashboard(db, test::activeBusiness(), clock.now());
     EXPECT_EQ(today.todayReceived, rs(120));
     EXPECT_EQ(today.totalCashIn, rs(120));
     EXPECT_EQ(today.totalToGet, rs(500));
     // The next day the same entries are no longer today's.
     clock.advance(std::chrono::hours(24));
-    EXPECT_EQ(dashboardStatsProvider(scope()).todayReceived, rs(0));
-    EXPECT_EQ(reportStatsProvider(scope(), ReportPeriod::weekly).totalCredit, rs(500));
-    EXPECT_EQ(reportStatsProvider(scope(), ReportPeriod::daily).entries.size(), 0);
+    EXPECT_EQ(ledger_figures::dashboard(db, test::activeBusiness(), clock.now()).todayReceived, rs(0));
 }
 
 TEST_F(LedgerFeedsTest, EveryBalanceFromAColdStartIsTheSumOfTheStoredRows)
@@ -134,11 +138,10 @@ TEST_F(LedgerFeedsTest, EveryBalanceFromAColdStartIsTheSumOfTheStoredRows)
         expected.insert(id, Money::fromPaisas(qRound64(r.value("balance").toDouble() * 100)));
     }
     EXPECT_EQ(transactionsProvider().state().entries.size(), 20);
-    const PartyLedgerNotifier& ledger = partyLedgerProvider(scope());
     for (const QString& c : customers)
-        EXPECT_EQ(ledger.balance(PartyKind::customer, c), expected.value("c:" + c)) << c.toStdString();
+        EXPECT_EQ(test::bookBalance(PartyKind::customer, c), expected.value("c:" + c)) << c.toStdString();
     for (const QString& x : suppliers)
-        EXPECT_EQ(ledger.balance(PartyKind::supplier, x), expected.value("s:" + x)) << x.toStdString();
+        EXPECT_EQ(test::bookBalance(PartyKind::supplier, x), expected.value("s:" + x)) << x.toStdString();
     EXPECT_EQ(expected.size(), 5) << "every party has rows left";
 }
 

@@ -276,6 +276,27 @@ TEST_F(TransactionStoreTest, TheBinNamesADeletedEntryByTheLedgersColumn)
     }
 }
 
+// Deleting a party's opening balance takes every stored opening entry of the party from the
+// books, one the store's list never read (pulled from another counter) too.
+TEST_F(TransactionStoreTest, AnOpeningBalancesDeleteTakesEveryStoredOpeningEntryOfTheParty)
+{
+    const QString danish = addCustomer("Danish", 400);
+    auto& db = OfflineDatabase::instance().connection();
+    db.run("INSERT INTO transactions (id, business_id, customer_id, amount, type, sub_type, notes, transaction_date, created_at, is_opening_balance) "
+           "SELECT 'pulled-opening', business_id, customer_id, 150, 'credit', 'credit_entry', 'Opening Balance', transaction_date, created_at, 1 "
+           "FROM transactions WHERE customer_id = ?",
+           {danish});
+    db.run("INSERT INTO transactions (id, business_id, customer_id, amount, type, sub_type, notes, transaction_date, created_at) "
+           "SELECT 'pulled-sale', business_id, customer_id, 90, 'credit', 'credit_entry', 'Rice', transaction_date, created_at "
+           "FROM transactions WHERE customer_id = ? AND id <> 'pulled-opening'",
+           {danish});
+    ASSERT_TRUE(test::run(transactionsProvider().deleteTransaction("opening_" + danish)));
+    EXPECT_EQ(scalar("SELECT group_concat(id) FROM transactions WHERE customer_id = '" + danish +
+                     "' AND coalesce(_sync_status, '') <> 'pending_delete'"),
+              "pulled-sale")
+        << "both opening entries went; the sale stays";
+}
+
 TEST_F(TransactionStoreTest, OpeningEntriesOfOlderVersionsAreMarkedOnce)
 {
     const QString ali = addCustomer("Ali", 500);

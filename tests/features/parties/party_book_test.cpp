@@ -10,6 +10,7 @@
 #include "features/parties/services/party_book.h"
 #include "features/parties/state/party_book_notifier.h"
 #include "features/parties/state/party_desk_source.h"
+#include "features/parties/state/party_list_notifiers.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
@@ -152,7 +153,7 @@ TEST_F(PartyBookStoreTest, TheBookShowsTheBalancesTheBooksHold)
     ASSERT_TRUE(test::waitUntil([&] { return balances.state().loaded(); }));
     EXPECT_EQ(customers.rows().first().balance, Money::fromRupees(250)) << "the list reads the balances from the books";
     EXPECT_EQ(customers.net().toGet, Money::fromRupees(250));
-    EXPECT_EQ(partyLedgerProvider(context().scope()).balance(PartyKind::customer, *ali.id), Money()) << "the store's lists never saw it";
+    EXPECT_FALSE(context().scope().contains<PartyLedgerNotifier>()) << "no list of the book was built for it";
 }
 
 // Before the books' first answer a balance is unknown, shown as loading, never as zero; after it
@@ -188,6 +189,71 @@ TEST_F(PartyBookStoreTest, ABalanceNotReadYetIsUnknownAndWritesAreReadBack)
     ASSERT_TRUE(test::waitUntil([&] { return desk.balance(ali) == Money::fromRupees(380); })) << "an entry of this device";
     ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Khalid", .phone = "03004445556", .openingBalance = Money::fromRupees(50)})));
     ASSERT_TRUE(test::waitUntil([&] { return desk.totals() && desk.totals()->toGet == Money::fromRupees(430); })) << "a party of this device";
+}
+
+// A list that picks or orders parties by balance cannot be answered before the balances are read:
+// until then it is loading, not a list of no one; once read it lists the parties that pass.
+TEST_F(PartyBookStoreTest, ABalanceFilterOrSortWaitsForTheBalances)
+{
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223", .openingBalance = Money::fromRupees(300)})));
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Bilal", .phone = "03004445556", .openingBalance = Money::fromRupees(-90)})));
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Danish", .phone = "03007778889"})));
+    ASSERT_FALSE(context().scope().contains<PartyBalancesNotifier>()) << "the balances are asked for first below";
+    struct Book {
+        const char* what;
+        PartyBookFilter filter;
+        QStringList names;
+    };
+    const Book books[] = {{"all", PartyBookFilter::all, {"Danish", "Bilal", "Ali"}},
+                          {"receivable", PartyBookFilter::receivable, {"Ali"}},
+                          {"payable", PartyBookFilter::payable, {"Bilal"}}};
+    std::vector<std::unique_ptr<PartyBookNotifier>> opened;
+    for (const Book& b : books) {
+        opened.push_back(std::make_unique<PartyBookNotifier>(context().scope(), PartyKind::customer));
+        opened.back()->setQuery({.filter = b.filter});
+    }
+    struct Hub {
+        QString tab;
+        PartyFilterType filter;
+        PartySortType sort;
+        QStringList names;
+    };
+    const Hub hubs[] = {{UnifiedPartyList::kCustomers, PartyFilterType::receivable, PartySortType::recent, {"Ali"}},
+                        {UnifiedPartyList::kAll, PartyFilterType::all, PartySortType::highAmount, {"Ali", "Bilal", "Danish"}}};
+    std::vector<std::unique_ptr<FilteredPartiesNotifier>> lists;
+    for (const Hub& h : hubs) {
+        partyFilterTypeProvider(context().scope(), h.tab).setState(h.filter);
+        partySortTypeProvider(context().scope(), h.tab).setState(h.sort);
+        lists.push_back(std::make_unique<FilteredPartiesNotifier>(context().scope(), h.tab));
+    }
+    for (std::size_t i = 0; i < std::size(books); ++i) {
+        SCOPED_TRACE(books[i].what);
+        const PartyBookNotifier& book = *opened[i];
+        ASSERT_FALSE(book.balancesRead());
+        const bool byBalance = books[i].filter != PartyBookFilter::all;
+        EXPECT_EQ(book.status(), byBalance ? PartyBookNotifier::Status::loading : PartyBookNotifier::Status::data);
+        EXPECT_EQ(names(book).size(), byBalance ? 0 : 3);
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(hubs[i].tab.toStdString());
+        EXPECT_TRUE(lists[i]->awaitsBalances());
+        EXPECT_TRUE(lists[i]->state().isEmpty());
+    }
+
+    ASSERT_TRUE(test::waitUntil([&] { return opened.front()->balancesRead(); }));
+    for (std::size_t i = 0; i < std::size(books); ++i) {
+        SCOPED_TRACE(books[i].what);
+        EXPECT_EQ(opened[i]->status(), PartyBookNotifier::Status::data);
+        EXPECT_EQ(names(*opened[i]), books[i].names);
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(hubs[i].tab.toStdString());
+        EXPECT_FALSE(lists[i]->awaitsBalances());
+        QStringList listed;
+        for (const UnifiedPartyItem& item : lists[i]->state())
+            listed << item.name;
+        EXPECT_EQ(listed, hubs[i].names);
+    }
 }
 
 // A list opened before anything else asked for the stores creates them itself, and then follows

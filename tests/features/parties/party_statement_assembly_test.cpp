@@ -89,6 +89,12 @@ protected:
         return list.query({}, PartyFilterType::all, PartySortType::nameAZ);
     }
 
+    // Each party's feed as the books read it: the engine's rules over the whole fixture.
+    party_statement_assembly::FeedOf feeds(const QDateTime& now = QDateTime(QDate(2026, 6, 1), QTime(0, 0)))
+    {
+        return [this, now](PartyKind kind, const QString& id) { return party_feed::Feed{ledger.runningBalanceOf(kind, id, now), ledger.balanceOf(kind, id)}; };
+    }
+
     QList<CustomerModel> customers;
     QList<SupplierModel> suppliers;
     QList<BankParty> banks{BankParty{"b1", "biz", "Meezan Bank", "0123", "MEZN", {}, {}, Money::fromRupees(900)}};
@@ -115,7 +121,7 @@ TEST_F(PartyStatementAssemblyTest, LastRunningBalanceIsTheBalanceColumn)
         {"supplier found by a tag in the notes", "s-tag", 900, 1},
     };
     QList<UnifiedPartyItem> all = listed(UnifiedPartyList::kAll);
-    const QList<PartyStatementParty> statements = party_statement_assembly::assemble(all, ledger, QDateTime(QDate(2026, 6, 1), QTime(0, 0)));
+    const QList<PartyStatementParty> statements = party_statement_assembly::assemble(all, feeds());
     ASSERT_EQ(statements.size(), all.size());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -142,7 +148,7 @@ TEST_F(PartyStatementAssemblyTest, LastRunningBalanceIsTheBalanceColumn)
 
 TEST_F(PartyStatementAssemblyTest, BankAccountsCarryTheirBalanceWithoutEntries)
 {
-    const QList<PartyStatementParty> s = party_statement_assembly::assemble(listed(UnifiedPartyList::kBanks), ledger);
+    const QList<PartyStatementParty> s = party_statement_assembly::assemble(listed(UnifiedPartyList::kBanks), feeds());
     ASSERT_EQ(s.size(), 1);
     EXPECT_EQ(s[0].type, "Bank");
     EXPECT_EQ(s[0].balance, Money::fromRupees(900));

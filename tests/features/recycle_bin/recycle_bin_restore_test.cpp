@@ -9,12 +9,12 @@
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "support/money_printer.h"
+#include "support/book_balances.h"
 #include "support/test_app.h"
 
 #include <functional>
@@ -45,7 +45,7 @@ protected:
         EXPECT_TRUE(test::run(customersProvider().addCustomer({.name = name, .phone = "0300 1234567"})));
         return *customersProvider().state().listOrEmpty().first().id;
     }
-    static Money balance(PartyKind kind, const QString& id) { return partyLedgerProvider().balance(kind, id); }
+    static Money balance(PartyKind kind, const QString& id) { return test::bookBalance(kind, id); }
     static void setLevel(int level)
     {
         DeviceSessionService::instance().setSession({{"role", level == 4 ? "owner" : "viewer"}, {"permission_level", level}});

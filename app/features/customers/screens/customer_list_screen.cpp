@@ -5,7 +5,6 @@
 #include "core/utils/async.h"
 #include "features/customers/state/customer_list_filters.h"
 #include "features/customers/state/customer_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/state/party_book_notifier.h"
 #include "l10n/translate.h"
 
@@ -60,10 +59,7 @@ PartyBookSetup CustomerListScreen::setup()
     s.emptyIcon = IconKind::people;
     s.routePrefix = QStringLiteral("/customers/");
     s.add = [](QWidget*) { startDetached(routerProvider().push(QStringLiteral("/customers/add"))); };
-    s.reload = [] {
-        startDetached(customersProvider().loadCustomers());
-        startDetached(transactionsProvider().loadTransactions());
-    };
+    s.reload = [] { startDetached(customersProvider().loadCustomers()); };
     return s;
 }
 

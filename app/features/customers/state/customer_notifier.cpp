@@ -23,8 +23,8 @@ RecordTable customerTable()
 
 } // namespace
 
-CustomerNotifier::CustomerNotifier(AppContext& context, PartyLedgerNotifier& ledger, QObject* parent)
-    : PartyListStore(context, customerTable(), PartyKind::customer, ledger, parent)
+CustomerNotifier::CustomerNotifier(AppContext& context, PartyRosterNotifier& roster, QObject* parent)
+    : PartyListStore(context, customerTable(), PartyKind::customer, roster, parent)
 {
     startDetached(loadCustomers());
 }
@@ -81,7 +81,7 @@ QCoro::Task<bool> CustomerNotifier::editCustomer(Edit e)
 
 CustomerNotifier& customersProvider(ProviderScope& scope)
 {
-    return keptRecordStore<CustomerNotifier>(scope, [&scope] { return new CustomerNotifier(scope.context(), partyLedgerProvider(scope)); });
+    return keptRecordStore<CustomerNotifier>(scope, [&scope] { return new CustomerNotifier(scope.context(), partyRosterProvider(scope)); });
 }
 
 CustomerNotifier& customersProvider()

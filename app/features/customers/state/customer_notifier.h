@@ -20,7 +20,7 @@ public:
     static inline const QString kNotSaved = QStringLiteral("The customer could not be saved. Please try again; if it keeps happening, ask the shop owner to check the server.");
 
     // Starts a load without waiting for it.
-    CustomerNotifier(AppContext& context, PartyLedgerNotifier& ledger, QObject* parent = nullptr);
+    CustomerNotifier(AppContext& context, PartyRosterNotifier& roster, QObject* parent = nullptr);
 
     QCoro::Task<> loadCustomers() { return loadList(); }
 

@@ -2,9 +2,10 @@
 
 #include "core/ledger/party_link_helper.h"
 #include "core/services/business_service.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
+#include "core/offline/worker_read.h"
+#include "core/providers/provider_scope.h"
 #include "features/entry_form/state/entry_form_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
+#include "features/ledger/data/categories_in_use.h"
 #include "l10n/translate.h"
 
 namespace tv {
@@ -36,21 +37,6 @@ QString EntryCategories::shownName(const QString& name)
     return builtIn ? translate(name) : name;
 }
 
-QStringList EntryCategories::inUse(const QList<CashEntryModel>& cash, const QList<TransactionModel>& ledger)
-{
-    QStringList found;
-    const auto note = [&found](const QString& name) {
-        const QString n = name.trimmed();
-        if (!n.isEmpty() && !found.contains(n))
-            found << n;
-    };
-    for (const CashEntryModel& c : cash)
-        note(c.category.value_or(QString()));
-    for (const TransactionModel& t : ledger)
-        note(CategoryHelper::parseCategory(t.notes && !t.notes->isEmpty() ? t.notes : t.description).value_or(QString()));
-    return found;
-}
-
 QCoro::Task<> EntryCategories::load(QPointer<EntryFormNotifier> form, ProviderScope& scope)
 {
     if (!form)
@@ -58,8 +44,12 @@ QCoro::Task<> EntryCategories::load(QPointer<EntryFormNotifier> form, ProviderSc
     const bool cashIn = form->state().isCashIn();
     const QString chosen = form->state().category;
     const CategoryType type = typeOf(cashIn);
-    const QStringList found = inUse(cashEntryProvider(scope).state().entries, transactionsProvider(scope).state().entries);
     const QString business = co_await activeBusiness();
+    QCoro::Task<QueryOutcome<QStringList>> reading = worker_read::onWorker<QStringList>(
+        scope.context(), QStringLiteral("Entry categories"), QStringLiteral("The categories in use could not be read"),
+        [business](SqliteConnection& c) { return categories_in_use::read(c, business); });
+    // Not read: the form still lists the fixed and the stored categories.
+    const QStringList found = (co_await std::move(reading)).value.value_or(QStringList());
     CategoryStorage& storage = CategoryStorage::instance();
     QStringList list = co_await storage.getCategories(business, type);
     QStringList wanted = found;

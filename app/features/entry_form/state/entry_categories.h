@@ -1,8 +1,6 @@
 #pragma once
 // The entry form's categories: five fixed ones for its direction, then the business's own of that
 // direction, kept by the category lists and filled from the categories already in use.
-#include "features/cashbook/models/cash_entry_model.h"
-#include "features/ledger/models/transaction_model.h"
 #include "features/products/services/category_storage.h"
 
 #include <QCoro/QCoroTask>
@@ -22,11 +20,9 @@ public:
     // A category as the user reads it: the built-in ones in the language, the shop's own as typed.
     static QString shownName(const QString& name);
     static CategoryType typeOf(bool cashIn) { return cashIn ? CategoryType::partyIn : CategoryType::partyOut; }
-    // The categories the entries carry, without repeats: the cash book's first, then the
-    // ledger's category tags. Both directions count.
-    static QStringList inUse(const QList<CashEntryModel>& cash, const QList<TransactionModel>& ledger);
-
-    // Each answers once the stored list is read back into the form (while the form lives).
+    // Each answers once the stored list is read back into the form (while the form lives). The
+    // load adds the categories the entries carry (both directions; read from the books on the
+    // worker, categories_in_use), so one used on another counter is offered too.
     static QCoro::Task<> load(QPointer<EntryFormNotifier> form, ProviderScope& scope);
     // A new name is chosen; a blank one changes nothing.
     static QCoro::Task<> add(QPointer<EntryFormNotifier> form, QString name);

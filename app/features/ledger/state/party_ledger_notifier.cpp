@@ -4,17 +4,24 @@
 #include "core/providers/provider_scope.h"
 #include "core/utils/clock.h"
 #include "combined_transactions_notifier.h"
+#include "party_roster.h"
 
 namespace tv {
 
-PartyLedgerNotifier::PartyLedgerNotifier(CombinedTransactionsNotifier& entries, QObject* parent) : Notifier(parent), m_entries(entries)
+PartyLedgerNotifier::PartyLedgerNotifier(CombinedTransactionsNotifier& entries, PartyRosterNotifier& roster, QObject* parent)
+    : Notifier(parent), m_entries(entries)
 {
+    connect(&roster, &PartyRosterNotifier::partiesChanged, this, [this, &roster](PartyKind kind) { setParties(kind, roster.parties(kind)); });
     connect(&entries, &CombinedTransactionsNotifier::entryAdded, this, [this](const TransactionModel& entry) {
         m_ledger.addEntry(entry);
         m_absorbed = true;
     });
     connect(&entries, &Notifier::changed, this, &PartyLedgerNotifier::entriesChanged);
     m_ledger.setEntries(entries.entries());
+    for (const PartyKind kind : {PartyKind::customer, PartyKind::supplier}) {
+        m_ledger.setParties(kind, roster.parties(kind));
+        entries.setParties(kind, roster.parties(kind));
+    }
 }
 
 void PartyLedgerNotifier::entriesChanged()
@@ -27,9 +34,7 @@ void PartyLedgerNotifier::entriesChanged()
 
 void PartyLedgerNotifier::setParties(PartyKind kind, QList<LedgerParty> parties)
 {
-    m_ledger.setParties(kind, parties);
-    // Cash-book entries may now belong to another party; the list then announces its change.
-    m_entries.setParties(kind, std::move(parties));
+    m_ledger.setParties(kind, std::move(parties));
     emit changed();
 }
 
@@ -40,7 +45,7 @@ QList<LedgerRow> PartyLedgerNotifier::runningBalance(PartyKind kind, const QStri
 
 PartyLedgerNotifier& partyLedgerProvider(ProviderScope& scope)
 {
-    return scope.get<PartyLedgerNotifier>([&scope] { return new PartyLedgerNotifier(combinedTransactionsProvider(scope)); }, KeepAlive::yes);
+    return scope.get<PartyLedgerNotifier>([&scope] { return new PartyLedgerNotifier(combinedTransactionsProvider(scope), partyRosterProvider(scope)); }, KeepAlive::yes);
 }
 
 PartyLedgerNotifier& partyLedgerProvider()

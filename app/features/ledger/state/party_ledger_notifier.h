@@ -1,7 +1,7 @@
 #pragma once
-// The ledger engine of the active business, kept in step with the combined entry list (ledger,
-// cash book and expenses) and the customer and supplier lists; the balances and feeds of both
-// kinds of party are read here.
+// The in-memory ledger engine of the active business, kept in step with the combined entry list
+// (ledger, cash book and expenses) and the party roster. Only the all-entries list and its cash
+// book twin still make it; the party lists, balances and feeds read the books by SQL.
 #include "core/providers/notifier.h"
 #include "features/ledger/services/party_ledger.h"
 
@@ -9,29 +9,24 @@ namespace tv {
 
 class ProviderScope;
 class CombinedTransactionsNotifier;
+class PartyRosterNotifier;
 
 class PartyLedgerNotifier : public Notifier {
     Q_OBJECT
 public:
-    explicit PartyLedgerNotifier(CombinedTransactionsNotifier& entries, QObject* parent = nullptr);
+    PartyLedgerNotifier(CombinedTransactionsNotifier& entries, PartyRosterNotifier& roster, QObject* parent = nullptr);
 
     const PartyLedger& ledger() const { return m_ledger; }
-    // The stores hand over their lists on every change.
-    void setParties(PartyKind kind, QList<LedgerParty> parties);
 
     Money balance(PartyKind kind, const QString& id) const { return m_ledger.balanceOf(kind, id); }
     QList<TransactionModel> entries(PartyKind kind, const QString& id) const { return m_ledger.entriesOf(kind, id); }
     QList<LedgerRow> runningBalance(PartyKind kind, const QString& id) const;
-    // A party's opening balance was deleted: its store sets the party's cached balance to 0.
-    void clearOpeningBalance(PartyKind kind, const QString& id) { emit openingBalanceCleared(kind, id); }
 
     NetLedgerBalance netBalance(PartyKind kind) const { return m_ledger.netBalance(kind); }
 
-signals:
-    void openingBalanceCleared(tv::PartyKind kind, const QString& id);
-
 private:
     void entriesChanged();
+    void setParties(PartyKind kind, QList<LedgerParty> parties);
 
     CombinedTransactionsNotifier& m_entries;
     PartyLedger m_ledger;

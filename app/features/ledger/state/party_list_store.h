@@ -1,10 +1,10 @@
 #pragma once
 // What the customer and supplier stores share on the record store: the list of the active
 // business's parties, their photos taken from the media map when a row lacks one, handed to the
-// ledger engine on every change. A record type gives its table, its reading rule and its ledger view.
+// party roster on every change. A record type gives its table, its reading rule and its ledger view.
 #include "core/providers/record_store.h"
 #include "features/ledger/data/party_rows.h"
-#include "features/ledger/state/party_ledger_notifier.h"
+#include "features/ledger/state/party_roster.h"
 #include "features/ledger/state/party_list_state.h"
 
 #include <QtCore/QPointer>
@@ -16,19 +16,19 @@ class PartyListStore : public RecordStore<Record> {
 public:
     using State = PartyListState<Record>;
 
-    PartyListStore(AppContext& context, RecordTable table, PartyKind kind, PartyLedgerNotifier& ledger, QObject* parent)
-        : RecordStore<Record>(context, std::move(table), parent), m_kind(kind), m_ledger(&ledger)
+    PartyListStore(AppContext& context, RecordTable table, PartyKind kind, PartyRosterNotifier& roster, QObject* parent)
+        : RecordStore<Record>(context, std::move(table), parent), m_kind(kind), m_roster(&roster)
     {
         this->mirrorPictures(Record::table().media, QStringLiteral("photo_url"));
         QObject::connect(this, &Notifier::changed, this, [this] {
-            if (!m_ledger)
+            if (!m_roster)
                 return;
             QList<LedgerParty> parties;
             for (const Record& r : this->state().listOrEmpty())
                 parties.append(r.toLedgerParty());
-            m_ledger->setParties(m_kind, std::move(parties));
+            m_roster->setParties(m_kind, std::move(parties));
         });
-        QObject::connect(&ledger, &PartyLedgerNotifier::openingBalanceCleared, this, [this](PartyKind k, const QString& id) {
+        QObject::connect(&roster, &PartyRosterNotifier::openingBalanceCleared, this, [this](PartyKind k, const QString& id) {
             if (k == m_kind)
                 zeroCachedBalance(id);
         });
@@ -66,7 +66,7 @@ protected:
 
 private:
     PartyKind m_kind;
-    QPointer<PartyLedgerNotifier> m_ledger;
+    QPointer<PartyRosterNotifier> m_roster;
 };
 
 } // namespace tv

@@ -5,7 +5,9 @@
 #include "core/offline/background_push.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
+#include "core/offline/worker_read.h"
 #include "features/ledger/data/ledger_rows.h"
+#include "features/ledger/data/party_entries.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/async.h"
@@ -18,10 +20,12 @@
 #include "features/ledger/services/entry_detail_texts.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
-#include "party_ledger_notifier.h"
+#include "party_roster.h"
 #include "transaction_notifier.h"
 
 #include <QtCore/QPointer>
+
+#include <stdexcept>
 
 namespace tv {
 
@@ -199,15 +203,30 @@ QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
         QString partyId = id;
         const bool namedSupplier = partyId.startsWith(kSupplierOpeningPrefix);
         partyId.remove(0, namedSupplier ? kSupplierOpeningPrefix.size() : kOpeningPrefix.size());
-        auto& parties = partyLedgerProvider(context.scope());
-        const auto supplierParty = parties.ledger().party(PartyKind::supplier, partyId);
-        const auto customerParty = parties.ledger().party(PartyKind::customer, partyId);
+        const PartyRosterNotifier& parties = partyRosterProvider(context.scope());
+        const auto supplierParty = parties.party(PartyKind::supplier, partyId);
+        const auto customerParty = parties.party(PartyKind::customer, partyId);
         const bool supplier = namedSupplier || supplierParty.has_value();
         const auto party = supplier ? supplierParty : customerParty;
 
-        // The stored opening entries of the party, by their marker.
-        for (const TransactionModel& t : state().entries)
-            if (t.isOpeningBalance && (supplier ? t.supplierId : t.customerId) == partyId)
+        // The stored opening entries of the party, by their marker, read by the party's index.
+        QCoro::Task<QString> askingFirst = record_store_steps::business(context);
+        const QString owning = co_await askingFirst;
+        if (!self || alive.expired())
+            co_return false;
+        const PartyKind kind = supplier ? PartyKind::supplier : PartyKind::customer;
+        std::function<QList<TransactionModel>(SqliteConnection&)> read = [owning, kind, partyId](SqliteConnection& c) {
+            return party_entries::bookedOn(c, owning, kind, partyId);
+        };
+        QCoro::Task<QueryOutcome<QList<TransactionModel>>> reading = worker_read::onWorker<QList<TransactionModel>>(
+            context, QStringLiteral("Opening entries"), QStringLiteral("The party's entries could not be read"), std::move(read));
+        const QueryOutcome<QList<TransactionModel>> booked = co_await std::move(reading);
+        if (!self || alive.expired())
+            co_return false;
+        if (!booked.ok())
+            throw std::runtime_error(booked.error.toStdString());
+        for (const TransactionModel& t : *booked.value)
+            if (t.isOpeningBalance && !deleted.contains(t.id))
                 stored.append(t);
         if (!party && stored.isEmpty()) {
             deleted.remove(id);
@@ -237,7 +256,7 @@ QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
         if (!self || alive.expired())
             co_return storedAll;
         if (storedAll) {
-            partyLedgerProvider(context.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer, partyId);
+            partyRosterProvider(context.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer, partyId);
             co_return true;
         }
         notice(QStringLiteral("Error deleting synthesized opening balance: "), QStringLiteral("the local tables refused the delete of ") + id);
@@ -259,7 +278,7 @@ QCoro::Task<> TransactionNotifier::afterDeleted(TransactionModel t)
     if (t.isOpeningBalance && (t.customerId || t.supplierId)) {
         const bool supplier = !t.customerId && t.supplierId;
         const QString party = supplier ? *t.supplierId : *t.customerId;
-        partyLedgerProvider(c.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer, party);
+        partyRosterProvider(c.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer, party);
         QCoro::Task<> resetting = resetCachedBalance(supplier, party);
         co_await resetting;
     }

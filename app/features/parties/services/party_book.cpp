@@ -62,6 +62,11 @@ bool passes(const PartyBookRow& row, const PartyBookQuery& query, const QString&
     return true;
 }
 
+bool filtersByBalance(PartyBookFilter filter)
+{
+    return filter != PartyBookFilter::all;
+}
+
 QList<int> shown(const QList<PartyBookRow>& rows, const PartyBookQuery& query)
 {
     const QString lowerSearch = query.search.toLower();

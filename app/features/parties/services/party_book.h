@@ -57,6 +57,10 @@ namespace party_book {
 QList<PartyBookRow> rowsOf(const QList<CustomerModel>& customers, const PartyLedger* ledger);
 QList<PartyBookRow> rowsOf(const QList<SupplierModel>& suppliers, const PartyLedger* ledger);
 
+// Whether the filter decides by balance: such a list cannot be answered before the balances are
+// read (an empty "Receivable" list then would say no one owes anything).
+bool filtersByBalance(PartyBookFilter filter);
+
 // The positions of the rows that pass, in the rows' order.
 QList<int> shown(const QList<PartyBookRow>& rows, const PartyBookQuery& query);
 bool passes(const PartyBookRow& row, const PartyBookQuery& query, const QString& lowerSearch);

@@ -43,8 +43,9 @@ QList<PickerRow> peopleRows(const QList<Record>& records, PartyItemType type, co
         row.subtitle = r.phoneNumber.trimmed().isEmpty() ? translate(QStringLiteral("No phone")) : r.phoneNumber;
         row.initialsFrom = r.name;
         row.photoUrl = r.photoUrl;
-        row.balance = sources.balanceOf ? sources.balanceOf(type, row.id) : Money();
-        row.amountText = PartyPickerRows::rupees(row.balance);
+        const std::optional<Money> balance = sources.balanceOf ? sources.balanceOf(type, row.id) : std::optional<Money>(Money());
+        row.balance = balance.value_or(Money());
+        row.amountText = balance ? PartyPickerRows::rupees(row.balance) : translate(QStringLiteral("Loading…"));
         if (!row.balance.isZero()) {
             // A customer's positive balance is money to get; a supplier's is money to give.
             const bool toGet = (type == PartyItemType::customer) == row.balance.isPositive();

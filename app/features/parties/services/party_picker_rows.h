@@ -32,7 +32,7 @@ struct PickerRow {
     QString initialsFrom{};
     std::optional<QString> photoUrl{};
     Money balance{};
-    // "Rs 1,500"; "Rs 0" when settled.
+    // "Rs 1,500"; "Rs 0" when settled; "Loading…" while the books' balances are not read.
     QString amountText{};
     // "You'll Get", "You'll Give", or empty (settled, and bank rows).
     QString caption{};
@@ -55,8 +55,8 @@ public:
         const QList<SupplierModel>* suppliers = nullptr;
         const QList<BankAccountModel>* banks = nullptr;
         // A customer's or supplier's balance under the ledger's sign rule (positive: the customer
-        // owes the business, or the business owes the supplier).
-        std::function<Money(PartyItemType type, const QString& id)> balanceOf;
+        // owes the business, or the business owes the supplier); none while not read.
+        std::function<std::optional<Money>(PartyItemType type, const QString& id)> balanceOf;
         // Each bank account's real balance by id.
         QHash<QString, Money> bankBalances;
     };

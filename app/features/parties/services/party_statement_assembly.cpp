@@ -1,7 +1,5 @@
 #include "party_statement_assembly.h"
 
-#include "features/ledger/services/party_ledger.h"
-
 namespace tv::party_statement_assembly {
 
 namespace {
@@ -10,7 +8,7 @@ const QDateTime kEarliest(QDate(2000, 1, 1), QTime(0, 0));
 
 } // namespace
 
-QList<PartyStatementParty> assemble(const QList<UnifiedPartyItem>& parties, const PartyLedger& ledger, const QDateTime& now)
+QList<PartyStatementParty> assemble(const QList<UnifiedPartyItem>& parties, const FeedOf& feedOf)
 {
     QList<PartyStatementParty> out;
     out.reserve(parties.size());
@@ -24,8 +22,9 @@ QList<PartyStatementParty> assemble(const QList<UnifiedPartyItem>& parties, cons
         p.balance = item.balance;
         if (item.type != PartyItemType::bank) {
             const PartyKind kind = item.type == PartyItemType::customer ? PartyKind::customer : PartyKind::supplier;
-            p.transactions = ledger.runningBalanceOf(kind, item.id, now);
-            p.balance = ledger.balanceOf(kind, item.id);
+            party_feed::Feed feed = feedOf(kind, item.id);
+            p.transactions = std::move(feed.rows);
+            p.balance = feed.balance;
         }
         out.append(std::move(p));
     }

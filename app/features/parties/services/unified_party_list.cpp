@@ -74,6 +74,11 @@ void UnifiedPartyList::rebuild(const QString& tab, const Sources& s)
     }
 }
 
+bool UnifiedPartyList::decidesByBalance(PartyFilterType filter, PartySortType sort)
+{
+    return filter != PartyFilterType::all || sort == PartySortType::highAmount || sort == PartySortType::lowAmount;
+}
+
 QList<UnifiedPartyItem> UnifiedPartyList::query(const QString& search, PartyFilterType filter, PartySortType sort) const
 {
     const QString text = search.toLower();

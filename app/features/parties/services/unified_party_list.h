@@ -55,6 +55,10 @@ public:
 
     int size() const { return int(m_items.size()); }
 
+    // Whether the filter or the sort decides by balance: such a list of customers or suppliers
+    // cannot be answered before their balances are read.
+    static bool decidesByBalance(PartyFilterType filter, PartySortType sort);
+
 private:
     struct Entry {
         UnifiedPartyItem item;

@@ -44,14 +44,21 @@ void PartyBookNotifier::rebuild()
     }
     m_balancesRead = ledger != nullptr;
     m_net = ledger ? ledger->netBalance(m_kind) : NetLedgerBalance();
-    m_shown = party_book::shown(m_rows, m_query);
+    m_shown = status() == Status::loading ? QList<int>() : party_book::shown(m_rows, m_query);
     emit changed();
+}
+
+PartyBookNotifier::Status PartyBookNotifier::status() const
+{
+    if (m_status == Status::data && !m_balancesRead && party_book::filtersByBalance(m_query.filter))
+        return Status::loading;
+    return m_status;
 }
 
 void PartyBookNotifier::setQuery(PartyBookQuery query)
 {
     m_query = std::move(query);
-    m_shown = party_book::shown(m_rows, m_query);
+    m_shown = status() == Status::loading ? QList<int>() : party_book::shown(m_rows, m_query);
     emit changed();
 }
 

@@ -18,9 +18,10 @@ public:
     PartyBookNotifier(ProviderScope& scope, PartyKind kind, QObject* parent = nullptr);
 
     PartyKind kind() const { return m_kind; }
-    Status status() const { return m_status; }
+    // Loading also while a filter by balance waits for the balances.
+    Status status() const;
     const QList<PartyBookRow>& rows() const { return m_rows; }
-    // Positions in rows(), in the store's order.
+    // Positions in rows(), in the store's order; none while the status is loading.
     const QList<int>& shown() const { return m_shown; }
     const PartyBookRow& shownRow(int i) const { return m_rows.at(m_shown.at(i)); }
     const PartyBookQuery& query() const { return m_query; }
@@ -35,6 +36,7 @@ public:
 private:
     ProviderScope& m_scope;
     PartyKind m_kind;
+    // The store's status.
     Status m_status = Status::loading;
     QList<PartyBookRow> m_rows;
     QList<int> m_shown;

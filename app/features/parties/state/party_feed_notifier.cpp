@@ -59,6 +59,13 @@ PartyFeedNotifier::PartyFeedNotifier(ProviderScope& scope, std::shared_ptr<Asked
 {
     // The entries and both kinds of party decide the rows and the balance.
     m_watch = new BookStoreWatch(scope, &isPartyBookStore, [this] { invalidate(); }, this);
+    m_searchDelay.setSingleShot(true);
+    m_searchDelay.setInterval(kSearchDelay);
+    connect(&m_searchDelay, &QTimer::timeout, this, [this] {
+        LedgerViewQuery query = m_asked->query;
+        query.search = m_typedSearch;
+        setQuery(std::move(query));
+    });
 }
 
 PartyFeedNotifier::~PartyFeedNotifier() = default;
@@ -81,9 +88,16 @@ void PartyFeedNotifier::setParty(QString partyId)
 
 void PartyFeedNotifier::setQuery(LedgerViewQuery query)
 {
+    m_searchDelay.stop();
     m_asked->query = std::move(query);
     m_asked->limit = kPage;
     invalidate();
+}
+
+void PartyFeedNotifier::setSearch(QString text)
+{
+    m_typedSearch = std::move(text);
+    m_searchDelay.start();
 }
 
 void PartyFeedNotifier::showMore()
@@ -106,7 +120,10 @@ bool PartyFeedNotifier::hasMore() const
 
 QCoro::Task<QueryOutcome<QList<LedgerRow>>> PartyFeedNotifier::listedRows() const
 {
-    const Asked asked = *m_asked;
+    Asked asked = *m_asked;
+    // A report asked while the typing pauses lists what the newest text asks for.
+    if (m_searchDelay.isActive())
+        asked.query.search = m_typedSearch;
     AppContext& context = m_scope.context();
     const QString business = co_await context.service<BusinessService>().getActiveBusinessId();
     if (business.isEmpty() || asked.partyId.isEmpty())

@@ -8,6 +8,9 @@
 #include "core/providers/query_state.h"
 #include "features/parties/services/ledger_view_query.h"
 
+#include <QtCore/QTimer>
+
+#include <chrono>
 #include <memory>
 
 namespace tv {
@@ -26,6 +29,8 @@ class PartyFeedNotifier : public QueryNotifier<QueryState<PartyFeedPage>> {
     Q_OBJECT
 public:
     static constexpr int kPage = 200;
+    // A typed search is read once the typing pauses this long.
+    static constexpr std::chrono::milliseconds kSearchDelay{200};
 
     PartyFeedNotifier(ProviderScope& scope, PartyKind kind, QString partyId, QObject* parent = nullptr);
     ~PartyFeedNotifier() override;
@@ -34,6 +39,9 @@ public:
     // Another party, or another query: read again from the first page.
     void setParty(QString partyId);
     void setQuery(LedgerViewQuery query);
+    // The search as typed: read with the newest text once the typing pauses, not per keystroke.
+    void setSearch(QString text);
+    bool searchWaiting() const { return m_searchDelay.isActive(); }
     // One page more of the listed rows, when the last answer holds fewer than the query lists.
     void showMore();
     bool hasMore() const;
@@ -52,6 +60,8 @@ private:
     ProviderScope& m_scope;
     std::shared_ptr<Asked> m_asked;
     BookStoreWatch* m_watch = nullptr;
+    QTimer m_searchDelay;
+    QString m_typedSearch;
 };
 
 } // namespace tv

@@ -29,10 +29,11 @@ MediaKind mediaOf(PartyItemType type)
 FilteredPartiesNotifier::FilteredPartiesNotifier(ProviderScope& scope, QString tab, QObject* parent)
     : StateNotifier({}, parent), m_scope(scope), m_tab(std::move(tab))
 {
-    for (Notifier* source : std::initializer_list<Notifier*>{&customersProvider(scope), &suppliersProvider(scope),
-                                                             &partyBalancesProvider(scope),
-                                                             &bankPartiesProvider(scope)})
+    for (Notifier* source : std::initializer_list<Notifier*>{&customersProvider(scope), &suppliersProvider(scope), &partyBalancesProvider(scope)})
         connect(source, &Notifier::changed, this, &FilteredPartiesNotifier::rebuild);
+    // The banks' balances come from the whole cash book: only the tabs that list banks read them.
+    if (listsBanks())
+        connect(&bankPartiesProvider(scope), &Notifier::changed, this, &FilteredPartiesNotifier::rebuild);
     for (Notifier* view : std::initializer_list<Notifier*>{&partySearchQueryProvider(scope, m_tab), &partyFilterTypeProvider(scope, m_tab),
                                                            &partySortTypeProvider(scope, m_tab)})
         connect(view, &Notifier::changed, this, &FilteredPartiesNotifier::refilter);
@@ -43,7 +44,8 @@ void FilteredPartiesNotifier::rebuild()
 {
     const QList<CustomerModel> customers = customersProvider(m_scope).state().listOrEmpty();
     const QList<SupplierModel> suppliers = suppliersProvider(m_scope).state().listOrEmpty();
-    const QList<BankParty>& banks = bankPartiesProvider(m_scope).state();
+    static const QList<BankParty> noBanks;
+    const QList<BankParty>& banks = listsBanks() ? bankPartiesProvider(m_scope).state() : noBanks;
     UnifiedPartyList::Sources sources;
     sources.customers = &customers;
     sources.suppliers = &suppliers;
@@ -57,10 +59,18 @@ void FilteredPartiesNotifier::rebuild()
     refilter();
 }
 
+bool FilteredPartiesNotifier::listsBanks() const
+{
+    return m_tab != UnifiedPartyList::kCustomers && m_tab != UnifiedPartyList::kSuppliers;
+}
+
 void FilteredPartiesNotifier::refilter()
 {
-    setState(m_list.query(partySearchQueryProvider(m_scope, m_tab).state(), partyFilterTypeProvider(m_scope, m_tab).state(),
-                          partySortTypeProvider(m_scope, m_tab).state()));
+    const PartyFilterType filter = partyFilterTypeProvider(m_scope, m_tab).state();
+    const PartySortType sort = partySortTypeProvider(m_scope, m_tab).state();
+    m_awaitsBalances = m_tab != UnifiedPartyList::kBanks && !partyBalancesProvider(m_scope).balances()
+                       && UnifiedPartyList::decidesByBalance(filter, sort);
+    setState(m_awaitsBalances ? QList<UnifiedPartyItem>() : m_list.query(partySearchQueryProvider(m_scope, m_tab).state(), filter, sort));
 }
 
 PartySearchQueryNotifier& partySearchQueryProvider(ProviderScope& scope, const QString& tab)

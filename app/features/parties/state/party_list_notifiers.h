@@ -39,14 +39,19 @@ public:
     FilteredPartiesNotifier(ProviderScope& scope, QString tab, QObject* parent = nullptr);
 
     const QString& tab() const { return m_tab; }
+    // True while the filter or sort asks for balances not read yet: the list is then empty and
+    // loading, not a list of no one.
+    bool awaitsBalances() const { return m_awaitsBalances; }
 
 private:
     void rebuild();
     void refilter();
+    bool listsBanks() const;
 
     ProviderScope& m_scope;
     QString m_tab;
     UnifiedPartyList m_list;
+    bool m_awaitsBalances = false;
 };
 
 PartySearchQueryNotifier& partySearchQueryProvider(ProviderScope& scope, const QString& tab);

@@ -6,6 +6,7 @@
 #include "core/utils/async.h"
 #include "core/routing/router_provider.h"
 #include "core/services/entity_media_service.h"
+#include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
@@ -100,9 +101,24 @@ PartyDeskView::PartyDeskView(PartyKind kind, std::optional<QString> initialParty
     loading->addStretch();
     loading->addWidget(new Spinner(32, m_loading), 0, Qt::AlignCenter);
     loading->addStretch();
+    m_ledgerError = new QWidget(m_right);
+    m_ledgerError->setObjectName(QStringLiteral("deskLedgerError"));
+    auto* failed = new QVBoxLayout(m_ledgerError);
+    failed->addStretch();
+    m_ledgerErrorText = new QLabel(m_ledgerError);
+    m_ledgerErrorText->setObjectName(QStringLiteral("deskLedgerErrorText"));
+    m_ledgerErrorText->setAlignment(Qt::AlignCenter);
+    m_ledgerErrorText->setWordWrap(true);
+    failed->addWidget(m_ledgerErrorText);
+    auto* retry = new KitButton(translate(QStringLiteral("Retry")), ButtonKind::filled, IconKind::refresh, m_ledgerError);
+    retry->setObjectName(QStringLiteral("deskLedgerRetry"));
+    connect(retry, &QPushButton::clicked, this, [this] { m_feed->invalidate(); });
+    failed->addWidget(retry, 0, Qt::AlignCenter);
+    failed->addStretch();
     m_ledgerPane = new PartyDeskLedgerPane(kind, m_right);
     m_right->addWidget(m_emptyState);
     m_right->addWidget(m_loading);
+    m_right->addWidget(m_ledgerError);
     m_right->addWidget(m_ledgerPane);
     row->addWidget(m_right, 1);
 
@@ -119,8 +135,7 @@ PartyDeskView::PartyDeskView(PartyKind kind, std::optional<QString> initialParty
     connect(m_listPane, &PartyDeskListPane::addRequested, this, [this] { startDetached(addParty()); });
     connect(m_ledgerPane, &PartyDeskLedgerPane::ledgerSearchChanged, this, [this](const QString& q) {
         m_ledgerQuery = q;
-        m_feed->setQuery(LedgerViewQuery{.search = q});
-        refreshLedger();
+        m_feed->setSearch(q);
     });
     connect(m_ledgerPane, &PartyDeskLedgerPane::entryChosen, this, [this](int r) { startDetached(openEntry(r)); });
     connect(m_ledgerPane, &PartyDeskLedgerPane::addRequested, this, [this](TransactionSubType t) { startDetached(openAddEntry(t)); });
@@ -167,7 +182,10 @@ void PartyDeskView::refresh()
 void PartyDeskView::refreshList()
 {
     const QString symbol = currencyProvider().state().symbol();
-    const ListState<PartyBookRow> state = m_source.parties();
+    ListState<PartyBookRow> state = m_source.parties();
+    // A filter by balance waits for the balances: its list is loading until then, not empty.
+    if (state.list && party_book::filtersByBalance(m_filter) && !m_source.totals())
+        state = ListState<PartyBookRow>{};
     const QList<PartyBookRow> all = state.listOrEmpty();
     QList<PartyBookRow> shown;
     for (const int i : party_desk::shownParties(kind(), all, m_listQuery, m_filter))
@@ -208,7 +226,10 @@ void PartyDeskView::refreshLedger()
     }
     const auto& page = m_feed->state().value;
     if (!page) {
-        m_right->setCurrentWidget(m_loading);
+        const std::optional<QString>& error = m_feed->state().error;
+        if (error)
+            m_ledgerErrorText->setText(*error);
+        m_right->setCurrentWidget(error ? m_ledgerError : m_loading);
         return;
     }
     const QString symbol = currencyProvider().state().symbol();

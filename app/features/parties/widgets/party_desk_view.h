@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QStackedWidget;
 
 namespace tv {
@@ -93,6 +94,9 @@ private:
     QStackedWidget* m_right;
     QWidget* m_emptyState;
     QWidget* m_loading;
+    // A party's ledger that could not be read: why, and a button that reads it again.
+    QWidget* m_ledgerError;
+    QLabel* m_ledgerErrorText;
     PartyDeskLedgerPane* m_ledgerPane;
 };
 

@@ -75,7 +75,9 @@ PartyHubTabPage::PartyHubTabPage(ProviderScope& scope, int tabIndex, QWidget* pa
     connect(m_add, &QPushButton::clicked, this, [this] { emit addRequested(party_hub::tabs()[m_index].addRoute); });
     connect(m_summary, &PartySummaryCard::opened, this, &PartyHubTabPage::allEntriesRequested);
     connect(&partyBalancesProvider(scope), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
-    connect(&bankNetBalanceProvider(scope), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
+    // The banks' figures come from the whole cash book: only the banks' tab reads them.
+    if (m_index == 2)
+        connect(&bankNetBalanceProvider(scope), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
     connect(&currencyProvider(), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
     connect(&localeProvider(), &Notifier::changed, this, &PartyHubTabPage::restyle);
     KitTheme::follow(this, [this] { restyle(); });

@@ -211,7 +211,7 @@ void PartyLedgerScreen::build()
     column->addLayout(searchRow);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& t) {
         m_query.search = t;
-        m_feed->setQuery(m_query);
+        m_feed->setSearch(t);
         refresh();
     });
     connect(m_filter, &QToolButton::clicked, this, [this] { startDetached(showFilterDialog()); });

@@ -153,7 +153,7 @@ void PartyListView::setEmptyState(QWidget* empty)
     refresh();
 }
 
-PartyListView::PartyListView(FilteredPartiesNotifier& parties, QWidget* parent) : QWidget(parent)
+PartyListView::PartyListView(FilteredPartiesNotifier& parties, QWidget* parent) : QWidget(parent), m_parties(&parties)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 8);
@@ -170,8 +170,12 @@ PartyListView::PartyListView(FilteredPartiesNotifier& parties, QWidget* parent) 
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_empty = new QLabel(this);
     m_empty->setAlignment(Qt::AlignCenter);
+    m_loading = new QLabel(this);
+    m_loading->setObjectName(QStringLiteral("partyListLoading"));
+    m_loading->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_list);
     layout->addWidget(m_empty);
+    layout->addWidget(m_loading);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { emit partyChosen(m_model->item(index.row()).route()); });
     m_list->installEventFilter(this);
     connect(m_model, &QAbstractItemModel::modelReset, this, &PartyListView::refresh);
@@ -199,14 +203,18 @@ void PartyListView::refresh()
     setLayoutDirection(localeProvider().state().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     const ThemeColors& c = KitTheme::colors();
     m_list->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(c.background.name()));
-    const bool empty = m_model->rowCount() == 0;
+    const bool loading = m_parties->awaitsBalances();
+    const bool empty = m_model->rowCount() == 0 && !loading;
     if (m_empty) {
         m_empty->setText(translate(QStringLiteral("No parties found")));
         m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(c.bodyMedium.name()));
     }
+    m_loading->setText(translate(QStringLiteral("Loading…")));
+    m_loading->setStyleSheet(QStringLiteral("color: %1;").arg(c.bodyMedium.name()));
+    m_loading->setVisible(loading);
     if (QWidget* shown = m_empty ? m_empty : m_emptyState.data())
         shown->setVisible(empty);
-    m_list->setVisible(!empty);
+    m_list->setVisible(m_model->rowCount() > 0);
     m_list->viewport()->update();
 }
 

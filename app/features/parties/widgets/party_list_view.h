@@ -38,7 +38,9 @@ private:
 
     PartyListModel* m_model = nullptr;
     QListView* m_list = nullptr;
+    FilteredPartiesNotifier* m_parties = nullptr;
     QLabel* m_empty = nullptr;
+    QLabel* m_loading = nullptr;
     QPointer<QWidget> m_emptyState;
 };
 

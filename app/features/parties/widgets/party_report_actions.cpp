@@ -1,7 +1,9 @@
 #include "party_report_actions.h"
 #include "l10n/translate.h"
 
+#include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
+#include "core/services/business_service.h"
 #include "core/services/report_print_dialog.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
@@ -10,7 +12,6 @@
 #include "core/widgets/report_delivery.h"
 #include "core/widgets/snack_bar.h"
 #include "features/business/state/business_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/parties/services/party_list_pdf.h"
 #include "features/parties/services/party_statement_assembly.h"
 #include "features/parties/state/party_list_notifiers.h"
@@ -23,6 +24,7 @@
 #include <QtWidgets/QLabel>
 
 #include <exception>
+#include <stdexcept>
 
 namespace tv::party_reports {
 
@@ -88,7 +90,20 @@ QCoro::Task<> runDetailedReport(QWidget* context, ProviderScope& scope, QList<Un
     std::exception_ptr failure;
     try {
         const QDateTime now = Clock::instance().now().toLocalTime();
-        QList<PartyStatementParty> input = party_statement_assembly::assemble(parties, partyLedgerProvider(scope).ledger(), now);
+        AppContext& appContext = scope.context();
+        QCoro::Task<QString> asking = appContext.service<BusinessService>().getActiveBusinessId();
+        const QString business = co_await asking;
+        // Each party's rows come from its feed of the books, on the worker.
+        std::function<QList<PartyStatementParty>(SqliteConnection&)> read = [parties, business, now](SqliteConnection& c) {
+            return party_statement_assembly::assemble(
+                parties, [&c, &business, &now](PartyKind kind, const QString& id) { return party_feed::read(c, business, kind, id, now); });
+        };
+        QCoro::Task<QueryOutcome<QList<PartyStatementParty>>> reading = worker_read::onWorker<QList<PartyStatementParty>>(
+            appContext, QStringLiteral("Party statement"), QStringLiteral("The statements could not be read"), std::move(read));
+        QueryOutcome<QList<PartyStatementParty>> statements = co_await reading;
+        if (!statements.ok())
+            throw std::runtime_error(statements.error.toStdString());
+        QList<PartyStatementParty> input = std::move(*statements.value);
         const ReportDateRange period = party_statement_assembly::rangeOrAll(range, now);
         if (progress)
             progress->deleteLater();

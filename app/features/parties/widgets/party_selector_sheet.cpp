@@ -13,12 +13,9 @@
 #include "core/widgets/scaled_font.h"
 #include "core/widgets/snack_bar.h"
 #include "features/banks/state/bank_notifier.h"
-#include "features/customers/state/customer_feeds.h"
 #include "features/customers/state/customer_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
-#include "features/ledger/state/transaction_notifier.h"
+#include "features/parties/state/party_balances_notifier.h"
 #include "features/parties/state/party_list_notifiers.h"
-#include "features/suppliers/state/supplier_feeds.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "picker_list_model.h"
@@ -256,7 +253,7 @@ PartySelectorSheet::PartySelectorSheet(ProviderScope& scope, QColor accentColor,
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { activateRow(index.row()); });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { activateRow(index.row()); });
     for (Notifier* source : std::initializer_list<Notifier*>{&customersProvider(scope), &suppliersProvider(scope), &bankAccountsProvider(scope),
-                                                             &partyLedgerProvider(scope), &bankPartiesProvider(scope)})
+                                                             &partyBalancesProvider(scope)})
         connect(source, &Notifier::changed, this, &PartySelectorSheet::refresh);
     connect(&localeProvider(scope), &Notifier::changed, this, &PartySelectorSheet::restyle);
     KitTheme::follow(this, [this] { restyle(); });
@@ -266,7 +263,6 @@ PartySelectorSheet::PartySelectorSheet(ProviderScope& scope, QColor accentColor,
         startDetached(customersProvider(m_scope).loadCustomers());
         startDetached(suppliersProvider(m_scope).loadSuppliers());
         startDetached(bankAccountsProvider(m_scope).loadBanks());
-        startDetached(transactionsProvider(m_scope).loadTransactions());
     });
     restyle();
     refresh();
@@ -345,12 +341,23 @@ void PartySelectorSheet::refresh()
     sources.customers = &customers;
     sources.suppliers = &suppliers;
     sources.banks = &banks;
-    sources.balanceOf = [this](PartyItemType type, const QString& id) {
-        return type == PartyItemType::supplier ? supplierBalanceProvider(m_scope, id) : customerBalanceProvider(m_scope, id);
+    const PartyLedger* balances = partyBalancesProvider(m_scope).balances();
+    sources.balanceOf = [balances](PartyItemType type, const QString& id) -> std::optional<Money> {
+        if (!balances)
+            return std::nullopt;
+        return balances->balanceOf(type == PartyItemType::supplier ? PartyKind::supplier : PartyKind::customer, id);
     };
-    for (const BankParty& b : bankPartiesProvider(m_scope).state())
-        sources.bankBalances.insert(b.id, b.balance);
     const PickerTab tab = tabAt(m_tabs->currentIndex());
+    if (tab == PickerTab::banks) {
+        // The banks' balances come from the whole cash book: read only once that tab is shown.
+        BankPartiesNotifier& bankParties = bankPartiesProvider(m_scope);
+        if (!m_followsBanks) {
+            m_followsBanks = true;
+            connect(&bankParties, &Notifier::changed, this, &PartySelectorSheet::refresh);
+        }
+        for (const BankParty& b : bankParties.state())
+            sources.bankBalances.insert(b.id, b.balance);
+    }
     m_model->setRows(tab, PartyPickerRows::rows(tab, sources, m_search->text()));
     // The best match is the one Enter takes; with none, Enter opens the add form.
     m_list->setCurrentIndex(m_model->index(m_model->partyCount() > 0 ? 1 : 0));

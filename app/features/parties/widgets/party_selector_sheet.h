@@ -82,6 +82,7 @@ private:
     QListView* m_list = nullptr;
     PickerListModel* m_model = nullptr;
     QPointer<AppDialog> m_addDialog;
+    bool m_followsBanks = false;
     bool m_wasSheet = false;
 };
 

@@ -25,8 +25,8 @@ RecordTable supplierTable()
 
 } // namespace
 
-SupplierNotifier::SupplierNotifier(AppContext& context, PartyLedgerNotifier& ledger, QObject* parent)
-    : PartyListStore(context, supplierTable(), PartyKind::supplier, ledger, parent)
+SupplierNotifier::SupplierNotifier(AppContext& context, PartyRosterNotifier& roster, QObject* parent)
+    : PartyListStore(context, supplierTable(), PartyKind::supplier, roster, parent)
 {
     startDetached(loadSuppliers());
 }
@@ -99,7 +99,7 @@ QCoro::Task<bool> SupplierNotifier::deleteSupplier(QString id)
 SupplierNotifier& suppliersProvider(ProviderScope& scope)
 {
     return keptRecordStore<SupplierNotifier>(scope, [&scope] {
-        auto* store = new SupplierNotifier(scope.context(), partyLedgerProvider(scope));
+        auto* store = new SupplierNotifier(scope.context(), partyRosterProvider(scope));
         store->setRecycleBin(RecycleBinNotifier::copyWritesOf(scope));
         return store;
     });

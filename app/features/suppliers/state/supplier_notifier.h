@@ -24,7 +24,7 @@ public:
     // Said when this PC would not keep the supplier; the details go to the log.
     static inline const QString kNotSaved = QStringLiteral("The supplier could not be saved. Please try again; if it keeps happening, ask the shop owner to check the server.");
 
-    SupplierNotifier(AppContext& context, PartyLedgerNotifier& ledger, QObject* parent = nullptr);
+    SupplierNotifier(AppContext& context, PartyRosterNotifier& roster, QObject* parent = nullptr);
 
     QCoro::Task<> loadSuppliers() { return loadList(); }
 

@@ -1,6 +1,8 @@
 // The entry form's category sheet: the fixed categories of the form's direction, picking one,
 // adding a custom one through its name dialog, and the custom lists kept apart per business.
 #include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
@@ -128,6 +130,31 @@ TEST_F(EntryCategorySheetTest, AddedCategoryIsChosenKeptAndShownOnlyInItsBusines
 
 // In Urdu the sheet and its fixed categories read Urdu, the shop's own category stays as typed,
 // and a pick stores the category's English name, as every other screen and the server know it.
+// The categories the books' entries carry are offered, read from the file itself: a cash-book
+// category, a ledger entry's tag in its notes or (without notes) in its description; a deleted
+// entry's and another business's are not.
+TEST_F(EntryCategorySheetTest, CategoriesInUseAreReadFromTheBooks)
+{
+    const QString shop = activeBusiness();
+    SqliteConnection& db = OfflineDatabase::instance().connection();
+    db.run("INSERT INTO cash_entries (id, business_id, direction, amount, category, entry_date) VALUES ('k1', ?, 'cash_out', 50, ' Fuel ', "
+           "'2026-03-01T10:00:00.000')",
+           {shop});
+    db.run("INSERT INTO transactions (id, business_id, customer_id, amount, type, sub_type, notes, transaction_date) VALUES "
+           "('t1', ?1, 'c0', 70, 'credit', 'credit_entry', 'Flour [Category:Rent]', '2026-03-02T10:00:00.000'),"
+           "('t2', ?1, 'c0', 20, 'credit', 'credit_entry', NULL, '2026-03-03T10:00:00.000'),"
+           "('t3', ?1, 'c0', 30, 'credit', 'credit_entry', 'Gone [Category:Deleted]', '2026-03-04T10:00:00.000'),"
+           "('t4', 'elsewhere', 'c0', 40, 'credit', 'credit_entry', 'Theirs [Category:Other Shop]', '2026-03-05T10:00:00.000')",
+           {shop});
+    db.run("UPDATE transactions SET description = 'Milk [Category:Dairy]' WHERE id = 't2'");
+    db.run("UPDATE transactions SET _sync_status = 'pending_delete' WHERE id = 't3'");
+    auto form = formOf(TransactionSubType::creditEntry);
+    test::run(EntryCategories::load(form.get(), AppContext::current().scope()));
+    QStringList offered = form->state().customCategories;
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{"Dairy", "Fuel", "Rent"}));
+}
+
 TEST_F(EntryCategorySheetTest, SpeaksUrduAndStoresTheCategorysOwnName)
 {
     test::run(localeProvider().setLocale(QStringLiteral("ur")));

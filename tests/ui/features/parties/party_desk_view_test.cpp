@@ -1,6 +1,10 @@
 // The desktop customer and supplier views: which party they open on, a selection that outlives a
 // search, the keyboard path from a customer to a saved "YOU GAVE" with both panes following, and
 // their pictures.
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/widgets/spinner.h"
+#include "features/parties/state/party_balances_notifier.h"
 #include "core/routing/router_provider.h"
 #include "core/widgets/breakpoint_page.h"
 #include "core/widgets/router_view.h"
@@ -91,6 +95,84 @@ TEST_F(PartyDeskViewTest, ALongLedgerComesAPageAtATimeAsTheListScrolls)
         ASSERT_TRUE(test::waitUntil([&] { return entries->model()->rowCount() == next; })) << entries->model()->rowCount();
     }
     EXPECT_EQ(view.ledgerPane()->model()->row(449).runningBalance, Money::fromRupees(10)) << "the oldest entry's balance";
+}
+
+// Before the books' balances are read the desk neither prints a statement (its balance would be
+// a made-up 0) nor answers a filter by balance with an empty list: it says the balance is loading
+// and shows the list loading; once read, the filter lists who owes.
+TEST_F(PartyDeskViewTest, BeforeTheBalancesAreReadNothingIsPrintedOrFilteredByThem)
+{
+    const QString ali = add("Ali Raza", "0300-1234567", 500);
+    add("Bilal Ahmed", "0321-7654321");
+    ASSERT_FALSE(context().scope().contains<PartyBalancesNotifier>()) << "the desk asks for the balances first";
+    DesktopCustomerMasterDetailView view(ali);
+    view.resize(1366, 768);
+    PartyDeskListPane* list = view.listPane();
+    KitButton* receivable = nullptr;
+    for (KitButton* chip : list->chips())
+        if (chip->property("tvPartyBookFilter").toInt() == int(PartyBookFilter::receivable))
+            receivable = chip;
+    ASSERT_NE(receivable, nullptr);
+    receivable->click();
+    EXPECT_NE(list->shownBody()->findChild<Spinner*>(), nullptr) << "loading, not \"no customers\"";
+    auto* report = view.findChild<QPushButton*>(QStringLiteral("deskReport"));
+    ASSERT_NE(report, nullptr);
+    report->click();
+    EXPECT_EQ(SnackBar::lastText(), "The balance is still loading.");
+
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return list->shownBody() == list->list(); }));
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->party(0).name, "Ali Raza") << "the one who owes";
+}
+
+// A ledger that could not be read says why and offers to read it again, instead of a spinner
+// that never ends; read again, it shows.
+TEST_F(PartyDeskViewTest, ALedgerThatCouldNotBeReadSaysSoAndIsReadAgain)
+{
+    const QString ali = add("Ali Raza", "0300-1234567", 500);
+    SqliteConnection& db = context().service<OfflineDatabase>().connection();
+    db.run("ALTER TABLE transactions RENAME TO transactions_away");
+    DesktopCustomerMasterDetailView view(ali);
+    view.resize(1366, 768);
+    view.show();
+    auto* failed = test::namedChild(&view, "deskLedgerError");
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(test::waitUntil([&] { return view.rightPane() == failed; })) << "the spinner gives way to the failure";
+    EXPECT_TRUE(test::labelText(&view, "deskLedgerErrorText").startsWith("The party's ledger could not be read"))
+        << test::labelText(&view, "deskLedgerErrorText").toStdString();
+    db.run("ALTER TABLE transactions_away RENAME TO transactions");
+    auto* retry = test::namedChild<QPushButton>(&view, "deskLedgerRetry");
+    ASSERT_NE(retry, nullptr);
+    ASSERT_TRUE(retry->isVisible());
+    QTest::mouseClick(retry, Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return view.rightPane() == view.ledgerPane(); }));
+    EXPECT_EQ(view.ledgerPane()->balanceAmount()->text(), "Rs. 500");
+}
+
+// Typing in a ledger's search reads the party's feed once the typing pauses, with the newest
+// text, not once per keystroke.
+TEST_F(PartyDeskViewTest, ALedgerSearchTypedQuicklyIsReadOnceForItsLastText)
+{
+    const QString ali = add("Ali Raza", "0300-1234567");
+    test::writeLongLedger(ali, 30);
+    DesktopCustomerMasterDetailView view(ali);
+    view.resize(1366, 768);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.rightPane() == view.ledgerPane() && view.ledgerPane()->entries()->model()->rowCount() > 0; }));
+    auto* feed = view.findChild<PartyFeedNotifier*>();
+    ASSERT_NE(feed, nullptr);
+    int asked = 0;
+    QObject::connect(feed, &Notifier::changed, &view, [&] {
+        if (feed->state().isLoading())
+            ++asked;
+    });
+    for (const char* typed : {"1", "10", "100", "1000"})
+        view.ledgerPane()->searchField()->setText(QLatin1String(typed));
+    EXPECT_EQ(asked, 0) << "a keystroke read the ledger before the typing paused";
+    EXPECT_TRUE(feed->searchWaiting());
+    ASSERT_TRUE(test::waitUntil([&] { return !feed->searchWaiting() && feed->state().loaded(); }));
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(PartyDeskViewTest, OpensOnTheAskedPartyElseTheFirstListedAndKeepsItThroughSearches)
@@ -330,12 +412,12 @@ TEST_F(PartyDeskViewTest, ColumnTitlesStandOverTheirFigures)
             DesktopCustomerMasterDetailView view(green);
             view.resize(width, 768);
             view.show();
-            test::settle();
             PartyDeskLedgerPane* pane = view.ledgerPane();
             auto* list = pane->findChild<QListView*>(QStringLiteral("deskEntryList"));
             ASSERT_TRUE(list);
-            // The party's entries are read on the worker.
-            ASSERT_TRUE(test::waitUntil([list] { return list->model()->rowCount() > 0; }));
+            // The ledger is read on the worker: wait for its rows, not for a number of turns.
+            ASSERT_TRUE(test::waitUntil([&] { return list->model()->rowCount() > 0; }));
+            test::settle();
             QWidget* viewport = list->viewport();
             QStyleOptionViewItem option;
             option.initFrom(list);

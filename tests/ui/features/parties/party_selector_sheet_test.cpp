@@ -11,6 +11,7 @@
 #include "features/parties/widgets/picker_list_model.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "support/party_balances_wait.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
@@ -44,6 +45,8 @@ protected:
         ASSERT_TRUE(test::run(bankAccountsProvider().addBank({.accountNumber = "0300 1234567", .bankCode = "JAZZ", .bankName = "JazzCash"})));
         ASSERT_TRUE(test::run(cashEntryProvider().addCashEntry({.category = "Deposit", .direction = CashDirection::cashIn, .partyId = QStringLiteral("meezan"),
                                                                 .amount = Money::fromRupees(500), .partyType = QStringLiteral("bank")})));
+        // The picker shows the balances the books give, once read.
+        ASSERT_TRUE(test::waitForPartyBalances(context().scope()));
         host.resize(1366, 768);
         host.show();
         test::settle();
