@@ -7,6 +7,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
+#include "core/offline/worker_read.h"
 #include "database_worker.h"
 #include "offline_database.h"
 #include "remote_merge.h"
@@ -18,6 +19,24 @@
 
 namespace tv {
 
+namespace {
+
+// When a table's rows were last checked, kept on the worker: the window's connection would wait
+// for a merge's write lock. Not kept, the next pull checks again: a request, never a row.
+QCoro::Task<> keepCheck(OfflineDatabase& database, QString table, QString businessId, pull_points::Check check)
+{
+    try {
+        QCoro::Task<int> keeping = DatabaseWorker::run(database, [table, businessId, check](SqliteConnection& c) {
+            pull_points::rememberCheck(c, table, businessId, check);
+            return 0;
+        });
+        co_await keeping;
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Pull check not kept for %1: ").arg(table), QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
 
 QCoro::Task<> SyncEngine::pullRemoteChanges(QString businessId, bool force)
 {
@@ -80,10 +99,29 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table, pull_
     const bool linesFollow = !TableSpecs::matching([&table](const TableSpec& s) { return !s.pulled && s.parentTable == table; }).isEmpty();
     if (linesFollow)
         asked.pointName = table + QStringLiteral(" with lines");
-    std::optional<pull_points::Since> since = pull_points::since(db(), table, businessId, asked.point, asked.pointName);
-    std::optional<QStringList> writtenHere;
-    if (since && !(writtenHere = pull_points::writtenHereSince(db(), table, businessId, *since, kAskedByIdAtMost)))
-        since.reset();
+    // Read on the worker: finding the rows written here since reads the business's rows of the table.
+    struct Asking {
+        std::optional<pull_points::Since> since;
+        std::optional<QStringList> writtenHere;
+    };
+    QCoro::Task<QueryOutcome<Asking>> reading = worker_read::onWorker<Asking>(
+        m_context, QStringLiteral("Rows asked since"), QStringLiteral("The table's last answer could not be read"),
+        [table, businessId, point = asked.point, pointName = asked.pointName](SqliteConnection& c) {
+            Asking asking{pull_points::since(c, table, businessId, point, pointName), std::nullopt};
+            if (asking.since && !(asking.writtenHere = pull_points::writtenHereSince(c, table, businessId, *asking.since, kAskedByIdAtMost)))
+                asking.since.reset();
+            return asking;
+        });
+    const QueryOutcome<Asking> read = co_await reading;
+    ensureAlive(self);
+    alive.check();
+    if (!read.ok()) {
+        // Nothing asked, nothing touched: the next round reads its point again.
+        notice(QStringLiteral("Pull error for %1: ").arg(table), QStringLiteral("its last answer could not be read"));
+        co_return false;
+    }
+    std::optional<pull_points::Since> since = read.value->since;
+    const std::optional<QStringList> writtenHere = read.value->writtenHere;
     if (since) {
         const QSet<QString> changing = SyncQueue::recordsWithChanges(db(), table);
         const QString askedAt = utcNowText();
@@ -112,6 +150,15 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table, pull_
                 again.askedAt = round.askedAt;
                 again.pointName = pointName;
                 const bool fetched = co_await fetchAndStore(businessId, table, std::move(whole), std::move(again));
+                ensureAlive(self);
+                // The whole answer, once stored, was read within this reach (a failed one keeps the
+                // older reach, so the next round asks whole again).
+                if (const std::optional<pull_points::Check> now = pull_points::lastCheck(db(), table, businessId); now && now->reach.isEmpty()) {
+                    const pull_points::Check adopted{reach, now->at};
+                    QCoro::Task<> keeping = keepCheck(database(), table, businessId, adopted);
+                    co_await std::move(keeping);
+                    ensureAlive(self);
+                }
                 co_return changed || fetched;
             }
             if (pull_points::checkDue(last, reach, Clock::instance().now())) {
@@ -119,7 +166,12 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table, pull_
                 co_return changed || swept;
             }
             if (!last || last->reach.isEmpty())
-                pull_points::rememberCheck(db(), table, businessId, {reach, last ? last->at : Clock::instance().now()});
+            {
+                const pull_points::Check adopted{reach, last ? last->at : Clock::instance().now()};
+                QCoro::Task<> keeping = keepCheck(database(), table, businessId, adopted);
+                co_await std::move(keeping);
+                ensureAlive(self);
+            }
             co_return changed;
         }
         if (!pull_points::keepsNoChanges(*answer.error)) {
@@ -172,7 +224,10 @@ QCoro::Task<bool> SyncEngine::sweepUnreadable(QString businessId, QString table,
         co_return false;
     }
     alive.check();
-    pull_points::rememberCheck(db(), table, businessId, {reach, checkedAt});
+    const pull_points::Check checked{reach, checkedAt};
+    QCoro::Task<> keeping = keepCheck(database(), table, businessId, checked);
+    co_await std::move(keeping);
+    ensureAlive(self);
     co_return swept.swept > 0;
 }
 
@@ -236,8 +291,12 @@ QCoro::Task<bool> SyncEngine::storeAnswer(QString businessId, QString table, QJs
     }
     alive.check();
     // A whole answer held every row this device may read: it checked them all.
-    if (whole)
-        pull_points::rememberCheck(db(), table, businessId, {QString(), Clock::instance().now()});
+    if (whole) {
+        const pull_points::Check checked{QString(), Clock::instance().now()};
+        QCoro::Task<> keeping = keepCheck(database(), table, businessId, checked);
+        co_await std::move(keeping);
+        ensureAlive(self);
+    }
     announcePulled(m_context, merged);
     co_return merged.stored > 0 || merged.swept > 0;
 }

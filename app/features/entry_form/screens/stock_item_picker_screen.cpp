@@ -32,11 +32,11 @@ namespace {
 
 using stock_item_line::StockLevel;
 
-// Every product of the inventory (sold-out and inactive ones too) holding the text in a searched
-// field, in name order.
+// Every product of the inventory (sold-out and inactive ones too) whose name holds the text as
+// typed, in any letter case, in name order.
 product_lookup::Search searchOf(const QString& text)
 {
-    return {.text = text, .scope = product_lookup::Scope::stockBook};
+    return {.text = text, .scope = product_lookup::Scope::picker};
 }
 
 // The picker keeps a light look whatever the application's theme.

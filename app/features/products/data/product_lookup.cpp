@@ -47,6 +47,8 @@ QString likePattern(const QString& text)
 
 QStringList fieldsOf(Scope scope)
 {
+    if (scope == Scope::picker)
+        return {QStringLiteral("name")};
     QStringList fields{"name", "alternative_name", "barcode", "sku", "brand_name", "rack_location"};
     if (scope != Scope::counter)
         fields << QStringLiteral("category_name");
@@ -78,7 +80,8 @@ bool isCodeTaken(SqliteConnection& c, const QString& businessId, const QString& 
 Matching matchingOf(const QString& businessId, const Search& search)
 {
     // A typed text never holds the separator the old in-memory texts used; it is dropped alike.
-    QString needle = search.text.trimmed().toLower();
+    // The entry form's picker looks for the text as typed: "rice " is not in "Brown Rice".
+    QString needle = (search.scope == Scope::picker ? search.text : search.text.trimmed()).toLower();
     needle.remove(QChar(0x1F));
     const QStringList fields = fieldsOf(search.scope);
     Matching m;

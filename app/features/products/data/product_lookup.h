@@ -37,6 +37,7 @@ enum class Scope {
     counter,   // active products; name, alternative name, barcode, SKU, brand, rack
     stockBook, // every product; those fields and the category
     stockDesk, // every product; those fields, the category and the sub-category
+    picker,    // every product; the name alone, the text as typed (not trimmed)
 };
 // How a category narrows a search.
 enum class CategoryRule {

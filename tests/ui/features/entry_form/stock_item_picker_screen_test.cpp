@@ -121,6 +121,39 @@ TEST_F(StockItemPickerScreenTest, PickingAProductByKeyboardKeepsTheRatesPaisas)
     EXPECT_TRUE(answer->productId && !answer->productId->isEmpty());
 }
 
+// The picker looks in the name alone, in any letter case, for the text as typed.
+TEST_F(StockItemPickerScreenTest, TheSearchLooksInTheNameForTheTextAsTyped)
+{
+    addProduct("Basmati rice 5kg", 149.75, 12);
+    addProduct("Brown Rice", 99.99, 0);
+    ProductModel cream = ProductNotifier::draft();
+    cream.name = QStringLiteral("Pak Cream");
+    cream.categoryName = QStringLiteral("Milk");
+    cream.brandName = QStringLiteral("Nurpur");
+    cream.sellingPrice = Money::fromRupees(90);
+    ASSERT_TRUE(test::run(productsProvider().addProduct(cream)));
+    open();
+    const struct {
+        const char* typed;
+        QStringList names;
+    } cases[] = {
+        {"RICE", {"Basmati rice 5kg", "Brown Rice"}},
+        {"rice ", {"Basmati rice 5kg"}},
+        {"ri", {"Basmati rice 5kg", "Brown Rice"}},
+        {"milk", {}},
+        {"nurpur", {}},
+        {"cream", {"Pak Cream"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field("pickerSearch")->setText(QString::fromUtf8(c.typed));
+        QStringList names;
+        for (const ProductModel& p : listed())
+            names << p.name;
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 TEST_F(StockItemPickerScreenTest, TheListReadsAFewScreensAtATimeAndMoreAsItScrolls)
 {
     for (int i = 0; i < CounterSearchNotifier::kFirstAsked + 10; ++i)

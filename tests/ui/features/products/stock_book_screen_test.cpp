@@ -4,6 +4,7 @@
 #include "app_main.h"
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QScrollBar>
+#include "support/held_worker.h"
 #include "support/fake_clock.h"
 #include "core/services/business_service.h"
 #include "core/offline/offline_database.h"
@@ -628,9 +629,13 @@ TEST_F(StockBookTest, TheCountOfAChangedListIsReadingUntilItsAnswer)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        step.change();
-        EXPECT_EQ(shown("inventoryCount"), "Loading items\u2026");
-        EXPECT_TRUE(shown("inventoryPill").isEmpty());
+        {
+            // Its answer waits behind this, however quickly the worker would give it.
+            test::HeldWorker held(OfflineDatabase::instance());
+            step.change();
+            EXPECT_EQ(shown("inventoryCount"), "Loading items\u2026");
+            EXPECT_TRUE(shown("inventoryPill").isEmpty());
+        }
         listRead();
         EXPECT_EQ(shown("inventoryCount"), step.read);
     }
