@@ -26,6 +26,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 namespace tv {
 
 namespace {
@@ -397,18 +399,24 @@ void StockItemPickerScreen::refreshList()
         m_list->clear();
         return;
     }
-    // While the next answer is read, the last one stays on screen.
-    m_listed = found.value->products;
-    m_list->clear();
-    for (const ProductModel& p : m_listed) {
-        auto* item = new QListWidgetItem(m_list);
+    // While the next answer is read, the last one stays on screen; more of the same list, as it
+    // scrolls, keeps its place and its chosen row.
+    const QList<ProductModel> before = std::exchange(m_listed, found.value->products);
+    bool grows = !before.isEmpty() && before.size() <= m_listed.size();
+    for (qsizetype i = 0; grows && i < before.size(); ++i)
+        grows = before[i].id == m_listed[i].id;
+    if (!grows)
+        m_list->clear();
+    for (qsizetype i = 0; i < m_listed.size(); ++i) {
+        const ProductModel& p = m_listed[i];
+        QListWidgetItem* item = i < m_list->count() ? m_list->item(int(i)) : new QListWidgetItem(m_list);
         item->setData(kNameRole, p.name);
         item->setData(kPriceRole, QStringLiteral("Rs ") + stock_item_line::wholeNumber(p.sellingPrice.toDouble()));
         item->setData(kStockRole, translate(QStringLiteral("Qty: %1")).arg(stock_item_line::wholeNumber(p.stockOnHand())));
         item->setData(kLevelRole, int(stock_item_line::stockLevel(p)));
         item->setData(Qt::AccessibleTextRole, p.name);
     }
-    if (!m_listed.isEmpty())
+    if (!(grows && m_listed.size() > before.size()) && !m_listed.isEmpty())
         m_list->setCurrentRow(0);
     m_listStates->setCurrentIndex(m_listed.isEmpty() ? 1 : 2);
 }

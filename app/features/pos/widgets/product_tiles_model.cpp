@@ -8,8 +8,38 @@ ProductTilesModel::ProductTilesModel(int leadingRows, QObject* parent)
 {
 }
 
+namespace {
+
+QStringList idsAt(const QList<ProductModel>& products, const QList<int>& positions)
+{
+    QStringList ids;
+    ids.reserve(positions.size());
+    for (const int at : positions)
+        ids << (at >= 0 && at < products.size() ? products[at].id : QString());
+    return ids;
+}
+
+} // namespace
+
 void ProductTilesModel::setProducts(QList<ProductModel> products, QList<int> positions)
 {
+    // The same tiles again (a search still reading, a sale's stock) or more of them (the next
+    // stretch as the list scrolls) keep the view where it is: only another list starts it anew.
+    const QStringList before = idsAt(m_products, m_positions);
+    const QStringList after = idsAt(products, positions);
+    if (after.size() >= before.size() && !before.isEmpty() && after.mid(0, before.size()) == before) {
+        const int first = m_leadingRows + int(before.size());
+        const int last = m_leadingRows + int(after.size()) - 1;
+        if (last >= first)
+            beginInsertRows({}, first, last);
+        m_products = std::move(products);
+        m_positions = std::move(positions);
+        if (last >= first)
+            endInsertRows();
+        if (!before.isEmpty())
+            emit dataChanged(index(m_leadingRows), index(m_leadingRows + int(before.size()) - 1));
+        return;
+    }
     beginResetModel();
     m_products = std::move(products);
     m_positions = std::move(positions);

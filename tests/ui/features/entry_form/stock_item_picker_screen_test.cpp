@@ -164,6 +164,7 @@ TEST_F(StockItemPickerScreenTest, TheListReadsAFewScreensAtATimeAndMoreAsItScrol
     bar->setValue(bar->maximum());
     ASSERT_TRUE(test::waitUntil([&] { return !picker()->isSearching() && picker()->listed().size() == CounterSearchNotifier::kFirstAsked + 10; }))
         << "scrolled to the end, the rest is read";
+    EXPECT_GT(bar->value(), 0) << "the list kept its place as the rest came in";
     field("pickerSearch")->setText("item 12");
     EXPECT_TRUE(picker()->isSearching()) << "the keystroke returned before its answer";
     EXPECT_EQ(listed().size(), 10);

@@ -287,6 +287,7 @@ TEST_F(NewBillCatalogTest, TheCatalogueAsksForAFewScreensAtATimeAndTheNewestSear
     ASSERT_TRUE(test::waitUntil([&] { return !pane()->isSearching() && pane()->productModel()->rowCount() == 130; }))
         << "scrolled to the end, the rest is read";
     EXPECT_EQ(shown().last(), "Item 129");
+    EXPECT_GT(bar->value(), 0) << "the tiles kept their place as the rest came in";
 
     // Two keystrokes: neither waits for its read, and the later text's answer is what shows.
     pane()->searchField()->setText("item 00");
