@@ -107,12 +107,13 @@ Matching matchingOf(const QString& businessId, const Search& search)
     if (search.scope == Scope::counter)
         m.where += " AND p.is_active IS NOT 0";
     if (!search.category.isEmpty()) {
-        const QString lowered = search.category.toLower();
-        QByteArray filed = "(p.category_id = ? OR lower(p.category_name) = ?";
-        m.binds << search.category << lowered;
+        // Both sides folded by the file's lower(), which folds ASCII letters only: folded here
+        // too, a capital beyond ASCII ("Çay") would never match even spelled the same.
+        QByteArray filed = "(p.category_id = ? OR lower(p.category_name) = lower(?)";
+        m.binds << search.category << search.category;
         if (search.rule == CategoryRule::filedOrName) {
-            filed += " OR instr(lower(p.name), ?) > 0";
-            m.binds << lowered;
+            filed += " OR instr(lower(p.name), lower(?)) > 0";
+            m.binds << search.category;
         }
         m.where += " AND " + filed + ")";
     }

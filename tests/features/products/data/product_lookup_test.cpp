@@ -227,7 +227,8 @@ TEST_F(ProductLookupTest, SearchesLookInTheirFieldsInNameOrder)
                "('olpers', 'shop', 'Olpers', 'doodh', NULL, 'OLP-1', NULL, 'R2', 'Dairy', 'Liquid', NULL, 1), "
                "('old', 'shop', 'Old Milk', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0), "
                "('ghee', 'shop', 'Dalda Ghee', NULL, NULL, NULL, NULL, 'R1', 'Oil', 'Cooking', NULL, 1), "
-               "('ten', 'shop', '100% Pure', NULL, NULL, NULL, NULL, NULL, 'Milk', NULL, NULL, 1)");
+               "('ten', 'shop', '100% Pure', NULL, NULL, NULL, NULL, NULL, 'Milk', NULL, NULL, 1), "
+               "('chai', 'shop', 'Çaykur Rize', NULL, NULL, NULL, NULL, NULL, 'Çay', NULL, NULL, 1)");
     using product_lookup::CategoryRule;
     using product_lookup::Scope;
     struct Row {
@@ -247,7 +248,7 @@ TEST_F(ProductLookupTest, SearchesLookInTheirFieldsInNameOrder)
         {"the stock book does", {.text = "dairy", .scope = Scope::stockBook}, "pak,olpers"},
         {"the desk looks in the sub-category too", {.text = "cooking", .scope = Scope::stockDesk}, "ghee"},
         {"the stock book does not", {.text = "cooking", .scope = Scope::stockBook}, ""},
-        {"one letter", {.text = "e"}, "ten,ghee,pak,olpers"},
+        {"one letter", {.text = "e"}, "ten,ghee,pak,olpers,chai"},
         {"a LIKE wildcard is a plain letter", {.text = "%"}, "ten"},
         {"a quote is a plain letter", {.text = "\"pak"}, ""},
         {"limited", {.text = "l", .limit = 2}, "ghee,pak"},
@@ -255,6 +256,11 @@ TEST_F(ProductLookupTest, SearchesLookInTheirFieldsInNameOrder)
         {"a category by id", {.category = "cat-dairy", .rule = CategoryRule::filed}, "pak"},
         {"or by the product's name", {.category = "milk"}, "ten,pak"},
         {"a text and a category", {.text = "r1", .category = "Dairy"}, "pak"},
+        {"a category spelled as filed, beyond ASCII", {.category = "Çay", .rule = CategoryRule::filed}, "chai"},
+        {"a name holding it, beyond ASCII", {.category = "Çaykur"}, "chai"},
+        {"the picker looks in the name alone", {.text = "dairy", .scope = Scope::picker}, ""},
+        {"the picker lists inactive products", {.text = "old m", .scope = Scope::picker}, "old"},
+        {"the picker takes the text as typed", {.text = "milk ", .scope = Scope::picker}, "pak"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
