@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace tv;
 using namespace tv::bench;
@@ -158,6 +159,15 @@ void deleteRowsOf(RawFile& raw, const QString& business)
     const QByteArray text = business.toUtf8();
     sqlite3_bind_text(s, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     raw.step(s);
+}
+
+// The process's processor time: beside a round's wall time, a figure other programs sharing the
+// machine's cores stretch far less (the merge's worker and the raw side each run alone meanwhile).
+double processorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 int localCount(const QString& business)
@@ -335,7 +345,9 @@ int main(int argc, char** argv)
                 if (held == Held::none)
                     deleteRowsOf(raw, pullBusiness);
                 const QJsonArray& rows = answerFor(rawTurn);
+                const double processor = processorMs();
                 r.time("merge", [&] { rawMerge(raw, rows, layout, utcNowText()); });
+                r.record("processor", processorMs() - processor);
             },
             [&](Rounds& r) {
                 if (held == Held::none)
@@ -348,7 +360,9 @@ int main(int argc, char** argv)
                 remote.rule = spec.merge;
                 remote.stamp = mergeStamp();
                 meter.start();
+                const double processor = processorMs();
                 r.time("merge", [&] { QCoro::waitFor(DatabaseWorker::merge(OfflineDatabase::instance(), remote)); });
+                r.record("processor", processorMs() - processor);
                 r.record("stall", meter.stop());
             });
     };
@@ -365,6 +379,9 @@ int main(int argc, char** argv)
         const char* what = held == Held::none ? "rows not yet stored" : held == Held::asAnswered ? "rows already stored as answered" : "rows stored, every one edited";
         std::printf("apply of a %d-row pull, %s (DatabaseWorker::merge): %s vs a raw prepared upsert into the same table and rows %s: %.0f%% of raw throughput (goal \u2265 80%%)\n",
                     kPullRows, what, describe(merge).c_str(), describe(rawUpsert).c_str(), share);
+        const Spread mergeProcessor = mergeRounds.spread("processor"), rawProcessor = rawRounds.spread("processor");
+        std::printf("  the same in processor time (the whole process's): %s vs %s: %.0f%% (goal \u2265 80%%)\n", describe(mergeProcessor).c_str(),
+                    describe(rawProcessor).c_str(), 100.0 * rawProcessor.median / mergeProcessor.median);
         std::printf("GUI thread's longest stall during that merge: %s (goal < 50 ms; a tick every 4 ms)\n",
                     describe(mergeRounds.spread("stall")).c_str());
         if (held == Held::asAnswered)

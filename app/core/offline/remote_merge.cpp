@@ -183,6 +183,37 @@ QString idOf(const QJsonObject& row)
     return {};
 }
 
+// The answer's ids the sweep must leave, looked up in memory by the sweep's one statement
+// (tv_merge_answered(id)): a list of every id handed to SQL cost a fifth of a merge that found
+// every row as answered. The set is the one of the merge running on this thread.
+thread_local const QSet<QString>* t_answered = nullptr;
+
+void mergeAnswered(sqlite3_context* ctx, int, sqlite3_value** args)
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    if (!t_answered || t_answered->isEmpty())
+        sqlite3_result_int(ctx, 0);
+    else if (!bytes)
+        sqlite3_result_null(ctx); // as NOT IN has it: a NULL id is in no list, nor out of one
+    else
+        sqlite3_result_int(ctx, t_answered->contains(QString::fromUtf8(bytes, sqlite3_value_bytes(args[0]))) ? 1 : 0);
+}
+
+class AnsweredIds {
+public:
+    AnsweredIds(SqliteConnection& c, const QSet<QString>& ids)
+    {
+        if (c.scalar("SELECT count(*) FROM pragma_function_list WHERE name = 'tv_merge_answered'").toInt() == 0
+            && sqlite3_create_function_v2(c.raw(), "tv_merge_answered", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, mergeAnswered, nullptr, nullptr,
+                                          nullptr)
+                != SQLITE_OK)
+            throw SqliteError(std::string("merge functions: ") + sqlite3_errmsg(c.raw()));
+        t_answered = &ids;
+    }
+    ~AnsweredIds() { t_answered = nullptr; }
+    AnsweredIds(const AnsweredIds&) = delete;
+};
+
 } // namespace
 
 RemoteRows remoteRowsFor(AppContext& context, const TableSpec& spec, QJsonArray rows, const QString& businessId, bool sweepDeleted)
@@ -262,7 +293,8 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     const bool sweepSome = !remote.sweepIds.isEmpty();
     // The answer's ids, for a sweep of some ids; for a sweep of the whole table, only those of the
     // answer's rows this merge did not write (the written ones carry its stamp).
-    QJsonArray answered;
+    QSet<QString> answered;
+    answered.reserve(remote.rows.size());
     for (const QJsonValue& v : remote.rows) {
         QJsonObject row = v.toObject();
         const QString id = idOf(row);
@@ -271,11 +303,11 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
             continue;
         }
         if (sweepSome)
-            answered.append(id);
+            answered.insert(id);
         if (kept.contains(id)) {
             ++out.kept;
             if (!sweepSome)
-                answered.append(id);
+                answered.insert(id);
             continue;
         }
         if (remote.adjust)
@@ -303,11 +335,11 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
                 ++out.unchanged;
                 // Not written, so without this merge's stamp: the sweep is told it is answered.
                 if (!sweepSome)
-                    answered.append(id);
+                    answered.insert(id);
             }
         } catch (const SqliteError& e) {
             if (!sweepSome)
-                answered.append(id);
+                answered.insert(id);
             if (out.refused++ == 0)
                 notice(QStringLiteral("Pull notice for %1: ").arg(remote.table), QString::fromUtf8(e.what()));
         }
@@ -333,10 +365,10 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
             sql += " AND (" + kUpdated.toUtf8() + " IS NULL OR " + kUpdated.toUtf8() + " < ?)";
             binds << remote.askedAt;
         }
-        sql += " AND id NOT IN (SELECT value FROM json_each(?)) AND id NOT IN (" + QByteArray(SyncQueue::recordsWithChangesSql())
+        sql += " AND NOT tv_merge_answered(id) AND id NOT IN (" + QByteArray(SyncQueue::recordsWithChangesSql())
             + ") AND id NOT IN (SELECT value FROM json_each(?))";
-        binds << QString::fromUtf8(QJsonDocument(answered).toJson(QJsonDocument::Compact)) << remote.table
-              << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(remote.changingWhenAsked)).toJson(QJsonDocument::Compact));
+        binds << remote.table << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(remote.changingWhenAsked)).toJson(QJsonDocument::Compact));
+        const AnsweredIds lookup(c, answered);
         out.swept = c.run(sql, binds);
     }
     if (remote.afterMerge)

@@ -137,6 +137,67 @@ TEST_F(RemoteMergeTest, AnAnswerWritesOnlyTheRowsThatDiffer)
     }
 }
 
+// Every fate a stored row can meet in a whole answer, in one answer: found as answered (plain and
+// non-ASCII ids), edited, refused, absent and synced (swept), or absent and kept for a reason of
+// its own (pending, queued, on its way when asked, written since, another business's).
+TEST_F(RemoteMergeTest, AWholeAnswerSweepsOnlyTheSyncedRowsItLacks)
+{
+    test::FakeClock clock;
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    const auto supplier = [](const QString& id, const char* name) {
+        return QJsonObject{{"id", id}, {"business_id", "b1"}, {"name", name}, {"phone_number", "0321 7654321"}, {"cached_balance", 0}};
+    };
+    const QString shop = QStringLiteral("دکان-۱");
+    const auto merge = [&](const QJsonArray& rows, const QString& askedAt = {}, const QStringList& changing = {}) {
+        RemoteRows remote = remoteRowsFor(context(), TableSpecs::of("suppliers"), rows, "b1", true);
+        remote.askedAt = askedAt;
+        remote.changingWhenAsked = changing;
+        return mergeRemoteRows(c, remote);
+    };
+    ASSERT_EQ(merge({supplier("same", "Green Mart"), supplier("edit", "Madina Store"), supplier("gone", "Old Shop"), supplier(shop, "Noor"),
+                     supplier("refused", "Kept as it was")})
+                  .stored,
+              5);
+    const auto insert = [&](const char* id, const char* business, const char* status, const QVariant& at) {
+        c.run("INSERT INTO suppliers (id, business_id, name, phone_number, _sync_status, _local_updated_at) VALUES (?, ?, 'Here', '0300', ?, ?)",
+              {id, business, status, at});
+    };
+    insert("never-stamped", "b1", "synced", QVariant());
+    insert("pending", "b1", "pending_update", QVariant());
+    insert("queued", "b1", "synced", QVariant());
+    SyncQueue::instance().enqueue(SyncOperation::update, "queued", "suppliers", QVariantMap{{"name", "Here"}});
+    insert("on-its-way", "b1", "synced", QVariant());
+    insert("other-business", "b2", "synced", QVariant());
+    clock.advance(std::chrono::milliseconds(5));
+    const QString askedAt = utcNowText();
+    clock.advance(std::chrono::milliseconds(5));
+    insert("written-since", "b1", "synced", utcNowText());
+    const QString firstStamp = c.scalar("SELECT _local_updated_at FROM suppliers WHERE id = 'same'").toString();
+
+    QJsonObject refused = supplier("refused", "Kept as it was");
+    refused.insert("name", QJsonValue::Null);
+    const MergeOutcome second =
+        merge({supplier("same", "Green Mart"), supplier("edit", "Madina Traders"), supplier(shop, "Noor"), refused}, askedAt, {"on-its-way"});
+    EXPECT_EQ(second.unchanged, 2);
+    EXPECT_EQ(second.refused, 1);
+    EXPECT_EQ(second.swept, 2) << "gone, never-stamped";
+    struct Fate {
+        QString id;
+        bool stays;
+        const char* name;
+    };
+    const Fate fates[] = {{"same", true, "Green Mart"},     {"edit", true, "Madina Traders"}, {"gone", false, ""},
+                          {shop, true, "Noor"},             {"refused", true, "Kept as it was"}, {"never-stamped", false, ""},
+                          {"pending", true, "Here"},        {"queued", true, "Here"},         {"on-its-way", true, "Here"},
+                          {"other-business", true, "Here"}, {"written-since", true, "Here"}};
+    for (const Fate& f : fates) {
+        EXPECT_EQ(c.scalar("SELECT count(*) FROM suppliers WHERE id = ?", {f.id}).toInt() == 1, f.stays) << f.id.toStdString();
+        if (f.stays)
+            EXPECT_EQ(c.scalar("SELECT name FROM suppliers WHERE id = ?", {f.id}).toString().toStdString(), f.name) << f.id.toStdString();
+    }
+    EXPECT_EQ(c.scalar("SELECT _local_updated_at FROM suppliers WHERE id = 'same'").toString(), firstStamp) << "found as answered, not written";
+}
+
 // A row with a change of its own not yet sent, and no queue entry left for it, is never written
 // over: in the answer's business (kept, and not swept) or in another one the answer names.
 TEST_F(RemoteMergeTest, ARowWithAChangeOfItsOwnIsNeverWrittenOver)
