@@ -848,6 +848,7 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_cash_entries_pending"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_pending ON cash_entries(business_id) WHERE _sync_status LIKE 'pending_%'"},
         {QStringLiteral("idx_customers_pending"), "CREATE INDEX IF NOT EXISTS idx_customers_pending ON customers(business_id) WHERE _sync_status LIKE 'pending_%'"},
         {QStringLiteral("idx_invoices_pending"), "CREATE INDEX IF NOT EXISTS idx_invoices_pending ON invoices(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_invoice_items_pending"), "CREATE INDEX IF NOT EXISTS idx_invoice_items_pending ON invoice_items(invoice_id) WHERE _sync_status LIKE 'pending_%'"},
         {QStringLiteral("idx_products_pending"), "CREATE INDEX IF NOT EXISTS idx_products_pending ON products(business_id) WHERE _sync_status LIKE 'pending_%'"},
         {QStringLiteral("idx_stock_movements_pending"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_pending ON stock_movements(business_id) WHERE _sync_status LIKE 'pending_%'"},
         {QStringLiteral("idx_transactions_pending"), "CREATE INDEX IF NOT EXISTS idx_transactions_pending ON transactions(business_id) WHERE _sync_status LIKE 'pending_%'"},

@@ -259,7 +259,7 @@ QByteArray pendingRowsSql(SqliteConnection& c, const QString& table, bool ofBusi
     // Without statistics the planner may take another index led by business_id (a bill's number),
     // which reads every row of the business: the pending rows' own index is named.
     const QString index = QStringLiteral("idx_%1_pending").arg(table);
-    const bool indexed = ofBusiness && c.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {index}).toInt() == 1;
+    const bool indexed = c.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {index}).toInt() == 1;
     return "SELECT id FROM " + table.toUtf8() + (indexed ? " INDEXED BY " + index.toUtf8() : QByteArray()) + " WHERE "
         + (ofBusiness ? "business_id = ? AND " : "") + "_sync_status LIKE 'pending_%'";
 }

@@ -138,9 +138,10 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table, pull_
             ensureAlive(self);
             alive.check();
             const std::optional<pull_points::Check> last = pull_points::lastCheck(db(), table, businessId);
+            const pull_points::CheckDue due = pull_points::checkDue(last, reach, Clock::instance().now());
             // A changed reach may also have brought rows into it that no write since has named:
             // only a whole answer brings those, and it sweeps what left the reach as well.
-            if (last && !last->reach.isEmpty() && last->reach != reach) {
+            if (due == pull_points::CheckDue::whole) {
                 BackendQuery whole = backend().from(table);
                 whole.select(QStringLiteral("*")).eq(QStringLiteral("business_id"), businessId);
                 if (!spec.pullOrderColumn.isEmpty())
@@ -161,7 +162,7 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table, pull_
                 }
                 co_return changed || fetched;
             }
-            if (pull_points::checkDue(last, reach, Clock::instance().now())) {
+            if (due == pull_points::CheckDue::ids) {
                 const bool swept = co_await sweepUnreadable(businessId, table, reach);
                 co_return changed || swept;
             }

@@ -112,13 +112,15 @@ std::optional<Check> lastCheck(SqliteConnection& c, const QString& table, const 
     return Check{found.value(QStringLiteral("reach")).toString(), at};
 }
 
-bool checkDue(const std::optional<Check>& last, const QString& reach, const QDateTime& now)
+CheckDue checkDue(const std::optional<Check>& last, const QString& reach, const QDateTime& now)
 {
     if (!last)
-        return false;
+        return CheckDue::none;
+    if (!last->reach.isEmpty() && last->reach != reach)
+        return CheckDue::whole;
     if (last->at.secsTo(now) >= 24 * 60 * 60 || last->at > now)
-        return true;
-    return !last->reach.isEmpty() && last->reach != reach;
+        return CheckDue::ids;
+    return CheckDue::none;
 }
 
 void rememberCheck(SqliteConnection& c, const QString& table, const QString& businessId, const Check& check)

@@ -97,7 +97,11 @@ struct Check {
     QDateTime at;
 };
 std::optional<Check> lastCheck(SqliteConnection& c, const QString& table, const QString& businessId);
-bool checkDue(const std::optional<Check>& last, const QString& reach, const QDateTime& now);
+// What the rows of a table need beyond a changed-only answer read within `reach`: a whole answer
+// when the reach changed since the last check (rows may also have come into it unnamed), the ids
+// the backend holds when the check is a day old, else nothing.
+enum class CheckDue { none, ids, whole };
+CheckDue checkDue(const std::optional<Check>& last, const QString& reach, const QDateTime& now);
 void rememberCheck(SqliteConnection& c, const QString& table, const QString& businessId, const Check& check);
 
 // Stores the point under its name (a table's) for the business (inside the caller's transaction).

@@ -250,14 +250,17 @@ TEST_F(RemoteMergeTest, AWholeRowTakesThePlaceOfTheRowItClashesWith)
 }
 
 // The rows of a big shop's tables with a change waiting are found among the pending rows alone,
-// not by reading every row of the business (300,000 rows: ~40 ms per merge).
+// not by reading every row of the business (300,000 rows: ~40 ms per merge); a bill's lines,
+// merged without a business, not by reading every line of the file.
 TEST_F(RemoteMergeTest, ThePendingRowsOfABigTableAreFoundByTheirOwnIndex)
 {
     SqliteConnection& c = OfflineDatabase::instance().connection();
     for (const char* table : {"cash_entries", "customers", "invoices", "products", "stock_movements", "transactions", "vouchers",
-                              "voucher_entries", "voucher_items"}) {
+                              "voucher_entries", "voucher_items", "invoice_items"}) {
+        const bool ofBusiness = QByteArray(table) != "invoice_items";
         QStringList plan;
-        for (const QVariantMap& r : c.query("EXPLAIN QUERY PLAN " + pendingRowsSql(c, QString::fromLatin1(table), true), {"b1"}))
+        for (const QVariantMap& r : c.query("EXPLAIN QUERY PLAN " + pendingRowsSql(c, QString::fromLatin1(table), ofBusiness),
+                                            ofBusiness ? QVariantList{"b1"} : QVariantList{}))
             plan << r.value("detail").toString();
         const QString text = plan.join(" | ");
         EXPECT_TRUE(text.contains(QStringLiteral("idx_%1_pending").arg(QString::fromLatin1(table)))) << table << ": " << text.toStdString();

@@ -1,7 +1,7 @@
 #pragma once
-// How the books' aggregates count a stored bill, as SQL over `invoices` under the alias i: the one
-// rule the home's sales, the bill book's month and the stock book's sold figures share, so they
-// never disagree.
+// How the books' aggregates count a stored bill, as SQL over `invoices` under the alias i: the
+// rules the home's sales, the bill book's month and the stock book's sold figures share, so a
+// bill counts at one amount wherever it counts.
 #include <QtCore/QByteArray>
 
 namespace tv::bill_sums {

@@ -12,8 +12,8 @@ class SqliteConnection;
 
 namespace bill_figures {
 
-// The net sales of now's calendar month (local time) by the home's rule of a sale (bill_sums): each
-// counted bill at the amount its detail shows, a return bill minus. Throws SqliteError.
+// The net sales of now's calendar month (local time): each counted bill at the amount its detail
+// shows (bill_sums); a bill that returns another's goods is left out. Throws SqliteError.
 Money monthSales(SqliteConnection& c, const QString& businessId, const QDateTime& now);
 
 } // namespace bill_figures

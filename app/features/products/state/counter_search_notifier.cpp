@@ -20,8 +20,10 @@ QCoro::Task<QueryOutcome<CounterSearchAnswer>> found(AppContext& context, QStrin
         [businessId, search](SqliteConnection& c) {
             product_lookup::Matching m = product_lookup::matchingOf(businessId, search);
             m.binds << search.limit;
-            return CounterSearchAnswer{product_rows::readRows(c, "SELECT p.* " + m.from + m.where + " ORDER BY p.name, p.rowid LIMIT ?", m.binds),
-                                       search};
+            int skipped = 0;
+            QList<ProductModel> rows = product_rows::readRows(c, "SELECT p.* " + m.from + m.where + " ORDER BY p.name, p.rowid LIMIT ?", m.binds, &skipped);
+            const int reached = int(rows.size()) + skipped;
+            return CounterSearchAnswer{std::move(rows), search, reached};
         });
     QueryOutcome<CounterSearchAnswer> answer = co_await reading;
     if (answer.ok()) {
@@ -70,7 +72,8 @@ void CounterSearchNotifier::setSearch(product_lookup::Search search)
 
 void CounterSearchNotifier::askMore()
 {
-    if (!hasAnswer() || state().isLoading() || products().size() < m_search->limit)
+    // An unreadable row (logged) still counts as one the file gave: the rest are asked beyond it.
+    if (!hasAnswer() || state().isLoading() || !state().value || state().value->reached < m_search->limit)
         return;
     m_search->limit += kFirstAsked;
     invalidate();

@@ -19,6 +19,8 @@ struct CounterSearchAnswer {
     QList<ProductModel> products;
     // The query this answers.
     product_lookup::Search asked;
+    // Rows of the file it came to, unreadable ones too: whether more may follow.
+    int reached = 0;
 };
 
 class CounterSearchNotifier : public QueryNotifier<QueryState<CounterSearchAnswer>> {
