@@ -14,6 +14,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/release_on_pool.h"
 #include "core/utils/text_values.h"
 #include "features/products/data/product_meta_mirror.h"
 #include "features/products/data/product_pictures.h"
@@ -509,7 +510,7 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
         current = co_await first;
         if (!self)
             co_return outcome;
-        storing.emplace(repository.storeOnWorker(std::move(current->unit)));
+        storing.emplace(repository.storeOnWorker(current->unit));
     }
     qsizetype placed = 0;
     for (qsizetype from = 0; from < added.size(); from += kImportBatch) {
@@ -518,6 +519,8 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             building = buildAdded(from + kImportBatch);
         QCoro::Task<bool>& waiting = *storing;
         const bool stored = co_await waiting;
+        // The store's copy of the batch ends here, so the batch's own is the last (see below).
+        storing.reset();
         if (!self)
             co_return outcome;
         std::optional<ImportAddBatch> next;
@@ -525,7 +528,7 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             next = co_await *building;
             if (!self)
                 co_return outcome;
-            storing.emplace(repository.storeOnWorker(std::move(next->unit)));
+            storing.emplace(repository.storeOnWorker(next->unit));
         }
         const QList<ProductModel>& batch = current->products;
         if (stored) {
@@ -542,6 +545,8 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             outcome.failed += int(batch.size());
         }
         QCoro::Task<> turning = nextTurn(int(batch.size()));
+        // Five hundred rows' cells take longer than a frame to free.
+        releaseOnPool(std::move(*current));
         current = std::move(next);
         co_await turning;
         if (!self)
@@ -587,7 +592,7 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
         currentEdits = co_await first;
         if (!self)
             co_return outcome;
-        storingEdits.emplace(repository.storeOnWorker(std::move(currentEdits->first.unit)));
+        storingEdits.emplace(repository.storeOnWorker(currentEdits->first.unit));
     }
     for (qsizetype from = 0; from < edits.size(); from += kImportBatch) {
         const qsizetype to = std::min<qsizetype>(edits.size(), from + kImportBatch);
@@ -598,10 +603,12 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             buildNextEdits(to);
         QCoro::Task<bool>& waiting = *storingEdits;
         bool stored = co_await waiting;
+        storingEdits.reset();
         if (!self)
             co_return outcome;
         if (!stored) {
             now = Clock::instance().now();
+            releaseOnPool(std::move(batch.unit));
             batch = importEditBatch(edits.mid(from, to - from), now, false,
                                     [this](const QString& id) { return productById(id); });
             QCoro::Task<bool> again = repository.store(std::move(batch.unit));
@@ -614,7 +621,7 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             currentEdits = co_await built;
             if (!self)
                 co_return outcome;
-            storingEdits.emplace(repository.storeOnWorker(std::move(currentEdits->first.unit)));
+            storingEdits.emplace(repository.storeOnWorker(currentEdits->first.unit));
         }
         outcome.refused += batch.gone;
         if (stored) {
@@ -631,6 +638,7 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             outcome.failed += int(batch.records.size());
         }
         QCoro::Task<> turning = nextTurn(int(batch.records.size()) + batch.gone);
+        releaseOnPool(std::move(batch));
         co_await turning;
         if (!self)
             co_return outcome;
