@@ -66,7 +66,8 @@ public:
     // edits of listed products (a changed stock booked as a "bulk_update" movement to the new
     // figure), written in batches of one transaction each with a turn of the event loop between
     // them, so a file of thousands of rows neither freezes the screens nor waits on thousands of
-    // single writes; the product meta is saved once at the end. progress hears (written, total).
+    // single writes; each stored batch is listed as it lands, and the product meta is saved once at
+    // the end. progress hears (written, total).
     struct ImportOutcome {
         int added = 0;
         int updated = 0;
