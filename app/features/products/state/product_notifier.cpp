@@ -74,10 +74,10 @@ ProductWriteCache& ProductNotifier::cache()
     return context().service<ProductWriteCache>();
 }
 
-void ProductNotifier::publishList(QList<ProductModel> list, bool onlyStockMoved)
+void ProductNotifier::publishList(QList<ProductModel> list, ListChange change)
 {
-    const bool textsFit = onlyStockMoved && m_indexedAt == m_listGeneration && m_index.size() == list.size();
-    const bool positionsFit = onlyStockMoved && m_positionsAt == m_listGeneration;
+    const bool textsFit = change == ListChange::stockOnly && m_indexedAt == m_listGeneration && m_index.size() == list.size();
+    const bool positionsFit = change != ListChange::reordered && m_positionsAt == m_listGeneration && m_positions.size() == list.size();
     ++m_listGeneration;
     if (textsFit)
         m_indexedAt = m_listGeneration;

@@ -66,7 +66,8 @@ public:
     // edits of listed products (a changed stock booked as a "bulk_update" movement to the new
     // figure), written in batches of one transaction each with a turn of the event loop between
     // them, so a file of thousands of rows neither freezes the screens nor waits on thousands of
-    // single writes; the product meta is saved once at the end. progress hears (written, total).
+    // single writes; each stored batch is listed as it lands, and the product meta is saved once at
+    // the end. progress hears (written, total).
     struct ImportOutcome {
         int added = 0;
         int updated = 0;
@@ -156,9 +157,11 @@ private:
     QCoro::Task<> readPulled();
     bool m_readingPulled = false;
     bool m_pulledAgain = false;
-    // Publishes a new list. onlyStockMoved: it differs from the published one only in stock, so
-    // the counter's search texts and the positions by id still fit it.
-    void publishList(QList<ProductModel> list, bool onlyStockMoved = false);
+    // How a new list differs from the published one: in its order or members (the search texts
+    // and the positions by id are built again when asked), in fields of products left in place
+    // (the positions still fit), or only in stock (the search texts fit as well).
+    enum class ListChange { reordered, inPlace, stockOnly };
+    void publishList(QList<ProductModel> list, ListChange change = ListChange::reordered);
     // The list as far as it is known, marked as not the stored inventory.
     void publishFailedLoad(QList<ProductModel> list);
     // The position of the product in the published list, or -1.
@@ -167,8 +170,10 @@ private:
     // copied, and the search texts and scan index go on fitting it.
     // With a variation, that variation's stock inside the product moves as well.
     bool moveListedStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId = std::nullopt);
-    // The same for many products at once, with one publish (an import's batch).
-    void moveListedStocks(const QList<std::pair<QString, double>>& changes, const QDateTime& when);
+    // An import's stored batch into the published list and the write cache, with one publish:
+    // new products at `at`, edits in place with the stock they booked.
+    void listImportedNew(const QList<ProductModel>& batch, qsizetype at);
+    void listImportedEdits(const QList<std::pair<ProductModel, bool>>& records);
     // The search texts and positions by id built off the GUI thread for the list just published.
     void adoptIndexes(product_rows::LocalRead read);
     void replaceInList(const ProductModel& product);

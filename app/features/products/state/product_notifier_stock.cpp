@@ -46,7 +46,7 @@ bool ProductNotifier::moveListedStock(const QString& id, double change, const QD
         return false;
     QList<ProductModel> list = takeState().products;
     moveStock(list[at], change, when, variationId);
-    publishList(std::move(list), true);
+    publishList(std::move(list), ListChange::stockOnly);
     return true;
 }
 
@@ -57,23 +57,6 @@ void ProductNotifier::moveHeldStock(const QString& id, double change, const QDat
         return;
     moveStock(held.value(), change, when, variationId);
     emit changed();
-}
-
-void ProductNotifier::moveListedStocks(const QList<std::pair<QString, double>>& changes, const QDateTime& when)
-{
-    QList<std::pair<qsizetype, double>> at;
-    for (const auto& [id, change] : changes)
-        if (const qsizetype i = positionOf(id); i >= 0)
-            at.append({i, change});
-    if (at.isEmpty())
-        return;
-    QList<ProductModel> list = takeState().products;
-    for (const auto& [i, change] : at) {
-        ProductModel& p = list[i];
-        p.stockQuantity += change;
-        p.updatedAt = when;
-    }
-    publishList(std::move(list), true);
 }
 
 std::optional<ProductModel> ProductNotifier::productListedOrStored(const QString& id, const QString& businessId) const

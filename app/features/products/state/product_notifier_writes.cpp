@@ -14,6 +14,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/release_on_pool.h"
 #include "core/utils/text_values.h"
 #include "features/products/data/product_meta_mirror.h"
 #include "features/products/data/product_pictures.h"
@@ -50,8 +51,40 @@ QVariantMap editedColumns(const ProductModel& product)
 struct ImportEditBatch {
     LocalUnitOfWork unit;
     QList<std::pair<ProductModel, bool>> records;
+    // The records' meta, in their order.
+    QList<QJsonObject> metas;
     int gone = 0;
 };
+
+// One batch of an import's new products: the transaction, the products as stored and their
+// meta in file order. Built on a pool thread: five hundred rows take longer than a frame to make.
+struct ImportAddBatch {
+    LocalUnitOfWork unit;
+    QList<ProductModel> products;
+    QList<QJsonObject> metas;
+};
+
+ImportAddBatch importAddBatch(QList<ProductModel> products, QString business, QDateTime now)
+{
+    ImportAddBatch b;
+    b.metas.reserve(products.size());
+    for (ProductModel& p : products) {
+        p.id = newUuid();
+        p.businessId = business;
+        p.createdAt = now;
+        p.updatedAt = now;
+        if (!(p.unitConversionRatio > 0))
+            p.unitConversionRatio = 1;
+        b.unit.insert(ProductNotifier::kTable, p.id, p.toJson().toVariantMap());
+        if (p.stockQuantity > 0 && !p.isService()) {
+            const StockMovement opening = StockMovement::opening(p, newUuid());
+            b.unit.insert(ProductNotifier::kMovementsTable, opening.id, opening.toJson().toVariantMap());
+        }
+        b.metas.append(p.toExtendedMetaJson());
+    }
+    b.products = std::move(products);
+    return b;
+}
 
 // An edit's movement counts from the stock `find` gives; `checked` makes the transaction refuse
 // itself when a stored stock is no longer that figure. Pure but for the ids it draws.
@@ -79,6 +112,7 @@ ImportEditBatch importEditBatch(const QList<ProductNotifier::ImportEdit>& edits,
                 product_stock_rows::writeLocalStock(c, id, stock, now);
             });
         }
+        b.metas.append(after.toExtendedMetaJson());
         b.records.append({after, stockMoved});
     }
     if (checked && !expected.isEmpty()) {
@@ -445,8 +479,7 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
         }
     } checkpointAtEnd{repository};
     QHash<QString, QJsonObject> metas;
-    QList<ProductModel> made;
-    QHash<QString, ProductModel> edited;
+    QSet<QString> madeIds;
     int done = outcome.refused;
     const auto nextTurn = [&](int written) -> QCoro::Task<> {
         done += written;
@@ -457,66 +490,63 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
         co_await QCoro::sleepFor(none);
     };
 
-    struct AddBatch {
-        LocalUnitOfWork unit;
-        QList<ProductModel> products;
-    };
+    // A batch is built on a pool thread; only codes for rows without one are drawn here, where
+    // the codes given out this run are known.
     const auto buildAdded = [&](qsizetype from) {
-        const qsizetype to = std::min<qsizetype>(added.size(), from + kImportBatch);
-        const QDateTime now = Clock::instance().now();
-        AddBatch b;
-        for (qsizetype i = from; i < to; ++i) {
-            ProductModel p = added[i];
-            p.id = newUuid();
-            p.businessId = business;
-            p.createdAt = now;
-            p.updatedAt = now;
-            if (!(p.unitConversionRatio > 0))
-                p.unitConversionRatio = 1;
+        QList<ProductModel> rows = added.mid(from, std::min<qsizetype>(added.size() - from, kImportBatch));
+        for (ProductModel& p : rows)
             if (!p.barcode || p.barcode->trimmed().isEmpty())
                 p.barcode = generateBarcode(p.barcodeSymbology);
-            b.unit.insert(kTable, p.id, p.toJson().toVariantMap());
-            if (p.stockQuantity > 0 && !p.isService()) {
-                const StockMovement opening = StockMovement::opening(p, newUuid());
-                b.unit.insert(kMovementsTable, opening.id, opening.toJson().toVariantMap());
-            }
-            b.products << p;
-        }
-        return b;
+        return QtConcurrent::run(importAddBatch, std::move(rows), business, Clock::instance().now());
     };
     // New products only: nothing else writes them, so the worker may take its time. The next
-    // batch is built here while it stores the one before, and handed to it before this thread
-    // follows up the one stored, so the worker never waits for this thread.
-    std::optional<AddBatch> current;
+    // batch is built while the worker stores the one before, and handed to it before this thread
+    // follows up the one stored, so the worker never waits for this thread. Each stored batch goes
+    // into the list after the ones before it, so the new products lead it in file order.
+    std::optional<ImportAddBatch> current;
     std::optional<QCoro::Task<bool>> storing;
     if (!added.isEmpty()) {
-        current = buildAdded(0);
-        storing.emplace(repository.storeOnWorker(std::move(current->unit)));
-    }
-    for (qsizetype from = 0; from < added.size(); from += kImportBatch) {
-        std::optional<AddBatch> next;
-        if (from + kImportBatch < added.size())
-            next = buildAdded(from + kImportBatch);
-        QCoro::Task<bool>& waiting = *storing;
-        const bool stored = co_await waiting;
+        QFuture<ImportAddBatch> first = buildAdded(0);
+        current = co_await first;
         if (!self)
             co_return outcome;
-        if (next)
-            storing.emplace(repository.storeOnWorker(std::move(next->unit)));
+        storing.emplace(repository.storeOnWorker(current->unit));
+    }
+    qsizetype placed = 0;
+    for (qsizetype from = 0; from < added.size(); from += kImportBatch) {
+        std::optional<QFuture<ImportAddBatch>> building;
+        if (from + kImportBatch < added.size())
+            building = buildAdded(from + kImportBatch);
+        QCoro::Task<bool>& waiting = *storing;
+        const bool stored = co_await waiting;
+        // The store's copy of the batch ends here, so the batch's own is the last (see below).
+        storing.reset();
+        if (!self)
+            co_return outcome;
+        std::optional<ImportAddBatch> next;
+        if (building) {
+            next = co_await *building;
+            if (!self)
+                co_return outcome;
+            storing.emplace(repository.storeOnWorker(next->unit));
+        }
         const QList<ProductModel>& batch = current->products;
         if (stored) {
             outcome.added += int(batch.size());
-            for (const ProductModel& p : batch) {
-                const QJsonObject meta = p.toExtendedMetaJson();
-                metas.insert(p.id, meta);
-                m_writtenMeta.insert(p.id, meta);
+            for (qsizetype i = 0; i < batch.size(); ++i) {
+                metas.insert(batch[i].id, current->metas[i]);
+                m_writtenMeta.insert(batch[i].id, current->metas[i]);
+                madeIds.insert(batch[i].id);
             }
-            made += batch;
+            listImportedNew(batch, placed);
+            placed += batch.size();
         } else {
             notice(QStringLiteral("Error adding product: "), QStringLiteral("an import batch was not stored on this PC"));
             outcome.failed += int(batch.size());
         }
         QCoro::Task<> turning = nextTurn(int(batch.size()));
+        // Five hundred rows' cells take longer than a frame to free.
+        releaseOnPool(std::move(*current));
         current = std::move(next);
         co_await turning;
         if (!self)
@@ -562,7 +592,7 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
         currentEdits = co_await first;
         if (!self)
             co_return outcome;
-        storingEdits.emplace(repository.storeOnWorker(std::move(currentEdits->first.unit)));
+        storingEdits.emplace(repository.storeOnWorker(currentEdits->first.unit));
     }
     for (qsizetype from = 0; from < edits.size(); from += kImportBatch) {
         const qsizetype to = std::min<qsizetype>(edits.size(), from + kImportBatch);
@@ -573,10 +603,12 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             buildNextEdits(to);
         QCoro::Task<bool>& waiting = *storingEdits;
         bool stored = co_await waiting;
+        storingEdits.reset();
         if (!self)
             co_return outcome;
         if (!stored) {
             now = Clock::instance().now();
+            releaseOnPool(std::move(batch.unit));
             batch = importEditBatch(edits.mid(from, to - from), now, false,
                                     [this](const QString& id) { return productById(id); });
             QCoro::Task<bool> again = repository.store(std::move(batch.unit));
@@ -589,65 +621,83 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             currentEdits = co_await built;
             if (!self)
                 co_return outcome;
-            storingEdits.emplace(repository.storeOnWorker(std::move(currentEdits->first.unit)));
+            storingEdits.emplace(repository.storeOnWorker(currentEdits->first.unit));
         }
         outcome.refused += batch.gone;
         if (stored) {
             outcome.updated += int(batch.records.size());
-            QList<std::pair<QString, double>> moves;
-            for (const auto& [after, stockMoved] : batch.records) {
-                if (stockMoved) {
-                    if (const std::optional<ProductModel> listed = productById(after.id))
-                        moves.append({after.id, after.stockQuantity - listed->stockQuantity});
+            for (qsizetype i = 0; i < batch.records.size(); ++i) {
+                const auto& [after, stockMoved] = batch.records[i];
+                if (stockMoved)
                     m_stockMovedAt.insert(after.id, ++m_writeGeneration);
-                }
-                edited.insert(after.id, after);
-                metas.insert(after.id, after.toExtendedMetaJson());
+                metas.insert(after.id, batch.metas[i]);
             }
-            moveListedStocks(moves, now);
+            listImportedEdits(batch.records);
         } else {
             notice(QStringLiteral("Error updating product: "), QStringLiteral("an import batch was not stored on this PC"));
             outcome.failed += int(batch.records.size());
         }
         QCoro::Task<> turning = nextTurn(int(batch.records.size()) + batch.gone);
+        releaseOnPool(std::move(batch));
         co_await turning;
         if (!self)
             co_return outcome;
     }
 
-    // One list for the whole file: the new products first in file order, the edits in place with
-    // the stock the list holds now (it took each write and every movement booked since).
-    QSet<QString> madeIds;
-    for (const ProductModel& p : made)
-        madeIds.insert(p.id);
-    QList<ProductModel> list = state().list();
-    list.removeIf([&](const ProductModel& p) { return madeIds.contains(p.id); });
-    QHash<QString, ProductModel> shown;
-    for (ProductModel& p : list)
-        if (const auto it = edited.constFind(p.id); it != edited.cend()) {
-            const double stock = p.stockQuantity;
-            p = it.value();
-            p.stockQuantity = stock;
-            shown.insert(p.id, p);
-        }
-    cache().replaceWhereCached(shown);
-    for (auto it = made.crbegin(); it != made.crend(); ++it)
-        cache().putFront(*it);
-    list = made + list;
-    publishList(std::move(list));
     if (!metas.isEmpty()) {
         QCoro::Task<> saving = ProductMetaMirror::saveProductMetas(context().service<RetailCloudMirror>(), business, metas);
         co_await saving;
         if (!self)
             co_return outcome;
     }
-    for (const ProductModel& p : made)
-        m_writtenMeta.remove(p.id);
+    for (const QString& id : std::as_const(madeIds))
+        m_writtenMeta.remove(id);
     // Last, after the details' rows too: the GUI thread's next commit finds nothing to copy back.
     checkpointAtEnd.done = true;
     QCoro::Task<> checkpointing = repository.checkpointDeferred();
     co_await checkpointing;
     co_return outcome;
+}
+
+// Moved, not copied: the list is taken out of the state, so the batch costs a pass over it and
+// no copy of a catalogue of thousands.
+void ProductNotifier::listImportedNew(const QList<ProductModel>& batch, qsizetype at)
+{
+    QSet<QString> ids;
+    ids.reserve(batch.size());
+    for (const ProductModel& p : batch)
+        ids.insert(p.id);
+    QList<ProductModel> list = takeState().products;
+    // A load that ran since the batch was stored has read it already.
+    list.removeIf([&ids](const ProductModel& p) { return ids.contains(p.id); });
+    at = std::min(at, list.size());
+    list.insert(at, batch.size(), ProductModel{});
+    std::copy(batch.cbegin(), batch.cend(), list.begin() + at);
+    cache().putAt(at, batch);
+    publishList(std::move(list));
+}
+
+void ProductNotifier::listImportedEdits(const QList<std::pair<ProductModel, bool>>& records)
+{
+    QList<std::pair<qsizetype, qsizetype>> at;
+    for (qsizetype r = 0; r < records.size(); ++r)
+        if (const qsizetype i = positionOf(records[r].first.id); i >= 0)
+            at.append({i, r});
+    if (at.isEmpty())
+        return;
+    QList<ProductModel> list = takeState().products;
+    QHash<QString, ProductModel> shown;
+    for (const auto& [i, r] : at) {
+        const auto& [after, stockMoved] = records[r];
+        ProductModel& p = list[i];
+        // Without a movement of the import's own the stock is the list's: a sale may have moved it.
+        const double stock = stockMoved ? after.stockQuantity : p.stockQuantity;
+        p = after;
+        p.stockQuantity = stock;
+        shown.insert(p.id, p);
+    }
+    cache().replaceWhereCached(shown);
+    publishList(std::move(list), ListChange::inPlace);
 }
 
 } // namespace tv

@@ -1,5 +1,7 @@
 #include "product_write_cache.h"
 
+#include <algorithm>
+
 namespace tv {
 
 void ProductWriteCache::replaceOrPutFront(const ProductModel& product)
@@ -10,6 +12,13 @@ void ProductWriteCache::replaceOrPutFront(const ProductModel& product)
             return;
         }
     putFront(product);
+}
+
+void ProductWriteCache::putAt(qsizetype at, const QList<ProductModel>& products)
+{
+    at = std::clamp<qsizetype>(at, 0, m_copies.size());
+    m_copies.insert(at, products.size(), ProductModel{});
+    std::copy(products.cbegin(), products.cend(), m_copies.begin() + at);
 }
 
 void ProductWriteCache::replaceWhereCached(const ProductModel& product)

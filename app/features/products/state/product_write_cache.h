@@ -18,6 +18,8 @@ public:
     const QList<ProductModel>& copies() const { return m_copies; }
     bool isEmpty() const { return m_copies.isEmpty(); }
     void putFront(const ProductModel& product) { m_copies.prepend(product); }
+    // The products put at that position (the end when past it), in their order.
+    void putAt(qsizetype at, const QList<ProductModel>& products);
     // The copy of that id replaced, or the product put in front when it has none.
     void replaceOrPutFront(const ProductModel& product);
     // The copy of that id replaced; nothing when it has none.

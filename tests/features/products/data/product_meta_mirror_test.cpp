@@ -54,5 +54,25 @@ TEST_F(ProductMetaMirrorTest, TheMetaIsItsOwnDomainAndARefreshTakesItFirst)
     EXPECT_TRUE(ProductMetaMirror::cachedProductMeta(mirror(), "another-shop").isEmpty());
 }
 
+// Many products' fields are merged into the document off this thread; a product saved while that
+// merge runs is kept, not overwritten by the merged document.
+TEST_F(ProductMetaMirrorTest, ManyFieldsAreMergedAsideAndASaveMeanwhileIsKept)
+{
+    test::run(ProductMetaMirror::saveProductMeta(mirror(), kShop, "p0", {{"brand", "Shan"}}));
+    QHash<QString, QJsonObject> metas;
+    for (int i = 1; i <= 3000; ++i)
+        metas.insert(QStringLiteral("p%1").arg(i), QJsonObject{{"brand", "Zelvar"}});
+    QCoro::Task<> saving = ProductMetaMirror::saveProductMetas(mirror(), kShop, metas);
+    EXPECT_FALSE(saving.isReady()) << "the merge runs off this thread";
+    EXPECT_FALSE(ProductMetaMirror::getCachedProductMeta(mirror(), kShop, "p1").has_value());
+    test::run(ProductMetaMirror::saveProductMeta(mirror(), kShop, "p0", {{"brand", "National"}}));
+    test::run(std::move(saving));
+    const QJsonObject all = ProductMetaMirror::cachedProductMeta(mirror(), kShop);
+    EXPECT_EQ(all.size(), 3001);
+    EXPECT_EQ(all.value("p0").toObject(), (QJsonObject{{"brand", "National"}})) << "the save made meanwhile";
+    EXPECT_EQ(all.value("p3000").toObject(), (QJsonObject{{"brand", "Zelvar"}}));
+    EXPECT_EQ(test::run(ProductMetaMirror::getAllProductMeta(mirror(), kShop)), all);
+}
+
 } // namespace
 } // namespace tv

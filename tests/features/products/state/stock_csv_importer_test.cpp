@@ -295,6 +295,53 @@ TEST_F(StockCsvImporterTest, AThousandRowsAreWrittenInBatchesWithTheEventLoopTur
     EXPECT_EQ(store().state().list().first().name, "Item 0") << "the new products first, in file order";
 }
 
+// Each stored batch is listed as it lands, after the batches before it and before what the list
+// held; an import of edits shows each batch's new figures as it lands; every imported product's
+// fields reach the mirror.
+TEST_F(StockCsvImporterTest, EachStoredBatchIsListedAsItLandsAndEveryProductsFieldsReachTheMirror)
+{
+    constexpr int kRows = ProductNotifier::kImportBatch + 100;
+    const auto supplierList = [](int price) {
+        QByteArray content = kImportFileHeader;
+        for (int i = 0; i < kRows; ++i)
+            content += QStringLiteral("Item %1,896%2,,10,%3,,3,,Zelvar\n").arg(i).arg(1000000000 + i).arg(price).toUtf8();
+        return content;
+    };
+    ProductModel kept = ProductNotifier::draft();
+    kept.name = QStringLiteral("Kept");
+    kept.sellingPrice = Money::fromRupees(5);
+    ASSERT_TRUE(test::run(store().addProduct(kept)));
+    // What the list shows at each progress step: its size and the names at three places.
+    const auto listed = [](qsizetype at) { return at < store().state().list().size() ? store().state().list().at(at).name : QString(); };
+    QStringList seen;
+    const auto watch = [&](int done, int) {
+        const auto price = [](const QString& name) {
+            const std::optional<ProductModel> p = named(name);
+            return p ? QString::number(p->sellingPrice.paisas() / 100) : QStringLiteral("-");
+        };
+        seen << QStringLiteral("%1: %2 listed, %3 | %4 | %5, prices %6 %7")
+                    .arg(done)
+                    .arg(store().state().list().size())
+                    .arg(listed(0), listed(ProductNotifier::kImportBatch - 1), listed(ProductNotifier::kImportBatch), price("Item 0"),
+                         price(QStringLiteral("Item %1").arg(kRows - 1)));
+    };
+    ASSERT_EQ(test::run(importStockCsv(store(), supplierList(12), watch)).added, kRows);
+    ASSERT_EQ(test::run(importStockCsv(store(), supplierList(15), watch)).updated, kRows);
+    EXPECT_EQ(seen.join(u'\n'), QStringList({"500: 501 listed, Item 0 | Item 499 | Kept, prices 12 -",
+                                              "600: 601 listed, Item 0 | Item 499 | Item 500, prices 12 12",
+                                              "500: 601 listed, Item 0 | Item 499 | Item 500, prices 15 12",
+                                              "600: 601 listed, Item 0 | Item 499 | Item 500, prices 15 15"})
+                                     .join(u'\n'));
+    EXPECT_EQ(store().state().list().last().name, "Kept");
+    int withFields = 0;
+    for (const ProductModel& p : store().state().list()) {
+        const std::optional<QJsonObject> meta = ProductMetaMirror::getCachedProductMeta(RetailCloudMirror::instance(), p.businessId, p.id);
+        if (meta && meta->value("brand_name").toString() == "Zelvar")
+            ++withFields;
+    }
+    EXPECT_EQ(withFields, kRows);
+}
+
 // Frames of the WAL file not yet copied back into the database, read from the WAL index without
 // touching it: its header's last frame (offset 16) less the checkpoint's backfill (offset 96).
 int walFramesWaiting()
