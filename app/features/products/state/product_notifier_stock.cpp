@@ -126,14 +126,16 @@ bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementReque
     unit.onStored([self, id = m.productId, variation = m.variationId, change, now, stored] {
         if (!self)
             return;
-        // The list shows what the file now holds, however stale its own figure was.
+        // The list shows what the file now holds, however stale its own figure was. A variation's
+        // move carries the product's by the same amount, so it moves by the change, as the file's
+        // variation did.
         const std::optional<ProductModel> listed = self->productById(id);
-        const double moved = *stored && listed ? **stored - listed->stockQuantity : change;
+        const double moved = !variation && *stored && listed ? **stored - listed->stockQuantity : change;
         if (!self->moveListedStock(id, moved, now, variation))
             self->moveHeldStock(id, moved, now, variation);
         self->m_stockMovedAt.insert(id, ++self->m_writeGeneration);
-        if (const std::optional<ProductModel> moved = self->productById(id))
-            self->cache().replaceWhereCached(*moved);
+        if (const std::optional<ProductModel> after = self->productById(id))
+            self->cache().replaceWhereCached(*after);
     });
     return true;
 }

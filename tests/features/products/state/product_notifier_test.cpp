@@ -207,6 +207,29 @@ TEST_F(ProductStoreTest, AMovementsFiguresAreTheFilesAsItsTransactionStands)
     }
 }
 
+// A variation's move, on a list whose product figure is stale, moves the variation the list shows
+// by the change, as the file's moved.
+TEST_F(ProductStoreTest, AVariationsMoveOnAStaleListMovesItByTheChange)
+{
+    ProductModel p = ProductNotifier::draft();
+    p.name = QStringLiteral("Shirt");
+    p.variationsJson = QStringLiteral(R"([{"id":"blue","name":"Blue","stock_quantity":10}])");
+    p.stockQuantity = 10;
+    ASSERT_TRUE(test::run(store().addProduct(p)));
+    const QString id = store().state().list().first().id;
+    // A pull settled the product's own figure in the file since the list read it.
+    db().run("UPDATE products SET stock_quantity = 7 WHERE id = ?", {id});
+    StockMovementRequest r;
+    r.productId = id;
+    r.variationId = QStringLiteral("blue");
+    r.direction = StockDirection::stockOut;
+    r.quantity = 2;
+    ASSERT_TRUE(test::run(store().addStockMovement(r)));
+    const QList<ProductVariation> listed = store().productById(id)->variations();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].stockQuantity, 8) << "the variation the list shows moved by the change";
+}
+
 TEST_F(ProductStoreTest, AReadByIdAnswersWhatTheFileHoldsAndHoldsItForTheWritesThatFollow)
 {
     const QString listed = add("Rice", 10);
