@@ -63,14 +63,42 @@ std::optional<qint64> Preferences::getInt(const QString& key) const
 
 bool Preferences::setValue(const QString& key, const QVariant& value)
 {
+    if (!m_behind && holds(key, value))
+        return true;
     m_settings->setValue(key, value);
     return flush();
 }
 
 bool Preferences::remove(const QString& key)
 {
+    if (!m_behind && !contains(key))
+        return true;
     m_settings->remove(key);
     return flush();
+}
+
+// Read back from the file every value is text, so a plain value counts as held when its text is.
+bool Preferences::holds(const QString& key, const QVariant& value) const
+{
+    if (!contains(key))
+        return false;
+    const QVariant held = m_settings->value(key);
+    if (held == value)
+        return true;
+    const auto plain = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return true;
+        default:
+            return false;
+        }
+    };
+    return plain(held) && plain(value) && held.toString() == value.toString();
 }
 
 QStringList Preferences::keys() const
@@ -81,7 +109,9 @@ QStringList Preferences::keys() const
 bool Preferences::flush()
 {
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    ++m_fileWrites;
+    m_behind = m_settings->status() != QSettings::NoError;
+    return !m_behind;
 }
 
 } // namespace tv

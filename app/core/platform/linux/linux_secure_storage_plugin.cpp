@@ -68,8 +68,9 @@ QJsonObject LinuxSecureStoragePlugin::loadFile() const
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-PlatformStatus LinuxSecureStoragePlugin::saveFile(const QJsonObject& values) const
+PlatformStatus LinuxSecureStoragePlugin::saveFile(const QJsonObject& values)
 {
+    ++m_fileWrites;
     QSaveFile f(m_filePath);
     if (!f.open(QIODevice::WriteOnly))
         return PlatformStatus::failure(f.errorString());
@@ -105,6 +106,9 @@ QCoro::Task<PlatformStatus> LinuxSecureStoragePlugin::write(QString key, QString
 {
     if (!co_await keyringAnswers()) {
         auto values = loadFile();
+        // Rewriting what the file holds would cost a sync and a rename for nothing.
+        if (values.value(key) == QJsonValue(value))
+            co_return PlatformStatus::success();
         values.insert(key, value);
         co_return saveFile(values);
     }

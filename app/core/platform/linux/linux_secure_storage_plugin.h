@@ -17,17 +17,20 @@ public:
     QCoro::Task<PlatformStatus> remove(QString key) override;
 
     bool usesFileFallback() const { return m_fileFallback; }
+    // How many times the fallback file was rewritten.
+    int fileWrites() const { return m_fileWrites; }
 
 private:
     QCoro::Task<bool> keyringAnswers();
     void switchToFile(const QString& reason);
     QJsonObject loadFile() const;
-    PlatformStatus saveFile(const QJsonObject& values) const;
+    PlatformStatus saveFile(const QJsonObject& values);
 
     QString m_service;
     QString m_filePath;
     bool m_probed = false;
     bool m_fileFallback = false;
+    int m_fileWrites = 0;
 };
 
 } // namespace tv
