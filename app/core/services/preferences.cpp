@@ -63,18 +63,30 @@ std::optional<qint64> Preferences::getInt(const QString& key) const
 
 bool Preferences::setValue(const QString& key, const QVariant& value)
 {
-    if (!m_behind && holds(key, value))
-        return true;
-    m_settings->setValue(key, value);
-    return flush();
+    return setValues({{key, value}});
 }
 
 bool Preferences::remove(const QString& key)
 {
-    if (!m_behind && !contains(key))
-        return true;
-    m_settings->remove(key);
-    return flush();
+    return setValues({}, {key});
+}
+
+bool Preferences::setValues(const QList<QPair<QString, QVariant>>& values, const QStringList& removed)
+{
+    bool changed = m_behind;
+    for (const auto& [key, value] : values) {
+        if (holds(key, value))
+            continue;
+        m_settings->setValue(key, value);
+        changed = true;
+    }
+    for (const QString& key : removed) {
+        if (!contains(key))
+            continue;
+        m_settings->remove(key);
+        changed = true;
+    }
+    return !changed || flush();
 }
 
 // Read back from the file every value is text, so a plain value counts as held when its text is.

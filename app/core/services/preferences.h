@@ -1,6 +1,9 @@
 #pragma once
 // The device's key-value preference store: an INI file in the data folder.
 #include <QtCore/QString>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 #include <memory>
@@ -28,6 +31,8 @@ public:
     // already holds is not written again: each rewrite costs a sync and a rename.
     bool setValue(const QString& key, const QVariant& value);
     bool remove(const QString& key);
+    // The values one action stores and the keys it removes, in one write.
+    bool setValues(const QList<QPair<QString, QVariant>>& values, const QStringList& removed = {});
     QStringList keys() const;
 
     QString filePath() const { return m_path; }

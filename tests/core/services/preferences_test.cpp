@@ -36,6 +36,10 @@ TEST(PreferencesTest, WritesTheFileOnlyForAChange)
         {"a list", [](Preferences& p) { return p.setValue("role", QStringList{"owner"}); }, 1},
         {"a removed key", [](Preferences& p) { return p.remove("role"); }, 1},
         {"a key not there removed", [](Preferences& p) { return p.remove("label"); }, 0},
+        {"an action's values, all held", [](Preferences& p) { return p.setValues({{"role", "owner"}, {"perm", 4}}, {"label"}); }, 0},
+        {"an action's values, some new",
+         [](Preferences& p) { return p.setValues({{"role", "cashier"}, {"perm", 2}, {"label", "Counter 2"}}, {"is_sub_device"}); }, 1},
+        {"an action's removal only", [](Preferences& p) { return p.setValues({{"role", "owner"}}, {"perm", "is_sub_device"}); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,8 +54,9 @@ TEST(PreferencesTest, WritesTheFileOnlyForAChange)
                 ASSERT_TRUE(seed(first));
             }
             Preferences p(path);
-            if (!reopened)
+            if (!reopened) {
                 ASSERT_TRUE(seed(p));
+            }
             const int before = p.fileWrites();
             EXPECT_TRUE(c.write(p));
             EXPECT_EQ(p.fileWrites() - before, c.fileWrites);
@@ -64,8 +69,9 @@ TEST(PreferencesTest, WritesTheFileOnlyForAChange)
             for (const QString& key : again.keys())
                 read.insert(key, again.value(key).toString());
             EXPECT_EQ(read, now);
-            if (reopened)
+            if (reopened) {
                 EXPECT_EQ(read, written) << "the same whether the value was written in this session or read from the file";
+            }
             written = read;
         }
     }

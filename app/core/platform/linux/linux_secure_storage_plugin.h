@@ -15,6 +15,7 @@ public:
     QCoro::Task<PlatformResult<QString>> read(QString key) override;
     QCoro::Task<PlatformStatus> write(QString key, QString value) override;
     QCoro::Task<PlatformStatus> remove(QString key) override;
+    QCoro::Task<PlatformStatus> writeAll(Entries entries) override;
 
     bool usesFileFallback() const { return m_fileFallback; }
     // How many times the fallback file was rewritten.
@@ -25,6 +26,7 @@ private:
     void switchToFile(const QString& reason);
     QJsonObject loadFile() const;
     PlatformStatus saveFile(const QJsonObject& values);
+    PlatformStatus writeToFile(const Entries& entries);
 
     QString m_service;
     QString m_filePath;

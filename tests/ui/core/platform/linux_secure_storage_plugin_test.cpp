@@ -18,6 +18,7 @@ struct FileStore {
     LinuxSecureStoragePlugin plugin;
     bool write(const QString& key, const QString& value) { return test::run(plugin.write(key, value)).ok(); }
     bool remove(const QString& key) { return test::run(plugin.remove(key)).ok(); }
+    bool writeAll(SecureStoragePlugin::Entries entries) { return test::run(plugin.writeAll(std::move(entries))).ok(); }
     std::optional<QString> read(const QString& key) { return test::run(plugin.read(key)).value; }
 };
 
@@ -38,6 +39,9 @@ TEST(LinuxSecureStoragePluginTest, TheFileIsRewrittenOnlyForAChange)
         {"a new key", [](FileStore& s) { return s.write("sub_device_label", "Counter 2"); }, 1, "owner"},
         {"a removed key", [](FileStore& s) { return s.remove("sub_device_role"); }, 1, std::nullopt},
         {"a key not there removed", [](FileStore& s) { return s.remove("sub_device_label"); }, 0, "owner"},
+        {"an action's values, all held", [](FileStore& s) { return s.writeAll({{"sub_device_role", "owner"}, {"is_sub_device", "false"}}); }, 0, "owner"},
+        {"an action's values, some new",
+         [](FileStore& s) { return s.writeAll({{"is_sub_device", "false"}, {"sub_device_role", "cashier"}, {"sub_device_label", "Counter 2"}}); }, 1, "cashier"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
