@@ -5,6 +5,8 @@
 
 #include <QtCore/QSettings>
 
+#include <algorithm>
+
 namespace tv {
 
 Preferences& Preferences::instance()
@@ -81,7 +83,10 @@ bool Preferences::setValues(const QList<QPair<QString, QVariant>>& values, const
         changed = true;
     }
     for (const QString& key : removed) {
-        if (!contains(key))
+        // A removal takes the key's group with it too.
+        const QString group = key + QLatin1Char('/');
+        const QStringList all = m_settings->allKeys();
+        if (!contains(key) && std::none_of(all.cbegin(), all.cend(), [&](const QString& k) { return k.startsWith(group); }))
             continue;
         m_settings->remove(key);
         changed = true;

@@ -22,7 +22,7 @@ TEST(PreferencesTest, WritesTheFileOnlyForAChange)
     };
     // The file holds these when each case starts.
     const auto seed = [](Preferences& p) {
-        return p.setValue("role", "owner") && p.setValue("is_sub_device", false) && p.setValue("perm", 4);
+        return p.setValue("role", "owner") && p.setValue("is_sub_device", false) && p.setValue("perm", 4) && p.setValue("offline/last_check", "2026-12-01");
     };
     const Case cases[] = {
         {"the same text", [](Preferences& p) { return p.setValue("role", "owner"); }, 0},
@@ -36,6 +36,7 @@ TEST(PreferencesTest, WritesTheFileOnlyForAChange)
         {"a list", [](Preferences& p) { return p.setValue("role", QStringList{"owner"}); }, 1},
         {"a removed key", [](Preferences& p) { return p.remove("role"); }, 1},
         {"a key not there removed", [](Preferences& p) { return p.remove("label"); }, 0},
+        {"a group removed", [](Preferences& p) { return p.remove("offline"); }, 1},
         {"an action's values, all held", [](Preferences& p) { return p.setValues({{"role", "owner"}, {"perm", 4}}, {"label"}); }, 0},
         {"an action's values, some new",
          [](Preferences& p) { return p.setValues({{"role", "cashier"}, {"perm", 2}, {"label", "Counter 2"}}, {"is_sub_device"}); }, 1},
