@@ -3,7 +3,9 @@
 #include "platform_result.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPair>
 
 namespace tv {
 
@@ -16,6 +18,11 @@ public:
     virtual QCoro::Task<PlatformResult<QString>> read(QString key) = 0;
     virtual QCoro::Task<PlatformStatus> write(QString key, QString value) = 0;
     virtual QCoro::Task<PlatformStatus> remove(QString key) = 0;
+
+    using Entries = QList<QPair<QString, QString>>;
+    // The values one action stores, in order; stops at the first that fails. A store kept in
+    // one file writes them together.
+    virtual QCoro::Task<PlatformStatus> writeAll(Entries entries);
 };
 
 } // namespace tv

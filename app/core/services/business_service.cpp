@@ -61,12 +61,6 @@ QCoro::Task<std::optional<QString>> readSecure(QString key)
     co_return answer->value;
 }
 
-QCoro::Task<bool> writeSecure(QString key, QString value)
-{
-    const auto answer = co_await withTimeout(AppContext::current().secureStore().write(key, value), BusinessService::kSecureStoreLimit);
-    co_return answer && answer->ok();
-}
-
 QCoro::Task<> removeSecure(QString key)
 {
     co_await withTimeout(AppContext::current().secureStore().remove(key), BusinessService::kSecureStoreLimit);
@@ -353,12 +347,14 @@ QCoro::Task<> BusinessService::setActiveBusinessId(QString businessId, QString u
     // to sign in may adopt it. A business chosen while nobody is known stays under the nil
     // user's keys, so it never becomes a real owner's phantom business.
     const bool forLastUser = user != kNilUserId;
-    if (co_await writeSecure(userSuffixed(kSecureKey, user), businessId) && forLastUser)
-        co_await writeSecure(kSecureKey, businessId);
-    Preferences& prefs = AppContext::current().preferences();
-    prefs.setValue(userSuffixed(kPreferenceKey, user), businessId);
-    if (forLastUser)
-        prefs.setValue(kPreferenceKey, businessId);
+    SecureStore::Entries secrets{{userSuffixed(kSecureKey, user), businessId}};
+    QList<QPair<QString, QVariant>> preferences{{userSuffixed(kPreferenceKey, user), businessId}};
+    if (forLastUser) {
+        secrets.append({kSecureKey, businessId});
+        preferences.append({kPreferenceKey, businessId});
+    }
+    co_await withTimeout(AppContext::current().secureStore().writeAll(secrets), kSecureStoreLimit);
+    AppContext::current().preferences().setValues(preferences);
 
     co_await ensureBusinessExists(businessId, user);
 }

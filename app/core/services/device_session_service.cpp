@@ -352,35 +352,33 @@ QCoro::Task<> DeviceSessionService::persistRoleCache(QString label, int level, Q
     else if (!follower)
         m_cachedCashierSlot.clear();
     try {
-        auto& p = m_context.preferences();
-        p.setValue(QStringLiteral("cached_is_sub_device"), follower);
-        p.setValue(QStringLiteral("cached_device_role"), role);
-        p.setValue(QStringLiteral("cached_device_perm"), level);
+        // Each file takes the role's values in one write.
+        QList<QPair<QString, QVariant>> cached{{QStringLiteral("cached_is_sub_device"), follower},
+                                               {QStringLiteral("cached_device_role"), role},
+                                               {QStringLiteral("cached_device_perm"), level}};
+        QStringList uncached;
         if (!cashierSlot.isEmpty())
-            p.setValue(QStringLiteral("cached_cashier_slot"), cashierSlot);
+            cached.append({QStringLiteral("cached_cashier_slot"), cashierSlot});
         else if (!follower)
-            p.remove(QStringLiteral("cached_cashier_slot"));
+            uncached.append(QStringLiteral("cached_cashier_slot"));
         if (follower)
-            p.remove(QStringLiteral("tv_explicit_owner_login"));
+            uncached.append(QStringLiteral("tv_explicit_owner_login"));
         if (!label.isEmpty())
-            p.setValue(QStringLiteral("cached_device_label"), label);
+            cached.append({QStringLiteral("cached_device_label"), label});
+        m_context.preferences().setValues(cached, uncached);
         const auto& secure = m_context.secureStore();
-        const QList<QPair<QString, QString>> entries{{QStringLiteral("is_sub_device"), follower ? QStringLiteral("true") : QStringLiteral("false")},
-                                                     {QStringLiteral("sub_device_role"), role},
-                                                     {QStringLiteral("sub_device_perm_level"), QString::number(level)},
-                                                     {QStringLiteral("sub_device_active"), active ? QStringLiteral("true") : QStringLiteral("false")}};
-        for (const auto& [key, value] : entries) {
-            co_await secure.writeWithin(key, value, kSecureLimit);
-            if (alive.gone())
-                co_return;
-        }
+        SecureStore::Entries entries{{QStringLiteral("is_sub_device"), follower ? QStringLiteral("true") : QStringLiteral("false")},
+                                     {QStringLiteral("sub_device_role"), role},
+                                     {QStringLiteral("sub_device_perm_level"), QString::number(level)},
+                                     {QStringLiteral("sub_device_active"), active ? QStringLiteral("true") : QStringLiteral("false")}};
         if (!label.isEmpty())
-            co_await secure.writeWithin(QStringLiteral("sub_device_label"), label, kSecureLimit);
+            entries.append({QStringLiteral("sub_device_label"), label});
+        if (!cashierSlot.isEmpty())
+            entries.append({QStringLiteral("sub_device_cashier_slot"), cashierSlot});
+        co_await secure.writeAllWithin(entries, kSecureLimit);
         if (alive.gone())
             co_return;
-        if (!cashierSlot.isEmpty())
-            co_await secure.writeWithin(QStringLiteral("sub_device_cashier_slot"), cashierSlot, kSecureLimit);
-        else if (!follower)
+        if (cashierSlot.isEmpty() && !follower)
             co_await secure.removeWithin(QStringLiteral("sub_device_cashier_slot"), kSecureLimit);
     } catch (...) {
         notice(QStringLiteral("Device role cache note: "), error_hooks::currentExceptionText());

@@ -5,6 +5,8 @@
 
 #include <QtCore/QSettings>
 
+#include <algorithm>
+
 namespace tv {
 
 Preferences& Preferences::instance()
@@ -63,14 +65,57 @@ std::optional<qint64> Preferences::getInt(const QString& key) const
 
 bool Preferences::setValue(const QString& key, const QVariant& value)
 {
-    m_settings->setValue(key, value);
-    return flush();
+    return setValues({{key, value}});
 }
 
 bool Preferences::remove(const QString& key)
 {
-    m_settings->remove(key);
-    return flush();
+    return setValues({}, {key});
+}
+
+bool Preferences::setValues(const QList<QPair<QString, QVariant>>& values, const QStringList& removed)
+{
+    bool changed = m_behind;
+    for (const auto& [key, value] : values) {
+        if (holds(key, value))
+            continue;
+        m_settings->setValue(key, value);
+        changed = true;
+    }
+    for (const QString& key : removed) {
+        // A removal takes the key's group with it too.
+        const QString group = key + QLatin1Char('/');
+        const QStringList all = m_settings->allKeys();
+        if (!contains(key) && std::none_of(all.cbegin(), all.cend(), [&](const QString& k) { return k.startsWith(group); }))
+            continue;
+        m_settings->remove(key);
+        changed = true;
+    }
+    return !changed || flush();
+}
+
+// Read back from the file every value is text, so a plain value counts as held when its text is.
+bool Preferences::holds(const QString& key, const QVariant& value) const
+{
+    if (!contains(key))
+        return false;
+    const QVariant held = m_settings->value(key);
+    if (held == value)
+        return true;
+    const auto plain = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return true;
+        default:
+            return false;
+        }
+    };
+    return plain(held) && plain(value) && held.toString() == value.toString();
 }
 
 QStringList Preferences::keys() const
@@ -81,7 +126,9 @@ QStringList Preferences::keys() const
 bool Preferences::flush()
 {
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    ++m_fileWrites;
+    m_behind = m_settings->status() != QSettings::NoError;
+    return !m_behind;
 }
 
 } // namespace tv

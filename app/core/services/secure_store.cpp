@@ -46,6 +46,14 @@ QCoro::Task<PlatformStatus> SecureStore::remove(QString key) const
     co_return co_await p->remove(key);
 }
 
+QCoro::Task<PlatformStatus> SecureStore::writeAll(Entries entries) const
+{
+    auto* p = plugin();
+    if (!p)
+        co_return PlatformStatus::failure(kMissing);
+    co_return co_await p->writeAll(std::move(entries));
+}
+
 QCoro::Task<std::optional<QString>> SecureStore::readOrThrow(QString key, QString what) const
 {
     const auto r = co_await read(key);
@@ -75,6 +83,12 @@ QCoro::Task<SecureStore::BoundedRead> SecureStore::readWithin(QString key, std::
 QCoro::Task<bool> SecureStore::writeWithin(QString key, QString value, std::chrono::milliseconds limit) const
 {
     const auto answer = co_await withTimeout(write(key, value), limit);
+    co_return answer && answer->ok();
+}
+
+QCoro::Task<bool> SecureStore::writeAllWithin(Entries entries, std::chrono::milliseconds limit) const
+{
+    const auto answer = co_await withTimeout(writeAll(std::move(entries)), limit);
     co_return answer && answer->ok();
 }
 

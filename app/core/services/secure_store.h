@@ -4,6 +4,8 @@
 #include "core/platform/platform_result.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QString>
 
 #include <chrono>
@@ -19,6 +21,9 @@ public:
     QCoro::Task<PlatformResult<QString>> read(QString key) const;
     QCoro::Task<PlatformStatus> write(QString key, QString value) const;
     QCoro::Task<PlatformStatus> remove(QString key) const;
+    // The values one action stores, in order, written together where the store allows it.
+    using Entries = QList<QPair<QString, QString>>;
+    QCoro::Task<PlatformStatus> writeAll(Entries entries) const;
 
     // For callers whose failures are meant to reach the platform-error hook: the value (or
     // nothing when absent), or an exception naming what failed.
@@ -36,6 +41,7 @@ public:
     QCoro::Task<BoundedRead> readWithin(QString key, std::chrono::milliseconds limit) const;
     // false when the store failed or did not answer in time.
     QCoro::Task<bool> writeWithin(QString key, QString value, std::chrono::milliseconds limit) const;
+    QCoro::Task<bool> writeAllWithin(Entries entries, std::chrono::milliseconds limit) const;
     QCoro::Task<bool> removeWithin(QString key, std::chrono::milliseconds limit) const;
 };
 

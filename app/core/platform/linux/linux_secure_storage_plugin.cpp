@@ -68,8 +68,9 @@ QJsonObject LinuxSecureStoragePlugin::loadFile() const
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-PlatformStatus LinuxSecureStoragePlugin::saveFile(const QJsonObject& values) const
+PlatformStatus LinuxSecureStoragePlugin::saveFile(const QJsonObject& values)
 {
+    ++m_fileWrites;
     QSaveFile f(m_filePath);
     if (!f.open(QIODevice::WriteOnly))
         return PlatformStatus::failure(f.errorString());
@@ -103,17 +104,35 @@ QCoro::Task<PlatformResult<QString>> LinuxSecureStoragePlugin::read(QString key)
 
 QCoro::Task<PlatformStatus> LinuxSecureStoragePlugin::write(QString key, QString value)
 {
-    if (!co_await keyringAnswers()) {
-        auto values = loadFile();
-        values.insert(key, value);
-        co_return saveFile(values);
-    }
+    if (!co_await keyringAnswers())
+        co_return writeToFile({{key, value}});
     auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(value);
     const auto err = co_await runJob(job);
     co_return err == QKeychain::NoError ? PlatformStatus::success()
                                         : PlatformStatus::failure(QStringLiteral("keyring error %1").arg(int(err)));
+}
+
+QCoro::Task<PlatformStatus> LinuxSecureStoragePlugin::writeAll(Entries entries)
+{
+    if (!co_await keyringAnswers())
+        co_return writeToFile(entries);
+    co_return co_await SecureStoragePlugin::writeAll(std::move(entries));
+}
+
+// Rewriting what the file holds would cost a sync and a rename for nothing.
+PlatformStatus LinuxSecureStoragePlugin::writeToFile(const Entries& entries)
+{
+    auto values = loadFile();
+    bool changed = false;
+    for (const auto& [key, value] : entries) {
+        if (values.value(key) == QJsonValue(value))
+            continue;
+        values.insert(key, value);
+        changed = true;
+    }
+    return changed ? saveFile(values) : PlatformStatus::success();
 }
 
 QCoro::Task<PlatformStatus> LinuxSecureStoragePlugin::remove(QString key)

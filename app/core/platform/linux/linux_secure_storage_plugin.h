@@ -15,19 +15,24 @@ public:
     QCoro::Task<PlatformResult<QString>> read(QString key) override;
     QCoro::Task<PlatformStatus> write(QString key, QString value) override;
     QCoro::Task<PlatformStatus> remove(QString key) override;
+    QCoro::Task<PlatformStatus> writeAll(Entries entries) override;
 
     bool usesFileFallback() const { return m_fileFallback; }
+    // How many times the fallback file was rewritten.
+    int fileWrites() const { return m_fileWrites; }
 
 private:
     QCoro::Task<bool> keyringAnswers();
     void switchToFile(const QString& reason);
     QJsonObject loadFile() const;
-    PlatformStatus saveFile(const QJsonObject& values) const;
+    PlatformStatus saveFile(const QJsonObject& values);
+    PlatformStatus writeToFile(const Entries& entries);
 
     QString m_service;
     QString m_filePath;
     bool m_probed = false;
     bool m_fileFallback = false;
+    int m_fileWrites = 0;
 };
 
 } // namespace tv
