@@ -157,6 +157,40 @@ TEST_F(TransactionStoreTest, UpdateKeepsTheCashBookInStep)
     EXPECT_EQ(row("transactions", "_sync_status", "c1"), "") << "never sent, so simply gone";
 }
 
+// An entry read by its id comes from the file, not from the list: one written behind the store's
+// back reads, one deleted here or waiting for its delete does not.
+TEST_F(TransactionStoreTest, AnEntryIsReadByIdFromTheFile)
+{
+    auto& store = transactionsProvider();
+    ASSERT_TRUE(add({.amount = Money::fromRupees(40), .customId = QStringLiteral("added"), .description = QStringLiteral("Cheque 42")}));
+    ASSERT_TRUE(add({.amount = Money::fromRupees(15), .customId = QStringLiteral("deleted")}));
+    ASSERT_TRUE(test::run(store.deleteTransaction("deleted")));
+    const QString business = scalar("SELECT business_id FROM transactions WHERE id = 'added'");
+    OfflineDatabase::instance().connection().run(
+        "INSERT INTO transactions (id, business_id, amount, type, sub_type, description, transaction_date, _sync_status) VALUES "
+        "('unlisted', ?1, 7.5, 'debit', 'payment_received', 'From the other counter', '2026-01-05T10:00:00.000Z', 'synced'), "
+        "('leaving', ?1, 9, 'credit', 'credit_entry', NULL, '2026-01-05T10:00:00.000Z', 'pending_delete')",
+        {business});
+    ASSERT_FALSE(store.entry("unlisted")) << "the fixture: the list does not hold it";
+    struct Row {
+        const char* id;
+        const char* found; // paisas|description, empty for none
+    };
+    const Row rows[] = {
+        {"added", "4000|Cheque 42"},
+        {"unlisted", "750|From the other counter"},
+        {"deleted", ""},
+        {"leaving", ""},
+        {"nowhere", ""},
+        {"", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        const std::optional<TransactionModel> read = test::run(store.readEntry(r.id));
+        EXPECT_EQ(read ? QString::number(read->amount.paisas()) + u'|' + read->description.value_or(QString()) : QString(), r.found);
+    }
+}
+
 TEST_F(TransactionStoreTest, DeleteOutcomes)
 {
     auto& store = transactionsProvider();

@@ -127,9 +127,12 @@ QCoro::Task<EntrySaveOutcome> EntryFormSaver::save(EntryFormNotifier& form, Prov
             std::optional<QString> stored;
             if (params.editTransaction)
                 stored = params.editTransaction->description;
-            else if (params.editCashEntry)
-                if (const auto entry = transactionsProvider(scope).entry(params.editCashEntry->id))
-                    stored = entry->description;
+            else if (params.editCashEntry) {
+                // The cash-book copy carries no item lines; its ledger twin in the file does.
+                QCoro::Task<std::optional<TransactionModel>> reading = transactionsProvider(scope).readEntry(params.editCashEntry->id);
+                if (const std::optional<TransactionModel> twin = co_await reading)
+                    stored = twin->description;
+            }
             const EntrySavePlan plan = EntrySavePlan::make(form.state(), params, currentLists(scope), amount, newUuid(), stored);
             outcome.customerId = plan.customer ? plan.customer->id : params.customerId;
             outcome.supplierId = plan.supplier ? plan.supplier->id : params.supplierId;
@@ -175,10 +178,8 @@ QCoro::Task<EntrySaveOutcome> EntryFormSaver::save(EntryFormNotifier& form, Prov
 
 void EntryFormSaver::refreshAfterSave(ProviderScope& scope, const EntrySaveOutcome&)
 {
-    // The party ledgers and balances are worked out from these lists, so reloading them is
-    // what refreshes the views.
-    startDetached(transactionsProvider(scope).loadTransactions());
-    startDetached(cashEntryProvider(scope).loadEntries());
+    // The ledger and the cash book took what the save wrote as it was stored, and the books'
+    // reads follow those stores: neither is read again whole here.
     startDetached(customersProvider(scope).loadList());
     startDetached(suppliersProvider(scope).loadList());
     startDetached(bankAccountsProvider(scope).loadBanks());

@@ -44,7 +44,8 @@ public:
 
     // Marks the form saving for its whole run; the form must outlive the task.
     static QCoro::Task<EntrySaveOutcome> save(EntryFormNotifier& form, ProviderScope& scope);
-    // Reloads the ledgers, the cash book and the party lists without waiting for them.
+    // Reloads the party lists and banks without waiting for them (the ledger and cash book took
+    // the save as it was stored).
     static void refreshAfterSave(ProviderScope& scope, const EntrySaveOutcome& outcome);
     // "Error saving: " and the store's reason cut to 80 characters, or "Error saving. Try again.".
     static QString failureMessage(const std::optional<QString>& reason);

@@ -14,12 +14,12 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/scroll_column.h"
 #include "core/widgets/snack_bar.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/entry_form/state/entry_categories.h"
 #include "features/entry_form/state/entry_form_saver.h"
 #include "features/ledger/services/entry_detail_texts.h"
 #include "features/ledger/state/entry_backup.h"
+#include "features/ledger/state/entry_cash_copy.h"
 #include "features/ledger/state/entry_changes.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/ledger/widgets/desktop_attachment_preview.h"
@@ -372,20 +372,12 @@ void TransactionDetailScreen::editEntry()
     if (m_busy)
         return;
     const TransactionModel& e = m_inputs.entry;
-    QVariant cashEntry;
-    for (const CashEntryModel& c : cashEntryProvider().state().entries) {
-        if (!e.id.isEmpty() && c.id == e.id) {
-            cashEntry = QVariant::fromValue(c);
-            break;
-        }
-    }
     const auto orNull = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
     const std::optional<QString> customerId = e.customerId ? e.customerId : m_resolvedCustomerId;
     const std::optional<QString> supplierId = e.supplierId ? e.supplierId : m_resolvedSupplierId;
     const bool bank = m_linked && m_linked->type == LinkedPartyInfo::kBank;
     QVariantMap extra{
         {"editTransaction", QVariant::fromValue(e)},
-        {"editCashEntry", cashEntry},
         {"customerName", m_partyIsCustomer ? QVariant(m_inputs.partyName) : QVariant()},
         {"supplierName", m_partyIsSupplier ? QVariant(m_inputs.partyName) : QVariant()},
         {"partyName", m_inputs.partyName},
@@ -397,14 +389,21 @@ void TransactionDetailScreen::editEntry()
         {"linkedPartyType", m_linked ? QVariant(m_linked->type) : QVariant()},
         {"linkedPartyId", m_linked ? orNull(m_linked->id) : QVariant()},
     };
-    startDetached([](QPointer<TransactionDetailScreen> self, QVariantMap extra) -> QCoro::Task<> {
+    m_busy = true;
+    startDetached([](QPointer<TransactionDetailScreen> self, QVariantMap extra, QString id) -> QCoro::Task<> {
+        // The form edits the cash-book copy with the entry; it is looked up in the file.
+        QCoro::Task<std::optional<CashEntryModel>> reading = entry_cash_copy::read(AppContext::current(), id);
+        const std::optional<CashEntryModel> copy = co_await reading;
+        if (!self)
+            co_return;
+        self->m_busy = false;
+        extra.insert(QStringLiteral("editCashEntry"), copy ? QVariant::fromValue(*copy) : QVariant());
         const QVariant saved = co_await routerProvider().push(QStringLiteral("/add-transaction"), extra);
+        // The form's save went through the ledger and cash stores, which show it as stored.
         if (!self || !(saved.typeId() == QMetaType::Bool && saved.toBool()))
             co_return;
-        startDetached(transactionsProvider().loadTransactions());
-        startDetached(cashEntryProvider().loadEntries());
         self->leave(true);
-    }(this, extra));
+    }(this, extra, e.id));
 }
 
 void TransactionDetailScreen::deleteEntry()

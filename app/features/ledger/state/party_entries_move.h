@@ -12,7 +12,8 @@ namespace tv {
 class AppContext;
 
 // Moves the party's ledger entries and cash-book entries from one id to the other, each change
-// queued for the other counters, in one local transaction; the ledger and the cash book reload.
+// queued for the other counters, in one local transaction; the ledger store takes the moved entries
+// in place and the cash book reads its list again.
 // false (logged) when the local file refused it; nothing then changed.
 QCoro::Task<bool> movePartyEntries(AppContext& context, PartyKind kind, QString from, QString to);
 

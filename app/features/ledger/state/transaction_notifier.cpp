@@ -17,9 +17,13 @@
 #include "deleted_entry_ids.h"
 #include "features/cashbook/services/cash_mirror.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
+#include "core/offline/worker_read.h"
+#include "features/ledger/data/ledger_entry_cells.h"
 #include "features/ledger/data/ledger_rows.h"
+#include "features/ledger/data/ledger_sums.h"
 #include "features/ledger/data/ledger_tables.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 
 #include <algorithm>
@@ -93,6 +97,45 @@ TransactionNotifier::TransactionNotifier(AppContext& context, QObject* parent) :
 bool TransactionNotifier::isPendingDelete(const QString& id) const
 {
     return context().service<DeletedEntryIds>().contains(id);
+}
+
+QCoro::Task<std::optional<TransactionModel>> TransactionNotifier::readEntry(QString id)
+{
+    if (id.isEmpty() || isPendingDelete(id))
+        co_return std::nullopt;
+    using Found = std::optional<TransactionModel>;
+    std::function<Found(SqliteConnection&)> read = [id](SqliteConnection& c) {
+        Found found;
+        c.eachRow("SELECT " + QByteArray(ledger_entry_cells::kColumns) + " FROM transactions t WHERE t.id = ? AND " + ledger_sums::kListed, {id},
+                  [&found](const SqliteCells& cells) { found = ledger_entry_cells::read(cells); });
+        return found;
+    };
+    QCoro::Task<QueryOutcome<Found>> reading =
+        worker_read::onWorker<Found>(context(), QStringLiteral("Ledger entry read"), QStringLiteral("The entry could not be read"), std::move(read));
+    QueryOutcome<Found> outcome = co_await reading;
+    if (!outcome.ok())
+        throw std::runtime_error(outcome.error.toStdString());
+    co_return std::move(*outcome.value);
+}
+
+void TransactionNotifier::takeStored(const QList<TransactionModel>& stored)
+{
+    QHash<QString, const TransactionModel*> byId;
+    for (const TransactionModel& t : stored) {
+        noteStored(t, false);
+        byId.insert(t.id, &t);
+    }
+    if (byId.isEmpty() || !state().loaded())
+        return;
+    QList<TransactionModel> list = state().entries;
+    bool any = false;
+    for (TransactionModel& t : list)
+        if (const auto it = byId.constFind(t.id); it != byId.constEnd()) {
+            t = **it;
+            any = true;
+        }
+    if (any)
+        publish(std::move(list));
 }
 
 void TransactionNotifier::dropEntry(const QString& id)

@@ -111,6 +111,12 @@ public:
     }
 
     std::optional<TransactionModel> entry(const QString& id) const { return record(id); }
+    // The entry as the local file holds it, looked up by its id on the database worker, whatever
+    // the list holds; none when no live entry has that id. Throws when the file cannot be read.
+    QCoro::Task<std::optional<TransactionModel>> readEntry(QString id);
+    // Entries another action stored changed (a party's entries moved to its new id): each listed
+    // one is replaced, in one publish; those the list does not hold stay out.
+    void takeStored(const QList<TransactionModel>& stored);
     // The list without the entries of this id (a cash-book delete taking its mirror along).
     void dropEntry(const QString& id);
 

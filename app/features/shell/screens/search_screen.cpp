@@ -5,6 +5,7 @@
 #include "core/utils/async.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/scaled_font.h"
+#include "features/shell/state/search_feed_entries.h"
 #include "features/shell/state/search_sources.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
@@ -12,6 +13,8 @@
 #include "core/utils/name_initial.h"
 
 #include <QtCore/QPointer>
+
+#include <numeric>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -172,9 +175,12 @@ SearchScreen::SearchScreen(QWidget* parent) : QWidget(parent)
 
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_query = text;
+        entrySearchProvider().setText(text);
+        takeEntries(); // the answer may be in already: the same text asked before
         refresh();
     });
     connect(&searchSourcesProvider(), &Notifier::changed, this, &SearchScreen::reindex);
+    connect(&entrySearchProvider(), &Notifier::changed, this, &SearchScreen::takeEntries);
     connect(&currencyProvider(), &Notifier::changed, this, &SearchScreen::refresh);
     reindex();
 }
@@ -187,13 +193,12 @@ QString SearchScreen::messageText() const
 struct SearchScreen::Indexed {
     SearchIndex index;
     std::optional<QList<SearchCustomer>> customers;
-    std::optional<QList<SearchEntry>> entries;
     quint64 generation = 0;
 };
 
 namespace {
-// Lists this long build in well under a frame; longer ones (a shop's years of entries) are
-// indexed on a worker while the previous index keeps answering.
+// Lists this long build in well under a frame; longer ones are indexed on a worker while the
+// previous index keeps answering.
 constexpr qsizetype kBuildHereUpTo = 5000;
 
 QCoro::Task<> buildInBackground(QPointer<SearchScreen> screen, std::function<void(SearchScreen&)> adopt,
@@ -214,13 +219,9 @@ void SearchScreen::reindex()
     const SearchSourcesState& s = searchSourcesProvider().state();
     auto indexed = std::make_shared<Indexed>();
     indexed->customers = s.customers;
-    indexed->entries = s.entries;
     indexed->generation = ++m_generation;
-    const auto build = [indexed] {
-        indexed->index.setCustomers(indexed->customers ? &*indexed->customers : nullptr);
-        indexed->index.setEntries(indexed->entries ? &*indexed->entries : nullptr);
-    };
-    const qsizetype size = (s.customers ? s.customers->size() : 0) + (s.entries ? s.entries->size() : 0);
+    const auto build = [indexed] { indexed->index.setCustomers(indexed->customers ? &*indexed->customers : nullptr); };
+    const qsizetype size = s.customers ? s.customers->size() : 0;
     if (size <= kBuildHereUpTo) {
         build();
         adopt(std::move(*indexed));
@@ -237,7 +238,6 @@ void SearchScreen::adopt(Indexed indexed)
         return;
     m_index = std::move(indexed.index);
     m_customers = std::move(indexed.customers);
-    m_entries = std::move(indexed.entries);
     m_builtGeneration = indexed.generation;
     m_model->setSources(&m_customers, &m_entries);
     refresh();
@@ -254,15 +254,36 @@ void SearchScreen::refresh()
         return;
     }
     SearchIndex::Matches found = m_index.search(m_query);
+    // The entries shown are the file's answer for this text; until it comes, none.
+    const bool answered = areEntriesCurrent();
+    if (answered && m_entries) {
+        found.entries.resize(m_entries->size());
+        std::iota(found.entries.begin(), found.entries.end(), 0);
+    }
     const bool none = found.customers.isEmpty() && found.entries.isEmpty();
     m_model->setMatches(std::move(found), currencyProvider().state().symbol());
-    if (none) {
+    if (none && !answered) {
+        m_body->setCurrentIndex(1); // an empty list until the entries are answered
+    } else if (none) {
         m_emptyIcon->hide();
         m_message->setText(translate(QStringLiteral("No matches found for \"%1\"")).arg(m_query));
         m_body->setCurrentIndex(0);
     } else {
         m_body->setCurrentIndex(1);
     }
+}
+
+void SearchScreen::takeEntries()
+{
+    // An answer for another text, or a failed read, changes nothing shown: the field's own
+    // answer follows (a failure is logged and never says "no matches").
+    const auto& s = entrySearchProvider().state();
+    if (!s.loaded() || !s.value || s.value->text != m_query)
+        return;
+    m_entries = s.value->entries;
+    m_entriesFor = m_query;
+    m_model->setSources(&m_customers, &m_entries);
+    refresh();
 }
 
 void SearchScreen::activateRow(int row)

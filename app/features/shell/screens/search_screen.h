@@ -1,6 +1,6 @@
 #pragma once
-// Searches, as the user types, the customers and ledger entries the stores hold and opens the
-// matching customer's ledger. Always dark; its texts are fixed English.
+// Searches, as the user types, the customers the store holds and the ledger entries in the file,
+// and opens the matching customer's ledger. Always dark; its texts are fixed English.
 #include "features/shell/services/search_index.h"
 
 #include <QtWidgets/QWidget>
@@ -30,21 +30,26 @@ public:
     // Opens what the row at that position stands for.
     void activateRow(int row);
 
-    // Whether the index holds the lists the stores published last.
+    // Whether the index holds the customers the store published last.
     bool isIndexCurrent() const { return m_builtGeneration == m_generation; }
+    // Whether the entries shown are the file's answer for the text in the field.
+    bool areEntriesCurrent() const { return m_entriesFor && *m_entriesFor == m_query; }
 
 private slots:
     void reindex();
     void refresh();
+    void takeEntries();
 
 private:
     struct Indexed;
     void adopt(Indexed indexed);
 
     SearchIndex m_index;
-    // The lists the index was built from: positions in its answers point into these.
+    // The list the index was built from: positions in its answers point into it.
     std::optional<QList<SearchCustomer>> m_customers;
+    // The file's last answer for the entries, and the text it answers.
     std::optional<QList<SearchEntry>> m_entries;
+    std::optional<QString> m_entriesFor;
     quint64 m_generation = 0;
     quint64 m_builtGeneration = 0;
     QString m_query;

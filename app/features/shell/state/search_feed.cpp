@@ -3,6 +3,7 @@
 #include "core/providers/provider_scope.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "features/shell/state/search_feed_entries.h"
 #include "features/shell/state/search_sources.h"
 
 #include <QtCore/QPointer>
@@ -23,18 +24,6 @@ std::optional<QList<SearchCustomer>> customersOf(const CustomerNotifier& store)
     return out;
 }
 
-std::optional<QList<SearchEntry>> entriesOf(const TransactionNotifier& store)
-{
-    const TransactionState& s = store.state();
-    if (s.isLoading)
-        return std::nullopt;
-    QList<SearchEntry> out;
-    out.reserve(s.entries.size());
-    for (const TransactionModel& t : s.entries)
-        out.append({t.customerId, t.amount, toStoredText(t.subType), t.notes, t.transactionDate.date()});
-    return out;
-}
-
 // Lives as long as the scope's stores: a switch of business or a sign-out disposes it with them.
 class SearchFeed : public QObject {
 public:
@@ -44,17 +33,17 @@ public:
         // change of a kept store publishes nowhere.
         QPointer<SearchSources> sources(&searchSourcesProvider(scope));
         auto& customers = customersProvider(scope);
-        auto& entries = transactionsProvider(scope);
         connect(&customers, &Notifier::changed, this, [sources, &customers] {
             if (sources)
                 sources->publishCustomers(customersOf(customers));
         });
-        connect(&entries, &Notifier::changed, this, [sources, &entries] {
-            if (sources)
-                sources->publishEntries(entriesOf(entries));
+        sources->publishCustomers(customersOf(customers)); // the store loads itself when made
+        // The entries are searched in the file: whatever the ledger store writes is searched again.
+        QPointer<EntrySearchNotifier> search(&entrySearchProvider(scope));
+        connect(&transactionsProvider(scope), &Notifier::changed, this, [search] {
+            if (search)
+                search->invalidate();
         });
-        sources->publishCustomers(customersOf(customers));
-        sources->publishEntries(entriesOf(entries)); // both stores load themselves when made
     }
 };
 

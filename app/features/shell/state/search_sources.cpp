@@ -12,13 +12,6 @@ void SearchSources::publishCustomers(std::optional<QList<SearchCustomer>> custom
     setState(std::move(s));
 }
 
-void SearchSources::publishEntries(std::optional<QList<SearchEntry>> entries)
-{
-    SearchSourcesState s = state();
-    s.entries = std::move(entries);
-    setState(std::move(s));
-}
-
 SearchSources& searchSourcesProvider(ProviderScope& scope)
 {
     // Disposed with every other store on a switch or sign-out; the stores publish again.

@@ -1,7 +1,7 @@
 #pragma once
-// The customers and ledger entries the stores hold in memory, as the global search reads them.
-// The customer and transaction stores publish their lists here; until one has, its list counts as
-// still loading and contributes no matches.
+// The customers the store holds in memory, as the global search reads them (the entries are
+// searched in the file: search_feed_entries.h). Until the store has published its list, it counts
+// as still loading and contributes no matches.
 #include "core/providers/notifier.h"
 #include "features/shell/models/search_records.h"
 
@@ -13,7 +13,6 @@ class ProviderScope;
 
 struct SearchSourcesState {
     std::optional<QList<SearchCustomer>> customers{};
-    std::optional<QList<SearchEntry>> entries{};
 };
 
 class SearchSources : public StateNotifier<SearchSourcesState> {
@@ -21,7 +20,6 @@ class SearchSources : public StateNotifier<SearchSourcesState> {
 public:
     using StateNotifier::StateNotifier;
     void publishCustomers(std::optional<QList<SearchCustomer>> customers);
-    void publishEntries(std::optional<QList<SearchEntry>> entries);
 };
 
 SearchSources& searchSourcesProvider(ProviderScope& scope);

@@ -1,7 +1,9 @@
 // The entry form as a keyboard user drives it: the Tab order of the short and the detailed form,
 // Enter saving (with a pending sum settled), Escape leaving without a write, the back arrow
 // folding a new entry to the short form; and its pictures.
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/routing/router_provider.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
@@ -111,6 +113,34 @@ TEST_F(AddTransactionScreenTest, DetailedFormByKeyboardTabsInOrderAndEnterSaves)
     EXPECT_EQ(entries[0].value("notes").toString(), "Rice (Bill No: 12) [Category:Sales]");
     EXPECT_EQ(entries[0].value("payment_method").toString(), "cash");
     test::settle();
+}
+
+// The ledger and the cash book took the save as it was stored: neither is read again whole
+// after it (a row written behind both stores' backs stays out of their lists).
+TEST_F(AddTransactionScreenTest, ASaveReadsNeitherTheLedgerNorTheCashBookAgain)
+{
+    ASSERT_TRUE(test::waitUntil([] { return transactionsProvider().state().loaded() && cashEntryProvider().state().loaded(); }));
+    SqliteConnection& file = OfflineDatabase::instance().connection();
+    const QString business = businessId();
+    file.run("INSERT INTO transactions (id, business_id, amount, type, sub_type, transaction_date, created_at) "
+             "VALUES ('unseen', ?, 5, 'credit', 'credit_entry', '2026-01-05T10:00:00.000Z', '2026-01-05T10:00:00.000Z')",
+             {business});
+    file.run("INSERT INTO cash_entries (id, business_id, direction, amount, entry_date) VALUES ('unseen', ?, 'cash_in', 5, '2026-01-05')",
+             {business});
+
+    RouterView view(routerProvider());
+    ASSERT_TRUE(openOver(view, fromCustomer("payment_received")));
+    type("150");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; })) << "a save closes the form";
+    EXPECT_EQ(SnackBar::lastText(), "Saved!");
+    ASSERT_TRUE(test::waitUntil([] { return transactionsProvider().state().entries.size() == 1 && cashEntryProvider().state().entries.size() == 1; }))
+        << "both stores show what the save wrote";
+    QTest::qWait(300); // nothing more is to happen
+    test::settle();
+    EXPECT_FALSE(transactionsProvider().entry("unseen")) << "the ledger was read again after the save";
+    EXPECT_FALSE(cashEntryProvider().contains("unseen")) << "the cash book was read again after the save";
+    EXPECT_EQ(transactionsProvider().state().entries.size(), 1);
 }
 
 // Sajid's YOU GAVE of 07:11 PM in "Expense" with two item lines, edited from his ledger (which

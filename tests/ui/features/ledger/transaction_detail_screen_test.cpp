@@ -8,6 +8,7 @@
 #include "core/utils/async.h"
 #include "core/widgets/router_view.h"
 #include "entry_detail_fixture.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "features/ledger/screens/transaction_detail_pages.h"
 #include "features/ledger/screens/transaction_detail_screen.h"
@@ -254,9 +255,13 @@ TEST_F(TransactionDetailScreenTest, KeyboardPaths)
     EXPECT_FALSE(result.isValid());
 }
 
+// The form gets the entry's cash-book copy as the file holds it, though the cash store's list
+// does not hold it.
 TEST_F(TransactionDetailScreenTest, EditOpensTheFormAndASavedEditClosesWithTrue)
 {
     const TransactionModel entry = storedEntry("e1");
+    ASSERT_TRUE(test::waitUntil([] { return cashEntryProvider().contains("e1"); }));
+    cashEntryProvider().dropEntry("e1");
     struct Row {
         const char* what;
         QVariant formResult;
@@ -266,10 +271,11 @@ TEST_F(TransactionDetailScreenTest, EditOpensTheFormAndASavedEditClosesWithTrue)
         SCOPED_TRACE(r.what);
         ASSERT_TRUE(open(entry, {{"linkedParty", QVariantMap{{"type", "bank"}, {"id", "b1"}, {"name", "HBL"}}}}));
         view->findChild<QPushButton*>("detailEditEntry")->click();
-        test::settle();
-        ASSERT_EQ(routerProvider().location(), "/add-transaction");
+        ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/add-transaction"; }));
         const QVariantMap extra = routerProvider().stack().last().extra.toMap();
         EXPECT_EQ(extra.value("editTransaction").value<TransactionModel>().id, "e1");
+        EXPECT_EQ(extra.value("editCashEntry").value<CashEntryModel>().id, "e1") << "the cash-book copy is handed on";
+        EXPECT_EQ(extra.value("editCashEntry").value<CashEntryModel>().amount, Money::fromRupees(2500));
         EXPECT_EQ(extra.value("customerId").toString(), "c-ali");
         EXPECT_EQ(extra.value("bankId").toString(), "b1");
         EXPECT_EQ(extra.value("linkedPartyType").toString(), "bank");

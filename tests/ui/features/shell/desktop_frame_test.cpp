@@ -1,7 +1,9 @@
 // The desktop frame as the owner meets it: where it shows, where its sidebar leads, the account
 // menu, the business sheet, the drawer's backup, the search and a scanner typing into any page.
 #include "app_main.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/providers/signed_in_user_notifier.h"
@@ -19,6 +21,7 @@
 #include "features/shell/screens/search_screen.h"
 #include "features/printer/services/receipt_qr_helper.h"
 #include "features/shell/services/scan_catalog.h"
+#include "features/shell/state/search_feed_entries.h"
 #include "features/shell/state/search_sources.h"
 #include "features/shell/widgets/app_drawer.h"
 #include "features/shell/widgets/business_edit_dialog.h"
@@ -663,14 +666,17 @@ TEST_F(DesktopFrameTest, BackupDataSaysWhatReallyHappened)
 TEST_F(DesktopFrameTest, SearchFindsCustomersAndEntriesAsTheUserTypes)
 {
     searchSourcesProvider().publishCustomers(QList<SearchCustomer>{{"c1", "Corner Store", "03001234567"}, {"c2", "Ali Raza", "03215550199"}});
-    searchSourcesProvider().publishEntries(QList<SearchEntry>{
-        {QString("c1"), Money::fromRupees(1500), "credit_entry", QString("sugar"), QDate(2024, 3, 5)},
-        {QString("c7"), Money::fromRupees(50), "payment_received", std::nullopt, QDate(2024, 3, 5)}});
+    const QDateTime day(QDate(2024, 3, 5), QTime(12, 0));
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction(
+        {.amount = Money::fromRupees(50), .customerId = QStringLiteral("c7"), .subType = TransactionSubType::paymentReceived, .date = day})));
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = Money::fromRupees(1500), .customerId = QStringLiteral("c1"),
+                                                                 .notes = QStringLiteral("sugar"), .subType = TransactionSubType::creditEntry, .date = day})));
     SearchScreen screen;
     screen.resize(600, 800);
     screen.show();
     EXPECT_EQ(screen.messageText(), "Search Business Registry");
     QTest::keyClicks(screen.field(), "50");
+    ASSERT_TRUE(test::waitUntil([&] { return screen.areEntriesCurrent(); }));
     ASSERT_EQ(screen.model()->rowCount(), 5);
     QList<SearchRow> rows;
     for (int i = 0; i < 5; ++i)
@@ -688,9 +694,55 @@ TEST_F(DesktopFrameTest, SearchFindsCustomersAndEntriesAsTheUserTypes)
 
     screen.field()->clear();
     QTest::keyClicks(screen.field(), "xyz");
+    ASSERT_TRUE(test::waitUntil([&] { return screen.areEntriesCurrent(); }));
     EXPECT_EQ(screen.messageText(), "No matches found for \"xyz\"");
     screen.clearButton()->click();
     EXPECT_EQ(screen.messageText(), "Search Business Registry");
+}
+
+// The entries are searched in the file, not in the ledger store's list: an entry stored there by
+// another path (a pull) is found, notes with case ignored or the amount in whole rupees, newest
+// first and at most the search's limit; the answer for the last text typed is the one shown.
+TEST_F(DesktopFrameTest, SearchFindsEntriesInTheFile)
+{
+    ASSERT_TRUE(test::waitUntil([] { return transactionsProvider().state().loaded(); }));
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    SqliteConnection& file = OfflineDatabase::instance().connection();
+    const QByteArray insert = "INSERT INTO transactions (id, business_id, amount, type, sub_type, notes, transaction_date, _sync_status) "
+                              "VALUES (?, ?, ?, 'credit', 'credit_entry', ?, ?, ?)";
+    for (int i = 0; i < EntrySearchNotifier::kLimit + 20; ++i)
+        file.run(insert, {QString("rice-%1").arg(i), business, 10.0, QString("Rice bag %1").arg(i),
+                          QDateTime(QDate(2025, 1, 1), QTime(0, 0)).addSecs(i * 60).toUTC().toString(Qt::ISODateWithMs), "synced"});
+    file.run(insert, {"ghee", business, 1234.5, "Desi GHEE", "2025-02-01T10:00:00.000Z", "synced"});
+    file.run(insert, {"leaving", business, 99.0, "ghee to delete", "2025-02-02T10:00:00.000Z", "pending_delete"});
+    file.run(insert, {"elsewhere", "another-business", 99.0, "ghee elsewhere", "2025-02-02T10:00:00.000Z", "synced"});
+    ASSERT_FALSE(transactionsProvider().entry("ghee")) << "the fixture: the store's list does not hold it";
+
+    SearchScreen screen;
+    struct Row {
+        const char* typed;
+        int entries;          // rows found
+        const char* newest;   // the first row's notes
+    };
+    const Row rows[] = {
+        {"ghee", 1, "Desi GHEE"},
+        {"1235", 1, "Desi GHEE"}, // Rs 1,234.50 in whole rupees
+        {"rice bag", EntrySearchNotifier::kLimit, "Rice bag 219"},
+        {"rice bag 7", 11, "Rice bag 79"}, // 7 and 70 to 79
+        {"butter", 0, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        screen.field()->clear();
+        // Typed a key at a time: each keystroke asks, and only the last text's answer shows.
+        QTest::keyClicks(screen.field(), QString::fromUtf8(r.typed));
+        ASSERT_TRUE(test::waitUntil([&] { return screen.areEntriesCurrent(); }));
+        test::settle();
+        const int shown = screen.model()->rowCount();
+        EXPECT_EQ(shown, r.entries == 0 ? 0 : r.entries + 1);
+        if (r.entries > 0)
+            EXPECT_EQ(screen.model()->rowAt(1).subtitle, QString::fromUtf8(r.newest));
+    }
 }
 
 TEST_F(DesktopFrameTest, TheSearchPageFindsWhatTheCustomerAndLedgerStoresHold)
@@ -710,6 +762,7 @@ TEST_F(DesktopFrameTest, TheSearchPageFindsWhatTheCustomerAndLedgerStoresHold)
     ASSERT_TRUE(screen);
     ASSERT_TRUE(test::waitUntil([&] { return screen->isIndexCurrent(); }));
     QTest::keyClicks(screen->field(), "sugar");
+    ASSERT_TRUE(test::waitUntil([&] { return screen->areEntriesCurrent(); }));
     ASSERT_EQ(screen->model()->rowCount(), 2) << "the heading and the entry";
     EXPECT_EQ(screen->model()->rowAt(1).title, "Corner Store");
 
@@ -718,21 +771,28 @@ TEST_F(DesktopFrameTest, TheSearchPageFindsWhatTheCustomerAndLedgerStoresHold)
     ASSERT_TRUE(test::waitUntil([&] { return screen->isIndexCurrent(); }));
     screen->field()->clear();
     QTest::keyClicks(screen->field(), "sugar");
+    ASSERT_TRUE(test::waitUntil([&] { return screen->areEntriesCurrent(); }));
     EXPECT_EQ(screen->model()->rowCount(), 4) << "both headings, the customer and the entry";
+
+    // An entry saved while the page is open is found by the same text.
+    sugar.notes = QStringLiteral("more sugar");
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction(sugar)));
+    ASSERT_TRUE(test::waitUntil([&] { return screen->model()->rowCount() == 5; })) << "the ledger's change searches the file again";
 }
 
 TEST_F(DesktopFrameTest, LongListsAreIndexedOffTheScreenAndThenAnswer)
 {
-    QList<SearchEntry> many;
+    QList<SearchCustomer> many;
     for (int i = 0; i < 8000; ++i)
-        many.append({QString("c1"), Money::fromRupees(100 + i), "debit_entry", QString("entry %1").arg(i), QDate(2024, 3, 5)});
-    many.append({QString("c1"), Money::fromRupees(7), "debit_entry", QString("khalid's ghee"), QDate(2024, 3, 5)});
-    searchSourcesProvider().publishEntries(many);
+        many.append({QString("c%1").arg(i), QString("Customer %1").arg(i), QString("0300%1").arg(i, 7, 10, QChar('0'))});
+    many.append({QString("khalid"), QString("Khalid's Ghee"), QString("03219876543")});
+    searchSourcesProvider().publishCustomers(many);
     SearchScreen screen;
     ASSERT_TRUE(test::waitUntil([&] { return screen.isIndexCurrent(); }));
     QTest::keyClicks(screen.field(), "ghee");
+    ASSERT_TRUE(test::waitUntil([&] { return screen.areEntriesCurrent(); }));
     ASSERT_EQ(screen.model()->rowCount(), 2);
-    EXPECT_EQ(screen.model()->rowAt(1).subtitle, "khalid's ghee");
+    EXPECT_EQ(screen.model()->rowAt(1).title, "Khalid's Ghee");
 }
 
 TEST_F(DesktopFrameTest, Pictures)
