@@ -10,6 +10,7 @@
 //    the worker's published ones and no "Loading…" is left on the page, with the GUI thread's
 //    longest gap from the first frame to then, and from then until what the home reads has come
 //    to rest.
+// The figures' read itself is timed apart too: the round reads them again to check them.
 // The home's figures live on once read, so each round is a fresh start: a new application
 // context on the same data folder. The home is then left for another
 // page and opened again, the way back with everything loaded. Figures are the min and median of
@@ -267,6 +268,8 @@ int main(int argc, char** argv)
                 kBills, kEntries, kParties, kFirstSupplier, kCash, kWidth, kHeight);
 
     QList<Visit> firstVisits, returns;
+    // The figures' read itself, as the worker runs it, timed on this thread's connection.
+    Rounds reads;
     QString failed;
     for (int round = 0; round < kRounds && failed.isEmpty(); ++round) {
         // A start of the application on the same folder, its stores loaded from the file.
@@ -307,8 +310,11 @@ int main(int argc, char** argv)
                 break;
             }
             // The figures the home showed first are the books' own, read again here.
+            QElapsedTimer reading;
+            reading.start();
             const HomeFigures counted = home_figures_rows::read(OfflineDatabase::instance().connection(), kShop, DashboardChartHelper::kThisMonth,
                                                                 Clock::instance().now());
+            reads.record("read", double(reading.nsecsElapsed()) / 1e6);
             const DesktopDashboardView* view = desktopOf(qobject_cast<const DashboardScreen*>(pages->currentPage()));
             const auto* total = view ? view->findChild<ElidedLabel*>(QStringLiteral("salesTotal")) : nullptr;
             if (!first.shownFigures.series.total.isPositive() || !(first.shownFigures == counted) || !total
@@ -338,5 +344,6 @@ int main(int argc, char** argv)
     }
     printVisits("the home after a start (its figures read anew):", firstVisits);
     printVisits("back to the home (its figures kept from before):", returns);
+    printLine("the figures' read (home_figures_rows::read) on its own", reads.spread("read"), "< 60 ms");
     return 0;
 }

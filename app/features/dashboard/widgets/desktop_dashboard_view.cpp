@@ -288,6 +288,7 @@ void DesktopDashboardView::scheduleRefresh()
 void DesktopDashboardView::build()
 {
     m_dark = AppContext::hasCurrent() ? isDarkProvider() : KitTheme::isDark();
+    m_recentShown.reset(); // the rows are made anew with the page
     const DashLook look = dashLookOf(m_dark);
     const int scrolled = m_content ? m_scroll->verticalScrollBar()->value() : 0;
 
@@ -633,6 +634,13 @@ void DesktopDashboardView::refresh()
 
 void DesktopDashboardView::fillRecent(const std::optional<QList<TransactionModel>>& entries, bool failed)
 {
+    const QString symbol = currencyProvider(dashScope()).state().symbol();
+    const AppLocale language = shownLocale();
+    // Every refresh of the page comes here: rows that would read the same are kept, not remade.
+    RecentShown now{entries, failed, symbol, language};
+    if (m_recentShown == now)
+        return;
+    m_recentShown = std::move(now);
     const DashLook look = dashLookOf(m_dark);
     delete m_recentRows->layout();
     qDeleteAll(m_recentRows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
@@ -657,8 +665,6 @@ void DesktopDashboardView::fillRecent(const std::optional<QList<TransactionModel
         grid->addWidget(none, 1, 0, 1, 4);
         return;
     }
-    const QString symbol = currencyProvider(dashScope()).state().symbol();
-    const AppLocale language = shownLocale();
     for (int i = 0; i < entries->size(); ++i) {
         const TransactionModel& e = (*entries)[i];
         const RecentEntryLabel label = recent_entry_label::of(e);

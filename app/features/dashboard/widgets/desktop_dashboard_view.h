@@ -4,7 +4,11 @@
 // itself and makes no store of the books: it shows the home's figures and follows them. Its
 // texts are read in the chosen language when it is built (a change of language builds the pages
 // again); the operator's banners and the chart's month labels are shown as they come.
+#include "features/ledger/models/transaction_model.h"
+#include "l10n/app_locale.h"
+
 #include <QtCore/QList>
+#include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -17,7 +21,6 @@ class QVBoxLayout;
 
 namespace tv {
 
-struct TransactionModel;
 class DesktopHeroBanner;
 class HomeFiguresFailedNotice;
 class DesktopSalesChart;
@@ -48,7 +51,17 @@ private:
     // Unread entries say they are being read, or, after a read that failed, show none.
     void fillRecent(const std::optional<QList<TransactionModel>>& entries, bool failed);
 
+    // What the recent rows show now, so a refresh that changes none of it keeps them.
+    struct RecentShown {
+        std::optional<QList<TransactionModel>> entries;
+        bool failed = false;
+        QString symbol;
+        AppLocale language;
+        bool operator==(const RecentShown&) const = default;
+    };
+
     bool m_dark = false;
+    std::optional<RecentShown> m_recentShown;
     bool m_refreshQueued = false;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;

@@ -13,12 +13,16 @@
 #include "ui/features/chosen_language.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+
+#include <algorithm>
+#include <functional>
 
 namespace tv {
 namespace {
@@ -254,6 +258,49 @@ TEST_F(DesktopDashboardViewTest, RecentActivitiesFollowTheDatesOfEntriesTypedOut
         EXPECT_EQ(shown(*view, ("recentDescription_" + QByteArray::number(i)).constData()), QStringLiteral("%1 days ago").arg(i + 1));
     }
     EXPECT_EQ(test::namedChild(view.get(), "recentDescription_5"), nullptr);
+}
+
+// Each read of the figures refreshes the page: the rows of the newest entries are made again only
+// when what they show changed.
+TEST_F(DesktopDashboardViewTest, ARefreshWithTheSameActivitiesKeepsItsRows)
+{
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    add(10000, TransactionSubType::creditEntry, 2, ali, {}, QStringLiteral("older"));
+    add(20000, TransactionSubType::paymentReceived, 1, ali, {}, QStringLiteral("newest"));
+    test::settle();
+    auto view = openView();
+    const HomeFigures read = *homeFiguresProvider(AppContext::current().scope()).state().value;
+    ASSERT_EQ(read.recent.size(), 2);
+
+    struct Case {
+        const char* what;
+        std::function<void(HomeFigures&)> change;
+        bool rowsKept;
+        const char* newestAmount;
+    };
+    const Case cases[] = {
+        {"the same figures read again", [](HomeFigures&) {}, true, "Rs. 200"},
+        {"other figures moved, the same entries", [](HomeFigures& f) { f.customers += 3; f.todaySales += Money::fromRupees(9); }, true, "Rs. 200"},
+        {"the newest entry changed", [](HomeFigures& f) { f.recent[0].amount = Money::fromRupees(250); }, false, "Rs. 250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        publishFigures(read);
+        test::settle();
+        QList<QPointer<QWidget>> before;
+        for (QWidget* w : test::namedChild(view.get(), "recentRows")->findChildren<QWidget*>())
+            before << w;
+        ASSERT_FALSE(before.isEmpty());
+        HomeFigures next = read;
+        c.change(next);
+        publishFigures(next);
+        test::settle();
+        const bool kept = std::all_of(before.begin(), before.end(), [](const QPointer<QWidget>& w) { return !w.isNull(); });
+        EXPECT_EQ(kept, c.rowsKept);
+        EXPECT_EQ(test::namedChild(view.get(), "recentRows")->findChildren<QWidget*>().size(), before.size()) << "no row added";
+        EXPECT_EQ(shown(*view, "recentAmount_0"), c.newestAmount);
+        EXPECT_EQ(shown(*view, "recentDescription_1"), "older");
+    }
 }
 
 TEST_F(DesktopDashboardViewTest, CardsGoToTheirPagesAndTilesOpenTheirsOnTop)
