@@ -287,6 +287,7 @@ TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstAndItsFigures
         bool listShown;
     };
     QList<Seen> seen;
+    QStringList refusals;
     QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] {
         if (!view.entriesNotifier().book())
             return;
@@ -295,6 +296,14 @@ TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstAndItsFigures
             ids << view.ledger().transactionAt(i).id;
         seen.append({view.ledger().whole(), ids, view.entriesLabel()->text(), view.gotLabel()->text(), view.netBalanceLabel()->text(),
                      view.list()->isVisibleTo(&view)});
+        if (seen.size() == 1 && !view.ledger().whole()) {
+            // What needs the whole book waits for it: a report, a row's detail with its running balance.
+            for (const auto& open : std::initializer_list<std::function<void()>>{[&] { view.openReport(false); }, [&] { view.openRow(0); }}) {
+                SnackBar::clearLast();
+                open();
+                refusals << SnackBar::lastText();
+            }
+        }
     });
     view.show();
     read(view);
@@ -313,6 +322,8 @@ TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstAndItsFigures
     EXPECT_EQ(last.entries, QStringLiteral("Entries\n%1").arg(count));
     EXPECT_NE(last.got, QStringLiteral("\u2026"));
     EXPECT_TRUE(view.ledger().whole());
+    EXPECT_EQ(refusals, QStringList(2, QStringLiteral("The entries are still being read")));
+    EXPECT_EQ(shownPreview(), nullptr) << "no report of the stretch";
 }
 
 // The list is read from the books on the worker: it needs no store's list, says it is reading
