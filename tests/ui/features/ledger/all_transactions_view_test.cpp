@@ -324,6 +324,16 @@ TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstAndItsFigures
     EXPECT_TRUE(view.ledger().whole());
     EXPECT_EQ(refusals, QStringList(2, QStringLiteral("The entries are still being read")));
     EXPECT_EQ(shownPreview(), nullptr) << "no report of the stretch";
+
+    // A read again keeps the whole book on screen until the new whole comes: no stretch between.
+    seen.clear();
+    view.entriesNotifier().invalidate();
+    read(view);
+    ASSERT_FALSE(seen.isEmpty());
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.whole);
+        EXPECT_EQ(s.ids.size(), count);
+    }
 }
 
 // The list is read from the books on the worker: it needs no store's list, says it is reading
