@@ -1,6 +1,6 @@
 // The all-entries list opened on the big shop's books (8,000 customers, 2,000 suppliers, 200,000
 // ledger entries seeded by SQL into the app's own file) at 1366 x 768: its first rows shown after
-// the open began (goal under 100 ms), a change of the party filter until its rows show, a scroll
+// the open began (goal under 100 ms), the whole book listed with its figures, a change of the party filter until its rows show, a scroll
 // step of one screen painted, and the GUI thread's longest gap over all of it (goal under 50 ms);
 // a round whose rows never came prints FAILED and no figure.
 // Then 500,000 entries of 10,000 customers and 2,000 suppliers (some named
@@ -17,6 +17,7 @@
 
 #include "core/utils/clock.h"
 #include "features/ledger/data/all_entries_rows.h"
+#include "features/ledger/state/all_entries_notifier.h"
 #include "features/ledger/widgets/all_transactions_view.h"
 
 #include "core/documents/report_painter.h"
@@ -40,6 +41,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include <cstdio>
+#include <functional>
 
 using namespace tv;
 using namespace tv::bench;
@@ -191,15 +193,21 @@ QCoro::Task<int> buildBook(const QList<LedgerBookEntry>& entries, Rounds& r)
     co_return pages;
 }
 
-// Turns the event loop until the view lists the count wanted; false when it never did.
-bool waitForRows(QApplication& app, const AllTransactionsView& view, int wanted)
+// Turns the event loop until the view's list is as wanted; false when it never was.
+bool waitForList(QApplication& app, const std::function<bool()>& wanted)
 {
     QElapsedTimer waited;
     waited.start();
-    while (view.ledger().rowCount() != wanted && waited.elapsed() < kRowsWaitMs)
+    while (!wanted() && waited.elapsed() < kRowsWaitMs)
         app.processEvents(QEventLoop::WaitForMoreEvents, 5);
     app.processEvents();
-    return view.ledger().rowCount() == wanted;
+    return wanted();
+}
+
+// The same until the whole book is listed with the count wanted.
+bool waitForRows(QApplication& app, const AllTransactionsView& view, int wanted)
+{
+    return waitForList(app, [&] { return view.ledger().whole() && view.ledger().rowCount() == wanted; });
 }
 
 // The list as a user meets it on the big shop; false when its rows never came.
@@ -225,9 +233,12 @@ bool benchTheShop(QApplication& app)
         view->show();
         (void)view->grab();
         r.record("open", double(sinceOpen.nsecsElapsed()) / 1e6);
-        failed = !waitForRows(app, *view, listed) || failed;
+        failed = !waitForList(app, [&] { return view->ledger().rowCount() > 0; }) || failed;
         (void)view->grab();
         r.record("first rows", double(sinceOpen.nsecsElapsed()) / 1e6);
+        failed = !waitForRows(app, *view, listed) || failed;
+        (void)view->grab();
+        r.record("whole", double(sinceOpen.nsecsElapsed()) / 1e6);
         QElapsedTimer step;
         step.start();
         view->partyFilter()->setCurrentIndex(1);
@@ -253,11 +264,13 @@ bool benchTheShop(QApplication& app)
                 listed);
     printGoalFigure("view built and first painted (GUI thread)", rounds.spread("open"), "< 50 ms");
     printGoalFigure("first rows shown after the open began", rounds.spread("first rows"), "< 100 ms");
+    printGoalFigure("whole book listed, its figures shown", rounds.spread("whole"), "(no goal: behind the first rows)");
     printGoalFigure("party filter (customers) until its rows show", rounds.spread("filter"), "< 100 ms");
     printGoalFigure("scroll step of one screen painted", rounds.spread("scroll"), "< 16 ms");
     printGoalFigure("longest GUI gap over open, filter and scroll", rounds.spread("gap"), "< 50 ms");
-    // Where the first rows' time goes on the worker: the rows read from the file, then prepared.
+    // Where the time goes on the worker: the newest stretch read, the rows read from the file, then prepared.
     const Rounds parts = runRounds(3, [&](Rounds& r) {
+        r.time("newest", [&] { (void)all_entries_rows::readNewest(db, kBusiness, AllEntriesNotifier::kFirstStretch); });
         all_entries_rows::Book rows;
         r.time("read", [&] { rows = all_entries_rows::read(db, kBusiness); });
         AllEntriesLedger::Names names;
@@ -270,8 +283,9 @@ bool benchTheShop(QApplication& app)
         };
         r.time("prepare", [&] { (void)AllEntriesLedger::prepare(rows.entries, names, link); });
     });
-    printGoalFigure("of which: the rows read from the file", parts.spread("read"), "(part of the first rows)");
-    printGoalFigure("of which: prepared for listing", parts.spread("prepare"), "(part of the first rows)");
+    printGoalFigure("of which: the newest stretch read", parts.spread("newest"), "(part of the first rows)");
+    printGoalFigure("of which: the whole book read from the file", parts.spread("read"), "(part of the whole book)");
+    printGoalFigure("of which: the whole book prepared", parts.spread("prepare"), "(part of the whole book)");
     return true;
 }
 

@@ -417,6 +417,29 @@ TEST_F(LedgerFiguresTest, TheAggregatesGiveWhatTheEngineGivesOverTheLists)
     }
 }
 
+// Entry by entry, every field the list reads; `got` may be the first stretch of `want`.
+void expectSameEntries(const QList<TransactionModel>& got, const QList<TransactionModel>& want)
+{
+    ASSERT_LE(got.size(), want.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i) + " " + want[i].id.toStdString());
+        const TransactionModel& g = got[i];
+        const TransactionModel& w = want[i];
+        EXPECT_EQ(g.id, w.id);
+        EXPECT_EQ(g.customerId, w.customerId);
+        EXPECT_EQ(g.supplierId, w.supplierId);
+        EXPECT_EQ(g.subType, w.subType);
+        EXPECT_EQ(g.type, w.type);
+        EXPECT_EQ(g.amount, w.amount);
+        EXPECT_EQ(g.notes, w.notes);
+        EXPECT_EQ(g.description, w.description);
+        EXPECT_EQ(g.paymentMethod, w.paymentMethod);
+        EXPECT_EQ(g.isOpeningBalance, w.isOpeningBalance);
+        EXPECT_EQ(g.transactionDate, w.transactionDate);
+        EXPECT_EQ(g.createdAt, w.createdAt);
+    }
+}
+
 // The all-entries list read from the file is the combined list of the stores' lists, entry by
 // entry: tags by id and by name, mirrors, the cash book's party resolution, archived and deleted
 // parties, opening balances, entry types by the record's defaults.
@@ -431,23 +454,7 @@ TEST_F(LedgerFiguresTest, TheAllEntriesBookIsTheCombinedListOfTheStoresLists)
         const QList<TransactionModel>& want = lists->combined.entries();
         const all_entries_rows::Book got = all_entries_rows::read(db(), business);
         ASSERT_EQ(got.entries.size(), want.size());
-        for (qsizetype i = 0; i < want.size(); ++i) {
-            SCOPED_TRACE("entry " + std::to_string(i) + " " + want[i].id.toStdString());
-            const TransactionModel& g = got.entries[i];
-            const TransactionModel& w = want[i];
-            EXPECT_EQ(g.id, w.id);
-            EXPECT_EQ(g.customerId, w.customerId);
-            EXPECT_EQ(g.supplierId, w.supplierId);
-            EXPECT_EQ(g.subType, w.subType);
-            EXPECT_EQ(g.type, w.type);
-            EXPECT_EQ(g.amount, w.amount);
-            EXPECT_EQ(g.notes, w.notes);
-            EXPECT_EQ(g.description, w.description);
-            EXPECT_EQ(g.paymentMethod, w.paymentMethod);
-            EXPECT_EQ(g.isOpeningBalance, w.isOpeningBalance);
-            EXPECT_EQ(g.transactionDate, w.transactionDate);
-            EXPECT_EQ(g.createdAt, w.createdAt);
-        }
+        expectSameEntries(got.entries, want);
         const auto namesOf = [](const QList<LedgerParty>& parties) {
             QList<QPair<QString, QString>> out;
             for (const LedgerParty& p : parties)
@@ -456,6 +463,32 @@ TEST_F(LedgerFiguresTest, TheAllEntriesBookIsTheCombinedListOfTheStoresLists)
         };
         EXPECT_EQ(got.customers, namesOf(lists->customers));
         EXPECT_EQ(got.suppliers, namesOf(lists->suppliers));
+    }
+}
+
+// The newest stretch of the all-entries list is the whole list's first entries, entry by entry,
+// for every length of stretch: entries of one moment in two books are never split by its end,
+// and a stretch as long as the book is the whole book.
+TEST_F(LedgerFiguresTest, TheAllEntriesNewestStretchIsTheWholeBooksFirstEntries)
+{
+    int n = 0;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        const QString business = QStringLiteral("newest-%1").arg(++n);
+        store(c.shop, business);
+        const all_entries_rows::Book all = all_entries_rows::read(db(), business);
+        ASSERT_TRUE(all.whole);
+        for (int count = 1; count <= all.entries.size() + 1; ++count) {
+            SCOPED_TRACE("stretch of " + std::to_string(count));
+            const all_entries_rows::Book newest = all_entries_rows::readNewest(db(), business, count);
+            EXPECT_LE(newest.entries.size(), count);
+            expectSameEntries(newest.entries, all.entries);
+            EXPECT_EQ(newest.whole, newest.entries.size() == all.entries.size());
+            if (count >= all.entries.size())
+                EXPECT_TRUE(newest.whole) << "nothing older is left out";
+            EXPECT_EQ(newest.customers, all.customers);
+            EXPECT_EQ(newest.suppliers, all.suppliers);
+        }
     }
 }
 

@@ -8,6 +8,10 @@
 #include "movement_cells.h"
 #include "party_text_sql.h"
 
+#include "core/utils/local_instants.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace tv::all_entries_rows {
 
@@ -26,11 +30,37 @@ QList<QPair<QString, QString>> namesOf(const QList<LedgerParty>& parties)
     return out;
 }
 
-} // namespace
+// Where a stretch read ends: entries newer than `after` are all in it.
+struct Cut {
+    int limit = 0; // 0: every row
+    std::optional<qint64> after;
+    LocalInstants instants;
 
-Book read(SqliteConnection& c, const QString& businessId)
+    // One row more than the stretch holds says whether the table has more.
+    QByteArray sql() const { return limit > 0 ? " LIMIT " + QByteArray::number(limit + 1) : QByteArray(); }
+    // One table's rows read: `visited` rows from the SQL, the last readable one `last`.
+    void tableRead(qsizetype visited, const TransactionModel* last)
+    {
+        if (limit <= 0 || visited <= limit)
+            return;
+        const qint64 end = last ? instants.msecsOf(last->transactionDate) : std::numeric_limits<qint64>::max();
+        after = std::max(after.value_or(end), end);
+    }
+    void apply(QList<TransactionModel>& newestFirst)
+    {
+        if (!after)
+            return;
+        qsizetype keep = 0;
+        while (keep < newestFirst.size() && instants.msecsOf(newestFirst[keep].transactionDate) > *after)
+            ++keep;
+        newestFirst.resize(keep);
+    }
+};
+
+Book readBook(SqliteConnection& c, const QString& businessId, int limit)
 {
     using namespace ledger_sums;
+    Cut cut{limit};
     party_text_sql::addTo(c);
     const ledger_groups::Parties parties = ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left);
     Book book;
@@ -44,8 +74,10 @@ Book read(SqliteConnection& c, const QString& businessId)
         ") FROM transactions t LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
         "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') AND " +
         partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE t.business_id = ? AND " + kListed +
-        " ORDER BY t.transaction_date DESC";
-    c.eachRow(ledgerSql, {businessId}, [&](const SqliteCells& cells) {
+        " ORDER BY t.transaction_date DESC" + cut.sql();
+    const auto lastOf = [&book](qsizetype before) { return book.entries.size() > before ? &book.entries.constLast() : nullptr; };
+    qsizetype before = book.entries.size();
+    qsizetype visited = c.eachRow(ledgerSql, {businessId}, [&](const SqliteCells& cells) {
         std::optional<TransactionModel> t = ledger_entry_cells::read(cells);
         if (!t)
             return;
@@ -56,26 +88,30 @@ Book read(SqliteConnection& c, const QString& businessId)
         t->supplierId = party.supplierId;
         book.entries.append(std::move(*t));
     });
+    cut.tableRead(visited, lastOf(before));
 
     const QByteArray cashSql = "SELECT " + QByteArray(movement_cells::kCashColumns) + " FROM cash_entries e WHERE e.business_id = ? AND " +
                                ledger_groups::kCashListed +
                                " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " +
-                               kListed + ") ORDER BY e.entry_date DESC";
-    c.eachRow(cashSql, {businessId}, [&](const SqliteCells& cells) {
+                               kListed + ") ORDER BY e.entry_date DESC" + cut.sql();
+    before = book.entries.size();
+    visited = c.eachRow(cashSql, {businessId}, [&](const SqliteCells& cells) {
         const std::optional<CashEntryModel> cash = movement_cells::cashOf(cells);
         if (!cash)
             return;
         const movement_entries::CashParty party = parties.resolver.resolve(*cash);
         book.entries.append(movement_entries::fromCash(*cash, party, movement_entries::cashSubType(cash->isCashIn(), party)));
     });
+    cut.tableRead(visited, lastOf(before));
 
     const QByteArray expenseSql =
         "SELECT " + QByteArray(movement_cells::kExpenseColumns) +
         " FROM expense_entries x WHERE x.business_id = ? AND coalesce(x._sync_status, '') <> 'pending_delete' AND NOT EXISTS (SELECT 1 "
         "FROM transactions t WHERE t.id = x.id AND t.business_id = x.business_id AND " +
         QByteArray(kListed) + ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = x.business_id AND " +
-        ledger_groups::kCashListed + ") ORDER BY x.expense_date DESC";
-    c.eachRow(expenseSql, {businessId}, [&](const SqliteCells& cells) {
+        ledger_groups::kCashListed + ") ORDER BY x.expense_date DESC" + cut.sql();
+    before = book.entries.size();
+    visited = c.eachRow(expenseSql, {businessId}, [&](const SqliteCells& cells) {
         const std::optional<ExpenseEntryModel> x = movement_cells::expenseOf(cells);
         if (!x)
             return;
@@ -83,8 +119,28 @@ Book read(SqliteConnection& c, const QString& businessId)
         t.createdAt = t.createdAt.value_or(t.transactionDate);
         book.entries.append(std::move(t));
     });
+    cut.tableRead(visited, lastOf(before));
     movement_entries::sortNewerFirst(book.entries);
+    bool cutShort = cut.after.has_value();
+    cut.apply(book.entries);
+    if (limit > 0 && book.entries.size() > limit) {
+        book.entries.resize(limit);
+        cutShort = true;
+    }
+    book.whole = !cutShort;
     return book;
+}
+
+} // namespace
+
+Book read(SqliteConnection& c, const QString& businessId)
+{
+    return readBook(c, businessId, 0);
+}
+
+Book readNewest(SqliteConnection& c, const QString& businessId, int count)
+{
+    return readBook(c, businessId, std::max(count, 1));
 }
 
 } // namespace tv::all_entries_rows

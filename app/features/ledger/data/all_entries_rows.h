@@ -22,9 +22,17 @@ struct Book {
     // Id and name of every customer and supplier, archived ones too.
     QList<QPair<QString, QString>> customers;
     QList<QPair<QString, QString>> suppliers;
+    // Whether the entries are the whole book, or only its newest stretch.
+    bool whole = true;
 };
 
 Book read(SqliteConnection& c, const QString& businessId);
+// The whole book's first entries, entry by entry, taken from the newest `count` rows of each
+// table by their date indices: every entry newer than the oldest row a table's stretch ends on,
+// so an entry of that moment in another table is never left out. At most `count` entries; fewer
+// when many share the moment a stretch ends on; the whole book (`whole`) when it has no more.
+// Its parties are all of them.
+Book readNewest(SqliteConnection& c, const QString& businessId, int count);
 
 } // namespace all_entries_rows
 } // namespace tv

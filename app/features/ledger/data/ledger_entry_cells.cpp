@@ -76,7 +76,11 @@ std::optional<TransactionModel> read(const SqliteCells& cells)
         if (!t.transactionDate.isValid())
             return std::nullopt;
     }
-    if (cells.kind(13) != Kind::null)
+    // Most entries are made when they are dated: the date read once serves both, as a local
+    // time costs the C library's zone look-up on every parse.
+    if (cells.kind(13) == Kind::text && !date.isEmpty() && cells.bytes(13) == cells.bytes(11))
+        t.createdAt = t.transactionDate;
+    else if (cells.kind(13) != Kind::null)
         t.createdAt = cellIsoDate(cells.kind(13) == Kind::text ? cellText(cells, 13) : QString::number(cells.real(13)));
     switch (cells.kind(14)) {
     case Kind::integer: t.isOpeningBalance = cells.integer(14) != 0; break;

@@ -97,6 +97,10 @@ public:
     void setFilter(const AllEntriesFilter& filter);
     const AllEntriesFilter& filter() const { return m_filter; }
     const std::shared_ptr<const Book>& book() const { return m_book; }
+    // Whether the installed book is the whole book, not its newest stretch only: a stretch's
+    // running balances, totals and parties owed count only its own entries.
+    void setWhole(bool whole) { m_whole = whole; }
+    bool whole() const { return m_whole; }
 
     // Listed rows, newest first.
     int rowCount() const { return int(m_listed.size()); }
@@ -184,6 +188,7 @@ private:
     Money m_totalGave;
     Money m_receivable;
     Money m_payable;
+    bool m_whole = true;
 };
 
 } // namespace tv

@@ -22,6 +22,14 @@ QHash<QString, QString> mapOf(const AllEntriesNotifier::Names& names)
     return out;
 }
 
+// The book of the rows read, prepared for listing.
+AllEntriesBook prepared(const all_entries_rows::Book& rows, const AllEntriesNotifier::LinkRule& rule, const AllEntriesNotifier::Names& banks)
+{
+    const AllEntriesLedger::Names names{mapOf(rows.customers), mapOf(rows.suppliers)};
+    const AllEntriesLedger::LinkOf linkOf = rule ? rule(rows.customers, rows.suppliers, banks) : nullptr;
+    return AllEntriesBook{AllEntriesLedger::prepare(rows.entries, names, linkOf), rows.whole};
+}
+
 } // namespace
 
 const QStringList& AllEntriesNotifier::tables()
@@ -38,27 +46,52 @@ AllEntriesNotifier::AllEntriesNotifier(AppContext& context, LinkRule rule, Names
 
 AllEntriesNotifier::AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent)
     : QueryNotifier(context, QStringLiteral("allEntries"), tables(),
-                    [ask, &context](QString businessId) {
-                        // The rule and the banks as they are now: the worker holds its own copies.
-                        std::function<AllEntriesBook(SqliteConnection&)> read = [businessId, rule = ask->rule,
-                                                                                 banks = ask->banks](SqliteConnection& c) {
-                            all_entries_rows::Book rows = all_entries_rows::read(c, businessId);
-                            const AllEntriesLedger::Names names{mapOf(rows.customers), mapOf(rows.suppliers)};
-                            const AllEntriesLedger::LinkOf linkOf = rule ? rule(rows.customers, rows.suppliers, banks) : nullptr;
-                            return AllEntriesBook{AllEntriesLedger::prepare(rows.entries, names, linkOf)};
-                        };
-                        return worker_read::onWorker<AllEntriesBook>(context, QStringLiteral("AllEntries"),
-                                                                     QStringLiteral("The entries could not be read"), std::move(read));
-                    },
-                    parent),
+                    [ask, &context](QString businessId) { return read(context, ask, std::move(businessId)); }, parent),
       m_ask(std::move(ask)), m_soon(new QTimer(this))
 {
+    m_ask->owner = this;
+    connect(this, &Notifier::changed, this, [ask = m_ask.get()] { ++ask->changes; });
     m_soon->setSingleShot(true);
     m_soon->setInterval(0);
     connect(m_soon, &QTimer::timeout, this, &AllEntriesNotifier::invalidate);
     ProviderScope& scope = context.scope();
     for (Notifier* store : std::initializer_list<Notifier*>{&transactionsProvider(scope), &cashEntryProvider(scope), &expenseEntriesProvider(scope)})
         connect(store, &Notifier::changed, this, &AllEntriesNotifier::readSoon);
+}
+
+QCoro::Task<QueryOutcome<AllEntriesBook>> AllEntriesNotifier::read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId)
+{
+    const QString what = QStringLiteral("AllEntries");
+    const QString failure = QStringLiteral("The entries could not be read");
+    // The rule and the banks as they are now: the worker holds its own copies.
+    const LinkRule rule = ask->rule;
+    const Names banks = ask->banks;
+    const quint64 asked = ask->changes;
+    const bool anyShown = ask->owner && ask->owner->state().value && ask->owner->state().value->whole;
+    if (!anyShown) {
+        // Nothing to show yet: the newest entries first, as the whole book lists them.
+        std::function<AllEntriesBook(SqliteConnection&)> newest = [businessId, rule, banks](SqliteConnection& c) {
+            return prepared(all_entries_rows::readNewest(c, businessId, kFirstStretch), rule, banks);
+        };
+        QueryOutcome<AllEntriesBook> first = co_await worker_read::onWorker<AllEntriesBook>(context, what, failure, std::move(newest));
+        if (!first.ok() || first.value->whole)
+            co_return first;
+        if (ask->owner)
+            ask->owner->showStretch(std::move(*first.value), asked);
+    }
+    std::function<AllEntriesBook(SqliteConnection&)> whole = [businessId, rule, banks](SqliteConnection& c) {
+        return prepared(all_entries_rows::read(c, businessId), rule, banks);
+    };
+    co_return co_await worker_read::onWorker<AllEntriesBook>(context, what, failure, std::move(whole));
+}
+
+void AllEntriesNotifier::showStretch(AllEntriesBook stretch, quint64 asked)
+{
+    if (m_ask->changes != asked || (state().value && state().value->whole))
+        return;
+    QueryState<AllEntriesBook> showing = state();
+    showing.value = std::move(stretch);
+    setState(std::move(showing));
 }
 
 void AllEntriesNotifier::readSoon()
@@ -89,6 +122,11 @@ void AllEntriesNotifier::setBanks(Names banks)
 std::shared_ptr<const AllEntriesLedger::Book> AllEntriesNotifier::book() const
 {
     return state().value ? state().value->book : nullptr;
+}
+
+bool AllEntriesNotifier::whole() const
+{
+    return state().value && state().value->whole;
 }
 
 } // namespace tv

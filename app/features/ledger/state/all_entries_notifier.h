@@ -4,12 +4,14 @@
 // store's whole list and the book lives only while a list is open. A write the ledger, cash-book
 // or expense store announces, or rows of its tables pulled from the backend, read it again; an
 // older answer never overwrites a newer one, and a burst of changes asks for one read, not one each.
+// A list opened with nothing read first gets the book's newest stretch, then the whole behind it.
 #include "features/ledger/services/all_entries_ledger.h"
 
 #include "core/providers/query_notifier.h"
 #include "core/providers/query_state.h"
 
 #include <QtCore/QPair>
+#include <QtCore/QPointer>
 
 class QTimer;
 
@@ -20,6 +22,9 @@ namespace tv {
 
 struct AllEntriesBook {
     std::shared_ptr<const AllEntriesLedger::Book> book;
+    // False for the newest stretch, shown while the whole is read (the state is loading then):
+    // its totals, parties owed and running balances are not the book's.
+    bool whole = true;
 };
 
 class AllEntriesNotifier : public QueryNotifier<QueryState<AllEntriesBook>> {
@@ -32,6 +37,8 @@ public:
     using LinkRule = std::function<AllEntriesLedger::LinkOf(Names customers, Names suppliers, Names banks)>;
     // The tables whose rows make up the list.
     static const QStringList& tables();
+    // How many of the newest entries show before the whole book is read: a few screens.
+    static constexpr int kFirstStretch = 200;
 
     AllEntriesNotifier(AppContext& context, LinkRule rule, Names banks, QObject* parent = nullptr);
 
@@ -43,15 +50,23 @@ public:
     void setShown(bool shown);
     // The bank accounts a link may name; other names read the list again.
     void setBanks(Names banks);
-    // The prepared book of the last answer; none before it.
+    // The prepared book of the last answer, or the newest stretch before it; none before both.
     std::shared_ptr<const AllEntriesLedger::Book> book() const;
+    // Whether book() is the whole book.
+    bool whole() const;
 
 private:
     struct Ask {
         LinkRule rule;
         Names banks;
+        QPointer<AllEntriesNotifier> owner;
+        // Changes of the state so far: a stretch read is shown only when nothing changed since.
+        quint64 changes = 0;
     };
     AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent);
+    static QCoro::Task<QueryOutcome<AllEntriesBook>> read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId);
+    // Shows the newest stretch while the state holds no whole book and nothing changed since `asked`.
+    void showStretch(AllEntriesBook stretch, quint64 asked);
 
     std::shared_ptr<Ask> m_ask;
     QTimer* m_soon;

@@ -111,19 +111,22 @@ void AllTransactionsRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
         y = noteBox.bottom() + 2;
     }
 
-    const Money balance = ledger.runningBalanceAt(i);
-    const QColor balanceColour = balance.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot;
-    const QFont chipFont = sized(option.font, 10, QFont::DemiBold);
-    const QString chipText = balanceChip(symbol, balance.paisas());
-    const QRectF chipBox(row.left() + kPadX, y + 1, QFontMetricsF(chipFont).horizontalAdvance(chipText) + 12, 16);
-    QColor wash = balanceColour;
-    wash.setAlphaF(c.dark ? 0.2 : 0.1);
-    QPainterPath chipPath;
-    chipPath.addRoundedRect(placed(chipBox, row, rtl), 4, 4);
-    p->fillPath(chipPath, wash);
-    p->setFont(chipFont);
-    p->setPen(balanceColour);
-    row_text::paintWords(*p, placed(chipBox, row, rtl), Qt::AlignCenter, chipText, option.direction);
+    // A stretch's running balance leaves out the older entries: none shows until the whole is read.
+    if (ledger.whole()) {
+        const Money balance = ledger.runningBalanceAt(i);
+        const QColor balanceColour = balance.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot;
+        const QFont chipFont = sized(option.font, 10, QFont::DemiBold);
+        const QString chipText = balanceChip(symbol, balance.paisas());
+        const QRectF chipBox(row.left() + kPadX, y + 1, QFontMetricsF(chipFont).horizontalAdvance(chipText) + 12, 16);
+        QColor wash = balanceColour;
+        wash.setAlphaF(c.dark ? 0.2 : 0.1);
+        QPainterPath chipPath;
+        chipPath.addRoundedRect(placed(chipBox, row, rtl), 4, 4);
+        p->fillPath(chipPath, wash);
+        p->setFont(chipFont);
+        p->setPen(balanceColour);
+        row_text::paintWords(*p, placed(chipBox, row, rtl), Qt::AlignCenter, chipText, option.direction);
+    }
 
     // The amount under its side.
     const bool got = ledger.isYouGotAt(i);

@@ -454,6 +454,7 @@ void AllTransactionsView::hideEvent(QHideEvent* event)
 void AllTransactionsView::follow()
 {
     std::shared_ptr<const AllEntriesLedger::Book> book = m_book->book();
+    m_ledger.setWhole(m_book->whole());
     if (book != m_ledger.book()) {
         const int generation = ++m_generation;
         m_ledger.setBook(book, m_filterState);
@@ -496,9 +497,11 @@ void AllTransactionsView::refreshFigures()
     m_model->setCurrencySymbol(currencyProvider().state().symbol());
     const bool failed = m_book->state().status == QueryState<AllEntriesBook>::Status::error;
     const bool read = m_book->state().value.has_value();
+    // The newest stretch shows its rows; its sums are not the book's, so no figure shows yet.
+    const bool whole = read && m_ledger.whole();
     m_unreadText->setText(translate(failed ? kUnreadable : kLoading));
     m_retry->setVisible(failed);
-    if (read) {
+    if (whole) {
         const Money net = m_ledger.netBalance();
         m_net->setText(withSymbol(net));
         m_netSide->setText(translate(net.isPositive()   ? QStringLiteral("You will get")
@@ -520,7 +523,8 @@ void AllTransactionsView::refreshFigures()
         m_entries->setText(translate(QStringLiteral("Entries")) + u'\n' + unread);
     }
     // A failed read says so with its retry, over the rows of the last read if there were any.
-    if (failed || !read)
+    // A stretch without a listed row says nothing yet: the whole book may list some.
+    if (failed || !read || (!whole && m_ledger.rowCount() == 0))
         m_body->setCurrentWidget(m_unread);
     else
         m_body->setCurrentWidget(m_ledger.rowCount() == 0 ? static_cast<QWidget*>(m_empty) : m_list);
@@ -566,9 +570,18 @@ void AllTransactionsView::pickDate(bool start)
     }(this, start));
 }
 
+bool AllTransactionsView::refuseUntilWhole()
+{
+    if (m_ledger.whole())
+        return false;
+    SnackBar::show(this, translate(QStringLiteral("The entries are still being read")), SnackKind::info, kReportSnack);
+    return true;
+}
+
 void AllTransactionsView::openRow(int index)
 {
-    if (index < 0 || index >= m_ledger.rowCount())
+    // The detail shows the running balance, which a stretch does not have.
+    if (index < 0 || index >= m_ledger.rowCount() || refuseUntilWhole())
         return;
     const AllEntriesRow row = m_ledger.row(index);
     QVariantMap extra{{QStringLiteral("transaction"), row.transaction.toJson().toVariantMap()},
@@ -589,6 +602,9 @@ void AllTransactionsView::openRow(int index)
 
 void AllTransactionsView::openReport(bool forPrint)
 {
+    // A report of the stretch would leave out the older entries.
+    if (refuseUntilWhole())
+        return;
     SnackBar::show(this, translate(forPrint ? QStringLiteral("Opening Print Preview...") : QStringLiteral("Downloading Ledger Book PDF...")),
                    SnackKind::info, kReportSnack);
     startDetached(deliverReport(forPrint));

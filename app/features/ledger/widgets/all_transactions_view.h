@@ -102,6 +102,8 @@ private:
     void applyFilter();
     void refreshFigures();
     void pickDate(bool start);
+    // While only the newest stretch is read, says so and refuses (true) what needs the whole book.
+    bool refuseUntilWhole();
     QCoro::Task<> deliverReport(bool forPrint);
 
     bool m_isDesktop;

@@ -44,6 +44,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include <functional>
+
 namespace tv {
 namespace {
 
@@ -126,6 +128,29 @@ protected:
     {
         EXPECT_TRUE(test::waitUntil([&] { return view.entriesNotifier().state().loaded(); })) << "the entries are read";
         test::settle();
+    }
+    // `count` cash sales and credits, big-0 the newest, a minute apart, noted by `note`; stored
+    // in the file as another device's rows arrive, past every store.
+    void storeBigBook(int count, const std::function<QString(int)>& note)
+    {
+        const QDateTime start(QDate(2025, 1, 1), QTime(9, 0));
+        const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+        db().exec("BEGIN");
+        for (int i = 0; i < count; ++i) {
+            TransactionModel t;
+            t.id = QStringLiteral("big-%1").arg(i);
+            t.businessId = business;
+            t.amount = Money::fromRupees(100 + i);
+            t.subType = i % 2 ? TransactionSubType::paymentReceived : TransactionSubType::creditEntry;
+            t.type = typeOf(t.subType);
+            t.transactionDate = start.addSecs(qint64(count - i) * 60);
+            t.notes = note(i);
+            const QVariantMap row = t.toRow();
+            db().run(("INSERT INTO transactions (" + row.keys().join(", ") + ") VALUES (" + QStringList(row.size(), QStringLiteral("?")).join(", ")
+                      + ")").toUtf8(),
+                     row.values());
+        }
+        db().exec("COMMIT");
     }
     static SqliteConnection& db() { return *test::run(AppContext::current().service<OfflineDatabase>().database()); }
     static QStringList names(const AllTransactionsView& view)
@@ -218,29 +243,13 @@ TEST_F(AllTransactionsViewTest, SearchWaitsForTheTypingPause)
 
 TEST_F(AllTransactionsViewTest, ABigBookShowsItsRowsBeforeItsDetailsAndKeepsASearchMadeMeanwhile)
 {
-    // More than is prepared at once, newest first; every seventh a sale of rice; stored in the
-    // file as another device's rows arrive, past every store.
+    // More than is prepared at once, newest first; every seventh a sale of rice.
     const int count = AllTransactionsView::kPrepareHereUpTo + 1000;
-    const QDateTime start(QDate(2025, 1, 1), QTime(9, 0));
-    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
     int rice = 0;
-    db().exec("BEGIN");
-    for (int i = 0; i < count; ++i) {
-        TransactionModel t;
-        t.id = QStringLiteral("big-%1").arg(i);
-        t.businessId = business;
-        t.amount = Money::fromRupees(100 + i);
-        t.subType = i % 2 ? TransactionSubType::paymentReceived : TransactionSubType::creditEntry;
-        t.type = typeOf(t.subType);
-        t.transactionDate = start.addSecs(qint64(count - i) * 60);
-        t.notes = i % 7 == 0 ? QStringLiteral("Rice %1 kg").arg(i) : QStringLiteral("sale");
+    storeBigBook(count, [&rice](int i) {
         rice += i % 7 == 0;
-        const QVariantMap row = t.toRow();
-        db().run(("INSERT INTO transactions (" + row.keys().join(", ") + ") VALUES (" + QStringList(row.size(), QStringLiteral("?")).join(", ")
-                  + ")").toUtf8(),
-                 row.values());
-    }
-    db().exec("COMMIT");
+        return i % 7 == 0 ? QStringLiteral("Rice %1 kg").arg(i) : QStringLiteral("sale");
+    });
     AllTransactionsView view(false);
     view.resize(420, 800);
     view.show();
@@ -261,6 +270,70 @@ TEST_F(AllTransactionsViewTest, ABigBookShowsItsRowsBeforeItsDetailsAndKeepsASea
     EXPECT_EQ(view.ledger().rowCount(), count);
     EXPECT_EQ(view.ledger().transactionAt(0).id, QStringLiteral("big-0"));
     EXPECT_EQ(view.ledger().partyNameAt(1), QStringLiteral("sale"));
+}
+
+// A book longer than its first stretch shows the newest entries at once, as the whole book lists
+// them, with no figure, running balance or report until the whole is read behind them.
+TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstAndItsFiguresOnlyWhenWhole)
+{
+    const int count = AllEntriesNotifier::kFirstStretch + 150;
+    storeBigBook(count, [](int) { return QStringLiteral("sale"); });
+    AllTransactionsView view(true);
+    view.resize(900, 760);
+    struct Seen {
+        bool whole;
+        QStringList ids;
+        QString entries, got, net;
+        bool listShown;
+    };
+    QList<Seen> seen;
+    QStringList refusals;
+    QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] {
+        if (!view.entriesNotifier().book())
+            return;
+        QStringList ids;
+        for (int i = 0; i < view.ledger().rowCount(); ++i)
+            ids << view.ledger().transactionAt(i).id;
+        seen.append({view.ledger().whole(), ids, view.entriesLabel()->text(), view.gotLabel()->text(), view.netBalanceLabel()->text(),
+                     view.list()->isVisibleTo(&view)});
+        if (seen.size() == 1 && !view.ledger().whole()) {
+            // What needs the whole book waits for it: a report, a row's detail with its running balance.
+            for (const auto& open : std::initializer_list<std::function<void()>>{[&] { view.openReport(false); }, [&] { view.openRow(0); }}) {
+                SnackBar::clearLast();
+                open();
+                refusals << SnackBar::lastText();
+            }
+        }
+    });
+    view.show();
+    read(view);
+    ASSERT_GE(seen.size(), 2);
+    const Seen& first = seen.front();
+    const Seen& last = seen.back();
+    ASSERT_FALSE(first.whole) << "the newest stretch comes first";
+    ASSERT_TRUE(last.whole);
+    ASSERT_EQ(last.ids.size(), count);
+    EXPECT_EQ(first.ids.size(), AllEntriesNotifier::kFirstStretch);
+    EXPECT_TRUE(first.ids == last.ids.mid(0, first.ids.size())) << "the whole book's first entries, in its order";
+    EXPECT_TRUE(first.listShown);
+    EXPECT_EQ(first.entries, QStringLiteral("Entries\n\u2026")) << "no count of the stretch as the book's";
+    EXPECT_EQ(first.got, QStringLiteral("\u2026"));
+    EXPECT_EQ(first.net, QStringLiteral("\u2026"));
+    EXPECT_EQ(last.entries, QStringLiteral("Entries\n%1").arg(count));
+    EXPECT_NE(last.got, QStringLiteral("\u2026"));
+    EXPECT_TRUE(view.ledger().whole());
+    EXPECT_EQ(refusals, QStringList(2, QStringLiteral("The entries are still being read")));
+    EXPECT_EQ(shownPreview(), nullptr) << "no report of the stretch";
+
+    // A read again keeps the whole book on screen until the new whole comes: no stretch between.
+    seen.clear();
+    view.entriesNotifier().invalidate();
+    read(view);
+    ASSERT_FALSE(seen.isEmpty());
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.whole);
+        EXPECT_EQ(s.ids.size(), count);
+    }
 }
 
 // The list is read from the books on the worker: it needs no store's list, says it is reading
