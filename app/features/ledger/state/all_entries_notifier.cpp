@@ -1,5 +1,7 @@
 #include "all_entries_notifier.h"
 
+#include "features/ledger/state/book_store_watch.h"
+
 #include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
@@ -54,9 +56,9 @@ AllEntriesNotifier::AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask>
     m_soon->setSingleShot(true);
     m_soon->setInterval(0);
     connect(m_soon, &QTimer::timeout, this, &AllEntriesNotifier::invalidate);
-    ProviderScope& scope = context.scope();
-    for (Notifier* store : std::initializer_list<Notifier*>{&transactionsProvider(scope), &cashEntryProvider(scope), &expenseEntriesProvider(scope)})
-        connect(store, &Notifier::changed, this, &AllEntriesNotifier::readSoon);
+    // The entry stores' writes read the list again; followed as they come, not made here (each
+    // would load its whole table just to be heard).
+    new BookStoreWatch(context.scope(), &BookStoreWatch::isEntryStore, [this] { readSoon(); }, this);
 }
 
 QCoro::Task<QueryOutcome<AllEntriesBook>> AllEntriesNotifier::read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId)
