@@ -17,6 +17,8 @@
 
 #include <QtCore/QJsonObject>
 
+#include <optional>
+
 namespace tv {
 
 namespace {
@@ -33,6 +35,19 @@ QCoro::Task<> keepCheck(OfflineDatabase& database, QString table, QString busine
         co_await keeping;
     } catch (const std::exception& e) {
         notice(QStringLiteral("Pull check not kept for %1: ").arg(table), QString::fromUtf8(e.what()));
+    }
+}
+
+// The merge on the worker; none, said in the log, when the file did not take it.
+QCoro::Task<std::optional<MergeOutcome>> mergeOrSay(OfflineDatabase& database, QString table, RemoteRows remote)
+{
+    try {
+        QCoro::Task<MergeOutcome> merging = DatabaseWorker::merge(database, std::move(remote));
+        const MergeOutcome merged = co_await std::move(merging);
+        co_return merged;
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Pull error for %1: ").arg(table), QString::fromUtf8(e.what()));
+        co_return std::nullopt;
     }
 }
 
@@ -215,21 +230,17 @@ QCoro::Task<bool> SyncEngine::sweepUnreadable(QString businessId, QString table,
     remote.presentIds = std::move(present);
     remote.changingWhenAsked = QStringList(changing.begin(), changing.end());
     remote.askedAt = askedAt;
-    MergeOutcome swept;
-    try {
-        swept = co_await DatabaseWorker::merge(database(), std::move(remote));
-        ensureAlive(self);
-    } catch (const std::exception& e) {
-        ensureAlive(self);
-        notice(QStringLiteral("Pull error for %1: ").arg(table), QString::fromUtf8(e.what()));
+    QCoro::Task<std::optional<MergeOutcome>> sweeping = mergeOrSay(database(), table, std::move(remote));
+    const std::optional<MergeOutcome> swept = co_await std::move(sweeping);
+    ensureAlive(self);
+    if (!swept)
         co_return false;
-    }
     alive.check();
     const pull_points::Check checked{reach, checkedAt};
     QCoro::Task<> keeping = keepCheck(database(), table, businessId, checked);
     co_await std::move(keeping);
     ensureAlive(self);
-    co_return swept.swept > 0;
+    co_return swept->swept > 0;
 }
 
 QCoro::Task<bool> SyncEngine::pullRowsById(QString businessId, QString table, QStringList ids)
@@ -281,15 +292,11 @@ QCoro::Task<bool> SyncEngine::storeAnswer(QString businessId, QString table, QJs
     remote.askedAt = askedAt;
     // Tens of thousands of parsed rows take frames to free: the worker holds the only copy and
     // frees them there.
-    MergeOutcome merged;
-    try {
-        merged = co_await DatabaseWorker::merge(database(), std::move(remote));
-        ensureAlive(self);
-    } catch (const std::exception& e) {
-        ensureAlive(self);
-        notice(QStringLiteral("Pull error for %1: ").arg(table), QString::fromUtf8(e.what()));
+    QCoro::Task<std::optional<MergeOutcome>> merging = mergeOrSay(database(), table, std::move(remote));
+    const std::optional<MergeOutcome> merged = co_await std::move(merging);
+    ensureAlive(self);
+    if (!merged)
         co_return false;
-    }
     alive.check();
     // A whole answer held every row this device may read: it checked them all.
     if (whole) {
@@ -298,8 +305,8 @@ QCoro::Task<bool> SyncEngine::storeAnswer(QString businessId, QString table, QJs
         co_await std::move(keeping);
         ensureAlive(self);
     }
-    announcePulled(m_context, merged);
-    co_return merged.stored > 0 || merged.swept > 0;
+    announcePulled(m_context, *merged);
+    co_return merged->stored > 0 || merged->swept > 0;
 }
 
 } // namespace tv
