@@ -436,6 +436,10 @@ TEST_F(TwoCountersInUseTest, ACounterCutOffFromTheShopServerSaysSoAndItsSaleArri
     EXPECT_FALSE(counter2->exists("offlineBar"));
     owner->call({{"op", "go"}, {"path", "/inventory"}});
     ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->text("stockDeskStock") == "5 Items"; }));
+    // Counter 2 holds the shop's goods before the cable goes (its first pull after pairing).
+    counter2->call({{"op", "go"}, {"path", "/pos"}});
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return counter2->rows("saleProducts").join(" / ").contains("Lux Soap"); }))
+        << counter2->rows("saleProducts").join(" / ").toStdString();
 
     // The cable is out: counter 2 says so before and after it sells, and what waits.
     network.setDown(true);
