@@ -2,6 +2,8 @@
 // search and tabs, the first product chosen by itself, the chosen product's prices, attributes
 // and stock history, the quick stock in and out dialog booking through the product store, the
 // switch to the narrow stock book and back, and its pictures in English and Urdu.
+#include "support/held_worker.h"
+#include "core/offline/offline_database.h"
 #include "support/local_stock_movements.h"
 #include "core/services/device_session_service.h"
 #include "core/widgets/buttons.h"
@@ -211,11 +213,15 @@ TEST_F(DesktopStockViewTest, TheListSearchesEveryFieldAndTheLowTabKeepsServices)
 TEST_F(DesktopStockViewTest, TheFiguresSayTheyAreLoadingUntilTheFileAnswers)
 {
     stockShop();
-    screen = std::make_unique<InventoryScreen>();
-    screen->resize(1366, 768);
-    screen->show();
-    EXPECT_EQ(shown("stockDeskValue"), "Loading\u2026") << "no zero for a figure not read yet";
-    EXPECT_EQ(shown("stockDeskHealth"), "Loading\u2026");
+    {
+        // The figures' answer waits behind this, however quickly the worker would give it.
+        test::HeldWorker held(OfflineDatabase::instance());
+        screen = std::make_unique<InventoryScreen>();
+        screen->resize(1366, 768);
+        screen->show();
+        EXPECT_EQ(shown("stockDeskValue"), "Loading\u2026") << "no zero for a figure not read yet";
+        EXPECT_EQ(shown("stockDeskHealth"), "Loading\u2026");
+    }
     ASSERT_TRUE(figuresRead());
     EXPECT_EQ(shown("stockDeskValue"), "Rs. 10,750");
     EXPECT_EQ(shown("stockDeskHealth"), "1 Items Low");
