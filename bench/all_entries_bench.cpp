@@ -214,8 +214,7 @@ bool waitForRows(QApplication& app, const AllTransactionsView& view, int wanted)
 bool benchTheShop(QApplication& app)
 {
     SqliteConnection& db = OfflineDatabase::instance().connection();
-    // The ledger's part of the shop (the seed writes one product and one bill at least).
-    const big_shop::Size size{1, big_shop::kShop.customers, big_shop::kShop.suppliers, big_shop::kShop.entries, 1, 1};
+    const big_shop::Size size = big_shop::kLedgerPart;
     if (const std::optional<QString> failed = big_shop::seed(db, kBusiness, kOwner, size, Clock::instance().now())) {
         std::printf("all_entries_bench: FAILED: %s\n", qPrintable(*failed));
         return false;

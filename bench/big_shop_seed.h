@@ -33,6 +33,9 @@ struct Size {
 // 100,000 products, 8,000 customers, 2,000 suppliers, 200,000 ledger entries, 200,000 bills of
 // three lines each.
 constexpr Size kShop{100'000, 8'000, 2'000, 200'000, 200'000, 3};
+// The ledger's part of that shop: its parties and entries (the seed writes one product and one
+// bill at least).
+constexpr Size kLedgerPart{1, kShop.customers, kShop.suppliers, kShop.entries, 1, 1};
 constexpr int kDays = 540;
 
 namespace detail {

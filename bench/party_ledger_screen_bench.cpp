@@ -54,8 +54,7 @@ int main(int argc, char** argv)
     bench::ScreenBenchApp shop(argc, argv, kBusiness);
     QApplication& app = shop.app;
     SqliteConnection& db = OfflineDatabase::instance().connection();
-    // The ledger's part of the shop (the seed writes one product and one bill at least).
-    const big_shop::Size size{1, big_shop::kShop.customers, big_shop::kShop.suppliers, big_shop::kShop.entries, 1, 1};
+    const big_shop::Size size = big_shop::kLedgerPart;
     if (const std::optional<QString> failed = big_shop::seed(db, kBusiness, kOwner, size, Clock::instance().now())) {
         std::printf("party_ledger_screen_bench: FAILED: %s\n", qPrintable(*failed));
         return 1;

@@ -85,4 +85,17 @@ private:
     std::optional<qsizetype> m_total;
 };
 
+// Moves a page notifier's stretch to hold rows first..last: the new offset, and the held count kept
+// for the read that follows. false when the stretch holds them already (nothing to read).
+template <typename State>
+bool moveToShow(const State& state, int first, int last, int stretch, int& offset, KeptTotal& kept)
+{
+    const std::optional<int> to = offsetToShow(state.value, first, last, stretch);
+    if (!to || *to == offset)
+        return false;
+    offset = *to;
+    kept.keepFrom(state);
+    return true;
+}
+
 } // namespace tv::page_stretch

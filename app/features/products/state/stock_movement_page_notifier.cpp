@@ -47,11 +47,8 @@ void StockMovementPageNotifier::setQuery(StockMovementQuery query)
 
 void StockMovementPageNotifier::show(int first, int last)
 {
-    const std::optional<int> offset = page_stretch::offsetToShow(state().value, first, last, kStretch);
-    if (!offset || *offset == m_ask->offset)
+    if (!page_stretch::moveToShow(state(), first, last, kStretch, m_ask->offset, m_ask->kept))
         return;
-    m_ask->offset = *offset;
-    m_ask->kept.keepFrom(state());
     m_moving = true;
     invalidate();
     m_moving = false;
