@@ -751,11 +751,17 @@ TEST_F(LedgerFiguresTest, APartysFeedReadsItsRowsAsTheEngineListsThem)
         const QString business = QStringLiteral("biz-%1").arg(++n);
         store(c.shop, business);
         const auto ref = reference(c.shop, business);
+        // One reader for every party, as a statement of the whole list reads them: each feed as
+        // if read alone, nothing of the party before carried into the next.
+        party_feed::Reader everyParty(db(), business, kNow);
         for (PartyKind kind : {PartyKind::customer, PartyKind::supplier}) {
             for (const QString& id : idsOf(c.shop)) {
                 SCOPED_TRACE((kind == PartyKind::customer ? "customer " : "supplier ") + id.toStdString());
                 const QList<LedgerRow> want = ref->ledger.runningBalanceOf(kind, id, kNow);
                 expectFeedAsEngine(party_feed::rows(db(), business, kind, id, kNow), want);
+                const party_feed::Feed shared = everyParty.read(kind, id);
+                expectFeedAsEngine(shared.rows, want);
+                EXPECT_EQ(shared.balance, ref->ledger.balanceOf(kind, id));
                 const party_feed::Page second = party_feed::page(db(), business, kind, id, 1, 2, kNow);
                 EXPECT_EQ(second.total, want.size());
                 EXPECT_EQ(second.rows.size(), qBound(0, int(want.size()) - 1, 2));

@@ -15,6 +15,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -47,24 +48,42 @@ struct SamePerson {
     QSet<QString> names;
 };
 
-SamePerson samePersonOf(const ledger_groups::Parties& parties, PartyKind kind, const QString& id)
+// The book's parties, looked up by id and by phone, so a person is found without a walk of the
+// list (a statement of every party looks up each of them).
+struct PartyIndex {
+    explicit PartyIndex(const ledger_groups::Parties& parties)
+    {
+        for (PartyKind k : {PartyKind::customer, PartyKind::supplier})
+            for (const LedgerParty& x : k == PartyKind::customer ? parties.customers : parties.suppliers) {
+                ownById[k == PartyKind::customer ? 0 : 1].insert(x.id, &x);
+                byId[x.id].append(&x);
+                if (const QString phone = PartyLedger::phoneKey(x.phone); !phone.isEmpty())
+                    byPhone[phone].append(&x);
+            }
+    }
+    // The first party of the kind with the id, as the list holds them.
+    QHash<QString, const LedgerParty*> ownById[2];
+    QHash<QString, QList<const LedgerParty*>> byId;
+    QHash<QString, QList<const LedgerParty*>> byPhone;
+};
+
+SamePerson samePersonOf(const PartyIndex& index, PartyKind kind, const QString& id)
 {
     SamePerson p;
     p.ids.insert(id);
-    const QList<LedgerParty>& own = kind == PartyKind::customer ? parties.customers : parties.suppliers;
     QString phone;
-    for (const LedgerParty& x : own)
-        if (x.id == id) {
-            phone = PartyLedger::phoneKey(x.phone);
-            break;
+    if (const LedgerParty* own = index.ownById[kind == PartyKind::customer ? 0 : 1].value(id))
+        phone = PartyLedger::phoneKey(own->phone);
+    const auto take = [&p](const QList<const LedgerParty*>& found) {
+        for (const LedgerParty* x : found) {
+            p.ids.insert(x->id);
+            if (const QString name = PartyLedger::nameKey(x->name); !name.isEmpty())
+                p.names.insert(name);
         }
-    for (PartyKind k : {kind, otherKindOf(kind)})
-        for (const LedgerParty& x : k == PartyKind::customer ? parties.customers : parties.suppliers)
-            if (x.id == id || (!phone.isEmpty() && PartyLedger::phoneKey(x.phone) == phone)) {
-                p.ids.insert(x.id);
-                if (const QString name = PartyLedger::nameKey(x.name); !name.isEmpty())
-                    p.names.insert(name);
-            }
+    };
+    take(index.byId.value(id));
+    if (!phone.isEmpty())
+        take(index.byPhone.value(phone));
     return p;
 }
 
@@ -87,24 +106,50 @@ struct Candidates {
     QString expense;
 };
 
-std::optional<Candidates> candidatesOf(SqliteConnection& c, const QString& businessId, const SamePerson& person)
+// The books' tag keys, each decoded once, by the id or the name they carry.
+struct TagIndex {
+    QHash<QString, QStringList> byId;
+    QHash<QString, QStringList> byName;
+};
+
+TagIndex tagIndexOf(SqliteConnection& c, const QString& businessId)
 {
     using Part = ledger_group_sums::Part;
-    if (c.scalar("PRAGMA query_only").toInt() != 0)
-        return std::nullopt;
-    // Puts the sums right for the rows changed since they were last read.
-    ledger_group_sums::settle(c, businessId);
-    QSet<QString> tags;
+    TagIndex out;
     c.eachRow("SELECT DISTINCT k3 FROM _ledger_groups WHERE business_id = ? AND part IN (?, ?) AND k3 IS NOT NULL "
               "UNION SELECT DISTINCT k1 FROM _ledger_groups WHERE business_id = ? AND part = ? AND k1 IS NOT NULL",
               {businessId, int(Part::ledger), int(Part::cash), businessId, int(Part::expense)}, [&](const SqliteCells& cells) {
                   const QString key = QString::fromUtf8(cells.bytes(0));
-                  if (tagConcerns(party_text_sql::tagOfKey(key), person))
-                      tags.insert(key);
+                  const std::optional<LinkedPartyInfo> tag = party_text_sql::tagOfKey(key);
+                  if (!tag)
+                      return;
+                  if (tag->id)
+                      out.byId[*tag->id].append(key);
+                  else
+                      out.byName[PartyLedger::nameKey(tag->name)].append(key);
               });
+    return out;
+}
+
+// The tag keys that concern the person (tagConcerns over every key of the book).
+QSet<QString> tagsOf(const TagIndex& index, const SamePerson& person)
+{
+    QSet<QString> out;
+    for (const QString& id : person.ids)
+        for (const QString& key : index.byId.value(id))
+            out.insert(key);
+    for (const QString& name : person.names)
+        for (const QString& key : index.byName.value(name))
+            out.insert(key);
+    return out;
+}
+
+Candidates candidatesOf(SqliteConnection& c, const QString& businessId, const SamePerson& person, const TagIndex& tagIndex)
+{
+    using Part = ledger_group_sums::Part;
     const QString ids = feedJson(person.ids);
     const QString names = feedJson(person.names);
-    const QString tagKeys = feedJson(tags);
+    const QString tagKeys = feedJson(tagsOf(tagIndex, person));
     const QByteArray in = " IN (SELECT value FROM json_each(?))";
     const auto idsOf = [&](Part part, const QByteArray& concerns, QVariantList binds) {
         QSet<QString> out;
@@ -143,16 +188,54 @@ void feedNewestFirst(QList<TransactionModel>& entries)
 
 } // namespace
 
-Feed read(SqliteConnection& c, const QString& businessId, PartyKind kind, const QString& partyId, const QDateTime& now)
+struct Reader::Book {
+    Book(SqliteConnection& c, QString businessId, QDateTime now)
+        : c(c)
+        , businessId(std::move(businessId))
+        , now(std::move(now))
+    {
+        party_text_sql::addTo(c);
+        parties = ledger_groups::readParties(c, this->businessId);
+        index.emplace(parties);
+        engine.setParties(PartyKind::customer, parties.customers);
+        engine.setParties(PartyKind::supplier, parties.suppliers);
+        // A file that takes no writes keeps no sums: there the feed reads every row that may
+        // name a party.
+        if (c.scalar("PRAGMA query_only").toInt() == 0) {
+            // Puts the sums right for the rows changed since they were last read.
+            ledger_group_sums::settle(c, this->businessId);
+            tags = tagIndexOf(c, this->businessId);
+        }
+    }
+    SqliteConnection& c;
+    const QString businessId;
+    const QDateTime now;
+    ledger_groups::Parties parties;
+    std::optional<PartyIndex> index;
+    std::optional<TagIndex> tags;
+    PartyLedger engine;
+};
+
+Reader::Reader(SqliteConnection& c, QString businessId, QDateTime now)
+    : m_book(std::make_unique<Book>(c, std::move(businessId), std::move(now)))
+{
+}
+
+Reader::~Reader() = default;
+
+Feed Reader::read(PartyKind kind, const QString& partyId)
 {
     using namespace ledger_sums;
-    party_text_sql::addTo(c);
-    const ledger_groups::Parties parties = ledger_groups::readParties(c, businessId);
-    const SamePerson person = samePersonOf(parties, kind, partyId);
+    SqliteConnection& c = m_book->c;
+    const QString& businessId = m_book->businessId;
+    const ledger_groups::Parties& parties = m_book->parties;
+    const SamePerson person = samePersonOf(*m_book->index, kind, partyId);
     const QString ids = feedJson(person.ids);
     const QString names = feedJson(person.names);
     const QByteArray inIds = " IN (SELECT value FROM json_each(?))";
-    const std::optional<Candidates> candidates = candidatesOf(c, businessId, person);
+    std::optional<Candidates> candidates;
+    if (m_book->tags)
+        candidates = candidatesOf(c, businessId, person, *m_book->tags);
     QList<TransactionModel> entries;
 
     const QByteArray ledgerSql =
@@ -230,11 +313,14 @@ Feed read(SqliteConnection& c, const QString& businessId, PartyKind kind, const 
     entries += cashEntries;
     entries += expenses;
     feedNewestFirst(entries);
-    PartyLedger engine;
-    engine.setParties(PartyKind::customer, parties.customers);
-    engine.setParties(PartyKind::supplier, parties.suppliers);
+    PartyLedger& engine = m_book->engine;
     engine.setEntries(std::move(entries));
-    return {engine.runningBalanceOf(kind, partyId, now), engine.balanceOf(kind, partyId)};
+    return {engine.runningBalanceOf(kind, partyId, m_book->now), engine.balanceOf(kind, partyId)};
+}
+
+Feed read(SqliteConnection& c, const QString& businessId, PartyKind kind, const QString& partyId, const QDateTime& now)
+{
+    return Reader(c, businessId, now).read(kind, partyId);
 }
 
 QList<LedgerRow> rows(SqliteConnection& c, const QString& businessId, PartyKind kind, const QString& partyId, const QDateTime& now)

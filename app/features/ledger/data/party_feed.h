@@ -7,6 +7,8 @@
 
 #include <QtCore/QDateTime>
 
+#include <memory>
+
 namespace tv {
 
 class SqliteConnection;
@@ -22,6 +24,19 @@ struct Feed {
     Money balance;
 };
 Feed read(SqliteConnection& c, const QString& businessId, PartyKind kind, const QString& partyId, const QDateTime& now);
+
+// Feeds of many parties of one business over one connection: the parties, the engine's view of
+// them and the books' party tags are read once, not once per party.
+class Reader {
+public:
+    Reader(SqliteConnection& c, QString businessId, QDateTime now);
+    ~Reader();
+    Feed read(PartyKind kind, const QString& partyId);
+
+private:
+    struct Book;
+    std::unique_ptr<Book> m_book;
+};
 
 // A stretch of those rows, each with its running balance, and what the whole feed holds.
 struct Page {

@@ -93,10 +93,11 @@ QCoro::Task<> runDetailedReport(QWidget* context, ProviderScope& scope, QList<Un
         AppContext& appContext = scope.context();
         QCoro::Task<QString> asking = appContext.service<BusinessService>().getActiveBusinessId();
         const QString business = co_await asking;
-        // Each party's rows come from its feed of the books, on the worker.
+        // Each party's rows come from its feed of the books, on the worker, the book's parties read
+        // once for all of them.
         std::function<QList<PartyStatementParty>(SqliteConnection&)> read = [parties, business, now](SqliteConnection& c) {
-            return party_statement_assembly::assemble(
-                parties, [&c, &business, &now](PartyKind kind, const QString& id) { return party_feed::read(c, business, kind, id, now); });
+            party_feed::Reader feeds(c, business, now);
+            return party_statement_assembly::assemble(parties, [&feeds](PartyKind kind, const QString& id) { return feeds.read(kind, id); });
         };
         QCoro::Task<QueryOutcome<QList<PartyStatementParty>>> reading = worker_read::onWorker<QList<PartyStatementParty>>(
             appContext, QStringLiteral("Party statement"), QStringLiteral("The statements could not be read"), std::move(read));
