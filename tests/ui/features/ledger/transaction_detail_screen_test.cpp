@@ -18,6 +18,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
+#include <algorithm>
+
 namespace tv {
 namespace {
 
@@ -231,19 +233,30 @@ TEST_F(TransactionDetailScreenTest, KeyboardPaths)
 {
     const TransactionModel entry = storedEntry("k1");
     ASSERT_TRUE(open(entry));
+    const QStringList wanted{"attachmentRemove", "attachmentThumbnail", "detailEditEntry", "detailDeleteEntry", "detailWhatsApp", "detailSms"};
+    // The picture's row comes when its file is read: on a busy machine after the first settle.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return std::all_of(wanted.begin(), wanted.end(), [&](const QString& name) {
+            auto* w = view->findChild<QWidget*>(name);
+            return w && w->isVisibleTo(view.get());
+        });
+    }));
     view->currentPage()->setFocus();
     QStringList stops;
     for (int i = 0; i < 12; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         stops << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
     }
-    for (const char* stop : {"attachmentRemove", "attachmentThumbnail", "detailEditEntry", "detailDeleteEntry", "detailWhatsApp", "detailSms"})
-        EXPECT_TRUE(stops.contains(QLatin1String(stop))) << stop << " is reached by Tab: " << stops.join(',').toStdString();
+    for (const QString& stop : wanted)
+        EXPECT_TRUE(stops.contains(stop)) << stop.toStdString() << " is reached by Tab: " << stops.join(',').toStdString();
     // Enter on DELETE ENTRY asks; Escape is no; the entry stays.
     view->findChild<QPushButton*>("detailDeleteEntry")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    test::settle();
-    ASSERT_TRUE(view->findChild<QPushButton*>("confirmCancel"));
+    // Escape goes to the question once it holds the focus.
+    ASSERT_TRUE(test::waitUntil([this] {
+        auto* no = view->findChild<QPushButton*>("confirmCancel");
+        return no && QApplication::focusWidget() && no->window()->isAncestorOf(QApplication::focusWidget());
+    }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     test::settle();
     EXPECT_TRUE(transactionsProvider().entry("k1").has_value());
