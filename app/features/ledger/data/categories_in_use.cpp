@@ -3,6 +3,7 @@
 #include "core/ledger/party_link_helper.h"
 #include "core/offline/sqlite_connection.h"
 #include "ledger_sums.h"
+#include "party_text_sql.h"
 
 namespace tv::categories_in_use {
 
@@ -18,11 +19,13 @@ QStringList read(SqliteConnection& c, const QString& businessId)
     c.eachRow("SELECT trim(category) AS name FROM cash_entries WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete' "
               "AND trim(coalesce(category, '')) <> '' GROUP BY name ORDER BY max(rowid) DESC",
               {businessId}, [&note](const SqliteCells& cells) { note(cells.text(0)); });
-    // A tag is read from the notes, or from the description when there are no notes.
-    c.eachRow(QByteArray("SELECT CASE WHEN coalesce(t.notes, '') <> '' THEN t.notes ELSE t.description END AS tagged FROM transactions t "
-                         "WHERE t.business_id = ? AND ") +
-                  ledger_sums::kListed + " AND tagged LIKE '%[Category:%' GROUP BY tagged ORDER BY max(t.rowid) DESC",
-              {businessId}, [&note](const SqliteCells& cells) { note(CategoryHelper::parseCategory(cells.text(0))); });
+    // A tag is read from the notes, or from the description when there are no notes; each name
+    // comes back once, however many wordings carry it.
+    party_text_sql::addTo(c);
+    c.eachRow(QByteArray("SELECT tv_category(tagged) AS name FROM (SELECT CASE WHEN coalesce(t.notes, '') <> '' THEN t.notes ELSE t.description END "
+                         "AS tagged, t.rowid AS at FROM transactions t WHERE t.business_id = ? AND ") +
+                  ledger_sums::kListed + " AND tagged LIKE '%[Category:%') WHERE name IS NOT NULL GROUP BY name ORDER BY max(at) DESC",
+              {businessId}, [&note](const SqliteCells& cells) { note(cells.text(0)); });
     return found;
 }
 

@@ -48,6 +48,18 @@ void sqlNameKey(sqlite3_context* ctx, int, sqlite3_value** args)
         sqlResultText(ctx, key);
 }
 
+void sqlCategory(sqlite3_context* ctx, int, sqlite3_value** args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (const std::optional<QString> name = CategoryHelper::parseCategory(sqlText(args[0])))
+        sqlResultText(ctx, *name);
+    else
+        sqlite3_result_null(ctx);
+}
+
 } // namespace
 
 void addTo(SqliteConnection& c)
@@ -56,7 +68,8 @@ void addTo(SqliteConnection& c)
         return;
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     if (sqlite3_create_function_v2(c.raw(), "tv_party_tag", 1, flags, nullptr, sqlPartyTag, nullptr, nullptr, nullptr) != SQLITE_OK
-        || sqlite3_create_function_v2(c.raw(), "tv_name_key", 2, flags, nullptr, sqlNameKey, nullptr, nullptr, nullptr) != SQLITE_OK)
+        || sqlite3_create_function_v2(c.raw(), "tv_name_key", 2, flags, nullptr, sqlNameKey, nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_create_function_v2(c.raw(), "tv_category", 1, flags, nullptr, sqlCategory, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw SqliteError(std::string("party text functions: ") + sqlite3_errmsg(c.raw()));
 }
 

@@ -4,6 +4,7 @@
 //   tv_party_tag(text)          the tag the text carries (coded by tagKey), or NULL
 //   tv_name_key(text, cleaned)  PartyLedger::nameKey of the text (of its user's words when cleaned
 //                               is 1), or NULL for none
+//   tv_category(text)           the category tag's name (CategoryHelper::parseCategory), or NULL
 #include "core/ledger/linked_party_info.h"
 
 #include <QtCore/QString>
