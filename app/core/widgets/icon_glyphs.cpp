@@ -130,6 +130,9 @@ constexpr std::array kGlyphs{
     IconGlyph{IconKind::chevronLeft, "chevron_left", 0xe5cb, kMirrors},
     IconGlyph{IconKind::chevronRight, "chevron_right", 0xe5cc, kMirrors},
     IconGlyph{IconKind::savings, "savings", 0xe2eb, false},
+    IconGlyph{IconKind::edit, "edit", 0xe3c9, false},
+    IconGlyph{IconKind::add, "add", 0xe145, false},
+    IconGlyph{IconKind::remove, "remove", 0xe15b, false},
 };
 
 constexpr bool inKindOrder()

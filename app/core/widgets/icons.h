@@ -34,9 +34,11 @@ enum class IconKind {
     calculator, wallet, inventory, badge, receiptLong, analytics, bellRinging, groups, gridView,
     history, cartCheckout, payments, trendingUp, verified, campaign, checkCircle, barChart,
     cloudSync, showChart, chevronLeft, chevronRight, savings,
+    // The banknote counter's steppers and names.
+    edit, add, remove,
 };
 // The last kind, for walking them all.
-inline constexpr IconKind kLastIconKind = IconKind::savings;
+inline constexpr IconKind kLastIconKind = IconKind::remove;
 
 // What an icon is: the font's name for its glyph and the glyph's code point.
 struct IconGlyph {

@@ -44,6 +44,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         qrPaymentsTexts(),
         businessCardTexts(),
         desktopHomeTexts(),
+        cashCounterTexts(),
     };
     return tables;
 }

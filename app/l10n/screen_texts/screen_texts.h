@@ -41,5 +41,6 @@ std::span<const ScreenText> homeTexts();
 std::span<const ScreenText> qrPaymentsTexts();
 std::span<const ScreenText> businessCardTexts();
 std::span<const ScreenText> desktopHomeTexts();
+std::span<const ScreenText> cashCounterTexts();
 
 } // namespace tv::l10n

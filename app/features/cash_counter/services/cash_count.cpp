@@ -1,5 +1,7 @@
 #include "cash_count.h"
 
+#include "l10n/translate.h"
+
 #include <algorithm>
 
 namespace tv {
@@ -60,22 +62,22 @@ QString CashCount::summary(const QDateTime& at) const
 {
     QString out;
     const auto line = [&out](const QString& text) { out += text + u'\n'; };
-    line(QStringLiteral("📋 *Talvoro - %1*").arg(title));
-    line(QStringLiteral("Currency: %1 (%2)").arg(currency.name, currency.code));
-    line(QStringLiteral("Date: ") + at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    line(QStringLiteral("📋 *Talvoro - ") + title + u'*');
+    line(translate(QStringLiteral("Currency")) + QStringLiteral(": ") + currency.name + QStringLiteral(" (") + currency.code + u')');
+    line(translate(QStringLiteral("Date")) + QStringLiteral(": ") + at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     line(QString());
     const auto part = [&](DenominationKind kind, const QString& heading, const QString& subtotal) {
         line(heading);
         for (const Denomination& d : listed(kind))
             if (const qint64 n = count(kind, d); n > 0)
-                line(QStringLiteral("%1 %2 × %3 = %4").arg(currency.symbol, d.text(), QString::number(n), money(d.value * n)));
-        line(subtotal + money(total(kind)));
+                line(currency.symbol + u' ' + d.text() + QStringLiteral(" × ") + QString::number(n) + QStringLiteral(" = ") + money(d.value * n));
+        line(translate(subtotal) + QStringLiteral(": ") + money(total(kind)));
     };
-    part(DenominationKind::note, QStringLiteral("💵 *Banknotes:*"), QStringLiteral("Subtotal Notes: "));
+    part(DenominationKind::note, QStringLiteral("💵 *") + translate(QStringLiteral("Banknotes")) + QStringLiteral(":*"), QStringLiteral("Subtotal Notes"));
     line(QString());
-    part(DenominationKind::coin, QStringLiteral("🪙 *Coins:*"), QStringLiteral("Subtotal Coins: "));
+    part(DenominationKind::coin, QStringLiteral("🪙 *") + translate(QStringLiteral("Coins")) + QStringLiteral(":*"), QStringLiteral("Subtotal Coins"));
     line(QString());
-    line(QStringLiteral("💰 *GRAND TOTAL:* ") + money(grandTotal()));
+    line(QStringLiteral("💰 *") + translate(QStringLiteral("GRAND TOTAL")) + QStringLiteral(":* ") + money(grandTotal()));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/snack_bar.h"
+#include "features/cash_counter/widgets/cash_counter_sheet.h"
 #include "features/devices/screens/multi_device_sheet.h"
 #include "features/recycle_bin/widgets/recycle_bin_sheet.h"
 #include "l10n/translate.h"
@@ -36,7 +37,7 @@ void openHomeSheet(HomeSheet sheet, QWidget* context)
         SnackBar::show(context, translate(QStringLiteral("The calculator comes in a later version.")));
         return;
     case HomeSheet::cashCounter:
-        SnackBar::show(context, translate(QStringLiteral("The cash counter comes in a later version.")));
+        showCashCounterSheet(context);
         return;
     }
 }

@@ -16,8 +16,8 @@ bool homeSheetReady(HomeSheet sheet)
 {
     switch (sheet) {
     case HomeSheet::calculator:
-    case HomeSheet::cashCounter:
         return false;
+    case HomeSheet::cashCounter:
     case HomeSheet::businessCard:
     case HomeSheet::qrGenerator:
     case HomeSheet::multiDevice:

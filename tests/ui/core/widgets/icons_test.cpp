@@ -146,7 +146,9 @@ TEST_F(IconsTest, EveryKindDrawsInkInsideItsBoxAtEverySize)
                         ++inked;
                         bounds |= QRect(x, y, 1, 1);
                     }
-            EXPECT_GT(inked, side * side / 20) << "too little of the icon is drawn";
+            // A minus is one bar: half the ink of the other marks.
+            const int least = kind == IconKind::remove ? side * side / 40 : side * side / 20;
+            EXPECT_GT(inked, least) << "too little of the icon is drawn";
             EXPECT_TRUE(QRect(margin - 1, margin - 1, side + 2, side + 2).contains(bounds))
                 << "ink outside the box: " << bounds.x() << "," << bounds.y() << " " << bounds.width() << "x" << bounds.height();
             // Centred on the box: the symmetric marks' ink has its middle within a tenth of the box.

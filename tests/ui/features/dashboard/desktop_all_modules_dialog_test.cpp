@@ -134,8 +134,6 @@ TEST_F(DesktopAllModulesDialogTest, EachTileClosesTheDialogThenOpensItsModule)
             EXPECT_EQ(routerProvider().stack().size(), 1) << "a tool opens over the home";
             if (*r.sheet == HomeSheet::calculator)
                 EXPECT_EQ(SnackBar::lastText(), "The calculator comes in a later version.");
-            else if (*r.sheet == HomeSheet::cashCounter)
-                EXPECT_EQ(SnackBar::lastText(), "The cash counter comes in a later version.");
             else if (*r.sheet != HomeSheet::businessCard) {
                 EXPECT_TRUE(otherOverlayShown());
             }
@@ -155,7 +153,7 @@ TEST_F(DesktopAllModulesDialogTest, ModulesOfALaterVersionAreMarkedAndTheCloseBu
         EXPECT_EQ(t->marksSoon(), !t->module().ready()) << t->module().title.toStdString();
     }
     EXPECT_TRUE(soon.contains("Calculator"));
-    EXPECT_TRUE(soon.contains("Cash Counter"));
+    EXPECT_FALSE(soon.contains("Cash Counter"));
     EXPECT_FALSE(soon.contains("Parties"));
     EXPECT_FALSE(soon.contains("Recycle Bin"));
 

@@ -401,12 +401,9 @@ TEST_F(DesktopDashboardViewTest, ASwitchOfThemeRecoloursThePageAndKeepsItsFigure
 TEST_F(DesktopDashboardViewTest, ModulesOfALaterVersionAreMarkedSoon)
 {
     auto view = openView();
-    for (const char* title : {"Calculator", "Cash Counter"}) {
-        SCOPED_TRACE(title);
-        ASSERT_NE(tile(*view, QString::fromUtf8(title)), nullptr);
-        EXPECT_TRUE(tile(*view, QString::fromUtf8(title))->marksSoon());
-    }
-    for (const char* title : {"Party", "Suppliers", "POS", "Backup", "Business Card"}) {
+    ASSERT_NE(tile(*view, QStringLiteral("Calculator")), nullptr);
+    EXPECT_TRUE(tile(*view, QStringLiteral("Calculator"))->marksSoon());
+    for (const char* title : {"Party", "Suppliers", "POS", "Backup", "Business Card", "Cash Counter"}) {
         SCOPED_TRACE(title);
         ASSERT_NE(tile(*view, QString::fromUtf8(title)), nullptr);
         EXPECT_FALSE(tile(*view, QString::fromUtf8(title))->marksSoon());

@@ -254,7 +254,7 @@ TEST_F(MobileHomeTest, ModulesNotBuiltYetAreMarkedSoon)
     for (MobileHomeTile* t : mobile().moduleTiles() + mobile().toolTiles()) {
         SCOPED_TRACE(t->englishLabel().toStdString());
         const QString route = t->property("route").toString();
-        const bool ready = route.isEmpty() ? t->englishLabel() == "Business Card" || t->englishLabel() == "QR Generator" : homeRouteReady(route);
+        const bool ready = route.isEmpty() ? t->englishLabel() == "Business Card" || t->englishLabel() == "QR Generator" || t->englishLabel() == "Cash Counter" : homeRouteReady(route);
         EXPECT_EQ(t->soonMark() != nullptr, !ready);
         EXPECT_TRUE(t->isEnabled()) << "still clickable";
         if (t->soonMark()) {
@@ -264,9 +264,9 @@ TEST_F(MobileHomeTest, ModulesNotBuiltYetAreMarkedSoon)
         }
     }
     EXPECT_TRUE(mobile().tile("Calculator")->soonMark());
-    EXPECT_TRUE(mobile().tile("Cash Counter")->soonMark());
+    EXPECT_FALSE(mobile().tile("Cash Counter")->soonMark());
     EXPECT_FALSE(mobile().tile("Bills")->soonMark()) << "the counter is built";
-    EXPECT_GE(marked, 2);
+    EXPECT_GE(marked, 1);
 }
 
 // Pulling down reads the operator's configuration and the home's figures again, and loads no
