@@ -8,8 +8,6 @@ constexpr ScreenText kHomeTexts[] = {
     {u"Soon", u"جلد", u"Jald"},
     {u"Device Logged Out", u"ڈیوائس لاگ آؤٹ ہو گئی", u"Device log out ho gayi"},
     {u"Your device has been logged out by the owner.", u"مالک نے آپ کی ڈیوائس کو لاگ آؤٹ کر دیا ہے۔", u"Malik ne aap ki device ko log out kar diya hai."},
-    {u"The calculator comes in a later version.", u"کیلکولیٹر اگلے ورژن میں آئے گا۔", u"Calculator aglay version mein aaye ga."},
-    {u"The cash counter comes in a later version.", u"کیش کاؤنٹر اگلے ورژن میں آئے گا۔", u"Cash counter aglay version mein aaye ga."},
 };
 } // namespace
 

@@ -42,5 +42,6 @@ std::span<const ScreenText> qrPaymentsTexts();
 std::span<const ScreenText> businessCardTexts();
 std::span<const ScreenText> desktopHomeTexts();
 std::span<const ScreenText> cashCounterTexts();
+std::span<const ScreenText> calculatorTexts();
 
 } // namespace tv::l10n

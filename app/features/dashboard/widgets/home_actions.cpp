@@ -4,11 +4,10 @@
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
-#include "core/widgets/snack_bar.h"
+#include "features/calculator/widgets/smart_calculator_sheet.h"
 #include "features/cash_counter/widgets/cash_counter_sheet.h"
 #include "features/devices/screens/multi_device_sheet.h"
 #include "features/recycle_bin/widgets/recycle_bin_sheet.h"
-#include "l10n/translate.h"
 #include "qr_payments_sheet.h"
 
 namespace tv {
@@ -34,7 +33,7 @@ void openHomeSheet(HomeSheet sheet, QWidget* context)
         showRecycleBinSheet(context);
         return;
     case HomeSheet::calculator:
-        SnackBar::show(context, translate(QStringLiteral("The calculator comes in a later version.")));
+        showSmartCalculatorSheet(context);
         return;
     case HomeSheet::cashCounter:
         showCashCounterSheet(context);

@@ -16,7 +16,6 @@ bool homeSheetReady(HomeSheet sheet)
 {
     switch (sheet) {
     case HomeSheet::calculator:
-        return false;
     case HomeSheet::cashCounter:
     case HomeSheet::businessCard:
     case HomeSheet::qrGenerator:

@@ -132,9 +132,7 @@ TEST_F(DesktopAllModulesDialogTest, EachTileClosesTheDialogThenOpensItsModule)
         } else {
             EXPECT_EQ(module.sheet, r.sheet);
             EXPECT_EQ(routerProvider().stack().size(), 1) << "a tool opens over the home";
-            if (*r.sheet == HomeSheet::calculator)
-                EXPECT_EQ(SnackBar::lastText(), "The calculator comes in a later version.");
-            else if (*r.sheet != HomeSheet::businessCard) {
+            if (*r.sheet != HomeSheet::businessCard) {
                 EXPECT_TRUE(otherOverlayShown());
             }
         }
@@ -152,7 +150,7 @@ TEST_F(DesktopAllModulesDialogTest, ModulesOfALaterVersionAreMarkedAndTheCloseBu
             soon << t->module().title;
         EXPECT_EQ(t->marksSoon(), !t->module().ready()) << t->module().title.toStdString();
     }
-    EXPECT_TRUE(soon.contains("Calculator"));
+    EXPECT_FALSE(soon.contains("Calculator"));
     EXPECT_FALSE(soon.contains("Cash Counter"));
     EXPECT_FALSE(soon.contains("Parties"));
     EXPECT_FALSE(soon.contains("Recycle Bin"));

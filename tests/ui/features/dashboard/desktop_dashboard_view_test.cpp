@@ -4,6 +4,7 @@
 #include "core/widgets/elided_label.h"
 #include "desktop_dashboard_fixture.h"
 #include "features/admin/state/admin_notifier.h"
+#include "features/calculator/widgets/smart_calculator_sheet.h"
 #include "features/dashboard/widgets/desktop_all_modules_dialog.h"
 #include "features/dashboard/widgets/desktop_hero_banner.h"
 #include "features/dashboard/widgets/desktop_module_tile.h"
@@ -350,14 +351,18 @@ TEST_F(DesktopDashboardViewTest, CardsGoToTheirPagesAndTilesOpenTheirsOnTop)
         EXPECT_EQ(routerProvider().location(), p.location);
     }
 
-    // The tools open over the home; those of a later version say so.
+    // The tools open over the home.
     routerProvider().go(QStringLiteral("/dashboard"));
     test::settle();
     ASSERT_NE(tile(*view, QStringLiteral("Calculator")), nullptr);
     tile(*view, QStringLiteral("Calculator"))->click();
     test::settle();
-    EXPECT_EQ(SnackBar::lastText(), "The calculator comes in a later version.");
+    auto* calculator = view->window()->findChild<SmartCalculatorSheet*>();
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_TRUE(calculator->isVisible());
     EXPECT_EQ(routerProvider().stack().size(), 1);
+    calculator->reject();
+    test::settle();
     EXPECT_EQ(view->findChildren<DesktopModuleTile*>().size(), 15);
 
     // "View All" opens every module in the launcher, over the home.
@@ -401,9 +406,7 @@ TEST_F(DesktopDashboardViewTest, ASwitchOfThemeRecoloursThePageAndKeepsItsFigure
 TEST_F(DesktopDashboardViewTest, ModulesOfALaterVersionAreMarkedSoon)
 {
     auto view = openView();
-    ASSERT_NE(tile(*view, QStringLiteral("Calculator")), nullptr);
-    EXPECT_TRUE(tile(*view, QStringLiteral("Calculator"))->marksSoon());
-    for (const char* title : {"Party", "Suppliers", "POS", "Backup", "Business Card", "Cash Counter"}) {
+    for (const char* title : {"Party", "Suppliers", "POS", "Backup", "Business Card", "Cash Counter", "Calculator"}) {
         SCOPED_TRACE(title);
         ASSERT_NE(tile(*view, QString::fromUtf8(title)), nullptr);
         EXPECT_FALSE(tile(*view, QString::fromUtf8(title))->marksSoon());

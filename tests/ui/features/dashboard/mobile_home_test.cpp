@@ -237,9 +237,11 @@ TEST_F(MobileHomeTest, TilesAndBarItemsOpenTheirPagesAndSheetsStayOnTheHome)
         test::settle();
         EXPECT_EQ(routerProvider().location(), "/dashboard");
         EXPECT_EQ(routerProvider().stack().size(), 1);
-        if (QLatin1String(tool) == QLatin1String("Calculator")) {
-            EXPECT_EQ(SnackBar::lastText(), "The calculator comes in a later version.") << "a tool still to come says so";
-        }
+        bool overlaid = false;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* overlay = qobject_cast<QDialog*>(w); overlay && overlay->isVisible())
+                overlaid = true;
+        EXPECT_TRUE(overlaid || QLatin1String(tool) == QLatin1String("Business Card")) << "the tool opens over the home";
         for (QWidget* w : QApplication::allWidgets())
             if (auto* overlay = qobject_cast<QDialog*>(w); overlay && overlay->isVisible())
                 overlay->reject();
@@ -254,7 +256,8 @@ TEST_F(MobileHomeTest, ModulesNotBuiltYetAreMarkedSoon)
     for (MobileHomeTile* t : mobile().moduleTiles() + mobile().toolTiles()) {
         SCOPED_TRACE(t->englishLabel().toStdString());
         const QString route = t->property("route").toString();
-        const bool ready = route.isEmpty() ? t->englishLabel() == "Business Card" || t->englishLabel() == "QR Generator" || t->englishLabel() == "Cash Counter" : homeRouteReady(route);
+        const bool ready = route.isEmpty() ? t->englishLabel() == "Business Card" || t->englishLabel() == "QR Generator" || t->englishLabel() == "Cash Counter"
+                                              || t->englishLabel() == "Calculator" : homeRouteReady(route);
         EXPECT_EQ(t->soonMark() != nullptr, !ready);
         EXPECT_TRUE(t->isEnabled()) << "still clickable";
         if (t->soonMark()) {
@@ -263,10 +266,10 @@ TEST_F(MobileHomeTest, ModulesNotBuiltYetAreMarkedSoon)
             EXPECT_EQ(t->soonMark()->text(), "Soon");
         }
     }
-    EXPECT_TRUE(mobile().tile("Calculator")->soonMark());
+    EXPECT_FALSE(mobile().tile("Calculator")->soonMark());
     EXPECT_FALSE(mobile().tile("Cash Counter")->soonMark());
     EXPECT_FALSE(mobile().tile("Bills")->soonMark()) << "the counter is built";
-    EXPECT_GE(marked, 1);
+    EXPECT_GE(marked, 1) << "the modules still to come";
 }
 
 // Pulling down reads the operator's configuration and the home's figures again, and loads no
