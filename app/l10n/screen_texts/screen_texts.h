@@ -43,5 +43,6 @@ std::span<const ScreenText> businessCardTexts();
 std::span<const ScreenText> desktopHomeTexts();
 std::span<const ScreenText> cashCounterTexts();
 std::span<const ScreenText> calculatorTexts();
+std::span<const ScreenText> walletTexts();
 
 } // namespace tv::l10n
