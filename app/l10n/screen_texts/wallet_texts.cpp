@@ -15,7 +15,7 @@ constexpr ScreenText kWalletTexts[] = {
     {u"JazzCash, EasyPaisa & Raast collections", u"جاز کیش، ایزی پیسہ اور راست وصولیاں", u"JazzCash, EasyPaisa aur Raast wasooliyan"},
     {u"Bill Payments", u"بلوں کی ادائیگی", u"Bill ki adaigi"},
     {u"Pay utilities & mobile loads in 1-tap", u"بجلی گیس کے بل اور موبائل لوڈ ایک ٹچ میں", u"Utility bills aur mobile load aik tap mein"},
-    {u"NFC & Tap-to-Pay", u"NFC اور ٹیپ سے ادائیگی", u"NFC aur tap se adaigi"},
+    {u"NFC & Tap-to-Pay", u"این ایف سی اور ٹیپ سے ادائیگی", u"NFC aur tap se adaigi"},
     {u"Fast contactless digital checkout", u"تیز بغیر چھوئے ڈیجیٹل ادائیگی", u"Tez baghair chhuay digital adaigi"},
     {u"Bank-Grade Safe", u"بینک جیسی حفاظت", u"Bank jaisi hifazat"},
     {u"State-bank compliant & encrypted", u"اسٹیٹ بینک کے اصولوں کے مطابق اور خفیہ", u"State Bank ke usoolon ke mutabiq aur encrypted"},

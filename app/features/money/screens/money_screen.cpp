@@ -5,6 +5,7 @@
 #include "core/routing/router_provider.h"
 #include "core/theme/theme_notifier.h"
 #include "core/utils/async.h"
+#include "core/utils/two_line_caption.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/snack_bar.h"
@@ -297,14 +298,18 @@ MoneyScreen::MoneyScreen(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 5; ++i) {
         auto* item = new QToolButton(m_bar);
         item->setObjectName(QStringLiteral("walletBar_") + QLatin1String(items[i].first));
-        item->setText(translate(QLatin1String(items[i].first)));
+        // A long caption takes two lines, as on the home's bar, so five fit a phone's width.
+        const QString caption = translate(QLatin1String(items[i].first));
+        item->setText(twoLineCaption(caption));
+        item->setToolTip(caption);
+        item->setMinimumWidth(40);
         const bool selected = i == 3;
         item->setIcon(makeIcon(items[i].second, selected ? kBrand : idle));
         item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         item->setAutoRaise(true);
         item->setCheckable(true);
         item->setChecked(selected);
-        item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        item->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         item->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; font-size: 11px; %2 }")
                                 .arg((selected ? kBrand : idle).name(), selected ? QStringLiteral("font-weight: bold;") : QString()));
         connect(item, &QToolButton::clicked, this, [this, i, item] {

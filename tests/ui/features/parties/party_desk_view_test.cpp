@@ -322,10 +322,13 @@ TEST_F(PartyDeskViewTest, KeyboardOnlyYouGaveIsSavedAndBothPanesFollow)
     const LedgerRow& saved = view->ledgerPane()->model()->row(0);
     EXPECT_EQ(saved.transaction.subType, TransactionSubType::creditEntry);
     EXPECT_EQ(saved.transaction.customerId, khalid);
-    const int row = view->listPane()->model()->rowOf(khalid);
-    ASSERT_GE(row, 0);
-    EXPECT_EQ(view->listPane()->model()->party(row).balance, Money::fromRupees(750)) << "the list row follows";
-    EXPECT_EQ(view->listPane()->getTotal()->property("tvFullText").toString(), "Rs. 750");
+    // The list's balances are read apart from the ledger's rows: they follow when read.
+    EXPECT_TRUE(test::waitUntil([&] {
+        const int row = view->listPane()->model()->rowOf(khalid);
+        return row >= 0 && view->listPane()->model()->party(row).balance == Money::fromRupees(750);
+    })) << "the list row follows";
+    EXPECT_TRUE(test::waitUntil([&] { return view->listPane()->getTotal()->property("tvFullText").toString() == "Rs. 750"; }))
+        << view->listPane()->getTotal()->property("tvFullText").toString().toStdString();
 }
 
 TEST_F(PartyDeskViewTest, AReminderNothingOnThePcTakesIsOfferedToCopy)
