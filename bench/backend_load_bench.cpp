@@ -8,8 +8,11 @@
 // statements (sampled from pg_stat_activity) says what that work waits for; each kind of request
 // shows its own times. A closed loop bounds the tail: 50 clients each waiting for their answer wait
 // 50 / (their requests per second) on average, so the p99 can come no closer to one client's p50
-// than 50 / (the throughput ratio); the bench prints that floor beside the figure. Prints; never
-// fails on a number.
+// than the 50's mean; the bench prints that floor (their mean against one client's p50) beside the
+// figure. Real counters are machines of their own: with TALVORO_BENCH_CLIENT_CORES (a processor
+// list such as "7-10") the clients' threads run on those processors and the server and PostgreSQL
+// keep the ones the bench was started on, so the clients' work is not counted as the server's
+// slowness. Prints; never fails on a number.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "bench_http_shop.h"
@@ -20,7 +23,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QThread>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QUrl>
@@ -35,6 +37,8 @@
 #include <cstdio>
 #include <map>
 #include <numeric>
+#include <pthread.h>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -54,6 +58,58 @@ constexpr int kKinds = 5;
 const char* const kKindNames[kKinds] = {"read 50", "insert", "upsert 5", "patch", "delete"};
 
 using Shop = bench::HttpShop;
+
+// The processors of a list such as "7-10,12"; empty when the text is not one.
+std::vector<int> processorsOf(const QString& list)
+{
+    std::vector<int> out;
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList ends = part.trimmed().split(QLatin1Char('-'));
+        bool okFirst = false, okLast = ends.size() == 1;
+        const int first = ends[0].toInt(&okFirst);
+        const int last = ends.size() == 2 ? ends[1].toInt(&okLast) : first;
+        if (!okFirst || !okLast || ends.size() > 2 || first < 0 || last < first || last >= CPU_SETSIZE)
+            return {};
+        for (int c = first; c <= last; ++c)
+            out.push_back(c);
+    }
+    return out;
+}
+
+QString listOf(const std::vector<int>& processors)
+{
+    QStringList out;
+    for (const int c : processors)
+        out << QString::number(c);
+    return out.join(QLatin1Char(','));
+}
+
+// The processors this thread may run on.
+std::vector<int> ownProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> out;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set))
+                out.push_back(c);
+    return out;
+}
+
+// Where the clients' threads run: the processors given, or (none given) beside the server.
+std::vector<int> g_clientProcessors;
+
+void runOnClientProcessors()
+{
+    if (g_clientProcessors.empty())
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (const int c : g_clientProcessors)
+        CPU_SET(c, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
 
 QString newId()
 {
@@ -200,6 +256,7 @@ public:
     void start()
     {
         m_thread = std::thread([this] {
+            runOnClientProcessors();
             PGconn* db = PQconnectdb(m_conninfo.constData());
             if (PQstatus(db) != CONNECTION_OK) {
                 PQfinish(db);
@@ -262,13 +319,10 @@ QStringList serverBackends(const QString& conninfo)
     return out;
 }
 
-// What the server side has used of the processors so far: the talvoro-backend this bench started
-// (a child of this process) and its database connections.
-double serverCpuSeconds(const QStringList& backends)
+// The talvoro-backend processes this bench started (children of this process).
+QStringList serverProcesses()
 {
-    double sum = 0;
-    for (const QString& pid : backends)
-        sum += cpuSecondsOf(pid);
+    QStringList out;
     for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile f(QStringLiteral("/proc/self/task/%1/children").arg(task));
         if (!f.open(QIODevice::ReadOnly))
@@ -276,9 +330,31 @@ double serverCpuSeconds(const QStringList& backends)
         for (const QString& child : QString::fromLatin1(f.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             QFile comm(QStringLiteral("/proc/%1/comm").arg(child));
             if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "talvoro-backend")
-                sum += cpuSecondsOf(child);
+                out << child;
         }
     }
+    return out;
+}
+
+// What the server side has used of the processors so far: the talvoro-backend this bench started
+// and its database connections.
+double serverCpuSeconds(const QStringList& backends)
+{
+    double sum = 0;
+    for (const QString& pid : backends)
+        sum += cpuSecondsOf(pid);
+    for (const QString& server : serverProcesses())
+        sum += cpuSecondsOf(server);
+    return sum;
+}
+
+// What the server's event-loop thread (its main thread, which reads every request and writes every
+// answer) has used so far: one thread for all clients, so its busy share is where a queue forms.
+double serverLoopSeconds()
+{
+    double sum = 0;
+    for (const QString& server : serverProcesses())
+        sum += cpuSecondsOf(server + QStringLiteral("/task/") + server);
     return sum;
 }
 
@@ -308,6 +384,8 @@ struct Phase {
     // Of PostgreSQL's busy statements: the share waiting for the change-notice lock as they
     // commit, the share on a processor, and the largest other wait with its share.
     double serverCpuUs = 0; // the server side's processor time per request
+    double loopUs = 0;      // the server's event-loop thread's, per request
+    double loopBusy = 0;    // that thread's share of the phase
     double noticeLockShare = 0;
     double cpuShare = 0;
     std::string otherWait;
@@ -331,6 +409,7 @@ Phase runPhase(const BackendHarness& h, const std::vector<Shop>& shops, int clie
     WaitSampler waits(h.conninfo());
     waits.start();
     const double cpuBefore = serverCpuSeconds(backends);
+    const double loopBefore = serverLoopSeconds();
     std::vector<std::vector<double>> latencies(clients);
     std::vector<std::vector<double>> queued(clients);
     std::vector<std::vector<double>> worked(clients);
@@ -345,6 +424,7 @@ Phase runPhase(const BackendHarness& h, const std::vector<Shop>& shops, int clie
     wall.start();
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
+            runOnClientProcessors();
             QTcpSocket s;
             // Each counter from an address of its own, as counters on a shop's network are.
             s.bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(c + 1)));
@@ -381,6 +461,7 @@ Phase runPhase(const BackendHarness& h, const std::vector<Shop>& shops, int clie
     std::thread heavyThread;
     if (heavy) {
         heavyThread = std::thread([&] {
+            runOnClientProcessors();
             QTcpSocket s;
             s.bind(QHostAddress(QStringLiteral("127.0.2.1")));
             s.connectToHost(QHostAddress::LocalHost, port);
@@ -404,6 +485,7 @@ Phase runPhase(const BackendHarness& h, const std::vector<Shop>& shops, int clie
         t.join();
     const double seconds = double(wall.elapsed()) / 1000;
     const double cpuUsed = serverCpuSeconds(backends) - cpuBefore;
+    const double loopUsed = serverLoopSeconds() - loopBefore;
     const std::map<std::string, int> waited = waits.stop();
     stop = true;
     if (heavyThread.joinable())
@@ -424,6 +506,8 @@ Phase runPhase(const BackendHarness& h, const std::vector<Shop>& shops, int clie
     p.workP99 = percentile(work, 0.99);
     p.perSecond = double(all.size()) / seconds;
     p.serverCpuUs = all.empty() ? 0 : cpuUsed * 1e6 / double(all.size());
+    p.loopUs = all.empty() ? 0 : loopUsed * 1e6 / double(all.size());
+    p.loopBusy = seconds > 0 ? loopUsed / seconds : 0;
     p.p50 = percentile(all, 0.50);
     p.p99 = percentile(all, 0.99);
     p.mean = all.empty() ? 0 : std::accumulate(all.begin(), all.end(), 0.0) / double(all.size());
@@ -466,6 +550,16 @@ int main(int argc, char** argv)
 {
     tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
+    // Read before the harness starts: the server and PostgreSQL keep the processors the bench was
+    // started on.
+    const std::vector<int> serverProcessors = ownProcessors();
+    if (const QString given = qEnvironmentVariable("TALVORO_BENCH_CLIENT_CORES"); !given.isEmpty()) {
+        g_clientProcessors = processorsOf(given);
+        if (g_clientProcessors.empty()) {
+            std::fprintf(stderr, "backend_load_bench: TALVORO_BENCH_CLIENT_CORES takes a processor list such as 7-10, not %s\n", qPrintable(given));
+            return 1;
+        }
+    }
     QString why;
     BackendHarness* h = BackendHarness::instance(&why);
     if (!h) {
@@ -516,6 +610,8 @@ int main(int argc, char** argv)
         rounds.record("many work p99", many.workP99);
         rounds.record("one cpu us", one.serverCpuUs);
         rounds.record("many cpu us", many.serverCpuUs);
+        rounds.record("many loop us", many.loopUs);
+        rounds.record("many loop busy %", 100 * many.loopBusy);
         rounds.record("many notice lock %", 100 * many.noticeLockShare);
         rounds.record("many cpu %", 100 * many.cpuShare);
         rounds.record("many other wait %", 100 * many.otherShare);
@@ -524,7 +620,7 @@ int main(int argc, char** argv)
             otherWait = many.otherWait;
         }
         rounds.record("throughput ratio", many.perSecond / one.perSecond);
-        rounds.record("closed-loop floor", double(kClients) * one.perSecond / many.perSecond);
+        rounds.record("closed-loop floor", many.mean / one.p50);
         rounds.record("many mean", many.mean);
         rounds.record("p99 vs mean", many.p99 / many.mean);
         for (int k = 0; k < kKinds; ++k) {
@@ -550,10 +646,20 @@ int main(int argc, char** argv)
         }
     }
     using bench::describe;
-    const int cores = QThread::idealThreadCount();
+    const int cores = int(serverProcessors.size());
     std::printf("mixed REST load (read, insert, upsert of 5, patch, delete), %d rounds of %d ms per phase, on %d cores, the server's "
                 "default pool of %d database connections:\n",
                 kRounds, kPhaseMs, cores, tvb::defaultDbPool());
+    const bool shared = g_clientProcessors.empty() ||
+        std::any_of(g_clientProcessors.begin(), g_clientProcessors.end(),
+                    [&](int c) { return std::find(serverProcessors.begin(), serverProcessors.end(), c) != serverProcessors.end(); });
+    if (g_clientProcessors.empty())
+        std::printf("  server and PostgreSQL on processors %s; the clients share them (TALVORO_BENCH_CLIENT_CORES gives the clients "
+                    "processors of their own)\n",
+                    qPrintable(listOf(serverProcessors)));
+    else
+        std::printf("  server and PostgreSQL on processors %s, the clients on %s%s\n", qPrintable(listOf(serverProcessors)),
+                    qPrintable(listOf(g_clientProcessors)), shared ? " (they overlap: the clients' work counts against the server)" : "");
     std::printf("  1 client:    %s, p50 %s\n", describe(rounds.spread("one/s"), "req/s").c_str(), describe(rounds.spread("one p50")).c_str());
     std::printf("  %d clients:  %s, p50 %s, p99 %s\n", kClients, describe(rounds.spread("many/s"), "req/s").c_str(),
                 describe(rounds.spread("many p50")).c_str(), describe(rounds.spread("many p99")).c_str());
@@ -564,6 +670,8 @@ int main(int argc, char** argv)
                 describe(rounds.spread("many work p50")).c_str(), describe(rounds.spread("many work p99")).c_str());
     std::printf("  the server's processor time per request (talvoro-backend and its database connections): 1 client %s, %d clients %s\n",
                 describe(rounds.spread("one cpu us"), "µs").c_str(), kClients, describe(rounds.spread("many cpu us"), "µs").c_str());
+    std::printf("    of which its event-loop thread (reads every request, writes every answer): %d clients %s, busy %s of the phase\n",
+                kClients, describe(rounds.spread("many loop us"), "µs").c_str(), describe(rounds.spread("many loop busy %"), "%").c_str());
     std::printf("    %d clients: PostgreSQL's busy statements, sampled: waiting for the change-notice lock as they commit %s, on a "
                 "processor %s, the largest other wait (%s) %s\n",
                 kClients, describe(rounds.spread("many notice lock %"), "%").c_str(), describe(rounds.spread("many cpu %"), "%").c_str(),
@@ -582,13 +690,13 @@ int main(int argc, char** argv)
                 throughput.min, throughput.median, throughput.rounds);
     std::printf("  p99 of %d clients vs 1 client's p50:             %.1f–%.1f× (min–median of %d rounds)   goal ≤ 10×\n", kClients, tail.min,
                 tail.median, tail.rounds);
-    // A closed loop of 50 clients waits 50 / (their requests per second) per request on average;
-    // with one client's mean near its p50, no p99 comes below 50 / (the throughput ratio).
+    // A closed loop of 50 clients waits 50 / (their requests per second) per request on average,
+    // and no p99 comes below that mean: the figure is the mean's share times the tail's.
     const bench::Spread floor = rounds.spread("closed-loop floor");
     const bench::Spread spread = rounds.spread("p99 vs mean");
-    std::printf("    the closed loop's floor for that figure, %d / (throughput ratio): %.1f–%.1f×; the %d clients' p99 vs their mean "
-                "(%s): %.1f–%.1f×\n",
-                kClients, floor.min, floor.median, kClients, describe(rounds.spread("many mean")).c_str(), spread.min, spread.median);
+    std::printf("    the closed loop's floor for that figure, the %d clients' mean (%s) vs 1 client's p50: %.1f–%.1f×; their p99 vs "
+                "their mean: %.1f–%.1f×\n",
+                kClients, describe(rounds.spread("many mean")).c_str(), floor.min, floor.median, spread.min, spread.median);
     std::printf("  %d clients beside a heavy embed query (%d customers, each with its transactions: %s each, %s of them failed): "
                 "p50 %s, %s the p50 without (goal < 2x)\n",
                 kClients, kHeavyRows, describe(rounds.spread("heavy")).c_str(), describe(rounds.spread("heavy failures"), "").c_str(),

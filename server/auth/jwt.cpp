@@ -35,6 +35,31 @@ QByteArray Jwt::sign(const QJsonObject& claims) const
 
 std::optional<QJsonObject> Jwt::verify(const QByteArray& token, qint64 nowSecs) const
 {
+    {
+        const std::lock_guard hold(m_mutex);
+        const auto it = m_verified.constFind(token);
+        if (it != m_verified.cend()) {
+            if (it->exp > nowSecs)
+                return it->claims;
+            m_verified.erase(it);
+            return std::nullopt;
+        }
+    }
+    std::optional<Verified> good = check(token);
+    if (!good || good->exp <= nowSecs)
+        return std::nullopt;
+    const std::lock_guard hold(m_mutex);
+    // Past the bound every token is checked afresh once more: no order to keep, and a counter's
+    // next request puts its own back.
+    if (m_verified.size() >= kKept)
+        m_verified.clear();
+    m_verified.insert(token, *good);
+    return good->claims;
+}
+
+// The claims and their expiry when the signature is ours, whatever the time.
+std::optional<Jwt::Verified> Jwt::check(const QByteArray& token) const
+{
     const QList<QByteArray> parts = token.split('.');
     if (parts.size() != 3)
         return std::nullopt;
@@ -49,9 +74,9 @@ std::optional<QJsonObject> Jwt::verify(const QByteArray& token, qint64 nowSecs) 
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     const QJsonObject claims = doc.object();
-    if (!claims.contains("exp") || qint64(claims.value("exp").toDouble()) <= nowSecs)
+    if (!claims.contains("exp"))
         return std::nullopt;
-    return claims;
+    return Verified{claims, qint64(claims.value("exp").toDouble())};
 }
 
 } // namespace tvb

@@ -11,6 +11,7 @@
 #include "core/offline/sync_queue.h"
 #include "core/offline/table_description.h"
 #include "support/answer_dropping_proxy.h"
+#include "support/answer_holding_proxy.h"
 #include "support/backend_app_test.h"
 #include "support/backend_harness.h"
 #include "support/fake_clock.h"
@@ -539,6 +540,28 @@ TEST_F(SyncEngineTest, ABatchWithOneRefusedChangeHoldsBackOnlyThatOne)
         OfflineDatabase::instance().connection().exec("DELETE FROM _sync_queue");
     }
     harness->sql("DROP TRIGGER tv_test_keep ON public.customers");
+}
+
+// A long queue of one table's inserts goes in batches, and the next batch leaves while the one
+// before is still on its way (the backend takes them in the order they came): the proxy holds the
+// first answer until the second request has come. Every row lands once, nothing is left waiting.
+TEST_F(SyncEngineTest, TheNextBatchLeavesBeforeTheAnswerToTheOneBefore)
+{
+    test::AnswerHoldingProxy proxy(harness->baseUrl(), "POST /rest/v1/customers");
+    test::run(BackendClient::instance().initialize(BuildSettings{proxy.url(), BackendHarness::publishableKey()}));
+    signInByCode(email);
+    test::fakeConnectivity().set(false);
+    for (int i = 0; i < 2500; ++i)
+        test::run(OfflineRepository::instance().insertLocal("customers", QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                            customer(QStringLiteral("Customer %1").arg(i))));
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_TRUE(proxy.secondCameBeforeFirstAnswer()) << "each batch waited for the answer before it";
+    EXPECT_GE(proxy.requestsSeen(), 3);
+    EXPECT_EQ(backendCount("customers"), "2500");
+    EXPECT_EQ(harness->sql("SELECT count(DISTINCT id) FROM customers WHERE business_id = '" + business + "'"), "2500");
+    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 0);
+    EXPECT_EQ(local("SELECT count(*) FROM _sync_queue"), "0");
 }
 
 // A batch the server applied but whose answer never reached the counter is sent again: each

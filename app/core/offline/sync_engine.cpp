@@ -499,6 +499,17 @@ void SyncEngine::settleAnswered()
     m_answered.clear();
 }
 
+namespace {
+// Whether a run may go while the one before it is still on its way: rows of the same table and
+// the same kind of change, none of them a record of the other (the cutter sees to that). The
+// backend takes a counter's requests in the order they came, so the later run finds the earlier
+// one's rows; a delete notes its time as it is answered, and goes alone.
+bool goesAlongside(const SyncQueueItem& next, const SyncQueueItem& onItsWay)
+{
+    return next.operation != SyncOperation::remove && next.operation == onItsWay.operation && next.tableName == onItsWay.tableName;
+}
+} // namespace
+
 QCoro::Task<> SyncEngine::pushRuns()
 {
     const QPointer<SyncEngine> self(this);
@@ -513,18 +524,78 @@ QCoro::Task<> SyncEngine::pushRuns()
     RunCutter runs(items, this);
     std::optional<PreparedRun> next = co_await nextRun(runs, {});
     ensureAlive(self);
+    // A run on its way: its request, the records it carries and its first change.
+    struct Flight {
+        QCoro::Task<bool> pushing;
+        QSet<QString> records;
+        SyncQueueItem first;
+    };
+    // The run sent before the latest one, both on their way: a run of the same kind as the one on
+    // its way leaves as soon as it is shaped, not after that one's answer, so the backend does
+    // not wait for this counter between them.
+    std::optional<Flight> older;
+    // Waits for a run on its way, whatever it ends with, on the paths that end the pass anyway.
+    const auto settle = [](std::optional<Flight>& flight) -> QCoro::Task<> {
+        if (!flight)
+            co_return;
+        try {
+            co_await flight->pushing;
+        } catch (const std::exception&) {
+        }
+        flight.reset();
+    };
+    // The answer of a run on its way; false when the backend was not reached (the pass ends:
+    // what is still on its way settles and the run shaped meanwhile waits again). A throw does
+    // the same, then goes on.
+    const auto answerOf = [&](std::optional<Flight>& flight, std::optional<Flight>& stillOnItsWay) -> QCoro::Task<bool> {
+        bool reached = false;
+        std::exception_ptr failed;
+        try {
+            reached = co_await flight->pushing;
+        } catch (const std::exception&) {
+            failed = std::current_exception();
+        }
+        flight.reset();
+        if (failed) {
+            QCoro::Task<> settling = settle(stillOnItsWay);
+            co_await settling;
+            if (next)
+                releaseAfterFailure(*next);
+            std::rethrow_exception(failed);
+        }
+        ensureAlive(self);
+        if (!reached) {
+            QCoro::Task<> settling = settle(stillOnItsWay);
+            co_await settling;
+            if (next)
+                releaseRun(*next);
+            debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
+            // Until it answers again the counter shows it is offline, and keeps what it sells here.
+            connectivity().recheck();
+            co_return false;
+        }
+        emit changesDelivered();
+        co_return true;
+    };
     while (next) {
         if (!canPush()) {
+            QCoro::Task<> settling = settle(older);
+            co_await settling;
             releaseRun(*next);
             debugLine(QStringLiteral("Lost connectivity during push, stopping..."));
             co_return;
         }
-        const QSet<QString> sending = next->records;
-        QCoro::Task<bool> pushing = pushRun(std::move(*next));
-        // The next run is claimed and shaped on the database worker while this one's request is
-        // on its way; a record this one carries waits for its answer. A run that cannot be
-        // claimed or shaped ends the pass, but only once the run on its way has settled:
-        // abandoned, its changes would stay claimed, and unsent, until the next start.
+        const QSet<QString> records = next->records;
+        const SyncQueueItem first = next->claimed.first();
+        std::optional<Flight> latest = Flight{pushRun(std::move(*next)), records, first};
+        next.reset();
+        QSet<QString> sending = latest->records;
+        if (older)
+            sending.unite(older->records);
+        // The next run is claimed and shaped on the database worker while the requests are on
+        // their way; a record they carry waits for their answers. A run that cannot be claimed or
+        // shaped ends the pass, but only once the runs on their way have settled: abandoned, their
+        // changes would stay claimed, and unsent, until the next start.
         std::exception_ptr cutFailed;
         try {
             QCoro::Task<std::optional<PreparedRun>> cutting = nextRun(runs, sending);
@@ -536,31 +607,25 @@ QCoro::Task<> SyncEngine::pushRuns()
         }
         ensureAlive(self);
         if (cutFailed) {
-            try {
-                co_await pushing;
-            } catch (const std::exception&) {
-            }
+            QCoro::Task<> settlingOlder = settle(older);
+            co_await settlingOlder;
+            QCoro::Task<> settlingLatest = settle(latest);
+            co_await settlingLatest;
             std::rethrow_exception(cutFailed);
         }
-        bool reached = false;
-        try {
-            reached = co_await pushing;
-        } catch (const std::exception&) {
-            // The run claimed meanwhile goes back to waiting with the failed one.
-            if (next)
-                releaseAfterFailure(*next);
-            throw;
+        // The backend answers in the order the runs went: the older one first.
+        if (older) {
+            QCoro::Task<bool> answer = answerOf(older, latest);
+            if (!co_await answer)
+                co_return;
         }
-        ensureAlive(self);
-        if (!reached) {
-            if (next)
-                releaseRun(*next);
-            debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
-            // Until it answers again the counter shows it is offline, and keeps what it sells here.
-            connectivity().recheck();
+        if (next && goesAlongside(next->claimed.first(), latest->first)) {
+            older = std::move(latest);
+            continue;
+        }
+        QCoro::Task<bool> answer = answerOf(latest, older);
+        if (!co_await answer)
             co_return;
-        }
-        emit changesDelivered();
         if (!next) {
             QCoro::Task<std::optional<PreparedRun>> cutting = nextRun(runs, {});
             next = co_await cutting;
