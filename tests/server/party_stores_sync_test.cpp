@@ -11,6 +11,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/two_counter_test.h"
 #include "support/book_balances.h"
 
@@ -48,6 +49,7 @@ protected:
     static QStringList entries()
     {
         QStringList out;
+        test::waitUntil([] { return test::ledgerListed(); });
         for (const TransactionModel& t : transactionsProvider().state().entries)
             out.append(t.id + "|" + QString::number(t.amount.toDouble()) + "|" + toStoredText(t.subType) + "|" + t.notes.value_or("-") + "|"
                        + t.description.value_or("-") + (t.isOpeningBalance ? "|opening" : ""));
@@ -172,6 +174,7 @@ TEST_F(PartyStoresSyncTest, TwoCountersAddEditAndDeleteEntriesAndConverge)
 
     // A deletes the opening balance: both counters end without it and with a zero cached balance.
     QString opening;
+    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed(); }));
     for (const TransactionModel& t : transactionsProvider().state().entries)
         if (t.isOpeningBalance)
             opening = t.id;

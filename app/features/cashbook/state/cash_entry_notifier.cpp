@@ -92,7 +92,7 @@ void CashEntryNotifier::removeRefused(const QString& id)
 {
     AppContext& c = context();
     c.service<DeletedEntryIds>().remove(id);
-    startDetached(transactionsProvider(c.scope()).loadTransactions());
+    startDetached(transactionsProvider(c.scope()).load());
 }
 
 void CashEntryNotifier::putEntry(const CashEntryModel& entry)
@@ -140,7 +140,7 @@ QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
         // The party's ledger moves with the cash, in the same transaction, unless the action
         // writes that ledger entry itself (a bank entry's party side).
         auto& ledger = transactionsProvider(c.scope());
-        if (e.partyId && e.partyType && !ledger.entry(e.id) && !made.alongside.writes(ledger.table().name, e.id)) {
+        if (e.partyId && e.partyType && !ledger.storedEntry(e.id) && !made.alongside.writes(ledger.table().name, e.id)) {
             TransactionNotifier::NewEntry mirror;
             mirror.amount = e.amount;
             if (*e.partyType == CashEntryModel::kCustomer)
@@ -218,7 +218,7 @@ LocalUnitOfWork CashEntryNotifier::ledgerWrites(const CashEdit& in, const std::o
                                                 const QString& business)
 {
     auto& ledger = transactionsProvider(context().scope());
-    const auto mirrored = ledger.entry(in.id);
+    const auto mirrored = ledger.storedEntry(in.id);
     const auto column = [&](const char* name, const std::optional<QString>& kept) -> std::optional<QString> {
         const QString key = QString::fromLatin1(name);
         if (!change.contains(key))
@@ -285,7 +285,7 @@ QCoro::Task<bool> CashEntryNotifier::deleteEntry(QString id)
         co_return false;
     }
     auto& ledger = transactionsProvider(c.scope());
-    const bool hasLedgerEntry = ledger.entry(id).has_value() || ledgerRow.has_value();
+    const bool hasLedgerEntry = ledger.storedEntry(id).has_value() || ledgerRow.has_value();
     const bool stored = contains(id) || cashRow.has_value();
     if (!stored && !hasLedgerEntry) {
         setOutcome(StoreOutcome::notSaved(kNotFound));
