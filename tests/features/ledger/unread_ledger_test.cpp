@@ -3,10 +3,13 @@
 // the file, leaves the list unread and tells what follows the store that the book changed.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/providers/provider_scope.h"
 #include "core/services/business_service.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/data/party_rows.h"
+#include "features/ledger/state/combined_transactions_notifier.h"
 #include "features/ledger/state/entry_changes.h"
+#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/voice_entry/services/local_voice_ledger.h"
@@ -153,6 +156,37 @@ TEST_F(UnreadLedgerTest, CashBookEditMovesTheLedgersEntryInTheFile)
     ASSERT_TRUE(test::run(cash.updateCashEntry(edit))) << cash.errorMessage().value_or(QString()).toStdString();
     EXPECT_EQ(scalar("SELECT count(*) || '|' || CAST(max(amount) AS INTEGER) || '|' || max(created_at) FROM transactions WHERE id = 'till'"),
               "1|300|2026-01-04T09:00:00.000Z");
+}
+
+// A cash-book entry of a party tags it with the party's name as the file holds it, without
+// making the ledger engine (which reads the whole book) or the party lists for it.
+TEST_F(UnreadLedgerTest, ACashBookEntryNamesItsPartyFromTheFile)
+{
+    file().run("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('ali', ?, 'Ali Raza', '0300 1234567')", {m_business});
+    file().run("INSERT INTO suppliers (id, business_id, name, phone_number) VALUES ('mills', ?, 'Punjab Mills', '0300 7654321')", {m_business});
+    struct Row {
+        const char* type;
+        const char* party;
+        const char* tag;
+    };
+    const Row rows[] = {
+        {"customer", "ali", "[Party:customer:ali:Ali Raza]"},
+        {"supplier", "mills", "[Party:supplier:mills:Punjab Mills]"},
+        {"customer", "nobody", "[Party:customer:nobody:Customer]"},
+    };
+    auto& cash = cashEntryProvider();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.party);
+        ASSERT_TRUE(test::run(cash.addCashEntry({.description = QStringLiteral("paid"), .direction = CashDirection::cashIn,
+                                                 .partyId = QString::fromUtf8(r.party), .amount = Money::fromRupees(90),
+                                                 .partyType = QString::fromUtf8(r.type)})));
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT description FROM cash_entries WHERE party_id = '%1'").arg(r.party)).contains(r.tag))
+            << scalar(QStringLiteral("SELECT description FROM cash_entries WHERE party_id = '%1'").arg(r.party)).toStdString();
+    }
+    ProviderScope& scope = context().scope();
+    EXPECT_FALSE(scope.contains<PartyLedgerNotifier>()) << "the ledger engine was made";
+    EXPECT_FALSE(scope.contains<CombinedTransactionsNotifier>()) << "the combined entry list was made";
+    expectUnread(transactionsProvider());
 }
 
 } // namespace
