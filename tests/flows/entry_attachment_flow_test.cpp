@@ -10,6 +10,7 @@
 #include "features/entry_form/state/entry_form_notifier.h"
 #include "features/entry_form/state/entry_form_saver.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/fake_plugins.h"
 #include "support/two_counter_test.h"
 
@@ -105,6 +106,7 @@ TEST_F(EntryAttachmentFlowTest, PickedFilesAreUploadedAndRemovedOnlyWithASavedEn
         screen->form().setNote("Cement");
         const EntrySaveOutcome outcome = test::run(EntryFormSaver::save(screen->form(), scope));
         ASSERT_TRUE(outcome.saved) << outcome.error.toStdString();
+        ASSERT_TRUE(test::waitUntil([&scope] { return test::ledgerListed(transactionsProvider(scope)); }));
         const auto entries = transactionsProvider(scope).state().entries;
         ASSERT_FALSE(entries.isEmpty());
         const TransactionModel entry = entries.first();

@@ -42,7 +42,7 @@ protected:
         openCounterB();
         SyncEngine::instance().initialize();
         pullHere();
-        ASSERT_TRUE(test::waitUntil([this] { return transactionsProvider().entry(entry).has_value(); })) << "B never had the entry";
+        ASSERT_TRUE(test::waitUntil([this] { return transactionsProvider().storedEntry(entry).has_value(); })) << "B never had the entry";
         ASSERT_EQ(stockHere(), kOpening - kGiven);
         counterA->makeCurrent();
     }

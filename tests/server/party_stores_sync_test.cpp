@@ -11,6 +11,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/two_counter_test.h"
 #include "support/book_balances.h"
 
@@ -48,6 +49,7 @@ protected:
     static QStringList entries()
     {
         QStringList out;
+        test::waitUntil([] { return test::ledgerListed(); });
         for (const TransactionModel& t : transactionsProvider().state().entries)
             out.append(t.id + "|" + QString::number(t.amount.toDouble()) + "|" + toStoredText(t.subType) + "|" + t.notes.value_or("-") + "|"
                        + t.description.value_or("-") + (t.isOpeningBalance ? "|opening" : ""));
@@ -119,13 +121,12 @@ TEST_F(PartyStoresSyncTest, TwoCountersAddEditAndDeleteEntriesAndConverge)
     ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "0300 1234567", .openingBalance = Money::fromRupees(500)})));
     const QString ali = idOf("Ali");
     auto& ledger = transactionsProvider();
+    const QString rice = QUuid::createUuid().toString(QUuid::WithoutBraces);
     ASSERT_TRUE(test::run(ledger.addTransaction({.amount = Money::fromRupees(300), .customerId = ali, .notes = QStringLiteral("rice"),
-                                                 .customId = QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                                 .subType = TransactionSubType::creditEntry, .description = items})));
-    const QString rice = ledger.state().entries.first().id;
-    ASSERT_TRUE(test::run(ledger.addTransaction({.amount = Money::fromRupees(100), .customerId = ali, .subType = TransactionSubType::paymentReceived,
-                                                 .paymentMethod = LedgerPaymentMethod::bank})));
-    const QString paid = ledger.state().entries.first().id;
+                                                 .customId = rice, .subType = TransactionSubType::creditEntry, .description = items})));
+    const QString paid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(test::run(ledger.addTransaction({.amount = Money::fromRupees(100), .customerId = ali, .customId = paid,
+                                                 .subType = TransactionSubType::paymentReceived, .paymentMethod = LedgerPaymentMethod::bank})));
     drain();
     syncHere();
     EXPECT_EQ(harness->sql("SELECT notes FROM transactions WHERE id = '" + rice + "'"), "rice - " + items) << "the backend has no description";
@@ -140,15 +141,15 @@ TEST_F(PartyStoresSyncTest, TwoCountersAddEditAndDeleteEntriesAndConverge)
     // B edits the rice entry twice and deletes the payment; every pull in between keeps the notes.
     for (const char* notes : {"rice bags", "rice, two bags"}) {
         auto& b = transactionsProvider();
-        const TransactionModel before = *b.entry(rice);
+        const TransactionModel before = *b.storedEntry(rice);
         ASSERT_TRUE(test::run(b.updateTransaction({.id = rice, .amount = Money::fromRupees(350), .subType = before.subType,
                                                    .notes = QString::fromUtf8(notes), .date = before.transactionDate, .customerId = ali,
                                                    .description = before.description, .paymentMethod = before.paymentMethod})));
         drain();
         syncHere();
         syncHere();
-        EXPECT_EQ(b.entry(rice)->notes, QString::fromUtf8(notes));
-        EXPECT_EQ(b.entry(rice)->description, items);
+        EXPECT_EQ(b.storedEntry(rice)->notes, QString::fromUtf8(notes));
+        EXPECT_EQ(b.storedEntry(rice)->description, items);
         EXPECT_EQ(local("SELECT notes || '|' || description FROM transactions WHERE id = '" + rice + "'"), QString::fromUtf8(notes) + "|" + items)
             << "the stored row too";
         EXPECT_EQ(harness->sql("SELECT notes FROM transactions WHERE id = '" + rice + "'"), QString::fromUtf8(notes) + " - " + items);
@@ -166,12 +167,13 @@ TEST_F(PartyStoresSyncTest, TwoCountersAddEditAndDeleteEntriesAndConverge)
     syncHere();
     EXPECT_EQ(entries(), onB) << "counter A";
     EXPECT_EQ(test::bookBalance(PartyKind::customer, ali), balanceB);
-    EXPECT_FALSE(transactionsProvider().entry(paid));
+    EXPECT_FALSE(transactionsProvider().storedEntry(paid));
     EXPECT_EQ(local("SELECT count(*) FROM cash_entries WHERE id = '" + paid + "'"), "0");
     EXPECT_EQ(local("SELECT payment_method FROM transactions WHERE id = '" + rice + "'"), "cash") << "kept on this counter";
 
     // A deletes the opening balance: both counters end without it and with a zero cached balance.
     QString opening;
+    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed(); }));
     for (const TransactionModel& t : transactionsProvider().state().entries)
         if (t.isOpeningBalance)
             opening = t.id;
@@ -181,7 +183,7 @@ TEST_F(PartyStoresSyncTest, TwoCountersAddEditAndDeleteEntriesAndConverge)
     EXPECT_EQ(harness->sql("SELECT cached_balance FROM customers WHERE id = '" + ali + "'").toDouble(), 0.0);
     counterB->makeCurrent();
     syncHere();
-    EXPECT_FALSE(transactionsProvider().entry(opening));
+    EXPECT_FALSE(transactionsProvider().storedEntry(opening));
     EXPECT_EQ(test::bookBalance(PartyKind::customer, ali), Money::fromRupees(350));
 }
 
@@ -219,8 +221,8 @@ TEST_F(PartyStoresSyncTest, ADeleteTheServerRefusesShowsTheEntryAgain)
                  "$$BEGIN IF OLD.id = '" + kept + "' THEN RAISE EXCEPTION 'kept' USING ERRCODE = '42501'; END IF; RETURN OLD; END$$;"
                  "CREATE TRIGGER tv_test_keep_row BEFORE DELETE ON public.transactions FOR EACH ROW EXECUTE FUNCTION public.tv_test_keep_row();");
     ASSERT_TRUE(test::run(ledger.deleteTransaction(kept)));
-    EXPECT_FALSE(ledger.entry(kept)) << "gone at once";
-    EXPECT_TRUE(test::waitUntil([&] { return ledger.entry(kept).has_value(); })) << "shown again";
+    EXPECT_FALSE(ledger.storedEntry(kept)) << "gone at once";
+    EXPECT_TRUE(test::waitUntil([&] { return !ledger.isPendingDelete(kept) && ledger.storedEntry(kept).has_value(); })) << "shown again";
     EXPECT_EQ(ledger.lastError(), TransactionNotifier::kDeleteNotTaken);
     EXPECT_FALSE(ledger.isPendingDelete(kept));
     EXPECT_EQ(local("SELECT _sync_status FROM transactions WHERE id = '" + kept + "'"), "synced");

@@ -10,6 +10,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/shell/services/backup_push.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/two_counter_test.h"
 
 #include <QtCore/QUuid>
@@ -44,6 +45,8 @@ protected:
     }
     static bool entryListed(const QString& notes)
     {
+        if (!test::ledgerListed())
+            return false;
         for (const TransactionModel& t : transactionsProvider().state().entries)
             if (t.notes.value_or(QString()) == notes)
                 return true;
@@ -89,6 +92,7 @@ TEST_F(SyncSessionTest, ASignInPullsAndAnotherCountersEntriesArriveOnTheirOwn)
     ASSERT_TRUE(test::run(transactionsProvider().addTransaction(
         {.amount = Money::fromRupees(200), .customerId = ali, .notes = "paid at counter A", .subType = TransactionSubType::paymentReceived})));
     pushAll();
+    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed(); }));
     const QString entry = transactionsProvider().state().entries.first().id;
     counterB->makeCurrent();
     EXPECT_TRUE(test::waitUntil([] { return entryListed("paid at counter A"); })) << "B never heard of A's entry";
@@ -129,6 +133,7 @@ TEST_F(SyncSessionTest, ASessionTheServerEndsIsSaidAndItsChangesWaitForTheNextSi
     ASSERT_TRUE(test::run(transactionsProvider().addTransaction(
         {.amount = Money::fromRupees(300), .customerId = khalid, .notes = "old credit", .subType = TransactionSubType::creditEntry})));
     pushAll();
+    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed(); }));
     const QString oldEntry = transactionsProvider().state().entries.first().id;
     int endedSignals = 0;
     QObject::connect(&SyncEngine::instance(), &SyncEngine::sessionEndedChanged, &context(), [&endedSignals](bool ended) { endedSignals += ended; });

@@ -19,6 +19,7 @@
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/vouchers/data/voucher_repository.h"
+#include "support/ledger_listed.h"
 #include "support/local_bills.h"
 #include "support/book_rows.h"
 #include "support/books_check.h"
@@ -123,7 +124,7 @@ protected:
     {
         return test::waitUntil([] {
             return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading() && !bankAccountsProvider().state().isLoading()
-                   && !productsProvider().state().loading && !transactionsProvider().state().isLoading && !cashEntryProvider().state().isLoading
+                   && !productsProvider().state().loading && test::ledgerListed() && !cashEntryProvider().state().isLoading
                    && invoicesProvider().state().loaded();
         });
     }

@@ -13,6 +13,7 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
@@ -54,7 +55,7 @@ protected:
         fakeConnectivity().set(false);
         ASSERT_TRUE(waitUntil([] {
             return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading() && !bankAccountsProvider().state().isLoading()
-                   && !productsProvider().state().loading && !transactionsProvider().state().isLoading && !cashEntryProvider().state().isLoading;
+                   && !productsProvider().state().loading && test::ledgerListed() && !cashEntryProvider().state().isLoading;
         }));
         ASSERT_TRUE(run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223", .openingBalance = rs(300)})));
         ASSERT_TRUE(run(suppliersProvider().addSupplier({.name = "Metro Wholesale", .phone = "0423555111", .openingBalance = rs(700)})));

@@ -2,6 +2,7 @@
 // Chai) and a cash sale of 2 Chai at 50 to a walk-in made the counter's way: it finds the books of
 // that sale in agreement but for the one figure the home works out apart, and it names each fault
 // written into the stored rows, with the amount it is off by.
+#include "support/ledger_listed.h"
 #include "support/books_check.h"
 #include "support/counter_sale.h"
 #include "support/test_app.h"
@@ -37,7 +38,7 @@ protected:
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
             return !customersProvider().state().isLoading() && !bankAccountsProvider().state().isLoading() && !productsProvider().state().loading
-                   && !transactionsProvider().state().isLoading && !cashEntryProvider().state().isLoading && invoicesProvider().state().loaded();
+                   && test::ledgerListed() && !cashEntryProvider().state().isLoading && invoicesProvider().state().loaded();
         }));
         ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223"})));
         ASSERT_TRUE(test::run(

@@ -9,6 +9,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/book_balances.h"
 #include "support/test_app.h"
 
@@ -22,7 +23,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
-                                                && !transactionsProvider().state().isLoading; }));
+                                                && test::ledgerListed(); }));
     }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
     static QString entryOf(const QString& column, const QString& id)

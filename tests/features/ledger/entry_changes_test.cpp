@@ -18,7 +18,8 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !transactionsProvider().state().isLoading && !cashEntryProvider().state().isLoading; }));
+        // The ledger's list is never read: the changes find their entries in the file.
+        ASSERT_TRUE(test::waitUntil([] { return !cashEntryProvider().state().isLoading; }));
     }
     static void setLevel(int level)
     {
@@ -31,7 +32,7 @@ protected:
                                         .customId = QString::fromUtf8(id),
                                         .attachmentUrl = QStringLiteral("data:image/png;base64,iVBORw0KGgo=")};
         EXPECT_TRUE(test::run(transactionsProvider().addTransaction(e)));
-        return *transactionsProvider().entry(QString::fromUtf8(id));
+        return *transactionsProvider().storedEntry(QString::fromUtf8(id));
     }
     static QString attachment(const QString& id)
     {
@@ -68,7 +69,7 @@ TEST_F(EntryChangesTest, RefusalsAreReportedAndChangeNothing)
                                                       : test::run(EntryChanges::clearAttachment(entry, true));
         EXPECT_EQ(outcome.done, r.done);
         EXPECT_EQ(outcome.error, r.error);
-        const bool listed = transactionsProvider().entry(entry.id).has_value();
+        const bool listed = transactionsProvider().storedEntry(entry.id).has_value();
         EXPECT_EQ(listed, !(r.deleteIt && r.done));
         if (!r.deleteIt) {
             EXPECT_EQ(attachment(entry.id).isEmpty(), r.done) << "only an accepted change clears the reference";

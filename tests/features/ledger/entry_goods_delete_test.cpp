@@ -108,7 +108,7 @@ TEST_F(EntryGoodsDeleteTest, ADeleteWhoseGoodsOrCopiesCannotBeStoredDeletesNothi
         EXPECT_EQ(rows("transactions", id), 1);
         EXPECT_EQ(rows("cash_entries", id), 1);
         EXPECT_EQ(binItems(), binned);
-        EXPECT_TRUE(transactionsProvider().entry(id)) << "the entry is still listed";
+        EXPECT_TRUE(transactionsProvider().storedEntry(id)) << "the entry is still there";
     }
 }
 

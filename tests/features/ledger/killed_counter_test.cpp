@@ -27,7 +27,8 @@ int sellUntilKilled()
     AppContext context(qEnvironmentVariable("TALVORO_HOME"));
     auto& products = productsProvider(context.scope());
     auto& ledger = transactionsProvider(context.scope());
-    if (!test::waitUntil([&] { return !products.state().loading && !ledger.state().isLoading; }))
+    // The ledger reads no list: its sales go straight to the file.
+    if (!test::waitUntil([&] { return !products.state().loading; }))
         return 3;
     const std::optional<QString> rice = test::productOfCounter(products, kRice, 100000);
     if (!rice)

@@ -8,6 +8,7 @@
 #include "features/parties/state/party_balances_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/book_balances.h"
 #include "support/fake_clock.h"
 #include "support/test_app.h"
@@ -26,7 +27,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
-            return !customersProvider().state().isLoading() && !transactionsProvider().state().isLoading && !cashEntryProvider().state().isLoading
+            return !customersProvider().state().isLoading() && test::ledgerListed() && !cashEntryProvider().state().isLoading
                 && !expenseEntriesProvider().state().isLoading();
         }));
     }

@@ -7,6 +7,7 @@
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/state/party_entries_move.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/test_app.h"
 
 namespace tv {
@@ -18,7 +19,7 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return transactionsProvider().state().loaded() && cashEntryProvider().state().loaded(); }));
+        ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed() && cashEntryProvider().state().loaded(); }));
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
@@ -22,7 +23,7 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !transactionsProvider().state().isLoading && !cashEntryProvider().state().isLoading
+        ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed() && !cashEntryProvider().state().isLoading
                                                 && !customersProvider().state().isLoading(); }));
     }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
@@ -347,7 +348,7 @@ TEST_F(TransactionStoreTest, OpeningEntriesOfOlderVersionsAreMarkedOnce)
 
     restartApp();
     test::fakeConnectivity().set(false);
-    ASSERT_TRUE(test::waitUntil([] { return !transactionsProvider().state().isLoading; }));
+    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed(); }));
     EXPECT_EQ(scalar("SELECT group_concat(customer_id || ':' || is_opening_balance) FROM transactions WHERE is_opening_balance = 1"), ali + ":1")
         << "only the entry the application wrote with the customer";
     EXPECT_EQ(scalar("SELECT operation FROM _sync_queue WHERE table_name = 'transactions' AND record_id <> 'typed'"), "update") << "the other counters learn it";

@@ -7,6 +7,7 @@
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/products/state/product_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/test_app.h"
 
 namespace tv {
@@ -19,7 +20,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
-            return !transactionsProvider().state().isLoading && !cashEntryProvider().state().isLoading && !productsProvider().state().loading;
+            return test::ledgerListed() && !cashEntryProvider().state().isLoading && !productsProvider().state().loading;
         }));
         ProductModel rice = ProductNotifier::draft();
         rice.name = QStringLiteral("Rice");

@@ -12,6 +12,7 @@
 #include "features/parties/state/party_desk_source.h"
 #include "features/parties/state/party_list_notifiers.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
 
@@ -96,7 +97,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
-                                                && !transactionsProvider().state().isLoading; }));
+                                                && test::ledgerListed(); }));
     }
     static QStringList names(const PartyBookNotifier& book)
     {

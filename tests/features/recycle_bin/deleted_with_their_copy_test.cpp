@@ -125,7 +125,7 @@ TEST_F(DeletedWithTheirCopyTest, ADeleteAndItsCopyAreStoredTogetherOrNotAtAll)
                                                                           .subType = TransactionSubType::creditEntry,
                                                                           .paymentMethod = LedgerPaymentMethod::bank})));
              return Made{"udhaar", TransactionNotifier::kTable, "udhaar", "delete",
-                         [] { return transactionsProvider().entry("udhaar") && !transactionsProvider().isPendingDelete("udhaar"); }};
+                         [] { return transactionsProvider().storedEntry("udhaar") && !transactionsProvider().isPendingDelete("udhaar"); }};
          },
          [](const QString& id) { return test::run(transactionsProvider().deleteTransaction(id)); }},
         {"a party's made-up opening balance", "transaction",

@@ -13,6 +13,7 @@
 #include "features/products/state/product_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/money_printer.h"
 #include "support/book_balances.h"
 #include "support/test_app.h"
@@ -29,7 +30,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
-            return !transactionsProvider().state().isLoading && !cashEntryProvider().state().isLoading
+            return test::ledgerListed() && !cashEntryProvider().state().isLoading
                 && !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
                 && productsProvider().state().loaded() && expenseEntriesProvider().state().loaded() && recycleBinProvider().state().loaded();
         }));

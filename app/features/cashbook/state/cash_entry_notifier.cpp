@@ -5,13 +5,14 @@
 #include "core/offline/background_push.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
 #include "features/cashbook/services/cash_mirror.h"
 #include "features/ledger/data/ledger_rows.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
@@ -19,6 +20,7 @@
 #include <QtCore/QPointer>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tv {
 
@@ -27,14 +29,23 @@ namespace {
 const QString kEntryDate = QStringLiteral("entry_date");
 const QString kCashWhat = QStringLiteral("cash entry");
 
-// The party's name as the lists know it; a generic word for one not loaded.
+// The party's name as the file holds it, looked up by its key (one row, on the window's thread:
+// no party list and no ledger engine is made for it); a generic word for one not there.
 QString partyName(AppContext& context, const QString& type, const QString& id)
 {
-    const auto& ledger = partyLedgerProvider(context.scope()).ledger();
     if (type == CashEntryModel::kCustomer || type == CashEntryModel::kSupplier) {
         const bool customer = type == CashEntryModel::kCustomer;
-        const auto p = ledger.party(customer ? PartyKind::customer : PartyKind::supplier, id);
-        return p ? p->name : customer ? QStringLiteral("Customer") : QStringLiteral("Supplier");
+        const QString fallback = customer ? QStringLiteral("Customer") : QStringLiteral("Supplier");
+        try {
+            const QVariant name = context.service<OfflineDatabase>().connection().scalar(
+                customer ? "SELECT name FROM customers WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'"
+                         : "SELECT name FROM suppliers WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'",
+                {id});
+            return name.isNull() || name.toString().isEmpty() ? fallback : name.toString();
+        } catch (const std::exception& e) {
+            notice(QStringLiteral("Cash entry party name notice: "), QString::fromUtf8(e.what()));
+            return fallback;
+        }
     }
     return QStringLiteral("Bank");
 }
@@ -92,7 +103,7 @@ void CashEntryNotifier::removeRefused(const QString& id)
 {
     AppContext& c = context();
     c.service<DeletedEntryIds>().remove(id);
-    startDetached(transactionsProvider(c.scope()).loadTransactions());
+    startDetached(transactionsProvider(c.scope()).load());
 }
 
 void CashEntryNotifier::putEntry(const CashEntryModel& entry)
@@ -140,7 +151,7 @@ QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
         // The party's ledger moves with the cash, in the same transaction, unless the action
         // writes that ledger entry itself (a bank entry's party side).
         auto& ledger = transactionsProvider(c.scope());
-        if (e.partyId && e.partyType && !ledger.entry(e.id) && !made.alongside.writes(ledger.table().name, e.id)) {
+        if (e.partyId && e.partyType && !ledger.storedEntry(e.id) && !made.alongside.writes(ledger.table().name, e.id)) {
             TransactionNotifier::NewEntry mirror;
             mirror.amount = e.amount;
             if (*e.partyType == CashEntryModel::kCustomer)
@@ -218,7 +229,7 @@ LocalUnitOfWork CashEntryNotifier::ledgerWrites(const CashEdit& in, const std::o
                                                 const QString& business)
 {
     auto& ledger = transactionsProvider(context().scope());
-    const auto mirrored = ledger.entry(in.id);
+    const auto mirrored = ledger.storedEntry(in.id);
     const auto column = [&](const char* name, const std::optional<QString>& kept) -> std::optional<QString> {
         const QString key = QString::fromLatin1(name);
         if (!change.contains(key))
@@ -285,7 +296,7 @@ QCoro::Task<bool> CashEntryNotifier::deleteEntry(QString id)
         co_return false;
     }
     auto& ledger = transactionsProvider(c.scope());
-    const bool hasLedgerEntry = ledger.entry(id).has_value() || ledgerRow.has_value();
+    const bool hasLedgerEntry = ledger.storedEntry(id).has_value() || ledgerRow.has_value();
     const bool stored = contains(id) || cashRow.has_value();
     if (!stored && !hasLedgerEntry) {
         setOutcome(StoreOutcome::notSaved(kNotFound));

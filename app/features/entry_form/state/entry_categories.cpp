@@ -3,6 +3,7 @@
 #include "core/ledger/party_link_helper.h"
 #include "core/services/business_service.h"
 #include "core/offline/worker_read.h"
+#include "core/utils/context_alive.h"
 #include "core/providers/provider_scope.h"
 #include "features/entry_form/state/entry_form_notifier.h"
 #include "features/ledger/data/categories_in_use.h"
@@ -44,14 +45,22 @@ QCoro::Task<> EntryCategories::load(QPointer<EntryFormNotifier> form, ProviderSc
     const bool cashIn = form->state().isCashIn();
     const QString chosen = form->state().category;
     const CategoryType type = typeOf(cashIn);
+    // The form may close, and its context end, while the reads wait.
+    const ContextAlive alive = ContextAlive::of(scope.context());
     const QString business = co_await activeBusiness();
+    if (alive.gone() || !form)
+        co_return;
     QCoro::Task<QueryOutcome<QStringList>> reading = worker_read::onWorker<QStringList>(
         scope.context(), QStringLiteral("Entry categories"), QStringLiteral("The categories in use could not be read"),
         [business](SqliteConnection& c) { return categories_in_use::read(c, business); });
     // Not read: the form still lists the fixed and the stored categories.
     const QStringList found = (co_await std::move(reading)).value.value_or(QStringList());
+    if (alive.gone() || !form)
+        co_return;
     CategoryStorage& storage = CategoryStorage::instance();
     QStringList list = co_await storage.getCategories(business, type);
+    if (alive.gone() || !form)
+        co_return;
     QStringList wanted = found;
     if (!chosen.isEmpty())
         wanted << chosen;
@@ -60,6 +69,8 @@ QCoro::Task<> EntryCategories::load(QPointer<EntryFormNotifier> form, ProviderSc
             continue;
         list << name;
         co_await storage.addCategory(business, type, name);
+        if (alive.gone())
+            co_return;
     }
     if (form)
         form->setCustomCategories(list);

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/providers/provider_scope.h"
+#include "core/utils/async.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "transaction_notifier.h"
@@ -26,6 +27,9 @@ CombinedTransactionsNotifier::CombinedTransactionsNotifier(TransactionNotifier& 
         emit changed();
     });
     rebuild();
+    // The ledger store holds no list until a reader asks for it; this one needs every entry.
+    if (!ledger.listsWhole())
+        startDetached(ledger.loadTransactions());
 }
 
 CombinedEntryList::Sources CombinedTransactionsNotifier::sources() const

@@ -102,7 +102,7 @@ std::function<void()> TransactionNotifier::restoreOnRefusal(const QString& id)
             return;
         self->setOutcome(StoreOutcome::refused(kDeleteNotTaken));
         self->removeRefused(id);
-        startDetached(self->loadTransactions());
+        startDetached(self->load());
     };
 }
 
@@ -145,7 +145,9 @@ QCoro::Task<bool> TransactionNotifier::deleteTransaction(QString id)
         co_return co_await deleteOpeningBalance(id);
     const QPointer<TransactionNotifier> self(this);
     const auto alive = c.aliveToken();
-    std::optional<TransactionModel> found = entry(id);
+    // The ledger's own entry first, listed or not: one with a cash-book copy is deleted as the
+    // ledger's entry (its recycle-bin copy a party entry), not as the copy.
+    std::optional<TransactionModel> found = storedEntry(id);
     if (!found) {
         QCoro::Task<std::optional<bool>> elsewhere = deleteShownElsewhere(id);
         const std::optional<bool> answer = co_await elsewhere;
@@ -187,8 +189,12 @@ QCoro::Task<bool> TransactionNotifier::deleteTransaction(QString id)
     AfterRemoved after = [this, t](QString, std::optional<TransactionModel>) { return afterDeleted(t); };
     QCoro::Task<bool> removing = removeRecord(id, std::move(copy), std::move(after));
     const bool removed = co_await removing;
-    if (!removed && !alive.expired())
+    if (alive.expired())
+        co_return removed;
+    if (!removed)
         deleted.remove(id);
+    else if (self)
+        changedUnlisted();
     co_return removed;
 }
 
@@ -256,6 +262,7 @@ QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
         if (!self || alive.expired())
             co_return storedAll;
         if (storedAll) {
+            changedUnlisted();
             partyRosterProvider(context.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer, partyId);
             co_return true;
         }

@@ -89,9 +89,38 @@ QVariantMap rowOf(AppContext& c, const TransactionModel& t)
 
 } // namespace
 
-TransactionNotifier::TransactionNotifier(AppContext& context, QObject* parent) : RecordStore(context, ledgerTable(), parent)
+TransactionNotifier::TransactionNotifier(AppContext& context, QObject* parent) : RecordStore(context, ledgerTable(), parent) {}
+
+QCoro::Task<> TransactionNotifier::load()
 {
-    startDetached(loadTransactions());
+    if (m_wholeAsked)
+        return RecordStore::load();
+    changedUnlisted();
+    return []() -> QCoro::Task<> { co_return; }();
+}
+
+void TransactionNotifier::changedUnlisted()
+{
+    if (!state().loaded())
+        emit changed();
+}
+
+std::optional<TransactionModel> TransactionNotifier::storedEntry(const QString& id) const
+{
+    if (std::optional<TransactionModel> listed = record(id))
+        return listed;
+    if (id.isEmpty())
+        return std::nullopt;
+    // By the table's key: one row, cheap on the window's thread even in a big book.
+    std::optional<TransactionModel> found;
+    try {
+        context().service<OfflineDatabase>().connection().eachRow(
+            "SELECT " + QByteArray(ledger_entry_cells::kColumns) + " FROM transactions t WHERE t.id = ? AND " + ledger_sums::kListed, {id},
+            [&found](const SqliteCells& cells) { found = ledger_entry_cells::read(cells); });
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Ledger entry read notice: "), QString::fromUtf8(e.what()));
+    }
+    return found;
 }
 
 bool TransactionNotifier::isPendingDelete(const QString& id) const
@@ -125,8 +154,12 @@ void TransactionNotifier::takeStored(const QList<TransactionModel>& stored)
         noteStored(t, false);
         byId.insert(t.id, &t);
     }
-    if (byId.isEmpty() || !state().loaded())
+    if (byId.isEmpty())
         return;
+    if (!state().loaded()) {
+        changedUnlisted();
+        return;
+    }
     QList<TransactionModel> list = state().entries;
     bool any = false;
     for (TransactionModel& t : list)
@@ -141,6 +174,17 @@ void TransactionNotifier::takeStored(const QList<TransactionModel>& stored)
 void TransactionNotifier::dropEntry(const QString& id)
 {
     dropFromList(id);
+    changedUnlisted();
+}
+
+LocalUnitOfWork TransactionNotifier::removeWrites(const QString& id)
+{
+    LocalUnitOfWork unit = removeWritesOf(id);
+    unit.onStored([self = QPointer<TransactionNotifier>(this)] {
+        if (self)
+            self->changedUnlisted();
+    });
+    return unit;
 }
 
 QCoro::Task<TransactionNotifier::LocalReading> TransactionNotifier::localReading(QString business)
@@ -162,6 +206,12 @@ QCoro::Task<TransactionNotifier::LocalReading> TransactionNotifier::localReading
 void TransactionNotifier::placeNew(const TransactionModel& stored)
 {
     noteStored(stored, true);
+    // No list yet (or one still being read, which lays the entry over what it read): a list of
+    // the new entry alone would pass for the whole book.
+    if (!state().loaded()) {
+        changedUnlisted();
+        return;
+    }
     QList<TransactionModel> list = state().entries;
     const auto it = std::find_if(list.begin(), list.end(), [&](const TransactionModel& e) { return e.id == stored.id; });
     if (it != list.end()) {
@@ -171,6 +221,16 @@ void TransactionNotifier::placeNew(const TransactionModel& stored)
         list.prepend(stored);
     }
     publish(std::move(list));
+}
+
+void TransactionNotifier::placeEdited(const TransactionModel& stored)
+{
+    if (state().loaded()) {
+        placeNew(stored);
+        return;
+    }
+    noteStored(stored, false);
+    changedUnlisted();
 }
 
 QCoro::Task<> TransactionNotifier::markOldOpeningBalances(QString business)
@@ -318,15 +378,17 @@ std::optional<TransactionModel> editedEntry(const std::optional<TransactionModel
 
 QCoro::Task<bool> TransactionNotifier::updateTransaction(EntryEdit e)
 {
-    MakeEdit changes = [this, &c = context(), e](QString business, std::optional<TransactionModel> listed) -> QCoro::Task<Changed> {
+    MakeEdit changes = [this, e](QString business, std::optional<TransactionModel> listed) -> QCoro::Task<Changed> {
+        // The list holds no entry before a reader asked for it: the file's row is the one edited.
+        if (!listed) {
+            QCoro::Task<std::optional<TransactionModel>> reading = readEntry(e.id);
+            listed = co_await reading;
+        }
         // The stored row keeps its business; an entry this device never had is the active one's.
         QVariantMap change = editedColumns(e, listed ? listed->businessId : business);
         // An entry this PC never stored is made on its date.
-        if (!listed) {
-            QCoro::Task<std::optional<QVariantMap>> reading = c.service<OfflineRepository>().getById(kTable, e.id);
-            if (!(co_await reading))
-                change.insert(QStringLiteral("created_at"), e.date.toString(Qt::ISODateWithMs));
-        }
+        if (!listed)
+            change.insert(QStringLiteral("created_at"), e.date.toString(Qt::ISODateWithMs));
         LocalUnitOfWork alongside = e.alongside ? e.alongside(business) : LocalUnitOfWork();
         if (!e.skipCashMirror)
             if (const std::optional<TransactionModel> edited = editedEntry(listed, e.id, change))
@@ -338,7 +400,7 @@ QCoro::Task<bool> TransactionNotifier::updateTransaction(EntryEdit e)
 
 LocalUnitOfWork TransactionNotifier::editWrites(const EntryEdit& e, const QString& business)
 {
-    const std::optional<TransactionModel> listed = entry(e.id);
+    const std::optional<TransactionModel> listed = storedEntry(e.id);
     QVariantMap change = editedColumns(e, listed ? listed->businessId : business);
     if (!listed)
         change.insert(QStringLiteral("created_at"), e.date.toString(Qt::ISODateWithMs));
@@ -347,9 +409,11 @@ LocalUnitOfWork TransactionNotifier::editWrites(const EntryEdit& e, const QStrin
 
 LocalUnitOfWork TransactionNotifier::cashCopyWrites(const EntryEdit& e, const TransactionModel& edited, const QString& business)
 {
-    // None is made or removed here: only a copy the cash book holds follows.
+    // None is made or removed here: only a copy the cash book holds follows (one in the file
+    // too, before the cash book has read its list).
     auto& cashBook = cashEntryProvider(context().scope());
-    if (!cashBook.contains(e.id))
+    if (!cashBook.contains(e.id)
+        && context().service<OfflineDatabase>().connection().scalar("SELECT 1 FROM cash_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete' LIMIT 1", {e.id}).isNull())
         return {};
     const CashEntryModel shape = cash_mirror::cashEntryOf(edited, Clock::instance().now());
     const CashEntryNotifier::CashEdit cashEdit{.id = e.id,

@@ -1,8 +1,10 @@
 #pragma once
-// The store of the active business's ledger entries, the only ledger of the application: loaded
-// local-first with the backend's rows merged in, added, edited and deleted through the one write
-// path (the local row with its queued change, then a bounded push in the background), with the
-// cash-book mirror of entries settled in cash.
+// The store of the active business's ledger entries, the only ledger of the application: entries
+// added, edited and deleted through the one write path (the local row with its queued change, then
+// a bounded push in the background), with the cash-book mirror of entries settled in cash. Made, it
+// reads no entry: a big shop's book stays in the file, read by the screens a page or a figure at a
+// time; only a reader that asks for the whole list gets it, local-first with the backend's rows
+// merged in.
 #include "core/providers/record_store.h"
 #include "features/ledger/models/transaction_model.h"
 #include "features/ledger/state/entry_list_state.h"
@@ -30,11 +32,20 @@ public:
     // Said when the server would not delete the entry; it shows again.
     static inline const QString kNotFound = QStringLiteral("This entry no longer exists.");
     static inline const QString kDeleteNotTaken = QStringLiteral("The server did not accept the delete; the entry is shown again.");
-    // Starts a load without waiting for it.
     explicit TransactionNotifier(AppContext& context, QObject* parent = nullptr);
 
-    // Never fails outward; ends with a list, possibly empty.
-    QCoro::Task<> loadTransactions() { return load(); }
+    // Reads the whole book into the list, and keeps it there from then on (the combined entry list
+    // and its engine still need every entry). Never fails outward; ends with a list, possibly empty.
+    QCoro::Task<> loadTransactions()
+    {
+        m_wholeAsked = true;
+        return load();
+    }
+    // Whether a reader asked for the whole list.
+    bool listsWhole() const { return m_wholeAsked; }
+    // Reads the list again when a reader asked for it; else only says the book changed, so what
+    // follows the store reads the file again (a pull's rows, a business switch).
+    QCoro::Task<> load() override;
 
     struct NewEntry {
         Money amount{};
@@ -88,7 +99,7 @@ public:
     // entry's party side, a cash-book edit's ledger entry). Its own mirror is the caller's.
     LocalUnitOfWork editWrites(const EntryEdit& edit, const QString& business);
     // The entry's delete in another store's action (a cash-book entry that lost its party).
-    LocalUnitOfWork removeWrites(const QString& id) { return removeWritesOf(id); }
+    LocalUnitOfWork removeWrites(const QString& id);
     // The same two as addTransaction and a delete store them: with the entry's cash-book copy
     // (an entry settled in cash, unless it skips the mirror), so another store's action moves
     // the cash book exactly once each way. The copy is removed only when one is stored.
@@ -103,14 +114,21 @@ public:
     // exists nowhere; a delete the server refuses brings the entry back.
     QCoro::Task<bool> deleteTransaction(QString id);
 
-    // Publishes an empty list; the reset of all data on a business switch or a sign-out.
+    // Publishes an empty list once a reader asked for the list; the reset of all data on a business
+    // switch or a sign-out.
     void resetState() override
     {
         RecordStore::resetState();
-        publish({});
+        if (m_wholeAsked)
+            publish({});
     }
 
+    // The entry of this id as the list holds it.
     std::optional<TransactionModel> entry(const QString& id) const { return record(id); }
+    // The entry as the list holds it, else as the local file holds it (looked up by its key, on
+    // the window's thread: one row), so that a change works with no list read; none when neither
+    // has it, or the file holds it as deleted.
+    std::optional<TransactionModel> storedEntry(const QString& id) const;
     // The entry as the local file holds it, looked up by its id on the database worker, whatever
     // the list holds; none when no live entry has that id. Throws when the file cannot be read.
     QCoro::Task<std::optional<TransactionModel>> readEntry(QString id);
@@ -135,7 +153,7 @@ protected:
     // An entry of an id already listed is replaced in place; a new one is announced and goes first.
     void placeNew(const TransactionModel& stored) override;
     // An edited entry the list lacks goes in front like a new one.
-    void placeEdited(const TransactionModel& stored) override { placeNew(stored); }
+    void placeEdited(const TransactionModel& stored) override;
     void removeRefused(const QString& id) override;
 
 private:
@@ -161,7 +179,11 @@ private:
     // Marks the business's opening entries of older versions once per run.
     QCoro::Task<> markOldOpeningBalances(QString businessId);
 
+    // What follows the store hears of a change the list does not show (it holds no list yet).
+    void changedUnlisted();
+
     QSet<QString> m_openingsMarked;
+    bool m_wholeAsked = false;
 };
 
 TransactionNotifier& transactionsProvider(ProviderScope& scope);

@@ -19,6 +19,7 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
 #include "core/providers/record_store_steps.h"
 #include "core/services/business_service.h"
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace tv {
 
@@ -662,7 +664,19 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
                 co_return false;
             }
         }
-        const QList<TransactionModel> entries = chgBillEntries(c, business, bill->invoiceNumber);
+        // The bill's entries are found by their notes, which no index holds: read on the database
+        // worker, so a big book's walk never holds the window.
+        std::function<QList<TransactionModel>(SqliteConnection&)> findEntries = [business, number = bill->invoiceNumber](SqliteConnection& worker) {
+            return chgBillEntries(worker, business, number);
+        };
+        QCoro::Task<QueryOutcome<QList<TransactionModel>>> readingEntries = worker_read::onWorker<QList<TransactionModel>>(
+            ctx, QStringLiteral("Bill entries"), QStringLiteral("The bill's ledger entries could not be read"), std::move(findEntries));
+        const QueryOutcome<QList<TransactionModel>> billEntries = co_await std::move(readingEntries);
+        if (!self)
+            co_return false;
+        if (!billEntries.ok())
+            throw std::runtime_error(billEntries.error.toStdString());
+        const QList<TransactionModel> entries = *billEntries.value;
 
         unit.append(productsProvider(ctx.scope()).bookingsOf(chgGoodsBack(c, *bill))(business));
         // The books forget the sale with the bill: a voucher that cannot be cancelled keeps the

@@ -23,6 +23,7 @@
 #include "features/suppliers/screens/supplier_list_screen.h"
 #include "features/suppliers/screens/supplier_pages.h"
 #include "ui/features/screen_test.h"
+#include "support/ledger_listed.h"
 #include "support/party_balances_wait.h"
 
 #include <QtTest/QTest>
@@ -43,7 +44,7 @@ protected:
         ScreenTest::SetUp();
         test::fakeConnectivity().set(false);
         registerCustomerPages();
-        ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !transactionsProvider().state().isLoading; }));
+        ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && test::ledgerListed(); }));
     }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
     static void type(const QString& text) { QTest::keyClicks(focused(), text); }

@@ -11,6 +11,7 @@
 #include "features/dashboard/widgets/desktop_dashboard_view.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "support/ledger_listed.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QDateTime>
@@ -29,7 +30,7 @@ protected:
         fakeConnectivity().set(false);
         ASSERT_TRUE(waitUntil([] {
             return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
-                && !transactionsProvider().state().isLoading;
+                && test::ledgerListed();
         }));
     }
 

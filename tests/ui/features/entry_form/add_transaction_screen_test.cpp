@@ -16,9 +16,12 @@
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/products/state/product_notifier.h"
+#include "support/ledger_listed.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QFile>
+
+#include <algorithm>
 #include <QtGui/QFontMetrics>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -119,7 +122,7 @@ TEST_F(AddTransactionScreenTest, DetailedFormByKeyboardTabsInOrderAndEnterSaves)
 // after it (a row written behind both stores' backs stays out of their lists).
 TEST_F(AddTransactionScreenTest, ASaveReadsNeitherTheLedgerNorTheCashBookAgain)
 {
-    ASSERT_TRUE(test::waitUntil([] { return transactionsProvider().state().loaded() && cashEntryProvider().state().loaded(); }));
+    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed() && cashEntryProvider().state().loaded(); }));
     SqliteConnection& file = OfflineDatabase::instance().connection();
     const QString business = businessId();
     file.run("INSERT INTO transactions (id, business_id, amount, type, sub_type, transaction_date, created_at) "
@@ -138,7 +141,9 @@ TEST_F(AddTransactionScreenTest, ASaveReadsNeitherTheLedgerNorTheCashBookAgain)
         << "both stores show what the save wrote";
     QTest::qWait(300); // nothing more is to happen
     test::settle();
-    EXPECT_FALSE(transactionsProvider().entry("unseen")) << "the ledger was read again after the save";
+    EXPECT_TRUE(std::none_of(transactionsProvider().state().entries.cbegin(), transactionsProvider().state().entries.cend(),
+                            [](const TransactionModel& t) { return t.id == "unseen"; }))
+        << "the ledger was read again after the save";
     EXPECT_FALSE(cashEntryProvider().contains("unseen")) << "the cash book was read again after the save";
     EXPECT_EQ(transactionsProvider().state().entries.size(), 1);
 }
@@ -170,7 +175,7 @@ TEST_F(AddTransactionScreenTest, AnEditShowsTheEntryAsStoredAndKeepsWhatWasNotTo
                                                                   .subType = TransactionSubType::creditEntry,
                                                                   .description = TransactionItem::itemsText({riceLine, oilLine}),
                                                                   .date = at})));
-    const std::optional<TransactionModel> entry = transactionsProvider().entry("e1");
+    const std::optional<TransactionModel> entry = transactionsProvider().storedEntry("e1");
     ASSERT_TRUE(entry);
     ASSERT_TRUE(test::waitUntil([] { return cashEntryProvider().contains("e1"); })) << "the cash book holds its copy";
     std::optional<CashEntryModel> copy;

@@ -27,6 +27,7 @@
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/test_paths.h"
 #include "ui/features/drawn_text.h"
 #include "ui/features/screen_test.h"
@@ -74,7 +75,7 @@ protected:
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
             return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
-                && !transactionsProvider().state().isLoading;
+                && test::ledgerListed();
         }));
     }
 

@@ -3,6 +3,7 @@
 // permission level, and the yes/no question answered.
 #include "core/services/device_session_service.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "support/ledger_listed.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QBuffer>
@@ -22,7 +23,7 @@ protected:
     {
         ScreenTest::SetUp();
         fakeConnectivity().set(false);
-        ASSERT_TRUE(waitUntil([] { return !transactionsProvider().state().isLoading; }));
+        ASSERT_TRUE(waitUntil([] { return test::ledgerListed(); }));
         setLevel(4);
     }
     static void setLevel(int level)

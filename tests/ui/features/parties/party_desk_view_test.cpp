@@ -23,6 +23,7 @@
 #include "features/parties/widgets/party_desk_view.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/suppliers/widgets/desktop_supplier_master_detail_view.h"
+#include "support/ledger_listed.h"
 #include "support/fake_plugins.h"
 #include "features/parties/state/party_feed_notifier.h"
 #include "ui/features/parties/long_ledger.h"
@@ -49,7 +50,7 @@ protected:
     {
         ScreenTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !transactionsProvider().state().isLoading; }));
+        ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && test::ledgerListed(); }));
     }
     static QString add(const QString& name, const QString& phone, qint64 opening = 0, const QString& cnic = {})
     {

@@ -29,6 +29,7 @@
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "core/documents/report_painter.h"
+#include "support/ledger_listed.h"
 #include "ui/features/parties/long_ledger.h"
 #include "ui/features/parties/reminder_fallback_check.h"
 #include "ui/features/screen_test.h"
@@ -175,6 +176,7 @@ TEST_F(PartyLedgerScreenTest, SupplierListToLedgerToAPaymentByKeyboardOnly)
     press(Qt::Key_Return);
     ASSERT_TRUE(test::waitUntil([&] { return routerProvider().location() == "/suppliers/" + supplierId; })) << "the save goes back";
     ASSERT_TRUE(test::waitUntil([&] { return ledger->balanceLabel()->text() == "Rs. 44250"; })) << ledger->balanceLabel()->text().toStdString();
+    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed(); }));
     const QList<TransactionModel> entries = transactionsProvider().state().entries;
     const auto paid = std::find_if(entries.begin(), entries.end(), [](const TransactionModel& t) { return t.amount == Money::fromRupees(750); });
     ASSERT_NE(paid, entries.end());
@@ -312,6 +314,7 @@ TEST_F(PartyLedgerScreenTest, SupplierDeleteDoesWhatItsConfirmationSays)
 {
     ASSERT_TRUE(test::run(transactionsProvider().addTransaction(
         {.amount = Money::fromRupees(3000), .supplierId = supplierId, .notes = "cement", .subType = TransactionSubType::creditEntry})));
+    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed(); }));
     const auto entriesOfSupplier = [&] {
         int n = 0;
         for (const TransactionModel& t : transactionsProvider().state().entries)

@@ -36,6 +36,7 @@
 #include "core/theme/theme_notifier.h"
 #include "l10n/app_locale.h"
 #include "l10n/locale_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/fake_clock.h"
 #include "support/fake_plugins.h"
 #include "support/render_png.h"
@@ -705,7 +706,7 @@ TEST_F(DesktopFrameTest, SearchFindsCustomersAndEntriesAsTheUserTypes)
 // first and at most the search's limit; the answer for the last text typed is the one shown.
 TEST_F(DesktopFrameTest, SearchFindsEntriesInTheFile)
 {
-    ASSERT_TRUE(test::waitUntil([] { return transactionsProvider().state().loaded(); }));
+    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed(); }));
     const QString business = test::run(BusinessService::instance().getActiveBusinessId());
     SqliteConnection& file = OfflineDatabase::instance().connection();
     const QByteArray insert = "INSERT INTO transactions (id, business_id, amount, type, sub_type, notes, transaction_date, _sync_status) "

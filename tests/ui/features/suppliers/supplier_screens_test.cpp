@@ -22,6 +22,7 @@
 #include "features/suppliers/screens/supplier_pages.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/suppliers/widgets/add_supplier_dialog.h"
+#include "support/ledger_listed.h"
 #include "support/fake_plugins.h"
 #include "ui/features/screen_test.h"
 #include "support/party_balances_wait.h"
@@ -44,7 +45,7 @@ protected:
         ScreenTest::SetUp();
         test::fakeConnectivity().set(false);
         registerSupplierPages();
-        ASSERT_TRUE(test::waitUntil([] { return !suppliersProvider().state().isLoading() && !transactionsProvider().state().isLoading
+        ASSERT_TRUE(test::waitUntil([] { return !suppliersProvider().state().isLoading() && test::ledgerListed()
                                                 && !productsProvider().state().loading; }));
     }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
