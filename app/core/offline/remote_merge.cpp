@@ -294,7 +294,12 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     // The answer's ids, for a sweep of some ids; for a sweep of the whole table, only those of the
     // answer's rows this merge did not write (the written ones carry its stamp).
     QSet<QString> answered;
-    answered.reserve(remote.rows.size());
+    answered.reserve(remote.present ? remote.present->size() : remote.rows.size());
+    // A check's ids are the ones the sweep leaves.
+    if (remote.present)
+        for (const QJsonValue& v : *remote.present)
+            if (const QString id = idOf(v.toObject()); !id.isEmpty())
+                answered.insert(id);
     for (const QJsonValue& v : remote.rows) {
         QJsonObject row = v.toObject();
         const QString id = idOf(row);
@@ -344,14 +349,13 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
                 notice(QStringLiteral("Pull notice for %1: ").arg(remote.table), QString::fromUtf8(e.what()));
         }
     }
-    if ((remote.sweepDeleted || sweepSome || remote.presentIds) && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
+    if ((remote.sweepDeleted || sweepSome || remote.present) && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
         // Rows synced once that the backend no longer has were deleted on another device (or are no
         // longer this device's to read). An answer for some ids speaks for those ids only.
         QByteArray sql = "DELETE FROM " + remote.table.toUtf8() + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status = 'synced')";
         QVariantList binds{remote.businessId};
-        if (remote.presentIds) {
-            sql += " AND id NOT IN (SELECT value FROM json_each(?))";
-            binds << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*remote.presentIds)).toJson(QJsonDocument::Compact));
+        if (remote.present) {
+            // The ids the backend holds are the answered ones below.
         } else if (!sweepSome) {
             // The rows this merge wrote are the answer's: no list of every id is built. Tested
             // first, so an answer that wrote every row looks up no list at all.

@@ -117,9 +117,10 @@ const QString kWaitingUnread = QStringLiteral("the lines waiting to be sent coul
 
 QString waitingLines(SqliteConnection& c)
 {
-    return c.scalar(QByteArray("SELECT coalesce(json_group_array(id), '[]') FROM invoice_items "
-                               "WHERE coalesce(_sync_status, 'synced') <> 'synced' OR id IN (")
-                        + SyncQueue::recordsWithChangesSql() + ")",
+    // The pending lines through their partial index and the queued ones by key: a book of many
+    // synced lines is never read for the few waiting.
+    return c.scalar("SELECT coalesce(json_group_array(id), '[]') FROM (" + pendingRowsSql(c, kRemoteLinesTable, false)
+                        + " UNION SELECT id FROM invoice_items WHERE id IN (" + SyncQueue::recordsWithChangesSql() + "))",
                     {kRemoteLinesTable})
         .toString();
 }

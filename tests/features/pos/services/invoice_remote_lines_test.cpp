@@ -6,11 +6,14 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_queue.h"
 #include "core/services/business_service.h"
 #include "support/fake_plugins.h"
 #include "support/qt_text_printer.h"
+#include "support/step_count.h"
 #include "support/test_app.h"
 
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
 namespace tv {
@@ -108,6 +111,47 @@ TEST_F(InvoiceRemoteLinesTest, ALineSentWhileTheAnswerWasOnItsWayStays)
     EXPECT_EQ(nameOf("l-in-flight"), "Sold here");
     EXPECT_EQ(nameOf("l-old"), "Settled before");
     EXPECT_EQ(nameOf("l-gone"), "(gone)") << "a line settled before the question and missing from its answer leaves";
+}
+
+// The lines waiting to be sent are those marked pending and those with a queue entry, found without
+// reading the book's synced lines (a big shop holds hundreds of thousands).
+TEST_F(InvoiceRemoteLinesTest, TheLinesWaitingAreFoundWithoutReadingTheSyncedOnes)
+{
+    struct Case {
+        const char* line;
+        const char* status; // nullptr: none
+        bool queued;
+        bool waiting;
+    };
+    const Case cases[] = {
+        {"l-synced", "synced", false, false},         {"l-unmarked", nullptr, false, false},
+        {"l-created", "pending_create", false, true}, {"l-updated", "pending_update", false, true},
+        {"l-deleted", "pending_delete", false, true}, {"l-queued", "synced", true, true},
+    };
+    constexpr int kSyncedLines = 5000;
+    db().run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+             "INSERT INTO invoice_items (id, invoice_id, product_name, quantity, unit_price, total_price, _sync_status) "
+             "SELECT 'old-' || i, 'b-old', 'Sold long ago', 1, 10, 10, 'synced' FROM n",
+             {kSyncedLines});
+    for (const Case& c : cases) {
+        db().run("INSERT INTO invoice_items (id, invoice_id, product_name, quantity, unit_price, total_price, _sync_status) "
+                 "VALUES (?, 'b-1', 'x', 1, 1, 1, ?)",
+                 {c.line, c.status ? QVariant(QString::fromLatin1(c.status)) : QVariant()});
+        if (c.queued)
+            SyncQueue::instance().enqueue(SyncOperation::update, c.line, "invoice_items", QVariantMap{{"quantity", 2}});
+    }
+    QString text;
+    {
+        const test::StepCount count(db());
+        text = invoice_remote_lines::waitingLines(db());
+        EXPECT_LT(count.steps(), kSyncedLines) << "the synced lines were read";
+    }
+    const QJsonArray waiting = QJsonDocument::fromJson(text.toUtf8()).array();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(waiting.contains(QString::fromLatin1(c.line)), c.waiting);
+    }
+    EXPECT_EQ(waiting.size(), 4) << "each line once";
 }
 
 } // namespace
