@@ -50,9 +50,9 @@ public:
     MergeShape(SqliteConnection& c, const QString& table, MergeRule rule, const QStringList& columns, qsizetype keyCount, QStringList nested,
                const Defaults& defaults)
         : m_db(c),
-          m_columns(columns),
+          m_columns(latin1Of(columns)),
           m_keyCount(keyCount),
-          m_nested(std::move(nested)),
+          m_nested(latin1Of(nested)),
           m_statement(c, sqlFor(table, rule, columns, defaults)),
           m_replaceSql(rule == MergeRule::wholeRow ? replaceSql(table, columns) : QByteArray())
     {
@@ -66,8 +66,8 @@ public:
     {
         if (row.size() != m_keyCount)
             return Stored::no;
-        for (const QString& key : m_nested) {
-            const QJsonValue v = row.value(key);
+        for (const QByteArray& key : m_nested) {
+            const QJsonValue v = row.value(QLatin1StringView(key));
             if (!v.isObject() && !v.isArray())
                 return Stored::no;
         }
@@ -94,7 +94,7 @@ private:
     {
         const int n = int(m_columns.size());
         for (int i = 0; i < n; ++i) {
-            const QJsonValue v = row.value(m_columns[i]);
+            const QJsonValue v = row.value(QLatin1StringView(m_columns[i]));
             if (v.isUndefined() || v.isObject() || v.isArray())
                 return false;
             statement.bind(i, v);
@@ -102,6 +102,17 @@ private:
         statement.bindText(n, status);
         statement.bindText(n + 1, stamp);
         return true;
+    }
+
+    // The keys as Latin-1 (the local table's column names are plain ASCII): a row's key is found
+    // by a byte compare, not one against UTF-16, which cost a tenth of a merge.
+    static std::vector<QByteArray> latin1Of(const QStringList& keys)
+    {
+        std::vector<QByteArray> out;
+        out.reserve(keys.size());
+        for (const QString& k : keys)
+            out.push_back(k.toLatin1());
+        return out;
     }
 
     static QString insertHead(const QString& verb, const QString& table, QStringList columns)
@@ -146,9 +157,9 @@ private:
     }
 
     SqliteConnection& m_db;
-    QStringList m_columns;
+    std::vector<QByteArray> m_columns;
     qsizetype m_keyCount;
-    QStringList m_nested;
+    std::vector<QByteArray> m_nested;
     SqliteRowStatement m_statement;
     QByteArray m_replaceSql;
     std::unique_ptr<SqliteRowStatement> m_replace;
