@@ -9,6 +9,7 @@
 #include "core/offline/sync_queue.h"
 #include "core/offline/table_description.h"
 #include "core/utils/context_alive.h"
+#include "features/pos/data/pulled_invoices.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -49,6 +50,7 @@ RemoteRows remoteLinesOf(const QJsonArray& billIds, QJsonArray lines, const QStr
                          "AND (_sync_status IS NULL OR _sync_status = 'synced') AND id NOT IN (")
                   + SyncQueue::recordsWithChangesSql() + ")",
               {bills, kept, waitingWhenAsked, kRemoteLinesTable});
+        pulled_invoices::linesStored(c, bills);
         return {};
     };
     return remote;

@@ -3,10 +3,13 @@
 // backend was asked) or the lines of a bill the backend has not got yet.
 #include "features/pos/services/invoice_remote_lines.h"
 
+#include "features/pos/data/pulled_invoices.h"
+
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_queue.h"
+#include "core/offline/table_description.h"
 #include "core/services/business_service.h"
 #include "support/fake_plugins.h"
 #include "support/qt_text_printer.h"
@@ -152,6 +155,38 @@ TEST_F(InvoiceRemoteLinesTest, TheLinesWaitingAreFoundWithoutReadingTheSyncedOne
         EXPECT_EQ(waiting.contains(QString::fromLatin1(c.line)), c.waiting);
     }
     EXPECT_EQ(waiting.size(), 4) << "each line once";
+}
+
+// Bills pulled again while the file holds their older lines are marked with the bills, so a quit
+// before their lines are fetched again still fetches them at the next start; a bill with no line
+// is found without a mark, and the merge of a bill's lines unmarks it.
+TEST_F(InvoiceRemoteLinesTest, PulledBillsAwaitTheirLinesAcrossARestart)
+{
+    syncedLine("l-old", "b-held", "Old");
+    const auto bill = [](const char* id) { return QJsonObject{{"id", id}, {"business_id", kLinesShop}, {"invoice_number", id}, {"total_amount", 10}, {"status", "completed"}}; };
+    const MergeOutcome pulled =
+        mergeRemoteRows(db(), remoteRowsFor(context(), TableSpecs::of("invoices"), QJsonArray{bill("b-held"), bill("b-bare")}, kLinesShop, false));
+    ASSERT_EQ(pulled.stored, 2);
+    EXPECT_EQ(db().scalar("SELECT group_concat(invoice_id) FROM _bills_awaiting_lines").toString(), "b-held") << "only the bill holding lines";
+
+    // What the next start asks lines for (no in-memory list survives it).
+    struct Case {
+        const char* name;
+        const char* business;
+        int limit;
+        QStringList bills;
+    };
+    const Case cases[] = {
+        {"the marked bill, then the one with no line", "f1000000-0000-4000-8000-0000000000f1", 10, {"b-held", "b-bare"}},
+        {"the marked bill first within the limit", "f1000000-0000-4000-8000-0000000000f1", 1, {"b-held"}},
+        {"none of another business", "f1000000-0000-4000-8000-0000000000f2", 10, {}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(pulled_invoices::awaiting(db(), k.business, k.limit), k.bills) << k.name;
+
+    invoice_remote_lines::store(db(), QJsonArray{QJsonObject{{"id", "b-held"}, {"invoice_items", QJsonArray{remoteLine("l-new", "New")}}}});
+    EXPECT_EQ(nameOf("l-new"), "New");
+    EXPECT_EQ(pulled_invoices::awaiting(db(), kLinesShop, 10), QStringList{"b-bare"}) << "its lines are stored";
 }
 
 } // namespace
