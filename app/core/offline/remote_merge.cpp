@@ -104,8 +104,8 @@ private:
         return true;
     }
 
-    // The keys as Latin-1 (the local table's column names are plain ASCII): a row's key is found
-    // by a byte compare, not one against UTF-16, which cost a tenth of a merge.
+    // The keys as Latin-1 (the local table's column names are plain ASCII): a row's keys are
+    // looked up by a byte compare rather than one against UTF-16, for every column of every row.
     static std::vector<QByteArray> latin1Of(const QStringList& keys)
     {
         std::vector<QByteArray> out;
