@@ -231,14 +231,25 @@ int main(int argc, char** argv)
                     rows, describe(push).c_str(), describe(directPush).c_str(), 100.0 * directPush.median / push.median);
         return true;
     };
-    if (!pushFigure(kPushRows, kPushRounds) || !pushFigure(kBigPushRows, kBigPushRounds)) {
+    // --apply-only: the pull's figures alone (the push's take minutes).
+    const bool applyOnly = QCoreApplication::arguments().contains(QStringLiteral("--apply-only"));
+    if (!applyOnly && (!pushFigure(kPushRows, kPushRounds) || !pushFigure(kBigPushRows, kBigPushRounds))) {
         std::printf("FAILED: %s; no more figures\n", qPrintable(failure));
         return 1;
     }
 
+    // Without the push, the file is given as many rows of the pushed business, synced, as the push
+    // leaves: the pull's figures meet a table of the same size either way.
+    if (applyOnly)
+        OfflineDatabase::instance().connection().run(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+            "INSERT INTO customers (id, business_id, name, phone_number, address, cached_balance, is_archived, _sync_status, _local_updated_at) "
+            "SELECT 'kept-' || i, ?, 'Customer ' || i, '03001234567', 'Shop 12, Anarkali Bazaar, Lahore', i * 1.5, 0, 'synced', ? FROM n",
+            {kPushRows * kPushRounds + kBigPushRows * kBigPushRounds, pushBusiness, utcNowText()});
+
     // Edits: 10,000 queued edits of one column of rows the backend has, against one direct
     // UPDATE of as many other rows.
-    {
+    if (!applyOnly) {
         QStringList pushed, direct;
         for (const QVariantMap& r : OfflineDatabase::instance().connection().query("SELECT id FROM customers WHERE business_id = ? LIMIT ?",
                                                                                    {pushBusiness, kPushRows}))

@@ -179,5 +179,35 @@ TEST_F(SyncChangedRowsPullTest, ARowOfATransactionOpenWhenThePointWasTakenArrive
     EXPECT_EQ(nameHere(ids[0]), "Here") << "a row not written on the backend is not sent again";
 }
 
+// A round whose point the backend did not give still asks each table only for what changed since
+// its own point, and keeps that point: the next round asks from there again.
+TEST_F(SyncChangedRowsPullTest, ARoundWithoutItsPointAsksFromEachTablesOwn)
+{
+    if (!harness)
+        GTEST_SKIP();
+    const QStringList ids = pulledShop();
+    const auto stored = [this] {
+        return local("SELECT coalesce(max(point), '(none)') FROM _pull_points WHERE table_name = 'customers' AND business_id = ?");
+    };
+    const QString before = stored();
+    ASSERT_NE(before, "(none)");
+    harness->sql(QStringLiteral("UPDATE customers SET name = 'Renamed' WHERE id = '%1'").arg(ids[0]));
+    const char* working = "CREATE OR REPLACE FUNCTION public.sync_change_point() RETURNS text LANGUAGE sql STABLE AS $$ "
+                          "SELECT pg_snapshot_xmin(pg_current_snapshot())::text $$";
+    harness->sql("CREATE OR REPLACE FUNCTION public.sync_change_point() RETURNS text LANGUAGE plpgsql STABLE AS $$ "
+                 "BEGIN RAISE EXCEPTION 'no point now'; END $$");
+    pull();
+    harness->sql(working);
+    EXPECT_EQ(nameHere(ids[0]), "Renamed");
+    EXPECT_EQ(nameHere(ids[1]), "Here") << "a row not written on the backend is not sent again";
+    EXPECT_EQ(stored(), before) << "no point of the round to store";
+
+    harness->sql(QStringLiteral("UPDATE customers SET name = 'Later' WHERE id = '%1'").arg(ids[1]));
+    pull();
+    EXPECT_EQ(nameHere(ids[1]), "Later");
+    EXPECT_EQ(nameHere(ids[2]), "Here");
+    EXPECT_NE(stored(), before) << "the round with a point stores it";
+}
+
 } // namespace
 } // namespace tv

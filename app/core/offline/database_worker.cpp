@@ -76,6 +76,7 @@ QCoro::Task<MergeOutcome> DatabaseWorker::merge(OfflineDatabase& database, Remot
     std::function<MergeOutcome(SqliteConnection&)> job = [remote = std::move(remote)](SqliteConnection& c) mutable {
         const MergeOutcome out = mergeRemoteRows(c, remote);
         remote.rows = QJsonArray();
+        remote.present.reset();
         return out;
     };
     MergeOutcome out = co_await onWorker<MergeOutcome>(database, std::move(job));

@@ -643,6 +643,13 @@ const QHash<QString, QByteArray>& tables()
     "  checked_at TEXT NOT NULL,\n"
     "  PRIMARY KEY (table_name, business_id)\n"
     ")\n"},
+        // Pulled bills whose lines this file holds from before and has not fetched again yet
+        // (features/pos/services/invoice_remote_lines). Never sent.
+        {QStringLiteral("_bills_awaiting_lines"),
+    "CREATE TABLE IF NOT EXISTS _bills_awaiting_lines (\n"
+    "  invoice_id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL\n"
+    ")\n"},
         // The sales vouchers the books refused on this counter, kept until they land; never sent.
         {QStringLiteral("_unbooked_sales"),
     "CREATE TABLE IF NOT EXISTS _unbooked_sales (\n"

@@ -50,9 +50,9 @@ public:
     MergeShape(SqliteConnection& c, const QString& table, MergeRule rule, const QStringList& columns, qsizetype keyCount, QStringList nested,
                const Defaults& defaults)
         : m_db(c),
-          m_columns(columns),
+          m_columns(latin1Of(columns)),
           m_keyCount(keyCount),
-          m_nested(std::move(nested)),
+          m_nested(latin1Of(nested)),
           m_statement(c, sqlFor(table, rule, columns, defaults)),
           m_replaceSql(rule == MergeRule::wholeRow ? replaceSql(table, columns) : QByteArray())
     {
@@ -66,8 +66,8 @@ public:
     {
         if (row.size() != m_keyCount)
             return Stored::no;
-        for (const QString& key : m_nested) {
-            const QJsonValue v = row.value(key);
+        for (const QByteArray& key : m_nested) {
+            const QJsonValue v = row.value(QLatin1StringView(key));
             if (!v.isObject() && !v.isArray())
                 return Stored::no;
         }
@@ -94,7 +94,7 @@ private:
     {
         const int n = int(m_columns.size());
         for (int i = 0; i < n; ++i) {
-            const QJsonValue v = row.value(m_columns[i]);
+            const QJsonValue v = row.value(QLatin1StringView(m_columns[i]));
             if (v.isUndefined() || v.isObject() || v.isArray())
                 return false;
             statement.bind(i, v);
@@ -102,6 +102,17 @@ private:
         statement.bindText(n, status);
         statement.bindText(n + 1, stamp);
         return true;
+    }
+
+    // The keys as Latin-1 (the local table's column names are plain ASCII): a row's keys are
+    // looked up by a byte compare rather than one against UTF-16, for every column of every row.
+    static std::vector<QByteArray> latin1Of(const QStringList& keys)
+    {
+        std::vector<QByteArray> out;
+        out.reserve(keys.size());
+        for (const QString& k : keys)
+            out.push_back(k.toLatin1());
+        return out;
     }
 
     static QString insertHead(const QString& verb, const QString& table, QStringList columns)
@@ -146,9 +157,9 @@ private:
     }
 
     SqliteConnection& m_db;
-    QStringList m_columns;
+    std::vector<QByteArray> m_columns;
     qsizetype m_keyCount;
-    QStringList m_nested;
+    std::vector<QByteArray> m_nested;
     SqliteRowStatement m_statement;
     QByteArray m_replaceSql;
     std::unique_ptr<SqliteRowStatement> m_replace;
@@ -294,7 +305,12 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     // The answer's ids, for a sweep of some ids; for a sweep of the whole table, only those of the
     // answer's rows this merge did not write (the written ones carry its stamp).
     QSet<QString> answered;
-    answered.reserve(remote.rows.size());
+    answered.reserve(remote.present ? remote.present->size() : remote.rows.size());
+    // A check's ids are the ones the sweep leaves.
+    if (remote.present)
+        for (const QJsonValue& v : *remote.present)
+            if (const QString id = idOf(v.toObject()); !id.isEmpty())
+                answered.insert(id);
     for (const QJsonValue& v : remote.rows) {
         QJsonObject row = v.toObject();
         const QString id = idOf(row);
@@ -344,14 +360,13 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
                 notice(QStringLiteral("Pull notice for %1: ").arg(remote.table), QString::fromUtf8(e.what()));
         }
     }
-    if ((remote.sweepDeleted || sweepSome || remote.presentIds) && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
+    if ((remote.sweepDeleted || sweepSome || remote.present) && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
         // Rows synced once that the backend no longer has were deleted on another device (or are no
         // longer this device's to read). An answer for some ids speaks for those ids only.
         QByteArray sql = "DELETE FROM " + remote.table.toUtf8() + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status = 'synced')";
         QVariantList binds{remote.businessId};
-        if (remote.presentIds) {
-            sql += " AND id NOT IN (SELECT value FROM json_each(?))";
-            binds << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*remote.presentIds)).toJson(QJsonDocument::Compact));
+        if (remote.present) {
+            // The ids the backend holds are the answered ones below.
         } else if (!sweepSome) {
             // The rows this merge wrote are the answer's: no list of every id is built. Tested
             // first, so an answer that wrote every row looks up no list at all.

@@ -23,9 +23,10 @@ struct RemoteRows {
     bool sweepDeleted = false;
     // Rows asked for by id: those the answer lacks are swept as above, and no other row.
     QStringList sweepIds;
-    // A check of which rows the business has on the backend (for this device to read): its
-    // synced rows of other ids are swept. Set alone, with no rows.
-    std::optional<QStringList> presentIds;
+    // A check of which rows the business has on the backend (for this device to read): the
+    // backend's answer as it came (each row its id alone, read where the merge runs); the
+    // business's synced rows of other ids are swept. Set alone, with no rows.
+    std::optional<QJsonArray> present;
     // Records with a change waiting or on its way when the request was sent: the answer may
     // predate that change reaching the backend, so none of them is swept.
     QStringList changingWhenAsked;

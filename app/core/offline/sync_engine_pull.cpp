@@ -213,7 +213,7 @@ QCoro::Task<bool> SyncEngine::sweepUnreadable(QString businessId, QString table,
     const QDateTime checkedAt = Clock::instance().now();
     BackendQuery q = backend().from(table);
     q.select(QStringLiteral("id")).eq(QStringLiteral("business_id"), businessId);
-    const auto answer = co_await q.execute();
+    auto answer = co_await q.execute();
     ensureAlive(self);
     alive.check();
     if (!answer.ok()) {
@@ -223,11 +223,8 @@ QCoro::Task<bool> SyncEngine::sweepUnreadable(QString businessId, QString table,
     RemoteRows remote;
     remote.table = table;
     remote.businessId = businessId;
-    QStringList present;
-    present.reserve(answer.value->size());
-    for (const QJsonValue& row : *answer.value)
-        present << row.toObject().value(QLatin1String("id")).toVariant().toString();
-    remote.presentIds = std::move(present);
+    // The ids are read, and let go, on the worker: a big table's are tens of thousands.
+    remote.present = std::move(*answer.value);
     remote.changingWhenAsked = QStringList(changing.begin(), changing.end());
     remote.askedAt = askedAt;
     QCoro::Task<std::optional<MergeOutcome>> sweeping = mergeOrSay(database(), table, std::move(remote));

@@ -78,7 +78,7 @@ std::optional<Since> since(SqliteConnection& c, const QString& table, const QStr
                                    .value(0);
     const QString point = stored.value(QStringLiteral("point")).toString();
     const auto storedPoint = numberOf(point), current = numberOf(now);
-    if (!storedPoint || !current || *current < *storedPoint)
+    if (!storedPoint || (current && *current < *storedPoint))
         return std::nullopt;
     // Rows of the business cleared from the file since are not asked again from a later point.
     if (!c.scalar(("SELECT EXISTS (SELECT 1 FROM " + table + " WHERE business_id = ?)").toUtf8(), {businessId}).toBool())

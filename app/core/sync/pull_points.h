@@ -63,7 +63,9 @@ struct Since {
 
 // Where to ask the table's rows from, or nothing (ask for all): none stored, the file holds no
 // row of the business (emptied since), or `now` lies before the stored point (another backend).
-// The point is kept under its name (the table's, unless told otherwise).
+// An empty `now` (the round's point could not be read) asks from the stored point all the same:
+// the answer then stores no point, so the next round with one asks from there again and checks
+// it. The point is kept under its name (the table's, unless told otherwise).
 std::optional<Since> since(SqliteConnection& c, const QString& table, const QString& businessId, const QString& now, const QString& name = {});
 
 // The ids of the business's rows written in this file (updated_at, which a write here sets, or

@@ -267,5 +267,54 @@ TEST_F(RemoteMergeTest, ThePendingRowsOfABigTableAreFoundByTheirOwnIndex)
     }
 }
 
+// The daily check hands the merge the backend's answer of ids as it came: the business's synced
+// rows it lacks leave; what waits to be sent, was changing or written since the question, and
+// other businesses' rows stay.
+TEST_F(RemoteMergeTest, TheChecksAnswerOfIdsSweepsTheSyncedRowsItLacks)
+{
+    test::FakeClock clock;
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    const auto insert = [&](const char* id, const char* business, const char* status, const QVariant& at) {
+        c.run("INSERT INTO suppliers (id, business_id, name, phone_number, _sync_status, _local_updated_at) VALUES (?, ?, 'Here', '0300', ?, ?)",
+              {id, business, status, at});
+    };
+    struct Fate {
+        const char* id;
+        const char* business;
+        const char* status;
+        bool onTheBackend;
+        bool stays;
+    };
+    const Fate fates[] = {
+        {"held", "b1", "synced", true, true},          {"12", "b1", "synced", true, true},
+        {"gone", "b1", "synced", false, false},        {"unstamped-gone", "b1", "synced", false, false},
+        {"pending", "b1", "pending_create", false, true}, {"queued", "b1", "synced", false, true},
+        {"changing", "b1", "synced", false, true},     {"other-business", "b2", "synced", false, true},
+    };
+    QJsonArray present{QJsonObject{{"id", 12}}, QJsonObject{{"id", "not-here"}}, QJsonObject{{"name", "no id"}}};
+    for (const Fate& f : fates) {
+        insert(f.id, f.business, f.status, QByteArray(f.id) == "unstamped-gone" ? QVariant() : QVariant(utcNowText()));
+        if (f.onTheBackend && QByteArray(f.id) != "12")
+            present.append(QJsonObject{{"id", f.id}});
+    }
+    SyncQueue::instance().enqueue(SyncOperation::update, "queued", "suppliers", QVariantMap{{"name", "Here"}});
+    clock.advance(std::chrono::milliseconds(5));
+    RemoteRows remote;
+    remote.table = "suppliers";
+    remote.businessId = "b1";
+    remote.present = present;
+    remote.changingWhenAsked = {"changing"};
+    remote.askedAt = utcNowText();
+    clock.advance(std::chrono::milliseconds(5));
+    insert("written-since", "b1", "synced", utcNowText());
+
+    const MergeOutcome checked = mergeRemoteRows(c, remote);
+    EXPECT_EQ(checked.swept, 2);
+    EXPECT_EQ(checked.stored, 0) << "a check stores no row";
+    for (const Fate& f : fates)
+        EXPECT_EQ(c.scalar("SELECT count(*) FROM suppliers WHERE id = ?", {f.id}).toInt() == 1, f.stays) << f.id;
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM suppliers WHERE id = 'written-since'").toInt(), 1);
+}
+
 } // namespace
 } // namespace tv

@@ -78,8 +78,9 @@ TEST_F(PullPointsTest, AStoredPointIsAskedFromOnlyWhileTheFileHoldsTheRowsOfOneB
         {"the backend moved on", "900", "700"},
         {"nothing was written on the backend since", "700", "700"},
         {"the backend's point lies before the stored one (another backend)", "650", ""},
-        {"the backend gave no point", "", ""},
-        {"the backend's point is no number", "7a0", ""},
+        // The round's point could not be read: the table still asks only for what changed since.
+        {"the backend gave no point", "", "700"},
+        {"the backend's point is no number", "7a0", "700"},
     };
     for (const Case& k : cases)
         EXPECT_EQ(pointOf(c, "suppliers", "b1", k.now), k.asked) << k.name;

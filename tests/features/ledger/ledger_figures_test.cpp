@@ -13,6 +13,7 @@
 #include "features/ledger/services/combined_entry_list.h"
 #include "features/suppliers/models/supplier_model.h"
 #include "support/money_printer.h"
+#include "support/step_count.h"
 #include "support/test_app.h"
 
 #include <QtCore/QJsonObject>
@@ -348,23 +349,7 @@ void expectFeedAsEngine(const QList<LedgerRow>& got, const QList<LedgerRow>& wan
     }
 }
 
-// The virtual machine's steps of the statements a connection finishes while it is counted: the
-// work of a read, whatever the machine's speed.
-class StepCount {
-public:
-    explicit StepCount(SqliteConnection& c) : m_c(c) { sqlite3_trace_v2(c.raw(), SQLITE_TRACE_PROFILE, &add, this); }
-    ~StepCount() { sqlite3_trace_v2(m_c.raw(), 0, nullptr, nullptr); }
-    qint64 steps() const { return m_steps; }
-
-private:
-    static int add(unsigned, void* self, void* statement, void*)
-    {
-        static_cast<StepCount*>(self)->m_steps += sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_VM_STEP, 1);
-        return 0;
-    }
-    SqliteConnection& m_c;
-    qint64 m_steps = 0;
-};
+using test::StepCount;
 
 class LedgerFiguresTest : public test::AppTest {
 protected:

@@ -26,8 +26,8 @@ void registerInvoiceTables()
     // The lines travel as rows of their own table.
     invoices.cleanPayload = [](QJsonObject& o, PayloadPurpose) { o.remove("invoice_items"); };
     // The pulled bills are named to the invoice store, which then fetches only their lines
-    // rather than the whole book's.
-    invoices.afterMerge = [](SqliteConnection&, const QString& businessId, const QJsonArray& rows) -> TableSpec::AfterPullStep {
+    // rather than the whole book's; those holding older lines are marked in the file until then.
+    invoices.afterMerge = [](SqliteConnection& c, const QString& businessId, const QJsonArray& rows) -> TableSpec::AfterPullStep {
         QStringList ids;
         ids.reserve(rows.size());
         for (const QJsonValue& row : rows)
@@ -35,6 +35,7 @@ void registerInvoiceTables()
                 ids.append(id);
         if (ids.isEmpty())
             return {};
+        pulled_invoices::markAwaiting(c, businessId, ids);
         return [businessId, ids](AppContext& context) { pulled_invoices::tell(context, businessId, ids); };
     };
     TableSpecs::add(invoices);

@@ -1,6 +1,10 @@
 #include "pulled_invoices.h"
 
 #include "core/app_context.h"
+#include "core/offline/sqlite_connection.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 
 #include <QtCore/QSet>
 
@@ -65,6 +69,28 @@ QHash<QString, QStringList> take(AppContext& context)
 void giveBack(AppContext& context, const QString& businessId, const QStringList& billIds)
 {
     keep(context, businessId, billIds);
+}
+
+void markAwaiting(SqliteConnection& c, const QString& businessId, const QStringList& billIds)
+{
+    c.run("INSERT OR REPLACE INTO _bills_awaiting_lines (invoice_id, business_id) SELECT b.value, ? FROM json_each(?) b "
+          "WHERE EXISTS (SELECT 1 FROM invoice_items l WHERE l.invoice_id = b.value)",
+          {businessId, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(billIds)).toJson(QJsonDocument::Compact))});
+}
+
+void linesStored(SqliteConnection& c, const QString& billIdsJson)
+{
+    c.run("DELETE FROM _bills_awaiting_lines WHERE invoice_id IN (SELECT value FROM json_each(?))", {billIdsJson});
+}
+
+QStringList awaiting(SqliteConnection& c, const QString& businessId, int limit)
+{
+    QStringList ids;
+    c.eachRow("SELECT invoice_id FROM (SELECT invoice_id, 0 AS k FROM _bills_awaiting_lines WHERE business_id = ?1 "
+              "UNION ALL SELECT i.id, 1 FROM invoices i WHERE i.business_id = ?1 "
+              "AND NOT EXISTS (SELECT 1 FROM invoice_items l WHERE l.invoice_id = i.id)) ORDER BY k LIMIT ?2",
+              {businessId, limit}, [&ids](const SqliteCells& cells) { ids << QString::fromUtf8(cells.bytes(0)); });
+    return ids;
 }
 
 } // namespace tv::pulled_invoices

@@ -12,6 +12,7 @@
 namespace tv {
 
 class AppContext;
+class SqliteConnection;
 
 namespace pulled_invoices {
 
@@ -23,6 +24,16 @@ void tell(AppContext& context, const QString& businessId, const QStringList& bil
 // The waiting bills of the context by business, forgotten here; give back what was not fetched.
 QHash<QString, QStringList> take(AppContext& context);
 void giveBack(AppContext& context, const QString& businessId, const QStringList& billIds);
+
+// Bills just pulled whose lines the file holds from before, marked in the file by the merge that
+// stored them (inside its transaction), so a quit before their lines are fetched again loses none;
+// a bill with no line in the file needs no mark. The merge of their lines unmarks them
+// (linesStored, the bills as a JSON array of ids).
+void markAwaiting(SqliteConnection& c, const QString& businessId, const QStringList& billIds);
+void linesStored(SqliteConnection& c, const QString& billIdsJson);
+// The business's bills whose lines are to be fetched: the marked ones, then those with no line in
+// the file; at most `limit`.
+QStringList awaiting(SqliteConnection& c, const QString& businessId, int limit);
 
 } // namespace pulled_invoices
 } // namespace tv

@@ -9,6 +9,7 @@
 #include "core/offline/sync_queue.h"
 #include "core/offline/table_description.h"
 #include "core/utils/context_alive.h"
+#include "features/pos/data/pulled_invoices.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -49,6 +50,7 @@ RemoteRows remoteLinesOf(const QJsonArray& billIds, QJsonArray lines, const QStr
                          "AND (_sync_status IS NULL OR _sync_status = 'synced') AND id NOT IN (")
                   + SyncQueue::recordsWithChangesSql() + ")",
               {bills, kept, waitingWhenAsked, kRemoteLinesTable});
+        pulled_invoices::linesStored(c, bills);
         return {};
     };
     return remote;
@@ -117,9 +119,10 @@ const QString kWaitingUnread = QStringLiteral("the lines waiting to be sent coul
 
 QString waitingLines(SqliteConnection& c)
 {
-    return c.scalar(QByteArray("SELECT coalesce(json_group_array(id), '[]') FROM invoice_items "
-                               "WHERE coalesce(_sync_status, 'synced') <> 'synced' OR id IN (")
-                        + SyncQueue::recordsWithChangesSql() + ")",
+    // The pending lines through their partial index and the queued ones by key: a book of many
+    // synced lines is never read for the few waiting.
+    return c.scalar("SELECT coalesce(json_group_array(id), '[]') FROM (" + pendingRowsSql(c, kRemoteLinesTable, false)
+                        + " UNION SELECT id FROM invoice_items WHERE id IN (" + SyncQueue::recordsWithChangesSql() + "))",
                     {kRemoteLinesTable})
         .toString();
 }

@@ -39,7 +39,7 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
             if (guard.stale())
                 co_return;
             // Bills told while no store listened wait in the list; those pulled before a quit or
-            // a crash are the ones with no line in the file.
+            // a crash are marked in the file, or have no line in it.
             if (record_store_steps::backendReachable(context)) {
                 QCoro::Task<QueryOutcome<QStringList>> finding = worker_read::onWorker<QStringList>(
                     context, QStringLiteral("Bills without lines"), QStringLiteral("The bills without lines could not be read"),
@@ -71,11 +71,7 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
 
 QStringList InvoiceNotifier::billsWithoutLines(SqliteConnection& c, const QString& businessId)
 {
-    QStringList ids;
-    c.eachRow("SELECT i.id FROM invoices i WHERE i.business_id = ? "
-              "AND NOT EXISTS (SELECT 1 FROM invoice_items l WHERE l.invoice_id = i.id) LIMIT ?",
-              {businessId, kMostLinelessBills}, [&ids](const SqliteCells& cells) { ids << QString::fromUtf8(cells.bytes(0)); });
-    return ids;
+    return pulled_invoices::awaiting(c, businessId, kMostLinelessBills);
 }
 
 QCoro::Task<> InvoiceNotifier::fetchPulledLines()
