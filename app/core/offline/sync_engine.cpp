@@ -501,9 +501,9 @@ void SyncEngine::settleAnswered()
 
 namespace {
 // Whether a run may go while the one before it is still on its way: rows of the same table and
-// the same kind of change, none of them a record of the other (the cutter sees to that). The
-// backend takes a counter's requests in the order they came, so the later run finds the earlier
-// one's rows; a delete notes its time as it is answered, and goes alone.
+// the same kind of change, none of them a record of the other (the cutter sees to that), so the
+// two give the same rows in whichever order the backend takes them; a delete notes its time as
+// it is answered, and goes alone.
 bool goesAlongside(const SyncQueueItem& next, const SyncQueueItem& onItsWay)
 {
     return next.operation != SyncOperation::remove && next.operation == onItsWay.operation && next.tableName == onItsWay.tableName;
@@ -613,7 +613,7 @@ QCoro::Task<> SyncEngine::pushRuns()
             co_await settlingLatest;
             std::rethrow_exception(cutFailed);
         }
-        // The backend answers in the order the runs went: the older one first.
+        // The older run is settled first, whichever answer came first.
         if (older) {
             QCoro::Task<bool> answer = answerOf(older, latest);
             if (!co_await answer)

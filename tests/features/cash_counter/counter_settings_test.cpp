@@ -42,13 +42,18 @@ TEST(CashCurrencyTest, ItsJsonKeepsEveryMemberInOrderAndEachNumbersKind)
     EXPECT_TRUE(bare->rareBanknotes.isEmpty());
     EXPECT_TRUE(bare->rareCoins.isEmpty());
     EXPECT_FALSE(bare->isCustom);
+    // A value finer than a hundredth, stored elsewhere, keeps the currency: to the nearest hundredth.
+    const std::optional<CashCurrency> fine = CashCurrency::fromJson(R"({"id":"x","name":"X","code":"XXX","symbol":"X","banknotes":[0.125],"coins":[]})");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->banknotes[0].text(), "0.13");
 
     for (const char* refused : {R"({"id":"x","name":"X","code":"XXX","banknotes":[10],"coins":[]})",
                                 R"({"id":"x","name":"X","code":"XXX","symbol":5,"banknotes":[10],"coins":[]})",
                                 R"({"id":"x","name":"X","code":"XXX","symbol":"X","banknotes":[10,"20"],"coins":[]})",
                                 R"({"id":"x","name":"X","code":"XXX","symbol":"X","banknotes":[10]})",
                                 R"({"id":"x","name":"X","code":"XXX","symbol":"X","banknotes":[10],"coins":[],"isCustom":"yes"})",
-                                R"({"id":"x","name":"X","code":"XXX","symbol":"X","banknotes":[0.125],"coins":[]})", R"([1,2])", "not json"}) {
+                                R"({"id":"x","name":"X","code":"XXX","symbol":"X","banknotes":[0.001],"coins":[]})",
+                                R"({"id":"x","name":"X","code":"XXX","symbol":"X","banknotes":[-5],"coins":[]})", R"([1,2])", "not json"}) {
         SCOPED_TRACE(refused);
         EXPECT_FALSE(CashCurrency::fromJson(refused));
     }

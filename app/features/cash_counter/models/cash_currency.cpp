@@ -21,7 +21,9 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
-// Integers stay integers and numbers written with a point stay decimals.
+// Integers stay integers and numbers written with a point stay decimals. A stored value finer
+// than a hundredth (written by hand, or elsewhere) is taken to the nearest hundredth rather than
+// losing the shop's whole list of currencies.
 std::optional<Denomination> denominationOf(const Json& v)
 {
     if (v.is_number_integer()) {
@@ -33,8 +35,10 @@ std::optional<Denomination> denominationOf(const Json& v)
     if (!v.is_number_float())
         return std::nullopt;
     const double hundredths = v.get<double>() * 100.0;
+    if (!std::isfinite(hundredths))
+        return std::nullopt;
     const double rounded = std::round(hundredths);
-    if (!std::isfinite(hundredths) || rounded <= 0 || rounded > 1e11 || std::abs(hundredths - rounded) > 1e-6)
+    if (rounded <= 0 || rounded > 1e11)
         return std::nullopt;
     return Denomination::withPoint(Money::fromPaisas(qint64(rounded)));
 }

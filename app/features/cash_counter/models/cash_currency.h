@@ -25,7 +25,8 @@ struct CashCurrency {
     bool isCustom = false;
 
     // One JSON object; none when a required member is missing or of another kind, or a value is
-    // not a number the counter can add (above 0, to the hundredth).
+    // no number the counter can count (above 0, at most 1,000,000,000; finer than a hundredth is
+    // taken to the nearest one).
     static std::optional<CashCurrency> fromJson(const QByteArray& object);
     QByteArray toJson() const;
     // A JSON array of currencies, all read or none.

@@ -55,7 +55,8 @@ struct PartyIndex {
     {
         for (PartyKind k : {PartyKind::customer, PartyKind::supplier})
             for (const LedgerParty& x : k == PartyKind::customer ? parties.customers : parties.suppliers) {
-                ownById[k == PartyKind::customer ? 0 : 1].insert(x.id, &x);
+                if (QHash<QString, const LedgerParty*>& own = ownById[k == PartyKind::customer ? 0 : 1]; !own.contains(x.id))
+                    own.insert(x.id, &x);
                 byId[x.id].append(&x);
                 if (const QString phone = PartyLedger::phoneKey(x.phone); !phone.isEmpty())
                     byPhone[phone].append(&x);
