@@ -386,9 +386,14 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
         const AnsweredIds lookup(c, answered);
         out.swept = c.run(sql, binds);
     }
+    // Taken by the backend after the rows were asked for: the answer may have been made before
+    // they arrived (and, when they are no longer all known, it may lack some).
+    const std::optional<QStringList> sentSinceAsked =
+        remote.sent ? remote.sent->since(TableSpecs::of(remote.table).movedBy, remote.sentMark) : QStringList();
     if (remote.afterMerge)
-        out.then = remote.afterMerge(c, remote.businessId, remote.rows);
-    if (!remote.changePoint.isEmpty() && !remote.businessId.isEmpty() && out.kept == 0 && out.refused == 0)
+        out.then = remote.afterMerge(c, remote.businessId, remote.rows, sentSinceAsked.value_or(QStringList()));
+    if (!remote.changePoint.isEmpty() && !remote.businessId.isEmpty() && out.kept == 0 && out.refused == 0 && sentSinceAsked
+        && sentSinceAsked->isEmpty())
         pull_points::remember(c, remote.changePointName.isEmpty() ? remote.table : remote.changePointName, remote.businessId,
                               {remote.changePoint, remote.changeAskedAt, remote.stamp});
     tx.commit();

@@ -3,11 +3,13 @@
 // replacing or updating the local one by the table's merge rule, rows with a local change not yet
 // confirmed by the backend left alone, and (when asked) rows deleted on another device swept.
 // Runs on whatever connection it is given, so a long pull merges on a worker thread.
+#include "sent_log.h"
 #include "table_description.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace tv {
@@ -33,6 +35,11 @@ struct RemoteRows {
     // When the request was sent (utcNowText): a record written here since then (added and
     // confirmed while the answer was on its way) is newer than the answer and is not swept.
     QString askedAt;
+    // What the backend had taken from this file when the request was sent (SentLog::mark): the
+    // table's movedBy records it took since may be missing from the answer, so the table's
+    // after-merge step hears of them and the answer's point is not stored.
+    std::shared_ptr<const SentLog> sent;
+    quint64 sentMark = 0;
     MergeRule rule = MergeRule::wholeRow;
     TableSpec::RowAdjuster adjust;
     TableSpec::AfterMerge afterMerge;

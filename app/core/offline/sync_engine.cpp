@@ -378,6 +378,7 @@ void SyncEngine::finish(const SyncQueueItem& item)
 {
     auto& c = db();
     auto& waiting = queue();
+    m_sentLog->note(item.tableName, {item.recordId});
     waiting.markCompleted(*item.id);
     m_lastAttempt.remove(*item.id);
     try {

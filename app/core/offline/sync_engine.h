@@ -2,6 +2,8 @@
 // Carries the offline-first writes to the backend and brings other devices' rows back: pushes
 // the queue (one pass at a time, oldest first, each change claimed just before it is sent) and
 // pulls the active business's tables into the local database, merging each on a worker thread.
+#include "sent_log.h"
+
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -69,6 +71,9 @@ public:
     bool sessionEnded() const;
     static inline const QString kSessionEndedText =
         QStringLiteral("This PC was signed out by the server. Sign in again to keep syncing.");
+
+    // What the backend took from this file, in order: a pull marks it as it asks (SentLog).
+    std::shared_ptr<const SentLog> sentLog() const { return m_sentLog; }
 
     // The business whose row changes this engine follows live ("rows_sync_<id>"): another
     // counter's change arrives as a pull of just those rows.
@@ -200,7 +205,8 @@ private:
     static Claimed claimOn(SqliteConnection& c, const QList<SyncQueueItem>& run);
     void finishRun(const QList<SyncQueueItem>& done);
     // The queue and the local rows of changes the backend took, on the connection given.
-    static void finishRunOn(SqliteConnection& c, const QList<SyncQueueItem>& done);
+    // `sent` hears of the records the backend took (none for a run that sent nothing).
+    static void finishRunOn(SqliteConnection& c, const QList<SyncQueueItem>& done, SentLog* sent = nullptr);
     // What a settled run leaves for the GUI thread: its retry times forgotten, a line logged.
     void afterFinishing(const QList<SyncQueueItem>& done);
     void finish(const SyncQueueItem& item);
@@ -281,6 +287,7 @@ private:
     // Changes refused for good, by "table/id", with the server's answer: a caller that asks
     // for the record's push after a pass dropped it still hears the refusal, not a success.
     QHash<QString, Outcome> m_refused;
+    std::shared_ptr<SentLog> m_sentLog = std::make_shared<SentLog>();
 };
 
 } // namespace tv

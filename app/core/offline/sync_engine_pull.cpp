@@ -139,6 +139,7 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table, pull_
     const std::optional<QStringList> writtenHere = read.value->writtenHere;
     if (since) {
         const QSet<QString> changing = SyncQueue::recordsWithChanges(db(), table);
+        asked.sentMark = m_sentLog->mark();
         const QString askedAt = utcNowText();
         BackendResult<pull_points::Changes> answer = co_await pull_points::changedSince(
             backend(), table, businessId, since->point, *writtenHere, spec.pullOrderColumn, spec.pullAscending, kChangeAskLimit);
@@ -255,6 +256,7 @@ QCoro::Task<bool> SyncEngine::fetchAndStore(QString businessId, QString table, B
     const QPointer<SyncEngine> self(this);
     const ContextAlive alive = ContextAlive::take();
     const QSet<QString> changing = SyncQueue::recordsWithChanges(db(), table);
+    asked.sentMark = m_sentLog->mark();
     const QString askedAt = utcNowText();
     auto answer = co_await query.execute();
     ensureAlive(self);
@@ -286,6 +288,8 @@ QCoro::Task<bool> SyncEngine::storeAnswer(QString businessId, QString table, QJs
         remote.changePointName = asked.pointName;
     }
     remote.changingWhenAsked = QStringList(changing.begin(), changing.end());
+    remote.sent = m_sentLog;
+    remote.sentMark = asked.sentMark;
     remote.askedAt = askedAt;
     // Tens of thousands of parsed rows take frames to free: the worker holds the only copy and
     // frees them there.

@@ -107,7 +107,7 @@ void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
 {
     if (done.isEmpty())
         return;
-    finishRunOn(db(), done);
+    finishRunOn(db(), done, m_sentLog.get());
     afterFinishing(done);
 }
 
@@ -120,11 +120,17 @@ void SyncEngine::afterFinishing(const QList<SyncQueueItem>& done)
     debugLine(QStringLiteral("✅ Synced: %1 %2 %3").arg(done.size()).arg(pastTense(done.first().operation), done.first().tableName));
 }
 
-void SyncEngine::finishRunOn(SqliteConnection& c, const QList<SyncQueueItem>& done)
+void SyncEngine::finishRunOn(SqliteConnection& c, const QList<SyncQueueItem>& done, SentLog* sent)
 {
     if (done.isEmpty())
         return;
     SqliteTransaction tx(c);
+    if (sent) {
+        QStringList ids;
+        for (const SyncQueueItem& i : done)
+            ids << i.recordId;
+        sent->note(done.first().tableName, ids);
+    }
     SyncQueue::markAllCompletedOn(c, queueIdsOf(done));
     const QString& table = done.first().tableName;
     const SyncOperation operation = done.first().operation;
@@ -209,7 +215,7 @@ QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::prepareRun(QList
     // leaves in pieces the GUI thread hands over) and to take its answer. With nothing on its
     // way there is nothing to wait for, and the run is claimed at once.
     work->answered = std::exchange(m_answered, {});
-    std::function<int(SqliteConnection&)> job = [work, run = std::move(run)](SqliteConnection& c) {
+    std::function<int(SqliteConnection&)> job = [work, run = std::move(run), sent = m_sentLog](SqliteConnection& c) {
         for (const QList<SyncQueueItem>& done : std::as_const(work->answered)) {
             // Deletes are settled on the GUI thread: they note the time of each (see rememberDeletedHere).
             if (done.first().operation == SyncOperation::remove) {
@@ -217,7 +223,7 @@ QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::prepareRun(QList
                 continue;
             }
             try {
-                finishRunOn(c, done);
+                finishRunOn(c, done, sent.get());
                 work->answeredSettled.append(true);
             } catch (const std::exception& e) {
                 // Still marked as being sent: the next pass puts them back to waiting, and they

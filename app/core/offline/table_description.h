@@ -65,6 +65,9 @@ struct TableSpec {
     QString pullOrderColumn;
     bool pullAscending = false;
     MergeRule merge = MergeRule::wholeRow;
+    // The table of changes made here that move this table's rows (a product's stock by its
+    // movements): those the backend took after a pull was asked are told to afterMerge.
+    QString movedBy;
 
     // Brings a queued payload into the backend table's shape (the queue row itself never changes).
     std::function<void(QJsonObject& payload, PayloadPurpose purpose)> cleanPayload;
@@ -78,9 +81,12 @@ struct TableSpec {
     // What is left for the GUI thread once a pull is stored.
     using AfterPullStep = std::function<void(AppContext& context)>;
     // Called where the merge runs (a worker thread for a long pull), inside its transaction once
-    // the rows are stored, with the connection and the remote rows; answers the step left for the
-    // GUI thread, if any. Tens of thousands of rows are walked there, never on the GUI thread.
-    using AfterMerge = std::function<AfterPullStep(SqliteConnection& c, const QString& businessId, const QJsonArray& rows)>;
+    // the rows are stored, with the connection, the remote rows and the records of movedBy the
+    // backend took after the rows were asked for (the answer may predate them); answers the step
+    // left for the GUI thread, if any. Tens of thousands of rows are walked there, never on the GUI
+    // thread.
+    using AfterMerge =
+        std::function<AfterPullStep(SqliteConnection& c, const QString& businessId, const QJsonArray& rows, const QStringList& sentSinceAsked)>;
     AfterMerge afterMerge;
     // Called after a queued change of this table was sent, whatever its outcome.
     std::function<QCoro::Task<>(AppContext& context, SyncQueueItem item, QJsonObject cleaned)> afterPush;

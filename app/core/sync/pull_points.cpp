@@ -131,13 +131,20 @@ void rememberCheck(SqliteConnection& c, const QString& table, const QString& bus
 
 void remember(SqliteConnection& c, const QString& name, const QString& businessId, const Since& point)
 {
+    // An answer asked before every point was forgotten may predate what made them go (a time
+    // ahead of the clock, set back since, holds back nothing).
+    const QString forgotten = c.scalar("SELECT asked_at FROM _pull_points WHERE table_name = '' AND business_id = ''").toString();
+    if (!forgotten.isEmpty() && point.askedAt < forgotten && forgotten <= utcNowText())
+        return;
     c.run("INSERT OR REPLACE INTO _pull_points (table_name, business_id, point, asked_at, stamp) VALUES (?, ?, ?, ?, ?)",
           {name, businessId, point.point, point.askedAt, point.stamp});
 }
 
 void forgetAll(SqliteConnection& c)
 {
+    // When, kept under no table's name: an answer on its way now stores no point (remember).
     c.exec("DELETE FROM _pull_points");
+    c.run("INSERT INTO _pull_points (table_name, business_id, point, asked_at, stamp) VALUES ('', '', '', ?, '')", {utcNowText()});
 }
 
 } // namespace tv::pull_points

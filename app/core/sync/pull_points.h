@@ -87,6 +87,8 @@ struct Asked {
     QString askedAt;
     // The name the point is kept under (empty: the table's).
     QString pointName;
+    // What the backend had taken from this file when asked (SentLog::mark).
+    quint64 sentMark = 0;
 };
 
 // When the file last checked which of the table's rows of the business the backend still has for
@@ -106,11 +108,13 @@ enum class CheckDue { none, ids, whole };
 CheckDue checkDue(const std::optional<Check>& last, const QString& reach, const QDateTime& now);
 void rememberCheck(SqliteConnection& c, const QString& table, const QString& businessId, const Check& check);
 
-// Stores the point under its name (a table's) for the business (inside the caller's transaction).
+// Stores the point under its name (a table's) for the business (inside the caller's transaction),
+// unless it was asked for before every point was last forgotten.
 void remember(SqliteConnection& c, const QString& name, const QString& businessId, const Since& point);
 
 // Forgets every stored point, so the next pull of each table asks for all its rows: a change made
-// here that the backend never took may have moved rows here it never moved (a sale's stock).
+// here that the backend never took may have moved rows here it never moved (a sale's stock). An
+// answer asked before then and merged after stores no point either.
 void forgetAll(SqliteConnection& c);
 
 } // namespace pull_points

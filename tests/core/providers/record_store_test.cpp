@@ -322,7 +322,7 @@ TEST_F(RecordStoreTest, ALoadMergesTheBackendsRowsOffTheGuiThread)
     auto mergedOn = std::make_shared<QThread*>(nullptr);
     TableSpec notes = TableSpecs::of(QStringLiteral("notes"));
     notes.name = QStringLiteral("notes");
-    notes.afterMerge = [mergedOn](SqliteConnection&, const QString&, const QJsonArray&) -> TableSpec::AfterPullStep {
+    notes.afterMerge = [mergedOn](SqliteConnection&, const QString&, const QJsonArray&, const QStringList&) -> TableSpec::AfterPullStep {
         *mergedOn = QThread::currentThread();
         return {};
     };

@@ -27,7 +27,7 @@ void registerInvoiceTables()
     invoices.cleanPayload = [](QJsonObject& o, PayloadPurpose) { o.remove("invoice_items"); };
     // The pulled bills are named to the invoice store, which then fetches only their lines
     // rather than the whole book's; those holding older lines are marked in the file until then.
-    invoices.afterMerge = [](SqliteConnection& c, const QString& businessId, const QJsonArray& rows) -> TableSpec::AfterPullStep {
+    invoices.afterMerge = [](SqliteConnection& c, const QString& businessId, const QJsonArray& rows, const QStringList&) -> TableSpec::AfterPullStep {
         QStringList ids;
         ids.reserve(rows.size());
         for (const QJsonValue& row : rows)

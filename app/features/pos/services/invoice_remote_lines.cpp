@@ -44,7 +44,8 @@ RemoteRows remoteLinesOf(const QJsonArray& billIds, QJsonArray lines, const QStr
     remote.stamp = utcNowText();
     const QString bills = remoteLinesJsonText(billIds);
     const QString kept = remoteLinesJsonText(lineIds);
-    remote.afterMerge = [bills, kept, waitingWhenAsked](SqliteConnection& c, const QString&, const QJsonArray&) -> TableSpec::AfterPullStep {
+    remote.afterMerge = [bills, kept, waitingWhenAsked](SqliteConnection& c, const QString&, const QJsonArray&,
+                                                         const QStringList&) -> TableSpec::AfterPullStep {
         c.run(QByteArray("DELETE FROM invoice_items WHERE invoice_id IN (SELECT value FROM json_each(?)) "
                          "AND id NOT IN (SELECT value FROM json_each(?)) AND id NOT IN (SELECT value FROM json_each(?)) "
                          "AND (_sync_status IS NULL OR _sync_status = 'synced') AND id NOT IN (")

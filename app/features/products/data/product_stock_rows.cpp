@@ -5,6 +5,8 @@
 #include "core/offline/sqlite_connection.h"
 #include "features/products/models/variation_stock.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QVariant>
 
 namespace tv::product_stock_rows {
@@ -126,6 +128,29 @@ UnsentStock unsentStockOf(SqliteConnection& c, const QString& businessId)
             if (change != 0)
                 out.products.insert(it.key());
     return out;
+}
+
+void addSentSinceAsked(SqliteConnection& c, const QStringList& movementIds, QHash<QString, UnsentStock>& unsent)
+{
+    if (movementIds.isEmpty())
+        return;
+    const auto rows = c.query(
+        "SELECT business_id, product_id, coalesce(variation_id, '') AS variation_id, "
+        "  CASE WHEN direction = 'stock_in' THEN quantity ELSE -quantity END AS delta "
+        "FROM stock_movements WHERE id IN (SELECT value FROM json_each(?)) "
+        "AND (reference_type IS NULL OR reference_type != 'opening') AND coalesce(_sync_status, '') NOT LIKE 'pending_%'",
+        {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(movementIds)).toJson(QJsonDocument::Compact))});
+    for (const QVariantMap& r : rows) {
+        const double delta = r.value(QStringLiteral("delta")).toDouble();
+        if (delta == 0)
+            continue;
+        UnsentStock& own = unsent[r.value(QStringLiteral("business_id")).toString()];
+        const QString product = r.value(QStringLiteral("product_id")).toString();
+        own.changes[product] += delta;
+        if (const QString variation = r.value(QStringLiteral("variation_id")).toString(); !variation.isEmpty())
+            own.variationChanges[product][variation] += delta;
+        own.products.insert(product);
+    }
 }
 
 void settleAfterPull(SqliteConnection& c, const QString& businessId, const UnsentStock& unsent,

@@ -45,6 +45,10 @@ struct UnsentStock {
     QSet<QString> products;
 };
 UnsentStock unsentStockOf(SqliteConnection& c, const QString& businessId);
+// Adds the movements of these ids (sent from here after a pull asked for the products) to each
+// business's unsent stock: the backend's answer may have been made before they reached it. An
+// opening movement, or one still marked unsent (counted already), adds nothing.
+void addSentSinceAsked(SqliteConnection& c, const QStringList& movementIds, QHash<QString, UnsentStock>& unsent);
 // A product's stock as a backend row holds it: its own figure and its variations' text.
 struct BackendStock {
     double stock = 0;

@@ -109,6 +109,7 @@ void registerProductTables()
     products.flagColumns = {QStringLiteral("is_active")};
     products.merge = MergeRule::keepLocalFields;
     products.preparePull = prepareProducts;
+    products.movedBy = QStringLiteral("stock_movements");
     // Stock changes travel as movements; a product's figure goes to the backend only with its
     // first insert, so two counters selling the same item add up instead of overwriting.
     products.cleanPayload = [](QJsonObject& payload, PayloadPurpose purpose) {
@@ -117,7 +118,7 @@ void registerProductTables()
     };
     // Settled inside the merge's transaction: no sale booked meanwhile can fall between reading
     // what is unsent and writing the figures.
-    products.afterMerge = [](SqliteConnection& c, const QString& businessId, const QJsonArray& rows) {
+    products.afterMerge = [](SqliteConnection& c, const QString& businessId, const QJsonArray& rows, const QStringList& sentSinceAsked) {
         TableSpec::AfterPullStep then = rememberPulledPictures(c, businessId, rows);
         try {
             // Most pulls find nothing unsent, and then the rows are not read at all.
@@ -125,6 +126,10 @@ void registerProductTables()
             for (const QString& business : product_stock_rows::businessesWithUnsentStock(c))
                 if (auto own = product_stock_rows::unsentStockOf(c, business); !own.products.isEmpty())
                     unsent.insert(business, std::move(own));
+            // A sale sent while the rows were on their way: the figure the backend answered may
+            // lack it, and without it the file would show the stock before the sale. Had the
+            // answer counted it, the point is not stored, so the next pull puts the figure right.
+            product_stock_rows::addSentSinceAsked(c, sentSinceAsked, unsent);
             if (unsent.isEmpty())
                 return then;
             const auto backendStock = stockToSettle(businessId, rows, unsent);

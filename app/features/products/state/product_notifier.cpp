@@ -426,6 +426,8 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         else if (since)
             query.anyOf({BackendFilter::gte(QStringLiteral("changed_in"), since->point),
                          BackendFilter::in(QStringLiteral("id"), QVariantList(writtenHere->cbegin(), writtenHere->cend()))});
+        const std::shared_ptr<const SentLog> sent = context().service<SyncEngine>().sentLog();
+        const quint64 sentMark = sent->mark();
         QCoro::Task<BackendResult<QJsonArray>> request = query.execute();
         auto answer = co_await withTimeout(std::move(request), kRemoteLimit);
         const QJsonObject meta = co_await std::move(metaPull);
@@ -462,6 +464,8 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         RemoteRows rows = remoteRowsFor(context(), spec, std::move(normalised), business, false);
         rows.changePoint = point;
         rows.changeAskedAt = askedAt;
+        rows.sent = sent;
+        rows.sentMark = sentMark;
         const MergeOutcome merged = co_await DatabaseWorker::merge(context().service<OfflineDatabase>(), std::move(rows));
         alive.check();
         announcePulled(context(), merged);
