@@ -43,6 +43,7 @@
 #include "features/dashboard/widgets/device_logged_out_dialog.h"
 #include "l10n/translate.h"
 #include "startup/books_preload.h"
+#include "startup/widgets/lock_warmup.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
 
@@ -110,7 +111,10 @@ QCoro::Task<> appMain(QWidget* window)
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new TalvoroApp(host));
         // The home's figures, one read of aggregates: the lock screen's PIN opens the home with them.
-        preloadAfterFirstSignedInFrame(AppContext::current(), [](AppContext& context) { homeFiguresProvider(context.scope()); });
+        preloadAfterFirstSignedInFrame(AppContext::current(), [](AppContext& context) {
+            homeFiguresProvider(context.scope());
+            warmHomeWhileLocked(context);
+        });
     };
     co_await runStartup(std::move(steps));
 }

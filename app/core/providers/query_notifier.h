@@ -44,6 +44,7 @@ public:
             if (self)
                 self->forgetAndRead();
         };
+        store.resetReads = true;
         store.tables = std::move(tables);
         store.load = [self] { return readAgain(self); };
         context.service<AppResetService>().registerStore(std::move(store), this);

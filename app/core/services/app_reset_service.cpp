@@ -106,7 +106,7 @@ QCoro::Task<> AppResetService::reloadAllAppData()
     // All loads start together; the derived figures recompute only once every store answered.
     std::vector<QCoro::Task<>> loads;
     for (const FeatureStore& s : liveStores())
-        if (s.load)
+        if (s.load && !(s.resetReads && s.resetState && s.scope == Scope::business))
             loads.push_back(s.load());
     try {
         co_await allSettled(std::move(loads));

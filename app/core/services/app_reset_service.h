@@ -31,6 +31,9 @@ public:
         // The synced tables the store shows: when rows of one arrive from the backend, the
         // store loads again (without a reset, so nothing blinks).
         QStringList tables;
+        // resetState reads the store again itself: a reload right after the reset asks no
+        // second read, which would only overtake the first.
+        bool resetReads = false;
     };
     // With an owner the store takes part only while the owner lives, so a notifier made again
     // after a reset is not reset twice through its dead predecessor.

@@ -2,6 +2,7 @@
 // each, and only an answer no invalidation overtook is shown.
 #include "core/providers/query_notifier.h"
 #include "core/providers/query_state.h"
+#include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
 #include "support/test_app.h"
 
@@ -36,7 +37,7 @@ protected:
             co_await qCoro(&gate, &Gate::opened);
             co_return QueryOutcome<int>{mine, {}};
         };
-        return std::make_unique<QueryNotifier<QueryState<int>>>(context(), QStringLiteral("test"), QStringList{}, read);
+        return std::make_unique<QueryNotifier<QueryState<int>>>(context(), QStringLiteral("test"), QStringList{QStringLiteral("customers")}, read);
     }
 
     // Lets the reads in flight answer and waits until the notifier has nothing left to read.
@@ -75,6 +76,27 @@ TEST_F(QueryNotifierTest, AnInvalidationAfterTheAnswerReadsAgain)
     openUntilSettled(*n);
     EXPECT_EQ(begun, 2);
     EXPECT_EQ(n->state().value, 2);
+}
+
+// A reload resets the notifier, which reads the active business at once: the reload's own loads
+// ask no second read, which would overtake the first and leave the state loading for two reads.
+// Rows arriving afterwards still read again.
+TEST_F(QueryNotifierTest, AReloadReadsOnceAndRowsArrivingAfterItReadAgain)
+{
+    auto n = make();
+    openUntilSettled(*n);
+    ASSERT_EQ(begun, 1);
+    test::run(AppResetService::instance().reloadAllAppData());
+    EXPECT_FALSE(n->state().value) << "the reset forgets the last answer";
+    openUntilSettled(*n);
+    EXPECT_EQ(begun, 2) << "one read for the reload";
+    EXPECT_EQ(n->state().value, 2);
+
+    AppResetService::instance().reloadShowing({QStringLiteral("customers")});
+    EXPECT_TRUE(n->state().isLoading());
+    openUntilSettled(*n);
+    EXPECT_EQ(begun, 3);
+    EXPECT_EQ(n->state().value, 3);
 }
 
 } // namespace

@@ -123,7 +123,9 @@ void HomeFiguresNotifier::watchStore(QObject* notifier)
 
 HomeFiguresNotifier& homeFiguresProvider(ProviderScope& scope)
 {
-    return scope.get<HomeFiguresNotifier>([&scope] { return new HomeFiguresNotifier(scope); });
+    // Kept through a reset, which reads it again at once: the unlock's reload then reads the
+    // figures while the home is built, instead of when the home makes the notifier anew.
+    return scope.get<HomeFiguresNotifier>([&scope] { return new HomeFiguresNotifier(scope); }, KeepAlive::yes);
 }
 
 } // namespace tv

@@ -394,27 +394,26 @@ Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>&
     }
     settle(c, businessId);
     using Kind = SqliteCells::Kind;
+    // The names as the cells hold them, so a cell is looked up without a text made of it; made
+    // when the first group asks, since a book of ledger entries alone never does.
+    std::optional<QSet<QByteArray>> utf8Names;
     const auto named = [&](const SqliteCells& cells, int i) {
-        return cells.kind(i) != Kind::null && names.contains(QString::fromUtf8(cells.bytes(i)));
+        if (cells.kind(i) == Kind::null)
+            return false;
+        if (!utf8Names) {
+            utf8Names.emplace();
+            utf8Names->reserve(names.size());
+            for (const QString& name : names)
+                utf8Names->insert(name.toUtf8());
+        }
+        const QByteArrayView text = cells.bytes(i);
+        return utf8Names->contains(QByteArray::fromRawData(text.data(), text.size()));
     };
-    // A cash-book group without party columns or a tag whose texts name none of the parties is
-    // only the money it took in: most of a big cash book. SQL sums those into one row (part -1)
-    // against the parties' name keys, so the book's many such groups never reach the rows below.
-    const QByteArray listed = " WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete' AND tv_name_key(name, 0) IS NOT NULL";
-    const QByteArray unnamedCash = "(g.part = 1 AND g.k1 IS NULL AND g.k2 IS NULL AND g.k3 IS NULL AND (g.k5 IS NULL OR g.k5 NOT IN (SELECT k FROM names)) "
-                                   "AND (g.k6 IS NULL OR g.k6 NOT IN (SELECT k FROM names)))";
-    const QByteArray sql = "WITH names(k) AS (SELECT tv_name_key(name, 0) FROM customers" + listed +
-                           " UNION SELECT tv_name_key(name, 0) FROM suppliers" + listed +
-                           ") SELECT g.part, g.k1, g.k2, g.k3, g.k4, g.k5, g.k6, g.k7, g.paisas, g.cash_in FROM _ledger_groups g WHERE g.business_id = ? AND NOT " +
-                           unnamedCash + " UNION ALL SELECT -1, NULL, NULL, NULL, NULL, NULL, NULL, 1, coalesce(sum(g.paisas), 0), 0 FROM _ledger_groups g "
-                           "WHERE g.business_id = ? AND g.k7 <> 0 AND " + unnamedCash;
-    c.eachRow(sql, {businessId, businessId, businessId, businessId},
+    // One pass over the groups. A cash-book group without party columns or a tag whose texts
+    // name none of the parties is only the money it took in: most of a big cash book, summed here
+    // and never made a group.
+    c.eachRow("SELECT part, k1, k2, k3, k4, k5, k6, k7, paisas, cash_in FROM _ledger_groups WHERE business_id = ?", {businessId},
               [&](const SqliteCells& cells) {
-                  if (cells.integer(0) == -1) {
-                      out.unnamedCashIn += cells.integer(8);
-                      return;
-                  }
-                  // The same test on what the caller named, should its names not be the file's.
                   const Part part = Part(cells.integer(0));
                   if (part == Part::cash && cells.kind(1) == Kind::null && cells.kind(2) == Kind::null && cells.kind(3) == Kind::null
                       && !named(cells, 5) && !named(cells, 6)) {

@@ -5,6 +5,7 @@
 #include "core/providers/signed_in_user_notifier.h"
 #include "core/routing/router_provider.h"
 #include "core/services/entity_media_service.h"
+#include "core/theme/font_warmup.h"
 #include "core/theme/theme_notifier.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
@@ -41,18 +42,6 @@ QString headerSheet(bool dark)
 {
     return QStringLiteral("#desktopHeader { background: %1; border-bottom: 1px solid %2; } #desktopHeader QLabel { background: transparent; }")
         .arg(dark ? "#111827" : "#FFFFFF", dark ? "#1F2937" : "#E2E8F0");
-}
-
-// Whether the font, or a font it falls back to, draws the waving hand. The answer looks through
-// the fallback fonts (milliseconds, on every frame built) and is the same for the same font, so it
-// is kept per font for the run.
-bool drawsWavingHand(const QFont& font)
-{
-    static QHash<QString, bool> known;
-    const QString key = font.key();
-    if (const auto it = known.constFind(key); it != known.constEnd())
-        return *it;
-    return known[key] = QFontMetrics(font).inFontUcs4(0x1F44B);
 }
 
 QToolButton* roundButton(const char* name, QWidget* parent)
@@ -144,7 +133,7 @@ void DesktopHeader::refresh()
         m_subtitle->hide();
     } else {
         // The waving hand only where a font can draw it; a box in its place would look broken.
-        const bool hand = drawsWavingHand(m_title->font());
+        const bool hand = font_warmup::draws(m_title->font(), font_warmup::kWavingHand);
         m_title->setText(translate(QStringLiteral("Welcome Back, %1")).arg(displayName) + (hand ? QStringLiteral(" 👋") : QString()));
         setStyleSheetIfNew(m_title, QStringLiteral("color: %1; font-size: 16px; font-weight: 700;").arg(ink));
         m_subtitle->setText(businessName);
