@@ -70,6 +70,27 @@ public:
     // The amount as plain decimal text, searched as typed: 500 is "500.0", 1500.75 "1500.75".
     static QString amountSearchText(Money amount);
 
+    enum class LinkKind : quint8 { none, customer, supplier, bank, other };
+    // What the list decides for one entry and its linked party: the party it counts for (its kind
+    // and a customer's or supplier's id, or "name:" and the lower-cased name of a tag without
+    // one), its column, and what it adds to what that party owes the business.
+    struct Decision {
+        std::optional<std::pair<PartyKind, QString>> party;
+        Money owed;
+        bool got = false;
+        bool hasCustomer = false;
+        bool hasSupplier = false;
+        LinkKind linkKind = LinkKind::none;
+    };
+    static Decision decide(const TransactionModel& entry, const std::optional<LinkedPartyInfo>& link);
+    // The texts a search looks in, lower-cased and kept apart: the search name (the linked
+    // party's before the shown name's rules), the notes, the amount.
+    static QString searchTextOf(const TransactionModel& entry, const std::optional<LinkedPartyInfo>& link, const Names& names);
+    // Whether lower-cased notes name a bank or a mobile wallet (the Bank filter).
+    static bool namesBank(const QString& lowerNotes);
+    // What separates the searched texts: a search holding it matches nothing.
+    static constexpr char16_t kApart = u'\u0001';
+
     // The entries prepared for listing: sides, linked parties, parties owed, oldest first.
     // Immutable once made, so it can be made on a worker thread and shared. A long list is
     // prepared in stretches on the thread pool: linkOf is then called from several threads at
@@ -129,7 +150,6 @@ public:
     Money netBalance() const { return m_receivable - m_payable; }
 
 private:
-    enum class LinkKind : quint8 { none, customer, supplier, bank, other };
     // Kept small: a list of 200,000 entries is prepared into fresh memory on every change.
     struct Prepared {
         qint64 at = 0;
