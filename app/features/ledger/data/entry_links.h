@@ -61,15 +61,7 @@ struct Link {
 QList<Link> readAll(SqliteConnection& c, const QString& businessId);
 
 // The list's figures over the entries the filter keeps, as AllEntriesLedger gives them.
-struct Figures {
-    qint64 entries = 0;
-    Money got;
-    Money gave;
-    Money receivable;
-    Money payable;
-    Money net() const { return got - gave; }
-    bool operator==(const Figures&) const = default;
-};
+using Figures = AllEntriesLedger::Totals;
 // After settle().
 Figures figures(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter);
 

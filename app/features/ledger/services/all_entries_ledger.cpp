@@ -411,6 +411,23 @@ void AllEntriesLedger::setFilter(const AllEntriesFilter& filter)
     apply();
 }
 
+void AllEntriesLedger::setBookTotals(std::optional<Totals> totals, const AllEntriesFilter& filter)
+{
+    m_bookTotals = std::move(totals);
+    m_totalsFilter = filter;
+    placeRunning();
+}
+
+void AllEntriesLedger::placeRunning()
+{
+    m_olderBalance = {};
+    if (m_bookTotals && !(m_totalsFilter == m_filter))
+        m_bookTotals.reset();
+    // The stretch is the book's newest entries: what it lacks of the book's net is older.
+    if (!m_whole && m_bookTotals)
+        m_olderBalance = m_bookTotals->net() - (m_totalGot - m_totalGave);
+}
+
 const TransactionModel& AllEntriesLedger::transactionAt(int index) const
 {
     return m_book->source[at(index).source];
@@ -478,6 +495,7 @@ void AllEntriesLedger::apply()
     m_totalGave = {};
     m_receivable = {};
     m_payable = {};
+    m_olderBalance = {};
     if (!m_book)
         return;
     const PreparedEntries& entries = m_book->entries;
@@ -541,6 +559,7 @@ void AllEntriesLedger::apply()
     // party without listed entries adds nothing.
     for (const Money owed : owedByParty)
         (owed.isPositive() ? m_receivable : m_payable) += owed.abs();
+    placeRunning();
 }
 
 AllEntriesRow AllEntriesLedger::row(int index) const

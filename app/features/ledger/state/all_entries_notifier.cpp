@@ -6,7 +6,9 @@
 #include "core/providers/provider_scope.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
+#include "core/services/business_service.h"
 #include "features/ledger/data/all_entries_rows.h"
+#include "features/ledger/data/entry_links.h"
 #include "transaction_notifier.h"
 
 #include <QtCore/QTimer>
@@ -41,8 +43,8 @@ const QStringList& AllEntriesNotifier::tables()
     return all;
 }
 
-AllEntriesNotifier::AllEntriesNotifier(AppContext& context, LinkRule rule, Names banks, QObject* parent)
-    : AllEntriesNotifier(context, std::make_shared<Ask>(Ask{std::move(rule), std::move(banks)}), parent)
+AllEntriesNotifier::AllEntriesNotifier(AppContext& context, LinkRule rule, LookedUp lookedUp, Names banks, QObject* parent)
+    : AllEntriesNotifier(context, std::make_shared<Ask>(Ask{std::move(rule), std::move(lookedUp), std::move(banks)}), parent)
 {
 }
 
@@ -80,6 +82,8 @@ QCoro::Task<QueryOutcome<AllEntriesBook>> AllEntriesNotifier::read(AppContext& c
             co_return first;
         if (ask->owner)
             ask->owner->showStretch(std::move(*first.value), asked);
+        // The whole book's figures come from the file long before the whole book is prepared.
+        co_await readTotalsOf(context, ask, businessId);
     }
     std::function<AllEntriesBook(SqliteConnection&)> whole = [businessId, rule, banks](SqliteConnection& c) {
         return prepared(all_entries_rows::read(c, businessId), rule, banks);
@@ -94,6 +98,51 @@ void AllEntriesNotifier::showStretch(AllEntriesBook stretch, quint64 asked)
     QueryState<AllEntriesBook> showing = state();
     showing.value = std::move(stretch);
     setState(std::move(showing));
+}
+
+void AllEntriesNotifier::setFilter(const AllEntriesFilter& filter)
+{
+    if (filter == m_ask->filter)
+        return;
+    m_ask->filter = filter;
+    if (book() && !whole())
+        startDetached(readTotals());
+}
+
+QCoro::Task<> AllEntriesNotifier::readTotals()
+{
+    QPointer<AllEntriesNotifier> self(this);
+    AppContext& c = context();
+    std::shared_ptr<Ask> ask = m_ask;
+    QCoro::Task<QString> asking = c.service<BusinessService>().getActiveBusinessId();
+    const QString businessId = co_await std::move(asking);
+    if (!self || businessId.isEmpty())
+        co_return;
+    co_await readTotalsOf(c, std::move(ask), businessId);
+}
+
+QCoro::Task<> AllEntriesNotifier::readTotalsOf(AppContext& context, std::shared_ptr<Ask> ask, QString businessId)
+{
+    const AllEntriesFilter filter = ask->filter;
+    const entry_links::Rule rule{ask->rule, ask->lookedUp};
+    std::function<AllEntriesLedger::Totals(SqliteConnection&)> figures = [businessId, rule, filter](SqliteConnection& c) {
+        entry_links::settle(c, businessId, rule);
+        return entry_links::figures(c, businessId, filter);
+    };
+    QueryOutcome<AllEntriesLedger::Totals> read =
+        co_await worker_read::onWorker<AllEntriesLedger::Totals>(context, QStringLiteral("AllEntriesTotals"), QStringLiteral("The entries could not be read"),
+                                                                 std::move(figures));
+    if (read.ok() && ask->owner)
+        ask->owner->takeTotals(filter, *read.value);
+}
+
+void AllEntriesNotifier::takeTotals(const AllEntriesFilter& filter, AllEntriesLedger::Totals totals)
+{
+    if (!(filter == m_ask->filter))
+        return;
+    m_totals = totals;
+    m_totalsFilter = filter;
+    emit totalsChanged();
 }
 
 void AllEntriesNotifier::readSoon()
