@@ -67,7 +67,10 @@ void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups
              const std::function<void(qsizetype)>& done)
 {
     using namespace ledger_sums;
-    const auto narrowed = [&](const char* alias) { return only.isEmpty() ? QByteArray() : " AND " + QByteArray(alias) + ".id IN " + only; };
+    // Narrowed rows are found by their ids, in no order: an order would walk the table's date index.
+    const auto narrowed = [&](const char* alias, const char* date) {
+        return only.isEmpty() ? " ORDER BY " + QByteArray(alias) + "." + date + " DESC" + limit : " AND " + QByteArray(alias) + ".id IN " + only;
+    };
     const QVariantList binds = QVariantList{businessId} + onlyBinds;
     // A ledger entry without a party of its own takes its tag's, else its cash mirror's.
     const QByteArray ledgerSql =
@@ -76,7 +79,7 @@ void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups
         ") FROM transactions t LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
         "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') AND " +
         partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE t.business_id = ? AND " + kListed +
-        narrowed("t") + " ORDER BY t.transaction_date DESC" + limit;
+        narrowed("t", "transaction_date");
     done(c.eachRow(ledgerSql, binds, [&](const SqliteCells& cells) {
         std::optional<TransactionModel> t = ledger_entry_cells::read(cells);
         if (!t)
@@ -92,7 +95,7 @@ void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups
     const QByteArray cashSql = "SELECT " + QByteArray(movement_cells::kCashColumns) + " FROM cash_entries e WHERE e.business_id = ? AND " +
                                ledger_groups::kCashListed +
                                " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " +
-                               kListed + ")" + narrowed("e") + " ORDER BY e.entry_date DESC" + limit;
+                               kListed + ")" + narrowed("e", "entry_date");
     done(c.eachRow(cashSql, binds, [&](const SqliteCells& cells) {
         const std::optional<CashEntryModel> cash = movement_cells::cashOf(cells);
         if (!cash)
@@ -111,7 +114,7 @@ void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups
         " FROM expense_entries x WHERE x.business_id = ? AND coalesce(x._sync_status, '') <> 'pending_delete' AND NOT EXISTS (SELECT 1 "
         "FROM transactions t WHERE t.id = x.id AND t.business_id = x.business_id AND " +
         QByteArray(kListed) + ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = x.business_id AND " +
-        ledger_groups::kCashListed + ")" + narrowed("x") + " ORDER BY x.expense_date DESC" + limit;
+        ledger_groups::kCashListed + ")" + narrowed("x", "expense_date");
     done(c.eachRow(expenseSql, binds, [&](const SqliteCells& cells) {
         const std::optional<ExpenseEntryModel> x = movement_cells::expenseOf(cells);
         if (!x)

@@ -17,8 +17,8 @@ namespace tv::entry_links {
 namespace {
 
 // How many entries one write of the first fill holds: another connection's write waits for one
-// chunk at most, never for the whole book.
-constexpr qsizetype kFillChunk = 2000;
+// chunk at most (a tenth of a second or so), never for the whole book; each commit is a flush.
+constexpr qsizetype kFillChunk = 20000;
 // The entries noted as due again, as an SQL list over the business's id.
 constexpr char kNoted[] = "(SELECT id FROM _entry_links_changed WHERE business_id = ?)";
 
