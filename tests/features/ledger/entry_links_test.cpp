@@ -393,5 +393,20 @@ TEST_F(EntryLinksTest, OnlyNotedEntriesAreDecidedAgain)
     EXPECT_EQ(decided, all + 3);
 }
 
+// A file that takes no writes (the read-only stand-in of an unusable one) keeps no decisions: the
+// read says so rather than give the figures of an empty table.
+TEST_F(EntryLinksTest, AFileThatTakesNoWritesSaysItsDecisionsAreNotTheBooks)
+{
+    const QString business = QStringLiteral("biz-read-only");
+    store(partySets().front(), business);
+    db().exec("PRAGMA query_only = ON");
+    const bool current = entry_links::settle(db(), business, rule());
+    db().exec("PRAGMA query_only = OFF");
+    EXPECT_FALSE(current);
+    EXPECT_TRUE(entry_links::readAll(db(), business).isEmpty());
+    EXPECT_TRUE(entry_links::settle(db(), business, rule()));
+    EXPECT_EQ(entry_links::figures(db(), business, {}).entries, wordings().size() + cashRows().size() + expenseRows().size());
+}
+
 } // namespace
 } // namespace tv::entry_links_test

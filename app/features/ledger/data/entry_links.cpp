@@ -275,10 +275,10 @@ Names readBanks(SqliteConnection& c, const QString& businessId)
 // In a transaction of its own the write lock is taken before anything is read (a deferred one
 // that read first meets SQLITE_BUSY_SNAPSHOT when another connection wrote meanwhile). Inside a
 // caller's transaction the snapshot is the caller's.
-void settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
+bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
 {
     if (c.scalar("PRAGMA query_only").toInt() != 0)
-        return;
+        return false;
     party_text_sql::addTo(c);
     if (sqlite3_get_autocommit(c.raw()) == 0) {
         SqliteSavepoint settling(c);
@@ -291,15 +291,16 @@ void settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
             markFilled(c, businessId);
         }
         settling.release();
-        return;
+        return true;
     }
     if (!filled(c, businessId))
         fillInChunks(c, businessId, rule);
     if (!anyNoted(c, businessId))
-        return;
+        return true;
     SqliteTransaction settling(c);
     settleNoted(c, businessId, rule);
     settling.commit();
+    return true;
 }
 
 QList<Link> readAll(SqliteConnection& c, const QString& businessId)

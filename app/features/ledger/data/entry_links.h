@@ -34,8 +34,9 @@ struct Rule {
 };
 
 // The table made current for the business: filled the first time, else the entries noted since
-// (by their own change or a party's) decided again. A file that takes no writes is left as it is.
-void settle(SqliteConnection& c, const QString& businessId, const Rule& rule);
+// (by their own change or a party's) decided again. A file that takes no writes is left as it is
+// (false: its table is not the book's).
+bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule);
 
 // The business's bank accounts by id and name, in the bank store's order.
 Names readBanks(SqliteConnection& c, const QString& businessId);

@@ -125,15 +125,17 @@ QCoro::Task<> AllEntriesNotifier::readTotalsOf(AppContext& context, std::shared_
 {
     const AllEntriesFilter filter = ask->filter;
     const entry_links::Rule rule{ask->rule, ask->lookedUp};
-    std::function<AllEntriesLedger::Totals(SqliteConnection&)> figures = [businessId, rule, filter](SqliteConnection& c) {
-        entry_links::settle(c, businessId, rule);
+    // A file that takes no writes keeps no decisions: its figures wait for the whole book.
+    using Figures = std::optional<AllEntriesLedger::Totals>;
+    std::function<Figures(SqliteConnection&)> figures = [businessId, rule, filter](SqliteConnection& c) -> Figures {
+        if (!entry_links::settle(c, businessId, rule))
+            return std::nullopt;
         return entry_links::figures(c, businessId, filter);
     };
-    QueryOutcome<AllEntriesLedger::Totals> read =
-        co_await worker_read::onWorker<AllEntriesLedger::Totals>(context, QStringLiteral("AllEntriesTotals"), QStringLiteral("The entries could not be read"),
-                                                                 std::move(figures));
-    if (read.ok() && ask->owner)
-        ask->owner->takeTotals(filter, *read.value);
+    QueryOutcome<Figures> read = co_await worker_read::onWorker<Figures>(context, QStringLiteral("AllEntriesTotals"),
+                                                                         QStringLiteral("The entries could not be read"), std::move(figures));
+    if (read.ok() && *read.value && ask->owner)
+        ask->owner->takeTotals(filter, **read.value);
 }
 
 void AllEntriesNotifier::takeTotals(const AllEntriesFilter& filter, AllEntriesLedger::Totals totals)
