@@ -82,8 +82,10 @@ QCoro::Task<QueryOutcome<AllEntriesBook>> AllEntriesNotifier::read(AppContext& c
             co_return first;
         if (ask->owner)
             ask->owner->showStretch(std::move(*first.value), asked);
-        // The whole book's figures come from the file long before the whole book is prepared.
-        co_await readTotalsOf(context, ask, businessId);
+        // The whole book's figures come from the file long before the whole book is prepared:
+        // asked first, so the worker answers them first. Not awaited here: nothing of this read
+        // may touch the context after an await but the worker's own check.
+        startDetached(readTotalsOf(context, ask, businessId));
     }
     std::function<AllEntriesBook(SqliteConnection&)> whole = [businessId, rule, banks](SqliteConnection& c) {
         return prepared(all_entries_rows::read(c, businessId), rule, banks);
