@@ -303,6 +303,11 @@ bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
     return true;
 }
 
+bool kept(SqliteConnection& c, const QString& businessId)
+{
+    return filled(c, businessId);
+}
+
 QList<Link> readAll(SqliteConnection& c, const QString& businessId)
 {
     QList<Link> out;

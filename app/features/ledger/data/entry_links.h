@@ -37,6 +37,8 @@ struct Rule {
 // (by their own change or a party's) decided again. A file that takes no writes is left as it is
 // (false: its table is not the book's).
 bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule);
+// Whether the file keeps the business's decisions (settle() then only puts the noted right).
+bool kept(SqliteConnection& c, const QString& businessId);
 
 // The business's bank accounts by id and name, in the bank store's order.
 Names readBanks(SqliteConnection& c, const QString& businessId);

@@ -82,15 +82,19 @@ QCoro::Task<QueryOutcome<AllEntriesBook>> AllEntriesNotifier::read(AppContext& c
             co_return first;
         if (ask->owner)
             ask->owner->showStretch(std::move(*first.value), asked);
-        // The whole book's figures come from the file long before the whole book is prepared:
-        // asked first, so the worker answers them first. Not awaited here: nothing of this read
-        // may touch the context after an await but the worker's own check.
-        startDetached(readTotalsOf(context, ask, businessId));
+        // The whole book's figures come from the file's decisions long before the whole book is
+        // prepared: asked first, so the worker answers them first; not awaited here.
+        startDetached(readTotalsOf(context, ask, businessId, Decide::ifKept));
     }
     std::function<AllEntriesBook(SqliteConnection&)> whole = [businessId, rule, banks](SqliteConnection& c) {
         return prepared(all_entries_rows::read(c, businessId), rule, banks);
     };
-    co_return co_await worker_read::onWorker<AllEntriesBook>(context, what, failure, std::move(whole));
+    QCoro::Task<QueryOutcome<AllEntriesBook>> reading = worker_read::onWorker<AllEntriesBook>(context, what, failure, std::move(whole));
+    // A file without the decisions yet makes them behind the whole book (once, some seconds on a
+    // big shop), so that the whole book never waits for them and the next list has them.
+    if (!anyShown)
+        startDetached(readTotalsOf(context, ask, businessId, Decide::all));
+    co_return co_await std::move(reading);
 }
 
 void AllEntriesNotifier::showStretch(AllEntriesBook stretch, quint64 asked)
@@ -120,16 +124,18 @@ QCoro::Task<> AllEntriesNotifier::readTotals()
     const QString businessId = co_await std::move(asking);
     if (!self || businessId.isEmpty())
         co_return;
-    co_await readTotalsOf(c, std::move(ask), businessId);
+    co_await readTotalsOf(c, std::move(ask), businessId, Decide::all);
 }
 
-QCoro::Task<> AllEntriesNotifier::readTotalsOf(AppContext& context, std::shared_ptr<Ask> ask, QString businessId)
+QCoro::Task<> AllEntriesNotifier::readTotalsOf(AppContext& context, std::shared_ptr<Ask> ask, QString businessId, Decide decide)
 {
     const AllEntriesFilter filter = ask->filter;
     const entry_links::Rule rule{ask->rule, ask->lookedUp};
     // A file that takes no writes keeps no decisions: its figures wait for the whole book.
     using Figures = std::optional<AllEntriesLedger::Totals>;
-    std::function<Figures(SqliteConnection&)> figures = [businessId, rule, filter](SqliteConnection& c) -> Figures {
+    std::function<Figures(SqliteConnection&)> figures = [businessId, rule, filter, decide](SqliteConnection& c) -> Figures {
+        if (decide == Decide::ifKept && !entry_links::kept(c, businessId))
+            return std::nullopt;
         if (!entry_links::settle(c, businessId, rule))
             return std::nullopt;
         return entry_links::figures(c, businessId, filter);

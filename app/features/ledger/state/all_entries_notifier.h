@@ -82,7 +82,9 @@ private:
     void showStretch(AllEntriesBook stretch, quint64 asked);
     // Reads the figures under the filter asked for now.
     QCoro::Task<> readTotals();
-    static QCoro::Task<> readTotalsOf(AppContext& context, std::shared_ptr<Ask> ask, QString businessId);
+    // ifKept: only when the file already keeps the decisions (making them first takes a while).
+    enum class Decide { ifKept, all };
+    static QCoro::Task<> readTotalsOf(AppContext& context, std::shared_ptr<Ask> ask, QString businessId, Decide decide);
     void takeTotals(const AllEntriesFilter& filter, AllEntriesLedger::Totals totals);
 
     std::shared_ptr<Ask> m_ask;

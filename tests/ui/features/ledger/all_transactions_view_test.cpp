@@ -279,6 +279,13 @@ TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstWithTheBooksF
 {
     const int count = AllEntriesNotifier::kFirstStretch + 150;
     storeBigBook(count, [](int) { return QStringLiteral("sale"); });
+    {
+        // The first list on a file makes its decisions behind the whole book; the next one has them.
+        AllTransactionsView first(true);
+        first.show();
+        read(first);
+        QTRY_VERIFY_WITH_TIMEOUT(first.entriesNotifier().totals().has_value(), 60000);
+    }
     AllTransactionsView view(true);
     view.resize(900, 760);
     struct Seen {
