@@ -17,6 +17,7 @@
 
 #include "core/utils/clock.h"
 #include "features/ledger/data/all_entries_rows.h"
+#include "features/ledger/data/entry_links.h"
 #include "features/ledger/state/all_entries_notifier.h"
 #include "features/ledger/widgets/all_transactions_view.h"
 
@@ -235,6 +236,9 @@ bool benchTheShop(QApplication& app)
         failed = !waitForList(app, [&] { return view->ledger().rowCount() > 0; }) || failed;
         (void)view->grab();
         r.record("first rows", double(sinceOpen.nsecsElapsed()) / 1e6);
+        failed = !waitForList(app, [&] { return view->ledger().figuresKnown(); }) || failed;
+        (void)view->grab();
+        r.record("figures", double(sinceOpen.nsecsElapsed()) / 1e6);
         failed = !waitForRows(app, *view, listed) || failed;
         (void)view->grab();
         r.record("whole", double(sinceOpen.nsecsElapsed()) / 1e6);
@@ -263,7 +267,8 @@ bool benchTheShop(QApplication& app)
                 listed);
     printGoalFigure("view built and first painted (GUI thread)", rounds.spread("open"), "< 50 ms");
     printGoalFigure("first rows shown after the open began", rounds.spread("first rows"), "< 100 ms");
-    printGoalFigure("whole book listed, its figures shown", rounds.spread("whole"), "(no goal: behind the first rows)");
+    printGoalFigure("the book's figures and running balances shown", rounds.spread("figures"), "(no goal: behind the first rows)");
+    printGoalFigure("whole book listed", rounds.spread("whole"), "(no goal: behind the first rows)");
     printGoalFigure("party filter (customers) until its rows show", rounds.spread("filter"), "< 100 ms");
     printGoalFigure("scroll step of one screen painted", rounds.spread("scroll"), "< 16 ms");
     printGoalFigure("longest GUI gap over open, filter and scroll", rounds.spread("gap"), "< 50 ms");
@@ -282,7 +287,25 @@ bool benchTheShop(QApplication& app)
         };
         r.time("prepare", [&] { (void)AllEntriesLedger::prepare(rows.entries, names, link); });
     });
+    // The per-entry decisions: made once for the whole book, then only for what changed.
+    const entry_links::Rule rule{[](auto customers, auto suppliers, auto banks) -> AllEntriesLedger::LinkOf {
+                                     return [=](const TransactionModel& t) { return LinkedPartyResolver::forTransaction(t, banks, customers, suppliers); };
+                                 },
+                                 &LinkedPartyResolver::lookedUpBy};
+    const Rounds links = runRounds(3, [&](Rounds& r) {
+        db.run("DELETE FROM _entry_links_filled WHERE business_id = ?", {kBusiness});
+        r.time("fill", [&] { entry_links::settle(db, kBusiness, rule); });
+        db.run("UPDATE customers SET name = name || ' ' WHERE id = (SELECT customer_id FROM transactions WHERE business_id = ? AND customer_id IS NOT NULL LIMIT 1)",
+               {kBusiness});
+        r.time("settle", [&] { entry_links::settle(db, kBusiness, rule); });
+        r.time("figures", [&] { (void)entry_links::figures(db, kBusiness, {}); });
+        r.time("search", [&] { (void)entry_links::figures(db, kBusiness, {.searchText = QStringLiteral("ali 7")}); });
+    });
     printGoalFigure("of which: the newest stretch read", parts.spread("newest"), "(part of the first rows)");
+    printGoalFigure("per-entry decisions made for the whole book (once per file)", links.spread("fill"), "(no goal: on the worker, once)");
+    printGoalFigure("per-entry decisions after a customer's rename", links.spread("settle"), "(no goal: on the worker)");
+    printGoalFigure("the book's figures by SQL", links.spread("figures"), "(no goal: on the worker)");
+    printGoalFigure("the book's figures under a search by SQL", links.spread("search"), "(no goal: on the worker)");
     printGoalFigure("of which: the whole book read from the file", parts.spread("read"), "(part of the whole book)");
     printGoalFigure("of which: the whole book prepared", parts.spread("prepare"), "(part of the whole book)");
     return true;

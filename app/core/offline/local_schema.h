@@ -40,9 +40,9 @@ inline const QStringList v4Indexes{"idx_products_barcode", "idx_products_sku", "
 
 // Tables added after version 4, made on every open where missing (no layout version is needed for
 // a table that nothing older reads).
-inline const QStringList laterTables{"recycle_bin_items", "_deleted_here", "_unbooked_sales", "_pull_points", "_pull_checks", "_bills_awaiting_lines", "_ledger_parts", "_ledger_groups", "_ledger_sums_filled", "_ledger_changed"};
+inline const QStringList laterTables{"recycle_bin_items", "_deleted_here", "_unbooked_sales", "_pull_points", "_pull_checks", "_bills_awaiting_lines", "_ledger_parts", "_ledger_groups", "_ledger_sums_filled", "_ledger_changed", "_entry_links", "_entry_link_names", "_entry_links_filled", "_entry_parties_changed", "_entry_links_changed"};
 // The books' pages, searches and figures read through these: a shop of 200,000 bills never scans them.
-inline const QStringList laterIndexes{"idx_recycle_bin_biz", "idx_invoice_items_invoice", "idx_invoices_created", "idx_invoices_status", "idx_invoices_customer", "idx_invoices_fbr", "idx_invoices_live", "idx_invoices_number_key", "idx_products_name", "idx_products_category", "idx_transactions_date", "idx_transactions_biz_customer", "idx_transactions_biz_supplier", "idx_transactions_voucher", "idx_cash_entries_date", "idx_cash_entries_party", "idx_expense_entries_date", "idx_stock_movements_product", "idx_stock_movements_moved", "idx_ledger_groups_key", "idx_ledger_parts_group", "idx_cash_entries_pending", "idx_customers_pending", "idx_invoices_pending", "idx_invoice_items_pending", "idx_products_pending", "idx_stock_movements_pending", "idx_transactions_pending", "idx_vouchers_pending", "idx_voucher_entries_pending", "idx_voucher_items_pending"};
+inline const QStringList laterIndexes{"idx_recycle_bin_biz", "idx_invoice_items_invoice", "idx_invoices_created", "idx_invoices_status", "idx_invoices_customer", "idx_invoices_fbr", "idx_invoices_live", "idx_invoices_number_key", "idx_products_name", "idx_products_category", "idx_transactions_date", "idx_transactions_biz_customer", "idx_transactions_biz_supplier", "idx_transactions_voucher", "idx_cash_entries_date", "idx_cash_entries_party", "idx_expense_entries_date", "idx_stock_movements_product", "idx_stock_movements_moved", "idx_ledger_groups_key", "idx_ledger_parts_group", "idx_entry_links_at", "idx_cash_entries_pending", "idx_customers_pending", "idx_invoices_pending", "idx_invoice_items_pending", "idx_products_pending", "idx_stock_movements_pending", "idx_transactions_pending", "idx_vouchers_pending", "idx_voucher_entries_pending", "idx_voucher_items_pending"};
 
 // The product codes and search texts the counter and the stock book look products up by, kept by
 // triggers on products; made and filled from the products on the first open that lacks them.
@@ -135,6 +135,6 @@ inline const QStringList clearedTables{
     "pos_settings", "barcode_settings", "recycle_bin_items", "_deleted_here", "_unbooked_sales", "_pull_points", "_pull_checks",
     "_bills_awaiting_lines",
     // After the books: their deletes note every entry as changed.
-    "_ledger_parts", "_ledger_groups", "_ledger_sums_filled", "_ledger_changed"};
+    "_ledger_parts", "_ledger_groups", "_ledger_sums_filled", "_ledger_changed", "_entry_links", "_entry_link_names", "_entry_links_filled", "_entry_parties_changed", "_entry_links_changed"};
 
 } // namespace tv::local_schema

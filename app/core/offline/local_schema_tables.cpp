@@ -734,6 +734,135 @@ const QHash<QString, QByteArray>& tables()
     "  INSERT INTO _ledger_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
     "END;\n"
 },
+        // What the all-entries list decides per entry (the party it counts for, its side, the linked
+        // party and its kind, the searched text), so its figures, filters and searches are SQL over
+        // an index. The decision is the app's own rule, made when the list reads; triggers in plain
+        // SQL note what it must decide again, so any connection that writes keeps the table right.
+        // Never sent.
+        {QStringLiteral("_entry_links"),
+    "CREATE TABLE IF NOT EXISTS _entry_links (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  id TEXT NOT NULL,\n"
+    "  part INTEGER NOT NULL,\n"
+    "  at_ms INTEGER NOT NULL,\n"
+    "  created_ms INTEGER NOT NULL,\n"
+    "  paisas INTEGER NOT NULL,\n"
+    "  got INTEGER NOT NULL,\n"
+    "  owed INTEGER NOT NULL,\n"
+    "  party_key TEXT,\n"
+    "  has_customer INTEGER NOT NULL,\n"
+    "  has_supplier INTEGER NOT NULL,\n"
+    "  link_kind INTEGER NOT NULL,\n"
+    "  link_type TEXT,\n"
+    "  link_id TEXT,\n"
+    "  link_name TEXT,\n"
+    "  bank_notes INTEGER NOT NULL,\n"
+    "  search_text TEXT NOT NULL,\n"
+    "  PRIMARY KEY (business_id, id)\n"
+    ") WITHOUT ROWID\n"},
+        // The names and party ids each entry's decision looked up, so a party's change finds the
+        // entries to decide again.
+        {QStringLiteral("_entry_link_names"),
+    "CREATE TABLE IF NOT EXISTS _entry_link_names (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  name_key TEXT NOT NULL,\n"
+    "  id TEXT NOT NULL,\n"
+    "  PRIMARY KEY (business_id, name_key, id)\n"
+    ") WITHOUT ROWID\n"},
+        {QStringLiteral("_entry_links_filled"),
+    "CREATE TABLE IF NOT EXISTS _entry_links_filled (\n"
+    "  business_id TEXT PRIMARY KEY\n"
+    ")\n"},
+        // A customer, supplier or bank account added, renamed or removed: its id and the names it had
+        // and has, folded when the list next reads (SQL's lower() folds ASCII only).
+        {QStringLiteral("_entry_parties_changed"),
+    "CREATE TABLE IF NOT EXISTS _entry_parties_changed (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  party_id TEXT NOT NULL,\n"
+    "  name TEXT NOT NULL,\n"
+    "  PRIMARY KEY (business_id, party_id, name)\n"
+    ") WITHOUT ROWID;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_parties_customers_insert AFTER INSERT ON customers BEGIN\n"
+    "  INSERT INTO _entry_parties_changed (business_id, party_id, name) SELECT NEW.business_id, coalesce(NEW.id, ''), coalesce(NEW.name, '') WHERE NOT EXISTS (SELECT 1 FROM _entry_parties_changed WHERE business_id = NEW.business_id AND party_id = coalesce(NEW.id, '') AND name = coalesce(NEW.name, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_parties_customers_edit AFTER UPDATE ON customers\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.business_id IS NOT NEW.business_id OR OLD.name IS NOT NEW.name OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
+    "  INSERT INTO _entry_parties_changed (business_id, party_id, name) SELECT OLD.business_id, coalesce(OLD.id, ''), coalesce(OLD.name, '') WHERE NOT EXISTS (SELECT 1 FROM _entry_parties_changed WHERE business_id = OLD.business_id AND party_id = coalesce(OLD.id, '') AND name = coalesce(OLD.name, ''));\n"
+    "  INSERT INTO _entry_parties_changed (business_id, party_id, name) SELECT NEW.business_id, coalesce(NEW.id, ''), coalesce(NEW.name, '') WHERE NOT EXISTS (SELECT 1 FROM _entry_parties_changed WHERE business_id = NEW.business_id AND party_id = coalesce(NEW.id, '') AND name = coalesce(NEW.name, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_parties_customers_delete AFTER DELETE ON customers BEGIN\n"
+    "  INSERT INTO _entry_parties_changed (business_id, party_id, name) SELECT OLD.business_id, coalesce(OLD.id, ''), coalesce(OLD.name, '') WHERE NOT EXISTS (SELECT 1 FROM _entry_parties_changed WHERE business_id = OLD.business_id AND party_id = coalesce(OLD.id, '') AND name = coalesce(OLD.name, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_parties_suppliers_insert AFTER INSERT ON suppliers BEGIN\n"
+    "  INSERT INTO _entry_parties_changed (business_id, party_id, name) SELECT NEW.business_id, coalesce(NEW.id, ''), coalesce(NEW.name, '') WHERE NOT EXISTS (SELECT 1 FROM _entry_parties_changed WHERE business_id = NEW.business_id AND party_id = coalesce(NEW.id, '') AND name = coalesce(NEW.name, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_parties_suppliers_edit AFTER UPDATE ON suppliers\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.business_id IS NOT NEW.business_id OR OLD.name IS NOT NEW.name OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
+    "  INSERT INTO _entry_parties_changed (business_id, party_id, name) SELECT OLD.business_id, coalesce(OLD.id, ''), coalesce(OLD.name, '') WHERE NOT EXISTS (SELECT 1 FROM _entry_parties_changed WHERE business_id = OLD.business_id AND party_id = coalesce(OLD.id, '') AND name = coalesce(OLD.name, ''));\n"
+    "  INSERT INTO _entry_parties_changed (business_id, party_id, name) SELECT NEW.business_id, coalesce(NEW.id, ''), coalesce(NEW.name, '') WHERE NOT EXISTS (SELECT 1 FROM _entry_parties_changed WHERE business_id = NEW.business_id AND party_id = coalesce(NEW.id, '') AND name = coalesce(NEW.name, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_parties_suppliers_delete AFTER DELETE ON suppliers BEGIN\n"
+    "  INSERT INTO _entry_parties_changed (business_id, party_id, name) SELECT OLD.business_id, coalesce(OLD.id, ''), coalesce(OLD.name, '') WHERE NOT EXISTS (SELECT 1 FROM _entry_parties_changed WHERE business_id = OLD.business_id AND party_id = coalesce(OLD.id, '') AND name = coalesce(OLD.name, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_parties_bank_accounts_insert AFTER INSERT ON bank_accounts BEGIN\n"
+    "  INSERT INTO _entry_parties_changed (business_id, party_id, name) SELECT NEW.business_id, coalesce(NEW.id, ''), coalesce(NEW.bank_name, '') WHERE NOT EXISTS (SELECT 1 FROM _entry_parties_changed WHERE business_id = NEW.business_id AND party_id = coalesce(NEW.id, '') AND name = coalesce(NEW.bank_name, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_parties_bank_accounts_edit AFTER UPDATE ON bank_accounts\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.business_id IS NOT NEW.business_id OR OLD.bank_name IS NOT NEW.bank_name OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
+    "  INSERT INTO _entry_parties_changed (business_id, party_id, name) SELECT OLD.business_id, coalesce(OLD.id, ''), coalesce(OLD.bank_name, '') WHERE NOT EXISTS (SELECT 1 FROM _entry_parties_changed WHERE business_id = OLD.business_id AND party_id = coalesce(OLD.id, '') AND name = coalesce(OLD.bank_name, ''));\n"
+    "  INSERT INTO _entry_parties_changed (business_id, party_id, name) SELECT NEW.business_id, coalesce(NEW.id, ''), coalesce(NEW.bank_name, '') WHERE NOT EXISTS (SELECT 1 FROM _entry_parties_changed WHERE business_id = NEW.business_id AND party_id = coalesce(NEW.id, '') AND name = coalesce(NEW.bank_name, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_parties_bank_accounts_delete AFTER DELETE ON bank_accounts BEGIN\n"
+    "  INSERT INTO _entry_parties_changed (business_id, party_id, name) SELECT OLD.business_id, coalesce(OLD.id, ''), coalesce(OLD.bank_name, '') WHERE NOT EXISTS (SELECT 1 FROM _entry_parties_changed WHERE business_id = OLD.business_id AND party_id = coalesce(OLD.id, '') AND name = coalesce(OLD.bank_name, ''));\n"
+    "END;\n"
+},
+        // The entries whose decision is due again.
+        {QStringLiteral("_entry_links_changed"),
+    "CREATE TABLE IF NOT EXISTS _entry_links_changed (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  id TEXT NOT NULL,\n"
+    "  PRIMARY KEY (business_id, id)\n"
+    ") WITHOUT ROWID;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_links_transactions_insert AFTER INSERT ON transactions BEGIN\n"
+    "  INSERT INTO _entry_links_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_links_transactions_edit AFTER UPDATE ON transactions\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.business_id IS NOT NEW.business_id OR OLD.customer_id IS NOT NEW.customer_id OR OLD.supplier_id IS NOT NEW.supplier_id OR OLD.amount IS NOT NEW.amount OR OLD.type IS NOT NEW.type OR OLD.sub_type IS NOT NEW.sub_type OR OLD.payment_method IS NOT NEW.payment_method OR OLD.notes IS NOT NEW.notes OR OLD.description IS NOT NEW.description OR OLD.transaction_date IS NOT NEW.transaction_date OR OLD.created_at IS NOT NEW.created_at OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
+    "  INSERT INTO _entry_links_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "  INSERT INTO _entry_links_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_links_transactions_delete AFTER DELETE ON transactions BEGIN\n"
+    "  INSERT INTO _entry_links_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_links_cash_entries_insert AFTER INSERT ON cash_entries BEGIN\n"
+    "  INSERT INTO _entry_links_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_links_cash_entries_edit AFTER UPDATE ON cash_entries\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.business_id IS NOT NEW.business_id OR OLD.direction IS NOT NEW.direction OR OLD.amount IS NOT NEW.amount OR OLD.category IS NOT NEW.category OR OLD.party_type IS NOT NEW.party_type OR OLD.party_id IS NOT NEW.party_id OR OLD.description IS NOT NEW.description OR OLD.entry_date IS NOT NEW.entry_date OR OLD.created_at IS NOT NEW.created_at OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
+    "  INSERT INTO _entry_links_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "  INSERT INTO _entry_links_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_links_cash_entries_delete AFTER DELETE ON cash_entries BEGIN\n"
+    "  INSERT INTO _entry_links_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_links_expense_entries_insert AFTER INSERT ON expense_entries BEGIN\n"
+    "  INSERT INTO _entry_links_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_links_expense_entries_edit AFTER UPDATE ON expense_entries\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.business_id IS NOT NEW.business_id OR OLD.amount IS NOT NEW.amount OR OLD.description IS NOT NEW.description OR OLD.category IS NOT NEW.category OR OLD.expense_date IS NOT NEW.expense_date OR OLD.created_at IS NOT NEW.created_at OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
+    "  INSERT INTO _entry_links_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "  INSERT INTO _entry_links_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _entry_links_expense_entries_delete AFTER DELETE ON expense_entries BEGIN\n"
+    "  INSERT INTO _entry_links_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "END;\n"
+},
         {QStringLiteral("recycle_bin_items"),
     "CREATE TABLE IF NOT EXISTS recycle_bin_items (\n"
     "  id TEXT PRIMARY KEY,\n"
@@ -848,6 +977,7 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_expense_entries_date"), "CREATE INDEX IF NOT EXISTS idx_expense_entries_date ON expense_entries(business_id, expense_date)"},
         {QStringLiteral("idx_ledger_groups_key"), "CREATE INDEX IF NOT EXISTS idx_ledger_groups_key ON _ledger_groups(business_id, part, k1, k2, k3)"},
         // A party's feed finds the entries of its groups.
+        {QStringLiteral("idx_entry_links_at"), "CREATE INDEX IF NOT EXISTS idx_entry_links_at ON _entry_links(business_id, at_ms, got, paisas, has_customer, has_supplier, link_kind, bank_notes, party_key, owed)"},
         {QStringLiteral("idx_ledger_parts_group"), "CREATE INDEX IF NOT EXISTS idx_ledger_parts_group ON _ledger_parts(group_id)"},
         {QStringLiteral("idx_stock_movements_product"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_product ON stock_movements(business_id, product_id, moved_at)"},
         // A pull's merge leaves the rows with a change of this PC's waiting (remote_merge's

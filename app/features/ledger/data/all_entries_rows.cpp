@@ -8,6 +8,8 @@
 #include "movement_cells.h"
 #include "party_text_sql.h"
 
+#include "features/ledger/services/cash_party_resolver.h"
+
 #include "core/utils/local_instants.h"
 
 #include <algorithm>
@@ -57,16 +59,19 @@ struct Cut {
     }
 };
 
-Book readBook(SqliteConnection& c, const QString& businessId, int limit)
+// Each listed row of the three tables, table by table, each read newest first: `limit` closes
+// each table's SQL, `only` narrows each to some ids (the id column is named by the table's alias),
+// `done` hears how many rows a table's SQL visited.
+void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups::Parties& parties, const QByteArray& limit,
+             const QByteArray& only, const QVariantList& onlyBinds, const std::function<void(Entry)>& take,
+             const std::function<void(qsizetype)>& done)
 {
     using namespace ledger_sums;
-    Cut cut{limit};
-    party_text_sql::addTo(c);
-    const ledger_groups::Parties parties = ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left);
-    Book book;
-    book.customers = namesOf(parties.customers);
-    book.suppliers = namesOf(parties.suppliers);
-
+    // Narrowed rows are found by their ids, in no order: an order would walk the table's date index.
+    const auto narrowed = [&](const char* alias, const char* date) {
+        return only.isEmpty() ? " ORDER BY " + QByteArray(alias) + "." + date + " DESC" + limit : " AND " + QByteArray(alias) + ".id IN " + only;
+    };
+    const QVariantList binds = QVariantList{businessId} + onlyBinds;
     // A ledger entry without a party of its own takes its tag's, else its cash mirror's.
     const QByteArray ledgerSql =
         "SELECT " + QByteArray(ledger_entry_cells::kColumns) + ", m.party_type, m.party_id, coalesce(" + ledger_groups::tagOf("t.notes") +
@@ -74,10 +79,8 @@ Book readBook(SqliteConnection& c, const QString& businessId, int limit)
         ") FROM transactions t LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
         "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') AND " +
         partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE t.business_id = ? AND " + kListed +
-        " ORDER BY t.transaction_date DESC" + cut.sql();
-    const auto lastOf = [&book](qsizetype before) { return book.entries.size() > before ? &book.entries.constLast() : nullptr; };
-    qsizetype before = book.entries.size();
-    qsizetype visited = c.eachRow(ledgerSql, {businessId}, [&](const SqliteCells& cells) {
+        narrowed("t", "transaction_date");
+    done(c.eachRow(ledgerSql, binds, [&](const SqliteCells& cells) {
         std::optional<TransactionModel> t = ledger_entry_cells::read(cells);
         if (!t)
             return;
@@ -86,40 +89,57 @@ Book readBook(SqliteConnection& c, const QString& businessId, int limit)
                                                       textOrNone(cells, ledger_entry_cells::kColumnCount + 1));
         t->customerId = party.customerId;
         t->supplierId = party.supplierId;
-        book.entries.append(std::move(*t));
-    });
-    cut.tableRead(visited, lastOf(before));
+        take({std::move(*t), EntryPart::ledger, {}});
+    }));
 
     const QByteArray cashSql = "SELECT " + QByteArray(movement_cells::kCashColumns) + " FROM cash_entries e WHERE e.business_id = ? AND " +
                                ledger_groups::kCashListed +
                                " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " +
-                               kListed + ") ORDER BY e.entry_date DESC" + cut.sql();
-    before = book.entries.size();
-    visited = c.eachRow(cashSql, {businessId}, [&](const SqliteCells& cells) {
+                               kListed + ")" + narrowed("e", "entry_date");
+    done(c.eachRow(cashSql, binds, [&](const SqliteCells& cells) {
         const std::optional<CashEntryModel> cash = movement_cells::cashOf(cells);
         if (!cash)
             return;
         const movement_entries::CashParty party = parties.resolver.resolve(*cash);
-        book.entries.append(movement_entries::fromCash(*cash, party, movement_entries::cashSubType(cash->isCashIn(), party)));
-    });
-    cut.tableRead(visited, lastOf(before));
+        const CashPartyResolver::Facts facts = CashPartyResolver::factsOf(*cash);
+        QStringList names{facts.descriptionName, facts.categoryName};
+        if (facts.descriptionTag)
+            names << PartyLedger::nameKey(facts.descriptionTag->name);
+        take({movement_entries::fromCash(*cash, party, movement_entries::cashSubType(cash->isCashIn(), party)), EntryPart::cash,
+              std::move(names)});
+    }));
 
     const QByteArray expenseSql =
         "SELECT " + QByteArray(movement_cells::kExpenseColumns) +
         " FROM expense_entries x WHERE x.business_id = ? AND coalesce(x._sync_status, '') <> 'pending_delete' AND NOT EXISTS (SELECT 1 "
         "FROM transactions t WHERE t.id = x.id AND t.business_id = x.business_id AND " +
         QByteArray(kListed) + ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = x.business_id AND " +
-        ledger_groups::kCashListed + ") ORDER BY x.expense_date DESC" + cut.sql();
-    before = book.entries.size();
-    visited = c.eachRow(expenseSql, {businessId}, [&](const SqliteCells& cells) {
+        ledger_groups::kCashListed + ")" + narrowed("x", "expense_date");
+    done(c.eachRow(expenseSql, binds, [&](const SqliteCells& cells) {
         const std::optional<ExpenseEntryModel> x = movement_cells::expenseOf(cells);
         if (!x)
             return;
         TransactionModel t = movement_entries::fromExpense(*x);
         t.createdAt = t.createdAt.value_or(t.transactionDate);
-        book.entries.append(std::move(t));
-    });
-    cut.tableRead(visited, lastOf(before));
+        take({std::move(t), EntryPart::expense, {}});
+    }));
+}
+
+Book readBook(SqliteConnection& c, const QString& businessId, int limit)
+{
+    Cut cut{limit};
+    party_text_sql::addTo(c);
+    const ledger_groups::Parties parties = ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left);
+    Book book;
+    book.customers = namesOf(parties.customers);
+    book.suppliers = namesOf(parties.suppliers);
+    qsizetype before = 0;
+    eachRow(
+        c, businessId, parties, cut.sql(), {}, {}, [&](Entry e) { book.entries.append(std::move(e.entry)); },
+        [&](qsizetype visited) {
+            cut.tableRead(visited, book.entries.size() > before ? &book.entries.constLast() : nullptr);
+            before = book.entries.size();
+        });
     movement_entries::sortNewerFirst(book.entries);
     bool cutShort = cut.after.has_value();
     cut.apply(book.entries);
@@ -141,6 +161,13 @@ Book read(SqliteConnection& c, const QString& businessId)
 Book readNewest(SqliteConnection& c, const QString& businessId, int count)
 {
     return readBook(c, businessId, std::max(count, 1));
+}
+
+void eachEntry(SqliteConnection& c, const QString& businessId, const ledger_groups::Parties& parties, const QByteArray& only,
+               const QVariantList& onlyBinds, const std::function<void(Entry)>& take)
+{
+    party_text_sql::addTo(c);
+    eachRow(c, businessId, parties, {}, only, onlyBinds, take, [](qsizetype) {});
 }
 
 } // namespace tv::all_entries_rows

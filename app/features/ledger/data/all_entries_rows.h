@@ -9,10 +9,17 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPair>
+#include <QtCore/QVariant>
+
+#include <functional>
 
 namespace tv {
 
 class SqliteConnection;
+
+namespace ledger_groups {
+struct Parties;
+}
 
 namespace all_entries_rows {
 
@@ -33,6 +40,20 @@ Book read(SqliteConnection& c, const QString& businessId);
 // when many share the moment a stretch ends on; the whole book (`whole`) when it has no more.
 // Its parties are all of them.
 Book readNewest(SqliteConnection& c, const QString& businessId, int count);
+
+// The table a listed entry comes from.
+enum class EntryPart { ledger = 0, cash = 1, expense = 2 };
+// One listed entry as the list makes it, and for a cash-book row the name keys its party was
+// looked up by (PartyLedger::nameKey of its description's words, its category, its tag's name).
+struct Entry {
+    TransactionModel entry;
+    EntryPart part;
+    QStringList names;
+};
+// Every listed entry of the business with the parties given, in no set order; with `only` (an SQL
+// list such as "(SELECT id FROM ...)" over onlyBinds) only the entries whose id it holds.
+void eachEntry(SqliteConnection& c, const QString& businessId, const ledger_groups::Parties& parties, const QByteArray& only,
+               const QVariantList& onlyBinds, const std::function<void(Entry)>& take);
 
 } // namespace all_entries_rows
 } // namespace tv

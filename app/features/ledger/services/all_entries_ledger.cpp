@@ -18,7 +18,7 @@ namespace tv {
 namespace {
 
 // Between the three searched texts, so a search never matches across two of them.
-constexpr char16_t kApart = u'\u0001';
+constexpr char16_t kApart = AllEntriesLedger::kApart;
 // A list shorter than two stretches is prepared on the calling thread alone; a longer one in
 // as many stretches as it holds, up to a number that keeps every core of a desktop busy.
 constexpr qsizetype kStretchEntries = 20000;
@@ -48,6 +48,50 @@ QString AllEntriesLedger::amountSearchText(Money amount)
     if (cents % 10 == 0)
         return text + u'.' + QString::number(cents / 10);
     return text + u'.' + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+}
+
+AllEntriesLedger::Decision AllEntriesLedger::decide(const TransactionModel& t, const std::optional<LinkedPartyInfo>& link)
+{
+    Decision d;
+    d.hasCustomer = present(t.customerId);
+    d.hasSupplier = present(t.supplierId);
+    // A party's entry takes its column, and counts in what is owed, by the ledger's rule for
+    // that kind of party; money without a party by whether it came in.
+    if (d.hasCustomer || d.hasSupplier) {
+        d.party = std::pair(d.hasCustomer ? PartyKind::customer : PartyKind::supplier, d.hasCustomer ? *t.customerId : *t.supplierId);
+    } else if (link && (link->type == LinkedPartyInfo::kCustomer || link->type == LinkedPartyInfo::kSupplier)) {
+        d.party = std::pair(link->type == LinkedPartyInfo::kCustomer ? PartyKind::customer : PartyKind::supplier,
+                            link->id ? *link->id : QStringLiteral("name:") + link->name.trimmed().toLower());
+    }
+    if (d.party) {
+        d.owed = owedToBusiness(d.party->first, t.signedAmount());
+        d.got = ledgerColumn(d.party->first, t.subType, false) == LedgerColumn::got;
+    } else {
+        d.got = isMoneyGot(t);
+    }
+    if (link)
+        d.linkKind = link->type == LinkedPartyInfo::kCustomer ? LinkKind::customer
+            : link->type == LinkedPartyInfo::kSupplier        ? LinkKind::supplier
+            : link->type == LinkedPartyInfo::kBank            ? LinkKind::bank
+                                                              : LinkKind::other;
+    return d;
+}
+
+QString AllEntriesLedger::searchTextOf(const TransactionModel& t, const std::optional<LinkedPartyInfo>& link, const Names& names)
+{
+    QString searchName;
+    if (link)
+        searchName = link->name.toLower();
+    else if (present(t.customerId))
+        searchName = names.customers.value(*t.customerId).toLower();
+    else if (present(t.supplierId))
+        searchName = names.suppliers.value(*t.supplierId).toLower();
+    return searchName + kApart + t.notes.value_or(QString()).toLower() + kApart + amountSearchText(t.amount) + kApart;
+}
+
+bool AllEntriesLedger::namesBank(const QString& notes)
+{
+    return notes.contains(QLatin1String("bank")) || notes.contains(QLatin1String("jazzcash")) || notes.contains(QLatin1String("easypaisa"));
 }
 
 // Unlike a list made to size, the room is not filled by one thread before the threads that
@@ -172,30 +216,16 @@ void AllEntriesLedger::prepareStretch(Stretch& stretch, const QList<TransactionM
         p.amount = t.amount;
         p.at = instants.msecsOf(t.transactionDate);
         times[size_t(index)] = p.at;
-        p.hasCustomer = present(t.customerId);
-        p.hasSupplier = present(t.supplierId);
         std::optional<LinkedPartyInfo> link = linkOf ? linkOf(t) : std::nullopt;
-        // A party's entry takes its column, and counts in what is owed, by the ledger's rule for
-        // that kind of party; money without a party by whether it came in.
-        std::optional<PartyKind> kind;
-        if (p.hasCustomer || p.hasSupplier) {
-            kind = p.hasCustomer ? PartyKind::customer : PartyKind::supplier;
-            p.party = number(*kind, p.hasCustomer ? *t.customerId : *t.supplierId);
-        } else if (link && (link->type == LinkedPartyInfo::kCustomer || link->type == LinkedPartyInfo::kSupplier)) {
-            kind = link->type == LinkedPartyInfo::kCustomer ? PartyKind::customer : PartyKind::supplier;
-            p.party = number(*kind, link->id ? *link->id : QStringLiteral("name:") + link->name.trimmed().toLower());
-        }
-        if (kind) {
-            p.owed = owedToBusiness(*kind, t.signedAmount());
-            p.got = ledgerColumn(*kind, t.subType, false) == LedgerColumn::got;
-        } else {
-            p.got = isMoneyGot(t);
-        }
+        const Decision d = decide(t, link);
+        p.hasCustomer = d.hasCustomer;
+        p.hasSupplier = d.hasSupplier;
+        p.owed = d.owed;
+        p.got = d.got;
+        p.linkKind = d.linkKind;
+        if (d.party)
+            p.party = number(d.party->first, d.party->second);
         if (link) {
-            p.linkKind = link->type == LinkedPartyInfo::kCustomer ? LinkKind::customer
-                : link->type == LinkedPartyInfo::kSupplier        ? LinkKind::supplier
-                : link->type == LinkedPartyInfo::kBank            ? LinkKind::bank
-                                                                  : LinkKind::other;
             p.link = int(stretch.links.size());
             stretch.links.push_back(std::move(link));
         }
@@ -297,25 +327,10 @@ std::shared_ptr<const AllEntriesLedger::Texts> AllEntriesLedger::textsOf(const B
     texts->bank.reserve(book.entries.size());
     for (const Prepared& p : book.entries) {
         const TransactionModel& t = book.source[p.source];
-        // The search name is the linked party's before the shown name's rules, so it may differ
-        // from the shown name.
-        QString searchName;
-        if (p.link >= 0)
-            searchName = book.links[p.link]->name.toLower();
-        else if (p.hasCustomer)
-            searchName = book.names.customers.value(*t.customerId).toLower();
-        else if (p.hasSupplier)
-            searchName = book.names.suppliers.value(*t.supplierId).toLower();
-        const QString notes = t.notes.value_or(QString()).toLower();
         texts->starts.append(texts->text.size());
-        texts->text += searchName;
-        texts->text += kApart;
-        texts->text += notes;
-        texts->text += kApart;
-        texts->text += amountSearchText(t.amount);
-        texts->text += kApart;
-        texts->bank.append(notes.contains(QLatin1String("bank")) || notes.contains(QLatin1String("jazzcash"))
-                           || notes.contains(QLatin1String("easypaisa")));
+        texts->text += searchTextOf(t, p.link >= 0 ? book.links[p.link] : std::optional<LinkedPartyInfo>(), book.names);
+        const QString notes = t.notes.value_or(QString()).toLower();
+        texts->bank.append(namesBank(notes));
     }
     return texts;
 }
@@ -396,6 +411,23 @@ void AllEntriesLedger::setFilter(const AllEntriesFilter& filter)
     apply();
 }
 
+void AllEntriesLedger::setBookTotals(std::optional<Totals> totals, const AllEntriesFilter& filter)
+{
+    m_bookTotals = std::move(totals);
+    m_totalsFilter = filter;
+    placeRunning();
+}
+
+void AllEntriesLedger::placeRunning()
+{
+    m_olderBalance = {};
+    if (m_bookTotals && !(m_totalsFilter == m_filter))
+        m_bookTotals.reset();
+    // The stretch is the book's newest entries: what it lacks of the book's net is older.
+    if (!m_whole && m_bookTotals)
+        m_olderBalance = m_bookTotals->net() - (m_totalGot - m_totalGave);
+}
+
 const TransactionModel& AllEntriesLedger::transactionAt(int index) const
 {
     return m_book->source[at(index).source];
@@ -463,6 +495,7 @@ void AllEntriesLedger::apply()
     m_totalGave = {};
     m_receivable = {};
     m_payable = {};
+    m_olderBalance = {};
     if (!m_book)
         return;
     const PreparedEntries& entries = m_book->entries;
@@ -526,6 +559,7 @@ void AllEntriesLedger::apply()
     // party without listed entries adds nothing.
     for (const Money owed : owedByParty)
         (owed.isPositive() ? m_receivable : m_payable) += owed.abs();
+    placeRunning();
 }
 
 AllEntriesRow AllEntriesLedger::row(int index) const

@@ -70,6 +70,38 @@ public:
     // The amount as plain decimal text, searched as typed: 500 is "500.0", 1500.75 "1500.75".
     static QString amountSearchText(Money amount);
 
+    enum class LinkKind : quint8 { none, customer, supplier, bank, other };
+    // What the list decides for one entry and its linked party: the party it counts for (its kind
+    // and a customer's or supplier's id, or "name:" and the lower-cased name of a tag without
+    // one), its column, and what it adds to what that party owes the business.
+    struct Decision {
+        std::optional<std::pair<PartyKind, QString>> party;
+        Money owed;
+        bool got = false;
+        bool hasCustomer = false;
+        bool hasSupplier = false;
+        LinkKind linkKind = LinkKind::none;
+    };
+    static Decision decide(const TransactionModel& entry, const std::optional<LinkedPartyInfo>& link);
+    // The texts a search looks in, lower-cased and kept apart: the search name (the linked
+    // party's before the shown name's rules), the notes, the amount.
+    static QString searchTextOf(const TransactionModel& entry, const std::optional<LinkedPartyInfo>& link, const Names& names);
+    // Whether lower-cased notes name a bank or a mobile wallet (the Bank filter).
+    static bool namesBank(const QString& lowerNotes);
+    // What separates the searched texts: a search holding it matches nothing.
+    static constexpr char16_t kApart = u'\u0001';
+
+    // The figures of the entries a filter keeps in the whole book, read elsewhere (the file's SQL).
+    struct Totals {
+        qint64 entries = 0;
+        Money got;
+        Money gave;
+        Money receivable;
+        Money payable;
+        Money net() const { return got - gave; }
+        bool operator==(const Totals&) const = default;
+    };
+
     // The entries prepared for listing: sides, linked parties, parties owed, oldest first.
     // Immutable once made, so it can be made on a worker thread and shared. A long list is
     // prepared in stretches on the thread pool: linkOf is then called from several threads at
@@ -99,8 +131,20 @@ public:
     const std::shared_ptr<const Book>& book() const { return m_book; }
     // Whether the installed book is the whole book, not its newest stretch only: a stretch's
     // running balances, totals and parties owed count only its own entries.
-    void setWhole(bool whole) { m_whole = whole; }
+    void setWhole(bool whole)
+    {
+        m_whole = whole;
+        placeRunning();
+    }
     bool whole() const { return m_whole; }
+    // The whole book's figures under the filter set now, for a book that is its newest stretch:
+    // the totals, parties owed and entry count are then theirs, and each running balance counts
+    // the older entries the stretch does not hold. None, or figures of another filter, clears them.
+    void setBookTotals(std::optional<Totals> totals, const AllEntriesFilter& filter);
+    // Whether the figures below are the whole book's: a whole book, or a stretch with its totals.
+    bool figuresKnown() const { return m_whole || m_bookTotals.has_value(); }
+    // How many entries the filter keeps in the whole book when known, else the listed rows.
+    qint64 entryCount() const { return !m_whole && m_bookTotals ? m_bookTotals->entries : rowCount(); }
 
     // Listed rows, newest first.
     int rowCount() const { return int(m_listed.size()); }
@@ -112,7 +156,7 @@ public:
     // The user's own note when it is worth a line: not empty and not the party name.
     const QString& noteLineAt(int index) const { return shown(index).noteLine; }
     bool isYouGotAt(int index) const { return at(index).got; }
-    Money runningBalanceAt(int index) const { return m_running[m_listed.size() - 1 - index]; }
+    Money runningBalanceAt(int index) const { return m_running[m_listed.size() - 1 - index] + m_olderBalance; }
     // The oldest listed entry's date; none without rows.
     std::optional<QDateTime> oldestDate() const;
 
@@ -120,16 +164,15 @@ public:
     // up to now, from 30 days back for a printout and from the oldest listed row for a PDF.
     EntryPeriod reportPeriod(bool forPrint, const QDateTime& now) const;
 
-    Money totalGot() const { return m_totalGot; }
-    Money totalGave() const { return m_totalGave; }
+    Money totalGot() const { return bookTotals() ? bookTotals()->got : m_totalGot; }
+    Money totalGave() const { return bookTotals() ? bookTotals()->gave : m_totalGave; }
     // What the listed parties owe the business and what it owes them, each party's entries netted
     // first; the net is the business's position, positive when it will get.
-    Money receivable() const { return m_receivable; }
-    Money payable() const { return m_payable; }
-    Money netBalance() const { return m_receivable - m_payable; }
+    Money receivable() const { return bookTotals() ? bookTotals()->receivable : m_receivable; }
+    Money payable() const { return bookTotals() ? bookTotals()->payable : m_payable; }
+    Money netBalance() const { return receivable() - payable(); }
 
 private:
-    enum class LinkKind : quint8 { none, customer, supplier, bank, other };
     // Kept small: a list of 200,000 entries is prepared into fresh memory on every change.
     struct Prepared {
         qint64 at = 0;
@@ -167,6 +210,13 @@ private:
     static Shown shownOf(const Book& book, const Prepared& p);
     static std::shared_ptr<const Texts> textsOf(const Book& book);
     const Shown& shown(int index) const;
+    const std::optional<Totals>& bookTotals() const
+    {
+        static const std::optional<Totals> none;
+        return m_whole ? none : m_bookTotals;
+    }
+    // The running balances counted from the older entries' when the book's totals are known.
+    void placeRunning();
     bool notesNameBank(qsizetype entry) const;
     const Prepared& at(int index) const;
     bool passes(qsizetype entry, bool searched) const;
@@ -189,6 +239,10 @@ private:
     Money m_receivable;
     Money m_payable;
     bool m_whole = true;
+    std::optional<Totals> m_bookTotals;
+    AllEntriesFilter m_totalsFilter;
+    // What the entries older than the stretch add to each running balance.
+    Money m_olderBalance;
 };
 
 } // namespace tv

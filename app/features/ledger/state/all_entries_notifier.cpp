@@ -6,7 +6,9 @@
 #include "core/providers/provider_scope.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
+#include "core/services/business_service.h"
 #include "features/ledger/data/all_entries_rows.h"
+#include "features/ledger/data/entry_links.h"
 #include "transaction_notifier.h"
 
 #include <QtCore/QTimer>
@@ -41,8 +43,8 @@ const QStringList& AllEntriesNotifier::tables()
     return all;
 }
 
-AllEntriesNotifier::AllEntriesNotifier(AppContext& context, LinkRule rule, Names banks, QObject* parent)
-    : AllEntriesNotifier(context, std::make_shared<Ask>(Ask{std::move(rule), std::move(banks)}), parent)
+AllEntriesNotifier::AllEntriesNotifier(AppContext& context, LinkRule rule, LookedUp lookedUp, Names banks, QObject* parent)
+    : AllEntriesNotifier(context, std::make_shared<Ask>(Ask{std::move(rule), std::move(lookedUp), std::move(banks)}), parent)
 {
 }
 
@@ -80,11 +82,19 @@ QCoro::Task<QueryOutcome<AllEntriesBook>> AllEntriesNotifier::read(AppContext& c
             co_return first;
         if (ask->owner)
             ask->owner->showStretch(std::move(*first.value), asked);
+        // The whole book's figures come from the file's decisions long before the whole book is
+        // prepared: asked first, so the worker answers them first; not awaited here.
+        startDetached(readTotalsOf(context, ask, businessId, Decide::ifKept));
     }
     std::function<AllEntriesBook(SqliteConnection&)> whole = [businessId, rule, banks](SqliteConnection& c) {
         return prepared(all_entries_rows::read(c, businessId), rule, banks);
     };
-    co_return co_await worker_read::onWorker<AllEntriesBook>(context, what, failure, std::move(whole));
+    QCoro::Task<QueryOutcome<AllEntriesBook>> reading = worker_read::onWorker<AllEntriesBook>(context, what, failure, std::move(whole));
+    // A file without the decisions yet makes them behind the whole book (once, some seconds on a
+    // big shop), so that the whole book never waits for them and the next list has them.
+    if (!anyShown)
+        startDetached(readTotalsOf(context, ask, businessId, Decide::all));
+    co_return co_await std::move(reading);
 }
 
 void AllEntriesNotifier::showStretch(AllEntriesBook stretch, quint64 asked)
@@ -94,6 +104,55 @@ void AllEntriesNotifier::showStretch(AllEntriesBook stretch, quint64 asked)
     QueryState<AllEntriesBook> showing = state();
     showing.value = std::move(stretch);
     setState(std::move(showing));
+}
+
+void AllEntriesNotifier::setFilter(const AllEntriesFilter& filter)
+{
+    if (filter == m_ask->filter)
+        return;
+    m_ask->filter = filter;
+    if (book() && !whole())
+        startDetached(readTotals());
+}
+
+QCoro::Task<> AllEntriesNotifier::readTotals()
+{
+    QPointer<AllEntriesNotifier> self(this);
+    AppContext& c = context();
+    std::shared_ptr<Ask> ask = m_ask;
+    QCoro::Task<QString> asking = c.service<BusinessService>().getActiveBusinessId();
+    const QString businessId = co_await std::move(asking);
+    if (!self || businessId.isEmpty())
+        co_return;
+    co_await readTotalsOf(c, std::move(ask), businessId, Decide::all);
+}
+
+QCoro::Task<> AllEntriesNotifier::readTotalsOf(AppContext& context, std::shared_ptr<Ask> ask, QString businessId, Decide decide)
+{
+    const AllEntriesFilter filter = ask->filter;
+    const entry_links::Rule rule{ask->rule, ask->lookedUp};
+    // A file that takes no writes keeps no decisions: its figures wait for the whole book.
+    using Figures = std::optional<AllEntriesLedger::Totals>;
+    std::function<Figures(SqliteConnection&)> figures = [businessId, rule, filter, decide](SqliteConnection& c) -> Figures {
+        if (decide == Decide::ifKept && !entry_links::kept(c, businessId))
+            return std::nullopt;
+        if (!entry_links::settle(c, businessId, rule))
+            return std::nullopt;
+        return entry_links::figures(c, businessId, filter);
+    };
+    QueryOutcome<Figures> read = co_await worker_read::onWorker<Figures>(context, QStringLiteral("AllEntriesTotals"),
+                                                                         QStringLiteral("The entries could not be read"), std::move(figures));
+    if (read.ok() && *read.value && ask->owner)
+        ask->owner->takeTotals(filter, **read.value);
+}
+
+void AllEntriesNotifier::takeTotals(const AllEntriesFilter& filter, AllEntriesLedger::Totals totals)
+{
+    if (!(filter == m_ask->filter))
+        return;
+    m_totals = totals;
+    m_totalsFilter = filter;
+    emit totalsChanged();
 }
 
 void AllEntriesNotifier::readSoon()

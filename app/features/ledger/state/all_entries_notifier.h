@@ -35,12 +35,14 @@ public:
     // The party on the other side of an entry, over the parties read with it and the banks
     // handed over; made and called on the database worker, so it only reads what it holds.
     using LinkRule = std::function<AllEntriesLedger::LinkOf(Names customers, Names suppliers, Names banks)>;
+    // Every name and party id the rule may look up for an entry (see entry_links::Rule).
+    using LookedUp = std::function<QStringList(const TransactionModel&)>;
     // The tables whose rows make up the list.
     static const QStringList& tables();
     // How many of the newest entries show before the whole book is read: a few screens.
     static constexpr int kFirstStretch = 200;
 
-    AllEntriesNotifier(AppContext& context, LinkRule rule, Names banks, QObject* parent = nullptr);
+    AllEntriesNotifier(AppContext& context, LinkRule rule, LookedUp lookedUp, Names banks, QObject* parent = nullptr);
 
     // Reads again once the changes announced in this turn of the event loop are in; while no
     // list shows the book, once one does.
@@ -54,11 +56,22 @@ public:
     std::shared_ptr<const AllEntriesLedger::Book> book() const;
     // Whether book() is the whole book.
     bool whole() const;
+    // The filter the list shows: while book() is the newest stretch, the whole book's figures
+    // under it are read from the file's per-entry decisions.
+    void setFilter(const AllEntriesFilter& filter);
+    // The whole book's figures under totalsFilter(), once read; none before.
+    const std::optional<AllEntriesLedger::Totals>& totals() const { return m_totals; }
+    const AllEntriesFilter& totalsFilter() const { return m_totalsFilter; }
+
+signals:
+    void totalsChanged();
 
 private:
     struct Ask {
         LinkRule rule;
+        LookedUp lookedUp;
         Names banks;
+        AllEntriesFilter filter;
         QPointer<AllEntriesNotifier> owner;
         // Changes of the state so far: a stretch read is shown only when nothing changed since.
         quint64 changes = 0;
@@ -67,11 +80,19 @@ private:
     static QCoro::Task<QueryOutcome<AllEntriesBook>> read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId);
     // Shows the newest stretch while the state holds no whole book and nothing changed since `asked`.
     void showStretch(AllEntriesBook stretch, quint64 asked);
+    // Reads the figures under the filter asked for now.
+    QCoro::Task<> readTotals();
+    // ifKept: only when the file already keeps the decisions (making them first takes a while).
+    enum class Decide { ifKept, all };
+    static QCoro::Task<> readTotalsOf(AppContext& context, std::shared_ptr<Ask> ask, QString businessId, Decide decide);
+    void takeTotals(const AllEntriesFilter& filter, AllEntriesLedger::Totals totals);
 
     std::shared_ptr<Ask> m_ask;
     QTimer* m_soon;
     bool m_shown = true;
     bool m_stale = false;
+    std::optional<AllEntriesLedger::Totals> m_totals;
+    AllEntriesFilter m_totalsFilter;
 };
 
 } // namespace tv

@@ -111,8 +111,9 @@ void AllTransactionsRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
         y = noteBox.bottom() + 2;
     }
 
-    // A stretch's running balance leaves out the older entries: none shows until the whole is read.
-    if (ledger.whole()) {
+    // A stretch's running balance counts the older entries once the book's figures are read; none
+    // shows before.
+    if (ledger.figuresKnown()) {
         const Money balance = ledger.runningBalanceAt(i);
         const QColor balanceColour = balance.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot;
         const QFont chipFont = sized(option.font, 10, QFont::DemiBold);

@@ -114,7 +114,7 @@ QCoro::Task<std::optional<QDate>> pickDay(QWidget* host, QDate initial)
 } // namespace
 
 AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent)
-    : QWidget(parent), m_isDesktop(isDesktop), m_book(new AllEntriesNotifier(AppContext::current(), &linkRule, banksNow(), this))
+    : QWidget(parent), m_isDesktop(isDesktop), m_book(new AllEntriesNotifier(AppContext::current(), &linkRule, &LinkedPartyResolver::lookedUpBy, banksNow(), this))
 {
     setObjectName(QStringLiteral("allTransactionsView"));
     auto* column = new QVBoxLayout(this);
@@ -178,6 +178,11 @@ AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent)
     m_searchPause->setInterval(kSearchPauseMs);
     connect(m_searchPause, &QTimer::timeout, this, &AllTransactionsView::applyFilter);
     connect(m_book, &Notifier::changed, this, &AllTransactionsView::follow);
+    connect(m_book, &AllEntriesNotifier::totalsChanged, this, [this] {
+        m_ledger.setBookTotals(m_book->totals(), m_book->totalsFilter());
+        refreshFigures();
+        m_list->viewport()->update();
+    });
     // A party renamed or added changes the names the list shows and the parties it links.
     connect(&customersProvider(), &Notifier::changed, m_book, &AllEntriesNotifier::readSoon);
     connect(&suppliersProvider(), &Notifier::changed, m_book, &AllEntriesNotifier::readSoon);
@@ -458,6 +463,7 @@ void AllTransactionsView::follow()
     if (book != m_ledger.book()) {
         const int generation = ++m_generation;
         m_ledger.setBook(book, m_filterState);
+        m_ledger.setBookTotals(m_book->totals(), m_book->totalsFilter());
         m_model->reload();
         if (AllEntriesLedger::sizeOf(book) <= kPrepareHereUpTo) {
             m_ledger.setDetails(AllEntriesLedger::detail(book));
@@ -481,7 +487,9 @@ void AllTransactionsView::follow()
 void AllTransactionsView::applyFilter()
 {
     m_searchPause->stop();
+    m_book->setFilter(m_filterState);
     m_ledger.setFilter(m_filterState);
+    m_ledger.setBookTotals(m_book->totals(), m_book->totalsFilter());
     m_model->reload();
     refreshFigures();
 }
@@ -497,11 +505,13 @@ void AllTransactionsView::refreshFigures()
     m_model->setCurrencySymbol(currencyProvider().state().symbol());
     const bool failed = m_book->state().status == QueryState<AllEntriesBook>::Status::error;
     const bool read = m_book->state().value.has_value();
-    // The newest stretch shows its rows; its sums are not the book's, so no figure shows yet.
+    // The newest stretch shows its rows; its own sums are not the book's, so no figure shows
+    // until the book's are read.
     const bool whole = read && m_ledger.whole();
+    const bool known = read && m_ledger.figuresKnown();
     m_unreadText->setText(translate(failed ? kUnreadable : kLoading));
     m_retry->setVisible(failed);
-    if (whole) {
+    if (known) {
         const Money net = m_ledger.netBalance();
         m_net->setText(withSymbol(net));
         m_netSide->setText(translate(net.isPositive()   ? QStringLiteral("You will get")
@@ -511,7 +521,7 @@ void AllTransactionsView::refreshFigures()
         colour(m_netSide, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
         m_receivable->setText(withSymbol(m_ledger.receivable()));
         m_payable->setText(withSymbol(m_ledger.payable()));
-        m_entries->setText(translate(QStringLiteral("Entries")) + u'\n' + QString::number(m_ledger.rowCount()));
+        m_entries->setText(translate(QStringLiteral("Entries")) + u'\n' + QString::number(m_ledger.entryCount()));
         m_gave->setText(withSymbol(m_ledger.totalGave()));
         m_got->setText(withSymbol(m_ledger.totalGot()));
     } else {
@@ -570,9 +580,9 @@ void AllTransactionsView::pickDate(bool start)
     }(this, start));
 }
 
-bool AllTransactionsView::refuseUntilWhole()
+bool AllTransactionsView::refuseUntilWhole(bool figuresWillDo)
 {
-    if (m_ledger.whole())
+    if (m_ledger.whole() || (figuresWillDo && m_ledger.figuresKnown()))
         return false;
     SnackBar::show(this, translate(QStringLiteral("The entries are still being read")), SnackKind::info, kReportSnack);
     return true;
@@ -580,8 +590,8 @@ bool AllTransactionsView::refuseUntilWhole()
 
 void AllTransactionsView::openRow(int index)
 {
-    // The detail shows the running balance, which a stretch does not have.
-    if (index < 0 || index >= m_ledger.rowCount() || refuseUntilWhole())
+    // The detail shows the running balance, which a stretch has once the book's figures are read.
+    if (index < 0 || index >= m_ledger.rowCount() || refuseUntilWhole(true))
         return;
     const AllEntriesRow row = m_ledger.row(index);
     QVariantMap extra{{QStringLiteral("transaction"), row.transaction.toJson().toVariantMap()},
@@ -603,7 +613,7 @@ void AllTransactionsView::openRow(int index)
 void AllTransactionsView::openReport(bool forPrint)
 {
     // A report of the stretch would leave out the older entries.
-    if (refuseUntilWhole())
+    if (refuseUntilWhole(false))
         return;
     SnackBar::show(this, translate(forPrint ? QStringLiteral("Opening Print Preview...") : QStringLiteral("Downloading Ledger Book PDF...")),
                    SnackKind::info, kReportSnack);

@@ -102,8 +102,9 @@ private:
     void applyFilter();
     void refreshFigures();
     void pickDate(bool start);
-    // While only the newest stretch is read, says so and refuses (true) what needs the whole book.
-    bool refuseUntilWhole();
+    // While only the newest stretch is read, says so and refuses (true) what needs the whole book,
+    // or (figuresWillDo) what needs the book's figures only, until they are read.
+    bool refuseUntilWhole(bool figuresWillDo);
     QCoro::Task<> deliverReport(bool forPrint);
 
     bool m_isDesktop;

@@ -90,7 +90,36 @@ bool tagNames(const LinkedPartyInfo& tag, const QString& type, const std::option
     return tag.id == partyId || folded(tag.name) == folded(nameOf(names, partyId));
 }
 
+QString nameKeyOf(const QString& name)
+{
+    return name.trimmed().toLower();
+}
+
 } // namespace
+
+QStringList LinkedPartyResolver::lookedUpBy(const TransactionModel& entry)
+{
+    QStringList out;
+    const auto id = [&out](const std::optional<QString>& v) {
+        if (present(v))
+            out << QStringLiteral("#") + *v;
+    };
+    id(entry.customerId);
+    id(entry.supplierId);
+    for (const std::optional<QString>& text : {entry.notes, entry.description}) {
+        if (const auto tag = PartyLinkHelper::parsePartyFromNotes(text)) {
+            id(tag->id);
+            out << nameKeyOf(tag->name);
+        }
+        if (!text || !text->contains(QLatin1String("from"), Qt::CaseInsensitive))
+            continue;
+        for (const QRegularExpression* re : {&customerPhrase(), &supplierPhrase(), &bankPhrase(), &anyPartyPhrase(), &anyCashPartyPhrase()})
+            if (const auto name = phraseName(*re, *text))
+                out << nameKeyOf(*name);
+    }
+    out.removeDuplicates();
+    return out;
+}
 
 std::optional<QString> LinkedPartyResolver::firstNamed(const PartyNames& names, const QString& wanted)
 {

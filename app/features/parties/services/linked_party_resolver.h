@@ -46,6 +46,11 @@ public:
                                                        const PartyNames& suppliers, const PartyNames& banks,
                                                        const BankViewer& viewer = {});
 
+    // Every name forTransaction may look up among the parties for the entry, and every party id it
+    // may read a name of, each as PartyLedger::nameKey gives it (ids as "#" and the id): what a
+    // party's change may change the answer for. More than it looks up, never less.
+    static QStringList lookedUpBy(const TransactionModel& entry);
+
     // The id of the first party whose name equals the wanted one, ignoring letter case.
     static std::optional<QString> firstNamed(const PartyNames& names, const QString& wanted);
     // A list's names map; a repeated id keeps its first place and its last name.

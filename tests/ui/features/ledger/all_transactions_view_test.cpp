@@ -274,11 +274,19 @@ TEST_F(AllTransactionsViewTest, ABigBookShowsItsRowsBeforeItsDetailsAndKeepsASea
 }
 
 // A book longer than its first stretch shows the newest entries at once, as the whole book lists
-// them, with no figure, running balance or report until the whole is read behind them.
-TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstAndItsFiguresOnlyWhenWhole)
+// them; its figures, running balances and a row's detail wait for the book's figures (read from
+// the file's per-entry decisions, not from the stretch), its report for the whole book.
+TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstWithTheBooksFiguresBeforeItIsWhole)
 {
     const int count = AllEntriesNotifier::kFirstStretch + 150;
     storeBigBook(count, [](int) { return QStringLiteral("sale"); });
+    {
+        // The first list on a file makes its decisions behind the whole book; the next one has them.
+        AllTransactionsView first(true);
+        first.show();
+        read(first);
+        QTRY_VERIFY_WITH_TIMEOUT(first.entriesNotifier().totals().has_value(), 60000);
+    }
     AllTransactionsView view(true);
     view.resize(900, 760);
     struct Seen {
@@ -286,25 +294,41 @@ TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstAndItsFigures
         QStringList ids;
         QString entries, got, net;
         bool listShown;
+        QList<Money> running;
+    };
+    const auto seenNow = [&] {
+        Seen s{view.ledger().whole(), {}, view.entriesLabel()->text(), view.gotLabel()->text(), view.netBalanceLabel()->text(),
+               view.list()->isVisibleTo(&view)};
+        for (int i = 0; i < view.ledger().rowCount(); ++i) {
+            s.ids << view.ledger().transactionAt(i).id;
+            s.running << view.ledger().runningBalanceAt(i);
+        }
+        return s;
     };
     QList<Seen> seen;
+    std::optional<Seen> totalled;
     QStringList refusals;
     QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] {
         if (!view.entriesNotifier().book())
             return;
-        QStringList ids;
-        for (int i = 0; i < view.ledger().rowCount(); ++i)
-            ids << view.ledger().transactionAt(i).id;
-        seen.append({view.ledger().whole(), ids, view.entriesLabel()->text(), view.gotLabel()->text(), view.netBalanceLabel()->text(),
-                     view.list()->isVisibleTo(&view)});
+        seen.append(seenNow());
         if (seen.size() == 1 && !view.ledger().whole()) {
-            // What needs the whole book waits for it: a report, a row's detail with its running balance.
+            // Before the book's figures: neither a report nor a row's detail with its running balance.
             for (const auto& open : std::initializer_list<std::function<void()>>{[&] { view.openReport(false); }, [&] { view.openRow(0); }}) {
                 SnackBar::clearLast();
                 open();
                 refusals << SnackBar::lastText();
             }
         }
+    });
+    QObject::connect(&view.entriesNotifier(), &AllEntriesNotifier::totalsChanged, &view, [&] {
+        if (view.ledger().whole())
+            return;
+        totalled = seenNow();
+        // The report still waits for the whole book: it lists every row.
+        SnackBar::clearLast();
+        view.openReport(false);
+        refusals << SnackBar::lastText();
     });
     view.show();
     read(view);
@@ -323,7 +347,13 @@ TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstAndItsFigures
     EXPECT_EQ(last.entries, QStringLiteral("Entries\n%1").arg(count));
     EXPECT_NE(last.got, QStringLiteral("\u2026"));
     EXPECT_TRUE(view.ledger().whole());
-    EXPECT_EQ(refusals, QStringList(2, QStringLiteral("The entries are still being read")));
+    ASSERT_TRUE(totalled) << "the book's figures come before the whole book";
+    EXPECT_EQ(totalled->entries, last.entries);
+    EXPECT_EQ(totalled->got, last.got);
+    EXPECT_EQ(totalled->net, last.net);
+    ASSERT_EQ(totalled->ids, first.ids);
+    EXPECT_TRUE(totalled->running == last.running.mid(0, totalled->running.size())) << "each chip counts the entries older than the stretch";
+    EXPECT_EQ(refusals, QStringList(3, QStringLiteral("The entries are still being read")));
     EXPECT_EQ(shownPreview(), nullptr) << "no report of the stretch";
 
     // A read again keeps the whole book on screen until the new whole comes: no stretch between.

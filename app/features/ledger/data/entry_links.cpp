@@ -1,0 +1,359 @@
+#include "entry_links.h"
+
+#include "all_entries_rows.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/utils/local_instants.h"
+#include "ledger_groups.h"
+#include "party_text_sql.h"
+
+#include <QtCore/QHash>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace tv::entry_links {
+
+namespace {
+
+// How many entries one write of the first fill holds: another connection's write waits for one
+// chunk at most (a tenth of a second or so), never for the whole book; each commit is a flush.
+constexpr qsizetype kFillChunk = 20000;
+// The entries noted as due again, as an SQL list over the business's id.
+constexpr char kNoted[] = "(SELECT id FROM _entry_links_changed WHERE business_id = ?)";
+
+constexpr char kLinkInsert[] =
+    "INSERT OR REPLACE INTO _entry_links (business_id, id, part, at_ms, created_ms, paisas, got, owed, party_key, has_customer, "
+    "has_supplier, link_kind, link_type, link_id, link_name, bank_notes, search_text) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr char kNameInsert[] = "INSERT OR IGNORE INTO _entry_link_names (business_id, name_key, id) VALUES (?, ?, ?)";
+
+QVariant cellOf(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+// One entry's decision and the names and ids it looked up, ready to be written.
+struct Decided {
+    QVariantList cells;
+    QString id;
+    QStringList keys;
+};
+
+// What the list decides, with the parties and banks of the moment.
+class Decider {
+public:
+    Decider(SqliteConnection& c, const QString& businessId, const Rule& rule)
+        : m_parties(ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left)), m_lookedUp(rule.lookedUp)
+    {
+        Names customers;
+        Names suppliers;
+        for (const LedgerParty& p : m_parties.customers)
+            if (!p.id.isEmpty()) {
+                customers.append({p.id, p.name});
+                m_names.customers.insert(p.id, p.name);
+            }
+        for (const LedgerParty& p : m_parties.suppliers)
+            if (!p.id.isEmpty()) {
+                suppliers.append({p.id, p.name});
+                m_names.suppliers.insert(p.id, p.name);
+            }
+        m_link = rule.link(std::move(customers), std::move(suppliers), readBanks(c, businessId));
+    }
+    const ledger_groups::Parties& parties() const { return m_parties; }
+
+    Decided decide(const QString& businessId, const all_entries_rows::Entry& e)
+    {
+        const TransactionModel& t = e.entry;
+        const std::optional<LinkedPartyInfo> link = m_link(t);
+        const AllEntriesLedger::Decision d = AllEntriesLedger::decide(t, link);
+        const qint64 at = m_instants.msecsOf(t.transactionDate);
+        std::optional<QString> partyKey;
+        if (d.party)
+            partyKey = (d.party->first == PartyKind::customer ? QStringLiteral("c:") : QStringLiteral("s:")) + d.party->second;
+        Decided out;
+        out.id = t.id;
+        out.cells = {businessId,
+                     out.id,
+                     int(e.part),
+                     at,
+                     t.createdAt ? m_instants.msecsOf(*t.createdAt) : at,
+                     t.amount.paisas(),
+                     d.got,
+                     d.owed.paisas(),
+                     cellOf(partyKey),
+                     d.hasCustomer,
+                     d.hasSupplier,
+                     int(d.linkKind),
+                     link ? QVariant(link->type) : QVariant(),
+                     link ? cellOf(link->id) : QVariant(),
+                     link ? QVariant(link->name) : QVariant(),
+                     AllEntriesLedger::namesBank(t.notes.value_or(QString()).toLower()),
+                     AllEntriesLedger::searchTextOf(t, link, m_names)};
+        out.keys = m_lookedUp(t) + e.names;
+        if (link && link->id && !link->id->isEmpty())
+            out.keys << QStringLiteral("#") + *link->id;
+        out.keys.removeAll(QString());
+        out.keys.removeDuplicates();
+        return out;
+    }
+
+private:
+    ledger_groups::Parties m_parties;
+    std::function<QStringList(const TransactionModel&)> m_lookedUp;
+    AllEntriesLedger::LinkOf m_link;
+    AllEntriesLedger::Names m_names;
+    LocalInstants m_instants;
+};
+
+QList<Decided> decideAll(SqliteConnection& c, const QString& businessId, const Rule& rule, const QByteArray& only, const QVariantList& onlyBinds)
+{
+    Decider decider(c, businessId, rule);
+    QList<Decided> out;
+    all_entries_rows::eachEntry(c, businessId, decider.parties(), only, onlyBinds,
+                                [&](all_entries_rows::Entry e) { out.append(decider.decide(businessId, e)); });
+    return out;
+}
+
+void write(SqliteConnection& c, const QString& businessId, const QList<Decided>& rows, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        c.run(kLinkInsert, rows[i].cells);
+        for (const QString& key : rows[i].keys)
+            c.run(kNameInsert, {businessId, key, rows[i].id});
+    }
+}
+
+void clear(SqliteConnection& c, const QString& businessId)
+{
+    for (const char* table : {"_entry_links", "_entry_link_names", "_entry_links_changed", "_entry_parties_changed", "_entry_links_filled"})
+        c.run(QByteArray("DELETE FROM ") + table + " WHERE business_id = ?", {businessId});
+}
+
+void markFilled(SqliteConnection& c, const QString& businessId)
+{
+    c.run("INSERT OR REPLACE INTO _entry_links_filled (business_id) VALUES (?)", {businessId});
+}
+
+// The parties changed since the last read note the entries that looked up their ids or names.
+void noteParties(SqliteConnection& c, const QString& businessId)
+{
+    QStringList keys;
+    c.eachRow("SELECT party_id, name FROM _entry_parties_changed WHERE business_id = ?", {businessId}, [&](const SqliteCells& cells) {
+        if (const auto id = cells.text(0); id && !id->isEmpty())
+            keys << QStringLiteral("#") + *id;
+        if (const auto name = cells.text(1))
+            keys << PartyLedger::nameKey(*name);
+    });
+    if (keys.isEmpty())
+        return;
+    keys.removeAll(QString());
+    keys.removeDuplicates();
+    for (const QString& key : keys)
+        c.run("INSERT OR IGNORE INTO _entry_links_changed (business_id, id) SELECT business_id, id FROM _entry_link_names "
+              "WHERE business_id = ? AND name_key = ?",
+              {businessId, key});
+    c.run("DELETE FROM _entry_parties_changed WHERE business_id = ?", {businessId});
+}
+
+// The noted entries decided again: an entry no longer listed leaves the table.
+void settleNoted(SqliteConnection& c, const QString& businessId, const Rule& rule)
+{
+    noteParties(c, businessId);
+    if (!c.scalar("SELECT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = ?)", {businessId}).toBool())
+        return;
+    const QByteArray noted = QByteArray(" AND id IN ") + kNoted;
+    c.run("DELETE FROM _entry_links WHERE business_id = ?" + noted, {businessId, businessId});
+    c.run("DELETE FROM _entry_link_names WHERE business_id = ?" + noted, {businessId, businessId});
+    const QList<Decided> rows = decideAll(c, businessId, rule, kNoted, {businessId});
+    write(c, businessId, rows, 0, rows.size());
+    c.run("DELETE FROM _entry_links_changed WHERE business_id = ?", {businessId});
+}
+
+// In transactions of its own: the book is decided in one read snapshot without the write lock
+// and written a chunk at a time. An entry or party changed meanwhile is noted by the triggers
+// and decided again by the settling that follows; until the last chunk marks the business
+// filled, a read (or a start cut off midway) fills again.
+void fillInChunks(SqliteConnection& c, const QString& businessId, const Rule& rule)
+{
+    {
+        SqliteTransaction clearing(c);
+        clear(c, businessId);
+        clearing.commit();
+    }
+    QList<Decided> rows;
+    {
+        SqliteTransaction snapshot(c, "BEGIN");
+        rows = decideAll(c, businessId, rule, {}, {});
+        snapshot.commit();
+    }
+    for (qsizetype from = 0;; from += kFillChunk) {
+        const qsizetype to = std::min(rows.size(), from + kFillChunk);
+        SqliteTransaction chunk(c);
+        write(c, businessId, rows, from, to);
+        if (to == rows.size())
+            markFilled(c, businessId);
+        chunk.commit();
+        if (to == rows.size())
+            break;
+    }
+}
+
+bool filled(SqliteConnection& c, const QString& businessId)
+{
+    return c.scalar("SELECT EXISTS (SELECT 1 FROM _entry_links_filled WHERE business_id = ?)", {businessId}).toBool();
+}
+
+bool anyNoted(SqliteConnection& c, const QString& businessId)
+{
+    return c.scalar("SELECT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = ?) OR EXISTS (SELECT 1 FROM "
+                    "_entry_parties_changed WHERE business_id = ?)",
+                    {businessId, businessId})
+        .toBool();
+}
+
+// The filter's conditions over the table, and their binds after the business's.
+struct Where {
+    QByteArray sql;
+    QVariantList binds;
+    bool none = false;
+};
+
+Where whereOf(const QString& businessId, const AllEntriesFilter& filter)
+{
+    Where w{" WHERE business_id = ?", {businessId}};
+    // The start day from its midnight; the end day up to 23:59:59 without milliseconds.
+    if (filter.startDate) {
+        w.sql += " AND at_ms >= ?";
+        w.binds << QDateTime(*filter.startDate, QTime(0, 0)).toMSecsSinceEpoch();
+    }
+    if (filter.endDate) {
+        w.sql += " AND at_ms <= ?";
+        w.binds << QDateTime(*filter.endDate, QTime(23, 59, 59)).toMSecsSinceEpoch();
+    }
+    using Kind = AllEntriesLedger::LinkKind;
+    switch (filter.party) {
+    case EntryPartyFilter::all:
+        break;
+    case EntryPartyFilter::customer:
+        w.sql += " AND (has_customer OR link_kind = " + QByteArray::number(int(Kind::customer)) + ")";
+        break;
+    case EntryPartyFilter::supplier:
+        w.sql += " AND (has_supplier OR link_kind = " + QByteArray::number(int(Kind::supplier)) + ")";
+        break;
+    case EntryPartyFilter::bank:
+        w.sql += " AND (bank_notes OR link_kind = " + QByteArray::number(int(Kind::bank)) + ")";
+        break;
+    case EntryPartyFilter::cash:
+        w.sql += " AND NOT has_customer AND NOT has_supplier AND link_kind = " + QByteArray::number(int(Kind::none));
+        break;
+    }
+    const QString needle = filter.searchText.toLower();
+    if (needle.contains(AllEntriesLedger::kApart))
+        w.none = true;
+    else if (!needle.isEmpty()) {
+        w.sql += " AND instr(search_text, ?) > 0";
+        w.binds << needle;
+    }
+    return w;
+}
+
+} // namespace
+
+Names readBanks(SqliteConnection& c, const QString& businessId)
+{
+    Names out;
+    c.eachRow("SELECT id, bank_name FROM bank_accounts WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status != 'pending_delete') "
+              "ORDER BY bank_name DESC",
+              {businessId}, [&](const SqliteCells& cells) {
+                  const QString id = cells.text(0).value_or(QString());
+                  if (!id.isEmpty())
+                      out.append({id, cells.text(1).value_or(QString())});
+              });
+    return out;
+}
+
+// In a transaction of its own the write lock is taken before anything is read (a deferred one
+// that read first meets SQLITE_BUSY_SNAPSHOT when another connection wrote meanwhile). Inside a
+// caller's transaction the snapshot is the caller's.
+bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
+{
+    if (c.scalar("PRAGMA query_only").toInt() != 0)
+        return false;
+    party_text_sql::addTo(c);
+    if (sqlite3_get_autocommit(c.raw()) == 0) {
+        SqliteSavepoint settling(c);
+        if (filled(c, businessId)) {
+            settleNoted(c, businessId, rule);
+        } else {
+            clear(c, businessId);
+            const QList<Decided> rows = decideAll(c, businessId, rule, {}, {});
+            write(c, businessId, rows, 0, rows.size());
+            markFilled(c, businessId);
+        }
+        settling.release();
+        return true;
+    }
+    if (!filled(c, businessId))
+        fillInChunks(c, businessId, rule);
+    if (!anyNoted(c, businessId))
+        return true;
+    SqliteTransaction settling(c);
+    settleNoted(c, businessId, rule);
+    settling.commit();
+    return true;
+}
+
+bool kept(SqliteConnection& c, const QString& businessId)
+{
+    return filled(c, businessId);
+}
+
+QList<Link> readAll(SqliteConnection& c, const QString& businessId)
+{
+    QList<Link> out;
+    c.eachRow("SELECT id, at_ms, paisas, got, owed, party_key, has_customer, has_supplier, link_kind, link_type, link_id, link_name, "
+              "bank_notes, search_text FROM _entry_links WHERE business_id = ? ORDER BY id",
+              {businessId}, [&](const SqliteCells& cells) {
+                  Link l;
+                  l.id = cells.text(0).value_or(QString());
+                  l.atMs = cells.integer(1);
+                  l.amount = Money::fromPaisas(cells.integer(2));
+                  l.got = cells.integer(3) != 0;
+                  l.owed = Money::fromPaisas(cells.integer(4));
+                  l.partyKey = cells.text(5);
+                  l.hasCustomer = cells.integer(6) != 0;
+                  l.hasSupplier = cells.integer(7) != 0;
+                  l.linkKind = AllEntriesLedger::LinkKind(cells.integer(8));
+                  if (const auto type = cells.text(9))
+                      l.link = LinkedPartyInfo{*type, cells.text(10), cells.text(11).value_or(QString())};
+                  l.bankNotes = cells.integer(12) != 0;
+                  l.searchText = cells.text(13).value_or(QString());
+                  out.append(std::move(l));
+              });
+    return out;
+}
+
+Figures figures(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter)
+{
+    const Where w = whereOf(businessId, filter);
+    Figures f;
+    if (w.none)
+        return f;
+    c.eachRow("SELECT count(*), coalesce(sum(CASE WHEN got THEN paisas END), 0), coalesce(sum(CASE WHEN got THEN 0 ELSE paisas END), 0) "
+              "FROM _entry_links" + w.sql,
+              w.binds, [&](const SqliteCells& cells) {
+                  f.entries = cells.integer(0);
+                  f.got = Money::fromPaisas(cells.integer(1));
+                  f.gave = Money::fromPaisas(cells.integer(2));
+              });
+    // One who owes is receivable, one who is owed payable, each party's entries netted first.
+    c.eachRow("SELECT coalesce(sum(CASE WHEN o > 0 THEN o END), 0), coalesce(sum(CASE WHEN o < 0 THEN -o END), 0) FROM (SELECT sum(owed) AS o "
+              "FROM _entry_links" + w.sql + " AND party_key IS NOT NULL GROUP BY party_key)",
+              w.binds, [&](const SqliteCells& cells) {
+                  f.receivable = Money::fromPaisas(cells.integer(0));
+                  f.payable = Money::fromPaisas(cells.integer(1));
+              });
+    return f;
+}
+
+} // namespace tv::entry_links

@@ -1,0 +1,72 @@
+#pragma once
+// What the all-entries list decides for each entry, kept in the file (_entry_links): the party it
+// counts for, its side, its linked party and that party's kind, the texts a search looks in. The
+// decision is the list's own (the combined list's parties, LinkedPartyResolver, AllEntriesLedger's
+// rule), made here for the entries the tables' triggers noted since the last read, or for the
+// whole book the first time; the list's figures are then SQL over the table. Throws SqliteError.
+#include "core/ledger/linked_party_info.h"
+#include "core/utils/money.h"
+#include "features/ledger/services/all_entries_ledger.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace tv {
+
+class SqliteConnection;
+
+namespace entry_links {
+
+
+// Id to name, in list order.
+using Names = QList<QPair<QString, QString>>;
+// The party on the other side of an entry, as the list links it (LinkedPartyResolver's rule).
+struct Rule {
+    // The link of an entry over the customers, suppliers and banks given.
+    std::function<AllEntriesLedger::LinkOf(Names customers, Names suppliers, Names banks)> link;
+    // Every name (PartyLedger::nameKey) and party id ("#" and the id) the link of an entry may
+    // look up: more than it looks up, never less.
+    std::function<QStringList(const TransactionModel&)> lookedUp;
+};
+
+// The table made current for the business: filled the first time, else the entries noted since
+// (by their own change or a party's) decided again. A file that takes no writes is left as it is
+// (false: its table is not the book's).
+bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule);
+// Whether the file keeps the business's decisions (settle() then only puts the noted right).
+bool kept(SqliteConnection& c, const QString& businessId);
+
+// The business's bank accounts by id and name, in the bank store's order.
+Names readBanks(SqliteConnection& c, const QString& businessId);
+
+// One entry's decision as stored.
+struct Link {
+    QString id;
+    qint64 atMs = 0;
+    Money amount;
+    bool got = false;
+    Money owed;
+    // "c:" or "s:" and the party's key (see AllEntriesLedger::Decision); none for money without one.
+    std::optional<QString> partyKey;
+    bool hasCustomer = false;
+    bool hasSupplier = false;
+    AllEntriesLedger::LinkKind linkKind = AllEntriesLedger::LinkKind::none;
+    std::optional<LinkedPartyInfo> link;
+    bool bankNotes = false;
+    QString searchText;
+    bool operator==(const Link&) const = default;
+};
+// Every stored decision of the business, by id order; read as stored, nothing settled.
+QList<Link> readAll(SqliteConnection& c, const QString& businessId);
+
+// The list's figures over the entries the filter keeps, as AllEntriesLedger gives them.
+using Figures = AllEntriesLedger::Totals;
+// After settle().
+Figures figures(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter);
+
+} // namespace entry_links
+} // namespace tv

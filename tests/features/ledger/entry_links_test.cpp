@@ -1,0 +1,412 @@
+// The all-entries list's per-entry table holds, for every entry, what the list's in-memory rule
+// decides (LinkedPartyResolver's link, AllEntriesLedger's party and side) over the parties of the
+// moment, and its SQL figures are the in-memory list's totals: after the first fill, and after
+// entries and parties are written, renamed and removed, also by a connection that knows nothing
+// of the table.
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "features/cashbook/models/cash_entry_model.h"
+#include "features/expenses/models/expense_entry_model.h"
+#include "features/ledger/data/all_entries_rows.h"
+#include "features/ledger/data/entry_links.h"
+#include "features/parties/services/linked_party_resolver.h"
+#include "support/money_printer.h"
+#include "support/test_app.h"
+
+#include <QtCore/QJsonObject>
+
+#include <functional>
+
+namespace tv::entry_links_test {
+namespace {
+
+using test::rs;
+using S = TransactionSubType;
+using Row = QVariantMap;
+
+const QDate kDay(2026, 3, 15);
+
+QDateTime at(int minute)
+{
+    return QDateTime(kDay, QTime(9, 0)).addSecs(minute * 60);
+}
+
+Row party(const QString& id, const QString& name)
+{
+    return {{"id", id}, {"name", name}, {"phone_number", ""}, {"created_at", "2026-01-05T09:00:00.000Z"}};
+}
+Row bank(const QString& id, const QString& name)
+{
+    return {{"id", id}, {"bank_name", name}};
+}
+
+// An entry worded as the shop's older entries were: the wording in its notes (else description).
+struct Wording {
+    QString id;
+    std::optional<QString> notes;
+    S sub = S::creditEntry;
+    std::optional<QString> customer{};
+    std::optional<QString> supplier{};
+    LedgerPaymentMethod method = LedgerPaymentMethod::cash;
+    std::optional<QString> description{};
+};
+
+Row ledgerRow(const Wording& w, int minute)
+{
+    TransactionModel t;
+    t.id = w.id;
+    t.customerId = w.customer;
+    t.supplierId = w.supplier;
+    t.amount = rs(100 + minute);
+    t.subType = w.sub;
+    t.type = typeOf(w.sub);
+    t.paymentMethod = w.method;
+    t.notes = w.notes;
+    t.description = w.description;
+    t.transactionDate = at(minute);
+    t.createdAt = t.transactionDate;
+    return t.toRow();
+}
+
+Row cashRow(const QString& id, CashDirection direction, std::optional<QString> description, std::optional<QString> category, int minute,
+            std::optional<QString> partyType = {}, std::optional<QString> partyId = {})
+{
+    CashEntryModel e;
+    e.id = id;
+    e.direction = direction;
+    e.amount = rs(40 + minute);
+    e.description = description;
+    e.category = category;
+    e.partyType = partyType;
+    e.partyId = partyId;
+    e.entryDate = at(minute);
+    e.createdAt = e.entryDate;
+    return e.toRow();
+}
+
+Row expenseRow(const QString& id, std::optional<QString> description, int minute)
+{
+    ExpenseEntryModel x;
+    x.id = id;
+    x.expenseAccountId = "rent";
+    x.amount = rs(20 + minute);
+    x.description = description;
+    x.expenseDate = at(minute);
+    x.createdAt = x.expenseDate;
+    return x.toJson().toVariantMap();
+}
+
+// The wordings of the table: generated phrases of every kind, tags, bank payments, the cash
+// book, names no party carries, texts that only look like a phrase.
+const QList<Wording>& wordings()
+{
+    static const QList<Wording> all{
+        {"w1", "From Customer: Ali (Payment Received)"},
+        {"w2", "From Supplier: Mart, bill 12", S::debitEntry},
+        {"w3", "From Bank: HBL (Payment)", S::paymentReceived},
+        {"w4", "From Ali (Bill #12)"},
+        {"w5", "From Mart (Cash)", S::paymentGiven},
+        {"w6", "Cash Book Entry", S::paymentGiven},
+        {"w7", "sugar [Party:customer:c1:Ali]"},
+        {"w8", "[Party:supplier::Mart]", S::debitEntry},
+        {"w9", "From Customer: Nobody (Payment Received)", S::paymentReceived},
+        {"w10", "rice from market"},
+        {"w11", std::nullopt, S::paymentGiven, {}, {}, LedgerPaymentMethod::cash, "From Supplier: Mart"},
+        {"w12", "Bank - Meezan main", S::paymentReceived, {}, {}, LedgerPaymentMethod::bank},
+        {"w13", "From Customer: Ali (Payment Received)", S::paymentReceived, "c2"},
+        {"w14", "From Ali (Payment)", S::paymentGiven, {}, "s1"},
+        {"w15", "paid by jazzcash", S::paymentGiven, "c1"},
+        {"w16", "FROM CUSTOMER:   ali  (PAYMENT RECEIVED)"},
+        {"w17", "From Khalid (Credit)", S::creditEntry},
+        {"w18", "From Bank: Meezan", S::paymentGiven},
+    };
+    return all;
+}
+
+constexpr auto kIn = CashDirection::cashIn;
+constexpr auto kOut = CashDirection::cashOut;
+
+// The cash book's own entries and the expenses: their parties are found by their words too.
+QList<Row> cashRows()
+{
+    return {cashRow("k1", kIn, "From Ali (Payment)", {}, 30), cashRow("k2", kIn, "Khalid", {}, 31), cashRow("k3", kOut, {}, "Bank — HBL", 32),
+            cashRow("k4", kOut, "From Customer: Nobody", {}, 33), cashRow("k5", kIn, "[Party:customer::Ali]", {}, 34),
+            cashRow("k6", kOut, "tea", "Mart", 35), cashRow("k7", kIn, "From Cash Book", {}, 36),
+            cashRow("k8", kIn, "From Mart (Bill)", {}, 37, "customer", "c1")};
+}
+QList<Row> expenseRows()
+{
+    return {expenseRow("x1", "From Customer: Ali (Payment)", 40), expenseRow("x2", "Rent [Party:supplier::Mart]", 41),
+            expenseRow("x3", "Tea", 42)};
+}
+
+// The parties of the table, each set against every wording.
+struct Parties {
+    const char* what;
+    QList<Row> customers, suppliers, banks;
+};
+
+const QList<Parties>& partySets()
+{
+    static const QList<Parties> all{
+        {"one of each", {party("c1", "Ali"), party("c2", "Khalid")}, {party("s1", "Mart")}, {bank("b1", "HBL"), bank("b2", "Meezan")}},
+        {"two customers of one name", {party("c1", "Ali"), party("c3", "ali ")}, {party("s1", "Mart")}, {bank("b1", "HBL")}},
+        {"a customer and a supplier of one name", {party("c1", "Ali"), party("c2", "Khalid")}, {party("s1", "Mart"), party("s2", "Ali")}, {}},
+        {"names in other letters", {party("c1", "ALI"), party("c2", "khalid")}, {party("s1", "mart")}, {bank("b1", "hbl")}},
+        {"no parties", {}, {}, {}},
+    };
+    return all;
+}
+
+class EntryLinksTest : public test::AppTest {
+protected:
+    SqliteConnection& db() { return *test::run(context().service<OfflineDatabase>().database()); }
+
+    static void insert(SqliteConnection& c, const QString& table, Row row, const QString& business)
+    {
+        row.insert("business_id", business);
+        QStringList marks(row.size(), QStringLiteral("?"));
+        c.run(("INSERT INTO " + table + " (" + row.keys().join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8(), row.values());
+    }
+    // The business alone in the tables.
+    void store(const Parties& p, const QString& business)
+    {
+        for (const char* table : {"customers", "suppliers", "bank_accounts", "transactions", "cash_entries", "expense_entries"})
+            db().run(QByteArray("DELETE FROM ") + table);
+        for (const Row& r : p.customers)
+            insert(db(), "customers", r, business);
+        for (const Row& r : p.suppliers)
+            insert(db(), "suppliers", r, business);
+        for (const Row& r : p.banks)
+            insert(db(), "bank_accounts", r, business);
+        int minute = 0;
+        for (const Wording& w : wordings())
+            insert(db(), "transactions", ledgerRow(w, ++minute), business);
+        for (const Row& r : cashRows())
+            insert(db(), "cash_entries", r, business);
+        for (const Row& r : expenseRows())
+            insert(db(), "expense_entries", r, business);
+    }
+
+    static entry_links::Rule rule()
+    {
+        return {[](auto customers, auto suppliers, auto banks) -> AllEntriesLedger::LinkOf {
+                    return [=](const TransactionModel& t) { return LinkedPartyResolver::forTransaction(t, banks, customers, suppliers); };
+                },
+                &LinkedPartyResolver::lookedUpBy};
+    }
+
+    // The in-memory rule over the book as it is now: the list's entries, LinkedPartyResolver's
+    // link over the parties and banks as the stores list them, AllEntriesLedger's decision.
+    struct Yardstick {
+        QHash<QString, entry_links::Link> links;
+        AllEntriesLedger ledger;
+    };
+    std::unique_ptr<Yardstick> yardstick(const QString& business)
+    {
+        auto y = std::make_unique<Yardstick>();
+        const all_entries_rows::Book book = all_entries_rows::read(db(), business);
+        PartyNames banks;
+        for (const QVariantMap& r : db().query("SELECT id, bank_name FROM bank_accounts WHERE business_id = ? AND coalesce(_sync_status, '') <> "
+                                               "'pending_delete' ORDER BY bank_name DESC",
+                                               {business}))
+            banks.append({r.value("id").toString(), r.value("bank_name").toString()});
+        AllEntriesLedger::Names names;
+        for (const auto& [id, name] : book.customers)
+            names.customers.insert(id, name);
+        for (const auto& [id, name] : book.suppliers)
+            names.suppliers.insert(id, name);
+        const AllEntriesLedger::LinkOf linkOf = [&](const TransactionModel& t) {
+            return LinkedPartyResolver::forTransaction(t, banks, book.customers, book.suppliers);
+        };
+        for (const TransactionModel& t : book.entries) {
+            const std::optional<LinkedPartyInfo> link = linkOf(t);
+            const AllEntriesLedger::Decision d = AllEntriesLedger::decide(t, link);
+            entry_links::Link l;
+            l.id = t.id;
+            l.atMs = t.transactionDate.toMSecsSinceEpoch();
+            l.amount = t.amount;
+            l.got = d.got;
+            l.owed = d.owed;
+            if (d.party)
+                l.partyKey = (d.party->first == PartyKind::customer ? "c:" : "s:") + d.party->second;
+            l.hasCustomer = d.hasCustomer;
+            l.hasSupplier = d.hasSupplier;
+            l.linkKind = d.linkKind;
+            l.link = link;
+            l.bankNotes = AllEntriesLedger::namesBank(t.notes.value_or(QString()).toLower());
+            l.searchText = AllEntriesLedger::searchTextOf(t, link, names);
+            y->links.insert(t.id, l);
+        }
+        y->ledger.setEntries(book.entries, names, linkOf);
+        return y;
+    }
+
+    static std::string linkText(const std::optional<LinkedPartyInfo>& p)
+    {
+        return p ? (p->type + "|" + p->id.value_or("-") + "|" + p->name).toStdString() : "none";
+    }
+
+    // The table as stored equals the yardstick entry by entry, and its figures the list's totals
+    // under every filter of the table.
+    void expectAsInMemory(const QString& business)
+    {
+        entry_links::settle(db(), business, rule());
+        const auto want = yardstick(business);
+        const QList<entry_links::Link> got = entry_links::readAll(db(), business);
+        EXPECT_EQ(got.size(), want->links.size());
+        for (const entry_links::Link& g : got) {
+            SCOPED_TRACE("entry " + g.id.toStdString());
+            ASSERT_TRUE(want->links.contains(g.id)) << "an entry the list no longer holds";
+            const entry_links::Link& w = want->links[g.id];
+            EXPECT_EQ(linkText(g.link), linkText(w.link));
+            EXPECT_EQ(g.partyKey, w.partyKey);
+            EXPECT_EQ(g.got, w.got);
+            EXPECT_EQ(g.linkKind, w.linkKind);
+            EXPECT_EQ(g.owed, w.owed);
+            EXPECT_EQ(g.hasCustomer, w.hasCustomer);
+            EXPECT_EQ(g.hasSupplier, w.hasSupplier);
+            EXPECT_EQ(g.bankNotes, w.bankNotes);
+            EXPECT_EQ(g.searchText, w.searchText);
+            EXPECT_EQ(g.amount, w.amount);
+            EXPECT_EQ(g.atMs, w.atMs);
+        }
+        for (const AllEntriesFilter& filter : filters()) {
+            SCOPED_TRACE("filter \"" + filter.searchText.toStdString() + "\" party " + std::to_string(int(filter.party)) +
+                         (filter.startDate ? " from" : "") + (filter.endDate ? " to" : ""));
+            want->ledger.setFilter(filter);
+            const entry_links::Figures f = entry_links::figures(db(), business, filter);
+            EXPECT_EQ(f.entries, want->ledger.rowCount());
+            EXPECT_EQ(f.got, want->ledger.totalGot());
+            EXPECT_EQ(f.gave, want->ledger.totalGave());
+            EXPECT_EQ(f.receivable, want->ledger.receivable());
+            EXPECT_EQ(f.payable, want->ledger.payable());
+        }
+    }
+
+    static QList<AllEntriesFilter> filters()
+    {
+        using P = EntryPartyFilter;
+        QList<AllEntriesFilter> out;
+        for (P p : {P::all, P::customer, P::supplier, P::bank, P::cash})
+            out.append({{}, p});
+        for (const char* text : {"ali", "MART", "hbl", "10", "from", "nobody", "\u0001", "x"})
+            out.append({text});
+        out.append({{}, P::all, kDay, kDay});
+        out.append({"ali", P::customer, kDay.addDays(1)});
+        out.append({{}, P::all, {}, kDay.addDays(-1)});
+        return out;
+    }
+};
+
+TEST_F(EntryLinksTest, EveryWordingAgainstEveryPartySetIsDecidedAsTheListDecidesIt)
+{
+    int n = 0;
+    for (const Parties& p : partySets()) {
+        SCOPED_TRACE(p.what);
+        const QString business = QStringLiteral("biz-%1").arg(++n);
+        store(p, business);
+        expectAsInMemory(business);
+    }
+}
+
+// Each change lands after the table was read, on top of the ones before it.
+struct Change {
+    const char* what;
+    std::function<void(SqliteConnection&, const QString& business)> apply;
+};
+
+TEST_F(EntryLinksTest, ChangesOfEntriesAndPartiesAreDecidedAgain)
+{
+    const QList<Change> changes{
+        {"a customer matched by name renamed", [](SqliteConnection& c, const QString&) { c.run("UPDATE customers SET name = 'Ali Raza' WHERE id = 'c1'"); }},
+        {"a new customer carries a name the phrases named",
+         [](SqliteConnection& c, const QString& b) { insert(c, "customers", party("c9", "Nobody"), b); }},
+        {"a second party takes a name one carried alone",
+         [](SqliteConnection& c, const QString& b) { insert(c, "suppliers", party("s7", "Khalid"), b); }},
+        {"a bank renamed", [](SqliteConnection& c, const QString&) { c.run("UPDATE bank_accounts SET bank_name = 'HBL Main' WHERE id = 'b1'"); }},
+        {"a supplier removed", [](SqliteConnection& c, const QString&) { c.run("DELETE FROM suppliers WHERE id = 's1'"); }},
+        {"a customer marked for deletion", [](SqliteConnection& c, const QString&) {
+             c.run("UPDATE customers SET _sync_status = 'pending_delete' WHERE id = 'c2'");
+         }},
+        {"a renamed customer takes its old name back", [](SqliteConnection& c, const QString&) { c.run("UPDATE customers SET name = 'Ali' WHERE id = 'c1'"); }},
+        {"an entry's wording edited", [](SqliteConnection& c, const QString&) {
+             c.run("UPDATE transactions SET notes = 'From Supplier: Khalid (Payment)' WHERE id = 'w10'");
+         }},
+        {"an entry's party column set", [](SqliteConnection& c, const QString&) { c.run("UPDATE transactions SET customer_id = 'c9' WHERE id = 'w17'"); }},
+        {"an entry marked for deletion", [](SqliteConnection& c, const QString&) {
+             c.run("UPDATE transactions SET _sync_status = 'pending_delete' WHERE id = 'w1'");
+         }},
+        {"a ledger entry deleted, its cash mirror's own row listed instead", [](SqliteConnection& c, const QString& b) {
+             insert(c, "cash_entries", cashRow("w2", kOut, "From Ali (Cash)", {}, 50), b);
+             c.run("DELETE FROM transactions WHERE id = 'w2'");
+         }},
+        {"a cash entry's words edited", [](SqliteConnection& c, const QString&) { c.run("UPDATE cash_entries SET description = 'Ali' WHERE id = 'k2'"); }},
+        {"an expense behind a new ledger entry", [](SqliteConnection& c, const QString& b) {
+             insert(c, "transactions", ledgerRow({"x3", "From Customer: Khalid"}, 60), b);
+         }},
+        {"an entry's amount and day", [](SqliteConnection& c, const QString&) {
+             c.run("UPDATE transactions SET amount = 999.5, transaction_date = '2026-03-14T10:00:00.000' WHERE id = 'w4'");
+         }},
+        {"a new entry", [](SqliteConnection& c, const QString& b) { insert(c, "transactions", ledgerRow({"w99", "From Bank: HBL Main"}, 70), b); }},
+        {"a change marked synced only", [](SqliteConnection& c, const QString&) { c.run("UPDATE transactions SET _sync_status = 'synced'"); }},
+    };
+    const QString business = QStringLiteral("biz-changes");
+    store(partySets().front(), business);
+    expectAsInMemory(business);
+    // The writes come from a connection of its own, as a pull's or another window's would: it has
+    // none of the list's functions, only the file's triggers.
+    const QString file = db().path();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        {
+            SqliteConnection other(file);
+            change.apply(other, business);
+        }
+        expectAsInMemory(business);
+    }
+}
+
+// A second read with nothing noted decides nothing again: only the noted entries are read.
+TEST_F(EntryLinksTest, OnlyNotedEntriesAreDecidedAgain)
+{
+    const QString business = QStringLiteral("biz-noted");
+    store(partySets().front(), business);
+    int decided = 0;
+    entry_links::Rule counting = rule();
+    counting.lookedUp = [&decided](const TransactionModel& t) {
+        ++decided;
+        return LinkedPartyResolver::lookedUpBy(t);
+    };
+    entry_links::settle(db(), business, counting);
+    const int all = decided;
+    EXPECT_EQ(all, wordings().size() + cashRows().size() + expenseRows().size());
+    entry_links::settle(db(), business, counting);
+    EXPECT_EQ(decided, all) << "nothing was noted";
+    db().run("UPDATE transactions SET _sync_status = 'synced', _local_updated_at = 'later'");
+    entry_links::settle(db(), business, counting);
+    EXPECT_EQ(decided, all) << "a sync mark changes no decision";
+    db().run("UPDATE customers SET name = 'Khalid Bhai' WHERE id = 'c2'");
+    entry_links::settle(db(), business, counting);
+    // k2 ("Khalid", the cash book's whole-name rule), w17 ("From Khalid (Credit)") and w13, whose
+    // own column names Khalid.
+    EXPECT_EQ(decided, all + 3);
+}
+
+// A file that takes no writes (the read-only stand-in of an unusable one) keeps no decisions: the
+// read says so rather than give the figures of an empty table.
+TEST_F(EntryLinksTest, AFileThatTakesNoWritesSaysItsDecisionsAreNotTheBooks)
+{
+    const QString business = QStringLiteral("biz-read-only");
+    store(partySets().front(), business);
+    db().exec("PRAGMA query_only = ON");
+    const bool current = entry_links::settle(db(), business, rule());
+    db().exec("PRAGMA query_only = OFF");
+    EXPECT_FALSE(current);
+    EXPECT_TRUE(entry_links::readAll(db(), business).isEmpty());
+    EXPECT_TRUE(entry_links::settle(db(), business, rule()));
+    EXPECT_EQ(entry_links::figures(db(), business, {}).entries, wordings().size() + cashRows().size() + expenseRows().size());
+}
+
+} // namespace
+} // namespace tv::entry_links_test
