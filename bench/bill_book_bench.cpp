@@ -302,12 +302,14 @@ int main(int argc, char** argv)
         // The write one batch holds, bills then lines.
         for (int b = 0; b < 10 && fillOk; ++b)
             batches.push_back(millisecondsOf([&] { bill_search::fillBatch(db); }));
-        GuiGapWatch watch(kTickMs);
         QElapsedTimer since;
         since.start();
         auto* filling = new BillBookScreen(true, true);
         filling->resize(1366, 768);
         filling->show();
+        // The book's own opening is measured above: the gap from its first page on.
+        fillOk = waitForPage(app, *filling) && fillOk;
+        GuiGapWatch watch(kTickMs);
         QElapsedTimer waited;
         waited.start();
         while (!(bill_search::filled(db) && !bill_search_fill::running()) && waited.elapsed() < 10 * kPageWaitMs)

@@ -257,19 +257,20 @@ TEST_F(BillSearchTest, AFileOpenedBeforeItsTextsAreFilledSearchesTheBillsUntilTh
 
 TEST_F(BillSearchTest, ABookPastTheNewestBillsLookedAtFindsWhatTheScanFinds)
 {
-    // 6,000 more bills, newest last: "Rare Qx" only on three of the oldest, "Mid Gum" on every
+    // 6,500 more bills, newest last: "Rare Qx" only on three of the oldest, "Mid Gum" on every
     // second bill (thousands of candidates), "Old Jar" on every old bill and none of the newest,
-    // and a line "Ox Tail" on every fifth.
-    db().run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 5999) "
+    // a line "Ox Tail" on every fifth, and "BIG-" in every number (more than the candidates sorted
+    // or looked up: the bills are walked newest first).
+    db().run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 6499) "
              "INSERT INTO invoices (id, business_id, invoice_number, total_amount, paid_amount, status, party_name, created_at) "
              "SELECT 'b-' || i, ?, printf('BIG-%05d', i), 100 + i, 0, CASE WHEN i % 3 = 0 THEN 'unpaid' ELSE 'paid' END, "
              "CASE WHEN i < 3 THEN 'Rare Qx' WHEN i % 2 = 0 THEN 'Mid Gum' WHEN i < 1500 THEN 'Old Jar' END, "
              "printf('2026-04-01T09:%02d:%02d.%03d', i / 3600, (i / 60) % 60, i % 60) FROM n",
              {kSearchShop});
-    db().run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 5 FROM n WHERE i < 5995) "
+    db().run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 5 FROM n WHERE i < 6495) "
              "INSERT INTO invoice_items (id, invoice_id, product_id, product_name, quantity, unit_price, total_price) "
              "SELECT 'bl-' || i, 'b-' || i, 'p-milk', 'Ox Tail', 1, 1, 1 FROM n");
-    const QStringList texts{"qx", "rare qx", "mid gum", "gum", "old jar", "jar", "ox tail", "ox", "big-0", "zz", "5999"};
+    const QStringList texts{"qx", "rare qx", "mid gum", "gum", "old jar", "jar", "ox tail", "ox", "big-", "big-0", "zz", "5999"};
     for (const QString& text : texts)
         for (const BillBookQuery& query : {BillBookQuery{text}, BillBookQuery{text, BillStatusFilter::unpaid}})
             for (const auto& [limit, offset] : {std::pair{200, 0}, std::pair{200, 400}}) {

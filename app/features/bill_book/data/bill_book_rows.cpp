@@ -121,8 +121,8 @@ constexpr int kSortedCandidates = 2000;
 constexpr int kProbedCandidates = 6000;
 // Trigrams a short text may begin before it counts as common.
 constexpr int kShortTerms = 400;
-// Bills looked at one by one before the book's lines are searched whole.
-constexpr int kNewestWindow = 4000;
+// The newest bills a short text is first looked for in, one by one.
+constexpr int kNewestWindow = 1500;
 
 // The bills that may hold the search's text, as ids: the trigram texts of their own fields and of
 // their lines (each query empty for none), the customers and products that stand in for a blank
@@ -132,25 +132,28 @@ Where candidatesOf(const QString& bills, const QString& lines, const QString& se
 {
     const QString pattern = likePattern(search);
     Where w;
-    w.sql = "SELECT id FROM invoices WHERE business_id = ? AND customer_id IN"
-            " (SELECT id FROM customers WHERE name LIKE ? ESCAPE '\\' OR phone_number LIKE ? ESCAPE '\\')"
-            // The few unnamed lines first, each product looked up by its key: never the whole catalogue.
-            " UNION ALL SELECT k.bill_id FROM _bill_line_search_keys k INDEXED BY idx_bill_line_search_unnamed CROSS JOIN products p"
-            " ON p.id = k.unnamed_product WHERE k.unnamed_product IS NOT NULL AND p.name LIKE ? ESCAPE '\\'";
-    w.binds << businessId << pattern << pattern << pattern;
+    // The trigram texts first: a common text reaches the count's limit before the rest is read.
+    const auto add = [&w](const QByteArray& part) { w.sql += (w.sql.isEmpty() ? "" : " UNION ALL ") + part; };
     if (!bills.isEmpty()) {
-        w.sql += " UNION ALL SELECT bill_id FROM _bill_search_keys WHERE key IN (SELECT rowid FROM _bill_search WHERE _bill_search MATCH ?)";
+        // Joined, not `IN (…)`: the matches stream, so a count stops at its limit.
+        add("SELECT k.bill_id FROM _bill_search s CROSS JOIN _bill_search_keys k ON k.key = s.rowid WHERE _bill_search MATCH ?");
         w.binds << bills;
     }
     if (!lines.isEmpty()) {
-        w.sql += " UNION ALL SELECT bill_id FROM _bill_line_search_keys WHERE key IN (SELECT rowid FROM _bill_line_search WHERE _bill_line_search MATCH ?)";
+        add("SELECT k.bill_id FROM _bill_line_search s CROSS JOIN _bill_line_search_keys k ON k.key = s.rowid WHERE _bill_line_search MATCH ?");
         w.binds << lines;
     }
     for (const MirrorCashiers::Name& name : mirrored.names)
         if (name.reported.toLower().contains(search)) {
-            w.sql += " UNION ALL SELECT value FROM json_each(?)";
+            add("SELECT value FROM json_each(?)");
             w.binds << name.ids;
         }
+    add("SELECT id FROM invoices WHERE business_id = ? AND customer_id IN"
+        " (SELECT id FROM customers WHERE name LIKE ? ESCAPE '\\' OR phone_number LIKE ? ESCAPE '\\')"
+        // The few unnamed lines first, each product looked up by its key: never the whole catalogue.
+        " UNION ALL SELECT k.bill_id FROM _bill_line_search_keys k INDEXED BY idx_bill_line_search_unnamed CROSS JOIN products p"
+        " ON p.id = k.unnamed_product WHERE k.unnamed_product IS NOT NULL AND p.name LIKE ? ESCAPE '\\'");
+    w.binds << businessId << pattern << pattern << pattern;
     return w;
 }
 
@@ -200,7 +203,7 @@ void searchPage(SqliteConnection& c, BillBookPage& out, const QString& businessI
     const QVariantList tested = found.binds + filters.binds;
     const QByteArray test = found.sql + filters.sql;
     // The newest bills, looked at one by one: a common text has its page among them.
-    const int newest = qMax(kNewestWindow, 8 * (qMax(0, offset) + qMax(0, limit) + 1));
+    const int newest = qMax(kNewestWindow, 4 * (qMax(0, offset) + qMax(0, limit) + 1));
     const auto newestHold = [&] {
         const QByteArray window = " AND i.rowid IN (SELECT i.rowid" + kFrom + " ORDER BY i.created_at DESC, i.rowid DESC LIMIT ?)";
         if (readPage(c, out, kFrom, window + test, QVariantList{businessId, businessId, newest} + tested, limit, offset))
@@ -226,10 +229,13 @@ void searchPage(SqliteConnection& c, BillBookPage& out, const QString& businessI
             readPage(c, out, kFromNewestFirst, among + test, binds, limit, offset);
             return;
         }
+        // One bill in thirty or more holds it: the bills newest first hold its page soon.
+        readPage(c, out, kFromNewestFirst, test, QVariantList{businessId} + tested, limit, offset);
+        return;
     }
     if (longText && newestHold())
         return;
-    // Rare in the newest bills and common in the older ones: the book's lines searched once.
+    // A text no trigram can narrow, rare in the newest bills: the book's lines searched once.
     const Where whole = searchOf(search, mirrored, LineTest::wholeBook);
     readPage(c, out, kFrom, whole.sql + filters.sql, QVariantList{businessId} + whole.binds + filters.binds, limit, offset);
 }
