@@ -312,7 +312,7 @@ int main(int argc, char** argv)
         GuiGapWatch watch(kTickMs);
         QElapsedTimer waited;
         waited.start();
-        while (!(bill_search::filled(db) && !bill_search_fill::running()) && waited.elapsed() < 10 * kPageWaitMs)
+        while (bill_search_fill::running() && waited.elapsed() < 10 * kPageWaitMs)
             app.processEvents(QEventLoop::WaitForMoreEvents, 50);
         fill.record("fill", double(since.nsecsElapsed()) / 1e6);
         fill.record("gap", watch.stop());

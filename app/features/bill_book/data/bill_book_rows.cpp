@@ -121,7 +121,7 @@ constexpr int kSortedCandidates = 2000;
 constexpr int kProbedCandidates = 6000;
 // Trigrams a short text may begin before it counts as common.
 constexpr int kShortTerms = 400;
-// The newest bills a short text is first looked for in, one by one.
+// The newest bills a text the trigrams cannot narrow is first looked for in, one by one.
 constexpr int kNewestWindow = 1500;
 
 // The bills that may hold the search's text, as ids: the trigram texts of their own fields and of
@@ -211,10 +211,6 @@ void searchPage(SqliteConnection& c, BillBookPage& out, const QString& businessI
         // A book no bigger than the window was looked at whole.
         return c.scalar("SELECT count(*) FROM (SELECT 1" + kFrom + " LIMIT ?)", {businessId, newest + 1}).toInt() <= newest;
     };
-    const bool longText = bill_search::trigramQuery(search).has_value();
-    // A short text is most often common: the newest bills first.
-    if (!longText && newestHold())
-        return;
     if (std::optional<Where> candidates = candidatesFor(c, search, businessId, mirrored)) {
         QVariantList counted = candidates->binds;
         counted << kProbedCandidates + 1;
@@ -233,9 +229,10 @@ void searchPage(SqliteConnection& c, BillBookPage& out, const QString& businessI
         readPage(c, out, kFromNewestFirst, test, QVariantList{businessId} + tested, limit, offset);
         return;
     }
-    if (longText && newestHold())
+    // A text the trigrams cannot narrow (the owner's name, one or two letters beyond ASCII): the
+    // newest bills first, and when it is rare there, the book's lines searched once.
+    if (newestHold())
         return;
-    // A text no trigram can narrow, rare in the newest bills: the book's lines searched once.
     const Where whole = searchOf(search, mirrored, LineTest::wholeBook);
     readPage(c, out, kFrom, whole.sql + filters.sql, QVariantList{businessId} + whole.binds + filters.binds, limit, offset);
 }
