@@ -13,7 +13,7 @@ class SqliteConnection;
 namespace bill_search {
 
 // Bills or lines filled per batch: each batch is one short write of its own.
-inline constexpr int kFillBatch = 2000;
+inline constexpr int kFillBatch = 1000;
 
 // Whether the texts hold every bill and line: only then may a search narrow through them.
 bool filled(SqliteConnection& c);
