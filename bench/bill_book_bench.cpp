@@ -6,7 +6,11 @@
 // keystrokes after it, a change of the status and of the cashier filter (a name of the bills'
 // column and one the mirror gives), each on the GUI thread and until its page is shown, the GUI
 // thread's longest gap meanwhile, and this month's total as the screen reads it; then the bill
-// preview of a 40-line bill. Each figure is a median of rounds, printed beside its goal; a figure
+// preview of a 40-line bill. The search's own read per text (letter by letter, common and rare
+// texts) through the trigram texts beside the scan of the bills it replaces (which must find the
+// same page), and the one-time fill of those texts for a file that held its bills before them:
+// one batch's write, the whole fill on the worker while the book is open, and the GUI thread's
+// longest gap meanwhile. Each figure is a median of rounds, printed beside its goal; a figure
 // whose work failed (a page that never came or listed the wrong bills, a total not read) prints
 // FAILED and no figure.
 #include "big_shop_seed.h"
@@ -18,9 +22,13 @@
 #include "core/offline/offline_database.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/clock.h"
+#include "core/offline/local_schema.h"
+#include "features/bill_book/data/bill_book_rows.h"
+#include "features/bill_book/data/bill_search.h"
 #include "features/bill_book/screens/bill_book_screen.h"
 #include "features/bill_book/screens/bill_preview_screen.h"
 #include "features/bill_book/state/bill_book_page_notifier.h"
+#include "features/bill_book/state/bill_search_fill.h"
 #include "features/bill_book/widgets/bill_book_list_model.h"
 #include "features/pos/services/bill_preview_extra.h"
 #include "features/pos/state/invoice_notifier.h"
@@ -90,7 +98,8 @@ bool waitForPage(QApplication& app, const BillBookScreen& screen)
 qsizetype passing(const BillBookScreen& screen)
 {
     const std::optional<BillBookPage>& page = screen.pageStore().state().value;
-    return page ? page->bills.total : -1;
+    // A search is not counted: the bills it shows.
+    return page ? (page->bills.total >= 0 ? page->bills.total : page->bills.rows.size()) : -1;
 }
 
 // The figure, or FAILED and why in its place.
@@ -236,6 +245,91 @@ int main(int argc, char** argv)
     printOrFail(searchOk && statusOk && columnOk && mirrorOk, "longest GUI gap over the filters", rounds.spread("filter gap"), "< 50 ms",
                 "a filter's page never came");
 
+    // The search's own read, as the worker runs it for a keystroke: typed letter by letter, common
+    // and rare texts, digits, Urdu and a text no bill holds.
+    const QJsonValue meta = QCoro::waitFor(RetailCloudMirror::instance().loadDomain(kBusiness, InvoiceNotifier::kCashierMetaDomain));
+    const MirrorCashiers mirrored = MirrorCashiers::of(meta);
+    const QStringList typedTexts{"i",   "in",          "inv",     "inv-k",   "inv-k7q2-0012", "r",      "ri",  "ric", "rice", "customer 12",
+                                 "0300100", "#inv-k7q2-1999", "zara", "bilal", "zzq",           "qq",     "چائے"};
+    const auto read = [&](const QString& text) { return bill_book_rows::page(db, kBusiness, {text}, BillBookPageNotifier::kPageBills, mirrored); };
+    const auto shown = [](const BillBookPage& p) {
+        QStringList ids;
+        for (const InvoiceModel& b : p.bills.rows)
+            ids << b.id;
+        return ids;
+    };
+    bool sameOk = bill_search::filled(db);
+    std::vector<double> scans;
+    QString differs;
+    for (const QString& text : typedTexts) {
+        const BillBookPage through = read(text);
+        // The scan of the bills, as a file not filled yet reads it; rolled back after.
+        SqliteSavepoint unfilled(db);
+        db.run("UPDATE _bill_search_fill SET done = 0");
+        BillBookPage scanned;
+        scans.push_back(millisecondsOf([&] { scanned = read(text); }));
+        if (shown(through) != shown(scanned) || through.more != scanned.more) {
+            sameOk = false;
+            differs = text;
+        }
+    }
+    Rounds typedReads;
+    for (int round = 0; round < kRounds; ++round)
+        for (const QString& text : typedTexts) {
+            const double ms = typedReads.time("read", [&] { (void)read(text); });
+            typedReads.record(text.toStdString(), ms);
+        }
+    std::printf("  per text:");
+    for (const QString& text : typedTexts)
+        std::printf(" \"%s\" %.1f", qPrintable(text), typedReads.spread(text.toStdString()).median);
+    std::printf(" ms\n");
+    printOrFail(!scans.empty(), "search read, the scan of the bills (before)", spreadOf(scans), "none (what the texts replace)", "nothing read");
+    printOrFail(sameOk, "search read through the texts, per text", typedReads.spread("read"), "< 50 ms",
+                qPrintable(differs.isEmpty() ? QStringLiteral("the texts were not filled") : QStringLiteral("\"%1\" found other bills than the scan").arg(differs)));
+
+    // A file that held its bills before the texts: made again empty, then filled while the book is open.
+    bool fillOk = true;
+    std::vector<double> batches;
+    Rounds fill;
+    try {
+        db.exec("DROP TRIGGER _bill_search_insert; DROP TRIGGER _bill_search_edit; DROP TRIGGER _bill_search_delete; "
+                "DROP TRIGGER _bill_line_search_insert; DROP TRIGGER _bill_line_search_edit; DROP TRIGGER _bill_line_search_delete; "
+                "DROP TABLE _bill_search; DROP TABLE _bill_search_keys; DROP TABLE _bill_line_search; DROP TABLE _bill_line_search_keys; "
+                "DROP TABLE _bill_search_fill");
+        db.exec(local_schema::billSearch());
+        db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        fillOk = !bill_search::filled(db);
+        // The write one batch holds, bills then lines.
+        for (int b = 0; b < 10 && fillOk; ++b)
+            batches.push_back(millisecondsOf([&] { bill_search::fillBatch(db); }));
+        QElapsedTimer since;
+        since.start();
+        auto* filling = new BillBookScreen(true, true);
+        filling->resize(1366, 768);
+        filling->show();
+        // The book's own opening is measured above: the gap from its first page on.
+        fillOk = waitForPage(app, *filling) && fillOk;
+        GuiGapWatch watch(kTickMs);
+        QElapsedTimer waited;
+        waited.start();
+        while (bill_search_fill::running() && waited.elapsed() < 10 * kPageWaitMs)
+            app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+        fill.record("fill", double(since.nsecsElapsed()) / 1e6);
+        fill.record("gap", watch.stop());
+        fillOk = fillOk && bill_search::filled(db) &&
+                 db.scalar("SELECT count(*) FROM _bill_line_search_keys").toLongLong() == big_shop::kShop.lines() &&
+                 db.scalar("SELECT count(*) FROM _bill_search_keys").toLongLong() == big_shop::kShop.bills;
+        delete filling;
+        app.processEvents();
+        fillOk = fillOk && shown(read(QStringLiteral("inv-k7q2-0012"))).size() == 100;
+    } catch (const std::exception& e) {
+        std::printf("  fill: %s\n", e.what());
+        fillOk = false;
+    }
+    printOrFail(fillOk, "one batch of the texts' fill (write held)", spreadOf(batches), "< 50 ms", "the texts were not filled whole");
+    printOrFail(fillOk, "the rest of the fill, worker, book open", fill.spread("fill"), "none (off the GUI thread)", "the texts were not filled whole");
+    printOrFail(fillOk, "longest GUI gap while it fills", fill.spread("gap"), "< 50 ms", "the texts were not filled whole");
+
     // This month's total as the screen reads it: one SQL sum on the worker.
     MonthlySalesTotalNotifier& monthly = monthlySalesTotalProvider(AppContext::current().scope());
     bool monthOk = true;
@@ -282,5 +376,5 @@ int main(int argc, char** argv)
         app.processEvents();
     });
     printGoalFigure("open \"/bill_preview\" of a 40-line bill", preview.spread("preview"), "< 50 ms");
-    return firstOk && typedOk && searchOk && statusOk && columnOk && mirrorOk && monthOk ? 0 : 1;
+    return firstOk && typedOk && searchOk && statusOk && columnOk && mirrorOk && monthOk && sameOk && fillOk ? 0 : 1;
 }

@@ -49,6 +49,15 @@ inline const QStringList laterIndexes{"idx_recycle_bin_biz", "idx_invoice_items_
 // Throws SqliteError.
 void ensureProductLookups(SqliteConnection& c);
 
+// The bill book's search texts: every bill's own fields and every line's name in trigram tables,
+// kept by triggers on the bills and their lines, with the fill state of a file that held bills
+// before them. The texts of a bill row and of a line row (under the alias `row`) as stored there.
+QByteArray billSearch();
+QByteArray billSearchDoc(const QByteArray& row);
+QByteArray lineSearchDoc(const QByteArray& row);
+// The product of a line whose own name is blank, else null.
+QByteArray lineUnnamedProduct(const QByteArray& row);
+
 struct ColumnAddition {
     const char* table;
     const char* definition;

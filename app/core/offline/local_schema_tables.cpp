@@ -1002,6 +1002,87 @@ const QHash<QString, QByteArray>& indexes()
 
 } // namespace
 
+QByteArray billSearchDoc(const QByteArray& row)
+{
+    // A bill's own searched fields; the customer's name and phone, a line's product and the
+    // mirror's cashier are looked up apart, so a rename elsewhere needs no rewrite here. Each
+    // field is followed by two more letters, so one or two letters anywhere in it begin a trigram.
+    return "coalesce(" + row + ".invoice_number, '') || char(31) || coalesce(" + row + ".party_name, '') || char(31) || coalesce(" + row +
+           ".party_phone, '') || char(31) || coalesce(" + row + ".cashier_name, '') || char(31) || coalesce(CAST(CAST(round(" + row +
+           ".total_amount) AS INTEGER) AS TEXT), '') || char(31, 31)";
+}
+
+QByteArray lineSearchDoc(const QByteArray& row)
+{
+    return "coalesce(" + row + ".product_name, '') || char(31, 31)";
+}
+
+QByteArray lineUnnamedProduct(const QByteArray& row)
+{
+    return "(CASE WHEN trim(coalesce(" + row + ".product_name, '')) = '' THEN " + row + ".product_id END)";
+}
+
+QByteArray billSearch()
+{
+    const auto clearBill = [](const QByteArray& id) -> QByteArray {
+        return "  DELETE FROM _bill_search WHERE rowid IN (SELECT key FROM _bill_search_keys WHERE bill_id = " + id + ");\n"
+               "  DELETE FROM _bill_search_keys WHERE bill_id = " + id + ";\n";
+    };
+    // A row without an id (the file does not refuse one) has no text: its write is never refused here.
+    const QByteArray addBill = "  INSERT INTO _bill_search_keys (bill_id) SELECT NEW.id WHERE NEW.id IS NOT NULL;\n"
+                               "  INSERT INTO _bill_search (rowid, doc) SELECT key, " + billSearchDoc("NEW") +
+                               " FROM _bill_search_keys WHERE bill_id = NEW.id;\n";
+    const auto clearLine = [](const QByteArray& id) -> QByteArray {
+        return "  DELETE FROM _bill_line_search WHERE rowid IN (SELECT key FROM _bill_line_search_keys WHERE line_id = " + id + ");\n"
+               "  DELETE FROM _bill_line_search_keys WHERE line_id = " + id + ";\n";
+    };
+    const QByteArray addLine = "  INSERT INTO _bill_line_search_keys (line_id, bill_id, unnamed_product) SELECT NEW.id, NEW.invoice_id, " +
+                               lineUnnamedProduct("NEW") + " WHERE NEW.id IS NOT NULL AND NEW.invoice_id IS NOT NULL;\n"
+                               "  INSERT INTO _bill_line_search (rowid, doc) SELECT key, " + lineSearchDoc("NEW") +
+                               " FROM _bill_line_search_keys WHERE line_id = NEW.id;\n";
+    return
+    // Trigram texts of every bill's own fields and of every line's name, kept by triggers in plain
+    // SQL whoever writes the rows (a sale, a pull's merge, a restore). They only narrow a search
+    // down to the bills that may hold its text: the page itself is still decided by the bills.
+    // A file that held bills before them is filled a batch at a time off the window's thread
+    // (_bill_search_fill); until both are filled the search reads the bills themselves.
+    "CREATE TABLE IF NOT EXISTS _bill_search_keys (\n"
+    "  key INTEGER PRIMARY KEY,\n"
+    "  bill_id TEXT NOT NULL UNIQUE\n"
+    ");\n"
+    "CREATE VIRTUAL TABLE IF NOT EXISTS _bill_search USING fts5(doc, tokenize = 'trigram', detail = 'none');\n"
+    "CREATE TABLE IF NOT EXISTS _bill_line_search_keys (\n"
+    "  key INTEGER PRIMARY KEY,\n"
+    "  line_id TEXT NOT NULL UNIQUE,\n"
+    "  bill_id TEXT NOT NULL,\n"
+    // A line without a name of its own shows its product's, looked up when searched.
+    "  unnamed_product TEXT\n"
+    ");\n"
+    "CREATE INDEX IF NOT EXISTS idx_bill_line_search_unnamed ON _bill_line_search_keys(unnamed_product) WHERE unnamed_product IS NOT NULL;\n"
+    "CREATE VIRTUAL TABLE IF NOT EXISTS _bill_line_search USING fts5(doc, tokenize = 'trigram', detail = 'none');\n"
+    // A row replaced by INSERT OR REPLACE may fire no delete trigger: an insert clears its id first.
+    "CREATE TRIGGER IF NOT EXISTS _bill_search_insert AFTER INSERT ON invoices BEGIN\n" + clearBill("NEW.id") + addBill + "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _bill_search_edit AFTER UPDATE OF id, invoice_number, party_name, party_phone, cashier_name, total_amount ON invoices\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.invoice_number IS NOT NEW.invoice_number OR OLD.party_name IS NOT NEW.party_name"
+    " OR OLD.party_phone IS NOT NEW.party_phone OR OLD.cashier_name IS NOT NEW.cashier_name OR OLD.total_amount IS NOT NEW.total_amount\n"
+    "BEGIN\n" + clearBill("OLD.id") + clearBill("NEW.id") + addBill + "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _bill_search_delete AFTER DELETE ON invoices BEGIN\n" + clearBill("OLD.id") + "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _bill_line_search_insert AFTER INSERT ON invoice_items BEGIN\n" + clearLine("NEW.id") + addLine + "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _bill_line_search_edit AFTER UPDATE OF id, invoice_id, product_id, product_name ON invoice_items\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.invoice_id IS NOT NEW.invoice_id OR OLD.product_id IS NOT NEW.product_id"
+    " OR OLD.product_name IS NOT NEW.product_name\n"
+    "BEGIN\n" + clearLine("OLD.id") + clearLine("NEW.id") + addLine + "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _bill_line_search_delete AFTER DELETE ON invoice_items BEGIN\n" + clearLine("OLD.id") + "END;\n"
+    // Last, once the triggers stand: a table with no rows yet is filled as it is written.
+    "CREATE TABLE IF NOT EXISTS _bill_search_fill (\n"
+    "  source TEXT PRIMARY KEY,\n"
+    "  next_rowid INTEGER NOT NULL,\n"
+    "  done INTEGER NOT NULL\n"
+    ");\n"
+    "INSERT OR IGNORE INTO _bill_search_fill (source, next_rowid, done) VALUES\n"
+    "  ('invoices', 0, NOT EXISTS (SELECT 1 FROM invoices)), ('invoice_items', 0, NOT EXISTS (SELECT 1 FROM invoice_items));\n";
+}
+
 QByteArray createTable(const QString& table)
 {
     return tables().value(table);

@@ -149,6 +149,11 @@ void ensureV4Schema(SqliteConnection& c)
     } catch (const SqliteError& e) {
         notice(QStringLiteral("Error creating the product lookups: "), QString::fromUtf8(e.what()));
     }
+    try {
+        c.exec(billSearch());
+    } catch (const SqliteError& e) {
+        notice(QStringLiteral("Error creating the bill search: "), QString::fromUtf8(e.what()));
+    }
 }
 
 void create(SqliteConnection& c)
@@ -164,6 +169,7 @@ void create(SqliteConnection& c)
     for (const QString& i : laterIndexes)
         c.exec(createIndex(i));
     ensureProductLookups(c);
+    c.exec(billSearch());
     debugLine(QStringLiteral("Offline database tables created successfully."));
 }
 

@@ -101,8 +101,11 @@ TEST_F(BillBookRowsTest, TheFiltersFindWhatTheBillsHold)
         SCOPED_TRACE(c.what);
         const BillBookPage page = bill_book_rows::page(db(), kBookShop, c.query, 50);
         EXPECT_EQ(pageNumbers(page), c.numbers);
-        EXPECT_EQ(page.bills.total, c.numbers.size());
-        EXPECT_EQ(page.inBook, 6);
+        // A search is not counted; the filters alone are.
+        EXPECT_EQ(page.bills.total, BillBookFilter::searchQuery(c.query.search).isEmpty() ? c.numbers.size() : -1);
+        EXPECT_FALSE(page.more);
+        EXPECT_EQ(page.inBook, BillBookFilter::searchQuery(c.query.search).isEmpty() || c.numbers.isEmpty() ? 6 : -1)
+            << "a search that lists bills does not count the book";
         // The records' own filter over the same book; it knows no cashier search.
         if (c.query.search.trimmed().toLower() == "bilal")
             continue;
@@ -119,6 +122,10 @@ TEST_F(BillBookRowsTest, APageHoldsTheNewestAndCountsTheRest)
     const BillBookPage first = bill_book_rows::page(db(), kBookShop, {}, 2);
     EXPECT_EQ(pageNumbers(first), (QStringList{"INV_10%", "INV-9"}));
     EXPECT_EQ(first.bills.total, 6);
+    EXPECT_TRUE(first.more);
+    const BillBookPage searched = bill_book_rows::page(db(), kBookShop, {"inv"}, 5);
+    EXPECT_TRUE(searched.more) << "six bills hold it";
+    EXPECT_FALSE(bill_book_rows::page(db(), kBookShop, {"inv"}, 6).more) << "the sixth is the last";
     const BillBookPage longer = bill_book_rows::page(db(), kBookShop, {}, 4);
     EXPECT_EQ(pageNumbers(longer), (QStringList{"INV_10%", "INV-9", "INV-8", "INV-7"}));
     const BillBookPage line = bill_book_rows::page(db(), kBookShop, {"INV-8"}, 2);

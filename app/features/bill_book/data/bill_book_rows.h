@@ -1,7 +1,8 @@
 #pragma once
 // The bill book's reads on one connection: a page of the bills that pass its search, status and
-// cashier filters, newest first, with how many pass and how many the book holds; and the cashiers
-// its drop-down offers. Everything is answered by SQL; only the page becomes records.
+// cashier filters, newest first, with whether more pass and how many the book holds; and the
+// cashiers its drop-down offers. Everything is answered by SQL; only the page becomes records. A
+// search narrows through the trigram texts of the bills and their lines once they are filled.
 #include "features/bill_book/data/mirror_cashiers.h"
 #include "features/bill_book/services/bill_book_filter.h"
 #include "features/pos/services/invoice_bills.h"
@@ -27,9 +28,13 @@ struct BillBookQuery {
 };
 
 struct BillBookPage {
-    // The passing bills from the first, at most the limit asked for, and how many pass.
+    // The passing bills from the first, at most the limit asked for, and how many pass; a search
+    // is not counted (-1): its page stops at the newest bills that hold the text.
     BillPage bills;
-    // The live bills of the business, passing or not: a book with none says so.
+    // More bills pass after those read.
+    bool more = false;
+    // The live bills of the business, passing or not: a book with none says so. A search that
+    // lists bills leaves it uncounted (-1).
     qsizetype inBook = 0;
     bool operator==(const BillBookPage&) const = default;
 };

@@ -1,11 +1,13 @@
 #include "bill_book_page_notifier.h"
 
+#include "features/bill_book/state/bill_search_fill.h"
 #include "features/pos/services/invoice_cashier_meta.h"
 #include "features/pos/state/invoice_notifier.h"
 
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/worker_read.h"
 #include "core/services/retail_cloud_mirror.h"
+#include "core/utils/async.h"
 
 #include <QtCore/QSet>
 
@@ -86,6 +88,8 @@ BillBookPageNotifier::BillBookPageNotifier(AppContext& context, std::shared_ptr<
                             parent),
       m_ask(std::move(ask))
 {
+    // A file that held bills before the search texts has them filled while the book is open.
+    startDetached(bill_search_fill::run(context));
 }
 
 void BillBookPageNotifier::setQuery(BillBookQuery query)
@@ -117,7 +121,7 @@ bool BillBookPageNotifier::hasMore() const
     const std::optional<BillBookPage>& page = state().value;
     // Not while the next page is on its way (the page held is shorter than the one asked for by
     // a whole page); a bill dropped as listed twice leaves the page that much shorter.
-    return page && page->bills.rows.size() < page->bills.total && page->bills.rows.size() + kPageBills > m_ask->limit;
+    return page && page->more && page->bills.rows.size() + kPageBills > m_ask->limit;
 }
 
 BillBookCashiersNotifier::BillBookCashiersNotifier(AppContext& context, QObject* parent)
