@@ -175,10 +175,17 @@ TEST_F(PinUnlockScreenTest, TheHomeIsBuiltOnATurnAfterThePinIsAccepted)
     signIn();
     makeScreen();
     std::optional<QString> routeOnTheNextTurn;
+    QPointer<QTimer> turnTimer;
     auto& auth = authProvider();
     QObject::connect(&auth, &Notifier::changed, screen.get(), [&] {
-        if (auth.state().isPinVerified && !routeOnTheNextTurn)
-            QTimer::singleShot(0, screen.get(), [&] { routeOnTheNextTurn = location(); });
+        if (!auth.state().isPinVerified || routeOnTheNextTurn || turnTimer)
+            return;
+        // A timer like the screen's own wait, not a posted call: timers of one wait go in the
+        // order they were started, while a posted call and a timer may go in either order.
+        turnTimer = new QTimer(screen.get());
+        turnTimer->setSingleShot(true);
+        QObject::connect(turnTimer, &QTimer::timeout, screen.get(), [&] { routeOnTheNextTurn = location(); });
+        turnTimer->start(0);
     });
     const QString locked = location();
     type("1234");

@@ -10,6 +10,7 @@
 #include "features/products/state/counter_search_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "support/held_worker.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
@@ -165,9 +166,13 @@ TEST_F(StockItemPickerScreenTest, TheListReadsAFewScreensAtATimeAndMoreAsItScrol
     ASSERT_TRUE(test::waitUntil([&] { return !picker()->isSearching() && picker()->listed().size() == CounterSearchNotifier::kFirstAsked + 10; }))
         << "scrolled to the end, the rest is read";
     EXPECT_GT(bar->value(), 0) << "the list kept its place as the rest came in";
-    field("pickerSearch")->setText("item 12");
-    EXPECT_TRUE(picker()->isSearching()) << "the keystroke returned before its answer";
-    EXPECT_EQ(listed().size(), 10);
+    {
+        // Held, so a busy machine's answer cannot come before the keystroke returns.
+        test::HeldWorker held(OfflineDatabase::instance());
+        field("pickerSearch")->setText("item 12");
+        EXPECT_TRUE(picker()->isSearching()) << "the keystroke returned before its answer";
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return !picker()->isSearching() && listed().size() == 10; })) << listed().size();
 }
 
 TEST_F(StockItemPickerScreenTest, CustomItemsAndRefusedLines)
