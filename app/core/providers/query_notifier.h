@@ -67,6 +67,10 @@ public:
 
 protected:
     AppContext& context() const { return m_context; }
+    // Whether a reload of the store's tables (a pull, a sale's vouchers) reads now; a notifier no
+    // screen follows may pass it over and read when one does.
+    virtual bool readWanted() const { return true; }
+    virtual void readPassedOver() {}
 
 private:
     // The rows of the business or the data that was there are dropped at once, not kept beside
@@ -79,8 +83,10 @@ private:
 
     static QCoro::Task<> readAgain(QPointer<QueryNotifier> self)
     {
-        if (self)
+        if (self && self->readWanted())
             self->invalidate();
+        else if (self)
+            self->readPassedOver();
         co_return;
     }
 

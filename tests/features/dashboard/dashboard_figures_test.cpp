@@ -1,6 +1,8 @@
 // The home's own figures: the month's purchases and expenses from a small fixture, a sale made
 // through the bill store counted once in the chart, and the figures read on the database worker,
 // again after a store's write, with an overtaken answer dropped.
+#include "core/services/app_reset_service.h"
+#include "core/providers/device_permission_notifier.h"
 #include "features/dashboard/services/dashboard_chart_helper.h"
 #include "features/dashboard/services/dashboard_figures_calculator.h"
 #include "features/dashboard/state/home_figures_notifier.h"
@@ -281,6 +283,29 @@ TEST_F(DashboardFiguresStoreTest, WhileNoHomeShowsThemTheFiguresWaitForTheNextOn
     // Followed, a store's publication is read.
     test::run(customersProvider().loadCustomers());
     EXPECT_TRUE(test::waitUntil([&] { return reads == 2 && figures.state().loaded(); }));
+}
+
+// A cashier's counter never shows the home: the figures kept through the unlock read nothing
+// for the counter's sales or the pulls, and a home that follows reads what moved meanwhile.
+TEST_F(DashboardFiguresStoreTest, ACashiersCounterReadsNoFiguresNoHomeShows)
+{
+    DevicePermissionState cashier = devicePermissionProvider().state();
+    cashier.isOwner = false;
+    cashier.role = QStringLiteral("cashier");
+    devicePermissionProvider().setState(cashier);
+    HomeFiguresNotifier figures(context().scope());
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }));
+    int reads = 0;
+    QObject::connect(&figures, &Notifier::changed, [&] { reads += figures.state().isLoading(); });
+    test::run(customersProvider().loadCustomers());
+    test::run(invoicesProvider().loadInvoices());
+    AppResetService::instance().reloadShowing({QStringLiteral("invoices"), QStringLiteral("transactions")});
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(reads, 0) << "read for a home no one shows";
+    figures.follow();
+    EXPECT_TRUE(test::waitUntil([&] { return reads == 1 && figures.state().loaded(); })) << "read once for what moved meanwhile";
+    figures.unfollow();
+    devicePermissionProvider().resetToOwnerDefault();
 }
 
 TEST_F(DashboardFiguresStoreTest, AnAnswerOvertakenByANewerRequestIsDropped)

@@ -11,7 +11,9 @@
 
 #include "core/offline/sync_engine.h"
 #include "core/offline/worker_read.h"
+#include "core/providers/device_permission_notifier.h"
 #include "core/providers/provider_scope.h"
+#include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
 
 #include <QtCore/QChildEvent>
@@ -44,6 +46,8 @@ HomeFiguresNotifier::HomeFiguresNotifier(ProviderScope& scope) : HomeFiguresNoti
 HomeFiguresNotifier::HomeFiguresNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked)
     : QueryNotifier(scope.context(), QStringLiteral("homeFigures"), kTables,
                     [&scope, asked](QString businessId) -> QCoro::Task<QueryOutcome<HomeFigures>> {
+                        // A read started now covers every change passed over before it.
+                        asked->stale = false;
                         const QString period = asked->period;
                         const QDateTime now = Clock::instance().now();
                         const AppLocale locale = localeProvider(scope).state();
@@ -78,19 +82,34 @@ void HomeFiguresNotifier::setPeriod(const QString& period)
 
 void HomeFiguresNotifier::readSoon()
 {
-    if (m_everFollowed && m_followers == 0) {
-        m_stale = true;
+    if (!readWanted()) {
+        m_asked->stale = true;
         return;
     }
     if (!m_soon.isActive())
         m_soon.start();
 }
 
+bool HomeFiguresNotifier::readWanted() const
+{
+    // Read ahead for a home that may open, and once one was shown only while one follows. A
+    // cashier's counter never shows the home: its figures wait for a home that follows.
+    if (m_followers > 0)
+        return true;
+    const bool cashier = devicePermissionProvider(m_scope).state().isCashier() || DeviceSessionService::instance().isCashier();
+    return !m_everFollowed && !cashier;
+}
+
+void HomeFiguresNotifier::readPassedOver()
+{
+    m_asked->stale = true;
+}
+
 void HomeFiguresNotifier::follow()
 {
     ++m_followers;
     m_everFollowed = true;
-    if (std::exchange(m_stale, false))
+    if (std::exchange(m_asked->stale, false))
         readSoon();
 }
 

@@ -48,6 +48,8 @@ private:
     struct Asked {
         QString period = QStringLiteral("This Month");
         std::function<void()> beforeRead;
+        // A change came that no read has covered yet, passed over while no home followed.
+        bool stale = false;
     };
     HomeFiguresNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked);
     void watchStore(QObject* notifier);
@@ -55,9 +57,11 @@ private:
     ProviderScope& m_scope;
     std::shared_ptr<Asked> m_asked;
     QTimer m_soon;
+    bool readWanted() const override;
+    void readPassedOver() override;
+
     int m_followers = 0;
     bool m_everFollowed = false;
-    bool m_stale = false;
 };
 
 HomeFiguresNotifier& homeFiguresProvider(ProviderScope& scope);
