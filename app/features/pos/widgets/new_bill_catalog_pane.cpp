@@ -513,11 +513,8 @@ QCoro::Task<> NewBillCatalogPane::addInventoryItem()
     QPointer<NewBillCatalogPane> self(this);
     auto editor = routerProvider().push(QStringLiteral("/inventory/add"));
     co_await std::move(editor);
-    // What the editor saved is in the file: the tiles and chips read it, not the whole catalogue.
-    if (self) {
-        self->m_found->invalidate();
-        self->m_categories->invalidate();
-    }
+    if (self)
+        startDetached(productsProvider().loadProducts());
 }
 
 } // namespace tv
