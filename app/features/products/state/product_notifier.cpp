@@ -54,6 +54,8 @@ RecordTable productTable()
 
 ProductNotifier::ProductNotifier(AppContext& context, QObject* parent) : RecordStore(context, productTable(), parent)
 {
+    m_decoding = new QThreadPool(this);
+    m_decoding->setMaxThreadCount(1);
     if (!cache().isEmpty())
         publishList(cache().copies());
     startDetached(loadProducts());
@@ -441,7 +443,7 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
                        known = product_pictures::knownOf(context(), business)]() {
             return product_rows::decodeRemote(answered, meta, business, known);
         };
-        product_rows::RemoteRead decoded = co_await runInBackground(QThreadPool::globalInstance(), std::move(decode));
+        product_rows::RemoteRead decoded = co_await runInBackground(m_decoding, std::move(decode));
         alive.check();
         if (!self)
             co_return;

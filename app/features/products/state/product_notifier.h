@@ -21,6 +21,8 @@
 
 #include <chrono>
 #include <functional>
+
+class QThreadPool;
 #include <optional>
 
 namespace tv {
@@ -141,6 +143,9 @@ private:
     // load began is taken from the published list.
     QList<ProductModel> overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const;
     QCoro::Task<> remotePass(QString businessId, quint64 loadStartedAt);
+    // Where the backend's answer is decoded: not a thread of the global pool, since the decode
+    // waits there for its own ranges, and two decodes holding every pool thread would wait for good.
+    QThreadPool* m_decoding = nullptr;
     // Reads the business's rows from the file and publishes them with this context's writes laid
     // over; throws when the file cannot be read.
     QCoro::Task<> publishLocal(QString businessId, QJsonObject meta, quint64 loadStartedAt);
