@@ -1,6 +1,7 @@
 // The product store at the size of a big shop: 100,000 products loaded from the local file at start
-// (the whole load, and the longest the event loop went without turning during it), and the
-// counter's search over their names, one keystroke at a time. Each figure is a median of rounds.
+// (the whole load, and the longest the event loop went without turning during it), and a sale's
+// stock movement and the scan after it (the counter's search is the file's: counter_search_bench).
+// Each figure is a median of rounds.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
@@ -69,35 +70,19 @@ int main(int argc, char** argv)
                     static_cast<long long>(store.state().list().size()), describe(load.spread("load")).c_str(),
                     describe(load.spread("stall")).c_str());
 
-        // A sale at the counter moves one product's stock; the keystroke and the scan after it
-        // must not pay for the whole catalogue again.
+        // A sale at the counter moves one product's stock; the scan after it must not pay for the
+        // whole catalogue again.
         const QString sold = store.state().list().at(kProducts / 2).id;
         const Rounds sale = runRounds(kSearchRounds, [&](Rounds& r) {
             r.record("stall", longestStallOf([&] {
                 r.time("movement", [&] { QCoro::waitFor(store.adjustStock(sold, -1)); });
             }));
-            r.time("keystroke", [&] { store.searchProducts(QStringLiteral("milk")); });
             r.time("scan", [&] { store.resolveScannedCode(QStringLiteral("8961000050000")); });
         });
         std::printf("a sale of one item with %d products: the stock movement %s, longest event-loop stall during it %s; "
-                    "the next keystroke %s, the next scan %s\n",
+                    "the next scan %s\n",
                     kProducts, describe(sale.spread("movement")).c_str(), describe(sale.spread("stall")).c_str(),
-                    describe(sale.spread("keystroke")).c_str(), describe(sale.spread("scan")).c_str());
-
-        const QStringList typed{"m", "mi", "mil", "milk", "milk ", "milk t", "milk te", "milk tea"};
-        qsizetype hits = 0;
-        const Rounds search = runRounds(kSearchRounds, [&](Rounds& r) {
-            // A new list (a reload) builds the texts again on the first keystroke.
-            QCoro::waitFor(store.loadProducts());
-            r.time("first", [&] { hits = store.searchProducts(typed.first()).size(); });
-            for (qsizetype i = 1; i < typed.size(); ++i)
-                r.time("keystroke", [&] { hits = store.searchProducts(typed[i]).size(); });
-            r.time("fresh", [&] { hits = store.searchProducts(QStringLiteral("honey")).size(); });
-        });
-        std::printf("counter search over %d names: first keystroke after a reload %s, each further keystroke %s, a new word %s "
-                    "(goal < 16 ms a keystroke; last query %lld hits)\n",
-                    kProducts, describe(search.spread("first")).c_str(), describe(search.spread("keystroke")).c_str(),
-                    describe(search.spread("fresh")).c_str(), static_cast<long long>(hits));
+                    describe(sale.spread("scan")).c_str());
     }
     PluginRegistry::instance().clear();
     return 0;

@@ -382,6 +382,7 @@ void RetailCloudMirror::setSynced(const QString& businessId, const QString& doma
 void RetailCloudMirror::keepStored(const QString& businessId, const QString& domain, const QJsonValue& value, const QJsonValue& document)
 {
     m_memory[businessId].insert(domain, value);
+    m_absent.remove(key(businessId, domain));
     m_lastJson.insert(key(businessId, domain), canonicalJson(value));
     m_documents->write(businessId, domain, document);
     setSynced(businessId, domain, value);
@@ -390,6 +391,7 @@ void RetailCloudMirror::keepStored(const QString& businessId, const QString& dom
 void RetailCloudMirror::keepLocal(const QString& businessId, const QString& domain, const QJsonObject& document)
 {
     m_documents->write(businessId, domain, document);
+    m_absent.remove(key(businessId, domain));
     ++m_revisions[key(businessId, domain)];
 }
 
@@ -664,14 +666,18 @@ QCoro::Task<QJsonValue> RetailCloudMirror::loadDomain(QString businessId, QStrin
     const QJsonValue cached = m_memory.value(businessId).value(domain);
     if (!cached.isNull() && !cached.isUndefined())
         co_return cached;
+    if (m_absent.contains(key(businessId, domain)))
+        co_return QJsonValue();
     bool unreadable = false;
     const QJsonValue stored = localCopy(businessId, domain, &unreadable);
     if (unreadable) {
         notice(QStringLiteral("RetailCloudMirror loadDomain(%1) note: ").arg(domain), QStringLiteral("unreadable local copy"));
         co_return QJsonValue();
     }
-    if (stored.isNull() || stored.isUndefined())
+    if (stored.isNull() || stored.isUndefined()) {
+        m_absent.insert(key(businessId, domain));
         co_return QJsonValue();
+    }
     const QJsonValue value = unwrapData(stored);
     m_memory[businessId].insert(domain, value);
     co_return value;
@@ -793,6 +799,7 @@ QJsonValue RetailCloudMirror::cachedValue(const QString& businessId, const QStri
 void RetailCloudMirror::clearMemoryCaches()
 {
     m_memory.clear();
+    m_absent.clear();
     m_documents->forgetWritten();
     m_lastPullAt.clear();
     m_lastJson.clear();

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
@@ -165,6 +166,9 @@ private:
     bool m_initialized = false;
     std::optional<QString> m_subscribedBusinessId;
     QHash<QString, QHash<QString, QJsonValue>> m_memory;
+    // Documents (by key) this PC was found not to hold, until one is written: a business without
+    // any is not looked up in storage again on every load.
+    QSet<QString> m_absent;
     QHash<QString, QDateTime> m_lastPullAt;
     QHash<QString, QByteArray> m_lastJson;
     QHash<QString, std::shared_ptr<PendingPull>> m_inFlight;

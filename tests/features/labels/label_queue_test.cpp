@@ -109,23 +109,11 @@ TEST(LabelQueueTest, TheSummaryGivesTheStripOrTheSheet)
     }
 }
 
-TEST(LabelQueueTest, SearchAndPreviewEntry)
+TEST(LabelQueueTest, PreviewEntry)
 {
     ProductModel soap = item("soap", 5, "Lux Soap");
-    soap.brandName = "Unilever";
     ProductModel rice = item("rice", 5, "Basmati");
-    rice.sku = "BAS-5";
-    rice.barcode = "8964000123459";
     const QList<ProductModel> all{soap, rice};
-    EXPECT_EQ(LabelQueue::matching(all, "  ").size(), 2);
-    EXPECT_EQ(LabelQueue::matching(all, "UNILEVER").first().id, "soap");
-    EXPECT_EQ(LabelQueue::matching(all, "bas-5").first().id, "rice");
-    EXPECT_EQ(LabelQueue::matching(all, "8964").first().id, "rice");
-    EXPECT_TRUE(LabelQueue::matching(all, "ghee").isEmpty());
-    QList<ProductModel> many;
-    for (int i = 0; i < 60; ++i)
-        many << item(QByteArray::number(i).constData(), 1);
-    EXPECT_EQ(LabelQueue::matching(many, "").size(), 40);
 
     LabelQueue q;
     const BarcodeSettingsModel s = BarcodeSettingsModel::defaults("b1");

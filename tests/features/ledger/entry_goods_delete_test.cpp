@@ -24,10 +24,10 @@ protected:
 
     // 3 Chai given to Ali, settled in cash (so it has a cash-book copy), as the entry form saves
     // it: the goods leave by a movement naming the entry.
-    QString giveChai(const QDateTime& when)
+    QString giveChai(const QDateTime& when, const QString& product = {})
     {
         const QString id = newUuid();
-        StockMovementRequest out{.direction = StockDirection::stockOut, .productId = chai, .quantity = 3,
+        StockMovementRequest out{.direction = StockDirection::stockOut, .productId = product.isEmpty() ? chai : product, .quantity = 3,
                                  .referenceType = StockReference::transaction, .referenceId = id};
         TransactionNotifier::NewEntry e{.amount = test::rs(150), .customerId = ali, .customId = id,
                                         .subType = TransactionSubType::creditEntry, .description = itemsText(), .date = when};
@@ -79,6 +79,25 @@ TEST_F(EntryGoodsDeleteTest, ADeleteGivesTheGoodsBackAndARestoreTakesThemAgainOn
     // Deleted again, the restored entry gives its goods back again.
     ASSERT_TRUE(test::run(transactionsProvider().deleteTransaction(entry.id)));
     EXPECT_EQ(books(), start);
+}
+
+// Goods of a product the product store has not loaded (another counter's, pulled into the file)
+// are given back and taken again all the same: they are found in the file.
+TEST_F(EntryGoodsDeleteTest, GoodsOfAProductOnlyTheFileHoldsGoBackAndLeaveAgain)
+{
+    const QString rice = newUuid();
+    db().run("INSERT INTO products (id, business_id, name, stock_quantity) VALUES (?, ?, 'Rice 5kg', 10)", {rice, business});
+    ASSERT_FALSE(productsProvider().productById(rice)) << "the store's list does not hold it";
+    const auto stock = [&] { return count("SELECT stock_quantity FROM products WHERE id = ?", {rice}); };
+    const QString id = giveChai(QDateTime(QDate(2026, 1, 5), QTime(10, 30)), rice);
+    ASSERT_EQ(stock(), 7);
+
+    ASSERT_TRUE(test::run(transactionsProvider().deleteTransaction(id)));
+    EXPECT_EQ(stock(), 10) << "the delete gave the goods back";
+    ASSERT_TRUE(test::waitUntil([] { return !recycleBinProvider().state().items.isEmpty(); }));
+    const RecycleBinRestore back = test::run(recycleBinProvider().restoreItem(recycleBinProvider().state().items.first().id));
+    ASSERT_TRUE(back.restored) << back.reason.toStdString();
+    EXPECT_EQ(stock(), 7) << "the restore took them again";
 }
 
 TEST_F(EntryGoodsDeleteTest, ADeleteWhoseGoodsOrCopiesCannotBeStoredDeletesNothing)

@@ -7,6 +7,7 @@
 #include "features/labels/widgets/label_queue_card.h"
 #include "features/labels/widgets/label_settings_pane.h"
 
+#include "core/app_context.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/utils/parsed_barcode_scan.h"
@@ -21,6 +22,8 @@
 #include "features/business/state/business_notifier.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/printer/widgets/universal_printer_guide_sheet.h"
+#include "features/products/state/counter_search_notifier.h"
+#include "features/products/state/product_listing.h"
 #include "features/products/state/product_notifier.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
@@ -40,6 +43,12 @@ namespace tv {
 namespace {
 
 using namespace std::chrono_literals;
+
+// What the studio's cards look in: every product, by name, barcode, SKU and brand.
+product_lookup::Search labelSearch(const QString& text)
+{
+    return {.text = text, .scope = product_lookup::Scope::labels};
+}
 
 
 QScrollArea* scrolling(QWidget* content)
@@ -117,7 +126,12 @@ BarcodeStudioScreen::BarcodeStudioScreen(std::optional<ProductModel> product, QW
     // A settings edit (a slider step) redraws the preview and the pane; the rows only when the
     // symbology their warnings depend on changed.
     connect(m_settings, &BarcodeSettingsNotifier::changed, this, &BarcodeStudioScreen::refreshSettings);
-    connect(m_products, &ProductNotifier::changed, this, &BarcodeStudioScreen::refresh);
+    // The cards and the preview's first product are read from the file, as many as they show;
+    // each is read again when the file took a write.
+    m_found = new CounterSearchNotifier(AppContext::current(), labelSearch(QString()), this, LabelQueue::kListedProducts);
+    m_first = new CounterSearchNotifier(AppContext::current(), labelSearch(QString()), this, 1);
+    connect(m_found, &Notifier::changed, this, &BarcodeStudioScreen::refreshProducts);
+    connect(m_first, &Notifier::changed, this, &BarcodeStudioScreen::refreshPreview);
     connect(&currencyProvider(), &CurrencyNotifier::changed, this, &BarcodeStudioScreen::refresh);
     connect(&businessProvider(), &BusinessNotifier::changed, this, &BarcodeStudioScreen::refresh);
 
@@ -184,10 +198,7 @@ QScrollArea* BarcodeStudioScreen::buildQueuePane()
     column->addWidget(m_productList);
     column->addStretch(1);
 
-    connect(m_queueCard, &LabelQueueCard::queueAllRequested, this, [this] {
-        m_queue.queueAll(products());
-        refreshQueue();
-    });
+    connect(m_queueCard, &LabelQueueCard::queueAllRequested, this, [this] { startDetached(queueAll()); });
     connect(m_queueCard, &LabelQueueCard::clearRequested, this, [this] {
         m_queue.clear();
         refreshQueue();
@@ -206,7 +217,7 @@ QScrollArea* BarcodeStudioScreen::buildQueuePane()
     });
     connect(m_productList, &LabelProductList::queryChanged, this, [this](const QString& query) {
         m_searchQuery = query;
-        refreshProducts();
+        m_found->setSearch(labelSearch(query));
     });
     connect(m_productList, &LabelProductList::addRequested, this, [this](const ProductModel& p) { addProductToQueue(p); });
 
@@ -252,9 +263,24 @@ void BarcodeStudioScreen::showTab(int index)
     m_settingsScroll->setVisible(index == 1);
 }
 
-QList<ProductModel> BarcodeStudioScreen::products() const
+QList<ProductModel> BarcodeStudioScreen::shownOf(const CounterSearchNotifier* found)
 {
-    return m_products ? m_products->state().products : QList<ProductModel>{};
+    // Only an answer to the query as it now stands; none while the first read runs or after a failed one.
+    if (!found || !found->hasAnswer() || found->state().status == QueryState<CounterSearchAnswer>::Status::error)
+        return {};
+    return found->products();
+}
+
+QCoro::Task<> BarcodeStudioScreen::queueAll()
+{
+    QPointer<BarcodeStudioScreen> self(this);
+    // Every product, whatever the search says: read from the file when asked.
+    QCoro::Task<QueryOutcome<QList<ProductModel>>> reading = product_listing::ofActiveBusiness(AppContext::current(), labelSearch(QString()));
+    const QueryOutcome<QList<ProductModel>> read = co_await reading;
+    if (!self || !read.ok())
+        co_return;
+    m_queue.queueAll(*read.value);
+    refreshQueue();
 }
 
 QString BarcodeStudioScreen::businessName() const
@@ -303,7 +329,7 @@ void BarcodeStudioScreen::refreshPreview()
     const BarcodeSettingsModel& settings = m_settings->state();
     LabelQueue::SizeSummary summary = m_queue.sizeSummary(settings);
     summary.text = translate(summary.text);
-    m_previewCard->setLabel(businessName(), currencySymbol() + QLatin1Char(' '), m_queue.previewEntry(products(), settings), settings,
+    m_previewCard->setLabel(businessName(), currencySymbol() + QLatin1Char(' '), m_queue.previewEntry(shownOf(m_first), settings), settings,
                             summary.filled());
 }
 
@@ -321,7 +347,7 @@ void BarcodeStudioScreen::refreshQueue()
 
 void BarcodeStudioScreen::refreshProducts()
 {
-    m_productList->setProducts(LabelQueue::matching(products(), m_searchQuery), currencySymbol());
+    m_productList->setProducts(shownOf(m_found), currencySymbol());
 }
 
 void BarcodeStudioScreen::refreshBar()
@@ -403,12 +429,13 @@ QCoro::Task<> BarcodeStudioScreen::autoAssignBarcodeIfMissing(ProductModel produ
     const bool saved = co_await std::move(saving);
     if (!self || !m_products)
         co_return;
-    for (const ProductModel& stored : m_products->state().products) {
-        if (stored.id == id) {
-            m_queue.replaceProduct(stored);
-            refreshQueue();
-            break;
-        }
+    QCoro::Task<QList<ProductModel>> reading = m_products->readProducts({id});
+    const QList<ProductModel> stored = co_await reading;
+    if (!self)
+        co_return;
+    if (!stored.isEmpty()) {
+        m_queue.replaceProduct(stored.first());
+        refreshQueue();
     }
     // The queue shows what the store holds either way; a refused or failed save leaves the
     // button, and the store's own outcome says why.

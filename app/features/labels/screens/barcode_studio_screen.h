@@ -18,12 +18,14 @@ class QToolButton;
 namespace tv {
 
 class BarcodeSettingsNotifier;
+class CounterSearchNotifier;
 class DesktopLayoutScaffold;
 class HardwareBarcodeListener;
 class LabelPreviewCard;
 class LabelProductList;
 class LabelQueueCard;
 class LabelSettingsPane;
+struct ProductModel;
 class ProductNotifier;
 class Spinner;
 
@@ -70,12 +72,16 @@ private:
     void refreshProducts();
     void refreshBar();
     void syncControllersIfNeeded();
-    QList<ProductModel> products() const;
+    // The products a read shows.
+    static QList<ProductModel> shownOf(const CounterSearchNotifier* found);
+    QCoro::Task<> queueAll();
     QString businessName() const;
     QString currencySymbol() const;
     void goBack();
 
     QPointer<ProductNotifier> m_products;
+    CounterSearchNotifier* m_found = nullptr;
+    CounterSearchNotifier* m_first = nullptr;
     QPointer<BarcodeSettingsNotifier> m_settings;
     bool m_openedForProduct = false;
     LabelQueue m_queue;

@@ -18,11 +18,6 @@ int stockCopies(double stock, int most)
     return int(std::clamp(std::trunc(stock), 1.0, double(most)));
 }
 
-bool holds(const std::optional<QString>& text, const QString& lowered)
-{
-    return text && text->toLower().contains(lowered);
-}
-
 } // namespace
 
 void LabelQueue::add(const ProductModel& product, const std::optional<ProductVariation>& variation)
@@ -117,20 +112,6 @@ LabelQueue::SizeSummary LabelQueue::sizeSummary(const BarcodeSettingsModel& s) c
     if (s.pageMode == BarcodeSettingsModel::kThermalRoll)
         return {QStringLiteral("%1x%2 mm • Thermal Roll"), size};
     return {QStringLiteral("%1x%2 mm • A4 Sheet"), size};
-}
-
-QList<ProductModel> LabelQueue::matching(const QList<ProductModel>& products, const QString& query)
-{
-    const QString wanted = query.trimmed().toLower();
-    QList<ProductModel> out;
-    for (const ProductModel& p : products) {
-        if (out.size() >= kListedProducts)
-            break;
-        if (wanted.isEmpty() || p.name.toLower().contains(wanted) || holds(p.barcode, wanted) || holds(p.sku, wanted)
-            || holds(p.brandName, wanted))
-            out.append(p);
-    }
-    return out;
 }
 
 ProductModel LabelQueue::sampleProduct(const BarcodeSettingsModel& settings)

@@ -12,6 +12,7 @@ namespace tv {
 
 class LabelQueue {
 public:
+    // The product cards the studio shows at most.
     static constexpr int kListedProducts = 40;
     static constexpr int kMaxStockCopies = 50;
 
@@ -48,8 +49,6 @@ public:
     };
     SizeSummary sizeSummary(const BarcodeSettingsModel& settings) const;
 
-    // The first 40 products whose name, barcode, SKU or brand holds the query (any letter case).
-    static QList<ProductModel> matching(const QList<ProductModel>& products, const QString& query);
     // The item the preview shows when there is nothing else to show; never stored.
     static ProductModel sampleProduct(const BarcodeSettingsModel& settings);
 

@@ -3,6 +3,7 @@
 #include "add_exchange_item_dialog.h"
 #include "pos_dialog_keys.h"
 
+#include "core/app_context.h"
 #include "core/utils/async.h"
 #include "core/utils/bidi_text.h"
 #include "core/widgets/buttons.h"
@@ -11,7 +12,7 @@
 #include "core/widgets/text_label.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/pos/state/pos_shifts_notifier.h"
-#include "features/products/state/product_notifier.h"
+#include "features/products/state/product_listing.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
@@ -55,7 +56,13 @@ BillReturnActions BillReturnActions::fromStores()
         },
         .returnBooking = [](QString method, Money refund) { return posShiftsProvider().returnWrites(std::move(method), refund); },
         .exchangeBooking = [](QString method, Money collected) { return posShiftsProvider().exchangeWrites(std::move(method), collected); },
-        .products = [] { return productsProvider().state().listOrEmpty(); },
+        .products = []() -> QCoro::Task<QList<ProductModel>> {
+            // Every product of the file, in name order: the dialog offers them all.
+            QCoro::Task<QueryOutcome<QList<ProductModel>>> reading =
+                product_listing::ofActiveBusiness(AppContext::current(), {.scope = product_lookup::Scope::stockBook});
+            QueryOutcome<QList<ProductModel>> read = co_await reading;
+            co_return read.value.value_or(QList<ProductModel>());
+        },
     };
 }
 
@@ -415,12 +422,18 @@ QCoro::Task<> EditBillReturnSheet::addOrExchange()
     // The edit being saved is the one the store receives; nothing joins it meanwhile.
     if (m_saving)
         co_return;
-    const QList<ProductModel> products = m_actions.products ? m_actions.products() : QList<ProductModel>{};
+    const QPointer<EditBillReturnSheet> self(this);
+    QList<ProductModel> products;
+    if (m_actions.products) {
+        QCoro::Task<QList<ProductModel>> reading = m_actions.products();
+        products = co_await reading;
+        if (!self || m_saving)
+            co_return;
+    }
     if (products.isEmpty()) {
         SnackBar::show(window(), translate(QStringLiteral("No products available in inventory.")), SnackKind::error);
         co_return;
     }
-    const QPointer<EditBillReturnSheet> self(this);
     QPointer<AddExchangeItemDialog> dialog = new AddExchangeItemDialog(products, currencyProvider().state().symbol() + u' ', this);
     QCoro::Task<bool> asked = openAndAwaitAccepted(QPointer<AppDialog>(dialog.data()));
     const bool accepted = co_await asked;

@@ -32,8 +32,9 @@ struct BillReturnActions {
     std::function<WritesAlongside(QString paymentMethod, Money refund)> returnBooking;
     // The open shift's booking of the extra an exchange takes at the counter, for the edit's transaction.
     std::function<WritesAlongside(QString paymentMethod, Money collected)> exchangeBooking;
-    // The products offered for an exchange; empty while none are loaded.
-    std::function<QList<ProductModel>()> products;
+    // The products offered for an exchange, read when the dialog is asked for; empty when none
+    // could be read.
+    std::function<QCoro::Task<QList<ProductModel>>()> products;
 
     static BillReturnActions fromStores();
 };

@@ -8,14 +8,14 @@
 namespace tv {
 
 struct ItemAttributeModel;
-struct ProductModel;
 
 // The chip that narrows nothing.
 inline const QString kNewBillAllCategories = QStringLiteral("All");
 
 // The chips after "All": the bill categories, the catalogue's category names and those the
-// products are filed under (trimmed, blanks left out), each once, in plain character order.
+// products are filed under (as the file names them: trimmed, blanks left out), each once, in
+// plain character order.
 QStringList newBillCategoryNames(const QStringList& billCategories, const QList<ItemAttributeModel>& attributes,
-                                 const QList<ProductModel>& products);
+                                 const QStringList& filed);
 
 } // namespace tv

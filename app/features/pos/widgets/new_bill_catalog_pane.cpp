@@ -28,6 +28,7 @@
 #include "features/printer/services/receipt_qr_helper.h"
 #include "features/products/state/counter_search_notifier.h"
 #include "features/products/state/item_attributes_notifier.h"
+#include "features/products/state/product_categories_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
@@ -136,7 +137,8 @@ NewBillCatalogPane::NewBillCatalogPane(NewBillDraft* draft, QWidget* parent)
     m_found = new CounterSearchNotifier(AppContext::current(), searchOf(m_query, m_category), this);
     connect(m_found, &Notifier::changed, this, &NewBillCatalogPane::showProducts);
     askMoreNearTheEnd(*m_found, *m_products->verticalScrollBar());
-    connect(&productsProvider(), &Notifier::changed, this, &NewBillCatalogPane::refreshChips);
+    m_categories = new ProductCategoriesNotifier(AppContext::current(), this);
+    connect(m_categories, &Notifier::changed, this, &NewBillCatalogPane::refreshChips);
     connect(&itemAttributesProvider(), &Notifier::changed, this, &NewBillCatalogPane::refreshChips);
     connect(m_draft, &NewBillDraft::changed, this, &NewBillCatalogPane::refreshBill);
     connect(&currencyProvider(), &Notifier::changed, this, &NewBillCatalogPane::refreshBill);
@@ -282,7 +284,7 @@ void NewBillCatalogPane::selectCategory(const QString& name)
 void NewBillCatalogPane::refreshChips()
 {
     QStringList names{kNewBillAllCategories};
-    names += newBillCategoryNames(m_billCategories, itemAttributesProvider().state(), productsProvider().state().products);
+    names += newBillCategoryNames(m_billCategories, itemAttributesProvider().state(), m_categories->names());
     if (names == m_chipNames)
         return;
     m_chipNames = names;

@@ -21,6 +21,7 @@ class QToolButton;
 namespace tv {
 
 class CounterSearchNotifier;
+class ProductCategoriesNotifier;
 class NewBillCatalogDelegate;
 class NewBillCatalogModel;
 class NewBillDraft;
@@ -87,6 +88,7 @@ private:
     QString m_category;
     QString m_query;
     CounterSearchNotifier* m_found = nullptr;
+    ProductCategoriesNotifier* m_categories = nullptr;
     QStackedWidget* m_states = nullptr;
     QLabel* m_error = nullptr;
     QLabel* m_noMatch = nullptr;

@@ -3,6 +3,8 @@
 #include "core/offline/sqlite_connection.h"
 #include "features/products/services/scan_resolution.h"
 
+#include <algorithm>
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
@@ -49,6 +51,8 @@ QStringList fieldsOf(Scope scope)
 {
     if (scope == Scope::picker)
         return {QStringLiteral("name")};
+    if (scope == Scope::labels)
+        return {"name", "barcode", "sku", "brand_name"};
     QStringList fields{"name", "alternative_name", "barcode", "sku", "brand_name", "rack_location"};
     if (scope != Scope::counter)
         fields << QStringLiteral("category_name");
@@ -128,6 +132,23 @@ QStringList search(SqliteConnection& c, const QString& businessId, const Search&
     c.eachRow("SELECT p.id " + m.from + m.where + " ORDER BY p.name, p.rowid LIMIT ?", m.binds,
               [&](const SqliteCells& cells) { ids.append(QString::fromUtf8(cells.bytes(0))); });
     return ids;
+}
+
+QStringList categoriesFiled(SqliteConnection& c, const QString& businessId)
+{
+    // A name spelled with other blanks around it is one chip: folded here, after the file's
+    // DISTINCT, since the file's trim() knows spaces only.
+    QStringList names;
+    c.eachRow(QByteArray("SELECT DISTINCT p.category_name FROM products p WHERE p.business_id = ? AND p.category_name IS NOT NULL AND ") +
+                  kListed,
+              {businessId}, [&](const SqliteCells& cells) {
+                  const QString name = QString::fromUtf8(cells.bytes(0)).trimmed();
+                  if (!name.isEmpty())
+                      names.append(name);
+              });
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 QList<ProductModel> namedByImport(SqliteConnection& c, const QString& businessId, const QStringList& barcodes,

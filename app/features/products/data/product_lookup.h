@@ -38,6 +38,7 @@ enum class Scope {
     stockBook, // every product; those fields and the category
     stockDesk, // every product; those fields, the category and the sub-category
     picker,    // every product; the name alone, the text as typed (not trimmed)
+    labels,    // every product; name, barcode, SKU, brand
 };
 // How a category narrows a search.
 enum class CategoryRule {
@@ -67,6 +68,10 @@ struct Matching {
     QVariantList binds;
 };
 Matching matchingOf(const QString& businessId, const Search& search);
+
+// The category names the business's products are filed under (trimmed, blanks left out), each
+// once, in plain character order; products waiting for deletion are left out.
+QStringList categoriesFiled(SqliteConnection& c, const QString& businessId);
 
 // The products an import file's rows name, in name order, holding only what the import matches
 // by (id, name, barcode, SKU): a barcode or SKU equal to one given once both are trimmed, or a

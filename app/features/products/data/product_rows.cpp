@@ -345,7 +345,6 @@ QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonO
             out->skipped += d.skipped;
         }
         out->products = merged(done);
-        out->index.rebuild(out->products);
         out->positions = ProductPositions::of(out->products);
         return int(out->products.size());
     };

@@ -2,7 +2,6 @@
 // Reading a business's products from the local file. A catalogue of many thousands takes longer
 // than a frame to read and decode, so the read runs on the database worker.
 #include "features/products/models/product_model.h"
-#include "features/products/services/product_name_index.h"
 #include "features/products/services/product_positions.h"
 
 #include <QCoro/QCoroTask>
@@ -25,8 +24,6 @@ struct LocalRead {
     QList<ProductModel> products;
     // Rows left out because they could not be read.
     int skipped = 0;
-    // The counter's search texts of the products, built beside them.
-    ProductNameIndex index;
     // Where each product stands in products, by id.
     ProductPositions positions;
     // Picture addresses the rows hold that the picture store does not know yet (product id → address).

@@ -19,6 +19,7 @@
 #include "features/products/services/barcode_label_helper.h"
 #include "features/products/services/product_image_storage.h"
 #include "features/products/state/item_attributes_notifier.h"
+#include "features/products/state/product_listing.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/widgets/product_bundle_section.h"
 #include "features/products/widgets/product_editor_parts.h"
@@ -867,8 +868,14 @@ QCoro::Task<> AddInventoryScreen::addVariationDialog()
 QCoro::Task<> AddInventoryScreen::addComboItemDialog()
 {
     const std::weak_ptr<bool> alive = m_alive;
+    // Read from the file when asked, not from a catalogue held in memory.
+    QCoro::Task<QueryOutcome<QList<ProductModel>>> reading =
+        product_listing::ofActiveBusiness(AppContext::current(), {.scope = product_lookup::Scope::stockBook});
+    const QueryOutcome<QList<ProductModel>> read = co_await reading;
+    if (alive.expired())
+        co_return;
     const QList<ProductModel> candidates =
-        product_form::bundleCandidates(productsProvider().state().list(), isEditing() ? m_product->id : QString());
+        product_form::bundleCandidates(read.value.value_or(QList<ProductModel>()), isEditing() ? m_product->id : QString());
     if (candidates.isEmpty()) {
         SnackBar::show(window(), translate(QStringLiteral("Create regular products first before building a combo.")), SnackKind::info);
         co_return;

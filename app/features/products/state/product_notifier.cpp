@@ -1,7 +1,5 @@
 #include "product_notifier.h"
 
-#include <numeric>
-
 #include "product_write_cache.h"
 
 #include "core/app_context.h"
@@ -37,7 +35,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
 
-#include <numeric>
 
 namespace tv {
 
@@ -57,6 +54,8 @@ RecordTable productTable()
 
 ProductNotifier::ProductNotifier(AppContext& context, QObject* parent) : RecordStore(context, productTable(), parent)
 {
+    m_decoding = new QThreadPool(this);
+    m_decoding->setMaxThreadCount(1);
     if (!cache().isEmpty())
         publishList(cache().copies());
     startDetached(loadProducts());
@@ -76,11 +75,8 @@ ProductWriteCache& ProductNotifier::cache()
 
 void ProductNotifier::publishList(QList<ProductModel> list, ListChange change)
 {
-    const bool textsFit = change == ListChange::stockOnly && m_indexedAt == m_listGeneration && m_index.size() == list.size();
     const bool positionsFit = change != ListChange::reordered && m_positionsAt == m_listGeneration && m_positions.size() == list.size();
     ++m_listGeneration;
-    if (textsFit)
-        m_indexedAt = m_listGeneration;
     if (positionsFit)
         m_positionsAt = m_listGeneration;
     // Held while the state moves on, so the replaced list ends here rather than inside setState.
@@ -310,12 +306,12 @@ QCoro::Task<> ProductNotifier::publishLocal(QString business, QJsonObject meta, 
     if (!self)
         co_return;
     product_pictures::rememberAll(context(), business, read.learnedPictures);
-    // Without writes of this device to lay over, the list keeps the order the search texts were
-    // built in.
+    // Without writes of this device to lay over, the list keeps the order the positions were
+    // found in.
     const bool asRead = cache().isEmpty();
     publishList(overlaid(std::move(read.products), startedAt));
     if (asRead)
-        adoptIndexes(std::move(read));
+        adoptPositions(std::move(read));
 }
 
 void ProductNotifier::followPulls()
@@ -449,7 +445,7 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
                        known = product_pictures::knownOf(context(), business)]() {
             return product_rows::decodeRemote(answered, meta, business, known);
         };
-        product_rows::RemoteRead decoded = co_await runInBackground(QThreadPool::globalInstance(), std::move(decode));
+        product_rows::RemoteRead decoded = co_await runInBackground(m_decoding, std::move(decode));
         alive.check();
         if (!self)
             co_return;
@@ -485,7 +481,7 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
             releaseOnPool(std::move(remote));
         publishList(overlaid(std::move(read.products), startedAt));
         if (asRead)
-            adoptIndexes(std::move(read));
+            adoptPositions(std::move(read));
     } catch (...) {
         notice(QStringLiteral("Product remote sync notice / timeout: "), error_hooks::currentExceptionText());
     }
@@ -502,15 +498,13 @@ void ProductNotifier::resetState()
     publishList({});
 }
 
-void ProductNotifier::adoptIndexes(product_rows::LocalRead read)
+void ProductNotifier::adoptPositions(product_rows::LocalRead read)
 {
-    if (read.index.size() != state().list().size())
+    if (read.positions.size() != state().list().size())
         return;
-    std::swap(m_index, read.index);
-    m_indexedAt = m_listGeneration;
     std::swap(m_positions, read.positions);
     m_positionsAt = m_listGeneration;
-    releaseOnPool(std::make_tuple(std::move(read.index), std::move(read.positions)));
+    releaseOnPool(std::move(read.positions));
 }
 
 std::optional<ScanMatch> ProductNotifier::resolveScannedCode(const QString& text)
@@ -553,41 +547,6 @@ QString ProductNotifier::generateBarcode(BarcodeSymbology symbology)
     if (!code.isEmpty())
         m_issuedCodes.insert(code);
     return code;
-}
-
-ProductNameIndex& ProductNotifier::currentIndex()
-{
-    if (m_indexedAt != m_listGeneration || m_index.size() != state().list().size()) {
-        m_index.rebuild(state().list());
-        m_indexedAt = m_listGeneration;
-    }
-    return m_index;
-}
-
-QList<int> ProductNotifier::searchProducts(const QString& query, int limit)
-{
-    return currentIndex().search(query, limit, ProductNameIndex::Scope::counter);
-}
-
-QList<int> ProductNotifier::searchEveryProduct(const QString& query, ProductNameIndex::Scope scope)
-{
-    // No text lists everything: no need to bring the texts up to an edited list first.
-    if (query.trimmed().isEmpty()) {
-        QList<int> all(state().list().size());
-        std::iota(all.begin(), all.end(), 0);
-        return all;
-    }
-    return currentIndex().search(query, -1, scope);
-}
-
-QList<int> ProductNotifier::searchStockBook(const QString& query)
-{
-    return searchEveryProduct(query, ProductNameIndex::Scope::stockBook);
-}
-
-QList<int> ProductNotifier::searchStockDesk(const QString& query)
-{
-    return searchEveryProduct(query, ProductNameIndex::Scope::stockDesk);
 }
 
 ProductNotifier& productsProvider(ProviderScope& scope)

@@ -8,7 +8,6 @@
 #include "features/products/models/stock_movement_request.h"
 #include "features/products/data/product_lookup.h"
 #include "features/products/data/product_rows.h"
-#include "features/products/services/product_name_index.h"
 #include "features/products/services/scan_resolution.h"
 #include "features/products/state/products_state.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
@@ -22,6 +21,8 @@
 
 #include <chrono>
 #include <functional>
+
+class QThreadPool;
 #include <optional>
 
 namespace tv {
@@ -98,13 +99,6 @@ public:
     // Why the last add, edit or delete did not happen.
     std::optional<QString> errorMessage() const { return lastError(); }
 
-    // Positions in the list of the active products the counter's search text finds.
-    QList<int> searchProducts(const QString& query, int limit = -1);
-    // Positions in the list of every product (active or not) the stock book's search text finds,
-    // by its category too.
-    QList<int> searchStockBook(const QString& query);
-    // The same for the desktop stock view, which finds by the sub-category as well.
-    QList<int> searchStockDesk(const QString& query);
     // The listed product, else the one a read by id holds.
     std::optional<ProductModel> productById(const QString& id) const;
     // The products of those ids as the file holds them, read on the database worker in one
@@ -149,6 +143,9 @@ private:
     // load began is taken from the published list.
     QList<ProductModel> overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const;
     QCoro::Task<> remotePass(QString businessId, quint64 loadStartedAt);
+    // Where the backend's answer is decoded: not a thread of the global pool, since the decode
+    // waits there for its own ranges, and two decodes holding every pool thread would wait for good.
+    QThreadPool* m_decoding = nullptr;
     // Reads the business's rows from the file and publishes them with this context's writes laid
     // over; throws when the file cannot be read.
     QCoro::Task<> publishLocal(QString businessId, QJsonObject meta, quint64 loadStartedAt);
@@ -157,9 +154,9 @@ private:
     QCoro::Task<> readPulled();
     bool m_readingPulled = false;
     bool m_pulledAgain = false;
-    // How a new list differs from the published one: in its order or members (the search texts
-    // and the positions by id are built again when asked), in fields of products left in place
-    // (the positions still fit), or only in stock (the search texts fit as well).
+    // How a new list differs from the published one: in its order or members (the positions by
+    // id are built again when asked), in fields of products left in place, or only in stock (the
+    // positions still fit both).
     enum class ListChange { reordered, inPlace, stockOnly };
     void publishList(QList<ProductModel> list, ListChange change = ListChange::reordered);
     // The list as far as it is known, marked as not the stored inventory.
@@ -167,15 +164,15 @@ private:
     // The position of the product in the published list, or -1.
     qsizetype positionOf(const QString& id) const;
     // Moves a listed product's stock in place (false when it is not listed): the list is not
-    // copied, and the search texts and scan index go on fitting it.
+    // copied, and the positions go on fitting it.
     // With a variation, that variation's stock inside the product moves as well.
     bool moveListedStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId = std::nullopt);
     // An import's stored batch into the published list and the write cache, with one publish:
     // new products at `at`, edits in place with the stock they booked.
     void listImportedNew(const QList<ProductModel>& batch, qsizetype at);
     void listImportedEdits(const QList<std::pair<ProductModel, bool>>& records);
-    // The search texts and positions by id built off the GUI thread for the list just published.
-    void adoptIndexes(product_rows::LocalRead read);
+    // The positions by id built off the GUI thread for the list just published.
+    void adoptPositions(product_rows::LocalRead read);
     void replaceInList(const ProductModel& product);
     // Books the movement with the stock figure it moves in one transaction, and then moves the
     // published stock; the one path of every stock change of this store. false when nothing was
@@ -193,13 +190,6 @@ private:
     // The file's row of the product in the business, completed as a load completes it;
     // leaveDeleting: none for a product waiting for deletion.
     std::optional<ProductModel> storedProduct(const QString& id, const QString& businessId, bool leaveDeleting) const;
-    // The search texts, brought up to the published list first. The searches stay in memory
-    // while the list does: a search of the file's trigram index answers a keystroke more slowly
-    // than these texts do.
-    ProductNameIndex& currentIndex();
-    QList<int> searchEveryProduct(const QString& query, ProductNameIndex::Scope scope);
-    ProductNameIndex m_index;
-    quint64 m_indexedAt = 0;
     // The business of the last load: the scans and new codes look it up in the file.
     QString m_business;
     // Codes given out in this run, so two new products of one millisecond differ.

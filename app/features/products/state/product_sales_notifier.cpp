@@ -1,6 +1,6 @@
 #include "product_sales_notifier.h"
 
-#include "product_notifier.h"
+#include "stock_file_watch.h"
 
 #include "core/app_context.h"
 #include "core/offline/database_worker.h"
@@ -21,7 +21,9 @@ namespace tv {
 
 ProductSalesNotifier::ProductSalesNotifier(AppContext& context, QObject* parent) : StateNotifier<ProductSalesState>({}, parent), m_context(context)
 {
-    connect(&productsProvider(context.scope()), &Notifier::changed, this, &ProductSalesNotifier::reloadSoon);
+    // A sale, a return or a deleted bill moves stock, which the product store publishes; a publish
+    // that wrote nothing to the file (a reload of the same products) reads nothing again.
+    m_fileWatch = new StockFileWatch(context, static_cast<QObject*>(this), [this] { reloadSoon(); });
     record_store_steps::joinAppReset(
         context, QStringLiteral("invoices"), this, [this] { setState({}); }, [this] { return reload(); });
     startDetached(reload());
@@ -43,6 +45,7 @@ QCoro::Task<> ProductSalesNotifier::reload()
     const QPointer<ProductSalesNotifier> self(this);
     const ContextAlive alive = ContextAlive::of(m_context);
     const quint64 asked = ++m_asked;
+    m_fileWatch->seen();
     try {
         QCoro::Task<QString> asking = record_store_steps::business(m_context);
         const QString business = co_await asking;

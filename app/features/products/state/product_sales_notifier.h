@@ -1,7 +1,7 @@
 #pragma once
 // What each product sold on the active business's bills, net of returns, as the books hold it:
-// read again whenever the catalogue changes (every sale, return and deleted bill moves stock) and
-// when bills arrive from another counter. Nothing of the bill book is held in memory.
+// read again whenever the file took a write the product store published (every sale, return and
+// deleted bill moves stock) and when bills arrive from another counter. Nothing of the bill book is held in memory.
 #include "features/products/data/product_sales_rows.h"
 
 #include "core/providers/notifier.h"
@@ -12,6 +12,7 @@ namespace tv {
 
 class AppContext;
 class ProviderScope;
+class StockFileWatch;
 
 struct ProductSalesState {
     // False until the first read is in, and after a read that failed.
@@ -32,6 +33,7 @@ private:
     void reloadSoon();
 
     AppContext& m_context;
+    StockFileWatch* m_fileWatch = nullptr;
     bool m_reloadQueued = false;
     // A read that a newer one overtook publishes nothing.
     quint64 m_asked = 0;

@@ -1,6 +1,7 @@
 #include "stock_figures_notifier.h"
 
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_file_watch.h"
 
 #include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
@@ -21,8 +22,9 @@ StockFiguresNotifier& stockFiguresProvider(ProviderScope& scope)
                                                        QStringLiteral("The stock figures could not be read"),
                                                        [businessId](SqliteConnection& c) { return stock_figures_rows::of(c, businessId); });
         });
-        // Every write of the store (a sale's stock, an edit, an import's batch) is published there.
-        QObject::connect(&productsProvider(scope), &Notifier::changed, figures, [figures] { figures->invalidate(); });
+        // Every write of the store (a sale's stock, an edit, an import's batch) is published there;
+        // a publish that wrote nothing to the file reads nothing again.
+        new StockFileWatch(context, figures, [figures] { figures->invalidate(); });
         return figures;
     }, KeepAlive::yes);
 }

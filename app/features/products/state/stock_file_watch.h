@@ -1,5 +1,5 @@
 #pragma once
-// When a stock screen's page is read again after the product store publishes: only when the local
+// When a stock screen's page (or another reader of the file's products) is read again after the product store publishes: only when the local
 // file took a write since the page last began a read, so a publish that wrote nothing (a reload
 // of the same list) reads nothing, and of a burst of publishes after one write only the first.
 #include "core/providers/notifier.h"
@@ -27,8 +27,11 @@ public:
         });
     }
 
-private:
+    // For a reader without a loading state: it says seen() as each of its reads begins.
     StockFileWatch(AppContext& context, QObject* page, std::function<void()> readAgain);
+    void seen() { m_seen = stamp(); }
+
+private:
     // What the file has taken so far: another connection's commits, and this one's own changes.
     using Stamp = std::pair<qint64, qint64>;
     Stamp stamp() const;

@@ -261,11 +261,30 @@ TEST_F(ProductLookupTest, SearchesLookInTheirFieldsInNameOrder)
         {"the picker looks in the name alone", {.text = "dairy", .scope = Scope::picker}, ""},
         {"the picker lists inactive products", {.text = "old m", .scope = Scope::picker}, "old"},
         {"the picker takes the text as typed", {.text = "milk ", .scope = Scope::picker}, "pak"},
+        {"labels: the brand", {.text = "NESTLE", .scope = Scope::labels}, "pak"},
+        {"labels: the SKU", {.text = "olp-1", .scope = Scope::labels}, "olpers"},
+        {"labels: the barcode", {.text = "8964", .scope = Scope::labels}, "pak"},
+        {"labels: an inactive product", {.text = "old", .scope = Scope::labels}, "old"},
+        {"labels: not the rack", {.text = "r2", .scope = Scope::labels}, ""},
+        {"labels: not the alternative name", {.text = "doodh", .scope = Scope::labels}, ""},
+        {"labels: no text lists every product", {.scope = Scope::labels}, "ten,ghee,pak,old,olpers,chai"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(found(row.search).join(','), QString::fromLatin1(row.ids));
     }
+}
+
+// The names a category chip offers: each filed name once, trimmed, in plain character order, of the
+// business's products not waiting for deletion.
+TEST_F(ProductLookupTest, CategoriesFiledAreEachNameOnceInOrder)
+{
+    file->exec("INSERT INTO products (id, business_id, name, category_name, is_active, _sync_status) VALUES "
+               "('a', 'shop', 'A', ' Oil ', 1, NULL), ('b', 'shop', 'B', 'Oil', 0, 'pending'), ('c', 'shop', 'C', 'Dairy', 1, NULL), "
+               "('d', 'shop', 'D', '   ', 1, NULL), ('e', 'shop', 'E', NULL, 1, NULL), ('f', 'shop', 'F', 'Soap', 1, 'pending_delete'), "
+               "('g', 'other', 'G', 'Tea', 1, NULL)");
+    EXPECT_EQ(product_lookup::categoriesFiled(*file, QStringLiteral("shop")), (QStringList{"Dairy", "Oil"}));
+    EXPECT_TRUE(product_lookup::categoriesFiled(*file, QStringLiteral("nobody")).isEmpty());
 }
 
 } // namespace

@@ -591,78 +591,7 @@ TEST_F(ProductStoreTest, APullSettlesStockFromUnsentMovements)
     EXPECT_EQ(listedStock(id), 3);
 }
 
-TEST_F(ProductStoreTest, CounterSearchFindsActiveProductsByAnyCode)
-{
-    const QString milk = add("Milk Pak 1L", 5);
-    ProductEdit codes;
-    codes.sku = "MP-1";
-    codes.brandName = "Nestle";
-    ASSERT_TRUE(test::run(store().updateProduct(milk, codes)));
-    add("Bread", 5);
-    const QString old = add("Old Milk", 5);
-    ProductEdit off;
-    off.isActive = false;
-    ASSERT_TRUE(test::run(store().updateProduct(old, off)));
-
-    const auto names = [](const QList<int>& hits) {
-        QStringList out;
-        for (int i : hits)
-            out.append(store().state().list()[i].name);
-        return out;
-    };
-    struct Case {
-        const char* query;
-        QStringList names;
-    };
-    for (const Case& c : {Case{" MILK ", {"Milk Pak 1L"}}, Case{"milk pak", {"Milk Pak 1L"}}, Case{"milk pax", {}},
-                          Case{"mi", {"Milk Pak 1L"}}, Case{"mp-1", {"Milk Pak 1L"}},
-                          Case{"nestle", {"Milk Pak 1L"}}, Case{"xyz", {}}, Case{"", {"Bread", "Milk Pak 1L"}}}) {
-        QStringList found = names(store().searchProducts(c.query));
-        found.sort();
-        EXPECT_EQ(found, c.names) << c.query;
-    }
-    EXPECT_EQ(store().searchProducts("", 1).size(), 1);
-}
-
-// The stock book searches every product, put away ones too, and by category as well; the
-// counter's search beside it keeps to active products and their codes, and neither search
-// narrows from the other's last matches.
-TEST_F(ProductStoreTest, StockBookSearchFindsEveryProductByItsCategoryToo)
-{
-    const QString milk = add("Milk Pak 1L", 5);
-    ProductEdit dairy;
-    dairy.categoryName = "Dairy";
-    ASSERT_TRUE(test::run(store().updateProduct(milk, dairy)));
-    add("Bread", 5);
-    const QString old = add("Old Milk", 5);
-    ProductEdit off;
-    off.isActive = false;
-    ASSERT_TRUE(test::run(store().updateProduct(old, off)));
-
-    const auto names = [](const QList<int>& hits) {
-        QStringList out;
-        for (int i : hits)
-            out.append(store().state().list()[i].name);
-        out.sort();
-        return out;
-    };
-    struct Case {
-        const char* query;
-        QStringList stockBook;
-        QStringList counter;
-    };
-    // In this order: each query extends the one before it, so a search that narrowed from the
-    // other scope's matches would lose the put-away product.
-    for (const Case& c : {Case{"mi", {"Milk Pak 1L", "Old Milk"}, {"Milk Pak 1L"}}, Case{"mil", {"Milk Pak 1L", "Old Milk"}, {"Milk Pak 1L"}},
-                          Case{" DAIRY ", {"Milk Pak 1L"}, {}}, Case{"dairy x", {}, {}},
-                          Case{"", {"Bread", "Milk Pak 1L", "Old Milk"}, {"Bread", "Milk Pak 1L"}}}) {
-        SCOPED_TRACE(c.query);
-        EXPECT_EQ(names(store().searchProducts(c.query)), c.counter);
-        EXPECT_EQ(names(store().searchStockBook(c.query)), c.stockBook);
-    }
-}
-
-// A sale moves one product's stock in the published list: searches, scans and lookups by id
+// A sale moves one product's stock in the published list: scans and lookups by id
 // see the new stock at once, and an edit afterwards still brings them up to date.
 TEST_F(ProductStoreTest, AfterASaleTheListsLookupsFollowAndAnEditStillUpdatesThem)
 {
@@ -672,16 +601,13 @@ TEST_F(ProductStoreTest, AfterASaleTheListsLookupsFollowAndAnEditStillUpdatesThe
     code.barcode = "8961111111111";
     ASSERT_TRUE(test::run(store().updateProduct(rice, code)));
     ASSERT_TRUE(store().resolveScannedCode("8961111111111"));
-    ASSERT_EQ(store().searchProducts("rice").size(), 1);
 
     ASSERT_TRUE(test::run(store().adjustStock(rice, -3)));
     ASSERT_TRUE(test::run(store().adjustStock(tea, 2)));
     EXPECT_EQ(store().resolveScannedCode("8961111111111")->product.stockQuantity, 7);
     EXPECT_EQ(listedStock(rice), 7);
     EXPECT_EQ(listedStock(tea), 6);
-    const QList<int> hits = store().searchProducts("rice");
-    ASSERT_EQ(hits.size(), 1);
-    EXPECT_EQ(store().state().list().at(hits.first()).stockQuantity, 7);
+    EXPECT_EQ(store().productById(rice)->stockQuantity, 7);
 
     ProductEdit renamed;
     renamed.name = "Basmati Rice 5kg";
@@ -689,7 +615,7 @@ TEST_F(ProductStoreTest, AfterASaleTheListsLookupsFollowAndAnEditStillUpdatesThe
     ASSERT_TRUE(test::run(store().updateProduct(rice, renamed)));
     EXPECT_FALSE(store().resolveScannedCode("8961111111111"));
     EXPECT_EQ(store().resolveScannedCode("8962222222222")->product.id, rice);
-    EXPECT_EQ(store().searchProducts("basmati").size(), 1);
+    EXPECT_EQ(store().productById(rice)->name, "Basmati Rice 5kg");
     ASSERT_TRUE(test::run(store().deleteProduct(tea)));
     EXPECT_FALSE(store().productById(tea));
     EXPECT_EQ(listedStock(rice), 7);

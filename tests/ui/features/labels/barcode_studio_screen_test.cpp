@@ -13,6 +13,7 @@
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
+#include "core/widgets/elided_label.h"
 #include "support/fake_plugins.h"
 #include "core/widgets/labeled_field.h"
 
@@ -95,6 +96,51 @@ TEST_F(BarcodeStudioScreenTest, ThePanesStandSideBySideFrom960PixelsAndAsTabsBel
             EXPECT_TRUE(pane->isVisible());
         }
     }
+}
+
+// The cards, the preview's first product and "+ Queue All (Match Stock)" read the file, whatever
+// the store has loaded: every product not waiting for deletion, found by name, barcode, SKU or
+// brand, at most 40 cards in name order.
+TEST_F(BarcodeStudioScreenTest, TheProductCardsAndQueueAllReadTheFile)
+{
+    fileOnly("lab-rice", "Basmati Rice", {{"barcode", "8964000123459"}, {"sku", "BAS-5"}, {"stock_quantity", 12.7}});
+    fileOnly("lab-soap", "Lux Soap", {{"brand_name", "Unilever"}, {"stock_quantity", 3}});
+    fileOnly("lab-tea", "Old Tea", {{"is_active", 0}});
+    fileOnly("lab-gone", "Gone Soap", {{"_sync_status", "pending_delete"}});
+    for (int i = 0; i < 45; ++i)
+        fileOnly("lab-item-" + QByteArray::number(i), "Item " + QByteArray::number(i).rightJustified(2, '0'));
+    open();
+    const auto cards = [this] {
+        QStringList names;
+        for (ElidedLabel* name : screen->findChildren<ElidedLabel*>("labelProductName"))
+            names << name->fullText();
+        return names;
+    };
+    ASSERT_TRUE(waitUntil([&] { return cards().size() == 40; })) << cards().size();
+    EXPECT_EQ(cards().first(), "Basmati Rice");
+    EXPECT_EQ(cards().last(), "Item 38");
+
+    const struct {
+        const char* search;
+        QStringList shown;
+    } cases[] = {
+        {"unilever", {"Lux Soap"}},   // the brand
+        {"bas-5", {"Basmati Rice"}},  // the SKU
+        {"8964", {"Basmati Rice"}},   // the barcode
+        {"old tea", {"Old Tea"}},     // an inactive product has labels too
+        {"gone", {}},                 // one waiting for deletion has none
+        {"ghee", {}},
+    };
+    for (const auto& c : cases) {
+        find<LabeledField>("labelSearch")->setText(QString::fromUtf8(c.search));
+        EXPECT_TRUE(waitUntil([&] { return cards() == c.shown; })) << c.search << ": " << cards().join(", ").toStdString();
+    }
+    EXPECT_EQ(screen->previewCard()->label()->content().itemName, "Basmati Rice") << "the preview shows the first product, whatever is searched";
+
+    QTest::mouseClick(find<QPushButton>("labelQueueAll"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->queue().items().size() == 48; })) << screen->queue().items().size();
+    EXPECT_EQ(screen->queue().items().first().product.name, "Basmati Rice");
+    EXPECT_EQ(copies().first(), 12) << "copies match the stock";
 }
 
 TEST_F(BarcodeStudioScreenTest, OpeningForAProductQueuesItsStockAndThePrintButtonCountsCopies)

@@ -272,6 +272,28 @@ TEST_F(NewBillCatalogTest, TheFilterShowsActiveProductsOfTheCategoryInAnyLetterC
     EXPECT_TRUE(screen->findChild<QPushButton*>("newBillAddAsCustom")->isVisible());
 }
 
+// The chips name the categories the file's products are filed under, whatever the store has
+// loaded, and follow a product saved here.
+TEST_F(NewBillCatalogTest, TheChipsAreTheCategoriesOfTheFilesProducts)
+{
+    fileOnly("chip-ghee", "Desi Ghee", {{"category_name", " Oils "}});
+    fileOnly("chip-salt", "Rock Salt", {{"category_name", "Oils"}});
+    fileOnly("chip-gone", "Gone Soap", {{"category_name", "Soaps"}, {"_sync_status", "pending_delete"}});
+    open();
+    const auto chips = [this] {
+        QStringList names;
+        for (QAbstractButton* chip : pane()->categoryChips())
+            names << chip->property("category").toString();
+        return names;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return chips().contains("Oils"); })) << chips().join(", ").toStdString();
+    EXPECT_EQ(chips().count("Oils"), 1) << "one chip for a name spelled with blanks around it";
+    EXPECT_FALSE(chips().contains("Soaps")) << "a product waiting for deletion files nothing";
+
+    addListed("Paneer", 3, [](ProductModel& p) { p.categoryName = "Dairy"; });
+    EXPECT_TRUE(test::waitUntil([&] { return chips().contains("Dairy"); })) << "a product saved here brings its category";
+}
+
 TEST_F(NewBillCatalogTest, TheCatalogueAsksForAFewScreensAtATimeAndTheNewestSearchWins)
 {
     for (int i = 0; i < 130; ++i)
@@ -297,6 +319,41 @@ TEST_F(NewBillCatalogTest, TheCatalogueAsksForAFewScreensAtATimeAndTheNewestSear
     ASSERT_EQ(found.size(), 10);
     EXPECT_EQ(found.first(), "Item 010");
     EXPECT_EQ(pane()->searchLimit(), first) << "a new text starts from a few screens again";
+}
+
+// Scrolled near the end, the tiles shown stay and only those after them are read; a reload of the
+// store that wrote nothing to the file reads nothing, and a write here reads from the top.
+TEST_F(NewBillCatalogTest, MoreTilesAreReadAfterThoseShownAndOnlyAWriteReadsThemAgain)
+{
+    for (int i = 0; i < 130; ++i) {
+        const QByteArray n = QByteArray::number(i).rightJustified(3, '0');
+        fileOnly("more-" + n, "Item " + n);
+    }
+    open();
+    const int first = pane()->searchLimit();
+    ASSERT_EQ(shown().size(), first);
+
+    bool readAgain = false;
+    const QMetaObject::Connection watching =
+        QObject::connect(&productsProvider(), &Notifier::changed, pane(), [&] { readAgain = readAgain || pane()->isSearching(); });
+    test::run(productsProvider().loadProducts());
+    QObject::disconnect(watching);
+    EXPECT_FALSE(readAgain) << "a reload that wrote nothing to the file";
+
+    // Renamed behind the stores' backs: a tile read again would show the new name.
+    OfflineDatabase::instance().connection().run("UPDATE products SET name = 'Item 000 renamed' WHERE id = 'more-000'");
+    QScrollBar* bar = pane()->productView()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(test::waitUntil([&] { return !pane()->isSearching() && pane()->productModel()->rowCount() == 130; }));
+    QStringList all = shown();
+    EXPECT_EQ(all.first(), "Item 000") << "the tiles shown were kept, not read again";
+    EXPECT_EQ(all.last(), "Item 129");
+    all.removeDuplicates();
+    EXPECT_EQ(all.size(), 130) << "each product once";
+
+    addListed("Aaa First", 1);
+    EXPECT_TRUE(test::waitUntil([&] { return shown().value(1) == "Item 000 renamed"; })) << "a write reads from the top";
+    EXPECT_EQ(shown().first(), "Aaa First");
 }
 
 TEST_F(NewBillCatalogTest, BetweenFrameAndSideBySideTheFrameHoldsTheTwoTabs)

@@ -181,7 +181,11 @@ BillReturnActions fakeActions(std::shared_ptr<SaveCalls> calls)
                 return LocalUnitOfWork();
             };
         },
-        .products = [calls] { return calls->products; },
+        .products = [calls]() -> QCoro::Task<QList<ProductModel>> {
+            // A copy: a co_return of the member itself would move it away.
+            QList<ProductModel> offered = calls->products;
+            co_return offered;
+        },
     };
 }
 

@@ -402,6 +402,10 @@ TEST_F(AddInventoryScreenTest, TheBundleDialogOffersOtherProductsThatAreNoBundle
     add("Lux Soap", 20, [](ProductModel& p) { p.saleUnit = "Bar"; });
     add("Dates 1kg", 5);
     add("Ramadan Pack", 0, [](ProductModel& p) { p.itemType = ItemType::combo; });
+    // Offered from the file, not from what the store has loaded.
+    fileOnly("file-dates", "Ajwa Dates", {{"sale_unit", "Box"}});
+    fileOnly("file-hamper", "Tea Hamper", {{"item_type", "combo"}});
+    fileOnly("file-gone", "Gone Soap", {{"_sync_status", "pending_delete"}});
     AddInventoryScreen& edit = open(*listed("Eid Gift Box"));
     for (const char* quantity : {"0", "2"}) {
         SCOPED_TRACE(quantity);
@@ -414,7 +418,8 @@ TEST_F(AddInventoryScreenTest, TheBundleDialogOffersOtherProductsThatAreNoBundle
         for (int i = 0; i < products->count(); ++i)
             offered << products->itemText(i);
         offered.sort();
-        EXPECT_EQ(offered, QStringList({"Dates 1kg (Pcs)", "Lux Soap (Bar)"})) << "neither the box itself nor another bundle";
+        EXPECT_EQ(offered, QStringList({"Ajwa Dates (Box)", "Dates 1kg (Pcs)", "Lux Soap (Bar)"}))
+            << "neither the box itself, another bundle nor a product waiting for deletion";
         EXPECT_EQ(dialog->findChild<LabeledField*>("comboQuantity")->text(), "1");
         products->setCurrentIndex(products->findText("Lux Soap (Bar)"));
         dialog->findChild<LabeledField*>("comboQuantity")->setText(quantity);

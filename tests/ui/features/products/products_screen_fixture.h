@@ -5,6 +5,7 @@
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/services/business_service.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_figures_notifier.h"
@@ -102,6 +103,27 @@ protected:
             return *p;
         ADD_FAILURE() << "not listed: " << name;
         return draft;
+    }
+
+    // A product written into the file by SQL alone, as a pull or another session leaves one: the
+    // store's loaded list never holds it, so a screen that shows it read the file. `more` gives
+    // further columns by their names.
+    static void fileOnly(const QByteArray& id, const QByteArray& name, const QVariantMap& more = {})
+    {
+        QVariantMap columns = more;
+        columns.insert(QStringLiteral("id"), QString::fromUtf8(id));
+        columns.insert(QStringLiteral("business_id"), run(BusinessService::instance().getActiveBusinessId()));
+        columns.insert(QStringLiteral("name"), QString::fromUtf8(name));
+        QByteArrayList names, marks;
+        QVariantList values;
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+            names << it.key().toUtf8();
+            marks << "?";
+            values << it.value();
+        }
+        AppContext::current().service<OfflineDatabase>().connection().run(
+            "INSERT INTO products (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")", values);
+        ASSERT_FALSE(listed(QString::fromUtf8(name))) << name.constData() << " is in the file only";
     }
 
     // A product with its low-stock threshold.

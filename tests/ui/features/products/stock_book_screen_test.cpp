@@ -163,9 +163,14 @@ TEST_F(StockBookTest, TabsSearchAndFiltersListTheShop)
 TEST_F(StockBookTest, TheFiguresSayTheyAreLoadingUntilTheFileAnswers)
 {
     stockShop();
-    screen = std::make_unique<InventoryScreen>();
-    EXPECT_EQ(shown("inventoryStockValue"), "Loading\u2026");
-    EXPECT_EQ(screen->tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock");
+    {
+        // A read asked now (as after a write) waits behind this, however quickly the worker would answer.
+        test::HeldWorker held(OfflineDatabase::instance());
+        stockFiguresProvider(AppContext::current().scope()).invalidate();
+        screen = std::make_unique<InventoryScreen>();
+        EXPECT_EQ(shown("inventoryStockValue"), "Loading\u2026");
+        EXPECT_EQ(screen->tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock");
+    }
     ASSERT_TRUE(figuresRead());
     EXPECT_EQ(shown("inventoryStockValue"), "Rs. 15,875");
     EXPECT_EQ(screen->tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock (2)");

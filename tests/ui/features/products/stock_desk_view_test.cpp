@@ -216,6 +216,8 @@ TEST_F(DesktopStockViewTest, TheFiguresSayTheyAreLoadingUntilTheFileAnswers)
     {
         // The figures' answer waits behind this, however quickly the worker would give it.
         test::HeldWorker held(OfflineDatabase::instance());
+        // A read asked now, as after a write: the figures of the last read are not shown as its answer.
+        stockFiguresProvider(AppContext::current().scope()).invalidate();
         screen = std::make_unique<InventoryScreen>();
         screen->resize(1366, 768);
         screen->show();
