@@ -481,9 +481,22 @@ QString OfflineDatabase::warning() const
 QCoro::Task<> OfflineDatabase::clearAllData()
 {
     SqliteConnection& c = connection();
+    // The bill search's triggers would take the index out row by row as the bills go (seconds on
+    // a big book, on the window's thread): the index goes whole first and is made again, empty,
+    // once the books are cleared.
+    for (const char* trigger : {"_bill_search_insert", "_bill_search_edit", "_bill_search_delete", "_bill_line_search_insert", "_bill_line_search_edit",
+                                "_bill_line_search_delete"})
+        tryExec(c, QByteArray("DROP TRIGGER IF EXISTS ") + trigger);
+    for (const char* table : {"_bill_search", "_bill_line_search", "_bill_search_keys", "_bill_line_search_keys", "_bill_search_fill"})
+        tryExec(c, QByteArray("DROP TABLE IF EXISTS ") + table);
     for (const QString& t : clearedTables)
         if (c.hasTable(t))
             tryExec(c, "DELETE FROM " + t.toUtf8());
+    try {
+        c.exec(billSearch());
+    } catch (const SqliteError& e) {
+        notice(QStringLiteral("Error making the bill search again: "), QString::fromUtf8(e.what()));
+    }
     debugLine(QStringLiteral("Cleared all offline data."));
     co_return;
 }

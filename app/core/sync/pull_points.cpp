@@ -143,8 +143,12 @@ void remember(SqliteConnection& c, const QString& name, const QString& businessI
 void forgetAll(SqliteConnection& c)
 {
     // When, kept under no table's name: an answer on its way now stores no point (remember).
+    // In one write: a merge taking the lock between the two would find no marker and store a
+    // point asked before the forgetting.
+    SqliteSavepoint tx(c);
     c.exec("DELETE FROM _pull_points");
     c.run("INSERT INTO _pull_points (table_name, business_id, point, asked_at, stamp) VALUES ('', '', '', ?, '')", {utcNowText()});
+    tx.release();
 }
 
 } // namespace tv::pull_points

@@ -196,5 +196,23 @@ TEST_F(LocalSchemaTest, ClearingKeepsCategoriesAndTheLayout)
     EXPECT_EQ(notice_log::withPrefix("Cleared all offline data.").size(), 1);
 }
 
+// The bill search is emptied whole, not bill by bill, and stands again for the next bills.
+TEST_F(LocalSchemaTest, ClearingEmptiesTheBillSearchAndItIndexesTheNextBills)
+{
+    auto& db = OfflineDatabase::instance();
+    auto& c = db.connection();
+    c.exec("INSERT INTO invoices (id, business_id, invoice_number, party_name, total_amount, status) VALUES ('i1', 'b1', '1', 'Ali', 100, 'paid')");
+    c.exec("INSERT INTO invoice_items (id, invoice_id, product_name, quantity, unit_price, total_price) VALUES ('l1', 'i1', 'Rice', 1, 100, 100)");
+    ASSERT_EQ(c.scalar("SELECT count(*) FROM _bill_search").toInt(), 1);
+    test::run(db.clearAllData());
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM _bill_search").toInt(), 0);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM _bill_line_search").toInt(), 0);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM _bill_search_fill WHERE done = 1").toInt(), 2) << "an empty book is searched by its index";
+    c.exec("INSERT INTO invoices (id, business_id, invoice_number, party_name, total_amount, status) VALUES ('i2', 'b1', '2', 'Khalid', 50, 'paid')");
+    c.exec("INSERT INTO invoice_items (id, invoice_id, product_name, quantity, unit_price, total_price) VALUES ('l2', 'i2', 'Sugar', 1, 50, 50)");
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM _bill_search").toInt(), 1) << "the triggers stand again";
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM _bill_line_search").toInt(), 1);
+}
+
 } // namespace
 } // namespace tv

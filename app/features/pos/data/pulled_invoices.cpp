@@ -86,9 +86,11 @@ void linesStored(SqliteConnection& c, const QString& billIdsJson)
 QStringList awaiting(SqliteConnection& c, const QString& businessId, int limit)
 {
     QStringList ids;
-    c.eachRow("SELECT invoice_id FROM (SELECT invoice_id, 0 AS k FROM _bills_awaiting_lines WHERE business_id = ?1 "
-              "UNION ALL SELECT i.id, 1 FROM invoices i WHERE i.business_id = ?1 "
-              "AND NOT EXISTS (SELECT 1 FROM invoice_items l WHERE l.invoice_id = i.id)) ORDER BY k LIMIT ?2",
+    // The marked bills first, as the parts of the compound come; no sort, so the read stops at
+    // the limit.
+    c.eachRow("SELECT invoice_id FROM _bills_awaiting_lines WHERE business_id = ?1 "
+              "UNION ALL SELECT i.id FROM invoices i WHERE i.business_id = ?1 "
+              "AND NOT EXISTS (SELECT 1 FROM invoice_items l WHERE l.invoice_id = i.id) LIMIT ?2",
               {businessId, limit}, [&ids](const SqliteCells& cells) { ids << QString::fromUtf8(cells.bytes(0)); });
     return ids;
 }
