@@ -677,6 +677,14 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
         if (!billEntries.ok())
             throw std::runtime_error(billEntries.error.toStdString());
         const QList<TransactionModel> entries = *billEntries.value;
+        // Read again after the wait: a delete or a payment of the same bill may have been stored
+        // meanwhile, and the goods must go back once, by the bill as it is now.
+        bill = chgLiveBill(c, invoiceId, business);
+        if (!bill) {
+            notice(kChgDeleteError, QStringLiteral("no bill ") + invoiceId);
+            setOutcome(StoreOutcome::refused(kChgNoBill));
+            co_return false;
+        }
 
         unit.append(productsProvider(ctx.scope()).bookingsOf(chgGoodsBack(c, *bill))(business));
         // The books forget the sale with the bill: a voucher that cannot be cancelled keeps the

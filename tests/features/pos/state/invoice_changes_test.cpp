@@ -6,6 +6,7 @@
 #include "features/pos/state/pos_shifts_notifier.h"
 #include "support/local_bills.h"
 #include "support/books_check.h"
+#include "support/held_worker.h"
 #include "support/shop_books.h"
 
 #include "core/offline/offline_repository.h"
@@ -798,6 +799,28 @@ TEST_F(InvoiceChangesTest, EachLifeOfABillGivesItsGoodsBackWhenItIsDeleted)
         id = liveIdOf(number);
     }
     expectBillRowsQueued();
+}
+
+// A delete confirmed twice while the first waits for the database worker: the second finds the
+// bill gone, so the goods go back once and the bin holds one copy.
+TEST_F(InvoiceChangesTest, TwoDeletesOfOneBillGiveItsGoodsBackOnce)
+{
+    const double start = books().chai;
+    const QString id = sell({lineOf(chai, "Chai", 2, 100)}, std::nullopt);
+    const qsizetype binnedBefore = binned.size();
+    std::optional<bool> first;
+    std::optional<bool> second;
+    {
+        test::HeldWorker held(OfflineDatabase::instance());
+        startDetached([](InvoiceNotifier& n, QString bill, std::optional<bool>& out) -> QCoro::Task<> { out = co_await n.deleteInvoice(bill); }(
+            bills(), id, first));
+        startDetached([](InvoiceNotifier& n, QString bill, std::optional<bool>& out) -> QCoro::Task<> { out = co_await n.deleteInvoice(bill); }(
+            bills(), id, second));
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return first && second; }));
+    EXPECT_NE(*first, *second) << "one of the two deletes is stored";
+    EXPECT_EQ(books().chai, start) << "the goods went back once";
+    EXPECT_EQ(binned.size(), binnedBefore + 1);
 }
 
 } // namespace
