@@ -348,7 +348,11 @@ TEST_F(TransactionStoreTest, OpeningEntriesOfOlderVersionsAreMarkedOnce)
 
     restartApp();
     test::fakeConnectivity().set(false);
-    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed(); }));
+    // The store made, with no screen reading the whole list.
+    transactionsProvider();
+    ASSERT_TRUE(test::waitUntil([this] { return scalar("SELECT count(*) FROM transactions WHERE is_opening_balance = 1") == "1"; }))
+        << "marked though the store reads no list";
+    EXPECT_FALSE(transactionsProvider().listsWhole());
     EXPECT_EQ(scalar("SELECT group_concat(customer_id || ':' || is_opening_balance) FROM transactions WHERE is_opening_balance = 1"), ali + ":1")
         << "only the entry the application wrote with the customer";
     EXPECT_EQ(scalar("SELECT operation FROM _sync_queue WHERE table_name = 'transactions' AND record_id <> 'typed'"), "update") << "the other counters learn it";

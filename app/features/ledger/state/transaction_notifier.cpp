@@ -25,6 +25,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -89,14 +90,34 @@ QVariantMap rowOf(AppContext& c, const TransactionModel& t)
 
 } // namespace
 
-TransactionNotifier::TransactionNotifier(AppContext& context, QObject* parent) : RecordStore(context, ledgerTable(), parent) {}
+TransactionNotifier::TransactionNotifier(AppContext& context, QObject* parent) : RecordStore(context, ledgerTable(), parent)
+{
+    // Entries older versions stored as a party's opening balance are marked as such once per
+    // business, whether or not any screen reads the whole list: deletes, the home's sales and
+    // the vouchers tell them apart by the mark.
+    QTimer::singleShot(0, this, [this] { startDetached(markOpeningsOfActiveBusiness()); });
+}
 
 QCoro::Task<> TransactionNotifier::load()
 {
     if (m_wholeAsked)
         return RecordStore::load();
     changedUnlisted();
+    startDetached(markOpeningsOfActiveBusiness());
     return []() -> QCoro::Task<> { co_return; }();
+}
+
+QCoro::Task<> TransactionNotifier::markOpeningsOfActiveBusiness()
+{
+    QPointer<TransactionNotifier> self(this);
+    AppContext& c = context();
+    const ContextAlive alive = ContextAlive::of(c);
+    QCoro::Task<QString> asking = c.service<BusinessService>().getActiveBusinessId();
+    const QString business = co_await asking;
+    if (alive.gone() || !self || business.isEmpty())
+        co_return;
+    QCoro::Task<> marking = markOldOpeningBalances(business);
+    co_await marking;
 }
 
 void TransactionNotifier::changedUnlisted()

@@ -178,6 +178,7 @@ private:
     std::function<void()> restoreOnRefusal(const QString& id);
     // Marks the business's opening entries of older versions once per run.
     QCoro::Task<> markOldOpeningBalances(QString businessId);
+    QCoro::Task<> markOpeningsOfActiveBusiness();
 
     // What follows the store hears of a change the list does not show (it holds no list yet).
     void changedUnlisted();
