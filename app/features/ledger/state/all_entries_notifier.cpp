@@ -71,6 +71,12 @@ QCoro::Task<QueryOutcome<AllEntriesBook>> AllEntriesNotifier::read(AppContext& c
     const LinkRule rule = ask->rule;
     const Names banks = ask->banks;
     const quint64 asked = ask->changes;
+    // Another business's figures never stand beside this one's entries.
+    if (ask->business != businessId) {
+        ask->business = businessId;
+        if (ask->owner)
+            ask->owner->forgetTotals();
+    }
     const bool anyShown = ask->owner && ask->owner->state().value && ask->owner->state().value->whole;
     if (!anyShown) {
         // Nothing to show yet: the newest entries first, as the whole book lists them.
@@ -143,15 +149,23 @@ QCoro::Task<> AllEntriesNotifier::readTotalsOf(AppContext& context, std::shared_
     QueryOutcome<Figures> read = co_await worker_read::onWorker<Figures>(context, QStringLiteral("AllEntriesTotals"),
                                                                          QStringLiteral("The entries could not be read"), std::move(figures));
     if (read.ok() && *read.value && ask->owner)
-        ask->owner->takeTotals(filter, **read.value);
+        ask->owner->takeTotals(businessId, filter, **read.value);
 }
 
-void AllEntriesNotifier::takeTotals(const AllEntriesFilter& filter, AllEntriesLedger::Totals totals)
+void AllEntriesNotifier::takeTotals(const QString& businessId, const AllEntriesFilter& filter, AllEntriesLedger::Totals totals)
 {
-    if (!(filter == m_ask->filter))
+    if (!(filter == m_ask->filter) || businessId != m_ask->business)
         return;
     m_totals = totals;
     m_totalsFilter = filter;
+    emit totalsChanged();
+}
+
+void AllEntriesNotifier::forgetTotals()
+{
+    if (!m_totals)
+        return;
+    m_totals.reset();
     emit totalsChanged();
 }
 

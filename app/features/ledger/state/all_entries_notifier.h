@@ -72,6 +72,8 @@ private:
         LookedUp lookedUp;
         Names banks;
         AllEntriesFilter filter;
+        // The business the entries shown are of; figures of another are not taken.
+        QString business;
         QPointer<AllEntriesNotifier> owner;
         // Changes of the state so far: a stretch read is shown only when nothing changed since.
         quint64 changes = 0;
@@ -85,7 +87,8 @@ private:
     // ifKept: only when the file already keeps the decisions (making them first takes a while).
     enum class Decide { ifKept, all };
     static QCoro::Task<> readTotalsOf(AppContext& context, std::shared_ptr<Ask> ask, QString businessId, Decide decide);
-    void takeTotals(const AllEntriesFilter& filter, AllEntriesLedger::Totals totals);
+    void takeTotals(const QString& businessId, const AllEntriesFilter& filter, AllEntriesLedger::Totals totals);
+    void forgetTotals();
 
     std::shared_ptr<Ask> m_ask;
     QTimer* m_soon;

@@ -410,9 +410,9 @@ TEST_F(AddInventoryScreenTest, TheBundleDialogOffersOtherProductsThatAreNoBundle
     for (const char* quantity : {"0", "2"}) {
         SCOPED_TRACE(quantity);
         QCoro::Task<> adding = edit.addComboItemDialog();
-        test::settle();
-        auto* dialog = findShown<AppDialog>("addComboDialog");
-        ASSERT_TRUE(dialog);
+        // The candidates are read on the worker first.
+        AppDialog* dialog = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] { return (dialog = findShown<AppDialog>("addComboDialog")) != nullptr; }));
         QComboBox* products = dialog->findChild<QComboBox*>("comboProductBox");
         QStringList offered;
         for (int i = 0; i < products->count(); ++i)
