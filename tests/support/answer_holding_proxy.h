@@ -4,13 +4,12 @@
 // sends its next request before it has the answer to the one before. Past a bound it lets the
 // answers go anyway (within the client's own timeout), so a client that waits for each answer is
 // slowed, never stuck.
+#include "loopback_relay.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <QtCore/QUrl>
-#include <QtNetwork/QHostAddress>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
 #include <memory>
@@ -20,22 +19,14 @@ namespace tv::test {
 class AnswerHoldingProxy {
 public:
     AnswerHoldingProxy(const QString& backendUrl, QByteArray requestLine, int boundMs = 10000)
-        : m_server(std::make_unique<QTcpServer>()), m_requestLine(std::move(requestLine))
+        : m_listen(backendUrl, [this](QTcpSocket* client) { relay(client); }), m_requestLine(std::move(requestLine))
     {
-        const QUrl target(backendUrl);
-        m_host = target.host();
-        m_port = quint16(target.port());
-        m_server->listen(QHostAddress::LocalHost, 0);
-        QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] {
-            while (QTcpSocket* client = m_server->nextPendingConnection())
-                relay(client);
-        });
         m_bound.setSingleShot(true);
         m_bound.setInterval(boundMs);
         QObject::connect(&m_bound, &QTimer::timeout, [this] { release(); });
     }
 
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort()); }
+    QString url() const { return m_listen.url(); }
     // Whether a second such request came while the answer to the first was held.
     bool secondCameBeforeFirstAnswer() const { return m_overlapped; }
     int requestsSeen() const { return m_seen; }
@@ -48,8 +39,7 @@ private:
 
     void relay(QTcpSocket* client)
     {
-        auto* upstream = new QTcpSocket(client);
-        upstream->connectToHost(m_host, m_port);
+        QTcpSocket* upstream = m_listen.upstreamFor(client);
         QObject::connect(client, &QTcpSocket::readyRead, upstream, [this, client, upstream] {
             const QByteArray bytes = client->readAll();
             for (qsizetype at = bytes.indexOf(m_requestLine); at >= 0; at = bytes.indexOf(m_requestLine, at + 1)) {
@@ -88,10 +78,8 @@ private:
         m_held.clear();
     }
 
-    std::unique_ptr<QTcpServer> m_server;
+    LoopbackRelay m_listen;
     QByteArray m_requestLine;
-    QString m_host;
-    quint16 m_port = 0;
     QTimer m_bound;
     QList<Held> m_held;
     int m_seen = 0;

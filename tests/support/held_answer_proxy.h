@@ -2,11 +2,10 @@
 // A loopback relay in front of the backend that, once told, lets one request through and holds the
 // server's answer to it until the test lets it go: the server answered at one moment, the client
 // hears of it at a later one, after whatever the test did meanwhile.
+#include "loopback_relay.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QPointer>
-#include <QtCore/QUrl>
-#include <QtNetwork/QHostAddress>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
 #include <memory>
@@ -15,19 +14,9 @@ namespace tv::test {
 
 class HeldAnswerProxy {
 public:
-    explicit HeldAnswerProxy(const QString& backendUrl) : m_server(std::make_unique<QTcpServer>())
-    {
-        const QUrl target(backendUrl);
-        m_host = target.host();
-        m_port = quint16(target.port());
-        m_server->listen(QHostAddress::LocalHost, 0);
-        QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] {
-            while (QTcpSocket* client = m_server->nextPendingConnection())
-                relay(client);
-        });
-    }
+    explicit HeldAnswerProxy(const QString& backendUrl) : m_listen(backendUrl, [this](QTcpSocket* client) { relay(client); }) {}
 
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort()); }
+    QString url() const { return m_listen.url(); }
 
     // The next request whose head starts with `requestLine` (say "GET /rest/v1/products") reaches
     // the server; its answer waits here until release().
@@ -47,9 +36,8 @@ public:
 private:
     void relay(QTcpSocket* client)
     {
-        auto* upstream = new QTcpSocket(client);
+        QTcpSocket* upstream = m_listen.upstreamFor(client);
         auto held = std::make_shared<bool>(false);
-        upstream->connectToHost(m_host, m_port);
         QObject::connect(client, &QTcpSocket::readyRead, upstream, [this, client, upstream, held] {
             const QByteArray bytes = client->readAll();
             if (!m_armed.isEmpty() && bytes.startsWith(m_armed)) {
@@ -77,9 +65,7 @@ private:
         });
     }
 
-    std::unique_ptr<QTcpServer> m_server;
-    QString m_host;
-    quint16 m_port = 0;
+    LoopbackRelay m_listen;
     QByteArray m_armed;
     QPointer<QTcpSocket> m_holder;
     QByteArray m_held;

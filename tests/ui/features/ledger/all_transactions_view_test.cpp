@@ -418,6 +418,9 @@ TEST_F(AllTransactionsViewTest, AHiddenListReadsAWriteWhenItShowsAgain)
     view.resize(900, 760);
     view.show();
     read(view);
+    // The newest entries come first and the whole book after them: hidden once it is all in.
+    ASSERT_TRUE(test::waitUntil([&] { return view.entriesNotifier().whole(); }));
+    test::settle();
     int reads = 0;
     QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] { reads += view.entriesNotifier().state().isLoading(); });
     view.hide();
