@@ -3,12 +3,11 @@
 // while it is down no connection gets through (the counter is offline as far as the server goes),
 // and while faults are on, an answer is cut as it comes back now and then: the server did the
 // work, the counter never hears of it. The faults come from a seeded generator, so a run repeats.
+#include "loopback_relay.h"
+
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QUrl>
-#include <QtNetwork/QHostAddress>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
 #include <memory>
@@ -17,20 +16,10 @@ namespace tv::test {
 
 class FaultyProxy {
 public:
-    FaultyProxy(const QString& backendUrl, quint32 seed) : m_server(std::make_unique<QTcpServer>()), m_random(seed)
-    {
-        const QUrl target(backendUrl);
-        m_host = target.host();
-        m_port = quint16(target.port());
-        m_server->listen(QHostAddress::LocalHost, 0);
-        QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] {
-            while (QTcpSocket* client = m_server->nextPendingConnection())
-                relay(client);
-        });
-    }
+    FaultyProxy(const QString& backendUrl, quint32 seed) : m_listen(backendUrl, [this](QTcpSocket* client) { relay(client); }), m_random(seed) {}
     ~FaultyProxy() { cutAll(); }
 
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort()); }
+    QString url() const { return m_listen.url(); }
 
     // Down: every open connection is cut and new ones are closed at once.
     void setDown(bool down)
@@ -52,9 +41,8 @@ private:
             client->deleteLater();
             return;
         }
-        auto* upstream = new QTcpSocket(client);
+        QTcpSocket* upstream = m_listen.upstreamFor(client);
         m_open.append(client);
-        upstream->connectToHost(m_host, m_port);
         QObject::connect(client, &QTcpSocket::readyRead, upstream, [client, upstream] { upstream->write(client->readAll()); });
         QObject::connect(upstream, &QTcpSocket::readyRead, client, [this, client, upstream] {
             const QByteArray bytes = upstream->readAll();
@@ -83,10 +71,8 @@ private:
         m_open.clear();
     }
 
-    std::unique_ptr<QTcpServer> m_server;
+    LoopbackRelay m_listen;
     QRandomGenerator m_random;
-    QString m_host;
-    quint16 m_port = 0;
     bool m_down = false;
     int m_cutPercent = 0;
     int m_cuts = 0;

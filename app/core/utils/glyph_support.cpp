@@ -5,22 +5,32 @@
 #include <QtGui/QFontDatabase>
 #include <QtGui/QRawFont>
 
+#include <algorithm>
+
 namespace tv {
 
 namespace {
+
+// Each installed family's font, loaded once: a character's answer is then a lookup in each.
+const QList<QRawFont>& installedFonts()
+{
+    static const QList<QRawFont> fonts = [] {
+        QList<QRawFont> out;
+        for (const QString& family : QFontDatabase::families())
+            if (QRawFont raw = QRawFont::fromFont(QFont(family)); raw.isValid())
+                out.append(std::move(raw));
+        return out;
+    }();
+    return fonts;
+}
 
 bool anyFontHas(char32_t c)
 {
     static QHash<char32_t, bool> known;
     if (const auto it = known.constFind(c); it != known.constEnd())
         return *it;
-    bool found = false;
-    for (const QString& family : QFontDatabase::families()) {
-        if (QRawFont::fromFont(QFont(family)).supportsCharacter(c)) {
-            found = true;
-            break;
-        }
-    }
+    const QList<QRawFont>& fonts = installedFonts();
+    const bool found = std::any_of(fonts.begin(), fonts.end(), [c](const QRawFont& f) { return f.supportsCharacter(c); });
     known.insert(c, found);
     return found;
 }
