@@ -203,8 +203,12 @@ QWidget* CashCounterSheetWidget::denominationRow(DenominationKind kind, const De
 
 void CashCounterSheetWidget::rebuildRows()
 {
-    if (m_rows)
+    if (m_rows) {
+        // Out of the layout at once: the old rows must not stand beside the new ones for a turn.
+        m_body->removeWidget(m_rows);
+        m_rows->hide();
         m_rows->deleteLater();
+    }
     m_rows = new QWidget(m_body->parentWidget());
     auto* column = new QVBoxLayout(m_rows);
     column->setContentsMargins(0, 0, 0, 0);
