@@ -239,6 +239,7 @@ RemoteRows remoteRowsFor(AppContext& context, const TableSpec& spec, QJsonArray 
     if (spec.preparePull)
         remote.adjust = spec.preparePull(context, businessId, remote.rows);
     remote.afterMerge = spec.afterMerge;
+    remote.holdBeforeMerge = spec.holdBeforeMerge;
     return remote;
 }
 
@@ -286,6 +287,12 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     MergeOutcome out;
     const QString& stamp = remote.stamp;
     SqliteTransaction tx(c);
+    // Read before the rows overwrite them; a record taken later in the merge is settled as before.
+    TableSpec::PutBack putBack;
+    if (remote.holdBeforeMerge && remote.sent)
+        if (const std::optional<QStringList> taken = remote.sent->since(TableSpecs::of(remote.table).movedBy, remote.sentMark);
+            taken && !taken->isEmpty())
+            putBack = remote.holdBeforeMerge(c, *taken);
     // A change that waits, is being sent or failed and waits for its retry is never overwritten,
     // nor a row marked pending by a write whose queue entry is gone.
     QSet<QString> kept = SyncQueue::recordsWithChanges(c, remote.table);
@@ -392,6 +399,8 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
         remote.sent ? remote.sent->since(TableSpecs::of(remote.table).movedBy, remote.sentMark) : QStringList();
     if (remote.afterMerge)
         out.then = remote.afterMerge(c, remote.businessId, remote.rows, sentSinceAsked.value_or(QStringList()));
+    if (putBack)
+        putBack(c);
     if (!remote.changePoint.isEmpty() && !remote.businessId.isEmpty() && out.kept == 0 && out.refused == 0 && sentSinceAsked
         && sentSinceAsked->isEmpty())
         pull_points::remember(c, remote.changePointName.isEmpty() ? remote.table : remote.changePointName, remote.businessId,

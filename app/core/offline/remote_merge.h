@@ -43,6 +43,7 @@ struct RemoteRows {
     MergeRule rule = MergeRule::wholeRow;
     TableSpec::RowAdjuster adjust;
     TableSpec::AfterMerge afterMerge;
+    decltype(TableSpec::holdBeforeMerge) holdBeforeMerge;
     // The time written into the stored rows' _local_updated_at (taken on the caller's thread): with
     // sweepDeleted, one of no other merge (mergeStamp), since the rows it marks are the answer's.
     QString stamp;

@@ -153,6 +153,30 @@ void addSentSinceAsked(SqliteConnection& c, const QStringList& movementIds, QHas
     }
 }
 
+std::function<void(SqliteConnection&)> holdMovedStock(SqliteConnection& c, const QStringList& movementIds)
+{
+    struct Held {
+        QString id;
+        QVariant stock;
+        QVariant variations;
+    };
+    QList<Held> held;
+    const auto rows = c.query(
+        "SELECT id, stock_quantity, variations_json FROM products WHERE id IN ("
+        "  SELECT product_id FROM stock_movements WHERE id IN (SELECT value FROM json_each(?)) "
+        "  AND (reference_type IS NULL OR reference_type != 'opening'))",
+        {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(movementIds)).toJson(QJsonDocument::Compact))});
+    for (const QVariantMap& r : rows)
+        held.append({r.value(QStringLiteral("id")).toString(), r.value(QStringLiteral("stock_quantity")),
+                     r.value(QStringLiteral("variations_json"))});
+    if (held.isEmpty())
+        return {};
+    return [held = std::move(held)](SqliteConnection& c) {
+        for (const Held& h : held)
+            c.run("UPDATE products SET stock_quantity = ?, variations_json = ? WHERE id = ?", {h.stock, h.variations, h.id});
+    };
+}
+
 void settleAfterPull(SqliteConnection& c, const QString& businessId, const UnsentStock& unsent,
                      const QHash<QString, BackendStock>& backendStock)
 {

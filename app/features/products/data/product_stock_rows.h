@@ -7,6 +7,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace tv {
@@ -49,6 +50,11 @@ UnsentStock unsentStockOf(SqliteConnection& c, const QString& businessId);
 // business's unsent stock: the backend's answer may have been made before they reached it. An
 // opening movement, or one still marked unsent (counted already), adds nothing.
 void addSentSinceAsked(SqliteConnection& c, const QStringList& movementIds, QHash<QString, UnsentStock>& unsent);
+// The figures (stock and variations) of the products these movements moved, as the file holds them
+// now, movements sent from here after a pull asked for the products: the answer may or may not
+// count them, so it cannot settle those figures and the file keeps its own until the next pull.
+// Answers what writes them back once the answer is stored.
+std::function<void(SqliteConnection&)> holdMovedStock(SqliteConnection& c, const QStringList& movementIds);
 // A product's stock as a backend row holds it: its own figure and its variations' text.
 struct BackendStock {
     double stock = 0;

@@ -126,9 +126,10 @@ void registerProductTables()
             for (const QString& business : product_stock_rows::businessesWithUnsentStock(c))
                 if (auto own = product_stock_rows::unsentStockOf(c, business); !own.products.isEmpty())
                     unsent.insert(business, std::move(own));
-            // A sale sent while the rows were on their way: the figure the backend answered may
-            // lack it, and without it the file would show the stock before the sale. Had the
-            // answer counted it, the point is not stored, so the next pull puts the figure right.
+            // A sale taken by the backend during the merge (after holdBeforeMerge read what it
+            // keeps): the figure the backend answered may lack it, and without it the file would
+            // show the stock before the sale. Had the answer counted it, the point is not stored,
+            // so the next pull puts the figure right.
             product_stock_rows::addSentSinceAsked(c, sentSinceAsked, unsent);
             if (unsent.isEmpty())
                 return then;
@@ -139,6 +140,9 @@ void registerProductTables()
             notice(QStringLiteral("Product stock settle notice: "), QString::fromUtf8(e.what()));
         }
         return then;
+    };
+    products.holdBeforeMerge = [](SqliteConnection& c, const QStringList& sentSinceAsked) {
+        return product_stock_rows::holdMovedStock(c, sentSinceAsked);
     };
     // A run killed between a movement and the figure it moves (as older versions wrote them
     // apart) left the figure apart from its movements.

@@ -1,6 +1,6 @@
 // A pulled product's stock beside a sale the backend took from this counter while its answer was
-// on the way: the answer may have been made before the sale arrived, so the file's figure keeps
-// the sale, and the answer's point is not stored (the next pull asks for the product again).
+// on the way: the answer may have been made before or after the sale arrived, so the file keeps
+// its own figure, and the answer's point is not stored (the next pull asks for the product again).
 #include "core/offline/offline_database.h"
 #include "core/offline/remote_merge.h"
 #include "core/offline/sent_log.h"
@@ -101,6 +101,11 @@ TEST_F(PulledStockTest, ASaleSentWhileTheProductsWereAskedForStaysInTheFigure)
         {"the sale still waits to be sent", true, Taken::not_, kOpening, kOpening - kSold, true},
         {"the sale reached the backend after it answered", true, Taken::afterAsking, kOpening, kOpening - kSold, false},
         {"the sale was booked and reached the backend after it answered", false, Taken::afterAsking, kOpening, kOpening - kSold, false},
+        // The backend took the sale after the ask, but before it made its answer.
+        {"the sale reached the backend after the ask and the answer counted it", true, Taken::afterAsking, kOpening - kSold,
+         kOpening - kSold, false},
+        {"the sale was booked after the ask and the answer counted it", false, Taken::afterAsking, kOpening - kSold, kOpening - kSold,
+         false},
         {"the sale reached the backend before the products were asked for", true, Taken::beforeAsking, kOpening - kSold, kOpening - kSold,
          true},
     };
