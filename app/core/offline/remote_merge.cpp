@@ -291,8 +291,8 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     TableSpec::PutBack putBack;
     if (remote.holdBeforeMerge && remote.sent)
         if (const std::optional<QStringList> taken = remote.sent->since(TableSpecs::of(remote.table).movedBy, remote.sentMark);
-            taken && !taken->isEmpty())
-            putBack = remote.holdBeforeMerge(c, *taken);
+            !taken || !taken->isEmpty())
+            putBack = remote.holdBeforeMerge(c, remote.rows, taken);
     // A change that waits, is being sent or failed and waits for its retry is never overwritten,
     // nor a row marked pending by a write whose queue entry is gone.
     QSet<QString> kept = SyncQueue::recordsWithChanges(c, remote.table);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tv {
 
@@ -89,11 +90,12 @@ struct TableSpec {
         std::function<AfterPullStep(SqliteConnection& c, const QString& businessId, const QJsonArray& rows, const QStringList& sentSinceAsked)>;
     AfterMerge afterMerge;
     // Called inside the merge's transaction before the rows are stored, with the records of movedBy
-    // the backend took after the rows were asked for: an answer may or may not count them, so the
-    // local values they moved cannot be settled from it. Answers what puts those values back once
-    // the rows are stored and afterMerge ran (the point is not stored: the next pull settles them).
+    // the backend took after the rows were asked for (none: more than the log keeps, so any of the
+    // answer's rows may be moved by one): an answer may or may not count them, so the local values
+    // they moved cannot be settled from it. Answers what puts those values back once the rows are
+    // stored and afterMerge ran (the point is not stored: the next pull settles them).
     using PutBack = std::function<void(SqliteConnection& c)>;
-    std::function<PutBack(SqliteConnection& c, const QStringList& sentSinceAsked)> holdBeforeMerge;
+    std::function<PutBack(SqliteConnection& c, const QJsonArray& rows, const std::optional<QStringList>& sentSinceAsked)> holdBeforeMerge;
     // Called after a queued change of this table was sent, whatever its outcome.
     std::function<QCoro::Task<>(AppContext& context, SyncQueueItem item, QJsonObject cleaned)> afterPush;
     // Run at open when the last run on this file ended without closing (killed, a power cut): puts

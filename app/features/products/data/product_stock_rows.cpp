@@ -153,7 +153,9 @@ void addSentSinceAsked(SqliteConnection& c, const QStringList& movementIds, QHas
     }
 }
 
-std::function<void(SqliteConnection&)> holdMovedStock(SqliteConnection& c, const QStringList& movementIds)
+namespace {
+
+std::function<void(SqliteConnection&)> held(SqliteConnection& c, const QByteArray& idsSql, const QStringList& ids)
 {
     struct Held {
         QString id;
@@ -161,11 +163,8 @@ std::function<void(SqliteConnection&)> holdMovedStock(SqliteConnection& c, const
         QVariant variations;
     };
     QList<Held> held;
-    const auto rows = c.query(
-        "SELECT id, stock_quantity, variations_json FROM products WHERE id IN ("
-        "  SELECT product_id FROM stock_movements WHERE id IN (SELECT value FROM json_each(?)) "
-        "  AND (reference_type IS NULL OR reference_type != 'opening'))",
-        {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(movementIds)).toJson(QJsonDocument::Compact))});
+    const auto rows = c.query("SELECT id, stock_quantity, variations_json FROM products WHERE id IN (" + idsSql + ")",
+                              {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact))});
     for (const QVariantMap& r : rows)
         held.append({r.value(QStringLiteral("id")).toString(), r.value(QStringLiteral("stock_quantity")),
                      r.value(QStringLiteral("variations_json"))});
@@ -175,6 +174,21 @@ std::function<void(SqliteConnection&)> holdMovedStock(SqliteConnection& c, const
         for (const Held& h : held)
             c.run("UPDATE products SET stock_quantity = ?, variations_json = ? WHERE id = ?", {h.stock, h.variations, h.id});
     };
+}
+
+} // namespace
+
+std::function<void(SqliteConnection&)> holdMovedStock(SqliteConnection& c, const QStringList& movementIds)
+{
+    return held(c,
+                "SELECT product_id FROM stock_movements WHERE id IN (SELECT value FROM json_each(?)) "
+                "AND (reference_type IS NULL OR reference_type != 'opening')",
+                movementIds);
+}
+
+std::function<void(SqliteConnection&)> holdStock(SqliteConnection& c, const QStringList& productIds)
+{
+    return held(c, "SELECT value FROM json_each(?)", productIds);
 }
 
 void settleAfterPull(SqliteConnection& c, const QString& businessId, const UnsentStock& unsent,

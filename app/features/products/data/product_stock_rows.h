@@ -55,6 +55,8 @@ void addSentSinceAsked(SqliteConnection& c, const QStringList& movementIds, QHas
 // count them, so it cannot settle those figures and the file keeps its own until the next pull.
 // Answers what writes them back once the answer is stored.
 std::function<void(SqliteConnection&)> holdMovedStock(SqliteConnection& c, const QStringList& movementIds);
+// The same for these products.
+std::function<void(SqliteConnection&)> holdStock(SqliteConnection& c, const QStringList& productIds);
 // A product's stock as a backend row holds it: its own figure and its variations' text.
 struct BackendStock {
     double stock = 0;

@@ -141,8 +141,14 @@ void registerProductTables()
         }
         return then;
     };
-    products.holdBeforeMerge = [](SqliteConnection& c, const QStringList& sentSinceAsked) {
-        return product_stock_rows::holdMovedStock(c, sentSinceAsked);
+    products.holdBeforeMerge = [](SqliteConnection& c, const QJsonArray& rows, const std::optional<QStringList>& sentSinceAsked) {
+        if (sentSinceAsked)
+            return product_stock_rows::holdMovedStock(c, *sentSinceAsked);
+        QStringList answered;
+        answered.reserve(rows.size());
+        for (const QJsonValue& row : rows)
+            answered << row.toObject().value(QStringLiteral("id")).toString();
+        return product_stock_rows::holdStock(c, answered);
     };
     // A run killed between a movement and the figure it moves (as older versions wrote them
     // apart) left the figure apart from its movements.

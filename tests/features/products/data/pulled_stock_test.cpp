@@ -128,6 +128,24 @@ TEST_F(PulledStockTest, ASaleSentWhileTheProductsWereAskedForStaysInTheFigure)
     }
 }
 
+// More movements taken while the answer was on its way than the log keeps: any product of the
+// answer may have been moved by one of them, so every answered figure stays the file's own.
+TEST_F(PulledStockTest, AnAnswerOutlivingTheLogOfTakenMovementsLeavesTheFiguresAsTheyWere)
+{
+    stock(QStringLiteral("Tea"));
+    sell();
+    const quint64 mark = sent->mark();
+    saleTaken();
+    QStringList others;
+    for (int i = 0; i < 10000; ++i)
+        others << QStringLiteral("elsewhere-%1").arg(i);
+    sent->note("stock_movements", others);
+    ASSERT_FALSE(sent->since("stock_movements", mark).has_value());
+    merge(kOpening, mark);
+    EXPECT_EQ(storedStock(), kOpening - kSold);
+    EXPECT_FALSE(pointStored());
+}
+
 // A sale refused for good while an answer for the products was on its way: the refusal forgot
 // every point so that the next pull asks for every product again (the file's figure still counts
 // the sale); the answer asked before it stores no point of its own either.
