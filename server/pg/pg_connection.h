@@ -36,6 +36,10 @@ struct PgStatement {
     // The database role the statement makes the rest of its transaction run as (it sets "role"
     // for the transaction), or empty. The connection keeps statements prepared per role.
     QByteArray setsRole = {};
+    // A statement that can make a pending check itself (see PgConnection::checkFirst): its first
+    // parameters are the check's, NULL when no check is pending. Sent first in its round trip, it
+    // takes the check's parameters in place of the check's own statement.
+    bool carriesCheck = false;
 };
 
 class PgResult {
@@ -106,7 +110,9 @@ public:
     // A check that goes first in the next round trip, ahead of the deferred statements (a
     // request's look at its session: its failure ends the round trip before anything of the
     // request ran). Unlike a deferred statement it is never dropped unsent: runCheck() sends it
-    // alone when nothing carried it, and throws its failure.
+    // alone when nothing carried it, and throws its failure. When the round trip's first statement
+    // carries a check (PgStatement::carriesCheck), it makes the check with the check's parameters
+    // instead, and the check's own statement is not sent.
     void checkFirst(PgStatement statement) { m_check = std::move(statement); }
     void runCheck();
     void dropCheck() { m_check.reset(); }
