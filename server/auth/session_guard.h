@@ -26,6 +26,7 @@ SessionState sessionState(PgConnection& db, const QJsonObject& claims);
 // device is refused, in that order: the caller's way into a request takes the same three first
 // and makes the check in its stead (PgStatement::carriesCheck).
 std::optional<PgStatement> sessionCheck(const Caller& caller, const QByteArray& method, const QString& path);
+inline constexpr char kSessionCheckSql[] = "SELECT auth.require_live_session($1::uuid, $2::uuid, $3::boolean)";
 
 // The answer for a failed session check: 401 for an ended session, 403 for a blocked account or
 // a paused device; nothing for any other error.

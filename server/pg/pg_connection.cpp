@@ -188,7 +188,8 @@ PgResult PgConnection::pipeline(const QList<PgStatement>& given, const PgRowHand
     QList<PgStatement> statements = std::exchange(m_deferred, {}) + given;
     if (m_check) {
         const PgStatement check = *std::exchange(m_check, std::nullopt);
-        if (!statements.isEmpty() && statements.first().carriesCheck && statements.first().params.size() >= check.params.size())
+        if (!statements.isEmpty() && !check.sql.isEmpty() && statements.first().carriesCheck == check.sql &&
+            statements.first().params.size() >= check.params.size())
             std::copy(check.params.begin(), check.params.end(), statements.first().params.begin());
         else
             statements.prepend(check);

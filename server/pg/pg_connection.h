@@ -36,10 +36,11 @@ struct PgStatement {
     // The database role the statement makes the rest of its transaction run as (it sets "role"
     // for the transaction), or empty. The connection keeps statements prepared per role.
     QByteArray setsRole = {};
-    // A statement that can make a pending check itself (see PgConnection::checkFirst): its first
-    // parameters are the check's, NULL when no check is pending. Sent first in its round trip, it
-    // takes the check's parameters in place of the check's own statement.
-    bool carriesCheck = false;
+    // The check this statement can make itself (see PgConnection::checkFirst), by the check's SQL:
+    // its first parameters are that check's, NULL when none is pending. Sent first in its round
+    // trip, it takes a pending check of that SQL's parameters in place of the check's own
+    // statement; any other check goes in front of it as usual.
+    QByteArray carriesCheck = {};
 };
 
 class PgResult {

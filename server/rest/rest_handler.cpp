@@ -1,5 +1,6 @@
 #include "rest_handler.h"
 
+#include "auth/session_guard.h"
 #include "http/api_error.h"
 #include "plain_rows.h"
 #include "rest_query.h"
@@ -175,7 +176,7 @@ PgStatement callerSettings(const Caller& caller)
     PgStatement entry{"SELECT auth.enter_request($1::uuid, $2::uuid, $3::boolean, $4, $5, $6, $7, $8)",
                       {PgParam(), PgParam(), PgParam(), caller.role(), claims, caller.client.toUtf8(), sub, device},
                       caller.role()};
-    entry.carriesCheck = true;
+    entry.carriesCheck = kSessionCheckSql;
     return entry;
 }
 
