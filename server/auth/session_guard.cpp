@@ -46,7 +46,7 @@ std::optional<PgStatement> sessionCheck(const Caller& caller, const QByteArray& 
     const bool heartbeat = method == "POST" && path == QLatin1String("/rest/v1/rpc/device_heartbeat");
     const bool signOut = path.startsWith(QLatin1String("/auth/v1/"));
     const bool refusePaused = device && !ownRow && !heartbeat && !signOut;
-    return PgStatement{"SELECT auth.require_live_session($1::uuid, $2::uuid, $3::boolean)",
+    return PgStatement{kSessionCheckSql,
                        {ids->first, ids->second, QByteArray(refusePaused ? "true" : "false")}};
 }
 

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -184,10 +185,15 @@ void PgConnection::broke()
 
 PgResult PgConnection::pipeline(const QList<PgStatement>& given, const PgRowHandler& onRow)
 {
-    QList<PgStatement> statements;
-    if (m_check)
-        statements.append(*std::exchange(m_check, std::nullopt));
-    statements += std::exchange(m_deferred, {}) + given;
+    QList<PgStatement> statements = std::exchange(m_deferred, {}) + given;
+    if (m_check) {
+        const PgStatement check = *std::exchange(m_check, std::nullopt);
+        if (!statements.isEmpty() && !check.sql.isEmpty() && statements.first().carriesCheck == check.sql &&
+            statements.first().params.size() >= check.params.size())
+            std::copy(check.params.begin(), check.params.end(), statements.first().params.begin());
+        else
+            statements.prepend(check);
+    }
     if (statements.isEmpty())
         return {};
     bool handed = false;

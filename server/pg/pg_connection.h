@@ -36,6 +36,11 @@ struct PgStatement {
     // The database role the statement makes the rest of its transaction run as (it sets "role"
     // for the transaction), or empty. The connection keeps statements prepared per role.
     QByteArray setsRole = {};
+    // The check this statement can make itself (see PgConnection::checkFirst), by the check's SQL:
+    // its first parameters are that check's, NULL when none is pending. Sent first in its round
+    // trip, it takes a pending check of that SQL's parameters in place of the check's own
+    // statement; any other check goes in front of it as usual.
+    QByteArray carriesCheck = {};
 };
 
 class PgResult {
@@ -106,7 +111,9 @@ public:
     // A check that goes first in the next round trip, ahead of the deferred statements (a
     // request's look at its session: its failure ends the round trip before anything of the
     // request ran). Unlike a deferred statement it is never dropped unsent: runCheck() sends it
-    // alone when nothing carried it, and throws its failure.
+    // alone when nothing carried it, and throws its failure. When the round trip's first statement
+    // carries a check (PgStatement::carriesCheck), it makes the check with the check's parameters
+    // instead, and the check's own statement is not sent.
     void checkFirst(PgStatement statement) { m_check = std::move(statement); }
     void runCheck();
     void dropCheck() { m_check.reset(); }

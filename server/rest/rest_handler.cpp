@@ -1,5 +1,6 @@
 #include "rest_handler.h"
 
+#include "auth/session_guard.h"
 #include "http/api_error.h"
 #include "plain_rows.h"
 #include "rest_query.h"
@@ -169,19 +170,19 @@ PgStatement callerSettings(const Caller& caller)
 {
     const QByteArray claims = caller.claims ? QJsonDocument(*caller.claims).toJson(QJsonDocument::Compact) : QByteArray("{}");
     const auto [sub, device] = plainClaims(caller);
-    return {"SELECT set_config('role', $1, true), set_config('request.jwt.claims', $2, true), set_config('request.client', $3, true), "
-            "set_config('request.jwt.sub', $4, true), set_config('request.jwt.device', $5, true)",
-            {caller.role(), claims, caller.client.toUtf8(), sub, device},
-            caller.role()};
+    // The three first parameters are a session check's (see sessionCheck), NULL here: the
+    // connection puts a pending check's in their place. Nobody signed in reaches no business, so
+    // the function settles the businesses only for the signed-in role.
+    PgStatement entry{"SELECT auth.enter_request($1::uuid, $2::uuid, $3::boolean, $4, $5, $6, $7, $8)",
+                      {PgParam(), PgParam(), PgParam(), caller.role(), claims, caller.client.toUtf8(), sub, device},
+                      caller.role()};
+    entry.carriesCheck = kSessionCheckSql;
+    return entry;
 }
 
 QList<PgStatement> callerStatements(const Caller& caller)
 {
-    QList<PgStatement> out{callerSettings(caller)};
-    // Nobody signed in reaches no business: there is nothing to settle.
-    if (caller.signedIn())
-        out.append(PgStatement{"SELECT auth.settle_business_ids()", {}});
-    return out;
+    return {callerSettings(caller)};
 }
 
 PgResult execAsCaller(PgConnection& db, const Caller& caller, const PgStatement& statement, const PgRowHandler& onRow)

@@ -20,11 +20,13 @@ private:
     const SchemaCache& m_schema;
 };
 
-// What makes a transaction's statements run as the caller: its database role and its claims.
+// What makes a transaction's statements run as the caller, in one call: its claims, the businesses
+// it reaches resolved once for the transaction's statements (the access rules read them instead of
+// looking them up each time), and its database role, set last. It makes a pending session check
+// first (PgStatement::carriesCheck).
 PgStatement callerSettings(const Caller& caller);
 
-// The caller's settings, then the businesses the caller reaches resolved once for the
-// transaction's statements (the access rules read them instead of looking them up each time).
+// The statements that make a transaction run as the caller (the one above).
 QList<PgStatement> callerStatements(const Caller& caller);
 
 // One statement as the caller: the settings and the statement go out in one round trip and run as

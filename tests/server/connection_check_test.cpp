@@ -1,6 +1,7 @@
 // A check sent ahead of a request's statements (its session's) runs first in their round trip:
 // when it fails nothing of theirs is kept, inside a transaction or not; it runs once; and it is
-// never lost, whether the request sends no statement or opens a transaction it never uses.
+// never lost, whether the request sends no statement or opens a transaction it never uses. A
+// statement that carries the check makes it with the check's parameters instead.
 #include "pg/pg_connection.h"
 #include "server_fixture.h"
 
@@ -94,6 +95,45 @@ TEST_F(ConnectionCheckTest, ACheckRunsOnceAndIsNeverLostUnsent)
     } catch (const PgError& e) {
         EXPECT_TRUE(isCheckFailure(e)) << e.message.toStdString();
     }
+    EXPECT_EQ(writtenRows(), 1);
+}
+
+TEST_F(ConnectionCheckTest, AStatementThatCarriesTheCheckTakesItsParametersInItsStead)
+{
+    // The carrier makes the check itself: it fails on the check's parameter, counted as one run.
+    const QByteArray gated = "SELECT nextval('checks') / CASE WHEN shut THEN 0 ELSE 1 END FROM gate WHERE $1::text IS NOT NULL";
+    const auto carrier = [gated] {
+        PgStatement s{"SELECT nextval('checks') / CASE WHEN $1::text = 'refuse' THEN 0 ELSE 1 END, $2::text", {tvb::PgParam(), QByteArray("own")}};
+        s.carriesCheck = gated;
+        return s;
+    };
+    // The check's own statement would fail: it is not sent while a carrier goes first.
+    shut();
+    db.checkFirst({gated, {QByteArray("pass")}});
+    EXPECT_EQ(db.pipeline({carrier(), {"INSERT INTO written VALUES (1)", {}}}).affected(), 1);
+    db.runCheck();
+    EXPECT_EQ(runs(), 1) << "the carrier made the check, once";
+
+    // A check the carrier does not stand in for is sent first, never dropped (it fails: the gate is shut).
+    db.checkFirst({"SELECT nextval('checks') / CASE WHEN shut THEN 0 ELSE 1 END FROM gate", {}});
+    EXPECT_THROW(db.pipeline({carrier(), {"INSERT INTO written VALUES (3)", {}}}), PgError);
+    EXPECT_EQ(writtenRows(), 1);
+
+    // Open again: only the carrier, given the check's parameter, can fail now.
+    db.exec("UPDATE gate SET shut = false");
+    db.checkFirst({gated, {QByteArray("refuse")}});
+    try {
+        db.pipeline({carrier(), {"INSERT INTO written VALUES (2)", {}}});
+        ADD_FAILURE() << "the carrier took its own parameter, not the check's";
+    } catch (const PgError& e) {
+        EXPECT_TRUE(isCheckFailure(e)) << e.message.toStdString();
+    }
+    EXPECT_EQ(writtenRows(), 1) << "nothing of the refused round trip is kept";
+
+    // Behind another statement the carrier carries nothing: the check goes first, alone.
+    shut();
+    db.checkFirst(check());
+    EXPECT_THROW(db.pipeline({{"SELECT 1", {}}, carrier()}), PgError);
     EXPECT_EQ(writtenRows(), 1);
 }
 
