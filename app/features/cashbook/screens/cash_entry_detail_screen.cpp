@@ -193,7 +193,9 @@ void CashEntryDetailScreen::refresh()
 
     const DetailColours c = coloursFor(KitTheme::isDark());
     const QColor direction = e.isCashIn() ? c.in : c.out;
-    m_bar->setStyleSheet(QStringLiteral("QWidget#cashDetailAppBar { background: %1; }").arg(direction.name()));
+    // The bar keeps the deep shade in the dark theme too: its white title needs the contrast.
+    const DetailColours light = coloursFor(false);
+    m_bar->setStyleSheet(QStringLiteral("QWidget#cashDetailAppBar { background: %1; }").arg((e.isCashIn() ? light.in : light.out).name()));
     m_card->setStyleSheet(QStringLiteral("QFrame#cashDetailCard { background: %1; border-radius: 16px; border: 1px solid %2; }")
                               .arg(c.card.name(), c.divider.name()));
     while (QLayoutItem* item = m_cardRows->takeAt(0)) {
