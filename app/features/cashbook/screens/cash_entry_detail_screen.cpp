@@ -3,8 +3,6 @@
 #include "cash_entry_detail_texts.h"
 #include "core/app_context.h"
 #include "core/ledger/party_link_helper.h"
-#include "core/platform/plugin_registry.h"
-#include "core/platform/url_launcher_plugin.h"
 #include "core/routing/extra_reader.h"
 #include "core/routing/route_state.h"
 #include "core/routing/router_provider.h"
@@ -21,6 +19,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/services/entry_detail_texts.h"
 #include "features/ledger/widgets/desktop_attachment_preview.h"
+#include "features/ledger/widgets/entry_detail_actions.h"
 #include "features/ledger/widgets/entry_detail_confirm.h"
 #include "features/ledger/widgets/reading_edges.h"
 #include "features/parties/services/linked_party_resolver.h"
@@ -72,15 +71,6 @@ QLabel* detailLabel(const QString& text, const QColor& colour, int px, int weigh
 QString currencySymbol()
 {
     return currencyProvider(AppContext::current().scope()).state().symbol();
-}
-
-// Opens a share link in its messaging application; false when there is none for it.
-QCoro::Task<bool> launchShare(QUrl link)
-{
-    auto* launcher = PluginRegistry::instance().get<UrlLauncherPlugin>(QLatin1String(plugin_names::urlLauncher));
-    if (!launcher || !launcher->canLaunch(link))
-        co_return false;
-    co_return co_await launcher->launch(link);
 }
 
 } // namespace
@@ -368,52 +358,18 @@ void CashEntryDetailScreen::deleteEntry()
 
 void CashEntryDetailScreen::shareSms()
 {
-    startDetached([](QPointer<CashEntryDetailScreen> self, QUrl link) -> QCoro::Task<> {
-        bool opened = true;
-        try {
-            opened = co_await launchShare(link);
-        } catch (const std::exception&) {
-            // The SMS share stays quiet about a failing platform.
-            co_return;
-        }
-        if (self && !opened)
-            SnackBar::show(self->window(), translate(QStringLiteral("Could not launch SMS")), SnackKind::error);
-    }(this, entry_detail::smsLink(shareText())));
+    shareBySms(this, entry_detail::smsLink(shareText()));
 }
 
 void CashEntryDetailScreen::shareWhatsApp()
 {
-    startDetached([](QPointer<CashEntryDetailScreen> self, QUrl link) -> QCoro::Task<> {
-        bool opened = true;
-        QString error;
-        try {
-            opened = co_await launchShare(link);
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-        if (!self)
-            co_return;
-        if (!error.isEmpty())
-            SnackBar::show(self->window(), translate(QStringLiteral("Error: %1")).arg(error), SnackKind::error);
-        else if (!opened)
-            SnackBar::show(self->window(), translate(QStringLiteral("Could not launch WhatsApp")), SnackKind::error);
-    }(this, entry_detail::whatsAppLink(shareText())));
+    shareByWhatsApp(this, entry_detail::whatsAppLink(shareText()));
 }
 
 void CashEntryDetailScreen::openLinkedLedger()
 {
-    if (!m_linked || !m_linked->id || m_linked->id->isEmpty())
-        return;
-    QString route;
-    if (m_linked->type == LinkedPartyInfo::kCustomer)
-        route = QStringLiteral("/customer-detail");
-    else if (m_linked->type == LinkedPartyInfo::kSupplier)
-        route = QStringLiteral("/supplier-detail");
-    else if (m_linked->type == LinkedPartyInfo::kBank)
-        route = QStringLiteral("/bank-detail");
-    else
-        return;
-    startDetached(routerProvider().push(route, *m_linked->id));
+    if (const std::optional<QString> route = m_linked ? linkedLedgerRoute(*m_linked) : std::nullopt)
+        startDetached(routerProvider().push(*route, *m_linked->id));
 }
 
 } // namespace tv
