@@ -15,6 +15,8 @@
 #include "features/cashbook/screens/cash_entry_detail_screen.h"
 #include "features/cashbook/screens/cash_entry_detail_texts.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/entry_form/screens/add_transaction_screen.h"
+#include "features/entry_form/screens/entry_form_pages.h"
 #include "features/ledger/widgets/desktop_attachment_preview.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
@@ -22,7 +24,9 @@
 #include "ui/features/ledger/entry_detail_fixture.h"
 
 #include <QtWidgets/QApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 
 namespace tv {
 namespace {
@@ -303,6 +307,32 @@ TEST_F(CashEntryDetailScreenTest, EditHandsTheEntryToTheFormAndASavedEditCloses)
         else
             EXPECT_EQ(routerProvider().location(), "/cash-entry-detail");
     }
+}
+
+// Through the real form: the edit is stored by the cash store under the same id, once, and the
+// page closes with true.
+TEST_F(CashEntryDetailScreenTest, AnEditSavedInTheFormIsStoredAndClosesThePage)
+{
+    registerEntryFormPages();
+    const CashEntryModel entry = storedCash("f1");
+    ASSERT_TRUE(open(entry));
+    view->findChild<QPushButton*>("cashDetailEdit")->click();
+    AddTransactionScreen* form = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (form = qobject_cast<AddTransactionScreen*>(view->currentPage())) != nullptr; }));
+    form->activateWindow();
+    auto* amount = form->findChild<QLineEdit*>("amountField");
+    ASSERT_TRUE(amount);
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("1500.25"));
+    test::settle();
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([this] { return popped; })) << SnackBar::lastText().toStdString();
+    EXPECT_EQ(result, QVariant(true));
+    EXPECT_EQ(cashEntryProvider().entry("f1").value_or(CashEntryModel{}).amount, *Money::fromText(u"1500.25"));
+    auto& db = OfflineDatabase::instance().connection();
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM cash_entries").toInt(), 1) << "the entry changed, no second one";
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT amount FROM cash_entries WHERE id = 'f1'").toDouble(), 1500.25);
 }
 
 TEST_F(CashEntryDetailScreenTest, OffersOnlyWhatTheDeviceMayDoAndOpensTheLinkedLedger)
