@@ -92,15 +92,24 @@ protected:
         return page();
     }
     CashEntryDetailScreen* page() const { return qobject_cast<CashEntryDetailScreen*>(view->currentPage()); }
+    // Looked up in the page shown: a page left a moment ago may not be gone yet.
     QString text(const char* name) const
     {
-        auto* label = view->findChild<QLabel*>(QLatin1String(name));
+        QWidget* shownPage = view->currentPage();
+        auto* label = shownPage ? shownPage->findChild<QLabel*>(QLatin1String(name)) : nullptr;
         return label ? label->text() : QStringLiteral("<none>");
     }
     bool shown(const char* name) const
     {
-        auto* w = view->findChild<QWidget*>(QLatin1String(name));
+        QWidget* shownPage = view->currentPage();
+        auto* w = shownPage ? shownPage->findChild<QWidget*>(QLatin1String(name)) : nullptr;
         return w && w->isVisibleTo(view.get());
+    }
+    template <typename T>
+    T* find(const char* name) const
+    {
+        QWidget* shownPage = view->currentPage();
+        return shownPage ? shownPage->findChild<T*>(QLatin1String(name)) : nullptr;
     }
     static int binItems()
     {
@@ -137,6 +146,22 @@ TEST_F(CashEntryDetailScreenTest, ShowsTheEntryExactlyInTheBusinessesCurrency)
     test::settle();
     EXPECT_EQ(text("cashDetailAmount"), aed + QStringLiteral(" 99.05"));
     EXPECT_EQ(text("cashDetailDirection"), "Cash Out");
+    EXPECT_FALSE(shown("cashDetailAttachment"));
+
+    // A picture kept on this PC (not yet uploaded) shows; a PDF by its name in any letter case.
+    newer.attachmentUrl = pictureUri();
+    cashEntryProvider().putEntry(newer);
+    test::settle();
+    auto* preview = find<DesktopAttachmentPreview>("cashDetailAttachment");
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(test::waitUntil([&] { return !preview->isLoading(); }));
+    EXPECT_TRUE(preview->showsPicture());
+    newer.attachmentUrl = QStringLiteral("https://files.example/bills/March.PDF");
+    cashEntryProvider().putEntry(newer);
+    test::settle();
+    preview = find<DesktopAttachmentPreview>("cashDetailAttachment");
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isPdf());
 
     struct Row {
         const char* what;
@@ -221,7 +246,7 @@ TEST_F(CashEntryDetailScreenTest, SharesByLinkAndSaysWhenItCannot)
         SnackBar::clearLast();
         test::fakeUrlLauncher().launched.clear();
         test::fakeUrlLauncher().refuse = r.refuse;
-        view->findChild<QPushButton*>(QLatin1String(r.button))->click();
+        find<QPushButton>(r.button)->click();
         test::settle();
         EXPECT_EQ(SnackBar::lastText(), QString::fromUtf8(r.message));
         ASSERT_EQ(test::fakeUrlLauncher().launched.size(), 1);
@@ -255,7 +280,7 @@ TEST_F(CashEntryDetailScreenTest, DeletesOnceIntoTheBinAndARefusalStaysWithItsRe
         SnackBar::clearLast();
         ASSERT_TRUE(open(entry));
         setLevel(r.levelAfterOpening);
-        view->findChild<QPushButton*>("cashDetailDelete")->click();
+        find<QPushButton>("cashDetailDelete")->click();
         ASSERT_TRUE(answerQuestion(*view, r.answer));
         if (r.answer)
             ASSERT_TRUE(test::waitUntil([&] { return popped || !SnackBar::lastText().isEmpty(); }));
@@ -293,7 +318,7 @@ TEST_F(CashEntryDetailScreenTest, EditHandsTheEntryToTheFormAndASavedEditCloses)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         ASSERT_TRUE(open(entry, {{"linkedParty", r.linked}}));
-        view->findChild<QPushButton*>("cashDetailEdit")->click();
+        find<QPushButton>("cashDetailEdit")->click();
         ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/add-transaction"; }));
         const QVariantMap extra = routerProvider().stack().last().extra.toMap();
         EXPECT_EQ(extra.value("editCashEntry").value<CashEntryModel>(), entry);
@@ -316,7 +341,7 @@ TEST_F(CashEntryDetailScreenTest, AnEditSavedInTheFormIsStoredAndClosesThePage)
     registerEntryFormPages();
     const CashEntryModel entry = storedCash("f1");
     ASSERT_TRUE(open(entry));
-    view->findChild<QPushButton*>("cashDetailEdit")->click();
+    find<QPushButton>("cashDetailEdit")->click();
     AddTransactionScreen* form = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (form = qobject_cast<AddTransactionScreen*>(view->currentPage())) != nullptr; }));
     form->activateWindow();
@@ -431,7 +456,7 @@ TEST_F(CashEntryDetailScreenTest, SpeaksUrdu)
     EXPECT_EQ(text("cashDetailNotes"), "two bags");
     EXPECT_NE(text("cashDetailDirection"), "Cash In");
     for (const char* name : {"cashDetailDelete", "cashDetailWhatsApp", "cashDetailEdit"}) {
-        auto* button = view->findChild<QAbstractButton*>(QLatin1String(name));
+        auto* button = find<QAbstractButton>(name);
         ASSERT_TRUE(button) << name;
         EXPECT_FALSE(button->text().contains(QRegularExpression("[A-Z]{3}"))) << name << " " << button->text().toStdString();
     }
