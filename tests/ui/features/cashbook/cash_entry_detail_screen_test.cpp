@@ -51,13 +51,17 @@ protected:
         EntryDetailTest::TearDown();
     }
     // Rs 1,234.50 paid in on 3 March 2025 (the cash row keeps the day), "two bags" in the note.
-    static CashEntryModel storedCash(const QString& id, std::optional<QDateTime> when = QDateTime(QDate(2025, 3, 3), QTime(15, 7)))
+    // With a customer the entry also stands in the customer's ledger under the same id.
+    static CashEntryModel storedCash(const QString& id, std::optional<QString> customerId = std::nullopt,
+                                     std::optional<QDateTime> when = QDateTime(QDate(2025, 3, 3), QTime(15, 7)))
     {
         CashEntryNotifier::NewCashEntry e{.category = QStringLiteral("Sales"),
                                           .description = QStringLiteral("two bags"),
                                           .direction = CashDirection::cashIn,
                                           .entryDate = when,
+                                          .partyId = customerId,
                                           .amount = *Money::fromText(u"1234.50"),
+                                          .partyType = customerId ? std::optional<QString>(CashEntryModel::kCustomer) : std::nullopt,
                                           .id = id};
         EXPECT_TRUE(test::run(cashEntryProvider().addCashEntry(e))) << cashEntryProvider().errorMessage().value_or("").toStdString();
         CashEntryModel stored;
@@ -110,6 +114,16 @@ protected:
     {
         QWidget* shownPage = view->currentPage();
         return shownPage ? shownPage->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+    static int liveRows(const char* table, const QString& id)
+    {
+        return OfflineDatabase::instance()
+            .connection()
+            .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'")
+                        .arg(QLatin1String(table))
+                        .toUtf8(),
+                    {id})
+            .toInt();
     }
     static int binItems()
     {
@@ -272,7 +286,8 @@ TEST_F(CashEntryDetailScreenTest, DeletesOnceIntoTheBinAndARefusalStaysWithItsRe
         {"delete refused", 3, true, "Permission denied: Delete not allowed.", false},
         {"delete accepted", 4, true, "", true},
     };
-    const CashEntryModel entry = storedCash("d1");
+    const CashEntryModel entry = storedCash("d1", QStringLiteral("c-ali"));
+    ASSERT_EQ(liveRows("transactions", "d1"), 1) << "the customer's ledger holds the entry too";
     const int binBefore = binItems();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -294,10 +309,13 @@ TEST_F(CashEntryDetailScreenTest, DeletesOnceIntoTheBinAndARefusalStaysWithItsRe
             EXPECT_EQ(routerProvider().location(), "/cash-entry-detail");
         }
     }
-    // One copy in the recycle bin, not a second one for a ledger entry of the same id.
+    // One copy in the recycle bin, not a second one for the ledger entry of the same id, which
+    // went with the cash entry.
     ASSERT_TRUE(test::waitUntil([&] { return binItems() > binBefore; }));
     test::settle();
     EXPECT_EQ(binItems(), binBefore + 1);
+    EXPECT_EQ(liveRows("cash_entries", "d1"), 0);
+    EXPECT_EQ(liveRows("transactions", "d1"), 0);
 }
 
 TEST_F(CashEntryDetailScreenTest, EditHandsTheEntryToTheFormAndASavedEditCloses)
