@@ -72,7 +72,8 @@ ShareBar shareBar(const QString& prefix, QWidget* parent)
     row->setSpacing(12);
     out.whatsApp = new KitButton(translate(QStringLiteral("WHATSAPP")), ButtonKind::outlined, IconKind::message, out.bar);
     out.whatsApp->setObjectName(prefix + QStringLiteral("WhatsApp"));
-    out.sms = new KitButton(translate(QStringLiteral("SMS")), ButtonKind::outlined, IconKind::phone, out.bar);
+    // The service's own name, the same in every language.
+    out.sms = new KitButton(QStringLiteral("SMS"), ButtonKind::outlined, IconKind::phone, out.bar);
     out.sms->setObjectName(prefix + QStringLiteral("Sms"));
     out.whatsApp->setMaximumWidth(304);
     out.sms->setMaximumWidth(304);
