@@ -2,8 +2,6 @@
 
 #include "core/app_context.h"
 #include "core/offline/sync_engine.h"
-#include "core/platform/plugin_registry.h"
-#include "core/platform/url_launcher_plugin.h"
 #include "core/routing/extra_reader.h"
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
@@ -23,7 +21,9 @@
 #include "features/ledger/state/entry_changes.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/ledger/widgets/desktop_attachment_preview.h"
+#include "features/ledger/widgets/entry_detail_actions.h"
 #include "features/ledger/widgets/entry_detail_confirm.h"
+#include "features/ledger/widgets/entry_detail_parts.h"
 #include "features/ledger/widgets/reading_edges.h"
 #include "features/parties/state/party_list_notifiers.h"
 #include "features/parties/widgets/linked_party_badge.h"
@@ -54,23 +54,12 @@ const QColor kWaitingAmber(0xB4, 0x53, 0x09);
 
 QLabel* detailLabel(const QString& text, const QColor& colour, int px, int weight, QWidget* parent, const char* name = nullptr)
 {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
-                         .arg(colour.name())
-                         .arg(px)
-                         .arg(weight));
-    if (name)
-        l->setObjectName(QLatin1String(name));
-    l->setAlignment(reading_edges::leading());
-    return l;
+    return entry_detail_parts::label(text, colour, px, weight, parent, QLatin1String(name));
 }
 
 QFrame* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(kDetailDivider.name()));
-    return line;
+    return entry_detail_parts::divider(kDetailDivider, parent);
 }
 
 QString lowerTrimmed(const QString& s)
@@ -154,25 +143,12 @@ TransactionDetailScreen::TransactionDetailScreen(Inputs inputs, QWidget* parent)
     column->addWidget(scrollColumn(body, {.maxWidth = 640, .margins = {16, 16, 16, 16}}), 1);
 
     // The share buttons stay put under the scrolling part.
-    auto* bottom = new QWidget(this);
-    bottom->setObjectName(QStringLiteral("detailShareBar"));
-    bottom->setProperty("tvBottomBar", true);
-    auto* shareRow = new QHBoxLayout(bottom);
-    shareRow->setContentsMargins(16, 10, 16, 14);
-    shareRow->setSpacing(12);
-    m_whatsApp = new KitButton(translate(QStringLiteral("WHATSAPP")), ButtonKind::outlined, IconKind::message, bottom);
-    m_whatsApp->setObjectName(QStringLiteral("detailWhatsApp"));
-    m_sms = new KitButton(QStringLiteral("SMS"), ButtonKind::outlined, IconKind::phone, bottom);
-    m_sms->setObjectName(QStringLiteral("detailSms"));
+    const entry_detail_parts::ShareBar share = entry_detail_parts::shareBar(QStringLiteral("detail"), this);
+    m_whatsApp = share.whatsApp;
+    m_sms = share.sms;
     connect(m_whatsApp, &QPushButton::clicked, this, &TransactionDetailScreen::shareWhatsApp);
     connect(m_sms, &QPushButton::clicked, this, &TransactionDetailScreen::shareSms);
-    m_whatsApp->setMaximumWidth(304);
-    m_sms->setMaximumWidth(304);
-    shareRow->addStretch(0);
-    shareRow->addWidget(m_whatsApp, 1);
-    shareRow->addWidget(m_sms, 1);
-    shareRow->addStretch(0);
-    column->addWidget(bottom);
+    column->addWidget(share.bar);
 
     ProviderScope& scope = AppContext::current().scope();
     connect(&customersProvider(scope), &Notifier::changed, this, &TransactionDetailScreen::refresh);
@@ -260,26 +236,9 @@ void TransactionDetailScreen::refresh()
         addRow(padded(box));
     }
 
-    if (m_linked) {
-        auto* box = new QVBoxLayout;
-        box->setSpacing(8);
-        auto* top = new QHBoxLayout;
-        top->addWidget(detailLabel(translate(m_linked->typeLabel()), kDetailMuted, 13, 600, m_card, "detailLinkedType"), 1);
-        auto* open = new QPushButton(translate(QStringLiteral("Ledger ›")), m_card);
-        open->setObjectName(QStringLiteral("detailLinkedLedger"));
-        open->setFlat(true);
-        open->setCursor(Qt::PointingHandCursor);
-        open->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none; background: transparent; }"
-                                           "QPushButton:focus { text-decoration: underline; }")
-                                .arg(direction.name()));
-        connect(open, &QPushButton::clicked, this, &TransactionDetailScreen::openLinkedLedger);
-        top->addWidget(open);
-        box->addLayout(top);
-        auto* badge = new LinkedPartyBadge(*m_linked, false, 13, [this] { openLinkedLedger(); }, m_card);
-        badge->setObjectName(QStringLiteral("detailLinkedBadge"));
-        box->addWidget(badge, 0, Qt::AlignLeft);
-        addRow(padded(box));
-    }
+    if (m_linked)
+        addRow(entry_detail_parts::linkedPartyRows(*m_linked, direction, kDetailMuted, false, QStringLiteral("detail"),
+                                                   [this] { openLinkedLedger(); }, m_card));
 
     if (const auto category = entry_detail::category(e)) {
         auto* row = new QHBoxLayout;
@@ -351,11 +310,7 @@ void TransactionDetailScreen::refreshBackup()
 
 void TransactionDetailScreen::leave(const QVariant& result)
 {
-    AppRouter& router = routerProvider();
-    if (router.canPop())
-        router.pop(result);
-    else
-        router.go(QStringLiteral("/dashboard"));
+    entry_detail_parts::leave(result);
 }
 
 void TransactionDetailScreen::keyPressEvent(QKeyEvent* event)
@@ -451,67 +406,20 @@ void TransactionDetailScreen::removeAttachment()
     }(this));
 }
 
-namespace {
-
-// Opens a share link in its messaging application; false when there is none for it.
-QCoro::Task<bool> launchShare(QUrl link)
-{
-    auto* launcher = PluginRegistry::instance().get<UrlLauncherPlugin>(QLatin1String(plugin_names::urlLauncher));
-    if (!launcher || !launcher->canLaunch(link))
-        co_return false;
-    co_return co_await launcher->launch(link);
-}
-
-} // namespace
-
 void TransactionDetailScreen::shareSms()
 {
-    startDetached([](QPointer<TransactionDetailScreen> self, QUrl link) -> QCoro::Task<> {
-        bool opened = true;
-        try {
-            opened = co_await launchShare(link);
-        } catch (const std::exception&) {
-            // The SMS share stays quiet about a failing platform.
-            co_return;
-        }
-        if (self && !opened)
-            SnackBar::show(self->window(), translate(QStringLiteral("Could not launch SMS")), SnackKind::error);
-    }(this, entry_detail::smsLink(entry_detail::shareText(m_inputs.entry))));
+    shareBySms(this, entry_detail::smsLink(entry_detail::shareText(m_inputs.entry)));
 }
 
 void TransactionDetailScreen::shareWhatsApp()
 {
-    startDetached([](QPointer<TransactionDetailScreen> self, QUrl link) -> QCoro::Task<> {
-        bool opened = true;
-        QString error;
-        try {
-            opened = co_await launchShare(link);
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-        if (!self)
-            co_return;
-        if (!error.isEmpty())
-            SnackBar::show(self->window(), translate(QStringLiteral("Error: %1")).arg(error), SnackKind::error);
-        else if (!opened)
-            SnackBar::show(self->window(), translate(QStringLiteral("Could not launch WhatsApp")), SnackKind::error);
-    }(this, entry_detail::whatsAppLink(entry_detail::shareText(m_inputs.entry))));
+    shareByWhatsApp(this, entry_detail::whatsAppLink(entry_detail::shareText(m_inputs.entry)));
 }
 
 void TransactionDetailScreen::openLinkedLedger()
 {
-    if (!m_linked || !m_linked->id || m_linked->id->isEmpty())
-        return;
-    QString route;
-    if (m_linked->type == LinkedPartyInfo::kCustomer)
-        route = QStringLiteral("/customer-detail");
-    else if (m_linked->type == LinkedPartyInfo::kSupplier)
-        route = QStringLiteral("/supplier-detail");
-    else if (m_linked->type == LinkedPartyInfo::kBank)
-        route = QStringLiteral("/bank-detail");
-    else
-        return;
-    startDetached(routerProvider().push(route, *m_linked->id));
+    if (const std::optional<QString> route = m_linked ? linkedLedgerRoute(*m_linked) : std::nullopt)
+        startDetached(routerProvider().push(*route, *m_linked->id));
 }
 
 } // namespace tv
