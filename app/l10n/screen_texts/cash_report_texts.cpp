@@ -7,8 +7,8 @@ namespace {
 constexpr ScreenText kCashReportTexts[] = {
     {u"Cash Book Report", u"کیش بک رپورٹ", u"Cash Book Report"},
     {u"Notes / Category", u"نوٹس / زمرہ", u"Notes / Category"},
-    {u"Total Cash In", u"کل آمدنی کیش", u"Kul Cash In"},
-    {u"Total Cash Out", u"کل خرچ کیش", u"Kul Cash Out"},
+    {u"Total Cash In", u"کل کیش ان", u"Kul Cash In"},
+    {u"Total Cash Out", u"کل کیش آؤٹ", u"Kul Cash Out"},
     {u"No cash transactions found in selected date range", u"منتخب تاریخوں میں کوئی کیش لین دین نہیں ملا",
      u"Chuni gayi tareekhon mein koi cash len den nahi mila"},
     {u"Attachments", u"منسلکات", u"Attachments"},

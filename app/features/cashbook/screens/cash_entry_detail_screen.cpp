@@ -259,7 +259,7 @@ void CashEntryDetailScreen::leave(const QVariant& result)
 
 void CashEntryDetailScreen::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && !m_busy) {
         leave();
         return;
     }
@@ -322,6 +322,10 @@ void CashEntryDetailScreen::shareWhatsApp()
 
 void CashEntryDetailScreen::openLinkedLedger()
 {
+    // An edit or delete under way closes this page when it ends: a page opened over it meanwhile
+    // would be the one closed.
+    if (m_busy)
+        return;
     if (const std::optional<QString> route = m_linked ? linkedLedgerRoute(*m_linked) : std::nullopt)
         startDetached(routerProvider().push(*route, *m_linked->id));
 }
