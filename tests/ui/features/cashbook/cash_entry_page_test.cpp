@@ -361,5 +361,27 @@ TEST_F(CashEntryPageTest, PicturesOfTheFullAndTheCompactPage)
     test::chooseLanguage("en");
 }
 
+TEST_F(CashEntryPageTest, PictureOfTheCategorySheet)
+{
+    static constexpr Look english[] = {{"en_phone", false, false, 400, 800}};
+    static constexpr Look urdu[] = {{"ur_desktop", false, true, 1366, 768}};
+    test::run(CategoryStorage::instance().addCategory(businessId(), CategoryType::partyOut, "Bijli Bill"));
+    for (const char* language : {"en", "ur"}) {
+        test::chooseLanguage(language);
+        renderLooks(
+            "cash_entry_categories", [] { return new QWidget; },
+            [](QWidget& window) -> QWidget* {
+                auto* page = new CashEntryPage(CashDirection::cashOut, QDateTime(QDate(2026, 3, 3), QTime(16, 20)), &window);
+                page->open();
+                test::waitUntil([page] { return page->categoriesRead(); });
+                auto* sheet = new CashCategorySheet(*page, &window);
+                sheet->open();
+                return sheet;
+            },
+            QLatin1String(language) == QLatin1String("en") ? std::span<const Look>(english) : std::span<const Look>(urdu));
+    }
+    test::chooseLanguage("en");
+}
+
 } // namespace
 } // namespace tv
