@@ -2,8 +2,8 @@
 
 #include "core/widgets/fitted_text.h"
 #include "core/widgets/icons.h"
-#include "features/entry_form/services/keypad_arithmetic.h"
-#include "features/entry_form/state/amount_keypad_state.h"
+#include "core/utils/keypad_arithmetic.h"
+#include "core/utils/amount_keypad_state.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QRegularExpression>
@@ -148,6 +148,11 @@ AmountCard::AmountCard(QWidget* parent) : QFrame(parent)
     restyle(true);
 }
 
+void AmountCard::setPrefix(const QString& symbol)
+{
+    m_prefix->setText(symbol);
+}
+
 void AmountCard::setThemeColor(const QColor& color)
 {
     m_theme = color;
@@ -200,7 +205,7 @@ void AmountCard::restyle(bool empty)
 {
     const QString theme = colorName(m_theme);
     m_prefix->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(empty ? colorName(kHint) : theme));
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; border: none; selection-background-color: %2; }")
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; border: none; padding: 0; selection-background-color: %2; }")
                                .arg(empty ? colorName(kHint) : theme, theme));
     QPalette hint = m_field->palette();
     hint.setColor(QPalette::PlaceholderText, kHint);
