@@ -130,11 +130,6 @@ QString exactAmount(Money amount)
     return p < 0 ? u'-' + text : text;
 }
 
-QString currencySymbol()
-{
-    return currencyProvider().state().symbol();
-}
-
 } // namespace
 
 void openCashEntryPage(QWidget* from, CashDirection direction, std::optional<QDateTime> initialDate)
@@ -213,7 +208,7 @@ CashEntryPage::CashEntryPage(CashDirection direction, std::optional<QDateTime> i
     cards->setContentsMargins(12, 10, 12, 12);
     cards->setSpacing(8);
     m_card = new AmountCard(column);
-    m_card->setPrefix(currencySymbol());
+    m_card->setPrefix(currencyProvider().state().symbol());
     cards->addWidget(m_card);
 
     m_details = new QWidget(column);
@@ -506,7 +501,7 @@ void CashEntryPage::rebuildItems()
         delete item;
     }
     m_itemsHeader->setText(translate(QStringLiteral("Added Items (%1)")).arg(d.items.size()));
-    const QString symbol = currencySymbol();
+    const QString symbol = currencyProvider().state().symbol();
     for (int i = 0; i < d.items.size(); ++i) {
         const TransactionItem& line = d.items[i];
         auto* row = new QWidget(m_itemsCard);
