@@ -15,9 +15,6 @@ constexpr ScreenText kCashReportTexts[] = {
     // The summary sent by SMS or WhatsApp: the way, the amount, the date.
     {u"Entry Details: %1 %2 on %3.", u"اندراج کی تفصیل: %1 %2، بتاریخ %3۔", u"Entry ki Tafseel: %1 %2, %3 ko."},
     {u"This cash entry no longer exists.", u"یہ کیش اندراج اب موجود نہیں۔", u"Yeh cash entry ab maujood nahi."},
-    {u"The cash entry could not be saved on this PC. Please try again.",
-     u"کیش اندراج اس کمپیوٹر پر محفوظ نہیں ہو سکا۔ دوبارہ کوشش کریں۔",
-     u"Cash entry is PC par mehfooz nahi ho saki. Dobara koshish karein."},
     {u"The server did not accept the delete; the entry is shown again.",
      u"سرور نے حذف قبول نہیں کیا؛ اندراج دوبارہ دکھایا گیا ہے۔",
      u"Server ne delete qabool nahi kiya; entry dobara dikhayi gayi hai."},

@@ -190,7 +190,7 @@ TEST_F(CashBookDocumentTest, PdfHoldsTheRowsExactTotalsTheCurrencyAndUrduWords)
     test::keepPdfForLooking(urduPdf, QStringLiteral("cash_book_urdu.pdf"));
     const std::optional<QString> urdu = test::foldedPdfText(urduPdf);
     ASSERT_TRUE(urdu);
-    for (const QString& want : {QStringLiteral("کیش بک رپورٹ"), QStringLiteral("کل آمدنی کیش"), QStringLiteral("Electricity bill"),
+    for (const QString& want : {QStringLiteral("کیش بک رپورٹ"), QStringLiteral("کل کیش ان"), QStringLiteral("Electricity bill"),
                                 QStringLiteral("Rs 1,234.50")})
         EXPECT_TRUE(urdu->contains(want)) << want.toStdString() << " in " << urdu->left(2000).toStdString();
     EXPECT_FALSE(urdu->contains(QStringLiteral("Total Cash In")));
