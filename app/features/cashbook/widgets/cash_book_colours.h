@@ -1,0 +1,11 @@
+#pragma once
+// The cash book's colours: money in green, money out red (lighter in the dark look), a zero grey.
+#include <QtGui/QColor>
+
+namespace tv {
+
+QColor cashInColour();
+QColor cashOutColour();
+QColor cashZeroColour();
+
+} // namespace tv
