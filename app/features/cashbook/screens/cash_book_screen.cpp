@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
+#include "core/utils/bidi_text.h"
 #include "core/utils/clock.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/buttons.h"
@@ -81,7 +82,7 @@ QFrame* figureCard(const char* objectName, QWidget* parent)
     auto* card = new QFrame(parent);
     card->setObjectName(QLatin1String(objectName));
     card->setAttribute(Qt::WA_StyledBackground);
-    KitTheme::follow(card, [card, objectName] {
+    cashFollowTheme(card, [card, objectName] {
         const ThemeColors& c = KitTheme::colors();
         card->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
                                 .arg(QLatin1String(objectName), c.card.name(), c.fieldBorder.name()));
@@ -190,7 +191,7 @@ CashBookScreen::CashBookScreen(QWidget* parent)
     m_tabs->addTab(translate(QStringLiteral("History")));
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(false);
-    KitTheme::follow(m_tabs, [this] {
+    cashFollowTheme(m_tabs, [this] {
         const ThemeColors& c = KitTheme::colors();
         m_tabs->setStyleSheet(QStringLiteral("QTabBar { background: %1; } QTabBar::tab { color: %2; padding: 10px 18px; background: transparent; }"
                                              "QTabBar::tab:selected { color: %3; border-bottom: 3px solid %3; font-weight: 600; }")
@@ -205,6 +206,12 @@ CashBookScreen::CashBookScreen(QWidget* parent)
     column->addWidget(m_pages, 1);
 
     m_fabs = buildEntryButtons("cashBookFab", false);
+    // Floating-button size at the trailing end, not a second full-width row.
+    if (auto* line = qobject_cast<QHBoxLayout*>(m_fabs->layout())) {
+        line->insertStretch(0, 1);
+        for (int i = 1; i < line->count(); ++i)
+            line->setStretch(i, 0);
+    }
     column->addWidget(m_fabs);
 
     auto* root = new QVBoxLayout(this);
@@ -271,12 +278,12 @@ QWidget* CashBookScreen::buildOverview()
     auto* handColumn = new QVBoxLayout(hand);
     handColumn->setContentsMargins(16, 14, 16, 14);
     handColumn->setSpacing(4);
-    QLabel* handTitle = textLabel(translate(QStringLiteral("CASH IN HAND")), "labelLarge", hand, Qt::AlignCenter);
+    QLabel* handTitle = textLabel(translate(QStringLiteral("CASH IN HAND")), "bodyMedium", hand, Qt::AlignCenter);
     handTitle->setObjectName("cashBookHandTitle");
     handColumn->addWidget(handTitle);
-    m_cashInHand = amountLabel("cashBookCashInHand", "headlineMedium", hand, Qt::AlignCenter);
+    m_cashInHand = amountLabel("cashBookCashInHand", "displayMedium", hand, Qt::AlignCenter);
     handColumn->addWidget(m_cashInHand);
-    m_today = textLabel(QString(), "bodySmall", hand, Qt::AlignCenter);
+    m_today = textLabel(QString(), "bodyMedium", hand, Qt::AlignCenter);
     m_today->setObjectName("cashBookToday");
     handColumn->addWidget(m_today);
     column->addWidget(hand);
@@ -296,7 +303,7 @@ QWidget* CashBookScreen::buildOverview()
         text->setObjectName(QStringLiteral("%1Title").arg(QLatin1String(name)));
         head->addWidget(text, 1);
         cardColumn->addLayout(head);
-        *amount = amountLabel(name == QLatin1String("cashBookTodayInCard") ? "cashBookTodayIn" : "cashBookTodayOut", "titleMedium", card);
+        *amount = amountLabel(name == QLatin1String("cashBookTodayInCard") ? "cashBookTodayIn" : "cashBookTodayOut", "title", card);
         cardColumn->addWidget(*amount);
         return card;
     };
@@ -306,7 +313,7 @@ QWidget* CashBookScreen::buildOverview()
 
     column->addWidget(buildEntryButtons("cashBookOverview", false));
 
-    m_listTitle = textLabel(QString(), "titleMedium", body);
+    m_listTitle = textLabel(QString(), "title", body);
     m_listTitle->setObjectName("cashBookListTitle");
     column->addWidget(m_listTitle);
     m_list = new QVBoxLayout;
@@ -322,7 +329,7 @@ QWidget* CashBookScreen::buildOverview()
     wallet->setAlignment(Qt::AlignCenter);
     wallet->setPixmap(makeIcon(IconKind::wallet, KitTheme::colors().bodyMedium, 48).pixmap(48, 48));
     emptyColumn->addWidget(wallet);
-    QLabel* emptyTitle = textLabel(translate(QStringLiteral("No entries yet")), "titleMedium", m_empty, Qt::AlignCenter);
+    QLabel* emptyTitle = textLabel(translate(QStringLiteral("No entries yet")), "title", m_empty, Qt::AlignCenter);
     emptyTitle->setObjectName("cashBookEmptyTitle");
     emptyColumn->addWidget(emptyTitle);
     QLabel* emptyText = textLabel(translate(QStringLiteral("Tap Cash In or Cash Out to add your first entry")), "bodyMedium", m_empty, Qt::AlignCenter);
@@ -380,10 +387,17 @@ QWidget* CashBookScreen::buildHistory()
     heads->setHighlightSections(false);
     heads->setSectionResizeMode(QHeaderView::Fixed);
     heads->setStretchLastSection(false);
-    m_historyView->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid %1; padding: 0 6px; }").arg(KitTheme::colors().fieldBorder.name()));
+    cashFollowTheme(m_historyView, [this] {
+        const ThemeColors& c = KitTheme::colors();
+        m_historyView->setStyleSheet(QStringLiteral("QTableView { background: %1; border-radius: 12px; }"
+                                                    "QTableView::item { border-bottom: 1px solid %2; padding: 0 8px; }"
+                                                    "QHeaderView::section { background: %1; color: %3; font-weight: 600; border: none;"
+                                                    " border-bottom: 2px solid %2; padding: 8px; }")
+                                         .arg(c.card.name(), c.fieldBorder.name(), c.bodyMedium.name()));
+    });
     connect(m_historyView, &QTableView::clicked, this, [this](const QModelIndex& index) { openDay(index.row()); });
     connect(m_historyView, &QTableView::activated, this, [this](const QModelIndex& index) { openDay(index.row()); });
-    m_historyView->installEventFilter(this);
+    m_historyView->viewport()->installEventFilter(this);
     column->addWidget(m_historyView, 1);
 
     auto* panel = new QFrame(page);
@@ -436,7 +450,7 @@ void CashBookScreen::fitColumns()
 
 bool CashBookScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_historyView && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == m_historyView->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         QTimer::singleShot(0, this, &CashBookScreen::fitColumns);
     return QWidget::eventFilter(watched, event);
 }
@@ -457,7 +471,7 @@ void CashBookScreen::refreshBar()
     m_bar->setTitle(translate(history ? QStringLiteral("Cash Report") : QStringLiteral("Cash Book")));
     m_frame->setTitle(translate(history ? QStringLiteral("Cash Report") : QStringLiteral("Cash Book")));
     m_fabs->setVisible(!history);
-    m_rangeChip->setText(m_range.chipText());
+    m_rangeChip->setText(bidi_text::leftToRight(m_range.chipText()));
     const bool filtered = m_filter.type != till_rows::EntryType::all || m_filter.category;
     m_filters->setKind(filtered ? ButtonKind::filled : ButtonKind::outlined);
 }

@@ -74,7 +74,7 @@ public:
         left->setSpacing(2);
         // A row that keeps only its day has no time of its own to show.
         if (entry.entryDate.time() != QTime(0, 0)) {
-            QLabel* time = textLabel(QLocale(QLocale::English).toString(entry.entryDate.time(), QStringLiteral("hh:mm AP")), "bodySmall", this);
+            QLabel* time = textLabel(QLocale(QLocale::English).toString(entry.entryDate.time(), QStringLiteral("hh:mm AP")), "bodyMedium", this);
             time->setObjectName("dailyCashRowTime");
             left->addWidget(time);
         }
@@ -86,7 +86,7 @@ public:
             const QString title = entry.category && !entry.category->isEmpty()
                                       ? *entry.category
                                       : translate(entry.isCashIn() ? QStringLiteral("Cash In") : QStringLiteral("Cash Out"));
-            auto* head = new ElidedLabel(title, "titleSmall", 1, this);
+            auto* head = new ElidedLabel(title, "bodyLarge", 1, this);
             head->setObjectName("dailyCashRowTitle");
             QFont f = head->font();
             f.setBold(true);
@@ -95,7 +95,7 @@ public:
         }
         const QString notes = PartyLinkHelper::cleanUserNotes(entry.description);
         if (!notes.isEmpty()) {
-            auto* line = new ElidedLabel(notes, "bodySmall", 1, this);
+            auto* line = new ElidedLabel(notes, "bodyMedium", 1, this);
             line->setObjectName("dailyCashRowNotes");
             left->addWidget(line);
         }
@@ -178,9 +178,9 @@ DailyCashSummaryPage::DailyCashSummaryPage(QDate date, Money closingBalance, Mon
     const auto half = [card, halves](const char* name, const QString& label, QLabel** amount) {
         auto* box = new QVBoxLayout;
         box->setSpacing(2);
-        *amount = dayFigure(name, "titleLarge", card, Qt::AlignCenter);
+        *amount = dayFigure(name, "title", card, Qt::AlignCenter);
         box->addWidget(*amount);
-        QLabel* caption = textLabel(label, "bodySmall", card, Qt::AlignCenter);
+        QLabel* caption = textLabel(label, "bodyMedium", card, Qt::AlignCenter);
         caption->setObjectName(QStringLiteral("%1Label").arg(QLatin1String(name)));
         box->addWidget(caption);
         halves->addLayout(box, 1);
@@ -188,7 +188,7 @@ DailyCashSummaryPage::DailyCashSummaryPage(QDate date, Money closingBalance, Mon
     half("dailyCashInHand", translate(QStringLiteral("Cash in Hand")), &m_cashInHand);
     half("dailyCashBalance", translate(QStringLiteral("Today Balance")), &m_balance);
     bodyColumn->addWidget(card);
-    KitTheme::follow(card, [card] {
+    cashFollowTheme(card, [card] {
         const ThemeColors& c = KitTheme::colors();
         card->setStyleSheet(QStringLiteral("#dailyCashCard { background: %1; border: 1px solid %2; border-radius: 14px; }").arg(c.card.name(), c.fieldBorder.name()));
     });
@@ -219,20 +219,20 @@ DailyCashSummaryPage::DailyCashSummaryPage(QDate date, Money closingBalance, Mon
 
     auto* strip = new QHBoxLayout;
     auto* dayColumn = new QVBoxLayout;
-    QLabel* dayLabel = textLabel(dayTitle, "titleSmall", body);
+    QLabel* dayLabel = textLabel(dayTitle, "bodyLarge", body);
     dayLabel->setObjectName("dailyCashDay");
     QFont bold = dayLabel->font();
     bold.setBold(true);
     dayLabel->setFont(bold);
     dayColumn->addWidget(dayLabel);
-    m_count = textLabel(QString(), "bodySmall", body);
+    m_count = textLabel(QString(), "bodyMedium", body);
     m_count->setObjectName("dailyCashCount");
     dayColumn->addWidget(m_count);
     strip->addLayout(dayColumn, 1);
     const auto total = [body, strip](const char* name, const QString& head, QLabel** amount) {
         auto* box = new QVBoxLayout;
         box->setSpacing(2);
-        QLabel* h = textLabel(head, "bodySmall", body, Qt::AlignTrailing);
+        QLabel* h = textLabel(head, "bodyMedium", body, Qt::AlignTrailing);
         h->setObjectName(QStringLiteral("%1Head").arg(QLatin1String(name)));
         box->addWidget(h);
         *amount = dayFigure(name, "bodyLarge", body, Qt::AlignTrailing);
@@ -276,7 +276,7 @@ DailyCashSummaryPage::DailyCashSummaryPage(QDate date, Money closingBalance, Mon
     bottomRow->addWidget(dayButton(CashDirection::cashIn, date, bottom), 1);
     column->addWidget(bottom);
 
-    KitTheme::follow(this, [this] { setStyleSheet(QStringLiteral("#dailyCashSummaryPage { background: %1; }").arg(KitTheme::colors().background.name())); });
+    cashFollowTheme(this, [this] { setStyleSheet(QStringLiteral("#dailyCashSummaryPage { background: %1; }").arg(KitTheme::colors().background.name())); });
     connect(&m_book, &CashBookNotifier::bookRead, this, &DailyCashSummaryPage::reread);
     connect(&currencyProvider(), &Notifier::changed, this, &DailyCashSummaryPage::refresh);
     if (parent)

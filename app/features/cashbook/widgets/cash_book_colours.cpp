@@ -20,3 +20,13 @@ QColor cashZeroColour()
 }
 
 } // namespace tv
+
+namespace tv {
+
+void cashFollowTheme(QObject* receiver, const std::function<void()>& restyle)
+{
+    restyle();
+    KitTheme::follow(receiver, restyle);
+}
+
+} // namespace tv

@@ -9,3 +9,14 @@ QColor cashOutColour();
 QColor cashZeroColour();
 
 } // namespace tv
+
+#include <functional>
+
+class QObject;
+
+namespace tv {
+
+// Styles now and again on every switch of theme.
+void cashFollowTheme(QObject* receiver, const std::function<void()>& restyle);
+
+} // namespace tv

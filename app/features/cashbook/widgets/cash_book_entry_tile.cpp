@@ -46,7 +46,7 @@ CashBookEntryTile::CashBookEntryTile(const CashEntryModel& entry, std::optional<
     const QString title = cash_book_text::tileTitle(entry, m_party, notes);
     // The direction's own name speaks the user's language; names and notes stay as written.
     const bool named = (m_party && !m_party->name.isEmpty()) || !notes.isEmpty();
-    auto* titleLabel = new ElidedLabel(named ? title : translate(title), "titleSmall", 1, this);
+    auto* titleLabel = new ElidedLabel(named ? title : translate(title), "bodyLarge", 1, this);
     titleLabel->setObjectName("cashTileTitle");
     QFont f = titleLabel->font();
     f.setBold(true);
@@ -60,7 +60,7 @@ CashBookEntryTile::CashBookEntryTile(const CashEntryModel& entry, std::optional<
     }
     texts->addLayout(titleRow);
     for (const QString& line : cash_book_text::tileLines(entry, m_party, notes)) {
-        auto* l = new ElidedLabel(line, "bodySmall", 1, this);
+        auto* l = new ElidedLabel(line, "bodyMedium", 1, this);
         l->setObjectName("cashTileLine");
         texts->addWidget(l);
     }
@@ -69,21 +69,21 @@ CashBookEntryTile::CashBookEntryTile(const CashEntryModel& entry, std::optional<
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
     m_amount = textLabel((entry.isCashIn() ? QStringLiteral("+") : QStringLiteral("-")) + cash_book_text::withSymbol(symbol, entry.amount),
-                         "titleSmall", this, Qt::AlignTrailing);
+                         "bodyLarge", this, Qt::AlignTrailing);
     m_amount->setObjectName("cashTileAmount");
     m_amount->setWordWrap(false);
     m_amount->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
     // An amount reads left to right in Urdu too.
     m_amount->setLayoutDirection(Qt::LeftToRight);
     right->addWidget(m_amount);
-    QLabel* day = textLabel(QLocale(QLocale::English).toString(entry.entryDate.date(), QStringLiteral("dd MMM")), "bodySmall", this, Qt::AlignTrailing);
+    QLabel* day = textLabel(QLocale(QLocale::English).toString(entry.entryDate.date(), QStringLiteral("dd MMM")), "bodyMedium", this, Qt::AlignTrailing);
     day->setObjectName("cashTileDay");
     day->setWordWrap(false);
     right->addWidget(day);
     row->addLayout(right);
     setAccessibleName(title + QStringLiteral(", ") + m_amount->text());
 
-    KitTheme::follow(this, [this] {
+    cashFollowTheme(this, [this] {
         const ThemeColors& c = KitTheme::colors();
         setStyleSheet(QStringLiteral("#cashBookEntryTile { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                      "#cashBookEntryTile:focus { border-color: %3; }")

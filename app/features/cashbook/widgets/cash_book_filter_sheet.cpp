@@ -3,6 +3,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/kit_theme.h"
+#include "features/cashbook/widgets/cash_book_colours.h"
 #include "core/widgets/text_label.h"
 #include "features/cashbook/widgets/cash_book_sheet_parts.h"
 #include "l10n/translate.h"
@@ -33,7 +34,7 @@ CashBookFilterSheet::CashBookFilterSheet(const till_rows::Filter& current, QStri
     m_clear = new KitButton(translate(QStringLiteral("Clear all")), ButtonKind::text, panel());
     m_clear->setObjectName("cashFilterClearAll");
     header->addWidget(m_clear);
-    QLabel* title = textLabel(translate(QStringLiteral("Filters")), "titleMedium", panel(), Qt::AlignCenter);
+    QLabel* title = textLabel(translate(QStringLiteral("Filters")), "title", panel(), Qt::AlignCenter);
     title->setObjectName("cashFilterTitle");
     header->addWidget(title, 1);
     header->addWidget(cashSheetCloseButton("cashFilterClose", this));
@@ -64,7 +65,7 @@ CashBookFilterSheet::CashBookFilterSheet(const till_rows::Filter& current, QStri
         none->setObjectName("cashFilterNoCategory");
         none->setWordWrap(true);
         none->setMinimumHeight(48);
-        KitTheme::follow(none, [none] {
+        cashFollowTheme(none, [none] {
             const ThemeColors& c = KitTheme::colors();
             none->setStyleSheet(QStringLiteral("QLabel#cashFilterNoCategory { background: %1; border: 1px solid %2; border-radius: 10px; padding: 12px; }")
                                     .arg(c.fieldFill.name(), c.fieldBorder.name()));

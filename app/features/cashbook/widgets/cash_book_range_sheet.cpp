@@ -62,7 +62,7 @@ CashBookRangeSheet::CashBookRangeSheet(const QDateTime& now, const CashBookRange
     auto* mark = new QLabel(body);
     mark->setPixmap(makeIcon(IconKind::calendar, KitTheme::colors().primary, 22).pixmap(22, 22));
     header->addWidget(mark);
-    QLabel* title = textLabel(translate(QStringLiteral("Select Month / Date Range")), "titleMedium", body);
+    QLabel* title = textLabel(translate(QStringLiteral("Select Month / Date Range")), "title", body);
     title->setObjectName("cashRangeTitle");
     title->setWordWrap(true);
     header->addWidget(title, 1);

@@ -2,6 +2,7 @@
 
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "features/cashbook/widgets/cash_book_colours.h"
 #include "core/widgets/modal_overlay.h"
 #include "l10n/translate.h"
 
@@ -33,7 +34,7 @@ QFrame* cashSheetDivider(QWidget* parent)
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    KitTheme::follow(line, [line] { line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(KitTheme::colors().fieldBorder.name())); });
+    cashFollowTheme(line, [line] { line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(KitTheme::colors().fieldBorder.name())); });
     return line;
 }
 

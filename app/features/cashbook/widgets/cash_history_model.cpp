@@ -1,5 +1,6 @@
 #include "cash_history_model.h"
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/kit_theme.h"
 #include "features/cashbook/screens/cash_book_entry_text.h"
 #include "features/cashbook/widgets/cash_book_colours.h"
@@ -42,9 +43,10 @@ QVariant CashHistoryModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case dateColumn: return dayText(row);
-        case balanceColumn: return balanceText(row);
-        case closingColumn: return closingText(row);
+        // Dates and amounts keep their own order inside a right-to-left row.
+        case dateColumn: return bidi_text::leftToRight(dayText(row));
+        case balanceColumn: return bidi_text::leftToRight(balanceText(row));
+        case closingColumn: return bidi_text::leftToRight(closingText(row));
         default: return QStringLiteral("\u203A");
         }
     case Qt::TextAlignmentRole:

@@ -2,6 +2,7 @@
 
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "features/cashbook/widgets/cash_book_colours.h"
 #include "core/widgets/text_label.h"
 #include "l10n/translate.h"
 
@@ -32,13 +33,13 @@ QPushButton* optionTile(IconKind icon, const QColor& accent, const QString& titl
     row->addWidget(mark);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* head = textLabel(title, "titleSmall", tile);
+    QLabel* head = textLabel(title, "bodyLarge", tile);
     head->setObjectName(QStringLiteral("%1Title").arg(QLatin1String(objectName)));
     QFont f = head->font();
     f.setBold(true);
     head->setFont(f);
     texts->addWidget(head);
-    QLabel* sub = textLabel(subtitle, "bodySmall", tile);
+    QLabel* sub = textLabel(subtitle, "bodyMedium", tile);
     sub->setObjectName(QStringLiteral("%1Subtitle").arg(QLatin1String(objectName)));
     sub->setWordWrap(true);
     texts->addWidget(sub);
@@ -49,7 +50,7 @@ QPushButton* optionTile(IconKind icon, const QColor& accent, const QString& titl
     for (QLabel* l : {mark, head, sub, chevron})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     tile->setMinimumHeight(64);
-    KitTheme::follow(tile, [tile, objectName] {
+    cashFollowTheme(tile, [tile, objectName] {
         const ThemeColors& c = KitTheme::colors();
         tile->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 12px; text-align: left; }"
                                            "QPushButton#%1:hover, QPushButton#%1:focus { border-color: %4; }")
@@ -64,7 +65,7 @@ CashReportOptionsSheet::CashReportOptionsSheet(const QString& selectedLine, QWid
 {
     setObjectName("cashReportOptionsSheet");
     QVBoxLayout* content = contentLayout();
-    QLabel* title = textLabel(translate(QStringLiteral("Download Cash Report")), "titleMedium", panel());
+    QLabel* title = textLabel(translate(QStringLiteral("Download Cash Report")), "title", panel());
     title->setObjectName("cashReportOptionsTitle");
     content->addWidget(title);
     QLabel* line = textLabel(translate(QStringLiteral("Select report duration or download entire report")), "bodyMedium", panel());
