@@ -651,46 +651,59 @@ void CashBookScreen::openReportOptions()
         sheet->deleteLater();
         if (!self)
             co_return;
-        const QString title = QStringLiteral("Cash Report PDF");
-        switch (choice) {
-        case CashReportOptionsSheet::Choice::none:
+        if (choice == CashReportOptionsSheet::Choice::none)
             co_return;
-        case CashReportOptionsSheet::Choice::entire: {
-            QCoro::Task<QList<CashEntryModel>> reading = self->m_book.entries(QDate(1900, 1, 1), QDate(9999, 12, 31), {});
-            QList<CashEntryModel> all = co_await std::move(reading);
-            if (!self)
-                co_return;
-            const QDateTime now = bookNow();
-            // Newest first: the last is the oldest.
-            const QDate first = all.isEmpty() ? QDate(2020, 1, 1) : all.last().entryDate.date();
-            openReport(self, ReportDateRange{QDateTime(first, QTime(0, 0)), now}, std::move(all), cash_report_files::entire(now.date()), title);
-            co_return;
-        }
-        case CashReportOptionsSheet::Choice::duration: {
-            QCoro::Task<QList<CashEntryModel>> reading = self->filteredEntries();
-            QList<CashEntryModel> entries = co_await std::move(reading);
-            if (!self)
-                co_return;
-            const CashBookRange& r = self->m_range;
-            openReport(self, ReportDateRange{r.start, r.end}, std::move(entries), cash_report_files::forRange(r.start.date(), r.end.date()), title);
-            co_return;
-        }
-        case CashReportOptionsSheet::Choice::custom: {
+        std::optional<CashBookRange> custom;
+        if (choice == CashReportOptionsSheet::Choice::custom) {
             QCoro::Task<std::optional<CashBookRange>> picking = showCashReportDateRangePicker(self, self->m_range);
-            const std::optional<CashBookRange> chosen = co_await std::move(picking);
-            if (!self || !chosen)
+            custom = co_await std::move(picking);
+            if (!self || !custom)
                 co_return;
-            // The History's filters stay out of a range picked here, and its range stays as it is.
-            QCoro::Task<QList<CashEntryModel>> reading = self->m_book.entries(chosen->start.date(), chosen->end.date(), {});
-            QList<CashEntryModel> entries = co_await std::move(reading);
-            if (!self)
-                co_return;
-            openReport(self, ReportDateRange{chosen->start, chosen->end}, std::move(entries),
-                       cash_report_files::forRange(chosen->start.date(), chosen->end.date()), title);
+        }
+        QCoro::Task<CashReportRequest> asking = self->reportFor(choice, custom);
+        CashReportRequest request = co_await std::move(asking);
+        if (!self)
             co_return;
-        }
-        }
+        openReport(self, request.range, std::move(request.entries), request.fileName, QStringLiteral("Cash Report PDF"));
     }(QPointer<CashBookScreen>(this)));
+}
+
+QCoro::Task<CashReportRequest> CashBookScreen::reportFor(CashReportOptionsSheet::Choice choice, std::optional<CashBookRange> custom)
+{
+    CashReportRequest request;
+    switch (choice) {
+    case CashReportOptionsSheet::Choice::none:
+        break;
+    case CashReportOptionsSheet::Choice::entire: {
+        QCoro::Task<QList<CashEntryModel>> reading = m_book.entries(kEverFirst, kEverLast, {});
+        request.entries = co_await std::move(reading);
+        const QDateTime now = bookNow();
+        // Newest first: the last is the oldest.
+        const QDate first = request.entries.isEmpty() ? QDate(2020, 1, 1) : request.entries.last().entryDate.date();
+        request.range = ReportDateRange{QDateTime(first, QTime(0, 0)), now};
+        request.fileName = cash_report_files::entire(now.date());
+        break;
+    }
+    case CashReportOptionsSheet::Choice::duration: {
+        const CashBookRange r = m_range;
+        QCoro::Task<QList<CashEntryModel>> reading = filteredEntries();
+        request.entries = co_await std::move(reading);
+        request.range = ReportDateRange{r.start, r.end};
+        request.fileName = cash_report_files::forRange(r.start.date(), r.end.date());
+        break;
+    }
+    case CashReportOptionsSheet::Choice::custom: {
+        if (!custom)
+            break;
+        // The History's filters stay out of a range picked here, and its range stays as it is.
+        QCoro::Task<QList<CashEntryModel>> reading = m_book.entries(custom->start.date(), custom->end.date(), {});
+        request.entries = co_await std::move(reading);
+        request.range = ReportDateRange{custom->start, custom->end};
+        request.fileName = cash_report_files::forRange(custom->start.date(), custom->end.date());
+        break;
+    }
+    }
+    co_return request;
 }
 
 void CashBookScreen::printFiltered()

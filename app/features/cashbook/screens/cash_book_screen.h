@@ -6,6 +6,8 @@
 #include "core/ledger/linked_party_info.h"
 #include "features/cashbook/data/till_rows.h"
 #include "features/cashbook/screens/cash_book_range.h"
+#include "features/cashbook/widgets/cash_report_options_sheet.h"
+#include "features/reports/models/report_date_range.h"
 
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
@@ -26,6 +28,13 @@ class CashBookNotifier;
 class CashHistoryModel;
 class DesktopLayoutScaffold;
 class KitButton;
+
+// What one report option prints: its period, its entries and the file name it is offered under.
+struct CashReportRequest {
+    ReportDateRange range;
+    QList<CashEntryModel> entries;
+    QString fileName;
+};
 
 class CashBookScreen : public QWidget {
     Q_OBJECT
@@ -51,6 +60,8 @@ public:
 
     // The History's range in force and its filters: the entries its reports print.
     QCoro::Task<QList<CashEntryModel>> filteredEntries();
+    // The report a chosen option makes; custom: the range picked for "Custom Duration".
+    QCoro::Task<CashReportRequest> reportFor(CashReportOptionsSheet::Choice choice, std::optional<CashBookRange> custom = std::nullopt);
 
     // Opens a day's summary, as a tap on its row does.
     void openDay(int row);

@@ -448,6 +448,44 @@ TEST_F(CashBookScreenTest, ReportOptionsNameTheHistorysRange)
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
 }
 
+TEST_F(CashBookScreenTest, ReportOptionsPickTheirEntriesRangesAndFileNames)
+{
+    const QString todayName = today.toString("yyyyMMdd");
+    open();
+    // With no entries at all the Entire Report starts on 1 January 2020.
+    CashReportRequest entire = run(screen->reportFor(CashReportOptionsSheet::Choice::entire));
+    EXPECT_TRUE(entire.entries.isEmpty());
+    EXPECT_EQ(entire.range.start, QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(entire.fileName, QStringLiteral("CashReport_Entire_") + todayName + QStringLiteral(".pdf"));
+    screen.reset();
+
+    const QDate old = today.addYears(-2);
+    cash("old", "cash_in", 90, old, QStringLiteral("Sales"));
+    cash("in", "cash_in", 10, today, QStringLiteral("Sales"));
+    cash("out", "cash_out", 5, today, QStringLiteral("Rent"));
+    open();
+    screen->applyFilter({till_rows::EntryType::in, std::nullopt});
+    readHistory();
+    entire = run(screen->reportFor(CashReportOptionsSheet::Choice::entire));
+    EXPECT_EQ(entire.entries.size(), 3) << "every entry, whatever the filters";
+    EXPECT_EQ(entire.range.start.date(), old);
+
+    // The History's range and filters; its file name ends in the range's own end (tomorrow).
+    const CashReportRequest duration = run(screen->reportFor(CashReportOptionsSheet::Choice::duration));
+    ASSERT_EQ(duration.entries.size(), 1);
+    EXPECT_EQ(duration.entries.first().id, "in");
+    EXPECT_EQ(duration.fileName, cash_report_files::forRange(screen->range().start.date(), today.addDays(1)));
+
+    // A range picked apart ignores the filters and leaves the History's range as it is.
+    const CashBookRange before = screen->range();
+    const CashBookRange picked{QDateTime(old, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)), true};
+    const CashReportRequest custom = run(screen->reportFor(CashReportOptionsSheet::Choice::custom, picked));
+    EXPECT_EQ(custom.entries.size(), 3);
+    EXPECT_EQ(custom.fileName, QStringLiteral("CashReport_") + old.toString("yyyyMMdd") + u'_' + todayName + QStringLiteral(".pdf"));
+    EXPECT_EQ(screen->range().start, before.start);
+    EXPECT_EQ(screen->range().end, before.end);
+}
+
 TEST_F(CashBookScreenTest, DaySummaryCorrectsTheCashInHandAndSearchesItsEntries)
 {
     const QDate day = today.addDays(-3);
@@ -504,6 +542,55 @@ TEST_F(CashBookScreenTest, TheCashBookIsReachedFromTheFrameAndTheBillBook)
     settle();
     EXPECT_EQ(routerProvider().location(), "/cash_book");
     EXPECT_TRUE(qobject_cast<CashBookScreen*>(view.currentPage()) || view.currentPage()->findChild<CashBookScreen*>());
+}
+
+TEST_F(CashBookScreenTest, AnEntryOpensItsLedgerEntryWhenTheLedgerHoldsItsId)
+{
+    db().run("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('ali', ?, 'Ali', '0300')", {business});
+    cash("own", "cash_in", 75, today, QStringLiteral("Sales"), QStringLiteral("Walk-in sale"));
+    const QString at = QDateTime(today, QTime(12, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    db().run("INSERT INTO transactions (id, business_id, customer_id, amount, type, sub_type, payment_method, transaction_date, created_at) "
+             "VALUES ('paid', ?, 'ali', 400, 'credit', 'payment_received', 'cash', ?, ?)",
+             {business, at, at});
+    RouterView view(routerProvider());
+    view.resize(400, 800);
+    view.show();
+    reread();
+    routerProvider().go(QStringLiteral("/cash_book"));
+    settle();
+    auto* book = qobject_cast<CashBookScreen*>(view.currentPage());
+    if (!book)
+        book = view.currentPage()->findChild<CashBookScreen*>();
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(waitUntil([book] { return book->overviewTiles().size() == 2; }));
+    struct Row {
+        const char* id;
+        const char* route;
+        const char* key;
+    };
+    for (const Row& r : {Row{"own", "/cash-entry-detail", "entry"}, Row{"paid", "/transaction-detail", "transaction"}}) {
+        SCOPED_TRACE(r.id);
+        CashBookEntryTile* tile = nullptr;
+        for (CashBookEntryTile* t : book->overviewTiles())
+            if (t->entry().id == QLatin1String(r.id))
+                tile = t;
+        ASSERT_TRUE(tile);
+        emit tile->tapped();
+        ASSERT_TRUE(waitUntil([&r] { return routerProvider().location() == QLatin1String(r.route); }));
+        const QVariantMap extra = routerProvider().stack().last().extra.toMap();
+        EXPECT_EQ(extra.value(QLatin1String(r.key)).toMap().value("id").toString(), QLatin1String(r.id));
+        EXPECT_TRUE(extra.contains("partyName"));
+        if (QLatin1String(r.id) == QLatin1String("paid")) {
+            EXPECT_EQ(extra.value("runningBalance").toDouble(), 0.0);
+            EXPECT_EQ(extra.value("partyName").toString(), "Ali");
+        }
+        routerProvider().pop();
+        settle();
+        book = qobject_cast<CashBookScreen*>(view.currentPage());
+        if (!book)
+            book = view.currentPage()->findChild<CashBookScreen*>();
+        ASSERT_TRUE(book);
+    }
 }
 
 TEST_F(CashBookScreenTest, PicturesInEnglishAndUrdu)
