@@ -20,6 +20,7 @@
 #include "features/splash/screens/splash_screen.h"
 #include "features/voice_entry/screens/voice_entry_pages.h"
 #include "features/entry_form/screens/entry_form_pages.h"
+#include "features/cashbook/screens/cash_entry_detail_pages.h"
 #include "features/ledger/screens/transaction_detail_pages.h"
 #include "features/customers/screens/customer_pages.h"
 #include "features/suppliers/screens/supplier_pages.h"
@@ -70,6 +71,7 @@ void registerPages()
     registerVoiceEntryPages();
     registerEntryFormPages();
     registerTransactionDetailPages();
+    registerCashEntryDetailPages();
     registerCustomerPages();
     registerCustomerLedgerPages();
     registerSupplierPages();

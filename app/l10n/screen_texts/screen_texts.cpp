@@ -48,6 +48,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         calculatorTexts(),
         walletTexts(),
         cashBookTexts(),
+        cashReportTexts(),
     };
     return tables;
 }

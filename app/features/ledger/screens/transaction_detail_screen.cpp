@@ -2,8 +2,6 @@
 
 #include "core/app_context.h"
 #include "core/offline/sync_engine.h"
-#include "core/platform/plugin_registry.h"
-#include "core/platform/url_launcher_plugin.h"
 #include "core/routing/extra_reader.h"
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
@@ -23,6 +21,7 @@
 #include "features/ledger/state/entry_changes.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/ledger/widgets/desktop_attachment_preview.h"
+#include "features/ledger/widgets/entry_detail_actions.h"
 #include "features/ledger/widgets/entry_detail_confirm.h"
 #include "features/ledger/widgets/reading_edges.h"
 #include "features/parties/state/party_list_notifiers.h"
@@ -451,67 +450,20 @@ void TransactionDetailScreen::removeAttachment()
     }(this));
 }
 
-namespace {
-
-// Opens a share link in its messaging application; false when there is none for it.
-QCoro::Task<bool> launchShare(QUrl link)
-{
-    auto* launcher = PluginRegistry::instance().get<UrlLauncherPlugin>(QLatin1String(plugin_names::urlLauncher));
-    if (!launcher || !launcher->canLaunch(link))
-        co_return false;
-    co_return co_await launcher->launch(link);
-}
-
-} // namespace
-
 void TransactionDetailScreen::shareSms()
 {
-    startDetached([](QPointer<TransactionDetailScreen> self, QUrl link) -> QCoro::Task<> {
-        bool opened = true;
-        try {
-            opened = co_await launchShare(link);
-        } catch (const std::exception&) {
-            // The SMS share stays quiet about a failing platform.
-            co_return;
-        }
-        if (self && !opened)
-            SnackBar::show(self->window(), translate(QStringLiteral("Could not launch SMS")), SnackKind::error);
-    }(this, entry_detail::smsLink(entry_detail::shareText(m_inputs.entry))));
+    shareBySms(this, entry_detail::smsLink(entry_detail::shareText(m_inputs.entry)));
 }
 
 void TransactionDetailScreen::shareWhatsApp()
 {
-    startDetached([](QPointer<TransactionDetailScreen> self, QUrl link) -> QCoro::Task<> {
-        bool opened = true;
-        QString error;
-        try {
-            opened = co_await launchShare(link);
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-        if (!self)
-            co_return;
-        if (!error.isEmpty())
-            SnackBar::show(self->window(), translate(QStringLiteral("Error: %1")).arg(error), SnackKind::error);
-        else if (!opened)
-            SnackBar::show(self->window(), translate(QStringLiteral("Could not launch WhatsApp")), SnackKind::error);
-    }(this, entry_detail::whatsAppLink(entry_detail::shareText(m_inputs.entry))));
+    shareByWhatsApp(this, entry_detail::whatsAppLink(entry_detail::shareText(m_inputs.entry)));
 }
 
 void TransactionDetailScreen::openLinkedLedger()
 {
-    if (!m_linked || !m_linked->id || m_linked->id->isEmpty())
-        return;
-    QString route;
-    if (m_linked->type == LinkedPartyInfo::kCustomer)
-        route = QStringLiteral("/customer-detail");
-    else if (m_linked->type == LinkedPartyInfo::kSupplier)
-        route = QStringLiteral("/supplier-detail");
-    else if (m_linked->type == LinkedPartyInfo::kBank)
-        route = QStringLiteral("/bank-detail");
-    else
-        return;
-    startDetached(routerProvider().push(route, *m_linked->id));
+    if (const std::optional<QString> route = m_linked ? linkedLedgerRoute(*m_linked) : std::nullopt)
+        startDetached(routerProvider().push(*route, *m_linked->id));
 }
 
 } // namespace tv

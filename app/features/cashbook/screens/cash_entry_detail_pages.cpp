@@ -1,0 +1,15 @@
+#include "cash_entry_detail_pages.h"
+
+#include "cash_entry_detail_screen.h"
+#include "core/widgets/page_registry.h"
+
+namespace tv {
+
+void registerCashEntryDetailPages()
+{
+    PageRegistry::instance().add(QStringLiteral("CashEntryDetailScreen"), [](const QVariantMap& args) {
+        return new CashEntryDetailScreen(CashEntryDetailScreen::Inputs::fromPageArgs(args));
+    });
+}
+
+} // namespace tv
