@@ -304,7 +304,9 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushRecord(QString table, QString r
         const auto waiting = queue().waitingOf(table, recordId);
         if (!waiting && m_refused.contains(key))
             out = m_refused.take(key);
-        if (waiting) {
+        if (waiting && waitsToPush(*waiting)) {
+            out = Outcome{false, true, QStringLiteral("The record waits for its file to upload")};
+        } else if (waiting) {
             m_refused.remove(key);
             if (const auto fresh = claim(*waiting->id)) {
                 unsettled = fresh;
@@ -349,6 +351,21 @@ bool SyncEngine::dueForRetry(const SyncQueueItem& item) const
     // few minutes. A change not yet due is skipped, so it holds back no other change.
     const qint64 wait = item.retryCount > kRetryCap ? qint64(kSlowRetryMinutes) * 60 : std::min<qint64>(qint64(1) << std::min(item.retryCount - 1, 6), 60);
     return last.secsTo(Clock::instance().now()) >= wait;
+}
+
+bool SyncEngine::waitsToPush(const SyncQueueItem& item)
+{
+    if (item.operation == SyncOperation::remove)
+        return false;
+    const auto& waits = TableSpecs::of(item.tableName).waitsToPush;
+    if (!waits)
+        return false;
+    try {
+        return waits(m_context, db(), item.recordId);
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 std::optional<SyncQueueItem> SyncEngine::claim(qint64 id)

@@ -219,6 +219,8 @@ private:
     // stores that show it reload.
     void dropDeleted(const SyncQueueItem& item);
     bool dueForRetry(const SyncQueueItem& item) const;
+    // The table keeps the change back for now (TableSpec::waitsToPush).
+    bool waitsToPush(const SyncQueueItem& item);
     void setStatus(SyncStatus s);
     void publishCount();
     // One table of a pull round (its point empty: the backend keeps none).

@@ -169,7 +169,7 @@ std::optional<QList<SyncQueueItem>> SyncEngine::RunCutter::cut(const QSet<QStrin
             if (item.operation != first.operation || item.tableName != first.tableName || records.contains(key) || inFlight.contains(key))
                 break;
             records.insert(key);
-            if (m_heldBack.contains(key) || !m_engine->dueForRetry(item))
+            if (m_heldBack.contains(key) || !m_engine->dueForRetry(item) || m_engine->waitsToPush(item))
                 m_heldBack.insert(key);
             else
                 run.append(item);

@@ -99,6 +99,10 @@ struct TableSpec {
     // record in step with it (the voucher of a typed entry). It may throw, which rolls the whole
     // write back.
     std::function<void(AppContext& context, SqliteConnection& c, const QString& id)> followLocalWrite;
+    // Whether the record's insert or update must wait before it is sent (its row names a file
+    // that is still only on this PC): it stays waiting with the record's later changes behind it
+    // and is looked at again on the next pass. Called on the GUI thread; a throw sends it.
+    std::function<bool(AppContext& context, SqliteConnection& c, const QString& recordId)> waitsToPush;
 };
 
 // The table descriptions registered in this process. They describe tables, not a device's data,

@@ -45,6 +45,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         businessCardTexts(),
         desktopHomeTexts(),
         cashCounterTexts(),
+        cashEntryTexts(),
         calculatorTexts(),
         walletTexts(),
         cashBookTexts(),

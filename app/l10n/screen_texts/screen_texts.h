@@ -42,6 +42,7 @@ std::span<const ScreenText> qrPaymentsTexts();
 std::span<const ScreenText> businessCardTexts();
 std::span<const ScreenText> desktopHomeTexts();
 std::span<const ScreenText> cashCounterTexts();
+std::span<const ScreenText> cashEntryTexts();
 std::span<const ScreenText> calculatorTexts();
 std::span<const ScreenText> walletTexts();
 std::span<const ScreenText> cashBookTexts();

@@ -1,7 +1,9 @@
 #include "cash_entry_tables.h"
 
+#include "core/app_context.h"
 #include "core/offline/sync_payload.h"
 #include "core/offline/table_description.h"
+#include "features/cashbook/services/cash_attachment_uploads.h"
 #include "features/ledger/data/entry_voucher_follow.h"
 
 namespace tv {
@@ -16,8 +18,10 @@ void cleanCashEntry(QJsonObject& o, PayloadPurpose purpose)
         if (c.isUndefined() || c.isNull() || c.toString().trimmed().isEmpty())
             o.insert("category", o.value("direction").toString() == QLatin1String("cash_in") ? QStringLiteral("Sales") : QStringLiteral("Expense"));
     }
+    // A file still kept in the entry never reaches the backend's row, nor erases the address
+    // the backend holds: the entry waits until the file is uploaded (waitsToPush below).
     if (o.value("attachment_url").toString().startsWith(QLatin1String("data:")))
-        o.insert("attachment_url", QJsonValue::Null);
+        o.remove("attachment_url");
     sync_payload::uuidOrNull(o, "party_id", always);
 }
 
@@ -28,6 +32,12 @@ void registerCashEntryTables()
     TableSpec cash = TableSpec::pulledTable(QStringLiteral("cash_entries"), PushKind::upsert, QStringLiteral("entry_date"));
     cash.cleanPayload = cleanCashEntry;
     cash.followLocalWrite = entry_voucher_follow::follow;
+    cash.waitsToPush = [](AppContext& context, SqliteConnection& c, const QString& id) {
+        if (!CashAttachmentUploads::keptHere(c, id))
+            return false;
+        context.service<CashAttachmentUploads>().request(id);
+        return true;
+    };
     TableSpecs::add(cash);
 }
 

@@ -17,7 +17,7 @@
 #include "features/entry_form/state/entry_form_saver.h"
 #include "features/entry_form/widgets/amount_card.h"
 #include "features/entry_form/widgets/amount_input_binding.h"
-#include "features/entry_form/widgets/calculator_keypad.h"
+#include "core/widgets/amount_keypad.h"
 #include "features/entry_form/widgets/entry_category_sheet.h"
 #include "features/entry_form/state/entry_categories.h"
 #include "features/entry_form/widgets/entry_pickers.h"
@@ -306,7 +306,8 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     m_keypadBand->setStyleSheet(QStringLiteral("QWidget#entryKeypadBand { background: #CED0D4; }"));
     auto* keypadColumn = new QVBoxLayout(m_keypadBand);
     keypadColumn->setContentsMargins(0, 0, 0, 0);
-    m_keypad = new CalculatorKeypad(m_keypadBand);
+    m_keypad = new AmountKeypad(m_keypadBand);
+    m_keypad->setKeyTexts([](const QString& text) { return translate(text); });
     m_keypad->setMaximumWidth(kColumnWidth);
     keypadColumn->addLayout(centred(m_keypad));
     keypadColumn->addStretch(1);

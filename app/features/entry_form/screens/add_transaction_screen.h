@@ -21,7 +21,7 @@ class QVBoxLayout;
 namespace tv {
 
 class AmountCard;
-class CalculatorKeypad;
+class AmountKeypad;
 class EntryFormNotifier;
 class Spinner;
 
@@ -85,7 +85,7 @@ private:
     QWidget* m_short;
     QPushButton* m_save;
     Spinner* m_saveSpinner;
-    CalculatorKeypad* m_keypad;
+    AmountKeypad* m_keypad;
     QWidget* m_keypadBand;
     QToolButton* m_keypadToggle;
     QHBoxLayout* m_sides;

@@ -4,7 +4,7 @@
 #include "core/ledger/party_link_helper.h"
 #include "features/entry_form/services/entry_form_heading.h"
 #include "features/entry_form/services/entry_save_plan.h"
-#include "features/entry_form/services/keypad_arithmetic.h"
+#include "core/utils/keypad_arithmetic.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>

@@ -2,7 +2,7 @@
 // Everything the entry form holds while it is open: the amount being typed, the entry type, date
 // and time, the chosen party and the party to tag, category, item lines, attachment, note and
 // bill number. A plain value; EntryFormNotifier changes it.
-#include "amount_keypad_state.h"
+#include "core/utils/amount_keypad_state.h"
 #include "features/ledger/models/transaction_item.h"
 #include "features/ledger/models/transaction_model.h"
 

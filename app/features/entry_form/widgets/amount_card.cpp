@@ -2,8 +2,8 @@
 
 #include "core/widgets/fitted_text.h"
 #include "core/widgets/icons.h"
-#include "features/entry_form/services/keypad_arithmetic.h"
-#include "features/entry_form/state/amount_keypad_state.h"
+#include "core/utils/keypad_arithmetic.h"
+#include "core/utils/amount_keypad_state.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QRegularExpression>
@@ -146,6 +146,11 @@ AmountCard::AmountCard(QWidget* parent) : QFrame(parent)
     column->addWidget(rowBox);
 
     restyle(true);
+}
+
+void AmountCard::setPrefix(const QString& symbol)
+{
+    m_prefix->setText(symbol);
 }
 
 void AmountCard::setThemeColor(const QColor& color)

@@ -25,6 +25,8 @@ public:
 
     // The form's money-in or money-out colour.
     void setThemeColor(const QColor& color);
+    // The currency's symbol before the amount ("Rs" until set).
+    void setPrefix(const QString& symbol);
     // Shows the keypad's sum, or the item lines' total when there are lines.
     void showAmount(const AmountKeypadState& keypad, std::optional<Money> itemsTotal = {});
 

@@ -2,11 +2,11 @@
 
 #include "features/entry_form/state/entry_form_notifier.h"
 #include "features/entry_form/widgets/amount_card.h"
-#include "features/entry_form/widgets/calculator_keypad.h"
+#include "core/widgets/amount_keypad.h"
 
 namespace tv {
 
-void bindAmountInput(AmountCard& card, CalculatorKeypad& keypad, EntryFormNotifier& form)
+void bindAmountInput(AmountCard& card, AmountKeypad& keypad, EntryFormNotifier& form)
 {
     const auto refresh = [&card, &keypad, &form] {
         const EntryFormState& s = form.state();
@@ -14,7 +14,7 @@ void bindAmountInput(AmountCard& card, CalculatorKeypad& keypad, EntryFormNotifi
         keypad.setThemeColor(s.themeColor());
         card.showAmount(s.keypad, s.items.isEmpty() ? std::nullopt : std::optional(s.itemsTotal()));
     };
-    QObject::connect(&keypad, &CalculatorKeypad::keyPressed, &form, &EntryFormNotifier::pressKey);
+    QObject::connect(&keypad, &AmountKeypad::keyPressed, &form, &EntryFormNotifier::pressKey);
     QObject::connect(&card, &AmountCard::keyPressed, &form, &EntryFormNotifier::pressKey);
     QObject::connect(&card, &AmountCard::amountTyped, &form, &EntryFormNotifier::typeAmount);
     QObject::connect(&form, &Notifier::changed, &card, refresh);

@@ -5,9 +5,9 @@
 namespace tv {
 
 class AmountCard;
-class CalculatorKeypad;
+class AmountKeypad;
 class EntryFormNotifier;
 
-void bindAmountInput(AmountCard& card, CalculatorKeypad& keypad, EntryFormNotifier& form);
+void bindAmountInput(AmountCard& card, AmountKeypad& keypad, EntryFormNotifier& form);
 
 } // namespace tv

@@ -3,7 +3,7 @@
 #include "features/entry_form/state/entry_form_notifier.h"
 #include "features/entry_form/widgets/amount_card.h"
 #include "features/entry_form/widgets/amount_input_binding.h"
-#include "features/entry_form/widgets/calculator_keypad.h"
+#include "core/widgets/amount_keypad.h"
 #include "support/money_printer.h"
 #include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
@@ -34,7 +34,7 @@ public:
         top->addWidget(card);
         column->addLayout(top);
         column->addStretch(1);
-        keypad = new CalculatorKeypad(this);
+        keypad = new AmountKeypad(this);
         column->addWidget(keypad);
         bindAmountInput(*card, *keypad, *form);
     }
@@ -57,7 +57,7 @@ public:
 
     EntryFormNotifier* form;
     AmountCard* card;
-    CalculatorKeypad* keypad;
+    AmountKeypad* keypad;
 };
 
 class AmountKeypadWidgetsTest : public test::ScreenTest {};
@@ -175,7 +175,7 @@ TEST_F(AmountKeypadWidgetsTest, KeypadLayout)
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(row[i]);
             EXPECT_EQ(at(row[i]).top(), at(row[0]).top()) << "one row";
-            EXPECT_EQ(at(row[i]).height(), CalculatorKeypad::kKeyHeight);
+            EXPECT_EQ(at(row[i]).height(), AmountKeypad::kKeyHeight);
             EXPECT_NEAR(at(row[i]).width(), at("AC").width(), 1) << "equal widths";
             if (i > 0) {
                 EXPECT_GT(at(row[i]).left(), at(row[i - 1]).left()) << "left to right also in Urdu";
@@ -183,7 +183,7 @@ TEST_F(AmountKeypadWidgetsTest, KeypadLayout)
         }
     }
     EXPECT_GT(at("0").top(), at("1").top());
-    EXPECT_NEAR(at("0").width(), 3 * at("1").width() + 2 * CalculatorKeypad::kGap, 2) << "0 takes three quarters";
+    EXPECT_NEAR(at("0").width(), 3 * at("1").width() + 2 * AmountKeypad::kGap, 2) << "0 takes three quarters";
     EXPECT_EQ(at(".").top(), at("0").top());
     EXPECT_EQ(host.keypad->key("M+")->focusPolicy(), Qt::NoFocus);
 }

@@ -1,8 +1,7 @@
-#include "calculator_keypad.h"
+#include "amount_keypad.h"
 
 #include "core/widgets/icons.h"
-#include "features/entry_form/state/amount_keypad_state.h"
-#include "l10n/translate.h"
+#include "core/utils/amount_keypad_state.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -29,11 +28,10 @@ class CalcKey : public QAbstractButton {
 public:
     CalcKey(const QString& label, KeyLook look, QWidget* parent) : QAbstractButton(parent), m_label(label), m_look(look)
     {
-        // Shown in the language; the key itself is told by its label.
-        setText(translate(label));
+        setText(label);
         setObjectName(QStringLiteral("calcKey_") + label);
         setAccessibleName(text());
-        setFixedHeight(CalculatorKeypad::kKeyHeight);
+        setFixedHeight(AmountKeypad::kKeyHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
         // The amount field keeps the focus while keys are tapped.
@@ -92,7 +90,7 @@ struct KeySpot {
 
 } // namespace
 
-CalculatorKeypad::CalculatorKeypad(QWidget* parent) : QWidget(parent)
+AmountKeypad::AmountKeypad(QWidget* parent) : QWidget(parent)
 {
     setObjectName("calculatorKeypad");
     setLayoutDirection(Qt::LeftToRight);
@@ -114,10 +112,10 @@ CalculatorKeypad::CalculatorKeypad(QWidget* parent) : QWidget(parent)
         auto* key = new CalcKey(spot.label, digitLike ? KeyLook::digit : KeyLook::other, this);
         if (spot.label == S::kBackspace) {
             key->icon = IconKind::backspace;
-            key->setToolTip(translate(QStringLiteral("Delete")));
+            key->setToolTip(QStringLiteral("Delete"));
         } else if (spot.label == S::kEnter) {
             key->icon = IconKind::check;
-            key->setToolTip(translate(QStringLiteral("Done")));
+            key->setToolTip(QStringLiteral("Done"));
         }
         const QString label = spot.label;
         connect(key, &QAbstractButton::clicked, this, [this, label] { emit keyPressed(label); });
@@ -129,14 +127,24 @@ CalculatorKeypad::CalculatorKeypad(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void CalculatorKeypad::setThemeColor(const QColor& color)
+void AmountKeypad::setKeyTexts(const std::function<QString(const QString&)>& shown)
+{
+    for (auto it = m_keys.cbegin(); it != m_keys.cend(); ++it) {
+        it.value()->setText(shown(it.key()));
+        it.value()->setAccessibleName(it.value()->text());
+    }
+    m_keys.value(AmountKeypadState::kBackspace)->setToolTip(shown(QStringLiteral("Delete")));
+    m_keys.value(AmountKeypadState::kEnter)->setToolTip(shown(QStringLiteral("Done")));
+}
+
+void AmountKeypad::setThemeColor(const QColor& color)
 {
     auto* enter = static_cast<CalcKey*>(m_keys.value(AmountKeypadState::kEnter));
     enter->iconColor = color;
     enter->update();
 }
 
-void CalculatorKeypad::paintEvent(QPaintEvent*)
+void AmountKeypad::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), kBand);
@@ -144,4 +152,4 @@ void CalculatorKeypad::paintEvent(QPaintEvent*)
 
 } // namespace tv
 
-#include "moc_calculator_keypad.cpp"
+#include "moc_amount_keypad.cpp"

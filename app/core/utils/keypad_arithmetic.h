@@ -1,5 +1,5 @@
 #pragma once
-// The entry form's calculator sums: two typed numbers and one operator, worked out exactly on
+// The amount keypad's sums: two typed numbers and one operator, worked out exactly on
 // their decimal digits and rounded once, half away from zero, to the paisa. No double is
 // involved, so 0.1 + 0.2 is 0.30 and 7 ÷ 2 is 3.50.
 #include "core/utils/money.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The amount being typed on the entry form: the number, at most one pending operation and a
+// The amount being typed on a money entry form: the number, at most one pending operation and a
 // memory sum, changed one key at a time. A value type; the form keeps it in its state.
 #include "core/utils/money.h"
 

@@ -1,4 +1,4 @@
-#include "keypad_arithmetic.h"
+#include "core/utils/keypad_arithmetic.h"
 
 #include "core/utils/wide_division.h"
 

@@ -1,6 +1,6 @@
-#include "amount_keypad_state.h"
+#include "core/utils/amount_keypad_state.h"
 
-#include "features/entry_form/services/keypad_arithmetic.h"
+#include "core/utils/keypad_arithmetic.h"
 
 namespace tv {
 

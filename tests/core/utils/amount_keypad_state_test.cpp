@@ -1,7 +1,7 @@
-// The entry form's calculator keypad: key sequences and what they leave in the amount, exact sums
+// The amount keypad of the money entry forms: key sequences and what they leave in the amount, exact sums
 // on typed decimals, and the pending operation that a save finishes first.
-#include "features/entry_form/services/keypad_arithmetic.h"
-#include "features/entry_form/state/amount_keypad_state.h"
+#include "core/utils/keypad_arithmetic.h"
+#include "core/utils/amount_keypad_state.h"
 #include "support/money_printer.h"
 
 #include <QtCore/QStringList>
@@ -72,6 +72,13 @@ TEST(AmountKeypadStateTest, KeySequences)
         // Labels of no key, and the keyboard's own operator characters.
         {"x ( 1 * 3 = )", "3", "", false},
         {"8 / 4 =", "2", "", false},
+        // A worked-out whole result clears the decimal flag; one operation pending at a time.
+        {"2 . 5 × 2 =", "5", "", false},
+        {"2 + 3 + 4 =", "7", "", false},
+        {"1 2 0 + - ×", "", "120+", false},
+        {"1 2 0 + ⌫", "", "", false},
+        {"1 0 ÷ 0 =", "0", "", false},
+        {"0 0", "0", "", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.keys);
