@@ -1,5 +1,7 @@
 #include "cash_book_range.h"
 
+#include "l10n/locale_notifier.h"
+#include "l10n/shown_dates.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
@@ -25,7 +27,7 @@ QDate previousMonthStart(const QDate& day)
 
 QString english(const QDateTime& moment, const QString& format)
 {
-    return QLocale(QLocale::English).toString(moment.date(), format);
+    return shownDate(localeProvider().state(), moment.date(), format);
 }
 
 QString compact(const QDate& day)

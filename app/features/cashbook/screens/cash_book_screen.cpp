@@ -32,6 +32,8 @@
 #include "features/parties/state/party_name_maps_provider.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
+#include "l10n/locale_notifier.h"
+#include "l10n/shown_dates.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
@@ -113,7 +115,9 @@ KitButton* directionButton(CashDirection direction, const QString& objectName, Q
     b->setObjectName(objectName);
     b->setMinimumHeight(44);
     const QColor colour = in ? QColor(0x2E, 0x7D, 0x32) : QColor(0xC6, 0x28, 0x28);
-    b->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; color: white; border: none; border-radius: 10px; }"
+    // Long captions (Roman Urdu) take less padding rather than widen a phone's page.
+    b->setMinimumWidth(1);
+    b->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; color: white; border: none; border-radius: 10px; padding: 6px 8px; }"
                                     "QPushButton#%1:hover { background: %3; }")
                          .arg(objectName, colour.name(), colour.darker(115).name()));
     QObject::connect(b, &QPushButton::clicked, b, [b, direction] { openCashEntryPage(b, direction); });
@@ -208,6 +212,8 @@ CashBookScreen::CashBookScreen(QWidget* parent)
     m_fabs = buildEntryButtons("cashBookFab", false);
     // Floating-button size at the trailing end, not a second full-width row.
     if (auto* line = qobject_cast<QHBoxLayout*>(m_fabs->layout())) {
+        line->setContentsMargins(8, 6, 8, 8);
+        line->setSpacing(8);
         line->insertStretch(0, 1);
         for (int i = 1; i < line->count(); ++i)
             line->setStretch(i, 0);
@@ -360,12 +366,16 @@ QWidget* CashBookScreen::buildHistory()
     header->setSpacing(8);
     m_rangeChip = new KitButton(QString(), ButtonKind::outlined, IconKind::calendar, page);
     m_rangeChip->setObjectName("cashHistoryRange");
-    m_rangeChip->setLayoutDirection(Qt::LeftToRight);
     connect(m_rangeChip, &QPushButton::clicked, this, &CashBookScreen::openRangePicker);
     header->addWidget(m_rangeChip);
     header->addStretch(1);
     m_filters = new KitButton(translate(QStringLiteral("Filters")), ButtonKind::outlined, IconKind::menu, page);
     m_filters->setObjectName("cashHistoryFilters");
+    m_filters->setToolTip(translate(QStringLiteral("Filters")));
+    m_filters->setAccessibleName(m_filters->toolTip());
+    // On a narrow page the button keeps its icon alone (placeHeader), so the header never widens it.
+    m_filters->setMinimumWidth(1);
+    m_rangeChip->setMinimumWidth(1);
     connect(m_filters, &QPushButton::clicked, this, &CashBookScreen::openFilters);
     header->addWidget(m_filters);
     column->addLayout(header);
@@ -436,8 +446,19 @@ void CashBookScreen::resizeEvent(QResizeEvent* event)
     fitColumns();
 }
 
+void CashBookScreen::placeHeader()
+{
+    const QString caption = translate(QStringLiteral("Filters"));
+    m_filters->setText(caption);
+    const int room = m_historyView->width();
+    const int wanted = m_rangeChip->sizeHint().width() + m_filters->sizeHint().width() + 8;
+    if (room > 0 && wanted > room)
+        m_filters->setText(QString());
+}
+
 void CashBookScreen::fitColumns()
 {
+    placeHeader();
     // The columns in the ratio 3 : 4 : 4, the chevron a narrow fixed one.
     QHeaderView* heads = m_historyView->horizontalHeader();
     const int chevron = 28;
@@ -471,7 +492,7 @@ void CashBookScreen::refreshBar()
     m_bar->setTitle(translate(history ? QStringLiteral("Cash Report") : QStringLiteral("Cash Book")));
     m_frame->setTitle(translate(history ? QStringLiteral("Cash Report") : QStringLiteral("Cash Book")));
     m_fabs->setVisible(!history);
-    m_rangeChip->setText(bidi_text::leftToRight(m_range.chipText()));
+    m_rangeChip->setText(m_range.chipText());
     const bool filtered = m_filter.type != till_rows::EntryType::all || m_filter.category;
     m_filters->setKind(filtered ? ButtonKind::filled : ButtonKind::outlined);
 }
@@ -489,7 +510,7 @@ void CashBookScreen::refreshOverview()
 {
     const QDateTime now = bookNow();
     const QString symbol = bookSymbol();
-    m_today->setText(QLocale(QLocale::English).toString(now.date(), QStringLiteral("ddd, dd MMM yyyy")));
+    m_today->setText(shownDate(localeProvider().state(), now.date(), QStringLiteral("ddd, dd MMM yyyy")));
     const CashBookState& state = m_book.state();
     // The last answer stays while the till is read again; none read yet is no zero.
     const bool known = state.value.has_value();
@@ -573,10 +594,12 @@ QCoro::Task<> CashBookScreen::readHistory()
         QCoro::Task<QList<till_rows::Day>> reading = m_book.days(days.first, days.last, filter);
         rows = co_await std::move(reading);
     } catch (const std::exception&) {
-        // The store logs its own failure; the rows held stay.
+        // The store logs its own failure; the rows held stay until a later ask reads them.
         if (!self)
             co_return;
         --m_historyReads;
+        if (m_historyAgain)
+            startDetached(readHistory());
         co_return;
     }
     if (!self)

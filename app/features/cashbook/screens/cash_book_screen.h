@@ -76,6 +76,7 @@ private:
     QWidget* buildEntryButtons(const char* prefix, bool outFirst);
 
     void fitColumns();
+    void placeHeader();
     void refreshBar();
     void refreshOverview();
     // Reads the History's days again for the range and filters in force.

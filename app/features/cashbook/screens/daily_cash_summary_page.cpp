@@ -20,10 +20,13 @@
 #include "features/cashbook/widgets/cash_entry_page.h"
 #include "features/parties/widgets/linked_party_badge.h"
 #include "l10n/currency_notifier.h"
+#include "l10n/locale_notifier.h"
+#include "l10n/shown_dates.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -74,7 +77,7 @@ public:
         left->setSpacing(2);
         // A row that keeps only its day has no time of its own to show.
         if (entry.entryDate.time() != QTime(0, 0)) {
-            QLabel* time = textLabel(QLocale(QLocale::English).toString(entry.entryDate.time(), QStringLiteral("hh:mm AP")), "bodyMedium", this);
+            QLabel* time = textLabel(shownClockTime(localeProvider().state(), entry.entryDate.time()), "bodyMedium", this);
             time->setObjectName("dailyCashRowTime");
             left->addWidget(time);
         }
@@ -159,7 +162,7 @@ DailyCashSummaryPage::DailyCashSummaryPage(QDate date, Money closingBalance, Mon
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    const QString dayTitle = QLocale(QLocale::English).toString(date, QStringLiteral("ddd, dd MMM yyyy"));
+    const QString dayTitle = shownDate(localeProvider().state(), date, QStringLiteral("ddd, dd MMM yyyy"));
     auto* bar = new AppBar(translate(QStringLiteral("Summary of")) + u' ' + dayTitle, this);
     bar->setObjectName("dailyCashAppBar");
     connect(bar, &AppBar::backRequested, this, &DailyCashSummaryPage::close_);
@@ -385,6 +388,15 @@ void DailyCashSummaryPage::cover()
 {
     if (parentWidget())
         setGeometry(parentWidget()->rect());
+}
+
+void DailyCashSummaryPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool DailyCashSummaryPage::eventFilter(QObject* watched, QEvent* event)

@@ -8,6 +8,8 @@
 #include "features/cashbook/screens/cash_book_entry_text.h"
 #include "features/cashbook/widgets/cash_book_colours.h"
 #include "features/parties/widgets/linked_party_badge.h"
+#include "l10n/locale_notifier.h"
+#include "l10n/shown_dates.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
@@ -76,7 +78,7 @@ CashBookEntryTile::CashBookEntryTile(const CashEntryModel& entry, std::optional<
     // An amount reads left to right in Urdu too.
     m_amount->setLayoutDirection(Qt::LeftToRight);
     right->addWidget(m_amount);
-    QLabel* day = textLabel(QLocale(QLocale::English).toString(entry.entryDate.date(), QStringLiteral("dd MMM")), "bodyMedium", this, Qt::AlignTrailing);
+    QLabel* day = textLabel(shownDate(localeProvider().state(), entry.entryDate.date(), QStringLiteral("dd MMM")), "bodyMedium", this, Qt::AlignTrailing);
     day->setObjectName("cashTileDay");
     day->setWordWrap(false);
     right->addWidget(day);

@@ -9,6 +9,8 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
 #include "features/cashbook/widgets/cash_book_sheet_parts.h"
+#include "l10n/locale_notifier.h"
+#include "l10n/shown_dates.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
@@ -44,7 +46,7 @@ QToolButton* stepper(IconKind icon, const char* objectName, const QString& tip, 
 
 QString boxText(const QString& label, const QDateTime& moment)
 {
-    return translate(label) + u'\n' + QLocale(QLocale::English).toString(moment.date(), QStringLiteral("dd MMM yyyy"));
+    return translate(label) + u'\n' + shownDate(localeProvider().state(), moment.date(), QStringLiteral("dd MMM yyyy"));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "core/widgets/kit_theme.h"
 #include "features/cashbook/screens/cash_book_entry_text.h"
 #include "features/cashbook/widgets/cash_book_colours.h"
+#include "l10n/locale_notifier.h"
+#include "l10n/shown_dates.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
@@ -21,7 +23,7 @@ void CashHistoryModel::show(QList<till_rows::Day> days, QString symbol)
 
 QString CashHistoryModel::dayText(int row) const
 {
-    return QLocale(QLocale::English).toString(m_days[row].day, QStringLiteral("dd MMM yy"));
+    return shownDate(localeProvider().state(), m_days[row].day, QStringLiteral("dd MMM yy"));
 }
 
 QString CashHistoryModel::balanceText(int row) const
@@ -43,8 +45,8 @@ QVariant CashHistoryModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        // Dates and amounts keep their own order inside a right-to-left row.
-        case dateColumn: return bidi_text::leftToRight(dayText(row));
+        // Amounts keep their own order inside a right-to-left row; dates read in the row's language.
+        case dateColumn: return dayText(row);
         case balanceColumn: return bidi_text::leftToRight(balanceText(row));
         case closingColumn: return bidi_text::leftToRight(closingText(row));
         default: return QStringLiteral("\u203A");

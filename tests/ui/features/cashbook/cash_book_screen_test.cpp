@@ -19,6 +19,7 @@
 #include "features/cashbook/widgets/cash_book_entry_tile.h"
 #include "features/cashbook/widgets/cash_book_filter_sheet.h"
 #include "features/cashbook/widgets/cash_book_range_sheet.h"
+#include "features/cashbook/widgets/cash_entry_page.h"
 #include "features/cashbook/widgets/cash_history_model.h"
 #include "features/cashbook/widgets/cash_report_options_sheet.h"
 #include "l10n/currency_notifier.h"
@@ -231,7 +232,7 @@ TEST_F(CashBookScreenTest, HistoryStartsAtTheBusinessesFirstDayUntilARangeIsAppl
     EXPECT_EQ(screen->historyModel()->rowCount(), first.daysTo(today) + 1);
 }
 
-TEST(CashRangeDraftTest, PresetsMonthsAndPickers)
+TEST_F(CashBookScreenTest, RangeDraftPresetsMonthsAndPickers)
 {
     const QDateTime now = at(2024, 3, 14, 15, 30);
     CashRangeDraft initial(now, CashBookRange::initial(now).start, CashBookRange::initial(now).end);
@@ -299,7 +300,7 @@ TEST(CashRangeDraftTest, PresetsMonthsAndPickers)
     EXPECT_EQ(picks.end(), at(2024, 3, 5, 0));
 }
 
-TEST(CashBookTextTest, AmountsSearchAndTheDaysCorrection)
+TEST_F(CashBookScreenTest, AmountsSearchFileNamesAndTheDaysCorrection)
 {
     struct Row {
         qint64 paisas;
@@ -591,6 +592,48 @@ TEST_F(CashBookScreenTest, AnEntryOpensItsLedgerEntryWhenTheLedgerHoldsItsId)
             book = view.currentPage()->findChild<CashBookScreen*>();
         ASSERT_TRUE(book);
     }
+}
+
+TEST_F(CashBookScreenTest, EveryCashInAndCashOutButtonOpensTheEntryPageOfItsWay)
+{
+    open(400, 800);
+    struct Row {
+        const char* button;
+        CashBookScreen::Tab tab;
+        CashDirection direction;
+    };
+    for (const Row& r : {Row{"cashBookFabCashIn", CashBookScreen::overviewTab, CashDirection::cashIn},
+                         Row{"cashBookOverviewCashOut", CashBookScreen::overviewTab, CashDirection::cashOut},
+                         Row{"cashHistoryCashIn", CashBookScreen::historyTab, CashDirection::cashIn},
+                         Row{"cashHistoryCashOut", CashBookScreen::historyTab, CashDirection::cashOut}}) {
+        SCOPED_TRACE(r.button);
+        screen->showTab(r.tab);
+        settle();
+        auto* button = namedChild<QPushButton>(screen.get(), r.button);
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isVisible());
+        button->click();
+        CashEntryPage* page = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (page = screen->window()->findChild<CashEntryPage*>()) != nullptr; }));
+        EXPECT_EQ(page->draft().direction, r.direction);
+        delete page;
+        settle();
+    }
+    // The History has no floating buttons.
+    screen->showTab(CashBookScreen::historyTab);
+    EXPECT_FALSE(namedChild<QPushButton>(screen.get(), "cashBookFabCashIn")->isVisible());
+
+    // The day summary's buttons record on its own day.
+    const QDate day = today.addDays(-4);
+    DailyCashSummaryPage* summary = openDailyCashSummary(screen.get(), day, Money{}, Money{});
+    settle();
+    namedChild<QPushButton>(summary, "dailyCashOut")->click();
+    CashEntryPage* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = screen->window()->findChild<CashEntryPage*>()) != nullptr; }));
+    EXPECT_EQ(page->draft().direction, CashDirection::cashOut);
+    EXPECT_EQ(page->draft().entryDate.date(), day);
+    delete page;
+    summary->close_();
 }
 
 TEST_F(CashBookScreenTest, PicturesInEnglishAndUrdu)
