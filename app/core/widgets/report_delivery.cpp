@@ -40,6 +40,15 @@ QCoro::Task<QByteArray> renderPdf(ReportDocument doc)
     co_return pdf;
 }
 
+// One notice line, and the reason on the context while it is shown.
+void reportFailure(const QPointer<QWidget>& context, std::exception_ptr failure)
+{
+    const QString error = reportErrorText(failure);
+    notice(kReportErrorNotice, error);
+    if (isMounted(context))
+        SnackBar::show(context, uiText(kReportFailurePrefix) + error, SnackKind::error);
+}
+
 } // namespace
 
 AppDialog* openReportProgress(QWidget* context, const QString& text, const char* objectName, QLabel** label)
@@ -113,12 +122,30 @@ QCoro::Task<> generateAndHandlePdf(QWidget* context, ReportBuildOperation build,
     }
     if (progress)
         progress->deleteLater();
-    if (!failure)
-        co_return;
-    const QString error = reportErrorText(failure);
-    notice(kReportErrorNotice, error);
+    if (failure)
+        reportFailure(guard, failure);
+}
+
+QCoro::Task<> generateAndPrintPdf(QWidget* context, ReportBuildOperation build, QString fileName, QString title)
+{
+    QPointer<QWidget> guard(context);
+    // Owned by the window: a screen closed mid-build leaves it to be closed here.
+    QPointer<AppDialog> progress;
     if (isMounted(guard))
-        SnackBar::show(guard, uiText(kReportFailurePrefix) + error, SnackKind::error);
+        progress = openReportProgress(context, uiText(QStringLiteral("Generating %1...")).arg(title));
+    std::exception_ptr failure;
+    try {
+        ReportDocument doc = co_await build();
+        if (progress)
+            progress->deleteLater();
+        co_await printOrDownloadPdf(std::move(doc), fileName);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (progress)
+        progress->deleteLater();
+    if (failure)
+        reportFailure(guard, failure);
 }
 
 QCoro::Task<> printPdf(ReportDocument doc, QString fileName, QWidget* context, QString title)

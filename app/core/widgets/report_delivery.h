@@ -37,6 +37,11 @@ QCoro::Task<> showReportActionOptionsSheet(QWidget* context, ReportBuildOperatio
 // a red snack bar. Completes after the delivery or the message.
 QCoro::Task<> generateAndHandlePdf(QWidget* context, ReportBuildOperation build, QString fileName, bool print, QString title);
 
+// Builds under a progress dialog over the context's window, then sends the document straight to
+// the system print dialog under the file name, never the preview; a failure becomes one notice
+// line and, while the context is shown, a red snack bar. Completes after the dialog or the message.
+QCoro::Task<> generateAndPrintPdf(QWidget* context, ReportBuildOperation build, QString fileName, QString title);
+
 // With a context still on screen: the in-app preview. Without: the system print dialog, the file
 // name as the job's name. Failures pass to the caller.
 QCoro::Task<> printPdf(ReportDocument doc, QString fileName, QWidget* context = nullptr, QString title = {});

@@ -12,7 +12,6 @@ constexpr ScreenText kCashReportTexts[] = {
     {u"No cash transactions found in selected date range", u"منتخب تاریخوں میں کوئی کیش لین دین نہیں ملا",
      u"Chuni gayi tareekhon mein koi cash len den nahi mila"},
     {u"Attachments", u"منسلکات", u"Attachments"},
-    {u"SMS", u"ایس ایم ایس", u"SMS"},
     // The summary sent by SMS or WhatsApp: the way, the amount, the date.
     {u"Entry Details: %1 %2 on %3.", u"اندراج کی تفصیل: %1 %2، بتاریخ %3۔", u"Entry ki Tafseel: %1 %2, %3 ko."},
     {u"This cash entry no longer exists.", u"یہ کیش اندراج اب موجود نہیں۔", u"Yeh cash entry ab maujood nahi."},

@@ -21,10 +21,10 @@
 #include "features/ledger/widgets/desktop_attachment_preview.h"
 #include "features/ledger/widgets/entry_detail_actions.h"
 #include "features/ledger/widgets/entry_detail_confirm.h"
+#include "features/ledger/widgets/entry_detail_parts.h"
 #include "features/ledger/widgets/reading_edges.h"
 #include "features/parties/services/linked_party_resolver.h"
 #include "features/parties/state/party_name_maps_provider.h"
-#include "features/parties/widgets/linked_party_badge.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
@@ -57,15 +57,7 @@ DetailColours coloursFor(bool dark)
 
 QLabel* detailLabel(const QString& text, const QColor& colour, int px, int weight, QWidget* parent, const char* name = nullptr)
 {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
-                         .arg(colour.name())
-                         .arg(px)
-                         .arg(weight));
-    if (name)
-        l->setObjectName(QLatin1String(name));
-    l->setAlignment(reading_edges::leading());
-    return l;
+    return entry_detail_parts::label(text, colour, px, weight, parent, QLatin1String(name));
 }
 
 QString currencySymbol()
@@ -131,25 +123,12 @@ CashEntryDetailScreen::CashEntryDetailScreen(Inputs inputs, QWidget* parent)
     column->addWidget(scrollColumn(body, {.maxWidth = 640, .margins = {16, 16, 16, 16}}), 1);
 
     // The share buttons stay put under the scrolling part.
-    auto* bottom = new QWidget(this);
-    bottom->setObjectName(QStringLiteral("cashDetailShareBar"));
-    bottom->setProperty("tvBottomBar", true);
-    auto* shareRow = new QHBoxLayout(bottom);
-    shareRow->setContentsMargins(16, 10, 16, 14);
-    shareRow->setSpacing(12);
-    m_whatsApp = new KitButton(translate(QStringLiteral("WHATSAPP")), ButtonKind::outlined, IconKind::message, bottom);
-    m_whatsApp->setObjectName(QStringLiteral("cashDetailWhatsApp"));
-    m_sms = new KitButton(translate(QStringLiteral("SMS")), ButtonKind::outlined, IconKind::phone, bottom);
-    m_sms->setObjectName(QStringLiteral("cashDetailSms"));
+    const entry_detail_parts::ShareBar share = entry_detail_parts::shareBar(QStringLiteral("cashDetail"), this);
+    m_whatsApp = share.whatsApp;
+    m_sms = share.sms;
     connect(m_whatsApp, &QPushButton::clicked, this, &CashEntryDetailScreen::shareWhatsApp);
     connect(m_sms, &QPushButton::clicked, this, &CashEntryDetailScreen::shareSms);
-    m_whatsApp->setMaximumWidth(304);
-    m_sms->setMaximumWidth(304);
-    shareRow->addStretch(0);
-    shareRow->addWidget(m_whatsApp, 1);
-    shareRow->addWidget(m_sms, 1);
-    shareRow->addStretch(0);
-    column->addWidget(bottom);
+    column->addWidget(share.bar);
 
     ProviderScope& scope = AppContext::current().scope();
     connect(&cashEntryProvider(scope), &Notifier::changed, this, &CashEntryDetailScreen::refresh);
@@ -195,12 +174,8 @@ void CashEntryDetailScreen::refresh()
     }
     bool first = true;
     const auto addRow = [&](QWidget* row) {
-        if (!first) {
-            auto* line = new QFrame(m_card);
-            line->setFixedHeight(1);
-            line->setStyleSheet(QStringLiteral("background: %1;").arg(c.divider.name()));
-            m_cardRows->addWidget(line);
-        }
+        if (!first)
+            m_cardRows->addWidget(entry_detail_parts::divider(c.divider, m_card));
         first = false;
         m_cardRows->addWidget(row);
     };
@@ -252,26 +227,9 @@ void CashEntryDetailScreen::refresh()
         addRow(padded(box));
     }
 
-    if (m_linked) {
-        auto* box = new QVBoxLayout;
-        box->setSpacing(8);
-        auto* top = new QHBoxLayout;
-        top->addWidget(detailLabel(translate(m_linked->typeLabel()), c.muted, 13, 600, m_card, "cashDetailLinkedType"), 1);
-        auto* open = new QPushButton(translate(QStringLiteral("Ledger ›")), m_card);
-        open->setObjectName(QStringLiteral("cashDetailLinkedLedger"));
-        open->setFlat(true);
-        open->setCursor(Qt::PointingHandCursor);
-        open->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none; background: transparent; }"
-                                           "QPushButton:focus { text-decoration: underline; }")
-                                .arg(direction.name()));
-        connect(open, &QPushButton::clicked, this, &CashEntryDetailScreen::openLinkedLedger);
-        top->addWidget(open);
-        box->addLayout(top);
-        auto* badge = new LinkedPartyBadge(*m_linked, KitTheme::isDark(), 13, [this] { openLinkedLedger(); }, m_card);
-        badge->setObjectName(QStringLiteral("cashDetailLinkedBadge"));
-        box->addWidget(badge, 0, reading_edges::leading());
-        addRow(padded(box));
-    }
+    if (m_linked)
+        addRow(entry_detail_parts::linkedPartyRows(*m_linked, direction, c.muted, KitTheme::isDark(), QStringLiteral("cashDetail"),
+                                                   [this] { openLinkedLedger(); }, m_card));
 
     if (!note.isEmpty() && note != QLatin1String("-")) {
         auto* box = new QVBoxLayout;
@@ -296,11 +254,7 @@ void CashEntryDetailScreen::refresh()
 
 void CashEntryDetailScreen::leave(const QVariant& result)
 {
-    AppRouter& router = routerProvider();
-    if (router.canPop())
-        router.pop(result);
-    else
-        router.go(QStringLiteral("/dashboard"));
+    entry_detail_parts::leave(result);
 }
 
 void CashEntryDetailScreen::keyPressEvent(QKeyEvent* event)

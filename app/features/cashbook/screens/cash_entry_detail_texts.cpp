@@ -47,12 +47,6 @@ QString shareText(const CashEntryModel& entry, const QString& currencySymbol)
         .arg(translate(directionText(entry)), amountText(currencySymbol, entry.amount), dateText(entry.entryDate, false));
 }
 
-bool isPdfAttachment(const QString& reference)
-{
-    return reference.contains(QLatin1String(".pdf"), Qt::CaseInsensitive)
-           || reference.startsWith(QLatin1String("data:application/pdf"), Qt::CaseInsensitive);
-}
-
 QVariantMap editArgs(const CashEntryModel& entry, const QString& partyName, const std::optional<LinkedPartyInfo>& linked)
 {
     const auto isType = [&](const QString& type) {

@@ -20,8 +20,6 @@ QString dateText(const QDateTime& when, bool withBullet = true);
 QString directionText(const CashEntryModel& entry);
 // "Entry Details: Cash In Rs 500 on Mon, 5 Feb 24 3:07 PM."
 QString shareText(const CashEntryModel& entry, const QString& currencySymbol);
-// The attachment is a PDF: ".pdf" anywhere in the reference, any letter case, or a PDF data URI.
-bool isPdfAttachment(const QString& reference);
 
 // The entry form's map for editing the entry in cash-entry mode: its party by the entry's own
 // columns, else by the linked party.

@@ -23,6 +23,7 @@
 #include "features/ledger/widgets/desktop_attachment_preview.h"
 #include "features/ledger/widgets/entry_detail_actions.h"
 #include "features/ledger/widgets/entry_detail_confirm.h"
+#include "features/ledger/widgets/entry_detail_parts.h"
 #include "features/ledger/widgets/reading_edges.h"
 #include "features/parties/state/party_list_notifiers.h"
 #include "features/parties/widgets/linked_party_badge.h"
@@ -53,23 +54,12 @@ const QColor kWaitingAmber(0xB4, 0x53, 0x09);
 
 QLabel* detailLabel(const QString& text, const QColor& colour, int px, int weight, QWidget* parent, const char* name = nullptr)
 {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
-                         .arg(colour.name())
-                         .arg(px)
-                         .arg(weight));
-    if (name)
-        l->setObjectName(QLatin1String(name));
-    l->setAlignment(reading_edges::leading());
-    return l;
+    return entry_detail_parts::label(text, colour, px, weight, parent, QLatin1String(name));
 }
 
 QFrame* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(kDetailDivider.name()));
-    return line;
+    return entry_detail_parts::divider(kDetailDivider, parent);
 }
 
 QString lowerTrimmed(const QString& s)
@@ -153,25 +143,12 @@ TransactionDetailScreen::TransactionDetailScreen(Inputs inputs, QWidget* parent)
     column->addWidget(scrollColumn(body, {.maxWidth = 640, .margins = {16, 16, 16, 16}}), 1);
 
     // The share buttons stay put under the scrolling part.
-    auto* bottom = new QWidget(this);
-    bottom->setObjectName(QStringLiteral("detailShareBar"));
-    bottom->setProperty("tvBottomBar", true);
-    auto* shareRow = new QHBoxLayout(bottom);
-    shareRow->setContentsMargins(16, 10, 16, 14);
-    shareRow->setSpacing(12);
-    m_whatsApp = new KitButton(translate(QStringLiteral("WHATSAPP")), ButtonKind::outlined, IconKind::message, bottom);
-    m_whatsApp->setObjectName(QStringLiteral("detailWhatsApp"));
-    m_sms = new KitButton(QStringLiteral("SMS"), ButtonKind::outlined, IconKind::phone, bottom);
-    m_sms->setObjectName(QStringLiteral("detailSms"));
+    const entry_detail_parts::ShareBar share = entry_detail_parts::shareBar(QStringLiteral("detail"), this);
+    m_whatsApp = share.whatsApp;
+    m_sms = share.sms;
     connect(m_whatsApp, &QPushButton::clicked, this, &TransactionDetailScreen::shareWhatsApp);
     connect(m_sms, &QPushButton::clicked, this, &TransactionDetailScreen::shareSms);
-    m_whatsApp->setMaximumWidth(304);
-    m_sms->setMaximumWidth(304);
-    shareRow->addStretch(0);
-    shareRow->addWidget(m_whatsApp, 1);
-    shareRow->addWidget(m_sms, 1);
-    shareRow->addStretch(0);
-    column->addWidget(bottom);
+    column->addWidget(share.bar);
 
     ProviderScope& scope = AppContext::current().scope();
     connect(&customersProvider(scope), &Notifier::changed, this, &TransactionDetailScreen::refresh);
@@ -259,26 +236,9 @@ void TransactionDetailScreen::refresh()
         addRow(padded(box));
     }
 
-    if (m_linked) {
-        auto* box = new QVBoxLayout;
-        box->setSpacing(8);
-        auto* top = new QHBoxLayout;
-        top->addWidget(detailLabel(translate(m_linked->typeLabel()), kDetailMuted, 13, 600, m_card, "detailLinkedType"), 1);
-        auto* open = new QPushButton(translate(QStringLiteral("Ledger ›")), m_card);
-        open->setObjectName(QStringLiteral("detailLinkedLedger"));
-        open->setFlat(true);
-        open->setCursor(Qt::PointingHandCursor);
-        open->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none; background: transparent; }"
-                                           "QPushButton:focus { text-decoration: underline; }")
-                                .arg(direction.name()));
-        connect(open, &QPushButton::clicked, this, &TransactionDetailScreen::openLinkedLedger);
-        top->addWidget(open);
-        box->addLayout(top);
-        auto* badge = new LinkedPartyBadge(*m_linked, false, 13, [this] { openLinkedLedger(); }, m_card);
-        badge->setObjectName(QStringLiteral("detailLinkedBadge"));
-        box->addWidget(badge, 0, Qt::AlignLeft);
-        addRow(padded(box));
-    }
+    if (m_linked)
+        addRow(entry_detail_parts::linkedPartyRows(*m_linked, direction, kDetailMuted, false, QStringLiteral("detail"),
+                                                   [this] { openLinkedLedger(); }, m_card));
 
     if (const auto category = entry_detail::category(e)) {
         auto* row = new QHBoxLayout;
@@ -350,11 +310,7 @@ void TransactionDetailScreen::refreshBackup()
 
 void TransactionDetailScreen::leave(const QVariant& result)
 {
-    AppRouter& router = routerProvider();
-    if (router.canPop())
-        router.pop(result);
-    else
-        router.go(QStringLiteral("/dashboard"));
+    entry_detail_parts::leave(result);
 }
 
 void TransactionDetailScreen::keyPressEvent(QKeyEvent* event)

@@ -186,7 +186,9 @@ TEST_F(CashBookDocumentTest, PdfHoldsTheRowsExactTotalsTheCurrencyAndUrduWords)
 
     // The book's own words in Urdu; names, notes and amounts as written.
     test::run(localeProvider().setLocale(QStringLiteral("ur")));
-    const std::optional<QString> urdu = test::foldedPdfText(ReportPainter::toPdf(build(entries)));
+    const QByteArray urduPdf = ReportPainter::toPdf(build(entries));
+    test::keepPdfForLooking(urduPdf, QStringLiteral("cash_book_urdu.pdf"));
+    const std::optional<QString> urdu = test::foldedPdfText(urduPdf);
     ASSERT_TRUE(urdu);
     for (const QString& want : {QStringLiteral("کیش بک رپورٹ"), QStringLiteral("کل آمدنی کیش"), QStringLiteral("Electricity bill"),
                                 QStringLiteral("Rs 1,234.50")})

@@ -52,13 +52,17 @@ protected:
         EntryDetailTest::TearDown();
     }
     // Rs 1,234.50 paid in on 3 March 2025 (the cash row keeps the day), "two bags" in the note.
-    static CashEntryModel storedCash(const QString& id, std::optional<QDateTime> when = QDateTime(QDate(2025, 3, 3), QTime(15, 7)))
+    // With a customer the entry also stands in the customer's ledger under the same id.
+    static CashEntryModel storedCash(const QString& id, std::optional<QString> customerId = std::nullopt,
+                                     std::optional<QDateTime> when = QDateTime(QDate(2025, 3, 3), QTime(15, 7)))
     {
         CashEntryNotifier::NewCashEntry e{.category = QStringLiteral("Sales"),
                                           .description = QStringLiteral("two bags"),
                                           .direction = CashDirection::cashIn,
                                           .entryDate = when,
+                                          .partyId = customerId,
                                           .amount = *Money::fromText(u"1234.50"),
+                                          .partyType = customerId ? std::optional<QString>(CashEntryModel::kCustomer) : std::nullopt,
                                           .id = id};
         EXPECT_TRUE(test::run(cashEntryProvider().addCashEntry(e))) << cashEntryProvider().errorMessage().value_or("").toStdString();
         CashEntryModel stored;
@@ -93,15 +97,34 @@ protected:
         return page();
     }
     CashEntryDetailScreen* page() const { return qobject_cast<CashEntryDetailScreen*>(view->currentPage()); }
+    // Looked up in the page shown: a page left a moment ago may not be gone yet.
     QString text(const char* name) const
     {
-        auto* label = view->findChild<QLabel*>(QLatin1String(name));
+        QWidget* shownPage = view->currentPage();
+        auto* label = shownPage ? shownPage->findChild<QLabel*>(QLatin1String(name)) : nullptr;
         return label ? label->text() : QStringLiteral("<none>");
     }
     bool shown(const char* name) const
     {
-        auto* w = view->findChild<QWidget*>(QLatin1String(name));
+        QWidget* shownPage = view->currentPage();
+        auto* w = shownPage ? shownPage->findChild<QWidget*>(QLatin1String(name)) : nullptr;
         return w && w->isVisibleTo(view.get());
+    }
+    template <typename T>
+    T* find(const char* name) const
+    {
+        QWidget* shownPage = view->currentPage();
+        return shownPage ? shownPage->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+    static int liveRows(const char* table, const QString& id)
+    {
+        return OfflineDatabase::instance()
+            .connection()
+            .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'")
+                        .arg(QLatin1String(table))
+                        .toUtf8(),
+                    {id})
+            .toInt();
     }
     static int binItems()
     {
@@ -138,6 +161,22 @@ TEST_F(CashEntryDetailScreenTest, ShowsTheEntryExactlyInTheBusinessesCurrency)
     test::settle();
     EXPECT_EQ(text("cashDetailAmount"), aed + QStringLiteral(" 99.05"));
     EXPECT_EQ(text("cashDetailDirection"), "Cash Out");
+    EXPECT_FALSE(shown("cashDetailAttachment"));
+
+    // A picture kept on this PC (not yet uploaded) shows; a PDF by its name in any letter case.
+    newer.attachmentUrl = pictureUri();
+    cashEntryProvider().putEntry(newer);
+    test::settle();
+    auto* preview = find<DesktopAttachmentPreview>("cashDetailAttachment");
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(test::waitUntil([&] { return !preview->isLoading(); }));
+    EXPECT_TRUE(preview->showsPicture());
+    newer.attachmentUrl = QStringLiteral("https://files.example/bills/March.PDF");
+    cashEntryProvider().putEntry(newer);
+    test::settle();
+    preview = find<DesktopAttachmentPreview>("cashDetailAttachment");
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isPdf());
 
     struct Row {
         const char* what;
@@ -222,7 +261,7 @@ TEST_F(CashEntryDetailScreenTest, SharesByLinkAndSaysWhenItCannot)
         SnackBar::clearLast();
         test::fakeUrlLauncher().launched.clear();
         test::fakeUrlLauncher().refuse = r.refuse;
-        view->findChild<QPushButton*>(QLatin1String(r.button))->click();
+        find<QPushButton>(r.button)->click();
         test::settle();
         EXPECT_EQ(SnackBar::lastText(), QString::fromUtf8(r.message));
         ASSERT_EQ(test::fakeUrlLauncher().launched.size(), 1);
@@ -248,7 +287,8 @@ TEST_F(CashEntryDetailScreenTest, DeletesOnceIntoTheBinAndARefusalStaysWithItsRe
         {"delete refused", 3, true, "Permission denied: Delete not allowed.", false},
         {"delete accepted", 4, true, "", true},
     };
-    const CashEntryModel entry = storedCash("d1");
+    const CashEntryModel entry = storedCash("d1", QStringLiteral("c-ali"));
+    ASSERT_EQ(liveRows("transactions", "d1"), 1) << "the customer's ledger holds the entry too";
     const int binBefore = binItems();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -256,7 +296,7 @@ TEST_F(CashEntryDetailScreenTest, DeletesOnceIntoTheBinAndARefusalStaysWithItsRe
         SnackBar::clearLast();
         ASSERT_TRUE(open(entry));
         setLevel(r.levelAfterOpening);
-        view->findChild<QPushButton*>("cashDetailDelete")->click();
+        find<QPushButton>("cashDetailDelete")->click();
         ASSERT_TRUE(answerQuestion(*view, r.answer));
         if (r.answer)
             ASSERT_TRUE(test::waitUntil([&] { return popped || !SnackBar::lastText().isEmpty(); }));
@@ -270,10 +310,13 @@ TEST_F(CashEntryDetailScreenTest, DeletesOnceIntoTheBinAndARefusalStaysWithItsRe
             EXPECT_EQ(routerProvider().location(), "/cash-entry-detail");
         }
     }
-    // One copy in the recycle bin, not a second one for a ledger entry of the same id.
+    // One copy in the recycle bin, not a second one for the ledger entry of the same id, which
+    // went with the cash entry.
     ASSERT_TRUE(test::waitUntil([&] { return binItems() > binBefore; }));
     test::settle();
     EXPECT_EQ(binItems(), binBefore + 1);
+    EXPECT_EQ(liveRows("cash_entries", "d1"), 0);
+    EXPECT_EQ(liveRows("transactions", "d1"), 0);
 }
 
 TEST_F(CashEntryDetailScreenTest, EditHandsTheEntryToTheFormAndASavedEditCloses)
@@ -294,7 +337,7 @@ TEST_F(CashEntryDetailScreenTest, EditHandsTheEntryToTheFormAndASavedEditCloses)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         ASSERT_TRUE(open(entry, {{"linkedParty", r.linked}}));
-        view->findChild<QPushButton*>("cashDetailEdit")->click();
+        find<QPushButton>("cashDetailEdit")->click();
         ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/add-transaction"; }));
         const QVariantMap extra = routerProvider().stack().last().extra.toMap();
         EXPECT_EQ(extra.value("editCashEntry").value<CashEntryModel>(), entry);
@@ -317,7 +360,7 @@ TEST_F(CashEntryDetailScreenTest, AnEditSavedInTheFormIsStoredAndClosesThePage)
     registerEntryFormPages();
     const CashEntryModel entry = storedCash("f1");
     ASSERT_TRUE(open(entry));
-    view->findChild<QPushButton*>("cashDetailEdit")->click();
+    find<QPushButton>("cashDetailEdit")->click();
     AddTransactionScreen* form = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (form = qobject_cast<AddTransactionScreen*>(view->currentPage())) != nullptr; }));
     form->activateWindow();
@@ -432,7 +475,7 @@ TEST_F(CashEntryDetailScreenTest, SpeaksUrdu)
     EXPECT_EQ(text("cashDetailNotes"), "two bags");
     EXPECT_NE(text("cashDetailDirection"), "Cash In");
     for (const char* name : {"cashDetailDelete", "cashDetailWhatsApp", "cashDetailEdit"}) {
-        auto* button = view->findChild<QAbstractButton*>(QLatin1String(name));
+        auto* button = find<QAbstractButton>(name);
         ASSERT_TRUE(button) << name;
         EXPECT_FALSE(button->text().contains(QRegularExpression("[A-Z]{3}"))) << name << " " << button->text().toStdString();
     }
