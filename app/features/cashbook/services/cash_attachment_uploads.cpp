@@ -6,6 +6,7 @@
 #include "core/services/attachment_storage.h"
 #include "core/services/entity_media_service.h"
 #include "core/utils/async.h"
+#include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
@@ -41,6 +42,9 @@ void CashAttachmentUploads::request(const QString& entryId)
 {
     if (m_requested.contains(entryId))
         return;
+    const QDateTime failed = m_failedAt.value(entryId);
+    if (failed.isValid() && failed.secsTo(Clock::instance().now()) < kRetryAfterSeconds)
+        return;
     m_requested.insert(entryId);
     const ContextAlive alive = ContextAlive::of(m_context);
     QMetaObject::invokeMethod(
@@ -49,9 +53,14 @@ void CashAttachmentUploads::request(const QString& entryId)
             if (alive.gone())
                 return;
             startDetached([](CashAttachmentUploads* self, ContextAlive alive, QString id) -> QCoro::Task<> {
-                co_await self->upload(id);
-                if (!alive.gone())
-                    self->m_requested.remove(id);
+                const bool done = co_await self->upload(id);
+                if (alive.gone())
+                    co_return;
+                self->m_requested.remove(id);
+                if (done)
+                    self->m_failedAt.remove(id);
+                else
+                    self->m_failedAt.insert(id, Clock::instance().now());
             }(this, alive, entryId));
         },
         Qt::QueuedConnection);

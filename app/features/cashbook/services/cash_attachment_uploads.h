@@ -4,6 +4,8 @@
 // sent. The entry's change waits in the queue until then, so no counter ever gets the entry
 // without its file, and a pull cannot take the file from this one.
 #include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
@@ -19,8 +21,10 @@ public:
     // Whether the entry's row still holds its file rather than its address. Throws SqliteError.
     static bool keptHere(SqliteConnection& c, const QString& entryId);
 
-    // The entry's file goes up soon, once at a time, after the current turn of the event loop.
+    // The entry's file goes up soon, once at a time, after the current turn of the event loop;
+    // after a failed upload not again for a minute (the entry waits meanwhile).
     void request(const QString& entryId);
+    static constexpr int kRetryAfterSeconds = 60;
     // Uploads the entry's kept file and stores its address through the cash store, which carries
     // it into the entry's waiting change; false while the upload or the edit fails (the entry
     // keeps waiting, its file kept).
@@ -29,6 +33,7 @@ public:
 private:
     AppContext& m_context;
     QSet<QString> m_requested;
+    QHash<QString, QDateTime> m_failedAt;
 };
 
 } // namespace tv

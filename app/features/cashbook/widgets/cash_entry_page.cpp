@@ -34,6 +34,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -47,6 +48,8 @@ namespace tv {
 namespace {
 
 const QColor kPage(0xF2, 0xF3, 0xF5);
+constexpr int kKeypadBesideFrom = 850;
+constexpr int kKeypadBesideWidth = 380;
 constexpr int kRowHeight = 52;
 constexpr int kColumnWidth = 640;
 const QStringList kAttachmentTypes{"pdf", "jpg", "jpeg", "png", "webp"};
@@ -115,10 +118,16 @@ QString quantityText(double q)
     return q == std::floor(q) ? QString::number(qint64(q)) : QString::number(q);
 }
 
-// "12.50", "1,250": grouped, with the paisas only when there are some.
+// "12.50", "1,250": grouped, with both decimals only when there are paisas.
 QString exactAmount(Money amount)
 {
-    return AmountCard::groupedAmount(amount);
+    const qint64 p = amount.paisas();
+    const qint64 whole = (p < 0 ? -p : p) / 100;
+    const qint64 paisas = (p < 0 ? -p : p) % 100;
+    QString text = QLocale(QLocale::English).toString(whole);
+    if (paisas)
+        text += u'.' + QStringLiteral("%1").arg(paisas, 2, 10, QLatin1Char('0'));
+    return p < 0 ? u'-' + text : text;
 }
 
 QString currencySymbol()
@@ -272,9 +281,26 @@ CashEntryPage::CashEntryPage(CashDirection direction, std::optional<QDateTime> i
     compact->addWidget(m_addDetails);
     cards->addWidget(m_compact);
 
-    m_save = new QPushButton(translate(QStringLiteral("SAVE")), column);
+    cards->addStretch(1);
+    scroll->setWidget(body);
+
+    // SAVE stays in sight under the form, however far the form above it scrolls.
+    auto* formSide = new QWidget(root);
+    formSide->setObjectName(QStringLiteral("cashEntryFormSide"));
+    auto* formColumn = new QVBoxLayout(formSide);
+    formColumn->setContentsMargins(0, 0, 0, 0);
+    formColumn->setSpacing(0);
+    formColumn->addWidget(scroll, 1);
+    auto* saveStrip = new QWidget(formSide);
+    saveStrip->setObjectName(QStringLiteral("cashEntrySaveStrip"));
+    saveStrip->setAttribute(Qt::WA_StyledBackground);
+    saveStrip->setStyleSheet(QStringLiteral("QWidget#cashEntrySaveStrip { background: %1; }").arg(kPage.name()));
+    auto* saveRow = new QVBoxLayout(saveStrip);
+    saveRow->setContentsMargins(12, 4, 12, 8);
+    m_save = new QPushButton(translate(QStringLiteral("SAVE")), saveStrip);
     m_save->setObjectName(QStringLiteral("cashEntrySave"));
     m_save->setFixedHeight(kRowHeight);
+    m_save->setMaximumWidth(kColumnWidth - 24);
     m_save->setCursor(Qt::PointingHandCursor);
     auto* saveInner = new QHBoxLayout(m_save);
     m_saveSpinner = new Spinner(20, m_save);
@@ -282,12 +308,16 @@ CashEntryPage::CashEntryPage(CashDirection direction, std::optional<QDateTime> i
     saveInner->addStretch(1);
     saveInner->addWidget(m_saveSpinner);
     saveInner->addStretch(1);
-    cards->addWidget(m_save);
-    cards->addStretch(1);
-    scroll->setWidget(body);
-    page->addWidget(scroll, 1);
+    saveRow->addLayout(middle(m_save));
+    formColumn->addWidget(saveStrip);
+    m_sides = new QHBoxLayout;
+    m_sides->setContentsMargins(0, 0, 0, 0);
+    m_sides->setSpacing(0);
+    m_sides->addWidget(formSide, 1);
+    page->addLayout(m_sides, 1);
 
-    auto* keypadBand = new QWidget(root);
+    m_keypadBand = new QWidget(root);
+    auto* keypadBand = m_keypadBand;
     keypadBand->setObjectName(QStringLiteral("cashEntryKeypadBand"));
     keypadBand->setAttribute(Qt::WA_StyledBackground);
     keypadBand->setStyleSheet(QStringLiteral("QWidget#cashEntryKeypadBand { background: #CED0D4; }"));
@@ -297,6 +327,7 @@ CashEntryPage::CashEntryPage(CashDirection direction, std::optional<QDateTime> i
     m_keypad->setMaximumWidth(kColumnWidth);
     m_keypad->setKeyTexts([](const QString& text) { return translate(text); });
     keypadColumn->addLayout(middle(m_keypad));
+    keypadColumn->addStretch(1);
     page->addWidget(keypadBand);
 
     connect(m_back, &QToolButton::clicked, this, &CashEntryPage::goBack);
@@ -329,6 +360,33 @@ CashEntryPage::CashEntryPage(CashDirection direction, std::optional<QDateTime> i
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
     refresh();
     startDetached(loadCategories());
+}
+
+void CashEntryPage::resizeEvent(QResizeEvent* event)
+{
+    ModalOverlay::resizeEvent(event);
+    placeKeypad();
+}
+
+bool CashEntryPage::keypadBeside() const
+{
+    return width() >= kKeypadBesideFrom;
+}
+
+// Under the form on a narrow window; beside it on a wide one, where under it the keypad would
+// leave the form too little height.
+void CashEntryPage::placeKeypad()
+{
+    auto* page = static_cast<QVBoxLayout*>(panel()->layout());
+    if (keypadBeside() && m_sides->indexOf(m_keypadBand) < 0) {
+        page->removeWidget(m_keypadBand);
+        m_sides->addWidget(m_keypadBand, 1);
+        m_keypadBand->setMaximumWidth(kKeypadBesideWidth);
+    } else if (!keypadBeside() && page->indexOf(m_keypadBand) < 0) {
+        m_sides->removeWidget(m_keypadBand);
+        page->addWidget(m_keypadBand);
+        m_keypadBand->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
 }
 
 QRect CashEntryPage::panelGeometry(const QSize& overlay) const
@@ -439,8 +497,12 @@ void CashEntryPage::rebuildItems()
     const CashEntryDraft& d = m_draft;
     m_shownItems = int(d.items.size());
     while (QLayoutItem* item = m_itemRows->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        // Out of the card at once, so the card holds only the rows it shows.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
     m_itemsHeader->setText(translate(QStringLiteral("Added Items (%1)")).arg(d.items.size()));
@@ -453,6 +515,8 @@ void CashEntryPage::rebuildItems()
         auto* name = new QLabel(QStringLiteral("%1 (%2 x %3 %4)").arg(line.name, quantityText(line.quantity), symbol, exactAmount(line.rate)), row);
         name->setObjectName(QStringLiteral("cashEntryItemLine"));
         name->setWordWrap(true);
+        // The line starts where the language reads from, though its words are Latin.
+        name->setAlignment((layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
         auto* total = new QLabel(symbol + u' ' + exactAmount(line.total()), row);
         total->setObjectName(QStringLiteral("cashEntryItemTotal"));
         total->setStyleSheet(QStringLiteral("font-weight: 700;"));
@@ -781,12 +845,13 @@ QCoro::Task<> CashEntryPage::save()
                 startDetached(AttachmentStorage::deleteAttachment(url));
         co_return;
     }
-    self->m_draft.isSaving = false;
     if (!ok) {
+        self->m_draft.isSaving = false;
         self->refresh();
         SnackBar::show(self->window(), translate(EntryFormSaver::failureMessage(store.errorMessage())), SnackKind::error);
         co_return;
     }
+    // Still marked saving: the page is closing, and a press meanwhile must not store a second entry.
     for (const QString& url : discarded)
         startDetached(AttachmentStorage::deleteAttachment(url));
     const QString what = self->m_draft.isCashIn() ? QStringLiteral("Cash In saved!") : QStringLiteral("Cash Out saved!");

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -82,8 +83,11 @@ protected:
     QRect panelGeometry(const QSize& overlay) const override;
     void paintPanel(QPainter& p, const QRectF& box) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool keypadBeside() const;
+    void placeKeypad();
     void refresh();
     void rebuildItems();
     QCoro::Task<> loadCategories();
@@ -128,6 +132,8 @@ private:
     QPushButton* m_save;
     Spinner* m_saveSpinner;
     AmountKeypad* m_keypad;
+    QWidget* m_keypadBand;
+    QHBoxLayout* m_sides;
     int m_shownItems = -1;
 };
 

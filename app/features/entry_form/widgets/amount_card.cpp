@@ -205,7 +205,7 @@ void AmountCard::restyle(bool empty)
 {
     const QString theme = colorName(m_theme);
     m_prefix->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(empty ? colorName(kHint) : theme));
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; border: none; selection-background-color: %2; }")
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; border: none; padding: 0; selection-background-color: %2; }")
                                .arg(empty ? colorName(kHint) : theme, theme));
     QPalette hint = m_field->palette();
     hint.setColor(QPalette::PlaceholderText, kHint);

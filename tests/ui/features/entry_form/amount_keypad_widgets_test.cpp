@@ -6,6 +6,7 @@
 #include "core/widgets/amount_keypad.h"
 #include "support/money_printer.h"
 #include "l10n/locale_notifier.h"
+#include "l10n/translate.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
@@ -35,6 +36,8 @@ public:
         column->addLayout(top);
         column->addStretch(1);
         keypad = new AmountKeypad(this);
+        // As the form names its keys: the keypad is the core's and takes its texts from the form.
+        keypad->setKeyTexts([](const QString& text) { return translate(text); });
         column->addWidget(keypad);
         bindAmountInput(*card, *keypad, *form);
     }
