@@ -48,6 +48,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         cashEntryTexts(),
         calculatorTexts(),
         walletTexts(),
+        cashBookTexts(),
         cashReportTexts(),
     };
     return tables;

@@ -45,6 +45,7 @@ std::span<const ScreenText> cashCounterTexts();
 std::span<const ScreenText> cashEntryTexts();
 std::span<const ScreenText> calculatorTexts();
 std::span<const ScreenText> walletTexts();
+std::span<const ScreenText> cashBookTexts();
 std::span<const ScreenText> cashReportTexts();
 
 } // namespace tv::l10n

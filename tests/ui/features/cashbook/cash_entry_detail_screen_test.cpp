@@ -21,6 +21,7 @@
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "support/fake_plugins.h"
+#include "support/test_paths.h"
 #include "ui/features/ledger/entry_detail_fixture.h"
 
 #include <QtWidgets/QApplication>
