@@ -6,6 +6,7 @@
 #include "core/offline/sync_engine.h"
 #include "core/services/attachment_storage.h"
 #include "core/services/entity_media_service.h"
+#include "features/cashbook/services/cash_attachment_uploads.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "support/two_counter_test.h"
 
@@ -65,6 +66,32 @@ TEST_F(CashAttachmentUploadTest, AFileKeptOfflineIsUploadedBeforeItsEntryIsSent)
     ASSERT_TRUE(test::waitUntil([&] {
         return OfflineDatabase::instance().connection().scalar("SELECT attachment_url FROM cash_entries WHERE id = ?", {id}).toString() == sent;
     }));
+}
+
+// The user changed the entry while its file was on the way up: the edit stands, the uploaded copy
+// is nobody's, and the entry waits for its new file.
+TEST_F(CashAttachmentUploadTest, AnEntryChangedWhileItsFileUploadsKeepsTheChange)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    openCounterB();
+    goOnline(false);
+    counterA->makeCurrent();
+    const QString id = "5e7f2b3c-8d4a-4c9b-8f6e-2a3b4c5d6e7f";
+    const QString kept = media_paths::dataUri("image/png", photo());
+    ASSERT_TRUE(test::run(cashEntryProvider().addCashEntry(
+        {.category = "Purchase", .direction = CashDirection::cashOut, .amount = Money::fromRupees(75), .id = id, .attachmentUrl = kept})));
+    goOnline(true);
+    counterA->makeCurrent();
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    // Runs up to the upload's request, which is on its way when the edit lands.
+    QCoro::Task<bool> uploading = context().service<CashAttachmentUploads>().upload(id);
+    const QString replaced = media_paths::dataUri("image/png", photo() + QByteArray(16, 'x'));
+    c.run("UPDATE cash_entries SET amount = 500, attachment_url = ? WHERE id = ?", {replaced, id});
+    EXPECT_FALSE(test::run(std::move(uploading)));
+    EXPECT_EQ(c.scalar("SELECT attachment_url FROM cash_entries WHERE id = ?", {id}).toString(), replaced);
+    EXPECT_EQ(c.scalar("SELECT amount FROM cash_entries WHERE id = ?", {id}).toDouble(), 500.0);
+    EXPECT_TRUE(CashAttachmentUploads::keptHere(c, id)) << "the new file waits for its own upload";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "cash_attachment_uploads.h"
 
 #include "core/app_context.h"
+#include "core/offline/local_unit_of_work.h"
 #include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/attachment_storage.h"
 #include "core/services/entity_media_service.h"
@@ -9,10 +11,11 @@
 #include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
+
+#include <stdexcept>
 
 namespace tv {
 
@@ -69,27 +72,18 @@ void CashAttachmentUploads::request(const QString& entryId)
 QCoro::Task<bool> CashAttachmentUploads::upload(QString entryId)
 {
     const ContextAlive alive = ContextAlive::of(m_context);
-    std::optional<CashEntryModel> entry;
-    // The row keeps the day only; the party's ledger twin keeps the time, which the edit keeps.
-    QDateTime when;
+    QString kept;
+    bool twinKeepsIt = false;
     try {
         SqliteConnection& c = m_context.service<OfflineDatabase>().connection();
-        const auto rows = c.query("SELECT * FROM cash_entries WHERE id = ?", {entryId});
-        if (!rows.isEmpty())
-            entry = CashEntryModel::fromRow(rows.first());
-        const QVariant twin = c.scalar("SELECT transaction_date FROM transactions WHERE id = ?", {entryId});
-        if (entry && twin.isValid()) {
-            const QDateTime at = QDateTime::fromString(twin.toString(), Qt::ISODate);
-            if (at.isValid() && at.date() == entry->entryDate.date())
-                when = at;
-        }
+        kept = c.scalar("SELECT attachment_url FROM cash_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {entryId})
+                   .toString();
     } catch (const std::exception& e) {
         notice(kFailed, QString::fromUtf8(e.what()));
         co_return false;
     }
-    if (!entry || !entry->attachmentUrl || !entry->attachmentUrl->startsWith(QLatin1String("data:")))
+    if (!kept.startsWith(QLatin1String("data:")))
         co_return true;
-    const QString kept = *entry->attachmentUrl;
     const std::optional<QByteArray> bytes = media_paths::decodeDataUri(kept);
     if (!bytes) {
         notice(kFailed, QStringLiteral("the file kept in entry %1 cannot be read").arg(entryId));
@@ -101,21 +95,34 @@ QCoro::Task<bool> CashAttachmentUploads::upload(QString entryId)
         co_return false;
     if (url.isEmpty() || url.startsWith(QLatin1String("data:")))
         co_return false;
-    CashEntryNotifier::CashEdit edit;
-    edit.id = entry->id;
-    edit.amount = entry->amount;
-    edit.description = entry->description;
-    edit.entryDate = when.isValid() ? when : entry->entryDate;
-    edit.attachmentUrl = url;
-    edit.partyId = entry->partyId;
-    edit.partyType = entry->partyType;
-    edit.category = entry->category;
-    edit.direction = entry->direction;
-    QCoro::Task<bool> storing = cashEntryProvider(m_context.scope()).updateCashEntry(edit);
+    // Only the address replaces the file, and only while the entry still holds that file: an
+    // edit, a replaced file or a delete made during the upload stays as the user left it. It
+    // completes the entry as it was added, so it asks no right to edit.
+    LocalUnitOfWork unit;
+    try {
+        SqliteConnection& c = m_context.service<OfflineDatabase>().connection();
+        twinKeepsIt = c.scalar("SELECT 1 FROM transactions WHERE id = ? AND attachment_url = ? AND coalesce(_sync_status, '') <> 'pending_delete'",
+                               {entryId, kept})
+                          .isValid();
+    } catch (const std::exception& e) {
+        notice(kFailed, QString::fromUtf8(e.what()));
+    }
+    unit.write(QStringLiteral("cash_entries"), [entryId, kept](SqliteConnection& c) {
+        if (!c.scalar("SELECT 1 FROM cash_entries WHERE id = ? AND attachment_url = ? AND coalesce(_sync_status, '') <> 'pending_delete'",
+                      {entryId, kept})
+                 .isValid())
+            throw std::runtime_error("the entry changed while its file was uploading");
+    });
+    unit.update(QStringLiteral("cash_entries"), entryId, {{QStringLiteral("attachment_url"), url}});
+    if (twinKeepsIt)
+        unit.update(QStringLiteral("transactions"), entryId, {{QStringLiteral("attachment_url"), url}});
+    QCoro::Task<bool> storing = m_context.service<OfflineRepository>().store(std::move(unit));
     const bool stored = co_await storing;
-    if (!stored && !alive.gone()) {
-        notice(kFailed, cashEntryProvider(m_context.scope()).errorMessage().value_or(QStringLiteral("the entry was not updated")));
-        // The entry keeps its file and waits; the uploaded copy is no one's.
+    if (alive.gone())
+        co_return stored;
+    if (!stored) {
+        notice(kFailed, QStringLiteral("the address of entry %1's file was not stored").arg(entryId));
+        // The uploaded copy is no one's: the entry keeps its own file (or what the user made of it).
         co_await AttachmentStorage::deleteAttachment(url);
     }
     co_return stored;

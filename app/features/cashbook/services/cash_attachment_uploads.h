@@ -25,9 +25,9 @@ public:
     // after a failed upload not again for a minute (the entry waits meanwhile).
     void request(const QString& entryId);
     static constexpr int kRetryAfterSeconds = 60;
-    // Uploads the entry's kept file and stores its address through the cash store, which carries
-    // it into the entry's waiting change; false while the upload or the edit fails (the entry
-    // keeps waiting, its file kept).
+    // Uploads the entry's kept file and stores its address in the entry and its party's ledger
+    // twin, carried into their waiting changes; false while the upload or the write fails (the
+    // entry keeps waiting, its file kept).
     QCoro::Task<bool> upload(QString entryId);
 
 private:

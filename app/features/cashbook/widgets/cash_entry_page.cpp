@@ -638,7 +638,10 @@ QCoro::Task<> CashEntryPage::deleteCategory(QString name)
 
 void CashEntryPage::openCategories()
 {
-    auto* sheet = new CashCategorySheet(*this, window());
+    // A save under way closes the page when it ends; the sheet is the page's, so it goes with it.
+    if (m_draft.isSaving)
+        return;
+    auto* sheet = new CashCategorySheet(*this, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
 }
