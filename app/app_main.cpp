@@ -37,6 +37,7 @@
 #include "features/printer_studio/screens/printer_studio_screen.h"
 #include "features/labels/screens/barcode_studio_screen.h"
 #include "features/backup/screens/backup_screen.h"
+#include "features/banks/screens/bank_detail_screen.h"
 #include "features/money/screens/money_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/dashboard/state/home_figures_notifier.h"
@@ -84,6 +85,7 @@ void registerPages()
     registerBackupPages();
     registerDashboardPages();
     registerMoneyPages();
+    registerBankPages();
     installDeviceKickoutHandler([](const QString& text) { showDeviceLoggedOutDialog(QApplication::activeWindow(), text); });
     registerShellPages();
     // After the customer and supplier pages: these wrap them for wide windows.

@@ -186,10 +186,7 @@ struct ShownLedger {
 
 bool ofABank(const CashEntryModel& entry, const QList<BankAccountModel>& banks)
 {
-    for (const BankAccountModel& b : banks)
-        if (BankLedger::belongsTo(entry, b.idOrEmpty(), BankLedger::matchName(b.idOrEmpty(), banks)))
-            return true;
-    return false;
+    return BankNames(banks).accountOf(entry).has_value();
 }
 
 // No screen sums the till apart from the cash view: its entries that are no bank's are cash.
