@@ -1,0 +1,169 @@
+#include "cash_book_notifier.h"
+
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/worker_read.h"
+#include "core/providers/provider_scope.h"
+#include "core/services/business_service.h"
+#include "core/utils/clock.h"
+
+#include <QtCore/QChildEvent>
+#include <QtCore/QPointer>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace tv {
+
+namespace {
+
+// The books the till reads: their rows arriving from the backend read it again.
+const QStringList kTables{QStringLiteral("cash_entries"), QStringLiteral("transactions"), QStringLiteral("customers"),
+                          QStringLiteral("suppliers"), QStringLiteral("bank_accounts")};
+
+CashBookView readView(SqliteConnection& c, const QString& businessId, const QDate& today)
+{
+    CashBookView v;
+    v.today = today;
+    v.figures = till_rows::figures(c, businessId, today);
+    v.overview = till_rows::between(c, businessId, today, today);
+    v.todayOnly = !v.overview.isEmpty();
+    if (!v.todayOnly)
+        v.overview = till_rows::latest(c, businessId, CashBookView::kNewest);
+    return v;
+}
+
+} // namespace
+
+CashBookNotifier::CashBookNotifier(ProviderScope& scope) : CashBookNotifier(scope, std::make_shared<Hooks>()) {}
+
+CashBookNotifier::CashBookNotifier(ProviderScope& scope, std::shared_ptr<Hooks> hooks)
+    : QueryNotifier(scope.context(), QStringLiteral("cashBook"), kTables,
+                    [&scope, hooks](QString businessId) -> QCoro::Task<QueryOutcome<CashBookView>> {
+                        const QDate today = Clock::instance().now().toLocalTime().date();
+                        const std::function<void()> before = hooks->beforeRead;
+                        return worker_read::onWorker<CashBookView>(scope.context(), QStringLiteral("Cash book"),
+                                                                   QStringLiteral("The cash book could not be read"),
+                                                                   [before, businessId, today](SqliteConnection& c) {
+                                                                       if (before)
+                                                                           before();
+                                                                       return readView(c, businessId, today);
+                                                                   });
+                    }),
+      m_scope(scope), m_hooks(std::move(hooks))
+{
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(0);
+    connect(&m_soon, &QTimer::timeout, this, [this] { invalidate(); });
+    connect(this, &Notifier::changed, this, [this] {
+        if (state().isLoading())
+            m_seen = fileStamp();
+        else if (state().loaded())
+            emit bookRead();
+    });
+    // The stores open now, and those made later: a store is made into the scope, which is told.
+    for (QObject* child : scope.children())
+        watchStore(child);
+    scope.installEventFilter(this);
+}
+
+void CashBookNotifier::readSoon()
+{
+    if (!m_soon.isActive())
+        m_soon.start();
+}
+
+bool CashBookNotifier::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_scope && event->type() == QEvent::ChildAdded) {
+        // A store may join the scope from its own constructor, before it is all made: it is
+        // looked at once the event loop turns.
+        QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
+        QTimer::singleShot(0, this, [this, child] {
+            if (child)
+                watchStore(child);
+        });
+    }
+    return QueryNotifier::eventFilter(watched, event);
+}
+
+void CashBookNotifier::watchStore(QObject* store)
+{
+    auto* notifier = qobject_cast<Notifier*>(store);
+    if (!notifier || notifier == this)
+        return;
+    connect(notifier, &Notifier::changed, this, &CashBookNotifier::storePublished, Qt::UniqueConnection);
+}
+
+void CashBookNotifier::storePublished()
+{
+    try {
+        if (fileStamp() != m_seen)
+            readSoon();
+    } catch (const std::exception&) {
+        readSoon();
+    }
+}
+
+std::pair<qint64, qint64> CashBookNotifier::fileStamp() const
+{
+    SqliteConnection& c = context().service<OfflineDatabase>().connection();
+    return {c.scalar("PRAGMA data_version").toLongLong(), sqlite3_total_changes64(c.raw())};
+}
+
+template <typename T>
+QCoro::Task<T> CashBookNotifier::onWorker(QString what, std::function<T(SqliteConnection&, const QString&)> read)
+{
+    AppContext& c = context();
+    const QString business = co_await c.service<BusinessService>().getActiveBusinessId();
+    if (business.isEmpty())
+        co_return T{};
+    std::function<T(SqliteConnection&)> job = [read = std::move(read), business](SqliteConnection& connection) { return read(connection, business); };
+    QCoro::Task<QueryOutcome<T>> reading = worker_read::onWorker<T>(c, what, QStringLiteral("The cash book could not be read"), std::move(job));
+    QueryOutcome<T> answer = co_await reading;
+    if (!answer.ok())
+        throw std::runtime_error(answer.error.toStdString());
+    co_return std::move(*answer.value);
+}
+
+QCoro::Task<QList<till_rows::Day>> CashBookNotifier::days(QDate first, QDate last, till_rows::Filter filter)
+{
+    std::function<QList<till_rows::Day>(SqliteConnection&, const QString&)> read = [first, last, filter](SqliteConnection& c, const QString& b) {
+        return till_rows::days(c, b, first, last, filter);
+    };
+    co_return co_await onWorker<QList<till_rows::Day>>(QStringLiteral("Cash book days"), std::move(read));
+}
+
+QCoro::Task<QList<CashEntryModel>> CashBookNotifier::entries(QDate first, QDate last, till_rows::Filter filter)
+{
+    std::function<QList<CashEntryModel>(SqliteConnection&, const QString&)> read = [first, last, filter](SqliteConnection& c, const QString& b) {
+        return till_rows::between(c, b, first, last, filter);
+    };
+    co_return co_await onWorker<QList<CashEntryModel>>(QStringLiteral("Cash book entries"), std::move(read));
+}
+
+QCoro::Task<QStringList> CashBookNotifier::categories()
+{
+    std::function<QStringList(SqliteConnection&, const QString&)> read = [](SqliteConnection& c, const QString& b) {
+        return till_rows::categories(c, b);
+    };
+    co_return co_await onWorker<QStringList>(QStringLiteral("Cash book categories"), std::move(read));
+}
+
+QCoro::Task<std::optional<QDate>> CashBookNotifier::firstDay()
+{
+    std::function<std::optional<QDate>(SqliteConnection&, const QString&)> read = [](SqliteConnection& c, const QString& b) {
+        return till_rows::firstDay(c, b);
+    };
+    co_return co_await onWorker<std::optional<QDate>>(QStringLiteral("Cash book first day"), std::move(read));
+}
+
+CashBookNotifier& cashBookProvider(ProviderScope& scope)
+{
+    return scope.get<CashBookNotifier>([&scope] { return new CashBookNotifier(scope); }, KeepAlive::yes);
+}
+
+} // namespace tv
+
+#include "moc_cash_book_notifier.cpp"

@@ -1,0 +1,94 @@
+// The till's SQL views over the books: which rows count and how, each day's net and closing.
+#include "features/cashbook/data/till_rows.h"
+
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/services/business_service.h"
+#include "support/money_printer.h"
+#include "support/test_app.h"
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+using test::rs;
+
+class TillRowsTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        business = test::run(context().service<BusinessService>().getActiveBusinessId());
+        ASSERT_FALSE(business.isEmpty());
+    }
+    SqliteConnection& db() { return context().service<OfflineDatabase>().connection(); }
+
+    void cash(const char* id, const char* direction, double amount, const char* day, QVariantMap more = {})
+    {
+        db().run("INSERT INTO cash_entries (id, business_id, direction, amount, category, party_type, party_id, entry_date, created_at) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {id, business, direction, amount, more.value("category", "Sales"), more.value("party_type"), more.value("party_id"), day,
+                  more.value("created_at", QStringLiteral("%1T10:00:00.000").arg(QString::fromLatin1(day)))});
+    }
+    void ledger(const char* id, double amount, const QString& at, QVariantMap more = {})
+    {
+        db().run("INSERT INTO transactions (id, business_id, customer_id, supplier_id, amount, type, sub_type, payment_method, notes, "
+                 "transaction_date, created_at, is_opening_balance) VALUES (?, ?, ?, ?, ?, 'credit', ?, ?, ?, ?, ?, ?)",
+                 {id, business, more.value("customer_id"), more.value("supplier_id"), amount, more.value("sub_type", "payment_received"),
+                  more.value("payment_method", "cash"), more.value("notes"), at, at, more.value("opening", 0)});
+    }
+    void bank(const char* id, const char* name)
+    {
+        db().run("INSERT INTO bank_accounts (id, business_id, bank_name) VALUES (?, ?, ?)", {id, business, name});
+    }
+
+    QString business;
+};
+
+TEST_F(TillRowsTest, CountsEachMovementOnceByDirection)
+{
+    db().run("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('ali', ?, 'Ali', '0300')", {business});
+    bank("hbl", "HBL");
+    cash("c1", "cash_in", 1000, "2026-03-01");
+    cash("c2", "cash_out", 250.5, "2026-03-02", {{"category", "Expense"}});
+    // A bank's own rows never pass the till.
+    cash("b1", "cash_in", 700, "2026-03-02", {{"party_type", "bank"}, {"party_id", "hbl"}});
+    cash("b2", "cash_in", 300, "2026-03-02", {{"category", "Bank — HBL"}});
+    // Cash received from a customer; a credit sale; a payment by bank; the mirror of c1.
+    ledger("l1", 400, "2026-03-02T12:00:00.000", {{"customer_id", "ali"}});
+    ledger("l2", 1000, "2026-03-02T12:00:00.000", {{"customer_id", "ali"}, {"sub_type", "credit_entry"}, {"payment_method", "bank"}});
+    ledger("l3", 90, "2026-03-02T12:00:00.000", {{"customer_id", "ali"}, {"payment_method", "cheque"}});
+    ledger("c1", 1000, "2026-03-01T09:00:00.000", {{"customer_id", "ali"}});
+    ledger("ob", 5000, "2026-03-01T09:00:00.000", {{"customer_id", "ali"}, {"opening", 1}});
+
+    const till_rows::Figures f = till_rows::figures(db(), business, QDate(2026, 3, 2));
+    EXPECT_EQ(f.cashInHand, Money::fromPaisas(114950));
+    EXPECT_EQ(f.todayIn, rs(400));
+    EXPECT_EQ(f.todayOut, Money::fromPaisas(25050));
+
+    const QList<till_rows::Day> days = till_rows::days(db(), business, QDate(2026, 2, 28), QDate(2026, 3, 3));
+    ASSERT_EQ(days.size(), 4);
+    EXPECT_EQ(days[0].day, QDate(2026, 3, 3));
+    EXPECT_EQ(days[0].closing, Money::fromPaisas(114950));
+    EXPECT_EQ(days[1].net, Money::fromPaisas(14950));
+    EXPECT_EQ(days[2].net, rs(1000));
+    EXPECT_EQ(days[3].closing, rs(0));
+
+    const QList<CashEntryModel> rows = till_rows::between(db(), business, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    QStringList ids;
+    for (const CashEntryModel& e : rows)
+        ids << e.id;
+    EXPECT_EQ(ids, (QStringList{"l1", "c2", "c1"}));
+    EXPECT_EQ(rows[0].category, QStringLiteral("Ali"));
+    EXPECT_EQ(till_rows::categories(db(), business), (QStringList{"Ali", "Expense", "Sales"}));
+    EXPECT_EQ(till_rows::latest(db(), business, 2).size(), 2);
+    EXPECT_EQ(till_rows::firstDay(db(), business), QDate(2026, 3, 1));
+    const till_rows::Filter outOnly{till_rows::EntryType::out, std::nullopt};
+    EXPECT_EQ(till_rows::between(db(), business, QDate(2026, 3, 1), QDate(2026, 3, 2), outOnly).size(), 1);
+    const till_rows::Filter ali{till_rows::EntryType::all, QStringLiteral("Ali")};
+    EXPECT_EQ(till_rows::days(db(), business, QDate(2026, 3, 2), QDate(2026, 3, 2), ali).value(0).net, rs(400));
+}
+
+} // namespace
+} // namespace tv
