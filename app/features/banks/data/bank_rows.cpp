@@ -2,15 +2,13 @@
 
 #include "core/offline/local_days.h"
 #include "core/offline/sqlite_connection.h"
+#include "features/cashbook/data/bank_row_rule.h"
 
 namespace tv::bank_rows {
 
 namespace {
 
 constexpr char kLive[] = "coalesce(_sync_status, '') <> 'pending_delete'";
-
-// The amount in paisas, as the books add them: never a sum of binary fractions.
-constexpr char kPaisas[] = "CAST(ROUND(e.amount * 100) AS INTEGER)";
 
 constexpr char kKnown[] = "e.direction IN ('cash_in', 'cash_out')";
 
@@ -42,23 +40,8 @@ std::optional<QDateTime> dateOf(const std::optional<QString>& text)
     return e->entryDate;
 }
 
+
 } // namespace
-
-const char kAccountsCte[] =
-    "bank_names AS MATERIALIZED (SELECT id, lower(trim(coalesce(bank_name, ''))) AS n FROM bank_accounts "
-    "WHERE business_id = ? AND id IS NOT NULL AND coalesce(_sync_status, '') <> 'pending_delete')";
-
-QByteArray accountOf(const QByteArray& e)
-{
-    const QByteArray category = "lower(trim(" + e + ".category))";
-    // The quick tests first: most rows name no bank at all, and only a category equal to a name
-    // or starting "bank" asks which accounts it names.
-    return "(CASE WHEN coalesce(trim(" + e + ".party_id), '') <> '' THEN (CASE WHEN " + e + ".party_type = 'bank' THEN " + e +
-           ".party_id END) WHEN coalesce(trim(" + e + ".category), '') = '' THEN NULL WHEN " + category + " IN (SELECT n FROM bank_names) OR " +
-           category +
-           " LIKE 'bank%' THEN (SELECT CASE WHEN count(*) = 1 THEN min(b.id) END FROM bank_names b WHERE b.n <> '' AND (" + category +
-           " = b.n OR substr(" + category + ", 1, length(b.n) + 7) IN ('bank \xE2\x80\x94 ' || b.n, 'bank - ' || b.n))) END)";
-}
 
 Money Book::totalBalance() const
 {
@@ -86,43 +69,75 @@ Book figures(SqliteConnection& c, const QString& businessId)
               });
     if (book.byAccount.isEmpty())
         return book;
-    // One pass over the business's rows, each given to its account by the rule.
-    const QByteArray sql = QByteArray("WITH ") + kAccountsCte + ", mine AS (SELECT " + accountOf() + " AS account, e.direction AS direction, " + kPaisas +
-                           " AS p FROM cash_entries e WHERE e.business_id = ? AND coalesce(e._sync_status, '') <> 'pending_delete') "
-                           "SELECT account, sum(CASE direction WHEN 'cash_in' THEN p WHEN 'cash_out' THEN -p ELSE 0 END), "
-                           "sum(CASE direction WHEN 'cash_in' THEN p ELSE 0 END), sum(direction IN ('cash_in', 'cash_out')), "
-                           "sum(coalesce(direction NOT IN ('cash_in', 'cash_out'), 1)) FROM mine WHERE account IS NOT NULL GROUP BY account";
-    c.eachRow(sql, {businessId, businessId}, [&book](const SqliteCells& cells) {
-        book.unknownDirection += cells.integer(4);
-        const auto it = book.byAccount.find(cells.text(0).value_or(QString()));
+    // One pass over the rows the bank rule could give to an account (a bank's, or one naming no
+    // party: a customer's or supplier's never is), summed by what the rule reads of a row. The
+    // rule, which asks the accounts for every row it reads, is then asked once per such group.
+    struct Group {
+        QVariant partyType, partyId, category;
+        qint64 net = 0, got = 0, known = 0, unknown = 0;
+    };
+    QHash<QByteArray, Group> groups;
+    c.eachRow("SELECT party_type, party_id, category, direction, CAST(ROUND(amount * 100) AS INTEGER) FROM cash_entries WHERE business_id = ? AND "
+              "coalesce(_sync_status, '') <> 'pending_delete' AND (coalesce(party_type, '') = 'bank' OR trim(coalesce(party_id, '')) = '')",
+              {businessId}, [&groups](const SqliteCells& cells) {
+                  QByteArray key;
+                  for (int i = 0; i < 3; ++i) {
+                      key += cells.isNull(i) ? QByteArrayView("\x01") : cells.bytes(i);
+                      key += '\0';
+                  }
+                  auto it = groups.find(key);
+                  if (it == groups.end()) {
+                      it = groups.insert(key, {cells.value(0), cells.value(1), cells.value(2)});
+                  }
+                  const QByteArrayView direction = cells.bytes(3);
+                  const qint64 p = cells.integer(4);
+                  if (direction == "cash_in") {
+                      it->net += p;
+                      it->got += p;
+                      ++it->known;
+                  } else if (direction == "cash_out") {
+                      it->net -= p;
+                      ++it->known;
+                  } else {
+                      ++it->unknown;
+                  }
+              });
+    const QByteArray ask = "SELECT " + bank_row_rule::bankIdOf() + " FROM (SELECT ? AS business_id, ? AS party_type, ? AS party_id, ? AS category) e WHERE " +
+                           bank_row_rule::isBankRow();
+    for (const Group& g : std::as_const(groups)) {
+        const QVariant account = c.scalar(ask, {businessId, g.partyType, g.partyId, g.category});
+        if (!account.isValid() || account.isNull())
+            continue;
+        book.unknownDirection += g.unknown;
+        const auto it = book.byAccount.find(account.toString());
         if (it == book.byAccount.end())
-            return;
-        it->balance += Money::fromPaisas(cells.integer(1));
-        it->cashIn += Money::fromPaisas(cells.integer(2));
-        it->entries += cells.integer(3);
-    });
+            continue;
+        it->balance += Money::fromPaisas(g.net);
+        it->cashIn += Money::fromPaisas(g.got);
+        it->entries += g.known;
+    }
     return book;
 }
 
 StatementPage statement(SqliteConnection& c, const QString& businessId, const QString& accountId, const StatementQuery& q)
 {
     StatementPage page;
-    const QByteArray mine = QByteArray("WITH ") + kAccountsCte + ", mine AS (SELECT e.*, " + kPaisas +
-                            " AS p FROM cash_entries e WHERE e.business_id = ? AND coalesce(e._sync_status, '') <> 'pending_delete' AND " +
-                            accountOf() + " = ?)";
-    const QVariantList accountBinds{businessId, businessId, accountId};
+    // The account's rows: those naming it by id (found by the index), and those without a party
+    // whose category holds its name, each as the bank rule gives it. A category that does not
+    // hold the name cannot name the account, and the rule is slow to ask of every row.
+    const QByteArray rule = bank_row_rule::bankIdOf() + " = ?";
+    const QByteArray mine = "WITH mine AS (SELECT e.*, CAST(ROUND(e.amount * 100) AS INTEGER) AS p FROM cash_entries e WHERE e.business_id = ? AND "
+                            "coalesce(e._sync_status, '') <> 'pending_delete' AND e.party_id = ? AND " + rule +
+                            " UNION ALL SELECT e.*, CAST(ROUND(e.amount * 100) AS INTEGER) AS p FROM cash_entries e WHERE e.business_id = ? AND "
+                            "coalesce(e._sync_status, '') <> 'pending_delete' AND trim(coalesce(e.party_id, '')) = '' AND "
+                            "instr(lower(e.category), (SELECT nullif(lower(trim(bank_name)), '') FROM bank_accounts WHERE id = ? AND business_id = ?)) > 0 AND " +
+                            rule + ")";
+    const QVariantList accountBinds{businessId, accountId, accountId, businessId, accountId, businessId, accountId};
 
     const QVariant opening = c.scalar(QByteArray("SELECT CAST(ROUND(coalesce(cached_balance, 0) * 100) AS INTEGER) FROM bank_accounts WHERE id = ? AND business_id = ? AND ") + kLive,
                                       {accountId, businessId});
     const Money openingBalance = Money::fromPaisas(opening.isValid() ? opening.toLongLong() : 0);
-    c.eachRow(mine + " SELECT coalesce(sum(CASE e.direction WHEN 'cash_in' THEN p WHEN 'cash_out' THEN -p ELSE 0 END), 0), "
-                     "coalesce(sum(coalesce(e.direction NOT IN ('cash_in', 'cash_out'), 1)), 0) FROM mine e",
-              accountBinds, [&](const SqliteCells& cells) {
-                  page.balance = openingBalance + Money::fromPaisas(cells.integer(0));
-                  page.unknownDirection = cells.integer(1);
-              });
-
-    QByteArray where = "1";
+    QByteArray where = kKnown;
     QVariantList binds = accountBinds;
     binds << openingBalance.paisas();
     if (!q.search.isEmpty()) {
@@ -133,17 +148,25 @@ StatementPage statement(SqliteConnection& c, const QString& businessId, const QS
         where += " AND " + local_days::within("entry_date");
         binds += local_days::binds(q.from.value_or(QDate(1900, 1, 1)), q.to ? q.to->addDays(1) : QDate(9000, 1, 1));
     }
-    QByteArray sql = mine + ", ran AS (SELECT e.*, ? + sum(CASE e.direction WHEN 'cash_in' THEN p ELSE -p END) OVER "
-                            "(ORDER BY entry_date, created_at, id ROWS UNBOUNDED PRECEDING) AS run FROM mine e WHERE " +
-                     kKnown +
-                     ") SELECT id, business_id, direction, amount, category, party_type, party_id, description, attachment_url, entry_date, "
-                     "created_at, run, count(*) OVER (), min(entry_date) OVER (), max(entry_date) OVER () FROM ran WHERE " +
+    // The running balance, the account's whole balance and its rows of an unknown direction
+    // are worked out over all its rows, before the filters pick the lines.
+    constexpr char kSigned[] = "CASE e.direction WHEN 'cash_in' THEN p WHEN 'cash_out' THEN -p ELSE 0 END";
+    QByteArray sql = mine + ", ran AS (SELECT e.*, ? + sum(" + kSigned + ") OVER (ORDER BY entry_date, created_at, id ROWS UNBOUNDED PRECEDING) AS run, "
+                     "sum(" + kSigned + ") OVER () AS total, sum(coalesce(e.direction NOT IN ('cash_in', 'cash_out'), 1)) OVER () AS unknown FROM mine e) "
+                     "SELECT id, business_id, direction, amount, category, party_type, party_id, description, attachment_url, entry_date, "
+                     "created_at, run, count(*) OVER (), min(entry_date) OVER (), max(entry_date) OVER (), total, unknown FROM ran e WHERE " +
                      where + " ORDER BY " + orderOf(q.sort);
     if (q.limit >= 0) {
         sql += " LIMIT ? OFFSET ?";
         binds << q.limit << q.offset;
     }
-    c.eachRow(sql, binds, [&page](const SqliteCells& cells) {
+    bool totalRead = false;
+    c.eachRow(sql, binds, [&](const SqliteCells& cells) {
+        if (!totalRead) {
+            totalRead = true;
+            page.balance = openingBalance + Money::fromPaisas(cells.integer(15));
+            page.unknownDirection = cells.integer(16);
+        }
         QVariantMap row;
         static const QStringList keys{"id", "business_id", "direction", "amount", "category", "party_type", "party_id", "description",
                                       "attachment_url", "entry_date", "created_at"};
@@ -158,6 +181,14 @@ StatementPage statement(SqliteConnection& c, const QString& businessId, const QS
         if (entry)
             page.lines.append({std::move(*entry), Money::fromPaisas(cells.integer(11))});
     });
+    // No line passed the filters (or the page lies past them): the balance is read on its own.
+    if (!totalRead)
+        c.eachRow(mine + " SELECT coalesce(sum(CASE e.direction WHEN 'cash_in' THEN p WHEN 'cash_out' THEN -p ELSE 0 END), 0), "
+                         "coalesce(sum(coalesce(e.direction NOT IN ('cash_in', 'cash_out'), 1)), 0) FROM mine e",
+                  accountBinds, [&](const SqliteCells& cells) {
+                      page.balance = openingBalance + Money::fromPaisas(cells.integer(0));
+                      page.unknownDirection = cells.integer(1);
+                  });
     return page;
 }
 

@@ -3,13 +3,10 @@
 // every account in one pass, and one account's statement with its running balance, filtered,
 // sorted and cut to a page there, so no screen holds the whole book.
 //
-// A row is an account's when it names the account as its party (party type "bank"); a row with
-// no party id at all is one when its category names exactly one account of the business ("Bank —
-// HBL", "bank - hbl", "HBL"). A row of any other direction than in or out moves no balance: it is
-// counted and left out of both the balance and the statement.
+// Which rows are an account's is bank_row_rule's. A row of any other direction than in or out
+// moves no balance: it is counted and left out of both the balance and the statement.
 #include "features/banks/services/bank_ledger.h"
 
-#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 
@@ -69,13 +66,6 @@ struct StatementPage {
 };
 
 StatementPage statement(SqliteConnection& c, const QString& businessId, const QString& accountId, const StatementQuery& query);
-
-// The account id of the cash_entries row aliased `e`, or NULL for a till row. Needs the
-// business's live accounts as `bank_names(id, n)` (see kAccountsCte), n their trimmed lower-case
-// names.
-QByteArray accountOf(const QByteArray& alias = "e");
-// "bank_names AS (…)", one bind: the business id.
-extern const char kAccountsCte[];
 
 } // namespace bank_rows
 

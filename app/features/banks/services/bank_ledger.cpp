@@ -25,11 +25,13 @@ BankNames::BankNames(const QList<BankAccountModel>& banks)
 
 std::optional<QString> BankNames::accountOf(const CashEntryModel& e) const
 {
-    if (!e.partyId.value_or(QString()).trimmed().isEmpty()) {
-        if (e.partyType == CashEntryModel::kBank)
+    if (e.partyType == CashEntryModel::kBank) {
+        if (e.partyId && !e.partyId->isEmpty())
             return e.partyId;
         return std::nullopt;
     }
+    if (!e.partyId.value_or(QString()).trimmed().isEmpty())
+        return std::nullopt;
     const QString category = e.category.value_or(QString()).trimmed().toLower();
     if (category.isEmpty())
         return std::nullopt;

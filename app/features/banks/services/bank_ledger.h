@@ -2,8 +2,8 @@
 // A bank account's movements are the cash-book entries that belong to it: those naming it as
 // their party, and those without any party that name it only in their category ("Bank — HBL", as
 // vouchers post them) when no other account has that name. Its balance is its opening balance
-// moved by them. The same rule, over the stored rows, is bank_rows' SQL; this one serves lists
-// already in memory.
+// moved by them. The same rule over the stored rows is bank_row_rule's SQL; this one serves
+// lists already in memory.
 #include "features/banks/models/bank_account_model.h"
 #include "features/cashbook/models/cash_entry_model.h"
 
@@ -34,7 +34,8 @@ class BankNames {
 public:
     explicit BankNames(const QList<BankAccountModel>& banks);
     // The account the entry belongs to, or none for a till entry (or one naming a customer or
-    // supplier). An entry of party type "bank" belongs to the id it names, listed or not.
+    // supplier). An entry of party type "bank" belongs to the id it names, listed or not, and to
+    // none without one.
     std::optional<QString> accountOf(const CashEntryModel& entry) const;
 
 private:
