@@ -47,6 +47,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         cashCounterTexts(),
         calculatorTexts(),
         walletTexts(),
+        bankTexts(),
     };
     return tables;
 }

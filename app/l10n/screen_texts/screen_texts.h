@@ -44,5 +44,6 @@ std::span<const ScreenText> desktopHomeTexts();
 std::span<const ScreenText> cashCounterTexts();
 std::span<const ScreenText> calculatorTexts();
 std::span<const ScreenText> walletTexts();
+std::span<const ScreenText> bankTexts();
 
 } // namespace tv::l10n

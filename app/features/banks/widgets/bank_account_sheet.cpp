@@ -122,7 +122,9 @@ QCoro::Task<> BankAccountSheet::pickLogo()
 
 QCoro::Task<> BankAccountSheet::save()
 {
-    if (m_add->isBusy())
+    // One save per sheet: a tap while it runs, or after it answered while the sheet goes, adds
+    // no second account.
+    if (m_add->isBusy() || m_answeredOnce)
         co_return;
     bool valid = true;
     for (LabeledField* f : {m_bankName, m_title, m_number})
@@ -148,6 +150,7 @@ QCoro::Task<> BankAccountSheet::save()
     const QString reason = added ? QString() : store.errorMessage().value_or(translate(QStringLiteral("Unknown error")));
     const Answered answered = m_answered;
     m_add->setBusy(false);
+    m_answeredOnce = added;
     close();
     if (answered)
         answered(name, added, reason);

@@ -50,6 +50,7 @@ private:
     LabeledField* m_number;
     KitButton* m_add;
     std::optional<QByteArray> m_logo;
+    bool m_answeredOnce = false;
 };
 
 } // namespace tv
