@@ -259,7 +259,7 @@ QWidget* BankDetailScreen::buildBalanceCard(QWidget* parent)
     names->setSpacing(2);
     m_name = new QLabel(card);
     m_name->setObjectName("bankDetailName");
-    m_name->setProperty("tvText", "titleMedium");
+    m_name->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
     m_name->setWordWrap(true);
     names->addWidget(m_name);
     m_title = new QLabel(card);
@@ -323,7 +323,8 @@ void BankDetailScreen::showAccount()
     m_name->setText(a.bankName);
     m_title->setText(a.accountTitle);
     m_title->setVisible(!a.accountTitle.isEmpty());
-    m_number->setText(translate(QStringLiteral("Account No: ")) + a.accountNumber);
+    // The number keeps its own order in a right-to-left line.
+    m_number->setText(translate(QStringLiteral("Account No: ")) + QChar(0x2066) + a.accountNumber + QChar(0x2069));
     m_number->setVisible(!a.accountNumber.isEmpty());
     const QString sym = symbol();
     m_cashOut->setText(translate(QStringLiteral("CASH OUT ")) + sym);

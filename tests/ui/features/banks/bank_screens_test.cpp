@@ -4,6 +4,11 @@
 // when refused, a refused entry delete, the printed statement, and their pictures.
 #include "core/documents/report_painter.h"
 #include "core/offline/offline_database.h"
+#include "core/routing/router_provider.h"
+#include "core/widgets/router_view.h"
+#include "features/parties/screens/party_pages.h"
+#include "features/parties/screens/party_screen.h"
+#include "features/parties/widgets/party_hub_tab_page.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
@@ -290,6 +295,36 @@ TEST_F(BankScreensTest, ThePrintedStatementCarriesTheLinesTotalsAndCurrency)
     const BankStatementReport empty = bankStatementReport(account, {}, {}, "Shop", "PKR", QDateTime(QDate(2026, 3, 20), QTime(12, 0)));
     EXPECT_EQ(empty.range.start.daysTo(empty.range.end), 3650);
     EXPECT_TRUE(empty.entries.isEmpty());
+}
+
+TEST_F(BankScreensTest, ThePartyHubsBanksTabOpensTheRealPages)
+{
+    registerPartyPages();
+    registerBankPages();
+    seedMeezan();
+    RouterView view(routerProvider());
+    view.resize(1366, 768);
+    view.show();
+    routerProvider().go(QStringLiteral("/party?tab=banks"));
+    test::settle();
+    auto* party = qobject_cast<PartyScreen*>(view.currentPage());
+    ASSERT_TRUE(party);
+    auto* tab = party->findChild<PartyHubTabPage*>("partyHubTab2");
+    ASSERT_TRUE(tab);
+    tab->findChild<KitButton*>("partyHubAdd")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<AddBankScreen*>(view.currentPage()) != nullptr; })) << "not the coming-later page";
+    routerProvider().pop();
+    test::settle();
+    routerProvider().go(QStringLiteral("/banks/mzn"));
+    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<BankDetailScreen*>(view.currentPage()) != nullptr; }));
+    auto* detail = qobject_cast<BankDetailScreen*>(view.currentPage());
+    EXPECT_EQ(detail->account().bankName, "Meezan Bank");
+    routerProvider().go(QStringLiteral("/bank-detail"), QVariantMap{{"bankId", "gone"}});
+    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<BankDetailScreen*>(view.currentPage()) != nullptr; }));
+    detail = qobject_cast<BankDetailScreen*>(view.currentPage());
+    EXPECT_EQ(detail->account().bankName, "Unknown");
+    ASSERT_TRUE(read(*detail));
+    EXPECT_TRUE(detail->rows().isEmpty());
 }
 
 TEST_F(BankScreensTest, Pictures)
