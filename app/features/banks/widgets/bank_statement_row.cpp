@@ -46,7 +46,8 @@ QString BankStatementRow::dateText(const QDateTime& at)
 
 QString BankStatementRow::balanceChip(const QString& symbol, Money balance)
 {
-    return QStringLiteral("Bal. ") + symbol + bankAmountText(balance);
+    // Kept left to right as one run inside a right-to-left row.
+    return QChar(0x2066) + QStringLiteral("Bal. ") + symbol + bankAmountText(balance) + QChar(0x2069);
 }
 
 BankStatementRow::BankStatementRow(BankStatementLine line, std::optional<LinkedPartyInfo> party, const QString& symbol, QWidget* parent)
@@ -73,7 +74,7 @@ BankStatementRow::BankStatementRow(BankStatementLine line, std::optional<LinkedP
     auto* date = new QLabel(dateText(m_line.entry.entryDate), this);
     date->setObjectName("bankRowDate");
     date->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(c.bodyMedium.name()));
-    left->addWidget(date);
+    left->addWidget(date, 0, Qt::AlignLeading);
     if (m_party) {
         auto* badge = new LinkedPartyBadge(*m_party, KitTheme::isDark(), 11, [this] { emit partyTapped(); }, this);
         badge->setObjectName("bankRowBadge");
@@ -89,7 +90,6 @@ BankStatementRow::BankStatementRow(BankStatementLine line, std::optional<LinkedP
     const bool up = !m_line.runningBalance.isNegative();
     auto* chip = new QLabel(balanceChip(symbol, m_line.runningBalance), this);
     chip->setObjectName("bankRowBalance");
-    chip->setLayoutDirection(Qt::LeftToRight);
     const QColor tone = up ? kBankIn : kBankOut;
     chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 1px 6px; font-size: 11px;")
                             .arg(tone.name(), KitTheme::rgba(tone, 0.10)));

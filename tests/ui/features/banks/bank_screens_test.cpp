@@ -183,7 +183,7 @@ TEST_F(BankScreensTest, TheStatementSearchesFiltersAndSorts)
     EXPECT_EQ(rowIds(screen), (QStringList{"r5", "r4", "r3", "r2", "r1"}));
     EXPECT_EQ(labelText(&screen, "bankDetailBalance"), "Rs. 13,549.49") << "exact, paisas and all";
     EXPECT_EQ(labelText(&screen, "bankDetailCaption"), translate("Available Balance"));
-    EXPECT_EQ(labelText(screen.rows().first(), "bankRowBalance"), "Bal. Rs.13,549.49");
+    EXPECT_EQ(labelText(screen.rows().first(), "bankRowBalance"), QChar(0x2066) + QStringLiteral("Bal. Rs.13,549.49") + QChar(0x2069));
 
     const auto shown = [&](const std::function<void()>& change) {
         change();
