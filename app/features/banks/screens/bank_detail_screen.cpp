@@ -260,6 +260,7 @@ QWidget* BankDetailScreen::buildBalanceCard(QWidget* parent)
     m_name = new QLabel(card);
     m_name->setObjectName("bankDetailName");
     m_name->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+    m_name->setProperty("tvData", true);
     m_name->setWordWrap(true);
     names->addWidget(m_name);
     m_title = new QLabel(card);
@@ -316,11 +317,12 @@ QWidget* BankDetailScreen::buildBottomBar(QWidget* parent)
 void BankDetailScreen::showAccount()
 {
     const BankAccountModel a = account();
-    m_bar->setTitle(a.bankName);
+    m_bar->setTitle(a.id ? a.bankName : translate(a.bankName));
     m_avatar->setPhotoUrl(a.logoUrl);
     m_avatar->setEntityKeyName(a.id ? std::optional(EntityMediaService::entityKey(MediaKind::bank, *a.id)) : std::nullopt);
     m_avatar->setName(a.bankCode.isEmpty() ? QStringLiteral("?") : a.bankCode.left(3));
-    m_name->setText(a.bankName);
+    // The placeholder of an account not on this PC speaks the user's language; a real name is data.
+    m_name->setText(a.id ? a.bankName : translate(a.bankName));
     m_title->setText(a.accountTitle);
     m_title->setVisible(!a.accountTitle.isEmpty());
     // The number keeps its own order in a right-to-left line.

@@ -18,6 +18,8 @@ BankTile::BankTile(Look look, QWidget* parent) : QAbstractButton(parent), m_look
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(m_look.title);
     setText(m_look.title);
+    // A bank's own name, written the same in every language.
+    setProperty("tvData", m_look.icon ? false : true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -104,10 +104,14 @@ TEST_F(PartySelectorSheetTest, BanksShowWhatTheyHoldAndAreChosenByKeyboard)
     EXPECT_EQ(sheet()->model()->party(1).caption, "You'll Give");
     press(Qt::Key_Right);
     // Two banks added within one millisecond have no order of their own: what each shows is the point.
-    QStringList banks = shownNames(*sheet()->model());
-    banks.sort();
-    EXPECT_EQ(banks, (QStringList{"JazzCash|0300 1234567|Rs 0", "Meezan Bank|Ali Raza \u2022 PK36MEZN0001234567|Rs 1,500"}))
-        << "the opening 1,000 and the deposit of 500, never the stored opening balance alone";
+    // The balances are read on the worker: the rows show them once the read answers.
+    const QStringList expected{"JazzCash|0300 1234567|Rs 0", "Meezan Bank|Ali Raza \u2022 PK36MEZN0001234567|Rs 1,500"};
+    QStringList banks;
+    EXPECT_TRUE(test::waitUntil([&] {
+        banks = shownNames(*sheet()->model());
+        banks.sort();
+        return banks == expected;
+    })) << "the opening 1,000 and the deposit of 500, never the stored opening balance alone: " << banks.join(" / ").toStdString();
     press(Qt::Key_Tab, Qt::ShiftModifier); // back to the search
     ASSERT_EQ(QApplication::focusWidget(), sheet()->searchField());
     type("PK36");
