@@ -65,10 +65,9 @@ QLabel* headerCell(const QString& text, Qt::Alignment align, QWidget* parent)
 } // namespace
 
 BankDetailScreen::BankDetailScreen(QString accountId, QWidget* parent)
-    : QWidget(parent), m_id(std::move(accountId)), m_statement(new BankStatementNotifier(AppContext::current().scope(), m_id, this))
+    : QWidget(parent), m_id(std::move(accountId)), m_statement(new BankStatementNotifier(AppContext::current().scope(), m_id, {.limit = kPage}, this))
 {
     setObjectName("bankDetailScreen");
-    m_statement->setQuery({.limit = kPage});
     auto* content = new QWidget;
     content->setObjectName("bankDetailContent");
     auto* column = new QVBoxLayout(content);

@@ -7,8 +7,8 @@
 
 namespace tv {
 
-BankStatementNotifier::BankStatementNotifier(ProviderScope& scope, QString accountId, QObject* parent)
-    : BankStatementNotifier(scope, std::make_shared<Asked>(Asked{std::move(accountId), {}, {}}), parent)
+BankStatementNotifier::BankStatementNotifier(ProviderScope& scope, QString accountId, bank_rows::StatementQuery query, QObject* parent)
+    : BankStatementNotifier(scope, std::make_shared<Asked>(Asked{std::move(accountId), std::move(query), {}}), parent)
 {
 }
 

@@ -15,7 +15,8 @@ class ProviderScope;
 class BankStatementNotifier : public QueryNotifier<QueryState<bank_rows::StatementPage>> {
     Q_OBJECT
 public:
-    BankStatementNotifier(ProviderScope& scope, QString accountId, QObject* parent = nullptr);
+    // Reads at once for the query given.
+    BankStatementNotifier(ProviderScope& scope, QString accountId, bank_rows::StatementQuery query = {}, QObject* parent = nullptr);
 
     // Reads again for the new query; the lines shown stay until the answer is in.
     void setQuery(const bank_rows::StatementQuery& query);
