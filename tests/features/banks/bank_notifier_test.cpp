@@ -10,6 +10,7 @@
 #include "features/banks/state/bank_notifier.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/parties/state/party_list_notifiers.h"
+#include "support/ledger_listed.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
@@ -22,7 +23,7 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !bankAccountsProvider().state().isLoading() && !cashEntryProvider().state().isLoading; }));
+        ASSERT_TRUE(test::waitUntil([] { return !bankAccountsProvider().state().isLoading() && test::cashListed(); }));
     }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
     ProviderScope& scope() { return context().scope(); }

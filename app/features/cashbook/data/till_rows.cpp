@@ -48,7 +48,8 @@ QByteArray cashTill()
            bank_row_rule::isBankRow();
 }
 
-// A ledger entry that passed the till and has no cash-book row of its own.
+// A ledger entry that passed the till and has no cash-book row of its own (a row of no known
+// direction is no record, as the cash book reads it).
 QByteArray ledgerTill()
 {
     const QByteArray fromCashBook = "(instr(lower(coalesce(t.notes, '')), 'from cash book') > 0 OR instr(lower(coalesce(t.notes, '')), "
@@ -59,7 +60,7 @@ QByteArray ledgerTill()
            " AND coalesce(t.payment_method, '') NOT IN ('bank', 'cheque', 'online', 'other') AND NOT " +
            fromCashBook +
            " AND NOT EXISTS (SELECT 1 FROM cash_entries x WHERE x.id = t.id AND x.business_id = t.business_id AND "
-           "coalesce(x._sync_status, '') <> 'pending_delete')";
+           "coalesce(x._sync_status, '') <> 'pending_delete' AND x.direction IN ('cash_in', 'cash_out'))";
 }
 
 // Whether a ledger entry is money in, as combined_cash_entries::fromLedger reads it.
