@@ -37,7 +37,7 @@ using namespace tv::bench;
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 3;
 constexpr int kWaitMs = 120'000;
 constexpr int kCashEntries = 100'000;
 constexpr int kDays = 1'095;
@@ -130,6 +130,9 @@ int main(int argc, char** argv)
     const QList<CashEntryModel> whole = wholeList(db);
     Rounds rounds;
     for (int round = 0; round < kRounds; ++round) {
+        rounds.time("figures", [&] { till_rows::figures(db, kBusiness, today); });
+        rounds.time("latest", [&] { till_rows::latest(db, kBusiness, 20); });
+        rounds.time("days", [&] { till_rows::days(db, kBusiness, today.addDays(-(kDays - 1)), today); });
         Read r;
         rounds.time("till", [&] { r = readTill(db, today); });
         if (r.days.size() != kDays || r.latest.size() != 20) {
@@ -145,6 +148,9 @@ int main(int argc, char** argv)
     }
     const double ratio = rounds.spread("till").median / std::max(0.001, rounds.spread("sort").median);
     printGoalFigure("figures + 20 newest + 1,095 days, by SQL", rounds.spread("till"), "<= 2x the sort");
+    printGoalFigure("  of which the figures", rounds.spread("figures"), "-");
+    printGoalFigure("  the 20 newest", rounds.spread("latest"), "-");
+    printGoalFigure("  the 1,095 days", rounds.spread("days"), "-");
     printGoalFigure("one sort of the same 200,000 entries", rounds.spread("sort"), "none: the yardstick");
     std::printf("  %-46s %-44.2f goal <= 2\n", "ratio", ratio);
 
