@@ -13,6 +13,7 @@
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/parties/state/party_list_notifiers.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
@@ -25,7 +26,7 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !bankAccountsProvider().state().isLoading() && !cashEntryProvider().state().isLoading; }));
+        ASSERT_TRUE(test::waitUntil([] { return !bankAccountsProvider().state().isLoading() && test::cashListed(); }));
     }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
     ProviderScope& scope() { return context().scope(); }

@@ -1,6 +1,5 @@
 #include "cash_entry_tables.h"
 
-#include "core/offline/sync_payload.h"
 #include "core/offline/table_description.h"
 #include "features/ledger/data/entry_voucher_follow.h"
 
@@ -18,7 +17,10 @@ void cleanCashEntry(QJsonObject& o, PayloadPurpose purpose)
     }
     if (o.value("attachment_url").toString().startsWith(QLatin1String("data:")))
         o.insert("attachment_url", QJsonValue::Null);
-    sync_payload::uuidOrNull(o, "party_id", always);
+    // The party id travels as written, a local placeholder too (the backend keeps it as text):
+    // every counter sees the entry's party as this one does.
+    if (always && !o.contains("party_id"))
+        o.insert("party_id", QJsonValue::Null);
 }
 
 } // namespace

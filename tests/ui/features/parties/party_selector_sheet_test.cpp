@@ -11,6 +11,7 @@
 #include "features/parties/widgets/picker_list_model.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/party_balances_wait.h"
 #include "ui/features/screen_test.h"
 
@@ -33,7 +34,7 @@ protected:
         ScreenTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
-                                                && !bankAccountsProvider().state().isLoading() && !cashEntryProvider().state().isLoading; }));
+                                                && !bankAccountsProvider().state().isLoading() && test::cashListed(); }));
         ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Green Mart", .phone = "0312 5550001", .id = QStringLiteral("gm-saddar"),
                                                                .openingBalance = Money::fromRupees(2400)})));
         ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Green Mart", .phone = "0300 1112223", .id = QStringLiteral("gm-gulberg")})));
