@@ -2,6 +2,7 @@
 
 #include "entry_goods_keeper.h"
 
+#include "features/banks/state/bank_restorer.h"
 #include "features/customers/state/customer_restorer.h"
 #include "features/expenses/state/expense_restorer.h"
 #include "features/ledger/state/entry_restorers.h"
@@ -25,6 +26,7 @@ void registerRecycleBinRestorers()
         registerProductRestorer();
         registerInvoiceRestorer();
         registerExpenseRestorer();
+        registerBankRestorer();
     });
 }
 

@@ -124,7 +124,7 @@ protected:
     {
         return test::waitUntil([] {
             return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading() && !bankAccountsProvider().state().isLoading()
-                   && !productsProvider().state().loading && test::ledgerListed() && !cashEntryProvider().state().isLoading
+                   && !productsProvider().state().loading && test::ledgerListed() && test::cashListed()
                    && invoicesProvider().state().loaded();
         });
     }

@@ -106,6 +106,19 @@ TEST(SyncedTables, PayloadsLoseWhatTravelsElsewhere)
 
 // A voucher's row keeps the totals the backend holds its lines to; a party that is no UUID (a
 // placeholder) travels as none.
+TEST(SyncedTables, ACashEntryKeepsItsPartyIdOnTheBackend)
+{
+    registerSyncedTables();
+    const auto& clean = TableSpecs::of("cash_entries").cleanPayload;
+    // Cleaned to null before, while the row kept it: the counters disagreed on the entry's party.
+    QJsonObject placeholder{{"id", "c1"}, {"direction", "cash_in"}, {"category", "Sales"}, {"party_type", "customer"}, {"party_id", "local-7"}};
+    clean(placeholder, PayloadPurpose::insert);
+    EXPECT_EQ(placeholder.value("party_id").toString(), "local-7");
+    QJsonObject none{{"id", "c2"}, {"direction", "cash_out"}, {"category", "Expense"}};
+    clean(none, PayloadPurpose::insert);
+    EXPECT_TRUE(none.contains("party_id") && none.value("party_id").isNull());
+}
+
 TEST(SyncedTables, AVoucherTravelsWithItsTotals)
 {
     registerSyncedTables();

@@ -12,6 +12,7 @@
 #include "features/banks/services/bank_ledger.h"
 #include "features/bill_book/services/bill_receipt_input.h"
 #include "features/cashbook/models/cash_entry_model.h"
+#include "features/cashbook/data/till_rows.h"
 #include "features/cashbook/services/combined_cash_entries.h"
 #include "features/customers/models/customer_model.h"
 #include "features/dashboard/data/home_sales_rows.h"
@@ -186,10 +187,7 @@ struct ShownLedger {
 
 bool ofABank(const CashEntryModel& entry, const QList<BankAccountModel>& banks)
 {
-    for (const BankAccountModel& b : banks)
-        if (BankLedger::belongsTo(entry, b.idOrEmpty(), BankLedger::matchName(b.idOrEmpty(), banks)))
-            return true;
-    return false;
+    return BankNames(banks).accountOf(entry).has_value();
 }
 
 // No screen sums the till apart from the cash view: its entries that are no bank's are cash.
@@ -416,6 +414,10 @@ QStringList booksDisagreements(SqliteConnection& db, const QString& businessId, 
     const ShownLedger shown(books);
     checkVouchersBalance(db, businessId, books, out);
     checkCashAndBanks(books, shown, out);
+    // The cash book's screens read the till by SQL: the same cash as its rule over the records.
+    compare(out, QStringLiteral("cash in hand"), QStringLiteral("the till's rows count"),
+            till_rows::figures(db, businessId, now.toLocalTime().date()).cashInHand, QStringLiteral("the cash book's rule over the records"),
+            cashInHandShown(books, shown));
     checkParties(books, shown, now, out);
     checkStock(books, out);
     checkBills(books, out);

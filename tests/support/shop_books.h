@@ -55,7 +55,7 @@ protected:
         fakeConnectivity().set(false);
         ASSERT_TRUE(waitUntil([] {
             return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading() && !bankAccountsProvider().state().isLoading()
-                   && !productsProvider().state().loading && test::ledgerListed() && !cashEntryProvider().state().isLoading;
+                   && !productsProvider().state().loading && test::ledgerListed();
         }));
         ASSERT_TRUE(run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223", .openingBalance = rs(300)})));
         ASSERT_TRUE(run(suppliersProvider().addSupplier({.name = "Metro Wholesale", .phone = "0423555111", .openingBalance = rs(700)})));

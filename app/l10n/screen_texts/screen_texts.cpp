@@ -50,6 +50,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         walletTexts(),
         cashBookTexts(),
         cashReportTexts(),
+        bankTexts(),
     };
     return tables;
 }

@@ -47,5 +47,6 @@ std::span<const ScreenText> calculatorTexts();
 std::span<const ScreenText> walletTexts();
 std::span<const ScreenText> cashBookTexts();
 std::span<const ScreenText> cashReportTexts();
+std::span<const ScreenText> bankTexts();
 
 } // namespace tv::l10n

@@ -46,7 +46,8 @@ constexpr auto out = CashDirection::cashOut;
 
 TEST(BankLedgerTest, EntriesBelongByPartyOrByCategory)
 {
-    const QList<BankAccountModel> banks{bank("hbl", " HBL ", 1000), bank("hbl2", "HBL Islamic", 0), bank("mzn", "Meezan", 0)};
+    const QList<BankAccountModel> banks{bank("hbl", " HBL ", 1000), bank("hbl2", "HBL Islamic", 0), bank("mzn", "Meezan", 0),
+                                        bank("mzn2", "meezan", 0)};
     struct Case {
         const char* what;
         CashEntryModel e;
@@ -58,10 +59,13 @@ TEST(BankLedgerTest, EntriesBelongByPartyOrByCategory)
         {"em dash category, any case", entry("2", in, 10, QString::fromUtf8("BANK \u2014 hbl")), true, false},
         {"hyphen category", entry("3", out, 10, " bank - HBL "), true, false},
         {"the bare name", entry("4", in, 10, "hbl"), true, false},
-        {"another account whose name begins with it", entry("5", in, 10, "Bank - HBL Islamic"), true, true},
+        // A category two accounts answer to is neither's: it stays in the till.
+        {"another account whose name begins with it", entry("5", in, 10, "Bank - HBL Islamic"), false, false},
+        {"the one account of a longer name", entry("9", in, 10, "HBL Islamic"), false, true},
         {"another bank as party, no category", entry("6", in, 10, std::nullopt, "bank", "mzn"), false, false},
         {"a customer's entry", entry("7", in, 10, "Ali", "customer", "hbl"), false, false},
         {"a name that only contains it", entry("8", in, 10, "Sales via HBL"), false, false},
+        {"a bank as party without its id", entry("10", in, 10, "HBL", "bank", ""), false, false},
     };
     QList<CashEntryModel> combined;
     for (const Case& c : cases)
@@ -73,8 +77,11 @@ TEST(BankLedgerTest, EntriesBelongByPartyOrByCategory)
         EXPECT_EQ(hbl.contains(c.e.id), c.toHbl);
         EXPECT_EQ(islamic.contains(c.e.id), c.toHblIslamic);
     }
-    EXPECT_EQ(hbl, (QStringList{"1", "2", "3", "4", "5"})) << "in the combined list's order";
+    EXPECT_EQ(hbl, (QStringList{"1", "2", "3", "4"})) << "in the combined list's order";
     EXPECT_EQ(ids(BankLedger::entriesOf("gone", banks, combined)), QStringList{}) << "an unknown id matches no category";
+    const QList<CashEntryModel> twoOfOneName{entry("m", in, 10, "Bank - Meezan"), entry("n", in, 10, "meezan")};
+    EXPECT_EQ(ids(BankLedger::entriesOf("mzn", banks, twoOfOneName)), QStringList{}) << "two accounts of one name share nothing";
+    EXPECT_EQ(ids(BankLedger::entriesOf("mzn2", banks, twoOfOneName)), QStringList{});
 }
 
 TEST(BankLedgerTest, BalanceAndStatementStartFromTheOpeningBalance)

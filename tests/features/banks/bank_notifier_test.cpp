@@ -7,9 +7,13 @@
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "features/banks/state/bank_balance_providers.h"
+#include "features/banks/state/bank_figures_notifier.h"
+#include "features/banks/state/bank_statement_notifier.h"
 #include "features/banks/state/bank_notifier.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/parties/state/party_list_notifiers.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
@@ -22,7 +26,7 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !bankAccountsProvider().state().isLoading() && !cashEntryProvider().state().isLoading; }));
+        ASSERT_TRUE(test::waitUntil([] { return !bankAccountsProvider().state().isLoading() && test::cashListed(); }));
     }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
     ProviderScope& scope() { return context().scope(); }
@@ -97,6 +101,51 @@ TEST_F(BankNotifierTest, EditsAndDeletes)
     EXPECT_FALSE(banks.account("b1")) << "not read back while its delete waits";
 }
 
+TEST_F(BankNotifierTest, ADeletedAccountComesBackFromTheBinWithItsStatement)
+{
+    auto& banks = bankAccountsProvider();
+    ASSERT_TRUE(test::run(banks.addBank({.accountNumber = "0300", .accountTitle = "Ali", .bankCode = "JC", .bankName = "JazzCash",
+                                         .id = QStringLiteral("jc"), .openingBalance = Money::fromRupees(100), .logoUrl = QStringLiteral("https://x/jc.png")})));
+    auto& cash = cashEntryProvider();
+    ASSERT_TRUE(test::run(cash.addCashEntry({.category = "Deposit", .description = QStringLiteral("rent"),
+                                             .direction = CashDirection::cashIn, .partyId = QStringLiteral("jc"), .amount = Money::fromPaisas(50050),
+                                             .partyType = QStringLiteral("bank")})));
+    auto& figures = bankFiguresProvider(scope());
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded() && figures.state().value->byAccount.value("jc").balance == Money::fromPaisas(60050); }));
+
+    ASSERT_TRUE(test::run(banks.deleteBank("jc")));
+    // The account's copy is stored with its delete, in the same transaction.
+    EXPECT_EQ(scalar("SELECT count(*) FROM recycle_bin_items WHERE entity_type = 'bank_account'"), "1");
+    EXPECT_EQ(scalar("SELECT count(*) FROM cash_entries WHERE party_id = 'jc'"), "1") << "its entries stay";
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded() && !figures.state().value->byAccount.contains("jc"); }));
+
+    auto& bin = recycleBinProvider();
+    test::run(bin.load());
+    ASSERT_EQ(bin.state().items.size(), 1);
+    const RecycleBinItem item = bin.state().items.first();
+    EXPECT_EQ(item.entityType, "bank_account");
+    EXPECT_EQ(item.moduleCategory, "party");
+    const RecycleBinRestore outcome = test::run(bin.restoreItem(item.id));
+    ASSERT_TRUE(outcome.restored) << outcome.reason.toStdString();
+
+    // Back under a new id, as the backend takes no deleted id again; its entry follows it, tag and all.
+    ASSERT_EQ(names(), QStringList{"JazzCash"});
+    const BankAccountModel back = banks.state().listOrEmpty().first();
+    ASSERT_NE(back.id, std::optional<QString>("jc"));
+    EXPECT_EQ(back.cachedBalance, Money::fromRupees(100));
+    EXPECT_EQ(back.logoUrl, std::optional<QString>("https://x/jc.png"));
+    EXPECT_EQ(back.accountTitle, "Ali");
+    EXPECT_EQ(scalar("SELECT party_id FROM cash_entries WHERE amount = 500.5"), *back.id);
+    const QString note = scalar("SELECT description FROM cash_entries WHERE amount = 500.5");
+    EXPECT_TRUE(note.contains("[Party:bank:" + *back.id + ":")) << note.toStdString();
+    EXPECT_FALSE(note.contains("[Party:bank:jc:")) << note.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded() && figures.state().value->byAccount.value(*back.id).balance == Money::fromPaisas(60050); }));
+    const bank_rows::StatementPage page = bank_rows::statement(OfflineDatabase::instance().connection(), back.businessId, *back.id, {});
+    ASSERT_EQ(page.lines.size(), 1);
+    EXPECT_EQ(page.lines[0].runningBalance, Money::fromPaisas(60050));
+    EXPECT_EQ(scalar("SELECT count(*) FROM recycle_bin_items WHERE coalesce(_sync_status, '') <> 'pending_delete'"), "0") << "the item leaves the bin once the account is back";
+}
+
 TEST_F(BankNotifierTest, RefusalsAndFailuresAnswerPlainly)
 {
     auto& banks = bankAccountsProvider();
@@ -137,22 +186,26 @@ TEST_F(BankNotifierTest, BalancesFollowTheCashBookAndTheResetEmpties)
     ASSERT_TRUE(test::run(banks.addBank({.bankCode = "HBL", .bankName = "HBL", .id = QStringLiteral("hbl"), .openingBalance = Money::fromRupees(1000)})));
     auto& balance = bankBalanceProvider(scope(), "hbl");
     auto& net = bankNetBalanceProvider(scope());
-    EXPECT_EQ(balance.state(), Money::fromRupees(1000));
+    ASSERT_TRUE(test::waitUntil([&] { return balance.state() == Money::fromRupees(1000); }));
     auto& cash = cashEntryProvider();
     ASSERT_TRUE(test::run(cash.addCashEntry({.category = "Deposit", .direction = CashDirection::cashIn, .partyId = QStringLiteral("hbl"),
                                              .amount = Money::fromRupees(500), .partyType = QStringLiteral("bank")})));
     ASSERT_TRUE(test::run(cash.addCashEntry({.category = "Bank - HBL", .direction = CashDirection::cashOut, .amount = Money::fromRupees(200)})));
     ASSERT_TRUE(test::run(cash.addCashEntry({.category = "Sales", .direction = CashDirection::cashIn, .amount = Money::fromRupees(70)})));
-    EXPECT_EQ(balance.state(), Money::fromRupees(1300));
-    EXPECT_EQ(bankTransactionsProvider(scope(), "hbl").state().size(), 2);
-    EXPECT_EQ(bankTransactionsWithRunningBalanceProvider(scope(), "hbl").state().first().runningBalance, Money::fromRupees(1300));
+    // Read on the worker after each write: the figures follow once the read answers.
+    ASSERT_TRUE(test::waitUntil([&] { return balance.state() == Money::fromRupees(1300); }));
+    BankStatementNotifier statement(scope(), "hbl");
+    ASSERT_TRUE(test::waitUntil([&] { return statement.state().loaded(); }));
+    EXPECT_EQ(statement.state().value->lines.size(), 2);
+    EXPECT_EQ(statement.state().value->lines.first().runningBalance, Money::fromRupees(1300));
     EXPECT_EQ(net.state(), (BankNetBalance{Money::fromRupees(1300), Money::fromRupees(500)}));
     EXPECT_EQ(bankBalanceProvider(scope(), "nobody").state(), Money()) << "an unknown account";
 
     // The party lists carry the real balance, never the stored opening balance.
-    const QList<BankParty> parties = bankPartiesProvider(scope()).state();
-    ASSERT_EQ(parties.size(), 1);
-    EXPECT_EQ(parties[0].balance, Money::fromRupees(1300));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QList<BankParty> parties = bankPartiesProvider(scope()).state();
+        return parties.size() == 1 && parties[0].balance == Money::fromRupees(1300);
+    }));
 
     // A business switch empties the store; the new business has no accounts.
     test::run(BusinessService::instance().setActiveBusinessId("another-business"));
@@ -160,7 +213,7 @@ TEST_F(BankNotifierTest, BalancesFollowTheCashBookAndTheResetEmpties)
     EXPECT_TRUE(banks.state().isLoading());
     test::run(banks.loadBanks());
     EXPECT_EQ(names(), QStringList{});
-    EXPECT_EQ(net.state(), BankNetBalance{});
+    ASSERT_TRUE(test::waitUntil([&] { return net.state() == BankNetBalance{}; }));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ protected:
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
             return !customersProvider().state().isLoading() && !bankAccountsProvider().state().isLoading() && !productsProvider().state().loading
-                   && test::ledgerListed() && !cashEntryProvider().state().isLoading && invoicesProvider().state().loaded();
+                   && test::ledgerListed() && test::cashListed() && invoicesProvider().state().loaded();
         }));
         ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223"})));
         ASSERT_TRUE(test::run(

@@ -7,6 +7,7 @@
 #include "features/ledger/state/entry_backup.h"
 #include "features/ledger/state/entry_changes.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/test_app.h"
 
 namespace tv {
@@ -19,7 +20,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         // The ledger's list is never read: the changes find their entries in the file.
-        ASSERT_TRUE(test::waitUntil([] { return !cashEntryProvider().state().isLoading; }));
+        ASSERT_TRUE(test::waitUntil([] { return test::cashListed(); }));
     }
     static void setLevel(int level)
     {

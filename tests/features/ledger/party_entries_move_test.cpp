@@ -19,7 +19,7 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed() && cashEntryProvider().state().loaded(); }));
+        ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed() && test::cashListed(); }));
     }
     void TearDown() override
     {

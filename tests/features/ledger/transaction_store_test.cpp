@@ -23,7 +23,7 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed() && !cashEntryProvider().state().isLoading
+        ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed() && test::cashListed()
                                                 && !customersProvider().state().isLoading(); }));
     }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }

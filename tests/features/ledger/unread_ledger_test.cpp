@@ -145,7 +145,7 @@ TEST_F(UnreadLedgerTest, CashBookEditMovesTheLedgersEntryInTheFile)
 {
     storeElsewhere("till", "Flour");
     auto& cash = cashEntryProvider();
-    ASSERT_TRUE(test::waitUntil([&cash] { return cash.state().loaded(); }));
+    EXPECT_FALSE(cash.listsWhole()) << "the cash book reads no list either: the edit finds its entry in the file";
     const CashEntryNotifier::CashEdit edit{.id = QStringLiteral("till"),
                                            .amount = Money::fromRupees(300),
                                            .description = QStringLiteral("Flour"),

@@ -20,7 +20,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
-            return test::ledgerListed() && !cashEntryProvider().state().isLoading && !productsProvider().state().loading;
+            return test::ledgerListed() && test::cashListed() && !productsProvider().state().loading;
         }));
         ProductModel rice = ProductNotifier::draft();
         rice.name = QStringLiteral("Rice");

@@ -30,7 +30,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
-            return test::ledgerListed() && !cashEntryProvider().state().isLoading
+            return test::ledgerListed() && test::cashListed()
                 && !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
                 && productsProvider().state().loaded() && expenseEntriesProvider().state().loaded() && recycleBinProvider().state().loaded();
         }));

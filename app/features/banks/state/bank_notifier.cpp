@@ -1,6 +1,7 @@
 #include "bank_notifier.h"
 
 #include "core/app_context.h"
+#include "core/offline/offline_repository.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/entity_media_service.h"
 #include "core/utils/text_values.h"
@@ -60,6 +61,8 @@ QCoro::Task<bool> BankNotifier::addBank(NewBank in)
                         {"account_title", in.accountTitle},
                         {"cached_balance", in.openingBalance.toDouble()},
                         {"created_at", Clock::instance().now().toString(Qt::ISODateWithMs)}};
+        if (!logo && in.logoUrl && !in.logoUrl->trimmed().isEmpty())
+            logo = in.logoUrl;
         if (logo)
             row.insert(kLogoUrl, *logo);
         co_return NewRow{id, row};
@@ -89,12 +92,31 @@ QCoro::Task<bool> BankNotifier::updateBank(Edit in)
 
 QCoro::Task<bool> BankNotifier::deleteBank(QString id)
 {
-    co_return co_await removeRecord(std::move(id));
+    // The copy is of what the list showed, or of the stored row when the list does not hold it
+    // (not loaded yet), so every deleted account can be put back.
+    std::optional<BankAccountModel> stored;
+    if (!record(id) && m_recycleBin) {
+        QCoro::Task<std::optional<QVariantMap>> reading = context().service<OfflineRepository>().getById(kTable, id);
+        if (const std::optional<QVariantMap> row = co_await reading)
+            stored = BankAccountModel::fromRow(*row);
+    }
+    RemovedAlongside keepCopy = [this, stored](QString business, std::optional<BankAccountModel> listed) -> LocalUnitOfWork {
+        const std::optional<BankAccountModel>& b = listed ? listed : stored;
+        if (!b || !m_recycleBin)
+            return {};
+        const QString details = b->detailsText();
+        return m_recycleBin({kBinType, QStringLiteral("party"), QStringLiteral("Bank: ") + b->bankName, details, b->toJson()}, business);
+    };
+    co_return co_await removeRecord(std::move(id), std::move(keepCopy));
 }
 
 BankNotifier& bankAccountsProvider(ProviderScope& scope)
 {
-    return keptRecordStore<BankNotifier>(scope);
+    return keptRecordStore<BankNotifier>(scope, [&scope] {
+        auto* store = new BankNotifier(scope.context());
+        store->setRecycleBin(RecycleBinNotifier::copyWritesOf(scope));
+        return store;
+    });
 }
 
 BankNotifier& bankAccountsProvider()

@@ -4,6 +4,7 @@
 // sync queue.
 #include "core/providers/record_store.h"
 #include "features/banks/models/bank_account_model.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
@@ -38,6 +39,8 @@ public:
         std::optional<QString> id{};
         std::optional<QByteArray> logoBytes{};
         Money openingBalance{};
+        // A logo already stored (an account put back from the recycle bin); logo bytes win.
+        std::optional<QString> logoUrl{};
     };
     // The new account goes last in the list until the next load orders it. false with the
     // reason in errorMessage().
@@ -55,8 +58,12 @@ public:
     // balance never changes here.
     QCoro::Task<bool> updateBank(Edit edit);
 
-    // The account leaves the list; its cash-book entries stay and still name it.
+    // The account leaves the list for the recycle bin, its copy stored with the delete; its
+    // cash-book entries stay and still name it, so putting it back brings its statement back.
     QCoro::Task<bool> deleteBank(QString id);
+
+    static inline const QString kBinType = QStringLiteral("bank_account");
+    void setRecycleBin(RecycleBinNotifier::CopyWrites keep) { m_recycleBin = std::move(keep); }
 
     // The account of this id in the loaded list.
     std::optional<BankAccountModel> account(const QString& id) const { return record(id); }
@@ -66,6 +73,9 @@ public:
     static QString codeFromName(const QString& name, const std::optional<QString>& oldCode);
 
     std::optional<QString> errorMessage() const { return lastError(); }
+
+private:
+    RecycleBinNotifier::CopyWrites m_recycleBin;
 };
 
 BankNotifier& bankAccountsProvider(ProviderScope& scope);

@@ -41,6 +41,18 @@ QByteArray isBankRow()
     return "(coalesce(e.party_type, '') = 'bank' OR " + namedOnly() + ")";
 }
 
+QByteArray isBankRowOf(const QByteArray& businessParameter)
+{
+    const QByteArray cat = kCategory;
+    // Names of exactly one live account; a category that starts like a bank's is decided per row.
+    const QByteArray single = "(SELECT lower(trim(b.bank_name)) FROM bank_accounts b WHERE b.business_id = " + businessParameter +
+                              " AND coalesce(b._sync_status, '') <> 'pending_delete' AND trim(b.bank_name) <> '' GROUP BY lower(trim(b.bank_name)) "
+                              "HAVING count(*) = 1)";
+    return "(coalesce(e.party_type, '') = 'bank' OR (trim(coalesce(e.party_id, '')) = '' AND e.category IS NOT NULL AND (CASE WHEN " + cat +
+           " LIKE 'bank - %' OR " + cat + " LIKE 'bank — %' THEN (SELECT count(*) FROM bank_accounts b WHERE " + kLiveBank + " AND " +
+           namesAccount() + ") = 1 ELSE " + cat + " IN " + single + " END)))";
+}
+
 QByteArray bankIdOf()
 {
     return "(CASE WHEN coalesce(e.party_type, '') = 'bank' THEN nullif(e.party_id, '') WHEN " + namedOnly() +

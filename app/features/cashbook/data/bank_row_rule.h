@@ -13,6 +13,10 @@ namespace tv::bank_row_rule {
 
 // True for a bank account's row.
 QByteArray isBankRow();
+// The same rule for rows of one business, bound as the parameter named (e.g. "?1"): the names of
+// that business's accounts are read once per statement rather than once per row, for a read over a
+// whole book (the till).
+QByteArray isBankRowOf(const QByteArray& businessParameter);
 // The id of the account a bank row belongs to: its party id for party type "bank", else the one
 // account its category names; NULL for a row that is not a bank row (and for a "bank" row
 // without a party id).

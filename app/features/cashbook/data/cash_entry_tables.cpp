@@ -1,7 +1,6 @@
 #include "cash_entry_tables.h"
 
 #include "core/app_context.h"
-#include "core/offline/sync_payload.h"
 #include "core/offline/table_description.h"
 #include "features/cashbook/services/cash_attachment_uploads.h"
 #include "features/ledger/data/entry_voucher_follow.h"
@@ -22,7 +21,10 @@ void cleanCashEntry(QJsonObject& o, PayloadPurpose purpose)
     // the backend holds: the entry waits until the file is uploaded (waitsToPush below).
     if (o.value("attachment_url").toString().startsWith(QLatin1String("data:")))
         o.remove("attachment_url");
-    sync_payload::uuidOrNull(o, "party_id", always);
+    // The party id travels as written, a local placeholder too (the backend keeps it as text):
+    // every counter sees the entry's party as this one does.
+    if (always && !o.contains("party_id"))
+        o.insert("party_id", QJsonValue::Null);
 }
 
 } // namespace

@@ -45,21 +45,22 @@ QByteArray localDay(const QByteArray& column)
 QByteArray cashTill()
 {
     return "e.business_id = ?1 AND coalesce(e._sync_status, '') <> 'pending_delete' AND e.direction IN ('cash_in', 'cash_out') AND NOT " +
-           bank_row_rule::isBankRow();
+           bank_row_rule::isBankRowOf("?1");
 }
 
-// A ledger entry that passed the till and has no cash-book row of its own.
+// A ledger entry that passed the till and has no cash-book row of its own (a row of no known
+// direction is no record, as the cash book reads it).
 QByteArray ledgerTill()
 {
-    const QByteArray fromCashBook = "(instr(lower(coalesce(t.notes, '')), 'from cash book') > 0 OR instr(lower(coalesce(t.notes, '')), "
-                                    "'[party:cashbook:') > 0 OR instr(lower(coalesce(t.description, '')), 'from cash book') > 0 OR "
-                                    "instr(lower(coalesce(t.description, '')), '[party:cashbook:') > 0)";
+    // LIKE folds ASCII letters as lower() does, without making a copy of each note.
+    const QByteArray fromCashBook = "(coalesce(t.notes, '') LIKE '%from cash book%' OR coalesce(t.notes, '') LIKE '%[party:cashbook:%' OR "
+                                    "coalesce(t.description, '') LIKE '%from cash book%' OR coalesce(t.description, '') LIKE '%[party:cashbook:%')";
     return QByteArray("t.business_id = ?1 AND ") + kListed +
            " AND NOT (typeof(t.is_opening_balance) IN ('integer', 'real') AND t.is_opening_balance <> 0)"
            " AND coalesce(t.payment_method, '') NOT IN ('bank', 'cheque', 'online', 'other') AND NOT " +
            fromCashBook +
            " AND NOT EXISTS (SELECT 1 FROM cash_entries x WHERE x.id = t.id AND x.business_id = t.business_id AND "
-           "coalesce(x._sync_status, '') <> 'pending_delete')";
+           "coalesce(x._sync_status, '') <> 'pending_delete' AND x.direction IN ('cash_in', 'cash_out'))";
 }
 
 // Whether a ledger entry is money in, as combined_cash_entries::fromLedger reads it.
@@ -84,11 +85,12 @@ QByteArray ledgerCategory()
 }
 
 enum class Range { whole, within, before };
+// What a read needs of each row beyond its money: a column left out is NULL and costs nothing.
+enum Need { kMoney = 0, kDay = 1, kTimes = 2, kCategory = 4 };
 
 // The till's rows: src (0 cash book, 1 ledger), id, at (local wall time), day, got (1 for money
-// in), paisas, category, created (local wall time). `withCategory` leaves the ledger's names
-// unread when nothing asks for the category.
-QByteArray tillSql(Range range, bool withCategory)
+// in), paisas, category, created (local wall time), each column as `need` asks.
+QByteArray tillSql(Range range, int need)
 {
     const auto limits = [range](const QByteArray& column, const QByteArray& day) -> QByteArray {
         switch (range) {
@@ -98,13 +100,15 @@ QByteArray tillSql(Range range, bool withCategory)
         }
         return {};
     };
+    const auto when = [need](int wanted, const QByteArray& sql) { return (need & wanted) ? sql : QByteArray("NULL"); };
     const QByteArray cashDay = localDay("e.entry_date"), ledgerDay = localDay("t.transaction_date");
-    return "SELECT 0 AS src, e.id AS id, " + localAt("e.entry_date") + " AS at, " + cashDay +
-           " AS day, e.direction = 'cash_in' AS got, CAST(ROUND(e.amount * 100) AS INTEGER) AS paisas, e.category AS category, " +
-           localAt("e.created_at") + " AS created FROM cash_entries e WHERE " + cashTill() + limits("e.entry_date", cashDay) +
-           " UNION ALL SELECT 1, t.id, " + localAt("t.transaction_date") + ", " + ledgerDay + ", " + ledgerIn() + ", " + kPaisas + ", " +
-           (withCategory ? ledgerCategory() : QByteArray("NULL")) + ", " + localAt("coalesce(t.created_at, t.transaction_date)") +
-           " FROM transactions t WHERE " + ledgerTill() + limits("t.transaction_date", ledgerDay);
+    return "SELECT 0 AS src, e.id AS id, " + when(kTimes, localAt("e.entry_date")) + " AS at, " + when(kDay, cashDay) +
+           " AS day, e.direction = 'cash_in' AS got, CAST(ROUND(e.amount * 100) AS INTEGER) AS paisas, " + when(kCategory, "e.category") +
+           " AS category, " + when(kTimes, localAt("e.created_at")) + " AS created FROM cash_entries e WHERE " + cashTill() +
+           limits("e.entry_date", cashDay) + " UNION ALL SELECT 1, t.id, " + when(kTimes, localAt("t.transaction_date")) + ", " +
+           when(kDay, ledgerDay) + ", " + ledgerIn() + ", " + kPaisas + ", " + when(kCategory, ledgerCategory()) + ", " +
+           when(kTimes, localAt("coalesce(t.created_at, t.transaction_date)")) + " FROM transactions t WHERE " + ledgerTill() +
+           limits("t.transaction_date", ledgerDay);
 }
 
 QString dayText(const QDate& d)
@@ -206,15 +210,17 @@ QList<CashEntryModel> recordsOf(SqliteConnection& c, const QByteArray& idSql, co
 
 Figures figures(SqliteConnection& c, const QString& businessId, const QDate& today)
 {
-    const QByteArray sql = "SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0), coalesce(sum(CASE WHEN got AND day = ?2 THEN "
-                           "paisas END), 0), coalesce(sum(CASE WHEN NOT got AND day = ?2 THEN paisas END), 0) FROM (" +
-                           tillSql(Range::whole, false) + ")";
     Figures f;
-    c.eachRow(sql, {businessId, dayText(today)}, [&](const SqliteCells& cells) {
-        f.cashInHand = Money::fromPaisas(cells.integer(0));
-        f.todayIn = Money::fromPaisas(cells.integer(1));
-        f.todayOut = Money::fromPaisas(cells.integer(2));
-    });
+    // The whole book's sum reads no row's day; today's rows are found by the dates' index.
+    f.cashInHand = Money::fromPaisas(
+        c.scalar("SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (" + tillSql(Range::whole, kMoney) + ")", {businessId})
+            .toLongLong());
+    c.eachRow("SELECT coalesce(sum(CASE WHEN got THEN paisas END), 0), coalesce(sum(CASE WHEN NOT got THEN paisas END), 0) FROM (" +
+                  tillSql(Range::within, kMoney) + ")",
+              rangeBinds(businessId, today, today), [&](const SqliteCells& cells) {
+                  f.todayIn = Money::fromPaisas(cells.integer(0));
+                  f.todayOut = Money::fromPaisas(cells.integer(1));
+              });
     return f;
 }
 
@@ -243,7 +249,7 @@ QList<CashEntryModel> between(SqliteConnection& c, const QString& businessId, co
         return {};
     QVariantList binds = rangeBinds(businessId, first, last);
     bindCategory(binds, filter);
-    const QByteArray sql = "SELECT src, id FROM (" + tillSql(Range::within, filter.category.has_value()) + ") WHERE " + filterSql(filter);
+    const QByteArray sql = "SELECT src, id FROM (" + tillSql(Range::within, filter.category ? kCategory : kMoney) + ") WHERE " + filterSql(filter);
     QList<CashEntryModel> out = recordsOf(c, sql, binds);
     sortNewestFirst(out);
     return out;
@@ -253,14 +259,14 @@ QList<Day> days(SqliteConnection& c, const QString& businessId, const QDate& fir
 {
     if (!first.isValid() || !last.isValid() || first > last)
         return {};
-    qint64 closing = c.scalar("SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (" + tillSql(Range::before, false) + ")",
+    qint64 closing = c.scalar("SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (" + tillSql(Range::before, kMoney) + ")",
                               {businessId, dayText(first.addDays(2)), dayText(first)})
                          .toLongLong();
     QVariantList dayBinds = rangeBinds(businessId, first, last);
     bindCategory(dayBinds, filter);
     const QByteArray sql = "SELECT day, coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0), coalesce(sum(CASE WHEN " + filterSql(filter) +
                            " THEN CASE WHEN got THEN paisas ELSE -paisas END END), 0) FROM (" +
-                           tillSql(Range::within, filter.category.has_value()) + ") GROUP BY day";
+                           tillSql(Range::within, kDay | (filter.category ? kCategory : kMoney)) + ") GROUP BY day";
     QHash<QString, std::pair<qint64, qint64>> byDay;
     c.eachRow(sql, dayBinds, [&](const SqliteCells& cells) {
         byDay.insert(cells.text(0).value_or(QString()), {cells.integer(1), cells.integer(2)});
@@ -278,7 +284,7 @@ QList<Day> days(SqliteConnection& c, const QString& businessId, const QDate& fir
 
 QStringList categories(SqliteConnection& c, const QString& businessId)
 {
-    const QByteArray sql = "SELECT category FROM (" + tillSql(Range::whole, true) +
+    const QByteArray sql = "SELECT category FROM (" + tillSql(Range::whole, kTimes | kCategory) +
                            ") WHERE coalesce(category, '') <> '' GROUP BY category ORDER BY max(at || '|' || coalesce(created, '')) DESC";
     QStringList out;
     c.eachRow(sql, {businessId}, [&](const SqliteCells& cells) { out.append(cells.text(0).value_or(QString())); });
@@ -287,7 +293,7 @@ QStringList categories(SqliteConnection& c, const QString& businessId)
 
 std::optional<QDate> firstDay(SqliteConnection& c, const QString& businessId)
 {
-    const QVariant day = c.scalar("SELECT min(day) FROM (" + tillSql(Range::whole, false) + ")", {businessId});
+    const QVariant day = c.scalar("SELECT min(day) FROM (" + tillSql(Range::whole, kDay) + ")", {businessId});
     if (day.isNull())
         return std::nullopt;
     const QDate d = QDate::fromString(day.toString(), Qt::ISODate);

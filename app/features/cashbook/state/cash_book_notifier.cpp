@@ -77,9 +77,11 @@ void CashBookNotifier::readSoon()
 bool CashBookNotifier::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &m_scope && event->type() == QEvent::ChildAdded) {
-        // A store may join the scope from its own constructor, before it is all made: it is
-        // looked at once the event loop turns.
+        // A store made whole joins the scope as it is handed over, and may write at once: it is
+        // followed now. One that joins from its own constructor, before it is all made, is looked
+        // at again once the event loop turns.
         QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
+        watchStore(child);
         QTimer::singleShot(0, this, [this, child] {
             if (child)
                 watchStore(child);

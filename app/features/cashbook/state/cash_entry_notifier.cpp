@@ -13,11 +13,13 @@
 #include "core/utils/text_values.h"
 #include "features/cashbook/services/cash_mirror.h"
 #include "features/ledger/data/ledger_rows.h"
+#include "features/ledger/state/entry_goods.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QUuid>
 
 #include <algorithm>
 #include <stdexcept>
@@ -47,6 +49,14 @@ QString partyName(AppContext& context, const QString& type, const QString& id)
             return fallback;
         }
     }
+    try {
+        const QVariant name = context.service<OfflineDatabase>().connection().scalar(
+            "SELECT bank_name FROM bank_accounts WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id});
+        if (!name.isNull() && !name.toString().trimmed().isEmpty())
+            return name.toString().trimmed();
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Cash entry party name notice: "), QString::fromUtf8(e.what()));
+    }
     return QStringLiteral("Bank");
 }
 
@@ -71,6 +81,9 @@ std::optional<QString> noneWhenEmpty(const QString& v)
     return v.isEmpty() ? std::nullopt : std::optional(v);
 }
 
+// Fixed for ever: every counter names the bank's side of a till entry alike.
+const QUuid kBankSideNamespace(QStringLiteral("{6a0f3c1e-58d2-4b7a-9e41-2c8d7f05b9a3}"));
+
 RecordTable cashTable()
 {
     return {.name = CashEntryNotifier::kTable,
@@ -85,9 +98,63 @@ RecordTable cashTable()
 
 } // namespace
 
-CashEntryNotifier::CashEntryNotifier(AppContext& context, QObject* parent) : RecordStore(context, cashTable(), parent)
+CashEntryNotifier::CashEntryNotifier(AppContext& context, QObject* parent) : RecordStore(context, cashTable(), parent) {}
+
+QCoro::Task<> CashEntryNotifier::load()
 {
-    startDetached(loadEntries());
+    if (m_wholeAsked)
+        return RecordStore::load();
+    changedUnlisted();
+    return []() -> QCoro::Task<> { co_return; }();
+}
+
+QString CashEntryNotifier::bankSideId(const QString& tillId)
+{
+    return QUuid::createUuidV5(kBankSideNamespace, tillId + QStringLiteral("/bank")).toString(QUuid::WithoutBraces);
+}
+
+void CashEntryNotifier::changedUnlisted()
+{
+    if (!state().loaded())
+        emit changed();
+}
+
+std::optional<CashEntryModel> CashEntryNotifier::entry(const QString& id) const
+{
+    if (std::optional<CashEntryModel> listed = record(id))
+        return listed;
+    if (id.isEmpty() || context().service<DeletedEntryIds>().contains(id))
+        return std::nullopt;
+    // By the table's key: one row, cheap on the window's thread even in a big book.
+    try {
+        const QList<QVariantMap> rows = context().service<OfflineDatabase>().connection().query(
+            "SELECT * FROM cash_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id});
+        if (!rows.isEmpty())
+            return CashEntryModel::fromRow(rows.first());
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Cash entry read notice: "), QString::fromUtf8(e.what()));
+    }
+    return std::nullopt;
+}
+
+void CashEntryNotifier::placeNew(const CashEntryModel& stored)
+{
+    if (state().loaded()) {
+        RecordStore::placeNew(stored);
+        return;
+    }
+    noteStored(stored, true);
+    changedUnlisted();
+}
+
+void CashEntryNotifier::placeEdited(const CashEntryModel& stored)
+{
+    if (state().loaded()) {
+        RecordStore::placeEdited(stored);
+        return;
+    }
+    noteStored(stored, false);
+    changedUnlisted();
 }
 
 QCoro::Task<CashEntryNotifier::LocalReading> CashEntryNotifier::localReading(QString business)
@@ -109,6 +176,10 @@ void CashEntryNotifier::removeRefused(const QString& id)
 void CashEntryNotifier::putEntry(const CashEntryModel& entry)
 {
     noteStored(entry, true);
+    if (!state().loaded()) {
+        changedUnlisted();
+        return;
+    }
     QList<CashEntryModel> list = state().entries;
     const auto it = std::find_if(list.begin(), list.end(), [&](const CashEntryModel& e) { return e.id == entry.id; });
     if (it != list.end())
@@ -121,6 +192,7 @@ void CashEntryNotifier::putEntry(const CashEntryModel& entry)
 void CashEntryNotifier::dropEntry(const QString& id)
 {
     dropFromList(id);
+    changedUnlisted();
 }
 
 QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
@@ -147,6 +219,21 @@ QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
         e.attachmentUrl = in.attachmentUrl;
         e.entryDate = when;
         e.createdAt = now;
+        if (e.partyType == CashEntryModel::kBank && e.partyId && in.throughTill) {
+            // Till cash into or out of the bank: the till's row names the bank in its note only,
+            // the bank's row moves the other way; no party's ledger moves.
+            CashEntryModel bank = e;
+            bank.id = bankSideId(e.id);
+            bank.direction = e.isCashIn() ? CashDirection::cashOut : CashDirection::cashIn;
+            bank.description = noneWhenEmpty(withCategoryTag(
+                PartyLinkHelper::buildNotesWithPartyTag(QStringLiteral("From Cash Book"), {QStringLiteral("cashbook"), e.id, QStringLiteral("Cash Book")}),
+                category));
+            e.partyType.reset();
+            e.partyId.reset();
+            NewRow made{e.id, e.toRow(), in.alongside ? in.alongside(business) : LocalUnitOfWork()};
+            made.alongside.insert(kTable, bank.id, bank.toRow());
+            co_return made;
+        }
         NewRow made{e.id, e.toRow(), in.alongside ? in.alongside(business) : LocalUnitOfWork()};
         // The party's ledger moves with the cash, in the same transaction, unless the action
         // writes that ledger entry itself (a bank entry's party side).
@@ -210,10 +297,27 @@ QVariantMap editedColumns(AppContext& c, const CashEntryNotifier::CashEdit& in, 
 QCoro::Task<bool> CashEntryNotifier::updateCashEntry(CashEdit in)
 {
     MakeEdit changes = [this, &c = context(), in](QString business, std::optional<CashEntryModel> listed) -> QCoro::Task<Changed> {
-        const QVariantMap change = editedColumns(c, in, listed);
+        // The store holds no list: the entry as the file holds it.
+        if (!listed)
+            listed = entry(in.id);
+        QVariantMap change = editedColumns(c, in, listed);
         LocalUnitOfWork alongside = in.alongside ? in.alongside(business) : LocalUnitOfWork();
-        if (!in.skipTxMirror)
+        const QString bankSide = bankSideId(in.id);
+        if (const std::optional<CashEntryModel> pair = entry(bankSide)) {
+            // The bank's row follows its till entry; the till's row keeps no party of its own.
+            QVariantMap paired{{"amount", change.value("amount")}, {"entry_date", change.value("entry_date")}};
+            if (in.category)
+                paired.insert(QStringLiteral("category"), *in.category);
+            const CashDirection till = in.direction.value_or(listed ? listed->direction : CashDirection::cashIn);
+            paired.insert(QStringLiteral("direction"), toStoredText(till == CashDirection::cashIn ? CashDirection::cashOut : CashDirection::cashIn));
+            if (change.value("party_type").toString() == CashEntryModel::kBank && !change.value("party_id").toString().isEmpty())
+                paired.insert(QStringLiteral("party_id"), change.value("party_id"));
+            change.insert(QStringLiteral("party_type"), QVariant());
+            change.insert(QStringLiteral("party_id"), QVariant());
+            alongside.append(editWritesOf(bankSide, paired));
+        } else if (!in.skipTxMirror) {
             alongside.append(ledgerWrites(in, listed, change, business));
+        }
         co_return Changed{change, std::move(alongside)};
     };
     co_return co_await editRecord(in.id, std::move(changes));
@@ -296,55 +400,57 @@ QCoro::Task<bool> CashEntryNotifier::deleteEntry(QString id)
         co_return false;
     }
     auto& ledger = transactionsProvider(c.scope());
-    const bool hasLedgerEntry = ledger.storedEntry(id).has_value() || ledgerRow.has_value();
-    const bool stored = contains(id) || cashRow.has_value();
+    const bool hasLedgerEntry = ledger.entry(id).has_value() || ledgerRow.has_value();
+    std::optional<CashEntryModel> stored = record(id);
+    if (!stored && cashRow)
+        stored = CashEntryModel::fromRow(*cashRow);
     if (!stored && !hasLedgerEntry) {
         setOutcome(StoreOutcome::notSaved(kNotFound));
         co_return false;
     }
+    if (!stored) {
+        // Only a ledger entry has this id: the ledger's own delete, with its own bin copy.
+        QCoro::Task<bool> removing = ledger.deleteTransaction(id);
+        const bool removed = co_await removing;
+        if (!removed && self)
+            setOutcome(StoreOutcome::notSaved(ledger.lastError().value_or(kNotSaved)));
+        co_return removed;
+    }
     auto& deleted = c.service<DeletedEntryIds>();
     deleted.add(id);
-    // The party's ledger entry of the same id goes with it; the server's no to either delete
-    // brings both back.
-    const auto removeLedgerEntry = [self, &c, hasLedgerEntry](QString id) -> QCoro::Task<> {
-        if (!hasLedgerEntry)
-            co_return;
-        auto& ledger = transactionsProvider(c.scope());
-        if (ledger.entry(id))
-            ledger.dropEntry(id);
-        std::function<void()> restore = [self, id] {
-            if (!self)
-                return;
-            self->setOutcome(StoreOutcome::refused(kDeleteNotTaken));
-            self->removeRefused(id);
-            startDetached(self->loadEntries());
-        };
-        QCoro::Task<bool> removing = deleteRow(c, TransactionNotifier::kTable, id, QStringLiteral("Direct transactions delete"), restore);
-        co_await removing;
+    const CashEntryModel e = *stored;
+    // The goods of its item lines, its ledger entry and the recycle bin's copy (which keeps what
+    // the goods gave back, for a restore) are stored with the delete, or none is.
+    // The bank's row of a till entry that carried cash into or out of a bank goes with it.
+    const QPointer<CashEntryNotifier> bankSide = entry(bankSideId(id)) ? self : QPointer<CashEntryNotifier>();
+    RemovedAlongside alongside = [&c, e, hasLedgerEntry, bankSide](QString business, std::optional<CashEntryModel>) -> LocalUnitOfWork {
+        LocalUnitOfWork unit;
+        QJsonArray given;
+        if (const EntryGoods& goods = EntryGoods::current(); goods.giveBack)
+            unit.append(goods.giveBack(c, e.id, business, given));
+        if (hasLedgerEntry)
+            unit.append(transactionsProvider(c.scope()).removeWrites(e.id));
+        if (bankSide)
+            unit.append(bankSide->removeWrites(bankSideId(e.id)));
+        QJsonObject data = e.toJson();
+        if (!given.isEmpty())
+            data.insert(EntryGoods::kGivenBack, given);
+        const QString side = e.isCashIn() ? QStringLiteral("Cash In") : QStringLiteral("Cash Out");
+        const QString fallback = e.category && !e.category->isEmpty() ? *e.category : side;
+        unit.append(recycleBinProvider(c.scope()).itemWrites({.entityType = QStringLiteral("cash_entry"),
+                                                              .moduleCategory = QStringLiteral("cash_expense"),
+                                                              .title = QStringLiteral("Cash Book: ") + recycleBinLabel(e.description, fallback),
+                                                              .amountOrDetails = recycleBinAmount(e.amount) + QStringLiteral(" • ") + side.toUpper(),
+                                                              .originalData = data},
+                                                             business));
+        return unit;
     };
-    if (!stored) {
-        QCoro::Task<> removing = removeLedgerEntry(id);
-        co_await removing;
-        co_return true;
-    }
-    // The recycle bin's copy is stored with the delete, or neither is.
-    RemovedAlongside copy = [&c](QString business, std::optional<CashEntryModel> listed) -> LocalUnitOfWork {
-        if (!listed)
-            return {};
-        const QString side = listed->isCashIn() ? QStringLiteral("Cash In") : QStringLiteral("Cash Out");
-        const QString fallback = listed->category && !listed->category->isEmpty() ? *listed->category : side;
-        return recycleBinProvider(c.scope()).itemWrites({.entityType = QStringLiteral("cash_entry"),
-                                                         .moduleCategory = QStringLiteral("cash_expense"),
-                                                         .title = QStringLiteral("Cash Book: ") + recycleBinLabel(listed->description, fallback),
-                                                         .amountOrDetails = recycleBinAmount(listed->amount) + QStringLiteral(" • ") + side.toUpper(),
-                                                         .originalData = listed->toJson()},
-                                                        business);
+    AfterRemoved after = [self](QString, std::optional<CashEntryModel>) -> QCoro::Task<> {
+        if (self)
+            self->changedUnlisted();
+        co_return;
     };
-    AfterRemoved after = [removeLedgerEntry](QString id, std::optional<CashEntryModel>) -> QCoro::Task<> {
-        QCoro::Task<> removing = removeLedgerEntry(id);
-        co_await removing;
-    };
-    QCoro::Task<bool> removing = removeRecord(id, std::move(copy), std::move(after));
+    QCoro::Task<bool> removing = removeRecord(id, std::move(alongside), std::move(after));
     const bool removed = co_await removing;
     if (!removed && !alive.expired())
         deleted.remove(id);

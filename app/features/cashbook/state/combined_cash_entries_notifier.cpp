@@ -1,6 +1,7 @@
 #include "combined_cash_entries_notifier.h"
 
 #include "core/providers/provider_scope.h"
+#include "core/utils/async.h"
 #include "features/cashbook/services/combined_cash_entries.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/state/party_ledger_notifier.h"
@@ -27,6 +28,11 @@ CombinedCashEntriesNotifier::CombinedCashEntriesNotifier(ProviderScope& scope, Q
     : DerivedValue([&scope] { return combine(scope); },
                    {&cashEntryProvider(scope), &transactionsProvider(scope), &partyLedgerProvider(scope)}, parent)
 {
+    // The stores hold no list until a reader asks; this one merges both whole.
+    if (!cashEntryProvider(scope).listsWhole())
+        startDetached(cashEntryProvider(scope).loadEntries());
+    if (!transactionsProvider(scope).listsWhole())
+        startDetached(transactionsProvider(scope).loadTransactions());
 }
 
 CombinedCashEntriesNotifier& combinedCashEntriesProvider(ProviderScope& scope)

@@ -68,7 +68,16 @@ QCoro::Task<RecycleBinRestore> restoreCashEntry(AppContext& context, RecycleBinI
                                           .entryDate = r.date("entry_date"),
                                           .partyId = r.text({"party_id"}),
                                           .amount = *amount,
-                                          .partyType = r.text({"party_type"})};
+                                          .partyType = r.text({"party_type"}),
+                                          .attachmentUrl = r.text({"attachment_url"})};
+    // Under an id of its own, like a ledger entry's restore; the goods its delete gave back and
+    // its party's ledger entry come back with it, in its one transaction.
+    entry.id = newUuid();
+    const QJsonArray given = item.originalData.value(EntryGoods::kGivenBack).toArray();
+    if (const EntryGoods& goods = EntryGoods::current(); goods.takeAgain && !given.isEmpty())
+        entry.alongside = [&context, take = goods.takeAgain, id = *entry.id, given](const QString& business) {
+            return take(context, id, given, business);
+        };
     CashEntryNotifier& store = cashEntryProvider(context.scope());
     QCoro::Task<bool> adding = store.addCashEntry(std::move(entry));
     if (co_await adding)

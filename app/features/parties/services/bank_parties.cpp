@@ -1,12 +1,11 @@
 #include "bank_parties.h"
 
-#include "features/banks/services/bank_ledger.h"
+#include "features/banks/models/bank_account_model.h"
 
 namespace tv {
 
-QList<BankParty> bankPartiesOf(const QList<BankAccountModel>& banks, const QList<CashEntryModel>& combinedCash)
+QList<BankParty> bankPartiesOf(const QList<BankAccountModel>& banks, const QHash<QString, Money>& balances)
 {
-    const QHash<QString, Money> balances = BankLedger::balances(banks, combinedCash);
     QList<BankParty> out;
     out.reserve(banks.size());
     for (const BankAccountModel& b : banks) {
@@ -18,7 +17,7 @@ QList<BankParty> bankPartiesOf(const QList<BankAccountModel>& banks, const QList
         p.bankCode = b.bankCode;
         p.logoUrl = b.logoUrl;
         p.createdAt = b.createdAt;
-        p.balance = balances.value(p.id);
+        p.balance = balances.value(p.id, b.cachedBalance);
         out.append(std::move(p));
     }
     return out;

@@ -4,7 +4,7 @@
 #include "core/services/entity_media_service.h"
 #include "core/utils/clock.h"
 #include "features/banks/state/bank_notifier.h"
-#include "features/cashbook/state/combined_cash_entries_notifier.h"
+#include "features/banks/state/bank_figures_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/parties/services/bank_parties.h"
 #include "features/parties/state/party_balances_notifier.h"
@@ -92,12 +92,18 @@ BankPartiesNotifier& bankPartiesProvider(ProviderScope& scope)
 {
     return scope.get<BankPartiesNotifier>([&scope] {
         auto* parties = new BankPartiesNotifier(QList<BankParty>());
-        // Fed by the bank store and the cash book, so every row carries the account's real balance.
+        // Fed by the bank store and the accounts' figures, so every row carries its real balance.
         auto& banks = bankAccountsProvider(scope);
-        auto& cash = combinedCashEntriesProvider(scope);
-        const auto feed = [parties, &banks, &cash] { parties->setState(bankPartiesOf(banks.state().listOrEmpty(), cash.state())); };
+        auto& figures = bankFiguresProvider(scope);
+        const auto feed = [parties, &banks, &figures] {
+            QHash<QString, Money> balances;
+            if (const auto& book = figures.state().value)
+                for (auto it = book->byAccount.cbegin(); it != book->byAccount.cend(); ++it)
+                    balances.insert(it.key(), it->balance);
+            parties->setState(bankPartiesOf(banks.state().listOrEmpty(), balances));
+        };
         QObject::connect(&banks, &Notifier::changed, parties, feed);
-        QObject::connect(&cash, &Notifier::changed, parties, feed);
+        QObject::connect(&figures, &Notifier::changed, parties, feed);
         feed();
         return parties;
     }, KeepAlive::yes);

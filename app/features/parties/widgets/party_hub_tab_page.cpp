@@ -75,7 +75,7 @@ PartyHubTabPage::PartyHubTabPage(ProviderScope& scope, int tabIndex, QWidget* pa
     connect(m_add, &QPushButton::clicked, this, [this] { emit addRequested(party_hub::tabs()[m_index].addRoute); });
     connect(m_summary, &PartySummaryCard::opened, this, &PartyHubTabPage::allEntriesRequested);
     connect(&partyBalancesProvider(scope), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
-    // The banks' figures come from the whole cash book: only the banks' tab reads them.
+    // Only the banks' tab reads the banks' figures.
     if (m_index == 2)
         connect(&bankNetBalanceProvider(scope), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
     connect(&currencyProvider(), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
@@ -100,8 +100,12 @@ void PartyHubTabPage::refreshFigures()
         break;
     }
     default:
-        figures = party_hub::bankFigures(bankNetBalanceProvider(m_scope).state());
+    {
+        const std::optional<BankNetBalance> net = bankNetBalanceProvider(m_scope).state();
+        figures = party_hub::bankFigures(net.value_or(BankNetBalance()));
+        figures.read = net.has_value();
         break;
+    }
     }
     m_summary->setFigures(figures, currency);
 }

@@ -68,6 +68,8 @@ QString getBadgeLabel(const QString& section, const QString& entityType)
             return QStringLiteral("SUPPLIER");
         if (entityType == u"transaction")
             return QStringLiteral("PARTY ENTRY");
+        if (entityType == u"bank_account")
+            return QStringLiteral("BANK");
         return QStringLiteral("CUSTOMER");
     }
     if (s == u"stock")

@@ -25,7 +25,7 @@ QString RecycleBinItem::newId(const QDateTime& now)
 
 QString RecycleBinItem::categoryOf(const QString& entityType)
 {
-    if (entityType == u"customer" || entityType == u"supplier" || entityType == u"transaction")
+    if (entityType == u"customer" || entityType == u"supplier" || entityType == u"transaction" || entityType == u"bank_account")
         return QStringLiteral("party");
     if (entityType == u"product" || entityType == u"stock")
         return QStringLiteral("stock");

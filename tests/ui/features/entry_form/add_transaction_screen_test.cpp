@@ -122,7 +122,7 @@ TEST_F(AddTransactionScreenTest, DetailedFormByKeyboardTabsInOrderAndEnterSaves)
 // after it (a row written behind both stores' backs stays out of their lists).
 TEST_F(AddTransactionScreenTest, ASaveReadsNeitherTheLedgerNorTheCashBookAgain)
 {
-    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed() && cashEntryProvider().state().loaded(); }));
+    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed() && test::cashListed(); }));
     SqliteConnection& file = OfflineDatabase::instance().connection();
     const QString business = businessId();
     file.run("INSERT INTO transactions (id, business_id, amount, type, sub_type, transaction_date, created_at) "

@@ -8,6 +8,7 @@
 #include "core/utils/async.h"
 #include "core/widgets/router_view.h"
 #include "features/banks/state/bank_balance_providers.h"
+#include "features/banks/state/bank_figures_notifier.h"
 #include "features/banks/state/bank_notifier.h"
 #include "features/entry_form/screens/add_transaction_screen.h"
 #include "features/entry_form/screens/entry_form_pages.h"
@@ -130,6 +131,7 @@ TEST_F(EntryFormPartyPickerTest, ABankSaveWhoseLedgerHalfFailsKeepsNeither)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM cash_entries").toInt(), cashRows) << "no bank movement without its ledger entry";
     EXPECT_EQ(db.scalar("SELECT count(*) FROM transactions WHERE customer_id = 'c0'").toInt(), 0);
     test::settle();
+    EXPECT_TRUE(test::waitUntil([] { return bankFiguresProvider(AppContext::current().scope()).state().loaded(); }));
     EXPECT_EQ(bankBalanceProvider(AppContext::current().scope(), "meezan").state(), Money::fromRupees(1000));
 }
 

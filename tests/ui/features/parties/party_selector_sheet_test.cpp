@@ -11,6 +11,7 @@
 #include "features/parties/widgets/picker_list_model.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "support/ledger_listed.h"
 #include "support/party_balances_wait.h"
 #include "ui/features/screen_test.h"
 
@@ -33,7 +34,7 @@ protected:
         ScreenTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
-                                                && !bankAccountsProvider().state().isLoading() && !cashEntryProvider().state().isLoading; }));
+                                                && !bankAccountsProvider().state().isLoading() && test::cashListed(); }));
         ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Green Mart", .phone = "0312 5550001", .id = QStringLiteral("gm-saddar"),
                                                                .openingBalance = Money::fromRupees(2400)})));
         ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Green Mart", .phone = "0300 1112223", .id = QStringLiteral("gm-gulberg")})));
@@ -104,10 +105,14 @@ TEST_F(PartySelectorSheetTest, BanksShowWhatTheyHoldAndAreChosenByKeyboard)
     EXPECT_EQ(sheet()->model()->party(1).caption, "You'll Give");
     press(Qt::Key_Right);
     // Two banks added within one millisecond have no order of their own: what each shows is the point.
-    QStringList banks = shownNames(*sheet()->model());
-    banks.sort();
-    EXPECT_EQ(banks, (QStringList{"JazzCash|0300 1234567|Rs 0", "Meezan Bank|Ali Raza \u2022 PK36MEZN0001234567|Rs 1,500"}))
-        << "the opening 1,000 and the deposit of 500, never the stored opening balance alone";
+    // The balances are read on the worker: the rows show them once the read answers.
+    const QStringList expected{"JazzCash|0300 1234567|Rs 0", "Meezan Bank|Ali Raza \u2022 PK36MEZN0001234567|Rs 1,500"};
+    QStringList banks;
+    EXPECT_TRUE(test::waitUntil([&] {
+        banks = shownNames(*sheet()->model());
+        banks.sort();
+        return banks == expected;
+    })) << "the opening 1,000 and the deposit of 500, never the stored opening balance alone: " << banks.join(" / ").toStdString();
     press(Qt::Key_Tab, Qt::ShiftModifier); // back to the search
     ASSERT_EQ(QApplication::focusWidget(), sheet()->searchField());
     type("PK36");

@@ -10,6 +10,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
 #include "features/banks/state/bank_balance_providers.h"
+#include "features/banks/state/bank_figures_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "support/books_check.h"
 #include "support/counter_sale.h"
@@ -93,7 +94,13 @@ protected:
         PreviewOfPayment preview(context(), pushed, CartState{});
         ASSERT_TRUE(run(preview.saver->saveOnce())) << preview.saver->lastError().toStdString();
     }
-    Money balanceOf(const QString& bankId) { return bankBalanceProvider(context().scope(), bankId).state(); }
+    // The balance as read once the accounts' figures have answered the last change.
+    Money balanceOf(const QString& bankId)
+    {
+        const auto& figures = bankFiguresProvider(context().scope());
+        EXPECT_TRUE(waitUntil([&] { return figures.state().loaded(); }));
+        return bankBalanceProvider(context().scope(), bankId).state().value_or(Money());
+    }
 
     std::unique_ptr<NewBillPaneHost> host;
 };
