@@ -144,7 +144,9 @@ TEST_F(AddTransactionScreenTest, ASaveReadsNeitherTheLedgerNorTheCashBookAgain)
     EXPECT_TRUE(std::none_of(transactionsProvider().state().entries.cbegin(), transactionsProvider().state().entries.cend(),
                             [](const TransactionModel& t) { return t.id == "unseen"; }))
         << "the ledger was read again after the save";
-    EXPECT_FALSE(cashEntryProvider().contains("unseen")) << "the cash book was read again after the save";
+    EXPECT_TRUE(std::none_of(cashEntryProvider().state().entries.cbegin(), cashEntryProvider().state().entries.cend(),
+                            [](const CashEntryModel& c) { return c.id == "unseen"; }))
+        << "the cash book was read again after the save";
     EXPECT_EQ(transactionsProvider().state().entries.size(), 1);
 }
 
@@ -177,12 +179,9 @@ TEST_F(AddTransactionScreenTest, AnEditShowsTheEntryAsStoredAndKeepsWhatWasNotTo
                                                                   .date = at})));
     const std::optional<TransactionModel> entry = transactionsProvider().storedEntry("e1");
     ASSERT_TRUE(entry);
-    ASSERT_TRUE(test::waitUntil([] { return cashEntryProvider().contains("e1"); })) << "the cash book holds its copy";
-    std::optional<CashEntryModel> copy;
-    for (const CashEntryModel& c : cashEntryProvider().state().entries)
-        if (c.id == "e1")
-            copy = c;
-    ASSERT_TRUE(copy);
+    // The cash book finds its copy in the file by its key, whether or not its list holds it.
+    const std::optional<CashEntryModel> copy = cashEntryProvider().entry("e1");
+    ASSERT_TRUE(copy) << "the cash book holds its copy";
     const QString storedDate = stored("transactions").value(0).value("transaction_date").toString();
 
     RouterView view(routerProvider());
