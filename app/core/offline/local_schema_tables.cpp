@@ -978,6 +978,8 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_ledger_groups_key"), "CREATE INDEX IF NOT EXISTS idx_ledger_groups_key ON _ledger_groups(business_id, part, k1, k2, k3)"},
         // A party's feed finds the entries of its groups.
         {QStringLiteral("idx_entry_links_at"), "CREATE INDEX IF NOT EXISTS idx_entry_links_at ON _entry_links(business_id, at_ms, got, paisas, has_customer, has_supplier, link_kind, bank_notes, party_key, owed)"},
+        // The all-entries list's pages in its order, and the balance of the rows above a page.
+        {QStringLiteral("idx_entry_links_order"), "CREATE INDEX IF NOT EXISTS idx_entry_links_order ON _entry_links(business_id, at_ms DESC, created_ms, part DESC, id DESC, got, paisas, has_customer, has_supplier, link_kind, bank_notes)"},
         {QStringLiteral("idx_ledger_parts_group"), "CREATE INDEX IF NOT EXISTS idx_ledger_parts_group ON _ledger_parts(group_id)"},
         {QStringLiteral("idx_stock_movements_product"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_product ON stock_movements(business_id, product_id, moved_at)"},
         // A pull's merge leaves the rows with a change of this PC's waiting (remote_merge's

@@ -125,6 +125,44 @@ void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups
     }));
 }
 
+// Newest first by date, then by when they were made, the ledger's before the cash book's before
+// the expenses', then by id: one order for every read, which the pages read by the same keys.
+void sortNewestFirst(QList<TransactionModel>& entries, const std::vector<EntryPart>& parts)
+{
+    struct Key {
+        qint64 date;
+        qint64 created;
+        int part;
+        qsizetype index;
+    };
+    LocalInstants instants;
+    std::vector<Key> keys;
+    keys.reserve(size_t(entries.size()));
+    const QList<TransactionModel>& read = entries;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const TransactionModel& t = read[i];
+        const qint64 date = instants.msecsOf(t.transactionDate);
+        keys.push_back({date, t.createdAt ? instants.msecsOf(*t.createdAt) : date, int(parts[size_t(i)]), i});
+    }
+    const auto newer = [&](const Key& a, const Key& b) {
+        if (a.date != b.date)
+            return a.date > b.date;
+        if (a.created != b.created)
+            return a.created > b.created;
+        if (a.part != b.part)
+            return a.part < b.part;
+        return read[a.index].id < read[b.index].id;
+    };
+    if (std::is_sorted(keys.begin(), keys.end(), newer))
+        return;
+    std::sort(keys.begin(), keys.end(), newer);
+    QList<TransactionModel> sorted;
+    sorted.reserve(entries.size());
+    for (const Key& k : keys)
+        sorted.append(std::move(entries[k.index]));
+    entries = std::move(sorted);
+}
+
 Book readBook(SqliteConnection& c, const QString& businessId, int limit)
 {
     Cut cut{limit};
@@ -134,13 +172,18 @@ Book readBook(SqliteConnection& c, const QString& businessId, int limit)
     book.customers = namesOf(parties.customers);
     book.suppliers = namesOf(parties.suppliers);
     qsizetype before = 0;
+    std::vector<EntryPart> parts;
     eachRow(
-        c, businessId, parties, cut.sql(), {}, {}, [&](Entry e) { book.entries.append(std::move(e.entry)); },
+        c, businessId, parties, cut.sql(), {}, {},
+        [&](Entry e) {
+            book.entries.append(std::move(e.entry));
+            parts.push_back(e.part);
+        },
         [&](qsizetype visited) {
             cut.tableRead(visited, book.entries.size() > before ? &book.entries.constLast() : nullptr);
             before = book.entries.size();
         });
-    movement_entries::sortNewerFirst(book.entries);
+    sortNewestFirst(book.entries, parts);
     bool cutShort = cut.after.has_value();
     cut.apply(book.entries);
     if (limit > 0 && book.entries.size() > limit) {

@@ -356,4 +356,113 @@ Figures figures(SqliteConnection& c, const QString& businessId, const AllEntries
     return f;
 }
 
+namespace {
+
+// The list's order, newest first; entries of one moment by when they were made, oldest first, as
+// the list has always walked them (its index serves it).
+constexpr char kOrder[] = " ORDER BY at_ms DESC, created_ms, part DESC, id DESC";
+
+struct Held {
+    QString id;
+    bool got = false;
+    Money amount;
+    bool hasCustomer = false;
+    bool hasSupplier = false;
+    std::optional<LinkedPartyInfo> link;
+};
+
+// The held rows made into the list's rows, their entries read by id; `balance` is the first row's.
+QList<PageRow> rowsOf(SqliteConnection& c, const QString& businessId, const QList<Held>& held, Money balance)
+{
+    QList<PageRow> out;
+    if (held.isEmpty())
+        return out;
+    const ledger_groups::Parties parties = ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left);
+    AllEntriesLedger::Names names;
+    for (const LedgerParty& p : parties.customers)
+        if (!p.id.isEmpty())
+            names.customers.insert(p.id, p.name);
+    for (const LedgerParty& p : parties.suppliers)
+        if (!p.id.isEmpty())
+            names.suppliers.insert(p.id, p.name);
+    QHash<QString, TransactionModel> entries;
+    entries.reserve(held.size());
+    // A few hundred ids at a time, well under SQLite's bound on parameters.
+    constexpr qsizetype kIds = 500;
+    for (qsizetype from = 0; from < held.size(); from += kIds) {
+        const qsizetype to = std::min(held.size(), from + kIds);
+        QVariantList ids;
+        QByteArray only = "(";
+        for (qsizetype i = from; i < to; ++i) {
+            only += i == from ? "?" : ", ?";
+            ids << held[i].id;
+        }
+        only += ")";
+        all_entries_rows::eachEntry(c, businessId, parties, only, ids, [&](all_entries_rows::Entry e) { entries.insert(e.entry.id, std::move(e.entry)); });
+    }
+    out.reserve(held.size());
+    for (const Held& h : held) {
+        PageRow r;
+        r.row.transaction = entries.value(h.id);
+        r.row.transaction.id = h.id;
+        const AllEntriesLedger::Shown shown = AllEntriesLedger::shownOf(r.row.transaction, h.link, h.hasCustomer, h.hasSupplier, names);
+        r.row.runningBalance = balance;
+        r.row.partyName = shown.partyName;
+        if (shown.badge)
+            r.row.linkedParty = h.link;
+        r.row.isYouGot = h.got;
+        r.noteLine = shown.noteLine;
+        balance -= h.got ? h.amount : -h.amount;
+        out.append(std::move(r));
+    }
+    return out;
+}
+
+QList<Held> readHeld(SqliteConnection& c, const QByteArray& sql, const QVariantList& binds)
+{
+    QList<Held> held;
+    c.eachRow("SELECT id, got, paisas, has_customer, has_supplier, link_type, link_id, link_name FROM _entry_links" + sql, binds,
+              [&](const SqliteCells& cells) {
+                  Held h;
+                  h.id = cells.text(0).value_or(QString());
+                  h.got = cells.integer(1) != 0;
+                  h.amount = Money::fromPaisas(cells.integer(2));
+                  h.hasCustomer = cells.integer(3) != 0;
+                  h.hasSupplier = cells.integer(4) != 0;
+                  if (const auto type = cells.text(5))
+                      h.link = LinkedPartyInfo{*type, cells.text(6), cells.text(7).value_or(QString())};
+                  held.append(std::move(h));
+              });
+    return held;
+}
+
+} // namespace
+
+Page page(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, qint64 offset, int count)
+{
+    Page out;
+    out.offset = std::max<qint64>(offset, 0);
+    out.figures = figures(c, businessId, filter);
+    const Where w = whereOf(businessId, filter);
+    if (w.none || count <= 0 || out.offset >= out.figures.entries)
+        return out;
+    const Money newer = Money::fromPaisas(
+        c.scalar("SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (SELECT got, paisas FROM _entry_links" + w.sql +
+                     kOrder + " LIMIT ?)",
+                 w.binds + QVariantList{out.offset})
+            .toLongLong());
+    const QList<Held> held = readHeld(c, w.sql + kOrder + " LIMIT ? OFFSET ?", w.binds + QVariantList{count, out.offset});
+    out.rows = rowsOf(c, businessId, held, out.figures.net() - newer);
+    return out;
+}
+
+QList<PageRow> allRows(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter)
+{
+    const Figures f = figures(c, businessId, filter);
+    const Where w = whereOf(businessId, filter);
+    if (w.none)
+        return {};
+    return rowsOf(c, businessId, readHeld(c, w.sql + kOrder, w.binds), f.net());
+}
+
 } // namespace tv::entry_links

@@ -91,6 +91,16 @@ public:
     // What separates the searched texts: a search holding it matches nothing.
     static constexpr char16_t kApart = u'\u0001';
 
+    // What a row shows: its party name, its note line and whether the link is a badge beside the name.
+    struct Shown {
+        QString partyName;
+        QString noteLine;
+        bool badge = false;
+    };
+    // hasCustomer/hasSupplier as decided for the entry.
+    static Shown shownOf(const TransactionModel& entry, const std::optional<LinkedPartyInfo>& link, bool hasCustomer, bool hasSupplier,
+                         const Names& names);
+
     // The figures of the entries a filter keeps in the whole book, read elsewhere (the file's SQL).
     struct Totals {
         qint64 entries = 0;
@@ -190,13 +200,6 @@ private:
         bool hasSupplier = false;
         // The linked party's kind, so a party filter compares no texts.
         LinkKind linkKind = LinkKind::none;
-    };
-    // What a row shows.
-    struct Shown {
-        QString partyName;
-        QString noteLine;
-        // The linked party is shown as a badge beside the name.
-        bool badge = false;
     };
     // The lower-cased searched texts of a book's entries.
     struct Texts;
