@@ -591,13 +591,19 @@ std::optional<QDateTime> AllEntriesLedger::oldestDate() const
 
 EntryPeriod AllEntriesLedger::reportPeriod(bool forPrint, const QDateTime& now) const
 {
+    return reportPeriod(m_filter, oldestDate(), forPrint, now);
+}
+
+EntryPeriod AllEntriesLedger::reportPeriod(const AllEntriesFilter& filter, const std::optional<QDateTime>& oldest, bool forPrint,
+                                           const QDateTime& now)
+{
     const QDateTime monthBack = now.addDays(-30);
     EntryPeriod period;
-    period.end = m_filter.endDate ? QDateTime(*m_filter.endDate, QTime(0, 0)) : now;
-    if (m_filter.startDate)
-        period.start = QDateTime(*m_filter.startDate, QTime(0, 0));
-    else if (!forPrint && oldestDate())
-        period.start = *oldestDate();
+    period.end = filter.endDate ? QDateTime(*filter.endDate, QTime(0, 0)) : now;
+    if (filter.startDate)
+        period.start = QDateTime(*filter.startDate, QTime(0, 0));
+    else if (!forPrint && oldest)
+        period.start = *oldest;
     else
         period.start = monthBack;
     return period;

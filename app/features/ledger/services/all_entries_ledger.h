@@ -173,6 +173,9 @@ public:
     // The period a printout (forPrint) or a PDF of the listed rows covers: the chosen days, else
     // up to now, from 30 days back for a printout and from the oldest listed row for a PDF.
     EntryPeriod reportPeriod(bool forPrint, const QDateTime& now) const;
+    // The same for the filter and the oldest listed row's date (none without rows).
+    static EntryPeriod reportPeriod(const AllEntriesFilter& filter, const std::optional<QDateTime>& oldest, bool forPrint,
+                                    const QDateTime& now);
 
     Money totalGot() const { return bookTotals() ? bookTotals()->got : m_totalGot; }
     Money totalGave() const { return bookTotals() ? bookTotals()->gave : m_totalGave; }

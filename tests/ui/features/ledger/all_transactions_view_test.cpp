@@ -124,10 +124,10 @@ protected:
     {
         return view.netBalanceLabel()->text() + QStringLiteral(" \u2014 ") + view.netSideLabel()->text();
     }
-    // Waits for the view's book to be read from the file.
+    // Waits for the view's rows under its filter to be read from the file.
     static void read(const AllTransactionsView& view)
     {
-        EXPECT_TRUE(test::waitUntil([&] { return view.entriesNotifier().state().loaded(); })) << "the entries are read";
+        EXPECT_TRUE(test::waitUntil([&] { return view.listed(); })) << "the entries are read";
         test::settle();
     }
     // `count` cash sales and credits, big-0 the newest, a minute apart, noted by `note`; stored
@@ -211,6 +211,7 @@ TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSumma
         if (row.start)
             view.setStartDate(row.start);
         view.applySearchNow();
+        read(view);
         EXPECT_EQ(names(view), row.names) << row.what;
         ASSERT_GT(view.ledger().rowCount(), 0) << row.what;
         // The chip's figure is set apart to keep its order inside Urdu text.
@@ -225,6 +226,7 @@ TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSumma
     EXPECT_EQ(view.startButton()->text(), QLocale(QLocale::English).toString(today.addDays(-12), QStringLiteral("dd MMM yyyy")));
     EXPECT_TRUE(view.clearDatesButton()->isVisible());
     QTest::mouseClick(view.clearDatesButton(), Qt::LeftButton);
+    read(view);
     EXPECT_EQ(view.startButton()->text(), QStringLiteral("Start Date"));
     EXPECT_FALSE(view.clearDatesButton()->isVisible());
 }
@@ -242,10 +244,13 @@ TEST_F(AllTransactionsViewTest, SearchWaitsForTheTypingPause)
     EXPECT_EQ(names(view), QStringList{QStringLiteral("Shop Two")});
 }
 
-TEST_F(AllTransactionsViewTest, ABigBookShowsItsRowsBeforeItsDetailsAndKeepsASearchMadeMeanwhile)
+// A big book is held a stretch at a time around the rows on screen: a search made before the
+// first answer lists every match, a scroll to the end reads the oldest rows with their running
+// balances, and the rows held stay a few screens' worth.
+TEST_F(AllTransactionsViewTest, ABigBookIsHeldAroundTheRowsOnScreenAndKeepsASearchMadeMeanwhile)
 {
-    // More than is prepared at once, newest first; every seventh a sale of rice.
-    const int count = AllTransactionsView::kPrepareHereUpTo + 1000;
+    // Newest first; every seventh a sale of rice.
+    const int count = 6000;
     int rice = 0;
     storeBigBook(count, [&rice](int i) {
         rice += i % 7 == 0;
@@ -254,116 +259,105 @@ TEST_F(AllTransactionsViewTest, ABigBookShowsItsRowsBeforeItsDetailsAndKeepsASea
     AllTransactionsView view(false);
     view.resize(420, 800);
     view.show();
-    QSignalSpy filled(&view, &AllTransactionsView::detailsReady);
-    // Searched before the book is read: the search waits for it, not for its details.
+    // Searched before the book is read: the list waits for the search's rows.
     view.searchField()->setText(QStringLiteral("rice"));
     view.applySearchNow();
-    ASSERT_TRUE(test::waitUntil([&] { return view.ledger().rowCount() == rice; }));
+    read(view);
+    ASSERT_EQ(view.ledger().rowCount(), rice);
     EXPECT_EQ(view.ledger().partyNameAt(0), QStringLiteral("Rice 0 kg")) << "a cash sale is named by its note";
     EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n%1").arg(rice));
-    const QStringList early = names(view);
-    // A store's load landing meanwhile reads the book once more: its details come again.
-    ASSERT_TRUE(test::waitUntil([&] { return filled.count() >= 1; }));
-    EXPECT_TRUE(view.ledger().detailed());
-    EXPECT_EQ(names(view), early) << "every match, named as before";
+    const qsizetype held = view.ledger().page()->page.rows.size();
+    EXPECT_LE(held, 2 * AllEntriesNotifier::kAround + 20) << "a stretch around the screen, not the book";
+    EXPECT_FALSE(view.ledger().heldAt(rice - 1));
+    // The newest row's balance is what the listed rows got less what they gave; the oldest one's its own amount.
+    EXPECT_EQ(view.ledger().runningBalanceAt(0), view.ledger().totalGot() - view.ledger().totalGave());
+    view.list()->scrollToBottom();
+    ASSERT_TRUE(test::waitUntil([&] { return view.ledger().heldAt(rice - 1) && !view.entriesNotifier().state().isLoading(); }));
+    const int oldest = (rice - 1) * 7;
+    EXPECT_EQ(view.ledger().partyNameAt(rice - 1), QStringLiteral("Rice %1 kg").arg(oldest));
+    const TransactionModel& last = view.ledger().transactionAt(rice - 1);
+    EXPECT_EQ(view.ledger().runningBalanceAt(rice - 1), view.ledger().isYouGotAt(rice - 1) ? last.amount : -last.amount);
+    EXPECT_FALSE(view.ledger().heldAt(0)) << "the stretch moved with the screen";
+    EXPECT_LE(view.ledger().page()->page.rows.size(), 2 * AllEntriesNotifier::kAround + 20);
     view.searchField()->clear();
     view.applySearchNow();
+    read(view);
     EXPECT_EQ(view.ledger().rowCount(), count);
     EXPECT_EQ(view.ledger().transactionAt(0).id, QStringLiteral("big-0"));
     EXPECT_EQ(view.ledger().partyNameAt(1), QStringLiteral("sale"));
 }
 
-// A book longer than its first stretch shows the newest entries at once, as the whole book lists
-// them; its figures, running balances and a row's detail wait for the book's figures (read from
-// the file's per-entry decisions, not from the stretch), its report for the whole book.
-TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstWithTheBooksFiguresBeforeItIsWhole)
+// A file that keeps no decisions yet shows its newest entries at once, as the whole book lists
+// them, while it makes them; its figures, running balances, a row's detail and its report wait
+// for the book's figures. A file that keeps them answers with a page of the book at once, and a
+// read again keeps the page on screen until the next one comes.
+TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstWhileTheFileMakesItsDecisions)
 {
     const int count = AllEntriesNotifier::kFirstStretch + 150;
     storeBigBook(count, [](int) { return QStringLiteral("sale"); });
-    {
-        // The first list on a file makes its decisions behind the whole book; the next one has them.
-        AllTransactionsView first(true);
-        first.show();
-        read(first);
-        QTRY_VERIFY_WITH_TIMEOUT(first.entriesNotifier().totals().has_value(), 60000);
-    }
-    AllTransactionsView view(true);
-    view.resize(900, 760);
     struct Seen {
-        bool whole;
+        bool known;
         QStringList ids;
         QString entries, got, net;
         bool listShown;
-        QList<Money> running;
     };
-    const auto seenNow = [&] {
-        Seen s{view.ledger().whole(), {}, view.entriesLabel()->text(), view.gotLabel()->text(), view.netBalanceLabel()->text(),
+    const auto seenOf = [](const AllTransactionsView& view) {
+        Seen s{view.ledger().figuresKnown(), {}, view.entriesLabel()->text(), view.gotLabel()->text(), view.netBalanceLabel()->text(),
                view.list()->isVisibleTo(&view)};
-        for (int i = 0; i < view.ledger().rowCount(); ++i) {
+        for (int i = 0; i < view.ledger().rowCount() && view.ledger().heldAt(i); ++i)
             s.ids << view.ledger().transactionAt(i).id;
-            s.running << view.ledger().runningBalanceAt(i);
-        }
         return s;
     };
-    QList<Seen> seen;
-    std::optional<Seen> totalled;
     QStringList refusals;
-    QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] {
-        if (!view.entriesNotifier().book())
-            return;
-        seen.append(seenNow());
-        if (seen.size() == 1 && !view.ledger().whole()) {
-            // Before the book's figures: neither a report nor a row's detail with its running balance.
-            for (const auto& open : std::initializer_list<std::function<void()>>{[&] { view.openReport(false); }, [&] { view.openRow(0); }}) {
-                SnackBar::clearLast();
-                open();
-                refusals << SnackBar::lastText();
+    QList<Seen> seen;
+    {
+        AllTransactionsView view(true);
+        view.resize(900, 760);
+        QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] {
+            if (!view.entriesNotifier().page())
+                return;
+            seen.append(seenOf(view));
+            if (seen.size() == 1 && !view.ledger().figuresKnown()) {
+                for (const auto& open : std::initializer_list<std::function<void()>>{[&] { view.openReport(false); }, [&] { view.openRow(0); }}) {
+                    SnackBar::clearLast();
+                    open();
+                    refusals << SnackBar::lastText();
+                }
             }
-        }
-    });
-    QObject::connect(&view.entriesNotifier(), &AllEntriesNotifier::totalsChanged, &view, [&] {
-        if (view.ledger().whole())
-            return;
-        totalled = seenNow();
-        // The report still waits for the whole book: it lists every row.
-        SnackBar::clearLast();
-        view.openReport(false);
-        refusals << SnackBar::lastText();
+        });
+        view.show();
+        read(view);
+        ASSERT_GE(seen.size(), 2);
+        const Seen& first = seen.front();
+        const Seen& last = seen.back();
+        ASSERT_FALSE(first.known) << "the newest stretch comes first";
+        ASSERT_TRUE(last.known);
+        EXPECT_EQ(first.ids.size(), AllEntriesNotifier::kFirstStretch);
+        EXPECT_TRUE(first.ids == last.ids.mid(0, first.ids.size())) << "the whole book's first entries, in its order";
+        EXPECT_TRUE(first.listShown);
+        EXPECT_EQ(first.entries, QStringLiteral("Entries\n\u2026")) << "no count of the stretch as the book's";
+        EXPECT_EQ(first.got, QStringLiteral("\u2026"));
+        EXPECT_EQ(first.net, QStringLiteral("\u2026"));
+        EXPECT_EQ(last.entries, QStringLiteral("Entries\n%1").arg(count));
+        EXPECT_NE(last.got, QStringLiteral("\u2026"));
+        EXPECT_EQ(refusals, QStringList(2, QStringLiteral("The entries are still being read")));
+        EXPECT_EQ(shownPreview(), nullptr) << "no report of the stretch";
+    }
+    seen.clear();
+    AllTransactionsView view(true);
+    view.resize(900, 760);
+    QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] {
+        if (view.entriesNotifier().page())
+            seen.append(seenOf(view));
     });
     view.show();
     read(view);
-    ASSERT_GE(seen.size(), 2);
-    const Seen& first = seen.front();
-    const Seen& last = seen.back();
-    ASSERT_FALSE(first.whole) << "the newest stretch comes first";
-    ASSERT_TRUE(last.whole);
-    ASSERT_EQ(last.ids.size(), count);
-    EXPECT_EQ(first.ids.size(), AllEntriesNotifier::kFirstStretch);
-    EXPECT_TRUE(first.ids == last.ids.mid(0, first.ids.size())) << "the whole book's first entries, in its order";
-    EXPECT_TRUE(first.listShown);
-    EXPECT_EQ(first.entries, QStringLiteral("Entries\n\u2026")) << "no count of the stretch as the book's";
-    EXPECT_EQ(first.got, QStringLiteral("\u2026"));
-    EXPECT_EQ(first.net, QStringLiteral("\u2026"));
-    EXPECT_EQ(last.entries, QStringLiteral("Entries\n%1").arg(count));
-    EXPECT_NE(last.got, QStringLiteral("\u2026"));
-    EXPECT_TRUE(view.ledger().whole());
-    ASSERT_TRUE(totalled) << "the book's figures come before the whole book";
-    EXPECT_EQ(totalled->entries, last.entries);
-    EXPECT_EQ(totalled->got, last.got);
-    EXPECT_EQ(totalled->net, last.net);
-    ASSERT_EQ(totalled->ids, first.ids);
-    EXPECT_TRUE(totalled->running == last.running.mid(0, totalled->running.size())) << "each chip counts the entries older than the stretch";
-    EXPECT_EQ(refusals, QStringList(3, QStringLiteral("The entries are still being read")));
-    EXPECT_EQ(shownPreview(), nullptr) << "no report of the stretch";
-
-    // A read again keeps the whole book on screen until the new whole comes: no stretch between.
-    seen.clear();
     view.entriesNotifier().invalidate();
     read(view);
     ASSERT_FALSE(seen.isEmpty());
     for (const Seen& s : seen) {
-        EXPECT_TRUE(s.whole);
-        EXPECT_EQ(s.ids.size(), count);
+        EXPECT_TRUE(s.known) << "the file keeps its decisions: no stretch";
+        EXPECT_EQ(s.entries, QStringLiteral("Entries\n%1").arg(count));
     }
 }
 
@@ -419,7 +413,7 @@ TEST_F(AllTransactionsViewTest, AHiddenListReadsAWriteWhenItShowsAgain)
     view.show();
     read(view);
     // The newest entries come first and the whole book after them: hidden once it is all in.
-    ASSERT_TRUE(test::waitUntil([&] { return view.entriesNotifier().whole(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return view.listed(); }));
     test::settle();
     int reads = 0;
     QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] { reads += view.entriesNotifier().state().isLoading(); });
