@@ -19,7 +19,10 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/screens/all_transactions_pages.h"
 #include "features/ledger/screens/all_transactions_screen.h"
+#include "core/services/app_reset_service.h"
+#include "features/ledger/data/all_entries_rows.h"
 #include "features/ledger/state/all_entries_notifier.h"
+#include "features/parties/services/linked_party_resolver.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/ledger/widgets/all_transactions_model.h"
 #include "features/ledger/widgets/all_transactions_row_delegate.h"
@@ -285,6 +288,114 @@ TEST_F(AllTransactionsViewTest, ABigBookIsHeldAroundTheRowsOnScreenAndKeepsASear
     EXPECT_EQ(view.ledger().rowCount(), count);
     EXPECT_EQ(view.ledger().transactionAt(0).id, QStringLiteral("big-0"));
     EXPECT_EQ(view.ledger().partyNameAt(1), QStringLiteral("sale"));
+}
+
+// The in-memory list over the whole book as the file holds it now, under the view's filter: the
+// yardstick each held row of the view is compared with, by id, names, note, side and balance.
+QStringList inMemoryRows(const AllEntriesFilter& filter, int from, int to)
+{
+    SqliteConnection& c = *test::run(AppContext::current().service<OfflineDatabase>().database());
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    const all_entries_rows::Book book = all_entries_rows::read(c, business);
+    AllEntriesLedger::Names names;
+    for (const auto& [id, name] : book.customers)
+        names.customers.insert(id, name);
+    for (const auto& [id, name] : book.suppliers)
+        names.suppliers.insert(id, name);
+    AllEntriesLedger ledger;
+    ledger.setEntries(book.entries, names, [&](const TransactionModel& t) {
+        return LinkedPartyResolver::forTransaction(t, {}, book.customers, book.suppliers);
+    });
+    ledger.setFilter(filter);
+    QStringList out;
+    for (int i = from; i < std::min(to, ledger.rowCount()); ++i)
+        out << ledger.transactionAt(i).id + u'|' + ledger.partyNameAt(i) + u'|' + ledger.noteLineAt(i) + u'|'
+                   + (ledger.isYouGotAt(i) ? u'+' : u'-') + QString::number(ledger.runningBalanceAt(i).paisas());
+    out << QString::number(ledger.rowCount());
+    return out;
+}
+
+QStringList heldRows(const AllTransactionsView& view, int from, int to)
+{
+    const AllEntriesListed& l = view.ledger();
+    QStringList out;
+    for (int i = from; i < std::min(to, l.rowCount()); ++i)
+        out << (l.heldAt(i) ? l.transactionAt(i).id + u'|' + l.partyNameAt(i) + u'|' + l.noteLineAt(i) + u'|' + (l.isYouGotAt(i) ? u'+' : u'-')
+                                  + QString::number(l.runningBalanceAt(i).paisas())
+                            : QStringLiteral("not held"));
+    out << QString::number(l.rowCount());
+    return out;
+}
+
+// A page held in the middle of a long book follows the book: an edit and a delete through the
+// store, and rows pulled from the backend (an older entry, another's amount changed inside the
+// page), each read again into the rows on screen, which stay what the whole book lists there,
+// under no filter and under a search.
+TEST_F(AllTransactionsViewTest, AHeldPageFollowsEditsDeletesAndPullsAsTheWholeBookListsIt)
+{
+    storeBigBook(900, [](int i) { return i % 5 == 0 ? QStringLiteral("rice %1").arg(i) : QStringLiteral("sale"); });
+    // The store's list, read before the rows came past it, takes them as a pull's reload would.
+    test::run(transactionsProvider().loadTransactions());
+    AllTransactionsView view(true);
+    view.resize(900, 760);
+    view.show();
+    read(view);
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const QString file = db().path();
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    const QList<Step> steps{
+        {"as read", [] {}},
+        {"an entry in the page edited through the store", [] {
+             const std::optional<TransactionModel> e = transactionsProvider().storedEntry(QStringLiteral("big-452"));
+             ASSERT_TRUE(e);
+             TransactionNotifier::EntryEdit edit{
+                 .id = e->id, .amount = Money::fromRupees(77777), .subType = e->subType, .notes = QStringLiteral("rice edited"), .date = e->transactionDate};
+             ASSERT_TRUE(test::run(transactionsProvider().updateTransaction(edit)));
+         }},
+        {"an entry in the page deleted through the store", [] { ASSERT_TRUE(test::run(transactionsProvider().deleteTransaction(QStringLiteral("big-455")))); }},
+        {"pulled: an older entry, and another's amount inside the page", [&] {
+             {
+                 SqliteConnection other(file);
+                 TransactionModel t;
+                 t.id = QStringLiteral("pulled-old");
+                 t.businessId = business;
+                 t.amount = Money::fromRupees(5000);
+                 t.subType = TransactionSubType::paymentReceived;
+                 t.type = typeOf(t.subType);
+                 t.transactionDate = QDateTime(QDate(2024, 6, 1), QTime(9, 0));
+                 t.notes = QStringLiteral("rice old");
+                 const QVariantMap row = t.toRow();
+                 other.run(("INSERT INTO transactions (" + row.keys().join(", ") + ") VALUES (" + QStringList(row.size(), QStringLiteral("?")).join(", ") + ")")
+                               .toUtf8(),
+                           row.values());
+                 other.run("UPDATE transactions SET amount = 12.5 WHERE id = 'big-460'");
+             }
+             AppResetService::instance().reloadShowing({QStringLiteral("transactions")});
+         }},
+    };
+    for (const QString& search : {QString(), QStringLiteral("rice")}) {
+        view.searchField()->setText(search);
+        view.applySearchNow();
+        read(view);
+        const int middle = search.isEmpty() ? 450 : 90;
+        view.list()->scrollTo(view.model()->index(middle, 0), QAbstractItemView::PositionAtTop);
+        ASSERT_TRUE(test::waitUntil([&] { return view.ledger().heldAt(middle + 5) && view.listed(); })) << search.toStdString();
+        EXPECT_EQ(view.ledger().heldAt(0), middle <= AllEntriesNotifier::kAround) << "the page is around the screen";
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + " / search \"" + search.toStdString() + "\"");
+            if (!search.isEmpty() && QByteArray(step.what) != "as read")
+                continue;
+            step.apply();
+            QStringList want;
+            ASSERT_TRUE(test::waitUntil([&] {
+                want = inMemoryRows(view.entriesNotifier().filter(), middle, middle + 8);
+                return view.listed() && heldRows(view, middle, middle + 8) == want;
+            })) << heldRows(view, middle, middle + 8).join(u'\n').toStdString() << "\nwanted\n" << want.join(u'\n').toStdString();
+        }
+    }
 }
 
 // A file that keeps no decisions yet shows its newest entries at once, as the whole book lists
