@@ -436,6 +436,21 @@ TEST_F(EntryLinksTest, OnlyNotedEntriesAreDecidedAgain)
     EXPECT_EQ(decided, all + 3);
 }
 
+// A file whose decisions were kept before their figures were adds the figures up once, on the
+// next read; from then on the whole list's figures are kept with each change.
+TEST_F(EntryLinksTest, DecisionsKeptWithoutTheirFiguresAddThemUpOnce)
+{
+    const QString business = QStringLiteral("biz-sums");
+    store(partySets().front(), business);
+    entry_links::settle(db(), business, rule());
+    db().run("DELETE FROM _entry_links_totals");
+    db().run("DELETE FROM _entry_links_owed");
+    entry_links::settle(db(), business, rule());
+    EXPECT_EQ(db().scalar("SELECT entries FROM _entry_links_totals WHERE business_id = ?", {business}).toInt(),
+              wordings().size() + cashRows().size() + expenseRows().size());
+    expectAsInMemory(business);
+}
+
 // A file that takes no writes (the read-only stand-in of an unusable one) keeps no decisions: the
 // read says so rather than give the figures of an empty table.
 TEST_F(EntryLinksTest, AFileThatTakesNoWritesSaysItsDecisionsAreNotTheBooks)

@@ -72,13 +72,15 @@ void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups
         return only.isEmpty() ? " ORDER BY " + QByteArray(alias) + "." + date + " DESC" + limit : " AND " + QByteArray(alias) + ".id IN " + only;
     };
     const QVariantList binds = QVariantList{businessId} + onlyBinds;
+    // Narrowed rows are looked up by their keys: the business's own index would walk all its rows.
+    const auto business = [&](const char* alias) { return (only.isEmpty() ? QByteArray() : QByteArray("+")) + alias + ".business_id = ?"; };
     // A ledger entry without a party of its own takes its tag's, else its cash mirror's.
     const QByteArray ledgerSql =
         "SELECT " + QByteArray(ledger_entry_cells::kColumns) + ", m.party_type, m.party_id, coalesce(" + ledger_groups::tagOf("t.notes") +
         ", " + ledger_groups::tagOf("t.description") +
         ") FROM transactions t LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
         "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') AND " +
-        partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE t.business_id = ? AND " + kListed +
+        partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE " + business("t") + " AND " + kListed +
         narrowed("t", "transaction_date");
     done(c.eachRow(ledgerSql, binds, [&](const SqliteCells& cells) {
         std::optional<TransactionModel> t = ledger_entry_cells::read(cells);
@@ -92,7 +94,7 @@ void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups
         take({std::move(*t), EntryPart::ledger, {}});
     }));
 
-    const QByteArray cashSql = "SELECT " + QByteArray(movement_cells::kCashColumns) + " FROM cash_entries e WHERE e.business_id = ? AND " +
+    const QByteArray cashSql = "SELECT " + QByteArray(movement_cells::kCashColumns) + " FROM cash_entries e WHERE " + business("e") + " AND " +
                                ledger_groups::kCashListed +
                                " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " +
                                kListed + ")" + narrowed("e", "entry_date");
@@ -111,7 +113,7 @@ void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups
 
     const QByteArray expenseSql =
         "SELECT " + QByteArray(movement_cells::kExpenseColumns) +
-        " FROM expense_entries x WHERE x.business_id = ? AND coalesce(x._sync_status, '') <> 'pending_delete' AND NOT EXISTS (SELECT 1 "
+        " FROM expense_entries x WHERE " + business("x") + " AND coalesce(x._sync_status, '') <> 'pending_delete' AND NOT EXISTS (SELECT 1 "
         "FROM transactions t WHERE t.id = x.id AND t.business_id = x.business_id AND " +
         QByteArray(kListed) + ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = x.business_id AND " +
         ledger_groups::kCashListed + ")" + narrowed("x", "expense_date");

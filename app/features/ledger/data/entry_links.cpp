@@ -125,8 +125,34 @@ void write(SqliteConnection& c, const QString& businessId, const QList<Decided>&
 
 void clear(SqliteConnection& c, const QString& businessId)
 {
-    for (const char* table : {"_entry_links", "_entry_link_names", "_entry_links_changed", "_entry_parties_changed", "_entry_links_filled"})
+    for (const char* table : {"_entry_links", "_entry_link_names", "_entry_links_changed", "_entry_parties_changed", "_entry_links_filled",
+                              "_entry_links_totals", "_entry_links_owed"})
         c.run(QByteArray("DELETE FROM ") + table + " WHERE business_id = ?", {businessId});
+}
+
+// What the decisions of the business (`only`: those of the noted entries) add to the kept
+// figures, taken away (-1) before they go or added (+1) once written.
+void addToSums(SqliteConnection& c, const QString& businessId, int sign, const QByteArray& only)
+{
+    const QByteArray s = QByteArray::number(sign);
+    const QByteArray narrowed = only.isEmpty() ? QByteArray() : QByteArray(" AND id IN ") + only;
+    const QVariantList binds = only.isEmpty() ? QVariantList{businessId} : QVariantList{businessId, businessId};
+    c.run("INSERT INTO _entry_links_totals (business_id, entries, got, gave) SELECT business_id, " + s + " * count(l.id), " + s +
+              " * coalesce(sum(CASE WHEN got THEN paisas ELSE 0 END), 0), " + s +
+              " * coalesce(sum(CASE WHEN got THEN 0 ELSE paisas END), 0) FROM (SELECT ? AS business_id) b LEFT JOIN _entry_links l USING "
+              "(business_id) WHERE true" + narrowed +
+              " GROUP BY business_id ON CONFLICT (business_id) DO UPDATE SET entries = entries + excluded.entries, got = got + excluded.got, "
+              "gave = gave + excluded.gave",
+          binds);
+    c.run("INSERT INTO _entry_links_owed (business_id, party_key, owed) SELECT business_id, party_key, " + s +
+              " * sum(owed) FROM _entry_links WHERE business_id = ? AND party_key IS NOT NULL" + narrowed +
+              " GROUP BY party_key ON CONFLICT (business_id, party_key) DO UPDATE SET owed = owed + excluded.owed",
+          binds);
+}
+
+bool sumsKept(SqliteConnection& c, const QString& businessId)
+{
+    return c.scalar("SELECT EXISTS (SELECT 1 FROM _entry_links_totals WHERE business_id = ?)", {businessId}).toBool();
 }
 
 void markFilled(SqliteConnection& c, const QString& businessId)
@@ -162,10 +188,12 @@ void settleNoted(SqliteConnection& c, const QString& businessId, const Rule& rul
     if (!c.scalar("SELECT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = ?)", {businessId}).toBool())
         return;
     const QByteArray noted = QByteArray(" AND id IN ") + kNoted;
+    addToSums(c, businessId, -1, kNoted);
     c.run("DELETE FROM _entry_links WHERE business_id = ?" + noted, {businessId, businessId});
     c.run("DELETE FROM _entry_link_names WHERE business_id = ?" + noted, {businessId, businessId});
     const QList<Decided> rows = decideAll(c, businessId, rule, kNoted, {businessId});
     write(c, businessId, rows, 0, rows.size());
+    addToSums(c, businessId, +1, kNoted);
     c.run("DELETE FROM _entry_links_changed WHERE business_id = ?", {businessId});
 }
 
@@ -190,8 +218,10 @@ void fillInChunks(SqliteConnection& c, const QString& businessId, const Rule& ru
         const qsizetype to = std::min(rows.size(), from + kFillChunk);
         SqliteTransaction chunk(c);
         write(c, businessId, rows, from, to);
-        if (to == rows.size())
+        if (to == rows.size()) {
+            addToSums(c, businessId, +1, {});
             markFilled(c, businessId);
+        }
         chunk.commit();
         if (to == rows.size())
             break;
@@ -283,11 +313,14 @@ bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
     if (sqlite3_get_autocommit(c.raw()) == 0) {
         SqliteSavepoint settling(c);
         if (filled(c, businessId)) {
+            if (!sumsKept(c, businessId))
+                addToSums(c, businessId, +1, {});
             settleNoted(c, businessId, rule);
         } else {
             clear(c, businessId);
             const QList<Decided> rows = decideAll(c, businessId, rule, {}, {});
             write(c, businessId, rows, 0, rows.size());
+            addToSums(c, businessId, +1, {});
             markFilled(c, businessId);
         }
         settling.release();
@@ -295,6 +328,12 @@ bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
     }
     if (!filled(c, businessId))
         fillInChunks(c, businessId, rule);
+    if (!sumsKept(c, businessId)) {
+        // Decisions kept before their figures were: added up once.
+        SqliteTransaction summing(c);
+        addToSums(c, businessId, +1, {});
+        summing.commit();
+    }
     if (!anyNoted(c, businessId))
         return true;
     SqliteTransaction settling(c);
@@ -339,19 +378,33 @@ Figures figures(SqliteConnection& c, const QString& businessId, const AllEntries
     Figures f;
     if (w.none)
         return f;
-    c.eachRow("SELECT count(*), coalesce(sum(CASE WHEN got THEN paisas END), 0), coalesce(sum(CASE WHEN got THEN 0 ELSE paisas END), 0) "
-              "FROM _entry_links" + w.sql,
+    // The whole list's figures are kept.
+    if (filter == AllEntriesFilter{} && sumsKept(c, businessId)) {
+        c.eachRow("SELECT entries, got, gave FROM _entry_links_totals WHERE business_id = ?", {businessId}, [&](const SqliteCells& cells) {
+            f.entries = cells.integer(0);
+            f.got = Money::fromPaisas(cells.integer(1));
+            f.gave = Money::fromPaisas(cells.integer(2));
+        });
+        c.eachRow("SELECT coalesce(sum(CASE WHEN owed > 0 THEN owed END), 0), coalesce(sum(CASE WHEN owed < 0 THEN -owed END), 0) FROM "
+                  "_entry_links_owed WHERE business_id = ?",
+                  {businessId}, [&](const SqliteCells& cells) {
+                      f.receivable = Money::fromPaisas(cells.integer(0));
+                      f.payable = Money::fromPaisas(cells.integer(1));
+                  });
+        return f;
+    }
+    // One pass over the parties' index: each party's entries netted first, one who owes is
+    // receivable, one who is owed payable; money without a party is the group without a key.
+    c.eachRow("SELECT coalesce(sum(n), 0), coalesce(sum(g), 0), coalesce(sum(v), 0), coalesce(sum(CASE WHEN k IS NOT NULL AND o > 0 THEN o END), 0), "
+              "coalesce(sum(CASE WHEN k IS NOT NULL AND o < 0 THEN -o END), 0) FROM (SELECT party_key AS k, count(*) AS n, "
+              "sum(CASE WHEN got THEN paisas ELSE 0 END) AS g, sum(CASE WHEN got THEN 0 ELSE paisas END) AS v, sum(owed) AS o FROM _entry_links" +
+                  w.sql + " GROUP BY party_key)",
               w.binds, [&](const SqliteCells& cells) {
                   f.entries = cells.integer(0);
                   f.got = Money::fromPaisas(cells.integer(1));
                   f.gave = Money::fromPaisas(cells.integer(2));
-              });
-    // One who owes is receivable, one who is owed payable, each party's entries netted first.
-    c.eachRow("SELECT coalesce(sum(CASE WHEN o > 0 THEN o END), 0), coalesce(sum(CASE WHEN o < 0 THEN -o END), 0) FROM (SELECT sum(owed) AS o "
-              "FROM _entry_links" + w.sql + " AND party_key IS NOT NULL GROUP BY party_key)",
-              w.binds, [&](const SqliteCells& cells) {
-                  f.receivable = Money::fromPaisas(cells.integer(0));
-                  f.payable = Money::fromPaisas(cells.integer(1));
+                  f.receivable = Money::fromPaisas(cells.integer(3));
+                  f.payable = Money::fromPaisas(cells.integer(4));
               });
     return f;
 }
@@ -364,6 +417,7 @@ constexpr char kOrder[] = " ORDER BY at_ms DESC, created_ms, part DESC, id DESC"
 
 struct Held {
     QString id;
+    all_entries_rows::EntryPart part = all_entries_rows::EntryPart::ledger;
     bool got = false;
     Money amount;
     bool hasCustomer = false;
@@ -371,35 +425,73 @@ struct Held {
     std::optional<LinkedPartyInfo> link;
 };
 
+// A few hundred ids at a time, well under SQLite's bound on parameters.
+constexpr qsizetype kIds = 500;
+
+// `(?, ?, …)` over the ids from..to, and their binds after `before`.
+QByteArray idList(const QStringList& ids, qsizetype from, qsizetype to, QVariantList& binds)
+{
+    QByteArray sql = "(";
+    for (qsizetype i = from; i < to; ++i) {
+        sql += i == from ? "?" : ", ?";
+        binds << ids[i];
+    }
+    return sql + ")";
+}
+
+// The names of the customers or suppliers of these ids, as the parties list them.
+void namesOf(SqliteConnection& c, const char* table, const QString& businessId, QStringList ids, QHash<QString, QString>& out)
+{
+    ids.removeDuplicates();
+    for (qsizetype from = 0; from < ids.size(); from += kIds) {
+        QVariantList binds{businessId};
+        const QByteArray only = idList(ids, from, std::min(ids.size(), from + kIds), binds);
+        c.eachRow(QByteArray("SELECT id, coalesce(name, '') FROM ") + table +
+                      " WHERE +business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete' AND id IN " + only,
+                  binds, [&](const SqliteCells& cells) {
+                      if (const auto id = cells.text(0); id && !id->isEmpty())
+                          out.insert(*id, cells.text(1).value_or(QString()));
+                  });
+    }
+}
+
 // The held rows made into the list's rows, their entries read by id; `balance` is the first row's.
 QList<PageRow> rowsOf(SqliteConnection& c, const QString& businessId, const QList<Held>& held, Money balance)
 {
     QList<PageRow> out;
     if (held.isEmpty())
         return out;
-    const ledger_groups::Parties parties = ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left);
-    AllEntriesLedger::Names names;
-    for (const LedgerParty& p : parties.customers)
-        if (!p.id.isEmpty())
-            names.customers.insert(p.id, p.name);
-    for (const LedgerParty& p : parties.suppliers)
-        if (!p.id.isEmpty())
-            names.suppliers.insert(p.id, p.name);
+    QStringList ids;
+    ids.reserve(held.size());
+    bool anyCash = false;
+    for (const Held& h : held) {
+        ids << h.id;
+        anyCash = anyCash || h.part == all_entries_rows::EntryPart::cash;
+    }
+    // The cash book's own entries find their party among all parties; other rows need none.
+    const ledger_groups::Parties parties =
+        anyCash ? ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left) : ledger_groups::Parties{};
     QHash<QString, TransactionModel> entries;
     entries.reserve(held.size());
-    // A few hundred ids at a time, well under SQLite's bound on parameters.
-    constexpr qsizetype kIds = 500;
-    for (qsizetype from = 0; from < held.size(); from += kIds) {
-        const qsizetype to = std::min(held.size(), from + kIds);
-        QVariantList ids;
-        QByteArray only = "(";
-        for (qsizetype i = from; i < to; ++i) {
-            only += i == from ? "?" : ", ?";
-            ids << held[i].id;
-        }
-        only += ")";
-        all_entries_rows::eachEntry(c, businessId, parties, only, ids, [&](all_entries_rows::Entry e) { entries.insert(e.entry.id, std::move(e.entry)); });
+    for (qsizetype from = 0; from < ids.size(); from += kIds) {
+        QVariantList binds;
+        const QByteArray only = idList(ids, from, std::min(ids.size(), from + kIds), binds);
+        all_entries_rows::eachEntry(c, businessId, parties, only, binds, [&](all_entries_rows::Entry e) { entries.insert(e.entry.id, std::move(e.entry)); });
     }
+    QStringList customerIds;
+    QStringList supplierIds;
+    for (const Held& h : held) {
+        const auto t = entries.constFind(h.id);
+        if (t == entries.constEnd())
+            continue;
+        if (h.hasCustomer && t->customerId)
+            customerIds << *t->customerId;
+        else if (h.hasSupplier && t->supplierId)
+            supplierIds << *t->supplierId;
+    }
+    AllEntriesLedger::Names names;
+    namesOf(c, "customers", businessId, customerIds, names.customers);
+    namesOf(c, "suppliers", businessId, supplierIds, names.suppliers);
     out.reserve(held.size());
     for (const Held& h : held) {
         PageRow r;
@@ -418,21 +510,36 @@ QList<PageRow> rowsOf(SqliteConnection& c, const QString& businessId, const QLis
     return out;
 }
 
-QList<Held> readHeld(SqliteConnection& c, const QByteArray& sql, const QVariantList& binds)
+// The rows the SQL tail picks, from the order's index alone (a deep page skips its rows there),
+// then their links by key.
+QList<Held> readHeld(SqliteConnection& c, const QString& businessId, const QByteArray& sql, const QVariantList& binds)
 {
     QList<Held> held;
-    c.eachRow("SELECT id, got, paisas, has_customer, has_supplier, link_type, link_id, link_name FROM _entry_links" + sql, binds,
-              [&](const SqliteCells& cells) {
-                  Held h;
-                  h.id = cells.text(0).value_or(QString());
-                  h.got = cells.integer(1) != 0;
-                  h.amount = Money::fromPaisas(cells.integer(2));
-                  h.hasCustomer = cells.integer(3) != 0;
-                  h.hasSupplier = cells.integer(4) != 0;
-                  if (const auto type = cells.text(5))
-                      h.link = LinkedPartyInfo{*type, cells.text(6), cells.text(7).value_or(QString())};
-                  held.append(std::move(h));
-              });
+    QHash<QString, qsizetype> at;
+    c.eachRow("SELECT id, part, got, paisas, has_customer, has_supplier FROM _entry_links" + sql, binds, [&](const SqliteCells& cells) {
+        Held h;
+        h.id = cells.text(0).value_or(QString());
+        h.part = all_entries_rows::EntryPart(cells.integer(1));
+        h.got = cells.integer(2) != 0;
+        h.amount = Money::fromPaisas(cells.integer(3));
+        h.hasCustomer = cells.integer(4) != 0;
+        h.hasSupplier = cells.integer(5) != 0;
+        at.insert(h.id, held.size());
+        held.append(std::move(h));
+    });
+    QStringList ids;
+    for (const Held& h : held)
+        ids << h.id;
+    for (qsizetype from = 0; from < ids.size(); from += kIds) {
+        QVariantList keyBinds{businessId};
+        const QByteArray only = idList(ids, from, std::min(ids.size(), from + kIds), keyBinds);
+        c.eachRow("SELECT id, link_type, link_id, link_name FROM _entry_links WHERE business_id = ? AND link_type IS NOT NULL AND id IN " + only,
+                  keyBinds, [&](const SqliteCells& cells) {
+                      const auto i = at.constFind(cells.text(0).value_or(QString()));
+                      if (i != at.constEnd())
+                          held[*i].link = LinkedPartyInfo{*cells.text(1), cells.text(2), cells.text(3).value_or(QString())};
+                  });
+    }
     return held;
 }
 
@@ -451,7 +558,7 @@ Page page(SqliteConnection& c, const QString& businessId, const AllEntriesFilter
                      kOrder + " LIMIT ?)",
                  w.binds + QVariantList{out.offset})
             .toLongLong());
-    const QList<Held> held = readHeld(c, w.sql + kOrder + " LIMIT ? OFFSET ?", w.binds + QVariantList{count, out.offset});
+    const QList<Held> held = readHeld(c, businessId, w.sql + kOrder + " LIMIT ? OFFSET ?", w.binds + QVariantList{count, out.offset});
     out.rows = rowsOf(c, businessId, held, out.figures.net() - newer);
     return out;
 }
@@ -462,7 +569,7 @@ QList<PageRow> allRows(SqliteConnection& c, const QString& businessId, const All
     const Where w = whereOf(businessId, filter);
     if (w.none)
         return {};
-    return rowsOf(c, businessId, readHeld(c, w.sql + kOrder, w.binds), f.net());
+    return rowsOf(c, businessId, readHeld(c, businessId, w.sql + kOrder, w.binds), f.net());
 }
 
 } // namespace tv::entry_links
