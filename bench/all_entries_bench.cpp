@@ -287,6 +287,11 @@ bool benchTheShop(QApplication& app)
         QElapsedTimer sinceOpen;
         sinceOpen.start();
         auto* view = new AllTransactionsView(true);
+        double answered = -1;
+        QObject::connect(&view->entriesNotifier(), &Notifier::changed, view, [&] {
+            if (answered < 0 && view->entriesNotifier().page())
+                answered = double(sinceOpen.nsecsElapsed()) / 1e6;
+        });
         view->resize(1366, 768);
         view->show();
         (void)view->grab();
@@ -294,6 +299,7 @@ bool benchTheShop(QApplication& app)
         failed = !waitForList(app, [&] { return view->ledger().rowCount() > 0; }) || failed;
         (void)view->grab();
         r.record("first rows", double(sinceOpen.nsecsElapsed()) / 1e6);
+        r.record("answered", answered);
         failed = !waitForList(app, [&] { return view->ledger().figuresKnown(); }) || failed;
         (void)view->grab();
         r.record("figures", double(sinceOpen.nsecsElapsed()) / 1e6);
@@ -331,6 +337,7 @@ bool benchTheShop(QApplication& app)
                 listed);
     printGoalFigure("view built and first painted (GUI thread)", rounds.spread("open"), "< 50 ms");
     printGoalFigure("first rows shown after the open began", rounds.spread("first rows"), "< 100 ms");
+    printGoalFigure("of which: the first page's answer came", rounds.spread("answered"), "(part of the first rows)");
     printGoalFigure("the book's figures and running balances shown", rounds.spread("figures"), "(no goal: behind the first rows)");
     printGoalFigure("first page listed with the book's figures", rounds.spread("listed"), "(no goal: behind the first rows)");
     std::printf("  %-46s %.0f to %.0f of %d                              goal a few screens, not the book\n", "rows held in memory",

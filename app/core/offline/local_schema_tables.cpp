@@ -776,7 +776,8 @@ const QHash<QString, QByteArray>& tables()
     "  business_id TEXT PRIMARY KEY,\n"
     "  entries INTEGER NOT NULL,\n"
     "  got INTEGER NOT NULL,\n"
-    "  gave INTEGER NOT NULL\n"
+    "  gave INTEGER NOT NULL,\n"
+    "  version INTEGER NOT NULL\n"
     ")\n"},
         {QStringLiteral("_entry_links_owed"),
     "CREATE TABLE IF NOT EXISTS _entry_links_owed (\n"

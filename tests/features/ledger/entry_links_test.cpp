@@ -16,6 +16,7 @@
 #include <QtCore/QJsonObject>
 
 #include <functional>
+#include <map>
 
 namespace tv::entry_links_test {
 namespace {
@@ -313,11 +314,24 @@ protected:
                         << "size " << size << " offset " << offset << " row " << i;
             }
         }
+        // A page read over the same filter before the last change lends its figures only while
+        // nothing changed: after a change they are read again.
+        const std::string key = business.toStdString() + "/" + filter.searchText.toStdString() + "/" + std::to_string(int(filter.party)) +
+                                (filter.startDate ? filter.startDate->toString().toStdString() : "") +
+                                (filter.endDate ? filter.endDate->toString().toStdString() : "");
+        const auto held = m_held.find(key);
+        const entry_links::Page again = entry_links::page(db(), business, filter, n / 2, 3, held == m_held.end() ? nullptr : &held->second);
+        EXPECT_EQ(again.figures, entry_links::figures(db(), business, filter)) << "figures lent by a page of unchanged decisions only";
+        for (qsizetype i = 0; i < again.rows.size(); ++i)
+            EXPECT_EQ(rowText(again.rows[i].row, again.rows[i].noteLine), want[size_t(n / 2 + i)]);
+        m_held.insert_or_assign(key, again);
         const QList<entry_links::PageRow> all = entry_links::allRows(db(), business, filter);
         ASSERT_EQ(all.size(), n);
         for (int i = 0; i < n; ++i)
             EXPECT_EQ(rowText(all[i].row, all[i].noteLine), want[size_t(i)]) << "report row " << i;
     }
+
+    std::map<std::string, entry_links::Page> m_held;
 
     static QList<AllEntriesFilter> filters()
     {

@@ -130,6 +130,8 @@ void clear(SqliteConnection& c, const QString& businessId)
         c.run(QByteArray("DELETE FROM ") + table + " WHERE business_id = ?", {businessId});
 }
 
+constexpr char kNowMs[] = "CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER)";
+
 // What the decisions of the business (`only`: those of the noted entries) add to the kept
 // figures, taken away (-1) before they go or added (+1) once written.
 void addToSums(SqliteConnection& c, const QString& businessId, int sign, const QByteArray& only)
@@ -137,12 +139,14 @@ void addToSums(SqliteConnection& c, const QString& businessId, int sign, const Q
     const QByteArray s = QByteArray::number(sign);
     const QByteArray narrowed = only.isEmpty() ? QByteArray() : QByteArray(" AND id IN ") + only;
     const QVariantList binds = only.isEmpty() ? QVariantList{businessId} : QVariantList{businessId, businessId};
-    c.run("INSERT INTO _entry_links_totals (business_id, entries, got, gave) SELECT business_id, " + s + " * count(l.id), " + s +
+    // The version tells a page read later whether anything changed since: it only grows, also
+    // across a table filled again (the clock's milliseconds).
+    c.run("INSERT INTO _entry_links_totals (business_id, entries, got, gave, version) SELECT business_id, " + s + " * count(l.id), " + s +
               " * coalesce(sum(CASE WHEN got THEN paisas ELSE 0 END), 0), " + s +
-              " * coalesce(sum(CASE WHEN got THEN 0 ELSE paisas END), 0) FROM (SELECT ? AS business_id) b LEFT JOIN _entry_links l USING "
-              "(business_id) WHERE true" + narrowed +
+              " * coalesce(sum(CASE WHEN got THEN 0 ELSE paisas END), 0), " + kNowMs +
+              " FROM (SELECT ? AS business_id) b LEFT JOIN _entry_links l USING (business_id) WHERE true" + narrowed +
               " GROUP BY business_id ON CONFLICT (business_id) DO UPDATE SET entries = entries + excluded.entries, got = got + excluded.got, "
-              "gave = gave + excluded.gave",
+              "gave = gave + excluded.gave, version = max(version + 1, excluded.version)",
           binds);
     c.run("INSERT INTO _entry_links_owed (business_id, party_key, owed) SELECT business_id, party_key, " + s +
               " * sum(owed) FROM _entry_links WHERE business_id = ? AND party_key IS NOT NULL" + narrowed +
@@ -414,6 +418,7 @@ namespace {
 // The list's order, newest first; entries of one moment by when they were made, oldest first, as
 // the list has always walked them (its index serves it).
 constexpr char kOrder[] = " ORDER BY at_ms DESC, created_ms, part DESC, id DESC";
+constexpr char kOldestFirst[] = " ORDER BY at_ms, created_ms DESC, part, id";
 
 struct Held {
     QString id;
@@ -545,21 +550,39 @@ QList<Held> readHeld(SqliteConnection& c, const QString& businessId, const QByte
 
 } // namespace
 
-Page page(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, qint64 offset, int count)
+qint64 version(SqliteConnection& c, const QString& businessId)
+{
+    const QVariant v = c.scalar("SELECT version FROM _entry_links_totals WHERE business_id = ?", {businessId});
+    return v.isValid() && !v.isNull() ? v.toLongLong() : -1;
+}
+
+Page page(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, qint64 offset, int count, const Page* before)
 {
     Page out;
     out.offset = std::max<qint64>(offset, 0);
-    out.figures = figures(c, businessId, filter);
+    out.version = version(c, businessId);
+    // The decisions as they were for the page before: its figures are still theirs.
+    const bool same = before && out.version >= 0 && before->version == out.version;
+    out.figures = same ? before->figures : figures(c, businessId, filter);
     const Where w = whereOf(businessId, filter);
     if (w.none || count <= 0 || out.offset >= out.figures.entries)
         return out;
-    const Money newer = Money::fromPaisas(
-        c.scalar("SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (SELECT got, paisas FROM _entry_links" + w.sql +
-                     kOrder + " LIMIT ?)",
-                 w.binds + QVariantList{out.offset})
-            .toLongLong());
-    const QList<Held> held = readHeld(c, businessId, w.sql + kOrder + " LIMIT ? OFFSET ?", w.binds + QVariantList{count, out.offset});
-    out.rows = rowsOf(c, businessId, held, out.figures.net() - newer);
+    const qint64 rows = std::min<qint64>(count, out.figures.entries - out.offset);
+    const qint64 older = out.figures.entries - out.offset - rows;
+    const QByteArray balanceSql = "SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (SELECT got, paisas FROM _entry_links" + w.sql;
+    QList<Held> held;
+    Money balance;
+    if (out.offset <= older) {
+        // Nearer the newest: the net less what the newer rows add.
+        balance = out.figures.net() - Money::fromPaisas(c.scalar(balanceSql + kOrder + " LIMIT ?)", w.binds + QVariantList{out.offset}).toLongLong());
+        held = readHeld(c, businessId, w.sql + kOrder + " LIMIT ? OFFSET ?", w.binds + QVariantList{rows, out.offset});
+    } else {
+        // Nearer the oldest: read from that end, the first row's balance what it and every older row add.
+        balance = Money::fromPaisas(c.scalar(balanceSql + kOldestFirst + " LIMIT ?)", w.binds + QVariantList{older + rows}).toLongLong());
+        held = readHeld(c, businessId, w.sql + kOldestFirst + " LIMIT ? OFFSET ?", w.binds + QVariantList{rows, older});
+        std::reverse(held.begin(), held.end());
+    }
+    out.rows = rowsOf(c, businessId, held, balance);
     return out;
 }
 

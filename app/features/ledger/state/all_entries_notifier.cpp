@@ -115,10 +115,16 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
         if (first.ok() && *first.value && ask->owner)
             ask->owner->showStretch(std::move(**first.value), asked);
     }
-    std::function<AllEntriesPage(SqliteConnection&)> paged = [businessId, rule, banks, links, filter, offset, count](SqliteConnection& c) {
+    // A page of the same filter held now lends its figures while the decisions stand (a scroll).
+    std::optional<entry_links::Page> before;
+    if (const AllEntriesPage* held = ask->owner ? ask->owner->page() : nullptr; held && held->known && held->filter == filter)
+        before = held->page;
+    std::function<AllEntriesPage(SqliteConnection&)> paged = [businessId, rule, banks, links, filter, offset, count,
+                                                             before = std::move(before)](SqliteConnection& c) {
         if (!entry_links::settle(c, businessId, links))
             return AllEntriesPage{filter, pageInMemory(all_entries_rows::read(c, businessId), rule, banks, filter, offset, count)};
-        return AllEntriesPage{filter, inSnapshot(c, [&] { return entry_links::page(c, businessId, filter, offset, count); })};
+        return AllEntriesPage{filter,
+                              inSnapshot(c, [&] { return entry_links::page(c, businessId, filter, offset, count, before ? &*before : nullptr); })};
     };
     QCoro::Task<QueryOutcome<AllEntriesPage>> reading = worker_read::onWorker<AllEntriesPage>(context, what, kFailure, std::move(paged));
     co_return co_await std::move(reading);
