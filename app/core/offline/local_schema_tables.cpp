@@ -769,22 +769,26 @@ const QHash<QString, QByteArray>& tables()
     "  id TEXT NOT NULL,\n"
     "  PRIMARY KEY (business_id, name_key, id)\n"
     ") WITHOUT ROWID\n"},
-        // The whole list's figures, kept with the decisions: its count and both sides, and what
-        // each party owes the business, so a list without a filter opens without adding them up.
+        // The whole list's figures under each party filter, kept with the decisions: the count and
+        // both sides, and what each party owes the business, so such a list opens without adding
+        // them up.
         {QStringLiteral("_entry_links_totals"),
     "CREATE TABLE IF NOT EXISTS _entry_links_totals (\n"
-    "  business_id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  kind INTEGER NOT NULL,\n"
     "  entries INTEGER NOT NULL,\n"
     "  got INTEGER NOT NULL,\n"
     "  gave INTEGER NOT NULL,\n"
-    "  version INTEGER NOT NULL\n"
-    ")\n"},
+    "  version INTEGER NOT NULL,\n"
+    "  PRIMARY KEY (business_id, kind)\n"
+    ") WITHOUT ROWID\n"},
         {QStringLiteral("_entry_links_owed"),
     "CREATE TABLE IF NOT EXISTS _entry_links_owed (\n"
     "  business_id TEXT NOT NULL,\n"
+    "  kind INTEGER NOT NULL,\n"
     "  party_key TEXT NOT NULL,\n"
     "  owed INTEGER NOT NULL,\n"
-    "  PRIMARY KEY (business_id, party_key)\n"
+    "  PRIMARY KEY (business_id, kind, party_key)\n"
     ") WITHOUT ROWID\n"},
         {QStringLiteral("_entry_links_filled"),
     "CREATE TABLE IF NOT EXISTS _entry_links_filled (\n"

@@ -460,7 +460,7 @@ TEST_F(EntryLinksTest, DecisionsKeptWithoutTheirFiguresAddThemUpOnce)
     db().run("DELETE FROM _entry_links_totals");
     db().run("DELETE FROM _entry_links_owed");
     entry_links::settle(db(), business, rule());
-    EXPECT_EQ(db().scalar("SELECT entries FROM _entry_links_totals WHERE business_id = ?", {business}).toInt(),
+    EXPECT_EQ(db().scalar("SELECT entries FROM _entry_links_totals WHERE business_id = ? AND kind = 0", {business}).toInt(),
               wordings().size() + cashRows().size() + expenseRows().size());
     expectAsInMemory(business);
 }

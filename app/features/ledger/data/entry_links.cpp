@@ -130,6 +130,28 @@ void clear(SqliteConnection& c, const QString& businessId)
         c.run(QByteArray("DELETE FROM ") + table + " WHERE business_id = ?", {businessId});
 }
 
+// The party filter's condition, " AND ..." (none for all).
+QByteArray partyCondition(EntryPartyFilter party)
+{
+    using Kind = AllEntriesLedger::LinkKind;
+    switch (party) {
+    case EntryPartyFilter::all:
+        break;
+    case EntryPartyFilter::customer:
+        return " AND (has_customer OR link_kind = " + QByteArray::number(int(Kind::customer)) + ")";
+    case EntryPartyFilter::supplier:
+        return " AND (has_supplier OR link_kind = " + QByteArray::number(int(Kind::supplier)) + ")";
+    case EntryPartyFilter::bank:
+        return " AND (bank_notes OR link_kind = " + QByteArray::number(int(Kind::bank)) + ")";
+    case EntryPartyFilter::cash:
+        return " AND NOT has_customer AND NOT has_supplier AND link_kind = " + QByteArray::number(int(Kind::none));
+    }
+    return {};
+}
+
+constexpr EntryPartyFilter kPartyFilters[] = {EntryPartyFilter::all, EntryPartyFilter::customer, EntryPartyFilter::supplier,
+                                              EntryPartyFilter::bank, EntryPartyFilter::cash};
+
 constexpr char kNowMs[] = "CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER)";
 
 // What the decisions of the business (`only`: those of the noted entries) add to the kept
@@ -139,19 +161,25 @@ void addToSums(SqliteConnection& c, const QString& businessId, int sign, const Q
     const QByteArray s = QByteArray::number(sign);
     const QByteArray narrowed = only.isEmpty() ? QByteArray() : QByteArray(" AND id IN ") + only;
     const QVariantList binds = only.isEmpty() ? QVariantList{businessId} : QVariantList{businessId, businessId};
-    // The version tells a page read later whether anything changed since: it only grows, also
-    // across a table filled again (the clock's milliseconds).
-    c.run("INSERT INTO _entry_links_totals (business_id, entries, got, gave, version) SELECT business_id, " + s + " * count(l.id), " + s +
-              " * coalesce(sum(CASE WHEN got THEN paisas ELSE 0 END), 0), " + s +
-              " * coalesce(sum(CASE WHEN got THEN 0 ELSE paisas END), 0), " + kNowMs +
-              " FROM (SELECT ? AS business_id) b LEFT JOIN _entry_links l USING (business_id) WHERE true" + narrowed +
-              " GROUP BY business_id ON CONFLICT (business_id) DO UPDATE SET entries = entries + excluded.entries, got = got + excluded.got, "
-              "gave = gave + excluded.gave, version = max(version + 1, excluded.version)",
-          binds);
-    c.run("INSERT INTO _entry_links_owed (business_id, party_key, owed) SELECT business_id, party_key, " + s +
-              " * sum(owed) FROM _entry_links WHERE business_id = ? AND party_key IS NOT NULL" + narrowed +
-              " GROUP BY party_key ON CONFLICT (business_id, party_key) DO UPDATE SET owed = owed + excluded.owed",
-          binds);
+    // Kept for each party filter: a list that shows only one kind of party opens as quickly.
+    for (const EntryPartyFilter party : kPartyFilters) {
+        const QByteArray kind = QByteArray::number(int(party));
+        const QByteArray condition = partyCondition(party);
+        // The version tells a page read later whether anything changed since: it only grows,
+        // also across a table filled again (the clock's milliseconds).
+        c.run("INSERT INTO _entry_links_totals (business_id, kind, entries, got, gave, version) SELECT b.business_id, " + kind + ", " + s +
+                  " * count(l.id), " + s + " * coalesce(sum(CASE WHEN got THEN paisas ELSE 0 END), 0), " + s +
+                  " * coalesce(sum(CASE WHEN got THEN 0 ELSE paisas END), 0), " + kNowMs +
+                  " FROM (SELECT ? AS business_id) b LEFT JOIN _entry_links l ON l.business_id = b.business_id" + condition + " WHERE true" +
+                  narrowed +
+                  " GROUP BY b.business_id ON CONFLICT (business_id, kind) DO UPDATE SET entries = entries + excluded.entries, "
+                  "got = got + excluded.got, gave = gave + excluded.gave, version = max(version + 1, excluded.version)",
+              binds);
+        c.run("INSERT INTO _entry_links_owed (business_id, kind, party_key, owed) SELECT business_id, " + kind + ", party_key, " + s +
+                  " * sum(owed) FROM _entry_links WHERE business_id = ? AND party_key IS NOT NULL" + condition + narrowed +
+                  " GROUP BY party_key ON CONFLICT (business_id, kind, party_key) DO UPDATE SET owed = owed + excluded.owed",
+              binds);
+    }
 }
 
 bool sumsKept(SqliteConnection& c, const QString& businessId)
@@ -264,23 +292,7 @@ Where whereOf(const QString& businessId, const AllEntriesFilter& filter)
         w.sql += " AND at_ms <= ?";
         w.binds << QDateTime(*filter.endDate, QTime(23, 59, 59)).toMSecsSinceEpoch();
     }
-    using Kind = AllEntriesLedger::LinkKind;
-    switch (filter.party) {
-    case EntryPartyFilter::all:
-        break;
-    case EntryPartyFilter::customer:
-        w.sql += " AND (has_customer OR link_kind = " + QByteArray::number(int(Kind::customer)) + ")";
-        break;
-    case EntryPartyFilter::supplier:
-        w.sql += " AND (has_supplier OR link_kind = " + QByteArray::number(int(Kind::supplier)) + ")";
-        break;
-    case EntryPartyFilter::bank:
-        w.sql += " AND (bank_notes OR link_kind = " + QByteArray::number(int(Kind::bank)) + ")";
-        break;
-    case EntryPartyFilter::cash:
-        w.sql += " AND NOT has_customer AND NOT has_supplier AND link_kind = " + QByteArray::number(int(Kind::none));
-        break;
-    }
+    w.sql += partyCondition(filter.party);
     const QString needle = filter.searchText.toLower();
     if (needle.contains(AllEntriesLedger::kApart))
         w.none = true;
@@ -382,16 +394,17 @@ Figures figures(SqliteConnection& c, const QString& businessId, const AllEntries
     Figures f;
     if (w.none)
         return f;
-    // The whole list's figures are kept.
-    if (filter == AllEntriesFilter{} && sumsKept(c, businessId)) {
-        c.eachRow("SELECT entries, got, gave FROM _entry_links_totals WHERE business_id = ?", {businessId}, [&](const SqliteCells& cells) {
+    // The figures of the whole list under a party filter alone are kept.
+    if (filter.searchText.isEmpty() && !filter.startDate && !filter.endDate && sumsKept(c, businessId)) {
+        const QVariantList kept{businessId, int(filter.party)};
+        c.eachRow("SELECT entries, got, gave FROM _entry_links_totals WHERE business_id = ? AND kind = ?", kept, [&](const SqliteCells& cells) {
             f.entries = cells.integer(0);
             f.got = Money::fromPaisas(cells.integer(1));
             f.gave = Money::fromPaisas(cells.integer(2));
         });
         c.eachRow("SELECT coalesce(sum(CASE WHEN owed > 0 THEN owed END), 0), coalesce(sum(CASE WHEN owed < 0 THEN -owed END), 0) FROM "
-                  "_entry_links_owed WHERE business_id = ?",
-                  {businessId}, [&](const SqliteCells& cells) {
+                  "_entry_links_owed WHERE business_id = ? AND kind = ?",
+                  kept, [&](const SqliteCells& cells) {
                       f.receivable = Money::fromPaisas(cells.integer(0));
                       f.payable = Money::fromPaisas(cells.integer(1));
                   });
@@ -552,7 +565,7 @@ QList<Held> readHeld(SqliteConnection& c, const QString& businessId, const QByte
 
 qint64 version(SqliteConnection& c, const QString& businessId)
 {
-    const QVariant v = c.scalar("SELECT version FROM _entry_links_totals WHERE business_id = ?", {businessId});
+    const QVariant v = c.scalar("SELECT max(version) FROM _entry_links_totals WHERE business_id = ?", {businessId});
     return v.isValid() && !v.isNull() ? v.toLongLong() : -1;
 }
 
