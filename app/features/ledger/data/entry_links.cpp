@@ -154,29 +154,30 @@ constexpr EntryPartyFilter kPartyFilters[] = {EntryPartyFilter::all, EntryPartyF
 
 constexpr char kNowMs[] = "CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER)";
 
-// What the decisions of the business (`only`: those of the noted entries) add to the kept
+// What the decisions of the business (notedOnly: those of the noted entries) add to the kept
 // figures, taken away (-1) before they go or added (+1) once written.
-void addToSums(SqliteConnection& c, const QString& businessId, int sign, const QByteArray& only)
+void addToSums(SqliteConnection& c, const QString& businessId, int sign, bool notedOnly)
 {
     const QByteArray s = QByteArray::number(sign);
-    const QByteArray narrowed = only.isEmpty() ? QByteArray() : QByteArray(" AND id IN ") + only;
-    const QVariantList binds = only.isEmpty() ? QVariantList{businessId} : QVariantList{businessId, businessId};
+    // The noted entries are found by their keys, not by walking the business's decisions.
+    const QByteArray source = notedOnly ? " FROM _entry_links_changed n JOIN _entry_links l ON l.business_id = n.business_id AND l.id = n.id "
+                                          "WHERE n.business_id = ?"
+                                        : " FROM _entry_links l WHERE l.business_id = ?";
+    const QVariantList binds{businessId, businessId};
     // Kept for each party filter: a list that shows only one kind of party opens as quickly.
     for (const EntryPartyFilter party : kPartyFilters) {
         const QByteArray kind = QByteArray::number(int(party));
         const QByteArray condition = partyCondition(party);
         // The version tells a page read later whether anything changed since: it only grows,
         // also across a table filled again (the clock's milliseconds).
-        c.run("INSERT INTO _entry_links_totals (business_id, kind, entries, got, gave, version) SELECT b.business_id, " + kind + ", " + s +
-                  " * count(l.id), " + s + " * coalesce(sum(CASE WHEN got THEN paisas ELSE 0 END), 0), " + s +
-                  " * coalesce(sum(CASE WHEN got THEN 0 ELSE paisas END), 0), " + kNowMs +
-                  " FROM (SELECT ? AS business_id) b LEFT JOIN _entry_links l ON l.business_id = b.business_id" + condition + " WHERE true" +
-                  narrowed +
-                  " GROUP BY b.business_id ON CONFLICT (business_id, kind) DO UPDATE SET entries = entries + excluded.entries, "
-                  "got = got + excluded.got, gave = gave + excluded.gave, version = max(version + 1, excluded.version)",
+        c.run("INSERT INTO _entry_links_totals (business_id, kind, entries, got, gave, version) SELECT ?, " + kind + ", " + s + " * count(*), " +
+                  s + " * coalesce(sum(CASE WHEN got THEN paisas ELSE 0 END), 0), " + s +
+                  " * coalesce(sum(CASE WHEN got THEN 0 ELSE paisas END), 0), " + kNowMs + source + condition +
+                  " ON CONFLICT (business_id, kind) DO UPDATE SET entries = entries + excluded.entries, got = got + excluded.got, "
+                  "gave = gave + excluded.gave, version = max(version + 1, excluded.version)",
               binds);
-        c.run("INSERT INTO _entry_links_owed (business_id, kind, party_key, owed) SELECT business_id, " + kind + ", party_key, " + s +
-                  " * sum(owed) FROM _entry_links WHERE business_id = ? AND party_key IS NOT NULL" + condition + narrowed +
+        c.run("INSERT INTO _entry_links_owed (business_id, kind, party_key, owed) SELECT ?, " + kind + ", party_key, " + s + " * sum(owed)" +
+                  source + " AND party_key IS NOT NULL" + condition +
                   " GROUP BY party_key ON CONFLICT (business_id, kind, party_key) DO UPDATE SET owed = owed + excluded.owed",
               binds);
     }
@@ -220,12 +221,12 @@ void settleNoted(SqliteConnection& c, const QString& businessId, const Rule& rul
     if (!c.scalar("SELECT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = ?)", {businessId}).toBool())
         return;
     const QByteArray noted = QByteArray(" AND id IN ") + kNoted;
-    addToSums(c, businessId, -1, kNoted);
+    addToSums(c, businessId, -1, true);
     c.run("DELETE FROM _entry_links WHERE business_id = ?" + noted, {businessId, businessId});
     c.run("DELETE FROM _entry_link_names WHERE business_id = ?" + noted, {businessId, businessId});
     const QList<Decided> rows = decideAll(c, businessId, rule, kNoted, {businessId});
     write(c, businessId, rows, 0, rows.size());
-    addToSums(c, businessId, +1, kNoted);
+    addToSums(c, businessId, +1, true);
     c.run("DELETE FROM _entry_links_changed WHERE business_id = ?", {businessId});
 }
 
@@ -251,7 +252,7 @@ void fillInChunks(SqliteConnection& c, const QString& businessId, const Rule& ru
         SqliteTransaction chunk(c);
         write(c, businessId, rows, from, to);
         if (to == rows.size()) {
-            addToSums(c, businessId, +1, {});
+            addToSums(c, businessId, +1, false);
             markFilled(c, businessId);
         }
         chunk.commit();
@@ -330,13 +331,13 @@ bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
         SqliteSavepoint settling(c);
         if (filled(c, businessId)) {
             if (!sumsKept(c, businessId))
-                addToSums(c, businessId, +1, {});
+                addToSums(c, businessId, +1, false);
             settleNoted(c, businessId, rule);
         } else {
             clear(c, businessId);
             const QList<Decided> rows = decideAll(c, businessId, rule, {}, {});
             write(c, businessId, rows, 0, rows.size());
-            addToSums(c, businessId, +1, {});
+            addToSums(c, businessId, +1, false);
             markFilled(c, businessId);
         }
         settling.release();
@@ -347,7 +348,7 @@ bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
     if (!sumsKept(c, businessId)) {
         // Decisions kept before their figures were: added up once.
         SqliteTransaction summing(c);
-        addToSums(c, businessId, +1, {});
+        addToSums(c, businessId, +1, false);
         summing.commit();
     }
     if (!anyNoted(c, businessId))
