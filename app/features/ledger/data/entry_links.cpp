@@ -159,8 +159,9 @@ constexpr char kNowMs[] = "CAST((julianday('now') - 2440587.5) * 86400000 AS INT
 void addToSums(SqliteConnection& c, const QString& businessId, int sign, bool notedOnly)
 {
     const QByteArray s = QByteArray::number(sign);
-    // The noted entries are found by their keys, not by walking the business's decisions.
-    const QByteArray source = notedOnly ? " FROM _entry_links_changed n JOIN _entry_links l ON l.business_id = n.business_id AND l.id = n.id "
+    // The noted entries are found by their keys, not by walking the business's decisions (CROSS
+    // JOIN keeps the noted ones the outer loop).
+    const QByteArray source = notedOnly ? " FROM _entry_links_changed n CROSS JOIN _entry_links l ON l.business_id = n.business_id AND l.id = n.id "
                                           "WHERE n.business_id = ?"
                                         : " FROM _entry_links l WHERE l.business_id = ?";
     const QVariantList binds{businessId, businessId};
