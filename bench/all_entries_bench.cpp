@@ -1,8 +1,10 @@
 // The all-entries list opened on the big shop's books (8,000 customers, 2,000 suppliers, 200,000
 // ledger entries seeded by SQL into the app's own file) at 1366 x 768: its first rows shown after
-// the open began (goal under 100 ms), the whole book listed with its figures, a change of the party filter until its rows show, a scroll
-// step of one screen painted, and the GUI thread's longest gap over all of it (goal under 50 ms);
-// a round whose rows never came prints FAILED and no figure.
+// the open began (goal under 100 ms), its figures, a change of the party filter until its rows
+// show, a scroll step of one screen painted, a jump to the oldest rows until they show, and the
+// GUI thread's longest gap over all of it (goal under 50 ms); the rows the list holds; a page's
+// read on the worker; and the entry detail opened on the same shop (the ledger entries it reads,
+// goal 0). A round whose rows never came prints FAILED and no figure.
 // Then 500,000 entries of 10,000 customers and 2,000 suppliers (some named
 // only by a party tag, some cash sales): preparing the list once when the stores change, then
 // each change of filter (a search letter, the party filter, a date range) with the running
@@ -20,6 +22,8 @@
 #include "features/ledger/data/entry_links.h"
 #include "features/ledger/state/all_entries_notifier.h"
 #include "features/ledger/widgets/all_transactions_view.h"
+#include "features/ledger/screens/transaction_detail_screen.h"
+#include "features/ledger/state/transaction_notifier.h"
 
 #include "core/documents/report_painter.h"
 #include "core/documents/report_theme.h"
@@ -120,6 +124,24 @@ AllEntriesLedger::LinkOf linkOf(const World& w)
     return [&w](const TransactionModel& t) { return LinkedPartyResolver::forTransaction(t, {}, w.customers, w.suppliers); };
 }
 
+// The in-memory list drawn by the screen's own model and delegate.
+class LedgerRows : public AllEntriesRows {
+public:
+    explicit LedgerRows(const AllEntriesLedger& ledger) : m_ledger(ledger) {}
+    int rowCount() const override { return m_ledger.rowCount(); }
+    bool heldAt(int) const override { return true; }
+    const TransactionModel& transactionAt(int i) const override { return m_ledger.transactionAt(i); }
+    const QString& partyNameAt(int i) const override { return m_ledger.partyNameAt(i); }
+    const std::optional<LinkedPartyInfo>& badgeAt(int i) const override { return m_ledger.badgeAt(i); }
+    const QString& noteLineAt(int i) const override { return m_ledger.noteLineAt(i); }
+    bool isYouGotAt(int i) const override { return m_ledger.isYouGotAt(i); }
+    Money runningBalanceAt(int i) const override { return m_ledger.runningBalanceAt(i); }
+    bool figuresKnown() const override { return m_ledger.figuresKnown(); }
+
+private:
+    const AllEntriesLedger& m_ledger;
+};
+
 // The list as the screen shows it, at 1366 x 768.
 void showList(QListView& list, AllTransactionsModel& model)
 {
@@ -208,7 +230,43 @@ bool waitForList(QApplication& app, const std::function<bool()>& wanted)
 // The same until the whole book is listed with the count wanted.
 bool waitForRows(QApplication& app, const AllTransactionsView& view, int wanted)
 {
-    return waitForList(app, [&] { return view.ledger().whole() && view.ledger().rowCount() == wanted; });
+    return waitForList(app, [&] { return view.listed() && view.ledger().rowCount() == wanted; });
+}
+
+// The mobile entry detail opened on one of the big shop's entries: what it reads of the ledger
+// while it is open, and the GUI thread's longest gap until its reads are done.
+bool benchTheDetail(QApplication& app, SqliteConnection& db)
+{
+    const QString id = db.scalar("SELECT id FROM transactions WHERE business_id = ? AND customer_id IS NOT NULL ORDER BY transaction_date DESC LIMIT 1",
+                                 {kBusiness})
+                           .toString();
+    const std::optional<TransactionModel> entry = transactionsProvider().storedEntry(id);
+    if (!entry) {
+        std::printf("all_entries_bench: FAILED: no entry of the shop to open; no figures\n");
+        return false;
+    }
+    GuiGapWatch watch(kTickMs);
+    QElapsedTimer open;
+    open.start();
+    auto* screen = new TransactionDetailScreen({*entry, QStringLiteral("Customer"), Money::fromRupees(100), std::nullopt});
+    screen->resize(400, 800);
+    screen->show();
+    (void)screen->grab();
+    const double built = double(open.nsecsElapsed()) / 1e6;
+    // A read the page set off shows as the ledger store's list; given 5 s to come.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000 && !(transactionsProvider().listsWhole() && transactionsProvider().state().loaded()))
+        app.processEvents(QEventLoop::AllEvents, 10);
+    const qsizetype read = transactionsProvider().listsWhole() ? transactionsProvider().state().listOrEmpty().size() : 0;
+    const double gap = watch.stop();
+    delete screen;
+    app.processEvents();
+    std::printf("mobile entry detail on the big shop:\n");
+    printGoalFigure("built and first painted (GUI thread)", Spread{built, built, built, 1}, "< 50 ms");
+    std::printf("  ledger entries read while it is open: %lld (goal 0)\n", qlonglong(read));
+    printGoalFigure("longest GUI gap while it is open (5 s)", Spread{gap, gap, gap, 1}, "< 50 ms");
+    return true;
 }
 
 // The list as a user meets it on the big shop; false when its rows never came.
@@ -229,6 +287,11 @@ bool benchTheShop(QApplication& app)
         QElapsedTimer sinceOpen;
         sinceOpen.start();
         auto* view = new AllTransactionsView(true);
+        double answered = -1;
+        QObject::connect(&view->entriesNotifier(), &Notifier::changed, view, [&] {
+            if (answered < 0 && view->entriesNotifier().page())
+                answered = double(sinceOpen.nsecsElapsed()) / 1e6;
+        });
         view->resize(1366, 768);
         view->show();
         (void)view->grab();
@@ -236,12 +299,14 @@ bool benchTheShop(QApplication& app)
         failed = !waitForList(app, [&] { return view->ledger().rowCount() > 0; }) || failed;
         (void)view->grab();
         r.record("first rows", double(sinceOpen.nsecsElapsed()) / 1e6);
+        r.record("answered", answered);
         failed = !waitForList(app, [&] { return view->ledger().figuresKnown(); }) || failed;
         (void)view->grab();
         r.record("figures", double(sinceOpen.nsecsElapsed()) / 1e6);
         failed = !waitForRows(app, *view, listed) || failed;
         (void)view->grab();
-        r.record("whole", double(sinceOpen.nsecsElapsed()) / 1e6);
+        r.record("listed", double(sinceOpen.nsecsElapsed()) / 1e6);
+        r.record("held", double(view->ledger().page() ? view->ledger().page()->page.rows.size() : 0));
         QElapsedTimer step;
         step.start();
         view->partyFilter()->setCurrentIndex(1);
@@ -253,6 +318,11 @@ bool benchTheShop(QApplication& app)
         bar->setValue(bar->value() + bar->pageStep());
         (void)view->grab();
         r.record("scroll", double(step.nsecsElapsed()) / 1e6);
+        step.restart();
+        view->list()->scrollToBottom();
+        failed = !waitForList(app, [&] { return view->ledger().heldAt(customersListed - 1); }) || failed;
+        (void)view->grab();
+        r.record("jump", double(step.nsecsElapsed()) / 1e6);
         r.record("gap", watch.stop());
         delete view;
         app.processEvents();
@@ -267,11 +337,15 @@ bool benchTheShop(QApplication& app)
                 listed);
     printGoalFigure("view built and first painted (GUI thread)", rounds.spread("open"), "< 50 ms");
     printGoalFigure("first rows shown after the open began", rounds.spread("first rows"), "< 100 ms");
+    printGoalFigure("of which: the first page's answer came", rounds.spread("answered"), "(part of the first rows)");
     printGoalFigure("the book's figures and running balances shown", rounds.spread("figures"), "(no goal: behind the first rows)");
-    printGoalFigure("whole book listed", rounds.spread("whole"), "(no goal: behind the first rows)");
+    printGoalFigure("first page listed with the book's figures", rounds.spread("listed"), "(no goal: behind the first rows)");
+    std::printf("  %-46s %.0f to %.0f of %d                              goal a few screens, not the book\n", "rows held in memory",
+                rounds.spread("held").min, rounds.spread("held").max, listed);
     printGoalFigure("party filter (customers) until its rows show", rounds.spread("filter"), "< 100 ms");
     printGoalFigure("scroll step of one screen painted", rounds.spread("scroll"), "< 16 ms");
-    printGoalFigure("longest GUI gap over open, filter and scroll", rounds.spread("gap"), "< 50 ms");
+    printGoalFigure("jump to the oldest rows until they show", rounds.spread("jump"), "< 100 ms");
+    printGoalFigure("longest GUI gap over open, filter, scroll and jump", rounds.spread("gap"), "< 50 ms");
     // Where the time goes on the worker: the newest stretch read, the rows read from the file, then prepared.
     const Rounds parts = runRounds(3, [&](Rounds& r) {
         r.time("newest", [&] { (void)all_entries_rows::readNewest(db, kBusiness, AllEntriesNotifier::kFirstStretch); });
@@ -300,15 +374,21 @@ bool benchTheShop(QApplication& app)
         r.time("settle", [&] { entry_links::settle(db, kBusiness, rule); });
         r.time("figures", [&] { (void)entry_links::figures(db, kBusiness, {}); });
         r.time("search", [&] { (void)entry_links::figures(db, kBusiness, {.searchText = QStringLiteral("ali 7")}); });
+        r.time("first page", [&] { (void)entry_links::page(db, kBusiness, {}, 0, 330); });
+        r.time("oldest page", [&] { (void)entry_links::page(db, kBusiness, {}, listed - 330, 330); });
+        r.time("search page", [&] { (void)entry_links::page(db, kBusiness, {.searchText = QStringLiteral("ali 7")}, 0, 330); });
     });
     printGoalFigure("of which: the newest stretch read", parts.spread("newest"), "(part of the first rows)");
     printGoalFigure("per-entry decisions made for the whole book (once per file)", links.spread("fill"), "(no goal: on the worker, once)");
     printGoalFigure("per-entry decisions after a customer's rename", links.spread("settle"), "(no goal: on the worker)");
     printGoalFigure("the book's figures by SQL", links.spread("figures"), "(no goal: on the worker)");
     printGoalFigure("the book's figures under a search by SQL", links.spread("search"), "(no goal: on the worker)");
-    printGoalFigure("of which: the whole book read from the file", parts.spread("read"), "(part of the whole book)");
-    printGoalFigure("of which: the whole book prepared", parts.spread("prepare"), "(part of the whole book)");
-    return true;
+    printGoalFigure("a page of 330 rows with the figures, newest", links.spread("first page"), "(no goal: on the worker)");
+    printGoalFigure("a page of 330 rows with the figures, oldest", links.spread("oldest page"), "(no goal: on the worker)");
+    printGoalFigure("a page of 330 rows under a search", links.spread("search page"), "(no goal: on the worker)");
+    printGoalFigure("the whole book read from the file (a file that takes no writes)", parts.spread("read"), "(no goal)");
+    printGoalFigure("the whole book prepared in memory (same)", parts.spread("prepare"), "(no goal)");
+    return benchTheDetail(app, db);
 }
 
 } // namespace
@@ -326,7 +406,8 @@ int main(int argc, char** argv)
     AllEntriesLedger ledger;
     const Rounds prepared = runRounds(3, [&](Rounds& r) { r.time("prepare", [&] { ledger.setEntries(world.entries, world.names, linkOf(world)); }); });
 
-    AllTransactionsModel model(ledger);
+    LedgerRows rows(ledger);
+    AllTransactionsModel model(rows);
     QListView list;
     showList(list, model);
     QImage canvas(1366, 768, QImage::Format_ARGB32_Premultiplied);

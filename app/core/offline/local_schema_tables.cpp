@@ -769,6 +769,27 @@ const QHash<QString, QByteArray>& tables()
     "  id TEXT NOT NULL,\n"
     "  PRIMARY KEY (business_id, name_key, id)\n"
     ") WITHOUT ROWID\n"},
+        // The whole list's figures under each party filter, kept with the decisions: the count and
+        // both sides, and what each party owes the business, so such a list opens without adding
+        // them up.
+        {QStringLiteral("_entry_links_totals"),
+    "CREATE TABLE IF NOT EXISTS _entry_links_totals (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  kind INTEGER NOT NULL,\n"
+    "  entries INTEGER NOT NULL,\n"
+    "  got INTEGER NOT NULL,\n"
+    "  gave INTEGER NOT NULL,\n"
+    "  version INTEGER NOT NULL,\n"
+    "  PRIMARY KEY (business_id, kind)\n"
+    ") WITHOUT ROWID\n"},
+        {QStringLiteral("_entry_links_owed"),
+    "CREATE TABLE IF NOT EXISTS _entry_links_owed (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  kind INTEGER NOT NULL,\n"
+    "  party_key TEXT NOT NULL,\n"
+    "  owed INTEGER NOT NULL,\n"
+    "  PRIMARY KEY (business_id, kind, party_key)\n"
+    ") WITHOUT ROWID\n"},
         {QStringLiteral("_entry_links_filled"),
     "CREATE TABLE IF NOT EXISTS _entry_links_filled (\n"
     "  business_id TEXT PRIMARY KEY\n"
@@ -978,6 +999,10 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_ledger_groups_key"), "CREATE INDEX IF NOT EXISTS idx_ledger_groups_key ON _ledger_groups(business_id, part, k1, k2, k3)"},
         // A party's feed finds the entries of its groups.
         {QStringLiteral("idx_entry_links_at"), "CREATE INDEX IF NOT EXISTS idx_entry_links_at ON _entry_links(business_id, at_ms, got, paisas, has_customer, has_supplier, link_kind, bank_notes, party_key, owed)"},
+        // The all-entries list's pages in its order, and the balance of the rows above a page.
+        {QStringLiteral("idx_entry_links_order"), "CREATE INDEX IF NOT EXISTS idx_entry_links_order ON _entry_links(business_id, at_ms DESC, created_ms, part DESC, id DESC, got, paisas, has_customer, has_supplier, link_kind, bank_notes)"},
+        // The list's figures in one pass: each party's entries side by side, netted as they come.
+        {QStringLiteral("idx_entry_links_party"), "CREATE INDEX IF NOT EXISTS idx_entry_links_party ON _entry_links(business_id, party_key, owed, got, paisas, at_ms, has_customer, has_supplier, link_kind, bank_notes)"},
         {QStringLiteral("idx_ledger_parts_group"), "CREATE INDEX IF NOT EXISTS idx_ledger_parts_group ON _ledger_parts(group_id)"},
         {QStringLiteral("idx_stock_movements_product"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_product ON stock_movements(business_id, product_id, moved_at)"},
         // A pull's merge leaves the rows with a change of this PC's waiting (remote_merge's

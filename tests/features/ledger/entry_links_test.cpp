@@ -16,6 +16,7 @@
 #include <QtCore/QJsonObject>
 
 #include <functional>
+#include <map>
 
 namespace tv::entry_links_test {
 namespace {
@@ -281,8 +282,56 @@ protected:
             EXPECT_EQ(f.gave, want->ledger.totalGave());
             EXPECT_EQ(f.receivable, want->ledger.receivable());
             EXPECT_EQ(f.payable, want->ledger.payable());
+            expectPagesAsListed(business, want->ledger, filter);
         }
     }
+
+    static std::string rowText(const AllEntriesRow& r, const QString& noteLine)
+    {
+        return (r.transaction.id + "|" + r.partyName + "|" + noteLine + "|" + QString::number(r.runningBalance.paisas()) + "|" +
+                (r.isYouGot ? "got" : "gave") + "|" + QString::number(r.transaction.amount.paisas()) + "|" +
+                r.transaction.transactionDate.toString(Qt::ISODateWithMs) + "|" + r.transaction.notes.value_or("-") + "|" +
+                r.transaction.customerId.value_or("-") + "|" + r.transaction.supplierId.value_or("-"))
+                   .toStdString() +
+               "|" + linkText(r.linkedParty);
+    }
+
+    // Pages of every size, from every place, list what the in-memory list lists under the filter,
+    // row by row with their running balances; so do a report's rows read whole.
+    void expectPagesAsListed(const QString& business, const AllEntriesLedger& ledger, const AllEntriesFilter& filter)
+    {
+        const int n = ledger.rowCount();
+        std::vector<std::string> want;
+        for (int i = 0; i < n; ++i)
+            want.push_back(rowText(ledger.row(i), ledger.noteLineAt(i)));
+        for (const int size : {1, 4, 7, 500}) {
+            for (int offset = 0; offset <= n; offset += size) {
+                const entry_links::Page page = entry_links::page(db(), business, filter, offset, size);
+                EXPECT_EQ(page.figures.entries, n);
+                ASSERT_EQ(page.rows.size(), std::min(size, n - offset)) << "size " << size << " offset " << offset;
+                for (qsizetype i = 0; i < page.rows.size(); ++i)
+                    EXPECT_EQ(rowText(page.rows[i].row, page.rows[i].noteLine), want[size_t(offset + i)])
+                        << "size " << size << " offset " << offset << " row " << i;
+            }
+        }
+        // A page read over the same filter before the last change lends its figures only while
+        // nothing changed: after a change they are read again.
+        const std::string key = business.toStdString() + "/" + filter.searchText.toStdString() + "/" + std::to_string(int(filter.party)) +
+                                (filter.startDate ? filter.startDate->toString().toStdString() : "") +
+                                (filter.endDate ? filter.endDate->toString().toStdString() : "");
+        const auto held = m_held.find(key);
+        const entry_links::Page again = entry_links::page(db(), business, filter, n / 2, 3, held == m_held.end() ? nullptr : &held->second);
+        EXPECT_EQ(again.figures, entry_links::figures(db(), business, filter)) << "figures lent by a page of unchanged decisions only";
+        for (qsizetype i = 0; i < again.rows.size(); ++i)
+            EXPECT_EQ(rowText(again.rows[i].row, again.rows[i].noteLine), want[size_t(n / 2 + i)]);
+        m_held.insert_or_assign(key, again);
+        const QList<entry_links::PageRow> all = entry_links::allRows(db(), business, filter);
+        ASSERT_EQ(all.size(), n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(rowText(all[i].row, all[i].noteLine), want[size_t(i)]) << "report row " << i;
+    }
+
+    std::map<std::string, entry_links::Page> m_held;
 
     static QList<AllEntriesFilter> filters()
     {
@@ -349,6 +398,14 @@ TEST_F(EntryLinksTest, ChangesOfEntriesAndPartiesAreDecidedAgain)
              c.run("UPDATE transactions SET amount = 999.5, transaction_date = '2026-03-14T10:00:00.000' WHERE id = 'w4'");
          }},
         {"a new entry", [](SqliteConnection& c, const QString& b) { insert(c, "transactions", ledgerRow({"w99", "From Bank: HBL Main"}, 70), b); }},
+        {"entries of one moment in every table, some made at once", [](SqliteConnection& c, const QString& b) {
+             for (const char* id : {"m2", "m1", "m3"})
+                 insert(c, "transactions", ledgerRow({id, "From Customer: Ali (Payment Received)", S::paymentReceived}, 80), b);
+             c.run("UPDATE transactions SET created_at = '2026-03-15T08:00:00.000' WHERE id = 'm3'");
+             insert(c, "cash_entries", cashRow("m0", kIn, "tea", {}, 80), b);
+             insert(c, "cash_entries", cashRow("m9", kOut, "Khalid", {}, 80), b);
+             insert(c, "expense_entries", expenseRow("m5", "Tea", 80), b);
+         }},
         {"a change marked synced only", [](SqliteConnection& c, const QString&) { c.run("UPDATE transactions SET _sync_status = 'synced'"); }},
     };
     const QString business = QStringLiteral("biz-changes");
@@ -391,6 +448,21 @@ TEST_F(EntryLinksTest, OnlyNotedEntriesAreDecidedAgain)
     // k2 ("Khalid", the cash book's whole-name rule), w17 ("From Khalid (Credit)") and w13, whose
     // own column names Khalid.
     EXPECT_EQ(decided, all + 3);
+}
+
+// A file whose decisions were kept before their figures were adds the figures up once, on the
+// next read; from then on the whole list's figures are kept with each change.
+TEST_F(EntryLinksTest, DecisionsKeptWithoutTheirFiguresAddThemUpOnce)
+{
+    const QString business = QStringLiteral("biz-sums");
+    store(partySets().front(), business);
+    entry_links::settle(db(), business, rule());
+    db().run("DELETE FROM _entry_links_totals");
+    db().run("DELETE FROM _entry_links_owed");
+    entry_links::settle(db(), business, rule());
+    EXPECT_EQ(db().scalar("SELECT entries FROM _entry_links_totals WHERE business_id = ? AND kind = 0", {business}).toInt(),
+              wordings().size() + cashRows().size() + expenseRows().size());
+    expectAsInMemory(business);
 }
 
 // A file that takes no writes (the read-only stand-in of an unusable one) keeps no decisions: the

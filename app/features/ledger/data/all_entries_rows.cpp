@@ -72,13 +72,15 @@ void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups
         return only.isEmpty() ? " ORDER BY " + QByteArray(alias) + "." + date + " DESC" + limit : " AND " + QByteArray(alias) + ".id IN " + only;
     };
     const QVariantList binds = QVariantList{businessId} + onlyBinds;
+    // Narrowed rows are looked up by their keys: the business's own index would walk all its rows.
+    const auto business = [&](const char* alias) { return (only.isEmpty() ? QByteArray() : QByteArray("+")) + alias + ".business_id = ?"; };
     // A ledger entry without a party of its own takes its tag's, else its cash mirror's.
     const QByteArray ledgerSql =
         "SELECT " + QByteArray(ledger_entry_cells::kColumns) + ", m.party_type, m.party_id, coalesce(" + ledger_groups::tagOf("t.notes") +
         ", " + ledger_groups::tagOf("t.description") +
         ") FROM transactions t LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
         "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') AND " +
-        partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE t.business_id = ? AND " + kListed +
+        partyColumn("t.customer_id") + " IS NULL AND " + partyColumn("t.supplier_id") + " IS NULL WHERE " + business("t") + " AND " + kListed +
         narrowed("t", "transaction_date");
     done(c.eachRow(ledgerSql, binds, [&](const SqliteCells& cells) {
         std::optional<TransactionModel> t = ledger_entry_cells::read(cells);
@@ -92,7 +94,7 @@ void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups
         take({std::move(*t), EntryPart::ledger, {}});
     }));
 
-    const QByteArray cashSql = "SELECT " + QByteArray(movement_cells::kCashColumns) + " FROM cash_entries e WHERE e.business_id = ? AND " +
+    const QByteArray cashSql = "SELECT " + QByteArray(movement_cells::kCashColumns) + " FROM cash_entries e WHERE " + business("e") + " AND " +
                                ledger_groups::kCashListed +
                                " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " +
                                kListed + ")" + narrowed("e", "entry_date");
@@ -111,7 +113,7 @@ void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups
 
     const QByteArray expenseSql =
         "SELECT " + QByteArray(movement_cells::kExpenseColumns) +
-        " FROM expense_entries x WHERE x.business_id = ? AND coalesce(x._sync_status, '') <> 'pending_delete' AND NOT EXISTS (SELECT 1 "
+        " FROM expense_entries x WHERE " + business("x") + " AND coalesce(x._sync_status, '') <> 'pending_delete' AND NOT EXISTS (SELECT 1 "
         "FROM transactions t WHERE t.id = x.id AND t.business_id = x.business_id AND " +
         QByteArray(kListed) + ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = x.business_id AND " +
         ledger_groups::kCashListed + ")" + narrowed("x", "expense_date");
@@ -125,6 +127,44 @@ void eachRow(SqliteConnection& c, const QString& businessId, const ledger_groups
     }));
 }
 
+// Newest first by date, then by when they were made, the ledger's before the cash book's before
+// the expenses', then by id: one order for every read, which the pages read by the same keys.
+void sortNewestFirst(QList<TransactionModel>& entries, const std::vector<EntryPart>& parts)
+{
+    struct Key {
+        qint64 date;
+        qint64 created;
+        int part;
+        qsizetype index;
+    };
+    LocalInstants instants;
+    std::vector<Key> keys;
+    keys.reserve(size_t(entries.size()));
+    const QList<TransactionModel>& read = entries;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const TransactionModel& t = read[i];
+        const qint64 date = instants.msecsOf(t.transactionDate);
+        keys.push_back({date, t.createdAt ? instants.msecsOf(*t.createdAt) : date, int(parts[size_t(i)]), i});
+    }
+    const auto newer = [&](const Key& a, const Key& b) {
+        if (a.date != b.date)
+            return a.date > b.date;
+        if (a.created != b.created)
+            return a.created > b.created;
+        if (a.part != b.part)
+            return a.part < b.part;
+        return read[a.index].id < read[b.index].id;
+    };
+    if (std::is_sorted(keys.begin(), keys.end(), newer))
+        return;
+    std::sort(keys.begin(), keys.end(), newer);
+    QList<TransactionModel> sorted;
+    sorted.reserve(entries.size());
+    for (const Key& k : keys)
+        sorted.append(std::move(entries[k.index]));
+    entries = std::move(sorted);
+}
+
 Book readBook(SqliteConnection& c, const QString& businessId, int limit)
 {
     Cut cut{limit};
@@ -134,13 +174,18 @@ Book readBook(SqliteConnection& c, const QString& businessId, int limit)
     book.customers = namesOf(parties.customers);
     book.suppliers = namesOf(parties.suppliers);
     qsizetype before = 0;
+    std::vector<EntryPart> parts;
     eachRow(
-        c, businessId, parties, cut.sql(), {}, {}, [&](Entry e) { book.entries.append(std::move(e.entry)); },
+        c, businessId, parties, cut.sql(), {}, {},
+        [&](Entry e) {
+            book.entries.append(std::move(e.entry));
+            parts.push_back(e.part);
+        },
         [&](qsizetype visited) {
             cut.tableRead(visited, book.entries.size() > before ? &book.entries.constLast() : nullptr);
             before = book.entries.size();
         });
-    movement_entries::sortNewerFirst(book.entries);
+    sortNewestFirst(book.entries, parts);
     bool cutShort = cut.after.has_value();
     cut.apply(book.entries);
     if (limit > 0 && book.entries.size() > limit) {

@@ -125,8 +125,68 @@ void write(SqliteConnection& c, const QString& businessId, const QList<Decided>&
 
 void clear(SqliteConnection& c, const QString& businessId)
 {
-    for (const char* table : {"_entry_links", "_entry_link_names", "_entry_links_changed", "_entry_parties_changed", "_entry_links_filled"})
+    for (const char* table : {"_entry_links", "_entry_link_names", "_entry_links_changed", "_entry_parties_changed", "_entry_links_filled",
+                              "_entry_links_totals", "_entry_links_owed"})
         c.run(QByteArray("DELETE FROM ") + table + " WHERE business_id = ?", {businessId});
+}
+
+// The party filter's condition, " AND ..." (none for all).
+QByteArray partyCondition(EntryPartyFilter party)
+{
+    using Kind = AllEntriesLedger::LinkKind;
+    switch (party) {
+    case EntryPartyFilter::all:
+        break;
+    case EntryPartyFilter::customer:
+        return " AND (has_customer OR link_kind = " + QByteArray::number(int(Kind::customer)) + ")";
+    case EntryPartyFilter::supplier:
+        return " AND (has_supplier OR link_kind = " + QByteArray::number(int(Kind::supplier)) + ")";
+    case EntryPartyFilter::bank:
+        return " AND (bank_notes OR link_kind = " + QByteArray::number(int(Kind::bank)) + ")";
+    case EntryPartyFilter::cash:
+        return " AND NOT has_customer AND NOT has_supplier AND link_kind = " + QByteArray::number(int(Kind::none));
+    }
+    return {};
+}
+
+constexpr EntryPartyFilter kPartyFilters[] = {EntryPartyFilter::all, EntryPartyFilter::customer, EntryPartyFilter::supplier,
+                                              EntryPartyFilter::bank, EntryPartyFilter::cash};
+
+constexpr char kNowMs[] = "CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER)";
+
+// What the decisions of the business (notedOnly: those of the noted entries) add to the kept
+// figures, taken away (-1) before they go or added (+1) once written.
+void addToSums(SqliteConnection& c, const QString& businessId, int sign, bool notedOnly)
+{
+    const QByteArray s = QByteArray::number(sign);
+    // The noted entries are found by their keys, not by walking the business's decisions (CROSS
+    // JOIN keeps the noted ones the outer loop).
+    const QByteArray source = notedOnly ? " FROM _entry_links_changed n CROSS JOIN _entry_links l ON l.business_id = n.business_id AND l.id = n.id "
+                                          "WHERE n.business_id = ?"
+                                        : " FROM _entry_links l WHERE l.business_id = ?";
+    const QVariantList binds{businessId, businessId};
+    // Kept for each party filter: a list that shows only one kind of party opens as quickly.
+    for (const EntryPartyFilter party : kPartyFilters) {
+        const QByteArray kind = QByteArray::number(int(party));
+        const QByteArray condition = partyCondition(party);
+        // The version tells a page read later whether anything changed since: it only grows,
+        // also across a table filled again (the clock's milliseconds).
+        c.run("INSERT INTO _entry_links_totals (business_id, kind, entries, got, gave, version) SELECT ?, " + kind + ", " + s + " * count(*), " +
+                  s + " * coalesce(sum(CASE WHEN got THEN paisas ELSE 0 END), 0), " + s +
+                  " * coalesce(sum(CASE WHEN got THEN 0 ELSE paisas END), 0), " + kNowMs + source + condition +
+                  " ON CONFLICT (business_id, kind) DO UPDATE SET entries = entries + excluded.entries, got = got + excluded.got, "
+                  "gave = gave + excluded.gave, version = max(version + 1, excluded.version)",
+              binds);
+        c.run("INSERT INTO _entry_links_owed (business_id, kind, party_key, owed) SELECT ?, " + kind + ", party_key, " + s + " * sum(owed)" +
+                  source + " AND party_key IS NOT NULL" + condition +
+                  " GROUP BY party_key ON CONFLICT (business_id, kind, party_key) DO UPDATE SET owed = owed + excluded.owed",
+              binds);
+    }
+}
+
+bool sumsKept(SqliteConnection& c, const QString& businessId)
+{
+    return c.scalar("SELECT EXISTS (SELECT 1 FROM _entry_links_totals WHERE business_id = ?)", {businessId}).toBool();
 }
 
 void markFilled(SqliteConnection& c, const QString& businessId)
@@ -162,10 +222,12 @@ void settleNoted(SqliteConnection& c, const QString& businessId, const Rule& rul
     if (!c.scalar("SELECT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = ?)", {businessId}).toBool())
         return;
     const QByteArray noted = QByteArray(" AND id IN ") + kNoted;
+    addToSums(c, businessId, -1, true);
     c.run("DELETE FROM _entry_links WHERE business_id = ?" + noted, {businessId, businessId});
     c.run("DELETE FROM _entry_link_names WHERE business_id = ?" + noted, {businessId, businessId});
     const QList<Decided> rows = decideAll(c, businessId, rule, kNoted, {businessId});
     write(c, businessId, rows, 0, rows.size());
+    addToSums(c, businessId, +1, true);
     c.run("DELETE FROM _entry_links_changed WHERE business_id = ?", {businessId});
 }
 
@@ -190,8 +252,10 @@ void fillInChunks(SqliteConnection& c, const QString& businessId, const Rule& ru
         const qsizetype to = std::min(rows.size(), from + kFillChunk);
         SqliteTransaction chunk(c);
         write(c, businessId, rows, from, to);
-        if (to == rows.size())
+        if (to == rows.size()) {
+            addToSums(c, businessId, +1, false);
             markFilled(c, businessId);
+        }
         chunk.commit();
         if (to == rows.size())
             break;
@@ -230,23 +294,7 @@ Where whereOf(const QString& businessId, const AllEntriesFilter& filter)
         w.sql += " AND at_ms <= ?";
         w.binds << QDateTime(*filter.endDate, QTime(23, 59, 59)).toMSecsSinceEpoch();
     }
-    using Kind = AllEntriesLedger::LinkKind;
-    switch (filter.party) {
-    case EntryPartyFilter::all:
-        break;
-    case EntryPartyFilter::customer:
-        w.sql += " AND (has_customer OR link_kind = " + QByteArray::number(int(Kind::customer)) + ")";
-        break;
-    case EntryPartyFilter::supplier:
-        w.sql += " AND (has_supplier OR link_kind = " + QByteArray::number(int(Kind::supplier)) + ")";
-        break;
-    case EntryPartyFilter::bank:
-        w.sql += " AND (bank_notes OR link_kind = " + QByteArray::number(int(Kind::bank)) + ")";
-        break;
-    case EntryPartyFilter::cash:
-        w.sql += " AND NOT has_customer AND NOT has_supplier AND link_kind = " + QByteArray::number(int(Kind::none));
-        break;
-    }
+    w.sql += partyCondition(filter.party);
     const QString needle = filter.searchText.toLower();
     if (needle.contains(AllEntriesLedger::kApart))
         w.none = true;
@@ -283,11 +331,14 @@ bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
     if (sqlite3_get_autocommit(c.raw()) == 0) {
         SqliteSavepoint settling(c);
         if (filled(c, businessId)) {
+            if (!sumsKept(c, businessId))
+                addToSums(c, businessId, +1, false);
             settleNoted(c, businessId, rule);
         } else {
             clear(c, businessId);
             const QList<Decided> rows = decideAll(c, businessId, rule, {}, {});
             write(c, businessId, rows, 0, rows.size());
+            addToSums(c, businessId, +1, false);
             markFilled(c, businessId);
         }
         settling.release();
@@ -295,6 +346,12 @@ bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
     }
     if (!filled(c, businessId))
         fillInChunks(c, businessId, rule);
+    if (!sumsKept(c, businessId)) {
+        // Decisions kept before their figures were: added up once.
+        SqliteTransaction summing(c);
+        addToSums(c, businessId, +1, false);
+        summing.commit();
+    }
     if (!anyNoted(c, businessId))
         return true;
     SqliteTransaction settling(c);
@@ -339,21 +396,218 @@ Figures figures(SqliteConnection& c, const QString& businessId, const AllEntries
     Figures f;
     if (w.none)
         return f;
-    c.eachRow("SELECT count(*), coalesce(sum(CASE WHEN got THEN paisas END), 0), coalesce(sum(CASE WHEN got THEN 0 ELSE paisas END), 0) "
-              "FROM _entry_links" + w.sql,
+    // The figures of the whole list under a party filter alone are kept.
+    if (filter.searchText.isEmpty() && !filter.startDate && !filter.endDate && sumsKept(c, businessId)) {
+        const QVariantList kept{businessId, int(filter.party)};
+        c.eachRow("SELECT entries, got, gave FROM _entry_links_totals WHERE business_id = ? AND kind = ?", kept, [&](const SqliteCells& cells) {
+            f.entries = cells.integer(0);
+            f.got = Money::fromPaisas(cells.integer(1));
+            f.gave = Money::fromPaisas(cells.integer(2));
+        });
+        c.eachRow("SELECT coalesce(sum(CASE WHEN owed > 0 THEN owed END), 0), coalesce(sum(CASE WHEN owed < 0 THEN -owed END), 0) FROM "
+                  "_entry_links_owed WHERE business_id = ? AND kind = ?",
+                  kept, [&](const SqliteCells& cells) {
+                      f.receivable = Money::fromPaisas(cells.integer(0));
+                      f.payable = Money::fromPaisas(cells.integer(1));
+                  });
+        return f;
+    }
+    // One pass over the parties' index: each party's entries netted first, one who owes is
+    // receivable, one who is owed payable; money without a party is the group without a key.
+    c.eachRow("SELECT coalesce(sum(n), 0), coalesce(sum(g), 0), coalesce(sum(v), 0), coalesce(sum(CASE WHEN k IS NOT NULL AND o > 0 THEN o END), 0), "
+              "coalesce(sum(CASE WHEN k IS NOT NULL AND o < 0 THEN -o END), 0) FROM (SELECT party_key AS k, count(*) AS n, "
+              "sum(CASE WHEN got THEN paisas ELSE 0 END) AS g, sum(CASE WHEN got THEN 0 ELSE paisas END) AS v, sum(owed) AS o FROM _entry_links" +
+                  w.sql + " GROUP BY party_key)",
               w.binds, [&](const SqliteCells& cells) {
                   f.entries = cells.integer(0);
                   f.got = Money::fromPaisas(cells.integer(1));
                   f.gave = Money::fromPaisas(cells.integer(2));
-              });
-    // One who owes is receivable, one who is owed payable, each party's entries netted first.
-    c.eachRow("SELECT coalesce(sum(CASE WHEN o > 0 THEN o END), 0), coalesce(sum(CASE WHEN o < 0 THEN -o END), 0) FROM (SELECT sum(owed) AS o "
-              "FROM _entry_links" + w.sql + " AND party_key IS NOT NULL GROUP BY party_key)",
-              w.binds, [&](const SqliteCells& cells) {
-                  f.receivable = Money::fromPaisas(cells.integer(0));
-                  f.payable = Money::fromPaisas(cells.integer(1));
+                  f.receivable = Money::fromPaisas(cells.integer(3));
+                  f.payable = Money::fromPaisas(cells.integer(4));
               });
     return f;
+}
+
+namespace {
+
+// The list's order, newest first; entries of one moment by when they were made, oldest first, as
+// the list has always walked them (its index serves it).
+constexpr char kOrder[] = " ORDER BY at_ms DESC, created_ms, part DESC, id DESC";
+constexpr char kOldestFirst[] = " ORDER BY at_ms, created_ms DESC, part, id";
+
+struct Held {
+    QString id;
+    all_entries_rows::EntryPart part = all_entries_rows::EntryPart::ledger;
+    bool got = false;
+    Money amount;
+    bool hasCustomer = false;
+    bool hasSupplier = false;
+    std::optional<LinkedPartyInfo> link;
+};
+
+// A few hundred ids at a time, well under SQLite's bound on parameters.
+constexpr qsizetype kIds = 500;
+
+// `(?, ?, …)` over the ids from..to, and their binds after `before`.
+QByteArray idList(const QStringList& ids, qsizetype from, qsizetype to, QVariantList& binds)
+{
+    QByteArray sql = "(";
+    for (qsizetype i = from; i < to; ++i) {
+        sql += i == from ? "?" : ", ?";
+        binds << ids[i];
+    }
+    return sql + ")";
+}
+
+// The names of the customers or suppliers of these ids, as the parties list them.
+void namesOf(SqliteConnection& c, const char* table, const QString& businessId, QStringList ids, QHash<QString, QString>& out)
+{
+    ids.removeDuplicates();
+    for (qsizetype from = 0; from < ids.size(); from += kIds) {
+        QVariantList binds{businessId};
+        const QByteArray only = idList(ids, from, std::min(ids.size(), from + kIds), binds);
+        c.eachRow(QByteArray("SELECT id, coalesce(name, '') FROM ") + table +
+                      " WHERE +business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete' AND id IN " + only,
+                  binds, [&](const SqliteCells& cells) {
+                      if (const auto id = cells.text(0); id && !id->isEmpty())
+                          out.insert(*id, cells.text(1).value_or(QString()));
+                  });
+    }
+}
+
+// The held rows made into the list's rows, their entries read by id; `balance` is the first row's.
+QList<PageRow> rowsOf(SqliteConnection& c, const QString& businessId, const QList<Held>& held, Money balance)
+{
+    QList<PageRow> out;
+    if (held.isEmpty())
+        return out;
+    QStringList ids;
+    ids.reserve(held.size());
+    bool anyCash = false;
+    for (const Held& h : held) {
+        ids << h.id;
+        anyCash = anyCash || h.part == all_entries_rows::EntryPart::cash;
+    }
+    // The cash book's own entries find their party among all parties; other rows need none.
+    const ledger_groups::Parties parties =
+        anyCash ? ledger_groups::readParties(c, businessId, ledger_groups::PartyDates::left) : ledger_groups::Parties{};
+    QHash<QString, TransactionModel> entries;
+    entries.reserve(held.size());
+    for (qsizetype from = 0; from < ids.size(); from += kIds) {
+        QVariantList binds;
+        const QByteArray only = idList(ids, from, std::min(ids.size(), from + kIds), binds);
+        all_entries_rows::eachEntry(c, businessId, parties, only, binds, [&](all_entries_rows::Entry e) { entries.insert(e.entry.id, std::move(e.entry)); });
+    }
+    QStringList customerIds;
+    QStringList supplierIds;
+    for (const Held& h : held) {
+        const auto t = entries.constFind(h.id);
+        if (t == entries.constEnd())
+            continue;
+        if (h.hasCustomer && t->customerId)
+            customerIds << *t->customerId;
+        else if (h.hasSupplier && t->supplierId)
+            supplierIds << *t->supplierId;
+    }
+    AllEntriesLedger::Names names;
+    namesOf(c, "customers", businessId, customerIds, names.customers);
+    namesOf(c, "suppliers", businessId, supplierIds, names.suppliers);
+    out.reserve(held.size());
+    for (const Held& h : held) {
+        PageRow r;
+        r.row.transaction = entries.value(h.id);
+        r.row.transaction.id = h.id;
+        const AllEntriesLedger::Shown shown = AllEntriesLedger::shownOf(r.row.transaction, h.link, h.hasCustomer, h.hasSupplier, names);
+        r.row.runningBalance = balance;
+        r.row.partyName = shown.partyName;
+        if (shown.badge)
+            r.row.linkedParty = h.link;
+        r.row.isYouGot = h.got;
+        r.noteLine = shown.noteLine;
+        balance -= h.got ? h.amount : -h.amount;
+        out.append(std::move(r));
+    }
+    return out;
+}
+
+// The rows the SQL tail picks, from the order's index alone (a deep page skips its rows there),
+// then their links by key.
+QList<Held> readHeld(SqliteConnection& c, const QString& businessId, const QByteArray& sql, const QVariantList& binds)
+{
+    QList<Held> held;
+    QHash<QString, qsizetype> at;
+    c.eachRow("SELECT id, part, got, paisas, has_customer, has_supplier FROM _entry_links" + sql, binds, [&](const SqliteCells& cells) {
+        Held h;
+        h.id = cells.text(0).value_or(QString());
+        h.part = all_entries_rows::EntryPart(cells.integer(1));
+        h.got = cells.integer(2) != 0;
+        h.amount = Money::fromPaisas(cells.integer(3));
+        h.hasCustomer = cells.integer(4) != 0;
+        h.hasSupplier = cells.integer(5) != 0;
+        at.insert(h.id, held.size());
+        held.append(std::move(h));
+    });
+    QStringList ids;
+    for (const Held& h : held)
+        ids << h.id;
+    for (qsizetype from = 0; from < ids.size(); from += kIds) {
+        QVariantList keyBinds{businessId};
+        const QByteArray only = idList(ids, from, std::min(ids.size(), from + kIds), keyBinds);
+        c.eachRow("SELECT id, link_type, link_id, link_name FROM _entry_links WHERE business_id = ? AND link_type IS NOT NULL AND id IN " + only,
+                  keyBinds, [&](const SqliteCells& cells) {
+                      const auto i = at.constFind(cells.text(0).value_or(QString()));
+                      if (i != at.constEnd())
+                          held[*i].link = LinkedPartyInfo{*cells.text(1), cells.text(2), cells.text(3).value_or(QString())};
+                  });
+    }
+    return held;
+}
+
+} // namespace
+
+qint64 version(SqliteConnection& c, const QString& businessId)
+{
+    const QVariant v = c.scalar("SELECT max(version) FROM _entry_links_totals WHERE business_id = ?", {businessId});
+    return v.isValid() && !v.isNull() ? v.toLongLong() : -1;
+}
+
+Page page(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, qint64 offset, int count, const Page* before)
+{
+    Page out;
+    out.offset = std::max<qint64>(offset, 0);
+    out.version = version(c, businessId);
+    // The decisions as they were for the page before: its figures are still theirs.
+    const bool same = before && out.version >= 0 && before->version == out.version;
+    out.figures = same ? before->figures : figures(c, businessId, filter);
+    const Where w = whereOf(businessId, filter);
+    if (w.none || count <= 0 || out.offset >= out.figures.entries)
+        return out;
+    const qint64 rows = std::min<qint64>(count, out.figures.entries - out.offset);
+    const qint64 older = out.figures.entries - out.offset - rows;
+    const QByteArray balanceSql = "SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (SELECT got, paisas FROM _entry_links" + w.sql;
+    QList<Held> held;
+    Money balance;
+    if (out.offset <= older) {
+        // Nearer the newest: the net less what the newer rows add.
+        balance = out.figures.net() - Money::fromPaisas(c.scalar(balanceSql + kOrder + " LIMIT ?)", w.binds + QVariantList{out.offset}).toLongLong());
+        held = readHeld(c, businessId, w.sql + kOrder + " LIMIT ? OFFSET ?", w.binds + QVariantList{rows, out.offset});
+    } else {
+        // Nearer the oldest: read from that end, the first row's balance what it and every older row add.
+        balance = Money::fromPaisas(c.scalar(balanceSql + kOldestFirst + " LIMIT ?)", w.binds + QVariantList{older + rows}).toLongLong());
+        held = readHeld(c, businessId, w.sql + kOldestFirst + " LIMIT ? OFFSET ?", w.binds + QVariantList{rows, older});
+        std::reverse(held.begin(), held.end());
+    }
+    out.rows = rowsOf(c, businessId, held, balance);
+    return out;
+}
+
+QList<PageRow> allRows(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter)
+{
+    const Figures f = figures(c, businessId, filter);
+    const Where w = whereOf(businessId, filter);
+    if (w.none)
+        return {};
+    return rowsOf(c, businessId, readHeld(c, businessId, w.sql + kOrder, w.binds), f.net());
 }
 
 } // namespace tv::entry_links

@@ -68,5 +68,28 @@ using Figures = AllEntriesLedger::Totals;
 // After settle().
 Figures figures(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter);
 
+// One row of a page as the list shows it.
+struct PageRow {
+    AllEntriesRow row;
+    QString noteLine;
+};
+// A stretch of the list under a filter, newest first, with the filter's figures over the whole book
+// read in the same snapshot.
+struct Page {
+    Figures figures;
+    qint64 offset = 0;
+    QList<PageRow> rows;
+    // What the decisions were when it was read (-1: not known), so a later page of the same filter
+    // over unchanged decisions takes its figures.
+    qint64 version = -1;
+};
+// Up to `count` rows from `offset`: each running balance is the filter's net less what the newer
+// rows add. After settle(), inside one read transaction so the figures and rows agree. `before`:
+// a page of the same filter read earlier, whose figures stand while the decisions are unchanged.
+Page page(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, qint64 offset, int count,
+          const Page* before = nullptr);
+// Every row under the filter, as page() gives them (a report's rows).
+QList<PageRow> allRows(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter);
+
 } // namespace entry_links
 } // namespace tv

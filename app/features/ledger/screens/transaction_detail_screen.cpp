@@ -12,6 +12,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/scroll_column.h"
 #include "core/widgets/snack_bar.h"
+#include "features/banks/state/bank_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/entry_form/state/entry_categories.h"
 #include "features/entry_form/state/entry_form_saver.h"
@@ -25,7 +26,6 @@
 #include "features/ledger/widgets/entry_detail_confirm.h"
 #include "features/ledger/widgets/entry_detail_parts.h"
 #include "features/ledger/widgets/reading_edges.h"
-#include "features/parties/state/party_list_notifiers.h"
 #include "features/parties/widgets/linked_party_badge.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/translate.h"
@@ -153,7 +153,8 @@ TransactionDetailScreen::TransactionDetailScreen(Inputs inputs, QWidget* parent)
     ProviderScope& scope = AppContext::current().scope();
     connect(&customersProvider(scope), &Notifier::changed, this, &TransactionDetailScreen::refresh);
     connect(&suppliersProvider(scope), &Notifier::changed, this, &TransactionDetailScreen::refresh);
-    connect(&bankPartiesProvider(scope), &Notifier::changed, this, &TransactionDetailScreen::refresh);
+    // The banks' names only: their balances would read the whole ledger and cash book.
+    connect(&bankAccountsProvider(scope), &Notifier::changed, this, &TransactionDetailScreen::refresh);
     connect(&SyncEngine::instance(), &SyncEngine::unsyncedCountChanged, this, &TransactionDetailScreen::refreshBackup);
     refresh();
     refreshBackup();

@@ -337,23 +337,28 @@ std::shared_ptr<const AllEntriesLedger::Texts> AllEntriesLedger::textsOf(const B
 
 AllEntriesLedger::Shown AllEntriesLedger::shownOf(const Book& book, const Prepared& p)
 {
-    const TransactionModel& t = book.source[p.source];
-    const std::optional<LinkedPartyInfo>* link = p.link >= 0 ? &book.links[p.link] : nullptr;
+    return shownOf(book.source[p.source], p.link >= 0 ? book.links[p.link] : std::optional<LinkedPartyInfo>(), p.hasCustomer, p.hasSupplier,
+                   book.names);
+}
+
+AllEntriesLedger::Shown AllEntriesLedger::shownOf(const TransactionModel& t, const std::optional<LinkedPartyInfo>& link, bool hasCustomer,
+                                                  bool hasSupplier, const Names& names)
+{
     const QString userNote = PartyLinkHelper::cleanUserNotes(t.notes);
     Shown shown;
-    const auto customer = p.hasCustomer ? book.names.customers.constFind(*t.customerId) : book.names.customers.constEnd();
-    const auto supplier = p.hasSupplier ? book.names.suppliers.constFind(*t.supplierId) : book.names.suppliers.constEnd();
-    if (customer != book.names.customers.constEnd())
+    const auto customer = hasCustomer ? names.customers.constFind(*t.customerId) : names.customers.constEnd();
+    const auto supplier = hasSupplier ? names.suppliers.constFind(*t.supplierId) : names.suppliers.constEnd();
+    if (customer != names.customers.constEnd())
         shown.partyName = *customer;
-    else if (supplier != book.names.suppliers.constEnd())
+    else if (supplier != names.suppliers.constEnd())
         shown.partyName = *supplier;
-    else if (link && !(*link)->name.isEmpty())
-        shown.partyName = (*link)->name;
+    else if (link && !link->name.isEmpty())
+        shown.partyName = link->name;
     else if (!userNote.isEmpty())
         shown.partyName = userNote;
     else
         shown.partyName = kCashEntry;
-    shown.badge = link && (*link)->name.trimmed().toLower() != shown.partyName.trimmed().toLower();
+    shown.badge = link && link->name.trimmed().toLower() != shown.partyName.trimmed().toLower();
     if (!userNote.isEmpty() && userNote != shown.partyName)
         shown.noteLine = userNote;
     return shown;
@@ -586,13 +591,19 @@ std::optional<QDateTime> AllEntriesLedger::oldestDate() const
 
 EntryPeriod AllEntriesLedger::reportPeriod(bool forPrint, const QDateTime& now) const
 {
+    return reportPeriod(m_filter, oldestDate(), forPrint, now);
+}
+
+EntryPeriod AllEntriesLedger::reportPeriod(const AllEntriesFilter& filter, const std::optional<QDateTime>& oldest, bool forPrint,
+                                           const QDateTime& now)
+{
     const QDateTime monthBack = now.addDays(-30);
     EntryPeriod period;
-    period.end = m_filter.endDate ? QDateTime(*m_filter.endDate, QTime(0, 0)) : now;
-    if (m_filter.startDate)
-        period.start = QDateTime(*m_filter.startDate, QTime(0, 0));
-    else if (!forPrint && oldestDate())
-        period.start = *oldestDate();
+    period.end = filter.endDate ? QDateTime(*filter.endDate, QTime(0, 0)) : now;
+    if (filter.startDate)
+        period.start = QDateTime(*filter.startDate, QTime(0, 0));
+    else if (!forPrint && oldest)
+        period.start = *oldest;
     else
         period.start = monthBack;
     return period;

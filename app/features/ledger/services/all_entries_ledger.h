@@ -91,6 +91,16 @@ public:
     // What separates the searched texts: a search holding it matches nothing.
     static constexpr char16_t kApart = u'\u0001';
 
+    // What a row shows: its party name, its note line and whether the link is a badge beside the name.
+    struct Shown {
+        QString partyName;
+        QString noteLine;
+        bool badge = false;
+    };
+    // hasCustomer/hasSupplier as decided for the entry.
+    static Shown shownOf(const TransactionModel& entry, const std::optional<LinkedPartyInfo>& link, bool hasCustomer, bool hasSupplier,
+                         const Names& names);
+
     // The figures of the entries a filter keeps in the whole book, read elsewhere (the file's SQL).
     struct Totals {
         qint64 entries = 0;
@@ -163,6 +173,9 @@ public:
     // The period a printout (forPrint) or a PDF of the listed rows covers: the chosen days, else
     // up to now, from 30 days back for a printout and from the oldest listed row for a PDF.
     EntryPeriod reportPeriod(bool forPrint, const QDateTime& now) const;
+    // The same for the filter and the oldest listed row's date (none without rows).
+    static EntryPeriod reportPeriod(const AllEntriesFilter& filter, const std::optional<QDateTime>& oldest, bool forPrint,
+                                    const QDateTime& now);
 
     Money totalGot() const { return bookTotals() ? bookTotals()->got : m_totalGot; }
     Money totalGave() const { return bookTotals() ? bookTotals()->gave : m_totalGave; }
@@ -190,13 +203,6 @@ private:
         bool hasSupplier = false;
         // The linked party's kind, so a party filter compares no texts.
         LinkKind linkKind = LinkKind::none;
-    };
-    // What a row shows.
-    struct Shown {
-        QString partyName;
-        QString noteLine;
-        // The linked party is shown as a badge beside the name.
-        bool badge = false;
     };
     // The lower-cased searched texts of a book's entries.
     struct Texts;

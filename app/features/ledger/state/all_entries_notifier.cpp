@@ -6,16 +6,20 @@
 #include "core/providers/provider_scope.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
-#include "core/services/business_service.h"
 #include "features/ledger/data/all_entries_rows.h"
-#include "features/ledger/data/entry_links.h"
 #include "transaction_notifier.h"
 
 #include <QtCore/QTimer>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 namespace tv {
 
 namespace {
+
+const QString kFailure = QStringLiteral("The entries could not be read");
 
 QHash<QString, QString> mapOf(const AllEntriesNotifier::Names& names)
 {
@@ -26,12 +30,34 @@ QHash<QString, QString> mapOf(const AllEntriesNotifier::Names& names)
     return out;
 }
 
-// The book of the rows read, prepared for listing.
-AllEntriesBook prepared(const all_entries_rows::Book& rows, const AllEntriesNotifier::LinkRule& rule, const AllEntriesNotifier::Names& banks)
+// `count` rows from `offset` of the rows read, listed by the in-memory rule (a file that keeps
+// no decisions); count < 0: every row.
+entry_links::Page pageInMemory(const all_entries_rows::Book& rows, const AllEntriesNotifier::LinkRule& rule,
+                               const AllEntriesNotifier::Names& banks, const AllEntriesFilter& filter, qint64 offset, int count)
 {
     const AllEntriesLedger::Names names{mapOf(rows.customers), mapOf(rows.suppliers)};
     const AllEntriesLedger::LinkOf linkOf = rule ? rule(rows.customers, rows.suppliers, banks) : nullptr;
-    return AllEntriesBook{AllEntriesLedger::prepare(rows.entries, names, linkOf), rows.whole};
+    AllEntriesLedger ledger;
+    ledger.setBook(AllEntriesLedger::prepare(rows.entries, names, linkOf), filter);
+    entry_links::Page page;
+    page.figures = {ledger.rowCount(), ledger.totalGot(), ledger.totalGave(), ledger.receivable(), ledger.payable()};
+    page.offset = std::max<qint64>(offset, 0);
+    const qint64 end = count < 0 ? ledger.rowCount() : std::min<qint64>(ledger.rowCount(), page.offset + count);
+    for (qint64 i = page.offset; i < end; ++i)
+        page.rows.append({ledger.row(int(i)), ledger.noteLineAt(int(i))});
+    return page;
+}
+
+// The figures and rows of one read from one snapshot of the file.
+template <typename Read>
+auto inSnapshot(SqliteConnection& c, const Read& read)
+{
+    if (sqlite3_get_autocommit(c.raw()) == 0)
+        return read();
+    SqliteTransaction snapshot(c, "BEGIN");
+    auto out = read();
+    snapshot.commit();
+    return out;
 }
 
 } // namespace
@@ -63,51 +89,76 @@ AllEntriesNotifier::AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask>
     new BookStoreWatch(context.scope(), &BookStoreWatch::isEntryStore, [this] { readSoon(); }, this);
 }
 
-QCoro::Task<QueryOutcome<AllEntriesBook>> AllEntriesNotifier::read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId)
+QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId)
 {
     const QString what = QStringLiteral("AllEntries");
-    const QString failure = QStringLiteral("The entries could not be read");
-    // The rule and the banks as they are now: the worker holds its own copies.
+    // The ask as it is now: the worker holds its own copies.
     const LinkRule rule = ask->rule;
     const Names banks = ask->banks;
+    const entry_links::Rule links{ask->rule, ask->lookedUp};
+    const AllEntriesFilter filter = ask->filter;
+    const qint64 offset = ask->offset;
+    const int count = ask->count;
     const quint64 asked = ask->changes;
-    // Another business's figures never stand beside this one's entries.
-    if (ask->business != businessId) {
-        ask->business = businessId;
-        if (ask->owner)
-            ask->owner->forgetTotals();
-    }
-    const bool anyShown = ask->owner && ask->owner->state().value && ask->owner->state().value->whole;
-    if (!anyShown) {
-        // Nothing to show yet: the newest entries first, as the whole book lists them.
-        std::function<AllEntriesBook(SqliteConnection&)> newest = [businessId, rule, banks](SqliteConnection& c) {
-            return prepared(all_entries_rows::readNewest(c, businessId, kFirstStretch), rule, banks);
+    const bool anyKnown = ask->owner && ask->owner->page() && ask->owner->page()->known;
+    if (!anyKnown) {
+        // A file that keeps no decisions makes them first (seconds on a big shop): its newest
+        // entries show meanwhile, as the whole book lists them.
+        using Stretch = std::optional<AllEntriesPage>;
+        std::function<Stretch(SqliteConnection&)> newest = [businessId, rule, banks, filter](SqliteConnection& c) -> Stretch {
+            if (entry_links::kept(c, businessId))
+                return std::nullopt;
+            const all_entries_rows::Book rows = all_entries_rows::readNewest(c, businessId, kFirstStretch);
+            return AllEntriesPage{filter, pageInMemory(rows, rule, banks, filter, 0, kFirstStretch), rows.whole};
         };
-        QueryOutcome<AllEntriesBook> first = co_await worker_read::onWorker<AllEntriesBook>(context, what, failure, std::move(newest));
-        if (!first.ok() || first.value->whole)
-            co_return first;
-        if (ask->owner)
-            ask->owner->showStretch(std::move(*first.value), asked);
-        // The whole book's figures come from the file's decisions long before the whole book is
-        // prepared: asked first, so the worker answers them first; not awaited here.
-        startDetached(readTotalsOf(context, ask, businessId, Decide::ifKept));
+        QueryOutcome<Stretch> first = co_await worker_read::onWorker<Stretch>(context, what, kFailure, std::move(newest));
+        if (first.ok() && *first.value && ask->owner)
+            ask->owner->showStretch(std::move(**first.value), asked);
     }
-    std::function<AllEntriesBook(SqliteConnection&)> whole = [businessId, rule, banks](SqliteConnection& c) {
-        return prepared(all_entries_rows::read(c, businessId), rule, banks);
+    // A page of the same filter held now lends its figures while the decisions stand (a scroll).
+    std::optional<entry_links::Page> before;
+    if (const AllEntriesPage* held = ask->owner ? ask->owner->page() : nullptr; held && held->known && held->filter == filter)
+        before = held->page;
+    std::function<AllEntriesPage(SqliteConnection&)> paged = [businessId, rule, banks, links, filter, offset, count,
+                                                             before = std::move(before)](SqliteConnection& c) {
+        if (!entry_links::settle(c, businessId, links))
+            return AllEntriesPage{filter, pageInMemory(all_entries_rows::read(c, businessId), rule, banks, filter, offset, count)};
+        return AllEntriesPage{filter,
+                              inSnapshot(c, [&] { return entry_links::page(c, businessId, filter, offset, count, before ? &*before : nullptr); })};
     };
-    QCoro::Task<QueryOutcome<AllEntriesBook>> reading = worker_read::onWorker<AllEntriesBook>(context, what, failure, std::move(whole));
-    // A file without the decisions yet makes them behind the whole book (once, some seconds on a
-    // big shop), so that the whole book never waits for them and the next list has them.
-    if (!anyShown)
-        startDetached(readTotalsOf(context, ask, businessId, Decide::all));
+    QCoro::Task<QueryOutcome<AllEntriesPage>> reading = worker_read::onWorker<AllEntriesPage>(context, what, kFailure, std::move(paged));
     co_return co_await std::move(reading);
 }
 
-void AllEntriesNotifier::showStretch(AllEntriesBook stretch, quint64 asked)
+QCoro::Task<QueryOutcome<AllEntriesReportRows>> AllEntriesNotifier::readReport(AllEntriesFilter filter)
 {
-    if (m_ask->changes != asked || (state().value && state().value->whole))
+    AppContext& c = context();
+    QCoro::Task<QString> asking = c.service<BusinessService>().getActiveBusinessId();
+    const QString businessId = co_await std::move(asking);
+    if (businessId.isEmpty())
+        co_return QueryOutcome<AllEntriesReportRows>{AllEntriesReportRows{}, {}};
+    const LinkRule rule = m_ask->rule;
+    const Names banks = m_ask->banks;
+    const entry_links::Rule links{m_ask->rule, m_ask->lookedUp};
+    std::function<AllEntriesReportRows(SqliteConnection&)> all = [businessId, rule, banks, links, filter](SqliteConnection& c) {
+        if (!entry_links::settle(c, businessId, links)) {
+            entry_links::Page whole = pageInMemory(all_entries_rows::read(c, businessId), rule, banks, filter, 0, -1);
+            return AllEntriesReportRows{whole.figures, std::move(whole.rows)};
+        }
+        return inSnapshot(c, [&] {
+            return AllEntriesReportRows{entry_links::figures(c, businessId, filter), entry_links::allRows(c, businessId, filter)};
+        });
+    };
+    QCoro::Task<QueryOutcome<AllEntriesReportRows>> reading =
+        worker_read::onWorker<AllEntriesReportRows>(c, QStringLiteral("AllEntriesReport"), kFailure, std::move(all));
+    co_return co_await std::move(reading);
+}
+
+void AllEntriesNotifier::showStretch(AllEntriesPage stretch, quint64 asked)
+{
+    if (m_ask->changes != asked || (page() && page()->known))
         return;
-    QueryState<AllEntriesBook> showing = state();
+    QueryState<AllEntriesPage> showing = state();
     showing.value = std::move(stretch);
     setState(std::move(showing));
 }
@@ -117,56 +168,39 @@ void AllEntriesNotifier::setFilter(const AllEntriesFilter& filter)
     if (filter == m_ask->filter)
         return;
     m_ask->filter = filter;
-    if (book() && !whole())
-        startDetached(readTotals());
+    m_ask->offset = 0;
+    invalidate();
 }
 
-QCoro::Task<> AllEntriesNotifier::readTotals()
+const AllEntriesFilter& AllEntriesNotifier::filter() const
 {
-    QPointer<AllEntriesNotifier> self(this);
-    AppContext& c = context();
-    std::shared_ptr<Ask> ask = m_ask;
-    QCoro::Task<QString> asking = c.service<BusinessService>().getActiveBusinessId();
-    const QString businessId = co_await std::move(asking);
-    if (!self || businessId.isEmpty())
-        co_return;
-    co_await readTotalsOf(c, std::move(ask), businessId, Decide::all);
+    return m_ask->filter;
 }
 
-QCoro::Task<> AllEntriesNotifier::readTotalsOf(AppContext& context, std::shared_ptr<Ask> ask, QString businessId, Decide decide)
+void AllEntriesNotifier::showRows(int first, int last)
 {
-    const AllEntriesFilter filter = ask->filter;
-    const entry_links::Rule rule{ask->rule, ask->lookedUp};
-    // A file that takes no writes keeps no decisions: its figures wait for the whole book.
-    using Figures = std::optional<AllEntriesLedger::Totals>;
-    std::function<Figures(SqliteConnection&)> figures = [businessId, rule, filter, decide](SqliteConnection& c) -> Figures {
-        if (decide == Decide::ifKept && !entry_links::kept(c, businessId))
-            return std::nullopt;
-        if (!entry_links::settle(c, businessId, rule))
-            return std::nullopt;
-        return entry_links::figures(c, businessId, filter);
+    const AllEntriesPage* held = page();
+    // The newest entries shown while the file makes its decisions: the pages follow by themselves.
+    if (first < 0 || last < first || !held || !held->known)
+        return;
+    const qint64 entries = held->page.figures.entries;
+    const auto covers = [&](qint64 offset, qint64 size) {
+        const qint64 from = std::max<qint64>(0, first - kAround / 2);
+        const qint64 to = std::min<qint64>(entries, qint64(last) + 1 + kAround / 2);
+        return from >= offset && to <= offset + size;
     };
-    QueryOutcome<Figures> read = co_await worker_read::onWorker<Figures>(context, QStringLiteral("AllEntriesTotals"),
-                                                                         QStringLiteral("The entries could not be read"), std::move(figures));
-    if (read.ok() && *read.value && ask->owner)
-        ask->owner->takeTotals(businessId, filter, **read.value);
+    if (held->filter == m_ask->filter && covers(held->page.offset, held->page.rows.size()))
+        return;
+    if (state().isLoading() && covers(m_ask->offset, m_ask->count))
+        return;
+    m_ask->offset = std::max(0, first - kAround);
+    m_ask->count = last - first + 1 + 2 * kAround;
+    invalidate();
 }
 
-void AllEntriesNotifier::takeTotals(const QString& businessId, const AllEntriesFilter& filter, AllEntriesLedger::Totals totals)
+bool AllEntriesNotifier::current() const
 {
-    if (!(filter == m_ask->filter) || businessId != m_ask->business)
-        return;
-    m_totals = totals;
-    m_totalsFilter = filter;
-    emit totalsChanged();
-}
-
-void AllEntriesNotifier::forgetTotals()
-{
-    if (!m_totals)
-        return;
-    m_totals.reset();
-    emit totalsChanged();
+    return page() && page()->known && page()->filter == m_ask->filter && !state().isLoading();
 }
 
 void AllEntriesNotifier::readSoon()
@@ -192,16 +226,6 @@ void AllEntriesNotifier::setBanks(Names banks)
         return;
     m_ask->banks = std::move(banks);
     invalidate();
-}
-
-std::shared_ptr<const AllEntriesLedger::Book> AllEntriesNotifier::book() const
-{
-    return state().value ? state().value->book : nullptr;
-}
-
-bool AllEntriesNotifier::whole() const
-{
-    return state().value && state().value->whole;
 }
 
 } // namespace tv

@@ -1,10 +1,12 @@
 #pragma once
-// The all-entries list of the active business, read from the local books on the database worker
-// and prepared there for listing (sides, links, parties owed, oldest first), so the list needs no
-// store's whole list and the book lives only while a list is open. A write the ledger, cash-book
-// or expense store announces, or rows of its tables pulled from the backend, read it again; an
-// older answer never overwrites a newer one, and a burst of changes asks for one read, not one each.
-// A list opened with nothing read first gets the book's newest stretch, then the whole behind it.
+// The all-entries list of the active business, read in pages on the database worker from the
+// file's per-entry decisions (entry_links): the filter's figures over the whole book and the
+// stretch of rows on screen and near it, never the whole book. A write the ledger, cash-book or
+// expense store announces, or rows of its tables pulled from the backend, read the held stretch
+// again; an older answer never overwrites a newer one, and a burst of changes asks for one read.
+// A file that keeps no decisions yet shows its newest entries while it makes them (once); a file
+// that takes no writes is read whole in memory by the same rule.
+#include "features/ledger/data/entry_links.h"
 #include "features/ledger/services/all_entries_ledger.h"
 
 #include "core/providers/query_notifier.h"
@@ -20,14 +22,22 @@ class QTimer;
 
 namespace tv {
 
-struct AllEntriesBook {
-    std::shared_ptr<const AllEntriesLedger::Book> book;
-    // False for the newest stretch, shown while the whole is read (the state is loading then):
-    // its totals, parties owed and running balances are not the book's.
-    bool whole = true;
+struct AllEntriesPage {
+    // The filter the page was read under.
+    AllEntriesFilter filter;
+    entry_links::Page page;
+    // False for the newest entries shown while the file first makes its decisions: their figures
+    // and running balances are not the book's.
+    bool known = true;
 };
 
-class AllEntriesNotifier : public QueryNotifier<QueryState<AllEntriesBook>> {
+// The listed rows of one report: every row under the filter, and the filter's figures.
+struct AllEntriesReportRows {
+    entry_links::Figures figures;
+    QList<entry_links::PageRow> rows;
+};
+
+class AllEntriesNotifier : public QueryNotifier<QueryState<AllEntriesPage>> {
     Q_OBJECT
 public:
     // Id to name, in list order.
@@ -39,8 +49,10 @@ public:
     using LookedUp = std::function<QStringList(const TransactionModel&)>;
     // The tables whose rows make up the list.
     static const QStringList& tables();
-    // How many of the newest entries show before the whole book is read: a few screens.
+    // How many of the newest entries show while a file first makes its decisions: a few screens.
     static constexpr int kFirstStretch = 200;
+    // Rows held beyond those on screen, each way: a scroll of a few screens reads nothing.
+    static constexpr int kAround = 150;
 
     AllEntriesNotifier(AppContext& context, LinkRule rule, LookedUp lookedUp, Names banks, QObject* parent = nullptr);
 
@@ -52,19 +64,18 @@ public:
     void setShown(bool shown);
     // The bank accounts a link may name; other names read the list again.
     void setBanks(Names banks);
-    // The prepared book of the last answer, or the newest stretch before it; none before both.
-    std::shared_ptr<const AllEntriesLedger::Book> book() const;
-    // Whether book() is the whole book.
-    bool whole() const;
-    // The filter the list shows: while book() is the newest stretch, the whole book's figures
-    // under it are read from the file's per-entry decisions.
+    // The filter the list shows: its first rows are read.
     void setFilter(const AllEntriesFilter& filter);
-    // The whole book's figures under totalsFilter(), once read; none before.
-    const std::optional<AllEntriesLedger::Totals>& totals() const { return m_totals; }
-    const AllEntriesFilter& totalsFilter() const { return m_totalsFilter; }
+    const AllEntriesFilter& filter() const;
+    // The rows on screen now: the stretch around them is read unless it is held (or asked).
+    void showRows(int first, int last);
+    // The last page read; none before the first.
+    const AllEntriesPage* page() const { return state().value ? &*state().value : nullptr; }
+    // Whether page() is of the filter set now and of the book as the file holds it.
+    bool current() const;
 
-signals:
-    void totalsChanged();
+    // Every row under the filter with its figures, read on the worker, for a report.
+    QCoro::Task<QueryOutcome<AllEntriesReportRows>> readReport(AllEntriesFilter filter);
 
 private:
     struct Ask {
@@ -72,30 +83,21 @@ private:
         LookedUp lookedUp;
         Names banks;
         AllEntriesFilter filter;
-        // The business the entries shown are of; figures of another are not taken.
-        QString business;
+        qint64 offset = 0;
+        int count = 2 * kAround;
         QPointer<AllEntriesNotifier> owner;
         // Changes of the state so far: a stretch read is shown only when nothing changed since.
         quint64 changes = 0;
     };
     AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent);
-    static QCoro::Task<QueryOutcome<AllEntriesBook>> read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId);
-    // Shows the newest stretch while the state holds no whole book and nothing changed since `asked`.
-    void showStretch(AllEntriesBook stretch, quint64 asked);
-    // Reads the figures under the filter asked for now.
-    QCoro::Task<> readTotals();
-    // ifKept: only when the file already keeps the decisions (making them first takes a while).
-    enum class Decide { ifKept, all };
-    static QCoro::Task<> readTotalsOf(AppContext& context, std::shared_ptr<Ask> ask, QString businessId, Decide decide);
-    void takeTotals(const QString& businessId, const AllEntriesFilter& filter, AllEntriesLedger::Totals totals);
-    void forgetTotals();
+    static QCoro::Task<QueryOutcome<AllEntriesPage>> read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId);
+    // Shows the newest entries while the state holds no page of the book and nothing changed since `asked`.
+    void showStretch(AllEntriesPage stretch, quint64 asked);
 
     std::shared_ptr<Ask> m_ask;
     QTimer* m_soon;
     bool m_shown = true;
     bool m_stale = false;
-    std::optional<AllEntriesLedger::Totals> m_totals;
-    AllEntriesFilter m_totalsFilter;
 };
 
 } // namespace tv

@@ -17,14 +17,14 @@ namespace {
 // What the move changes: the party's live ledger entries by id with their records as stored
 // (none for a row that does not read: it moves all the same), and its cash-book entries by id
 // with their notes.
-struct PartyRows {
+struct MovedPartyRows {
     QList<std::pair<QString, std::optional<TransactionModel>>> entries;
     QList<std::pair<QString, QString>> cash;
 };
 
-PartyRows partyRows(SqliteConnection& c, PartyKind kind, const QString& from)
+MovedPartyRows partyRows(SqliteConnection& c, PartyKind kind, const QString& from)
 {
-    PartyRows rows;
+    MovedPartyRows rows;
     const QByteArray column = kind == PartyKind::customer ? "t.customer_id" : "t.supplier_id";
     c.eachRow("SELECT " + QByteArray(ledger_entry_cells::kColumns) + " FROM transactions t WHERE " + column + " = ? AND " + ledger_sums::kListed,
               {from}, [&rows](const SqliteCells& cells) {
@@ -41,13 +41,13 @@ QCoro::Task<bool> movePartyEntries(AppContext& context, PartyKind kind, QString 
 {
     const QString column = kind == PartyKind::customer ? QStringLiteral("customer_id") : QStringLiteral("supplier_id");
     const QString type = kind == PartyKind::customer ? QStringLiteral("customer") : QStringLiteral("supplier");
-    std::function<PartyRows(SqliteConnection&)> reading = [kind, from](SqliteConnection& c) { return partyRows(c, kind, from); };
-    QCoro::Task<QueryOutcome<PartyRows>> asking =
-        worker_read::onWorker<PartyRows>(context, QStringLiteral("Party entries move"), QStringLiteral("Not read"), std::move(reading));
-    QueryOutcome<PartyRows> read = co_await asking;
+    std::function<MovedPartyRows(SqliteConnection&)> reading = [kind, from](SqliteConnection& c) { return partyRows(c, kind, from); };
+    QCoro::Task<QueryOutcome<MovedPartyRows>> asking =
+        worker_read::onWorker<MovedPartyRows>(context, QStringLiteral("Party entries move"), QStringLiteral("Not read"), std::move(reading));
+    QueryOutcome<MovedPartyRows> read = co_await asking;
     if (!read.ok())
         co_return false;
-    PartyRows& rows = *read.value;
+    MovedPartyRows& rows = *read.value;
     LocalUnitOfWork unit;
     QList<TransactionModel> moved;
     for (auto& [id, entry] : rows.entries) {

@@ -6,7 +6,7 @@
 
 namespace tv {
 
-AllTransactionsModel::AllTransactionsModel(const AllEntriesLedger& ledger, QObject* parent)
+AllTransactionsModel::AllTransactionsModel(const AllEntriesRows& ledger, QObject* parent)
     : QAbstractListModel(parent), m_ledger(ledger)
 {
 }
@@ -15,6 +15,12 @@ void AllTransactionsModel::reload()
 {
     beginResetModel();
     endResetModel();
+}
+
+void AllTransactionsModel::refresh()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1));
 }
 
 int AllTransactionsModel::rowCount(const QModelIndex& parent) const

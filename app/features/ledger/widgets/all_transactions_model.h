@@ -1,7 +1,7 @@
 #pragma once
-// The listed rows of the all-entries ledger as an item model: one row per entry, newest first,
-// read straight from the ledger so a list of half a million entries holds no copies.
-#include "features/ledger/services/all_entries_ledger.h"
+// The listed rows of the all-entries list as an item model: one row per entry, newest first,
+// read straight from the rows held so a list of half a million entries holds no copies.
+#include "features/ledger/state/all_entries_listed.h"
 
 #include <QtCore/QAbstractListModel>
 
@@ -14,14 +14,16 @@ public:
     static inline const QColor kGot{0x16, 0xA3, 0x4A};
     static inline const QColor kGave{0xDC, 0x26, 0x26};
 
-    explicit AllTransactionsModel(const AllEntriesLedger& ledger, QObject* parent = nullptr);
+    explicit AllTransactionsModel(const AllEntriesRows& ledger, QObject* parent = nullptr);
 
-    const AllEntriesLedger& ledger() const { return m_ledger; }
+    const AllEntriesRows& ledger() const { return m_ledger; }
     // The selected currency's symbol, shown in the rows' balance chips.
     const QString& currencySymbol() const { return m_symbol; }
     void setCurrencySymbol(const QString& symbol) { m_symbol = symbol; }
-    // Called after the ledger's rows changed.
+    // Called after the rows changed: a list of another length or other rows is reset, the same
+    // rows with more of them held only repainted.
     void reload();
+    void refresh();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // The party name as display text; everything else the delegate reads from the ledger.
@@ -31,7 +33,7 @@ public:
     static QString wholeAmount(Money amount);
 
 private:
-    const AllEntriesLedger& m_ledger;
+    const AllEntriesRows& m_ledger;
     QString m_symbol = QStringLiteral("Rs.");
 };
 

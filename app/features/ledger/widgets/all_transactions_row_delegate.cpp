@@ -56,10 +56,19 @@ void AllTransactionsRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
     const auto* model = qobject_cast<const AllTransactionsModel*>(index.model());
     if (!model || index.row() >= model->ledger().rowCount())
         return;
-    const AllEntriesLedger& ledger = model->ledger();
+    const AllEntriesRows& ledger = model->ledger();
     const int i = index.row();
+    const ThemeColors& colors = KitTheme::colors();
+    // A row whose page is still being read shows its place only.
+    if (!ledger.heldAt(i)) {
+        p->save();
+        p->setPen(QPen(colors.fieldBorder, 1));
+        p->drawLine(QPointF(option.rect.left(), option.rect.bottom() - 0.5), QPointF(option.rect.right(), option.rect.bottom() - 0.5));
+        p->restore();
+        return;
+    }
     const TransactionModel& entry = ledger.transactionAt(i);
-    const ThemeColors& c = KitTheme::colors();
+    const ThemeColors& c = colors;
     const bool rtl = option.direction == Qt::RightToLeft;
     const QString& symbol = model->currencySymbol();
     const QRectF row(option.rect);

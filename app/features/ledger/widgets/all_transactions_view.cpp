@@ -38,6 +38,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -178,11 +179,8 @@ AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent)
     m_searchPause->setInterval(kSearchPauseMs);
     connect(m_searchPause, &QTimer::timeout, this, &AllTransactionsView::applyFilter);
     connect(m_book, &Notifier::changed, this, &AllTransactionsView::follow);
-    connect(m_book, &AllEntriesNotifier::totalsChanged, this, [this] {
-        m_ledger.setBookTotals(m_book->totals(), m_book->totalsFilter());
-        refreshFigures();
-        m_list->viewport()->update();
-    });
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &AllTransactionsView::showRowsOnScreen);
+    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &AllTransactionsView::showRowsOnScreen);
     // A party renamed or added changes the names the list shows and the parties it links.
     connect(&customersProvider(), &Notifier::changed, m_book, &AllEntriesNotifier::readSoon);
     connect(&suppliersProvider(), &Notifier::changed, m_book, &AllEntriesNotifier::readSoon);
@@ -458,39 +456,52 @@ void AllTransactionsView::hideEvent(QHideEvent* event)
 
 void AllTransactionsView::follow()
 {
-    std::shared_ptr<const AllEntriesLedger::Book> book = m_book->book();
-    m_ledger.setWhole(m_book->whole());
-    if (book != m_ledger.book()) {
-        const int generation = ++m_generation;
-        m_ledger.setBook(book, m_filterState);
-        m_ledger.setBookTotals(m_book->totals(), m_book->totalsFilter());
+    m_ledger.setPage(m_book->page());
+    const std::optional<AllEntriesPage>& page = m_ledger.page();
+    const int count = m_ledger.rowCount();
+    const AllEntriesFilter filter = page ? page->filter : AllEntriesFilter{};
+    const bool known = m_ledger.figuresKnown();
+    if (count != m_shownCount || !(filter == m_shownFilter) || known != m_shownKnown) {
+        // The same rows of another length keep the row the keyboard is on.
+        const int current = filter == m_shownFilter ? m_list->currentIndex().row() : -1;
+        const bool refiltered = !(filter == m_shownFilter);
+        m_shownCount = count;
+        m_shownFilter = filter;
+        m_shownKnown = known;
         m_model->reload();
-        if (AllEntriesLedger::sizeOf(book) <= kPrepareHereUpTo) {
-            m_ledger.setDetails(AllEntriesLedger::detail(book));
-        } else {
-            // A big book's shown names, notes and searched texts are worked out behind its first
-            // rows, which work out their own until then; a newer book makes them moot.
-            startDetached([](QPointer<AllTransactionsView> self, int generation, std::shared_ptr<const AllEntriesLedger::Book> book) -> QCoro::Task<> {
-                auto details = [book] { return AllEntriesLedger::detail(book); };
-                std::shared_ptr<const AllEntriesLedger::Details> detailed =
-                    co_await runInBackground(QThreadPool::globalInstance(), std::move(details));
-                if (!self || generation != self->m_generation)
-                    co_return;
-                self->m_ledger.setDetails(std::move(detailed));
-                emit self->detailsReady();
-            }(this, generation, std::move(book)));
-        }
+        // Another filter's rows start from the newest, as its page was read.
+        if (refiltered)
+            m_list->scrollToTop();
+        else if (current >= 0 && current < count)
+            m_list->setCurrentIndex(m_model->index(current, 0));
+    } else {
+        m_model->refresh();
     }
     refreshFigures();
+    showRowsOnScreen();
+}
+
+void AllTransactionsView::showRowsOnScreen()
+{
+    const int count = m_model->rowCount();
+    if (count == 0)
+        return;
+    const QModelIndex top = m_list->indexAt(QPoint(0, 0));
+    const QModelIndex bottom = m_list->indexAt(QPoint(0, m_list->viewport()->height() - 1));
+    const int first = top.isValid() ? top.row() : 0;
+    const int last = bottom.isValid() ? bottom.row() : std::min(count - 1, first + m_list->viewport()->height() / AllTransactionsRowDelegate::kRowHeight + 1);
+    m_book->showRows(first, last);
+}
+
+bool AllTransactionsView::listed() const
+{
+    return m_book->current();
 }
 
 void AllTransactionsView::applyFilter()
 {
     m_searchPause->stop();
     m_book->setFilter(m_filterState);
-    m_ledger.setFilter(m_filterState);
-    m_ledger.setBookTotals(m_book->totals(), m_book->totalsFilter());
-    m_model->reload();
     refreshFigures();
 }
 
@@ -503,11 +514,10 @@ void AllTransactionsView::applySearchNow()
 void AllTransactionsView::refreshFigures()
 {
     m_model->setCurrencySymbol(currencyProvider().state().symbol());
-    const bool failed = m_book->state().status == QueryState<AllEntriesBook>::Status::error;
+    const bool failed = m_book->state().status == QueryState<AllEntriesPage>::Status::error;
     const bool read = m_book->state().value.has_value();
-    // The newest stretch shows its rows; its own sums are not the book's, so no figure shows
-    // until the book's are read.
-    const bool whole = read && m_ledger.whole();
+    // The newest entries shown while the file makes its decisions have no figures of the book:
+    // none shows until the book's are read.
     const bool known = read && m_ledger.figuresKnown();
     m_unreadText->setText(translate(failed ? kUnreadable : kLoading));
     m_retry->setVisible(failed);
@@ -534,7 +544,7 @@ void AllTransactionsView::refreshFigures()
     }
     // A failed read says so with its retry, over the rows of the last read if there were any.
     // A stretch without a listed row says nothing yet: the whole book may list some.
-    if (failed || !read || (!whole && m_ledger.rowCount() == 0))
+    if (failed || !read || (!known && m_ledger.rowCount() == 0))
         m_body->setCurrentWidget(m_unread);
     else
         m_body->setCurrentWidget(m_ledger.rowCount() == 0 ? static_cast<QWidget*>(m_empty) : m_list);
@@ -580,9 +590,9 @@ void AllTransactionsView::pickDate(bool start)
     }(this, start));
 }
 
-bool AllTransactionsView::refuseUntilWhole(bool figuresWillDo)
+bool AllTransactionsView::refuseUntilKnown()
 {
-    if (m_ledger.whole() || (figuresWillDo && m_ledger.figuresKnown()))
+    if (m_ledger.figuresKnown())
         return false;
     SnackBar::show(this, translate(QStringLiteral("The entries are still being read")), SnackKind::info, kReportSnack);
     return true;
@@ -590,8 +600,8 @@ bool AllTransactionsView::refuseUntilWhole(bool figuresWillDo)
 
 void AllTransactionsView::openRow(int index)
 {
-    // The detail shows the running balance, which a stretch has once the book's figures are read.
-    if (index < 0 || index >= m_ledger.rowCount() || refuseUntilWhole(true))
+    // The detail shows the running balance, which the newest stretch has once the book's figures are read.
+    if (index < 0 || index >= m_ledger.rowCount() || refuseUntilKnown() || !m_ledger.heldAt(index))
         return;
     const AllEntriesRow row = m_ledger.row(index);
     QVariantMap extra{{QStringLiteral("transaction"), row.transaction.toJson().toVariantMap()},
@@ -612,8 +622,8 @@ void AllTransactionsView::openRow(int index)
 
 void AllTransactionsView::openReport(bool forPrint)
 {
-    // A report of the stretch would leave out the older entries.
-    if (refuseUntilWhole(false))
+    // A report of the newest stretch would leave out the older entries.
+    if (refuseUntilKnown())
         return;
     SnackBar::show(this, translate(forPrint ? QStringLiteral("Opening Print Preview...") : QStringLiteral("Downloading Ledger Book PDF...")),
                    SnackKind::info, kReportSnack);
@@ -623,15 +633,31 @@ void AllTransactionsView::openReport(bool forPrint)
 QCoro::Task<> AllTransactionsView::deliverReport(bool forPrint)
 {
     QPointer<AllTransactionsView> self(this);
-    const EntryPeriod period = m_ledger.reportPeriod(forPrint, Clock::instance().now());
+    m_progress->setRange(0, 0);
+    m_progress->show();
+    // The listed rows under the filter shown, read whole on the worker.
+    const AllEntriesFilter filter = m_filterState;
+    QCoro::Task<QueryOutcome<AllEntriesReportRows>> reading = m_book->readReport(filter);
+    QueryOutcome<AllEntriesReportRows> read = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (!read.ok()) {
+        // The screen shows nothing of a failed report; the notice keeps its reason.
+        notice(QStringLiteral("Ledger book: "), read.error);
+        self->m_progress->hide();
+        co_return;
+    }
     QList<LedgerBookEntry> entries;
-    entries.reserve(m_ledger.rowCount());
-    for (int i = 0; i < m_ledger.rowCount(); ++i)
-        entries.append({m_ledger.transactionAt(i), m_ledger.partyNameAt(i), m_ledger.isYouGotAt(i)});
+    entries.reserve(read.value->rows.size());
+    for (const entry_links::PageRow& r : read.value->rows)
+        entries.append({r.row.transaction, r.row.partyName, r.row.isYouGot});
+    const std::optional<QDateTime> oldest =
+        entries.isEmpty() ? std::nullopt : std::optional<QDateTime>(read.value->rows.constLast().row.transaction.transactionDate);
+    const EntryPeriod period = AllEntriesLedger::reportPeriod(filter, oldest, forPrint, Clock::instance().now());
     const std::optional<Business> business = businessProvider().state().activeBusiness();
     QString businessName = business ? business->name : kTalvoro;
     LedgerBookOptions options;
-    options.position = LedgerBookPosition{m_ledger.receivable(), m_ledger.payable()};
+    options.position = LedgerBookPosition{read.value->figures.receivable, read.value->figures.payable};
     options.progress = [self](int done, int total) {
         if (!self || total <= 0)
             return;
@@ -643,8 +669,6 @@ QCoro::Task<> AllTransactionsView::deliverReport(bool forPrint)
         self->m_progress->setRange(0, total);
         self->m_progress->setValue(done);
     };
-    m_progress->setRange(0, 0);
-    m_progress->show();
     ReportDateRange range{period.start, period.end};
     QString symbol = currencyProvider().state().symbol();
     try {
@@ -652,7 +676,6 @@ QCoro::Task<> AllTransactionsView::deliverReport(bool forPrint)
                                                        std::move(options), forPrint, self.data());
         co_await std::move(delivery);
     } catch (const std::exception& e) {
-        // The screen shows nothing of a failed report; the notice keeps its reason.
         notice(QStringLiteral("Ledger book: "), QString::fromUtf8(e.what()));
     }
     if (self)

@@ -2,9 +2,10 @@
 // Every money movement of the business in one list: the Profit & Loss link, search and party
 // filter, the date range, the summary card (net balance, entries, both totals), the column
 // header, the entries newest first with their running balance, and the ledger book as a PDF or
-// a printout. The entries are read from the books by its own AllEntriesNotifier while the view
-// is open; until they are read the figures say so. Texts are shown as written.
-#include "features/ledger/services/all_entries_ledger.h"
+// a printout. The entries are read from the books in pages by its own AllEntriesNotifier while
+// the view is open: the rows on screen and near them; until they are read the figures say so.
+// Texts are shown as written.
+#include "features/ledger/state/all_entries_listed.h"
 
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
@@ -31,9 +32,6 @@ class AllTransactionsView : public QWidget {
 public:
     // How long typing pauses before the list follows the search text.
     static constexpr int kSearchPauseMs = 250;
-    // Books up to this many entries get their shown names, notes and searched texts at once;
-    // bigger ones on a worker thread, behind their first rows.
-    static constexpr int kPrepareHereUpTo = 5000;
     static inline const QColor kAccent{0xFF, 0x57, 0x22};
     static inline const QColor kPrintAmber{0xFF, 0xC1, 0x07};
 
@@ -43,7 +41,9 @@ public:
     // Inside the desktop frame the header bar is left to the frame.
     void setDesktop(bool isDesktop);
 
-    const AllEntriesLedger& ledger() const { return m_ledger; }
+    const AllEntriesListed& ledger() const { return m_ledger; }
+    // Whether the rows and figures shown are of the filter set now, read after the last change.
+    bool listed() const;
     AllEntriesNotifier& entriesNotifier() const { return *m_book; }
     void setStartDate(std::optional<QDate> day);
     void setEndDate(std::optional<QDate> day);
@@ -80,10 +80,6 @@ public:
     QToolButton* printButton() const { return m_print; }
     QProgressBar* reportProgress() const { return m_progress; }
 
-signals:
-    // A big book's shown names, notes and searched texts are all worked out.
-    void detailsReady();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -97,19 +93,24 @@ private:
     void alignColumnHeader();
     QWidget* buildBottomBar();
     void restyle();
-    // Installs the notifier's book when it is a new one, and shows what is read.
+    // Shows the page read.
     void follow();
+    // Tells the notifier which rows are on screen.
+    void showRowsOnScreen();
     void applyFilter();
     void refreshFigures();
     void pickDate(bool start);
-    // While only the newest stretch is read, says so and refuses (true) what needs the whole book,
-    // or (figuresWillDo) what needs the book's figures only, until they are read.
-    bool refuseUntilWhole(bool figuresWillDo);
+    // Until the book's figures are read, says so and refuses (true) what needs them.
+    bool refuseUntilKnown();
     QCoro::Task<> deliverReport(bool forPrint);
 
     bool m_isDesktop;
     AllEntriesNotifier* m_book;
-    AllEntriesLedger m_ledger;
+    AllEntriesListed m_ledger;
+    // What the model last stood for: a page of another length, filter or kind resets it.
+    int m_shownCount = -1;
+    AllEntriesFilter m_shownFilter;
+    bool m_shownKnown = false;
     AllEntriesFilter m_filterState;
     AppBar* m_bar;
     KitButton* m_profitLoss;
@@ -139,7 +140,6 @@ private:
     KitButton* m_pdf = nullptr;
     QToolButton* m_print = nullptr;
     QProgressBar* m_progress = nullptr;
-    int m_generation = 0;
     QTimer* m_searchPause;
 };
 

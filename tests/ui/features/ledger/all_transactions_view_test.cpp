@@ -19,7 +19,10 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/screens/all_transactions_pages.h"
 #include "features/ledger/screens/all_transactions_screen.h"
+#include "core/services/app_reset_service.h"
+#include "features/ledger/data/all_entries_rows.h"
 #include "features/ledger/state/all_entries_notifier.h"
+#include "features/parties/services/linked_party_resolver.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/ledger/widgets/all_transactions_model.h"
 #include "features/ledger/widgets/all_transactions_row_delegate.h"
@@ -124,10 +127,10 @@ protected:
     {
         return view.netBalanceLabel()->text() + QStringLiteral(" \u2014 ") + view.netSideLabel()->text();
     }
-    // Waits for the view's book to be read from the file.
+    // Waits for the view's rows under its filter to be read from the file.
     static void read(const AllTransactionsView& view)
     {
-        EXPECT_TRUE(test::waitUntil([&] { return view.entriesNotifier().state().loaded(); })) << "the entries are read";
+        EXPECT_TRUE(test::waitUntil([&] { return view.listed(); })) << "the entries are read";
         test::settle();
     }
     // `count` cash sales and credits, big-0 the newest, a minute apart, noted by `note`; stored
@@ -211,6 +214,7 @@ TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSumma
         if (row.start)
             view.setStartDate(row.start);
         view.applySearchNow();
+        read(view);
         EXPECT_EQ(names(view), row.names) << row.what;
         ASSERT_GT(view.ledger().rowCount(), 0) << row.what;
         // The chip's figure is set apart to keep its order inside Urdu text.
@@ -225,6 +229,7 @@ TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSumma
     EXPECT_EQ(view.startButton()->text(), QLocale(QLocale::English).toString(today.addDays(-12), QStringLiteral("dd MMM yyyy")));
     EXPECT_TRUE(view.clearDatesButton()->isVisible());
     QTest::mouseClick(view.clearDatesButton(), Qt::LeftButton);
+    read(view);
     EXPECT_EQ(view.startButton()->text(), QStringLiteral("Start Date"));
     EXPECT_FALSE(view.clearDatesButton()->isVisible());
 }
@@ -242,10 +247,13 @@ TEST_F(AllTransactionsViewTest, SearchWaitsForTheTypingPause)
     EXPECT_EQ(names(view), QStringList{QStringLiteral("Shop Two")});
 }
 
-TEST_F(AllTransactionsViewTest, ABigBookShowsItsRowsBeforeItsDetailsAndKeepsASearchMadeMeanwhile)
+// A big book is held a stretch at a time around the rows on screen: a search made before the
+// first answer lists every match, a scroll to the end reads the oldest rows with their running
+// balances, and the rows held stay a few screens' worth.
+TEST_F(AllTransactionsViewTest, ABigBookIsHeldAroundTheRowsOnScreenAndKeepsASearchMadeMeanwhile)
 {
-    // More than is prepared at once, newest first; every seventh a sale of rice.
-    const int count = AllTransactionsView::kPrepareHereUpTo + 1000;
+    // Newest first; every seventh a sale of rice.
+    const int count = 6000;
     int rice = 0;
     storeBigBook(count, [&rice](int i) {
         rice += i % 7 == 0;
@@ -254,116 +262,213 @@ TEST_F(AllTransactionsViewTest, ABigBookShowsItsRowsBeforeItsDetailsAndKeepsASea
     AllTransactionsView view(false);
     view.resize(420, 800);
     view.show();
-    QSignalSpy filled(&view, &AllTransactionsView::detailsReady);
-    // Searched before the book is read: the search waits for it, not for its details.
+    // Searched before the book is read: the list waits for the search's rows.
     view.searchField()->setText(QStringLiteral("rice"));
     view.applySearchNow();
-    ASSERT_TRUE(test::waitUntil([&] { return view.ledger().rowCount() == rice; }));
+    read(view);
+    ASSERT_EQ(view.ledger().rowCount(), rice);
     EXPECT_EQ(view.ledger().partyNameAt(0), QStringLiteral("Rice 0 kg")) << "a cash sale is named by its note";
     EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n%1").arg(rice));
-    const QStringList early = names(view);
-    // A store's load landing meanwhile reads the book once more: its details come again.
-    ASSERT_TRUE(test::waitUntil([&] { return filled.count() >= 1; }));
-    EXPECT_TRUE(view.ledger().detailed());
-    EXPECT_EQ(names(view), early) << "every match, named as before";
+    const qsizetype held = view.ledger().page()->page.rows.size();
+    EXPECT_LE(held, 2 * AllEntriesNotifier::kAround + 20) << "a stretch around the screen, not the book";
+    EXPECT_FALSE(view.ledger().heldAt(rice - 1));
+    // The newest row's balance is what the listed rows got less what they gave; the oldest one's its own amount.
+    EXPECT_EQ(view.ledger().runningBalanceAt(0), view.ledger().totalGot() - view.ledger().totalGave());
+    view.list()->scrollToBottom();
+    ASSERT_TRUE(test::waitUntil([&] { return view.ledger().heldAt(rice - 1) && !view.entriesNotifier().state().isLoading(); }));
+    const int oldest = (rice - 1) * 7;
+    EXPECT_EQ(view.ledger().partyNameAt(rice - 1), QStringLiteral("Rice %1 kg").arg(oldest));
+    const TransactionModel& last = view.ledger().transactionAt(rice - 1);
+    EXPECT_EQ(view.ledger().runningBalanceAt(rice - 1), view.ledger().isYouGotAt(rice - 1) ? last.amount : -last.amount);
+    EXPECT_FALSE(view.ledger().heldAt(0)) << "the stretch moved with the screen";
+    EXPECT_LE(view.ledger().page()->page.rows.size(), 2 * AllEntriesNotifier::kAround + 20);
     view.searchField()->clear();
     view.applySearchNow();
+    read(view);
     EXPECT_EQ(view.ledger().rowCount(), count);
     EXPECT_EQ(view.ledger().transactionAt(0).id, QStringLiteral("big-0"));
     EXPECT_EQ(view.ledger().partyNameAt(1), QStringLiteral("sale"));
 }
 
-// A book longer than its first stretch shows the newest entries at once, as the whole book lists
-// them; its figures, running balances and a row's detail wait for the book's figures (read from
-// the file's per-entry decisions, not from the stretch), its report for the whole book.
-TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstWithTheBooksFiguresBeforeItIsWhole)
+// The in-memory list over the whole book as the file holds it now, under the view's filter: the
+// yardstick each held row of the view is compared with, by id, names, note, side and balance.
+QStringList inMemoryRows(const AllEntriesFilter& filter, int from, int to)
+{
+    SqliteConnection& c = *test::run(AppContext::current().service<OfflineDatabase>().database());
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    const all_entries_rows::Book book = all_entries_rows::read(c, business);
+    AllEntriesLedger::Names names;
+    for (const auto& [id, name] : book.customers)
+        names.customers.insert(id, name);
+    for (const auto& [id, name] : book.suppliers)
+        names.suppliers.insert(id, name);
+    AllEntriesLedger ledger;
+    ledger.setEntries(book.entries, names, [&](const TransactionModel& t) {
+        return LinkedPartyResolver::forTransaction(t, {}, book.customers, book.suppliers);
+    });
+    ledger.setFilter(filter);
+    QStringList out;
+    for (int i = from; i < std::min(to, ledger.rowCount()); ++i)
+        out << ledger.transactionAt(i).id + u'|' + ledger.partyNameAt(i) + u'|' + ledger.noteLineAt(i) + u'|'
+                   + (ledger.isYouGotAt(i) ? u'+' : u'-') + QString::number(ledger.runningBalanceAt(i).paisas());
+    out << QString::number(ledger.rowCount());
+    return out;
+}
+
+QStringList heldRows(const AllTransactionsView& view, int from, int to)
+{
+    const AllEntriesListed& l = view.ledger();
+    QStringList out;
+    for (int i = from; i < std::min(to, l.rowCount()); ++i)
+        out << (l.heldAt(i) ? l.transactionAt(i).id + u'|' + l.partyNameAt(i) + u'|' + l.noteLineAt(i) + u'|' + (l.isYouGotAt(i) ? u'+' : u'-')
+                                  + QString::number(l.runningBalanceAt(i).paisas())
+                            : QStringLiteral("not held"));
+    out << QString::number(l.rowCount());
+    return out;
+}
+
+// A page held in the middle of a long book follows the book: an edit and a delete through the
+// store, and rows pulled from the backend (an older entry, another's amount changed inside the
+// page), each read again into the rows on screen, which stay what the whole book lists there,
+// under no filter and under a search.
+TEST_F(AllTransactionsViewTest, AHeldPageFollowsEditsDeletesAndPullsAsTheWholeBookListsIt)
+{
+    storeBigBook(900, [](int i) { return i % 5 == 0 ? QStringLiteral("rice %1").arg(i) : QStringLiteral("sale"); });
+    // The store's list, read before the rows came past it, takes them as a pull's reload would.
+    test::run(transactionsProvider().loadTransactions());
+    AllTransactionsView view(true);
+    view.resize(900, 760);
+    view.show();
+    read(view);
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const QString file = db().path();
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    const QList<Step> steps{
+        {"as read", [] {}},
+        {"an entry in the page edited through the store", [] {
+             const std::optional<TransactionModel> e = transactionsProvider().storedEntry(QStringLiteral("big-452"));
+             ASSERT_TRUE(e);
+             TransactionNotifier::EntryEdit edit{
+                 .id = e->id, .amount = Money::fromRupees(77777), .subType = e->subType, .notes = QStringLiteral("rice edited"), .date = e->transactionDate};
+             ASSERT_TRUE(test::run(transactionsProvider().updateTransaction(edit)));
+         }},
+        {"an entry in the page deleted through the store", [] { ASSERT_TRUE(test::run(transactionsProvider().deleteTransaction(QStringLiteral("big-455")))); }},
+        {"pulled: an older entry, and another's amount inside the page", [&] {
+             {
+                 SqliteConnection other(file);
+                 TransactionModel t;
+                 t.id = QStringLiteral("pulled-old");
+                 t.businessId = business;
+                 t.amount = Money::fromRupees(5000);
+                 t.subType = TransactionSubType::paymentReceived;
+                 t.type = typeOf(t.subType);
+                 t.transactionDate = QDateTime(QDate(2024, 6, 1), QTime(9, 0));
+                 t.notes = QStringLiteral("rice old");
+                 const QVariantMap row = t.toRow();
+                 other.run(("INSERT INTO transactions (" + row.keys().join(", ") + ") VALUES (" + QStringList(row.size(), QStringLiteral("?")).join(", ") + ")")
+                               .toUtf8(),
+                           row.values());
+                 other.run("UPDATE transactions SET amount = 12.5 WHERE id = 'big-460'");
+             }
+             AppResetService::instance().reloadShowing({QStringLiteral("transactions")});
+         }},
+    };
+    for (const QString& search : {QString(), QStringLiteral("rice")}) {
+        view.searchField()->setText(search);
+        view.applySearchNow();
+        read(view);
+        const int middle = search.isEmpty() ? 450 : 90;
+        view.list()->scrollTo(view.model()->index(middle, 0), QAbstractItemView::PositionAtTop);
+        ASSERT_TRUE(test::waitUntil([&] { return view.ledger().heldAt(middle + 5) && view.listed(); })) << search.toStdString();
+        EXPECT_EQ(view.ledger().heldAt(0), middle <= AllEntriesNotifier::kAround) << "the page is around the screen";
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + " / search \"" + search.toStdString() + "\"");
+            if (!search.isEmpty() && QByteArray(step.what) != "as read")
+                continue;
+            step.apply();
+            QStringList want;
+            ASSERT_TRUE(test::waitUntil([&] {
+                want = inMemoryRows(view.entriesNotifier().filter(), middle, middle + 8);
+                return view.listed() && heldRows(view, middle, middle + 8) == want;
+            })) << heldRows(view, middle, middle + 8).join(u'\n').toStdString() << "\nwanted\n" << want.join(u'\n').toStdString();
+        }
+    }
+}
+
+// A file that keeps no decisions yet shows its newest entries at once, as the whole book lists
+// them, while it makes them; its figures, running balances, a row's detail and its report wait
+// for the book's figures. A file that keeps them answers with a page of the book at once, and a
+// read again keeps the page on screen until the next one comes.
+TEST_F(AllTransactionsViewTest, ALongBookShowsItsNewestEntriesFirstWhileTheFileMakesItsDecisions)
 {
     const int count = AllEntriesNotifier::kFirstStretch + 150;
     storeBigBook(count, [](int) { return QStringLiteral("sale"); });
-    {
-        // The first list on a file makes its decisions behind the whole book; the next one has them.
-        AllTransactionsView first(true);
-        first.show();
-        read(first);
-        QTRY_VERIFY_WITH_TIMEOUT(first.entriesNotifier().totals().has_value(), 60000);
-    }
-    AllTransactionsView view(true);
-    view.resize(900, 760);
     struct Seen {
-        bool whole;
+        bool known;
         QStringList ids;
         QString entries, got, net;
         bool listShown;
-        QList<Money> running;
     };
-    const auto seenNow = [&] {
-        Seen s{view.ledger().whole(), {}, view.entriesLabel()->text(), view.gotLabel()->text(), view.netBalanceLabel()->text(),
+    const auto seenOf = [](const AllTransactionsView& view) {
+        Seen s{view.ledger().figuresKnown(), {}, view.entriesLabel()->text(), view.gotLabel()->text(), view.netBalanceLabel()->text(),
                view.list()->isVisibleTo(&view)};
-        for (int i = 0; i < view.ledger().rowCount(); ++i) {
+        for (int i = 0; i < view.ledger().rowCount() && view.ledger().heldAt(i); ++i)
             s.ids << view.ledger().transactionAt(i).id;
-            s.running << view.ledger().runningBalanceAt(i);
-        }
         return s;
     };
-    QList<Seen> seen;
-    std::optional<Seen> totalled;
     QStringList refusals;
-    QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] {
-        if (!view.entriesNotifier().book())
-            return;
-        seen.append(seenNow());
-        if (seen.size() == 1 && !view.ledger().whole()) {
-            // Before the book's figures: neither a report nor a row's detail with its running balance.
-            for (const auto& open : std::initializer_list<std::function<void()>>{[&] { view.openReport(false); }, [&] { view.openRow(0); }}) {
-                SnackBar::clearLast();
-                open();
-                refusals << SnackBar::lastText();
+    QList<Seen> seen;
+    {
+        AllTransactionsView view(true);
+        view.resize(900, 760);
+        QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] {
+            if (!view.entriesNotifier().page())
+                return;
+            seen.append(seenOf(view));
+            if (seen.size() == 1 && !view.ledger().figuresKnown()) {
+                for (const auto& open : std::initializer_list<std::function<void()>>{[&] { view.openReport(false); }, [&] { view.openRow(0); }}) {
+                    SnackBar::clearLast();
+                    open();
+                    refusals << SnackBar::lastText();
+                }
             }
-        }
-    });
-    QObject::connect(&view.entriesNotifier(), &AllEntriesNotifier::totalsChanged, &view, [&] {
-        if (view.ledger().whole())
-            return;
-        totalled = seenNow();
-        // The report still waits for the whole book: it lists every row.
-        SnackBar::clearLast();
-        view.openReport(false);
-        refusals << SnackBar::lastText();
+        });
+        view.show();
+        read(view);
+        ASSERT_GE(seen.size(), 2);
+        const Seen& first = seen.front();
+        const Seen& last = seen.back();
+        ASSERT_FALSE(first.known) << "the newest stretch comes first";
+        ASSERT_TRUE(last.known);
+        EXPECT_EQ(first.ids.size(), AllEntriesNotifier::kFirstStretch);
+        EXPECT_TRUE(first.ids == last.ids.mid(0, first.ids.size())) << "the whole book's first entries, in its order";
+        EXPECT_TRUE(first.listShown);
+        EXPECT_EQ(first.entries, QStringLiteral("Entries\n\u2026")) << "no count of the stretch as the book's";
+        EXPECT_EQ(first.got, QStringLiteral("\u2026"));
+        EXPECT_EQ(first.net, QStringLiteral("\u2026"));
+        EXPECT_EQ(last.entries, QStringLiteral("Entries\n%1").arg(count));
+        EXPECT_NE(last.got, QStringLiteral("\u2026"));
+        EXPECT_EQ(refusals, QStringList(2, QStringLiteral("The entries are still being read")));
+        EXPECT_EQ(shownPreview(), nullptr) << "no report of the stretch";
+    }
+    seen.clear();
+    AllTransactionsView view(true);
+    view.resize(900, 760);
+    QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] {
+        if (view.entriesNotifier().page())
+            seen.append(seenOf(view));
     });
     view.show();
     read(view);
-    ASSERT_GE(seen.size(), 2);
-    const Seen& first = seen.front();
-    const Seen& last = seen.back();
-    ASSERT_FALSE(first.whole) << "the newest stretch comes first";
-    ASSERT_TRUE(last.whole);
-    ASSERT_EQ(last.ids.size(), count);
-    EXPECT_EQ(first.ids.size(), AllEntriesNotifier::kFirstStretch);
-    EXPECT_TRUE(first.ids == last.ids.mid(0, first.ids.size())) << "the whole book's first entries, in its order";
-    EXPECT_TRUE(first.listShown);
-    EXPECT_EQ(first.entries, QStringLiteral("Entries\n\u2026")) << "no count of the stretch as the book's";
-    EXPECT_EQ(first.got, QStringLiteral("\u2026"));
-    EXPECT_EQ(first.net, QStringLiteral("\u2026"));
-    EXPECT_EQ(last.entries, QStringLiteral("Entries\n%1").arg(count));
-    EXPECT_NE(last.got, QStringLiteral("\u2026"));
-    EXPECT_TRUE(view.ledger().whole());
-    ASSERT_TRUE(totalled) << "the book's figures come before the whole book";
-    EXPECT_EQ(totalled->entries, last.entries);
-    EXPECT_EQ(totalled->got, last.got);
-    EXPECT_EQ(totalled->net, last.net);
-    ASSERT_EQ(totalled->ids, first.ids);
-    EXPECT_TRUE(totalled->running == last.running.mid(0, totalled->running.size())) << "each chip counts the entries older than the stretch";
-    EXPECT_EQ(refusals, QStringList(3, QStringLiteral("The entries are still being read")));
-    EXPECT_EQ(shownPreview(), nullptr) << "no report of the stretch";
-
-    // A read again keeps the whole book on screen until the new whole comes: no stretch between.
-    seen.clear();
     view.entriesNotifier().invalidate();
     read(view);
     ASSERT_FALSE(seen.isEmpty());
     for (const Seen& s : seen) {
-        EXPECT_TRUE(s.whole);
-        EXPECT_EQ(s.ids.size(), count);
+        EXPECT_TRUE(s.known) << "the file keeps its decisions: no stretch";
+        EXPECT_EQ(s.entries, QStringLiteral("Entries\n%1").arg(count));
     }
 }
 
@@ -419,7 +524,7 @@ TEST_F(AllTransactionsViewTest, AHiddenListReadsAWriteWhenItShowsAgain)
     view.show();
     read(view);
     // The newest entries come first and the whole book after them: hidden once it is all in.
-    ASSERT_TRUE(test::waitUntil([&] { return view.entriesNotifier().whole(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return view.listed(); }));
     test::settle();
     int reads = 0;
     QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] { reads += view.entriesNotifier().state().isLoading(); });
