@@ -10,6 +10,7 @@
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
+#include "features/pos/widgets/basket_products.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/text_label.h"
 #include "l10n/currency_notifier.h"
@@ -100,6 +101,9 @@ LiveCartPane::~LiveCartPane() = default;
 
 void LiveCartPane::refreshBasket()
 {
+    // The basket's products are read by id on the worker; the lines are priced from themselves
+    // until they come (the store tells its followers).
+    startDetached(productsProvider().hold(BasketProducts::idsOf(cartProvider().state())));
     m_model->setProductsOf(cartProvider().state(), productsProvider(), false);
     m_model->setBasket(cartProvider().state());
     refreshFigures();

@@ -565,10 +565,12 @@ void DesktopInventoryMasterDetailView::refreshDetail()
         m_right->setCurrentWidget(m_emptyState);
         return;
     }
-    const std::optional<ProductModel> found = productsProvider().productById(*m_selected);
+    // The chosen product is read by its id on the worker; the store says when it holds it.
+    const std::optional<ProductModel> found = productsProvider().productInMemory(*m_selected);
     if (!found) {
         m_historyModel->setRows({}, 0, Clock::instance().now());
         m_right->setCurrentWidget(m_loading);
+        startDetached(productsProvider().hold({*m_selected}));
         return;
     }
     const ProductModel& p = *found;
@@ -613,7 +615,7 @@ void DesktopInventoryMasterDetailView::readShownHistory()
 
 void DesktopInventoryMasterDetailView::refreshStockData()
 {
-    startDetached(productsProvider().loadProducts());
+    startDetached(productsProvider().reload());
     m_historyPage->invalidate();
     refresh();
 }

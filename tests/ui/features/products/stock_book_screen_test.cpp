@@ -855,10 +855,24 @@ protected:
     {
         InventoryScreen& s = open(width, height);
         s.tabs()->setCurrentIndex(InventoryScreen::profitTab);
+        EXPECT_TRUE(test::waitUntil([&s] { return !s.isReadingProfit(); })) << "the profit tab's products were never read";
         test::settle();
         return s;
     }
 };
+
+// Products of another counter, in the file only, have their cards and count in the total; the
+// store's list is not read for them.
+TEST_F(ProductProfitTabTest, ProductsOnlyTheFileHoldsShowTheirProfit)
+{
+    fileOnly("x-rice", "Basmati Rice", {{"stock_quantity", 4}, {"selling_price", 250}, {"purchase_price", 200}, {"is_active", 1}});
+    InventoryScreen& s = openProfit();
+    ProductProfitTab& tab = *s.profitPage();
+    EXPECT_EQ(tab.totalLabel()->text(), currencyProvider().state().symbol() + QStringLiteral(" 200"));
+    EXPECT_EQ(profitNames(tab), QStringList{"Basmati Rice"});
+    ASSERT_TRUE(profitCard(tab, "Basmati Rice"));
+    EXPECT_FALSE(productsProvider().listAsked()) << "the store's list was asked for";
+}
 
 TEST_F(ProductProfitTabTest, EachProductShowsItsProfitAndTheTotalCountsEarnersOnly)
 {
