@@ -131,6 +131,10 @@ CartCheckoutScreen::CartCheckoutScreen(QWidget* parent)
 
     connect(&cartProvider(), &CartNotifier::changed, this, &CartCheckoutScreen::refreshBasket);
     connect(&productsProvider(), &ProductNotifier::changed, this, &CartCheckoutScreen::refreshProducts);
+    connect(&productsProvider(), &ProductNotifier::productChanged, this, [this](const ProductModel& p) {
+        if (cartProvider().state().quantityForProduct(p.id) > 0)
+            refreshProducts();
+    });
     connect(&customersProvider(), &CustomerNotifier::changed, this, &CartCheckoutScreen::refreshCustomer);
     connect(&currencyProvider(), &CurrencyNotifier::changed, this, [this] {
         m_model->setCurrencySymbol(currencyProvider().state().symbol());

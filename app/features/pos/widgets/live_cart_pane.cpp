@@ -89,6 +89,10 @@ LiveCartPane::LiveCartPane(QWidget* parent)
 
     connect(&cartProvider(), &CartNotifier::changed, this, &LiveCartPane::refreshBasket);
     connect(&productsProvider(), &ProductNotifier::changed, this, &LiveCartPane::refreshProducts);
+    connect(&productsProvider(), &ProductNotifier::productChanged, this, [this](const ProductModel& p) {
+        if (cartProvider().state().quantityForProduct(p.id) > 0)
+            refreshProducts();
+    });
     connect(&currencyProvider(), &CurrencyNotifier::changed, this, [this] {
         m_model->setCurrencySymbol(currencyProvider().state().symbol());
         refreshFigures();

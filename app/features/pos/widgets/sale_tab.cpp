@@ -129,6 +129,10 @@ SaleTab::SaleTab(QWidget* parent) : QWidget(parent)
     connect(m_found, &Notifier::changed, this, &SaleTab::refreshProducts);
     // The basket's totals follow the prices and stock of the products it holds.
     connect(&productsProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
+    connect(&productsProvider(), &ProductNotifier::productChanged, this, [this](const ProductModel& p) {
+        if (cartProvider().state().quantityForProduct(p.id) > 0)
+            refreshBasket();
+    });
     connect(&cartProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
     connect(&currencyProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
     connect(&posSettingsProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);

@@ -206,7 +206,9 @@ QCoro::Task<bool> ProductNotifier::hold(QStringList ids)
     const QList<ProductModel> read = co_await reading;
     if (!self || read.isEmpty())
         co_return false;
-    emit changed();
+    // Only the screens that show these hear of them: nothing changed in the file.
+    for (const ProductModel& p : read)
+        emit productChanged(p);
     co_return true;
 }
 

@@ -120,7 +120,7 @@ public:
     // The listed or held product only: no read of the file.
     std::optional<ProductModel> productInMemory(const QString& id) const;
     // Reads on the database worker those of the ids neither listed nor held, and holds them (see
-    // readProducts); tells the followers once when it read any. false when none was read.
+    // readProducts); tells each one read as productChanged. false when none was read.
     QCoro::Task<bool> hold(QStringList ids);
     // The products of those ids as the file holds them, read on the database worker in one
     // statement and completed as the list is, in the order asked. Each is held from then on, so

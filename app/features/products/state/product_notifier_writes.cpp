@@ -224,9 +224,6 @@ void ProductNotifier::placeEdited(const ProductModel& stored)
     holdWritten(stored);
     cache().replaceOrPutFront(stored);
     RecordStore::placeEdited(stored);
-    // Not listed nor held: the screens that show it read it again.
-    if (positionOf(stored.id) < 0 && !m_held.contains(stored.id))
-        emit changed();
     emit productChanged(stored);
 }
 

@@ -119,6 +119,10 @@ DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* pare
     new StockFileWatch(AppContext::current(), m_page, [this] { m_page->invalidate(); });
     new StockFileWatch(AppContext::current(), m_historyPage, [this] { m_historyPage->invalidate(); });
     connect(&productsProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::refreshDetail);
+    connect(&productsProvider(), &ProductNotifier::productChanged, this, [this](const ProductModel& p) {
+        if (m_selected == p.id)
+            refreshDetail();
+    });
     connect(&stockMovementsProvider(), &Notifier::changed, m_historyPage, [this] { m_historyPage->invalidate(); });
     connect(m_historyPage, &Notifier::changed, this, &DesktopInventoryMasterDetailView::showHistory);
     connect(&stockFiguresProvider(AppContext::current().scope()), &Notifier::changed, this,

@@ -100,13 +100,15 @@ TEST_F(UnreadCatalogueTest, MadeOverAStockedFileItReadsNoProductAndAnswersEachBy
     ASSERT_TRUE(test::waitUntil([&] { return heard->changes > 0; }));
     expectUnread(store);
 
-    // Held products are read on the worker, once, and the followers told once.
+    // Held products are read on the worker, once; only the screens that show them hear of them.
     heard->changes = 0;
+    heard->products.clear();
     EXPECT_TRUE(test::run(store.hold({"rice", "tea", "no-such-product", "rice"})));
-    EXPECT_EQ(heard->changes, 1);
+    EXPECT_EQ(heard->products, (QStringList{"Rice 5kg=10", "Tapal Tea=10"}));
+    EXPECT_EQ(heard->changes, 0) << "nothing changed in the file";
     EXPECT_EQ(store.productInMemory("tea").value_or(ProductModel{}).name, "Tapal Tea");
     EXPECT_FALSE(test::run(store.hold({"rice", "tea"}))) << "nothing more to read";
-    EXPECT_EQ(heard->changes, 1);
+    EXPECT_EQ(heard->products.size(), 2);
     expectUnread(store);
 
     // The list is read only when a screen asks for it.

@@ -400,6 +400,9 @@ TEST_F(QuickStockEntryTest, PicturesShowTheCardsWholeInEnglishAndUrdu)
     add("Shan Masala", 12);
     const auto changed = [](QWidget& w) -> QWidget* {
         auto& s = static_cast<QuickStockEntryScreen&>(w);
+        EXPECT_TRUE(test::waitUntil([&s] { return !s.isReading() && !s.listed().isEmpty(); })) << "the products were never read";
+        if (s.listed().isEmpty())
+            return nullptr;
         QuickStockCard* c = s.cards()->cardFor(s.listed().first().id);
         c->field(DraftField::stock)->setFocus();
         QTest::keyClicks(c->field(DraftField::stock), QStringLiteral("5"));
