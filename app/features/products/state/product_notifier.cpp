@@ -52,6 +52,19 @@ RecordTable productTable()
 
 } // namespace
 
+namespace {
+
+QCoro::Task<> syncPictures(AppContext& context, QString business)
+{
+    try {
+        co_await product_pictures::syncWithCloud(context, business);
+    } catch (...) {
+        notice(QStringLiteral("ProductImageStorage background sync notice: "), error_hooks::currentExceptionText());
+    }
+}
+
+} // namespace
+
 ProductNotifier::ProductNotifier(AppContext& context, QObject* parent) : RecordStore(context, productTable(), parent)
 {
     m_decoding = new QThreadPool(this);
@@ -75,8 +88,12 @@ QCoro::Task<> ProductNotifier::findBusiness()
         QCoro::Task<QString> finding = context().service<BusinessService>().getActiveBusinessId();
         const QString business = co_await finding;
         alive.check();
-        if (self && !business.isEmpty())
-            m_business = business;
+        if (!self || business.isEmpty() || business == m_business)
+            co_return;
+        m_business = business;
+        // Pictures other counters gave their products come down as a load of the list brings them.
+        if (!m_listAsked)
+            startDetached(syncPictures(context(), business));
     } catch (...) {
         notice(QStringLiteral("Error finding the products' business: "), error_hooks::currentExceptionText());
     }
@@ -371,13 +388,7 @@ QCoro::Task<> ProductNotifier::loadProducts()
             co_return;
         m_business = business;
         if (!business.isEmpty())
-            startDetached([](AppContext& context, QString id) -> QCoro::Task<> {
-                try {
-                    co_await product_pictures::syncWithCloud(context, id);
-                } catch (...) {
-                    notice(QStringLiteral("ProductImageStorage background sync notice: "), error_hooks::currentExceptionText());
-                }
-            }(context(), business));
+            startDetached(syncPictures(context(), business));
         QJsonObject meta;
         if (!business.isEmpty())
             meta = co_await ProductMetaMirror::getAllProductMeta(context().service<RetailCloudMirror>(), business, false);

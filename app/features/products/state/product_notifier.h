@@ -1,6 +1,7 @@
 #pragma once
-// The product store of the active business: the list every catalogue and counter screen reads,
-// and the only writer of products and of their stock. Stock changes are booked as movements; the
+// The product store of the active business: the only writer of products and of their stock, and
+// the whole list for the few screens that ask for it; the counter's screens read the file by id,
+// page or code through it, and hear of each product it stores. Stock changes are booked as movements; the
 // stock figure is what the backend adds up from them, plus what this counter booked and has not
 // sent yet, so counters that sell the same item while offline agree once they are back.
 #include "features/products/models/product_model.h"
