@@ -139,14 +139,8 @@ QCoro::Task<> ProductNotifier::reload()
         alive.check();
         if (!self)
             co_return;
-        if (!m_held.isEmpty()) {
-            QCoro::Task<QList<ProductModel>> rereading = readProducts(m_held.keys());
-            const QList<ProductModel> reread = co_await rereading;
-            alive.check();
-            if (!self)
-                co_return;
-            Q_UNUSED(reread);
-        }
+        QCoro::Task<> rereading = rereadKnown();
+        co_await rereading;
     } catch (...) {
         notice(QStringLiteral("Error reading products again: "), error_hooks::currentExceptionText());
     }
@@ -375,6 +369,39 @@ QList<ProductModel> ProductNotifier::overlaid(QList<ProductModel> loaded, quint6
     return loaded;
 }
 
+QCoro::Task<> ProductNotifier::rereadKnown()
+{
+    // Without the whole list, what is published is only what was written here: it is read again
+    // with the held products, since a pull may have moved their stock.
+    QStringList ids = m_held.keys();
+    if (!m_listAsked)
+        for (const ProductModel& p : state().list())
+            ids.append(p.id);
+    ids.removeDuplicates();
+    if (ids.isEmpty())
+        co_return;
+    QPointer<ProductNotifier> self(this);
+    QCoro::Task<QList<ProductModel>> reading = readProducts(std::move(ids));
+    const QList<ProductModel> read = co_await reading;
+    if (!self || read.isEmpty())
+        co_return;
+    if (!m_listAsked) {
+        QList<ProductModel> list = state().list();
+        bool moved = false;
+        // As a load lays this device's writes over the file: the stock is the file's.
+        for (const ProductModel& p : read)
+            if (const qsizetype at = positionOf(p.id); at >= 0) {
+                list[at].stockQuantity = p.stockQuantity;
+                list[at].variationsJson = stockOfVariations(list[at].variationsJson, p.variationsJson);
+                moved = true;
+            }
+        if (moved)
+            publishList(std::move(list), ListChange::inPlace);
+    }
+    for (const ProductModel& p : read)
+        emit productChanged(p);
+}
+
 QCoro::Task<> ProductNotifier::loadProducts()
 {
     QPointer<ProductNotifier> self(this);
@@ -480,15 +507,11 @@ QCoro::Task<> ProductNotifier::readPulled()
                 if (!self)
                     co_return;
             }
-            if (!m_held.isEmpty()) {
-                QCoro::Task<QList<ProductModel>> rereading = readProducts(m_held.keys());
-                const QList<ProductModel> reread = co_await rereading;
-                alive.check();
-                if (!self)
-                    co_return;
-                for (const ProductModel& p : reread)
-                    emit productChanged(p);
-            }
+            QCoro::Task<> rereading = rereadKnown();
+            co_await rereading;
+            alive.check();
+            if (!self)
+                co_return;
             // Screens that read the file by page or id read again.
             if (!m_listAsked)
                 emit changed();

@@ -224,6 +224,8 @@ private:
     int m_wholeReads = 0;
     // The product as productById finds it, told to its followers.
     void tellChanged(const QString& id);
+    // The held products, and without the whole list the ones published, read again by id.
+    QCoro::Task<> rereadKnown();
     // Codes given out in this run, so two new products of one millisecond differ.
     QSet<QString> m_issuedCodes;
     // Per product id its position in the published list, as of list generation m_positionsAt.

@@ -161,5 +161,27 @@ TEST_F(UnreadCatalogueTest, WritesFindTheProductInTheFileAndTellWhoShowsIt)
     EXPECT_FALSE(store.listAsked());
 }
 
+// A product this counter added stands in the published list though the list was never read; a
+// sale of another counter pulled into the file moves its stock there too.
+TEST_F(UnreadCatalogueTest, APullMovesTheStockOfWhatThisCounterWroteWithoutReadingTheList)
+{
+    ProductNotifier& store = made();
+    ProductModel draft = ProductNotifier::draft();
+    draft.name = QStringLiteral("Lux Soap");
+    draft.stockQuantity = 5;
+    ASSERT_TRUE(test::run(store.addProduct(draft)));
+    ASSERT_EQ(store.state().list().size(), 1);
+    const QString id = store.state().list().first().id;
+    file().run("UPDATE products SET stock_quantity = 4 WHERE id = ?", {id});
+    const std::shared_ptr<Heard> heard = follow(store);
+    SyncEngine& sync = AppContext::current().service<SyncEngine>();
+    emit sync.rowsPulled(sync.watchedBusiness(), {ProductNotifier::kTable});
+    ASSERT_TRUE(test::waitUntil([&] { return store.productInMemory(id).value_or(ProductModel{}).stockQuantity == 4; }))
+        << "the published copy kept the stock from before the pull";
+    EXPECT_TRUE(heard->products.contains("Lux Soap=4")) << heard->products.join(", ").toStdString();
+    EXPECT_EQ(store.wholeReads(), 0);
+    EXPECT_FALSE(store.listAsked());
+}
+
 } // namespace
 } // namespace tv
