@@ -6,6 +6,7 @@
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "support/child_routine.h"
 #include "support/killed_counter.h"
+#include "support/products_listed.h"
 
 #include <QtCore/QUuid>
 
@@ -22,7 +23,7 @@ int sellOnTheCashPageUntilKilled()
     AppContext context(qEnvironmentVariable("TALVORO_HOME"));
     auto& products = productsProvider(context.scope());
     auto& cash = cashEntryProvider(context.scope());
-    if (!test::waitUntil([&] { return !products.state().loading; }))
+    if (!test::waitUntil([&] { return test::productsListed(products); }))
         return 3;
     const std::optional<QString> rice = test::productOfCounter(products, kRice, 100000);
     if (!rice)
