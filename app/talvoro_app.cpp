@@ -1,5 +1,6 @@
 #include "talvoro_app.h"
 
+#include "core/app_context.h"
 #include "core/offline/sync_engine.h"
 #include "core/widgets/snack_bar.h"
 #include "core/platform/deep_links_plugin.h"
@@ -9,6 +10,7 @@
 #include "core/theme/theme_notifier.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/router_view.h"
+#include "features/cashbook/services/cash_attachment_uploads.h"
 #include "features/shell/widgets/session_ended_bar.h"
 #include "features/shell/widgets/offline_bar.h"
 #include "features/shell/widgets/shop_server_bar.h"
@@ -65,6 +67,9 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
         SnackBar::show(window(), translate(kChangeRefusedText), SnackKind::error);
     });
 
+    connect(&AppContext::current().service<CashAttachmentUploads>(), &CashAttachmentUploads::fileRefused, this, [this] {
+        SnackBar::show(window(), translate(CashAttachmentUploads::kRefusedText), SnackKind::warning);
+    });
     connect(&themeProvider(), &Notifier::changed, this, &TalvoroApp::applyTheme);
     connect(&localeProvider(), &Notifier::changed, this, &TalvoroApp::applyLocale);
     applyTheme();

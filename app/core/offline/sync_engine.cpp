@@ -355,16 +355,22 @@ bool SyncEngine::dueForRetry(const SyncQueueItem& item) const
 
 bool SyncEngine::waitsToPush(const SyncQueueItem& item)
 {
+    return waitsToPushOn(m_context, db(), item);
+}
+
+bool SyncEngine::waitsToPushOn(AppContext& context, SqliteConnection& c, const SyncQueueItem& item)
+{
     if (item.operation == SyncOperation::remove)
         return false;
     const auto& waits = TableSpecs::of(item.tableName).waitsToPush;
     if (!waits)
         return false;
     try {
-        return waits(m_context, db(), item.recordId);
+        return waits(context, c, item.recordId);
     } catch (const std::exception& e) {
+        // Held, not sent: a row that cannot be read now may still hold a file only this PC has.
         notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
-        return false;
+        return true;
     }
 }
 

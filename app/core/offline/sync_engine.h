@@ -175,7 +175,7 @@ private:
     QCoro::Task<std::optional<PreparedRun>> nextRun(RunCutter& runs, QSet<QString> inFlight);
     // The run's changes claimed and put in the backend's shape; none when nothing of it is left.
     // Alongside a run in flight the work is done on the database worker.
-    QCoro::Task<std::optional<PreparedRun>> prepareRun(QList<SyncQueueItem> run, bool alongside);
+    QCoro::Task<std::optional<PreparedRun>> prepareRun(QList<SyncQueueItem> run, bool alongside, RunCutter& runs);
     struct RunWork;
     // The claimed changes put in parts of one shape each; answers those with nothing to send.
     static QList<SyncQueueItem> shapeRun(PreparedRun& prepared);
@@ -201,8 +201,10 @@ private:
     struct Claimed {
         QList<SyncQueueItem> fresh;
         QList<SyncQueueItem> withoutPayload;
+        // Left waiting: the table holds them back (waitsToPush).
+        QList<SyncQueueItem> held;
     };
-    static Claimed claimOn(SqliteConnection& c, const QList<SyncQueueItem>& run);
+    static Claimed claimOn(AppContext& context, SqliteConnection& c, const QList<SyncQueueItem>& run);
     void finishRun(const QList<SyncQueueItem>& done);
     // The queue and the local rows of changes the backend took, on the connection given.
     // `sent` hears of the records the backend took (none for a run that sent nothing).
@@ -221,6 +223,7 @@ private:
     bool dueForRetry(const SyncQueueItem& item) const;
     // The table keeps the change back for now (TableSpec::waitsToPush).
     bool waitsToPush(const SyncQueueItem& item);
+    static bool waitsToPushOn(AppContext& context, SqliteConnection& c, const SyncQueueItem& item);
     void setStatus(SyncStatus s);
     void publishCount();
     // One table of a pull round (its point empty: the backend keeps none).

@@ -71,11 +71,23 @@ bool SyncEngine::updatesTogether(const QString& table) const
     return m_updatesTogether && !m_updatedAlone.contains(table);
 }
 
-SyncEngine::Claimed SyncEngine::claimOn(SqliteConnection& c, const QList<SyncQueueItem>& run)
+SyncEngine::Claimed SyncEngine::claimOn(AppContext& context, SqliteConnection& c, const QList<SyncQueueItem>& run)
 {
     SqliteTransaction tx(c);
     Claimed out;
-    QList<SyncQueueItem> claimed = SyncQueue::claimAllOn(c, queueIdsOf(run), run.first().operation);
+    // Asked again under the claim's write lock: a change folded into a record of the run since it
+    // was cut (a file kept only here) holds the record back as it would have at the cut.
+    QList<qint64> ids = queueIdsOf(run);
+    if (run.first().operation != SyncOperation::remove && TableSpecs::of(run.first().tableName).waitsToPush) {
+        ids.clear();
+        for (const SyncQueueItem& item : run)
+            (waitsToPushOn(context, c, item) ? out.held : out.fresh).append(item);
+        ids = queueIdsOf(out.fresh);
+        out.fresh.clear();
+        if (ids.isEmpty())
+            return out;
+    }
+    QList<SyncQueueItem> claimed = SyncQueue::claimAllOn(c, ids, run.first().operation);
     out.fresh.reserve(claimed.size());
     for (SyncQueueItem& item : claimed)
         (item.payload || item.operation == SyncOperation::remove ? out.fresh : out.withoutPayload).append(std::move(item));
@@ -185,7 +197,7 @@ QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::nextRun(RunCutte
 {
     const QPointer<SyncEngine> self(this);
     while (std::optional<QList<SyncQueueItem>> run = runs.cut(inFlight)) {
-        std::optional<PreparedRun> prepared = co_await prepareRun(std::move(*run), !inFlight.isEmpty());
+        std::optional<PreparedRun> prepared = co_await prepareRun(std::move(*run), !inFlight.isEmpty(), runs);
         ensureAlive(self);
         if (prepared)
             co_return prepared;
@@ -202,11 +214,12 @@ struct SyncEngine::RunWork {
     QList<SyncQueueItem> withoutPayload;
     PreparedRun prepared;
     QList<SyncQueueItem> nothingToSend;
+    QList<SyncQueueItem> held;
     // Why the run could not be claimed, or, once claimed, shaped and settled; empty when it was.
     QString failure;
 };
 
-QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::prepareRun(QList<SyncQueueItem> run, bool alongside)
+QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::prepareRun(QList<SyncQueueItem> run, bool alongside, RunCutter& runs)
 {
     const QPointer<SyncEngine> self(this);
     auto work = std::make_shared<RunWork>();
@@ -215,7 +228,7 @@ QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::prepareRun(QList
     // leaves in pieces the GUI thread hands over) and to take its answer. With nothing on its
     // way there is nothing to wait for, and the run is claimed at once.
     work->answered = std::exchange(m_answered, {});
-    std::function<int(SqliteConnection&)> job = [work, run = std::move(run), sent = m_sentLog](SqliteConnection& c) {
+    std::function<int(SqliteConnection&)> job = [work, run = std::move(run), sent = m_sentLog, &context = m_context](SqliteConnection& c) {
         for (const QList<SyncQueueItem>& done : std::as_const(work->answered)) {
             // Deletes are settled on the GUI thread: they note the time of each (see rememberDeletedHere).
             if (done.first().operation == SyncOperation::remove) {
@@ -233,8 +246,9 @@ QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::prepareRun(QList
             }
         }
         try {
-            Claimed claimed = claimOn(c, run);
+            Claimed claimed = claimOn(context, c, run);
             work->withoutPayload = std::move(claimed.withoutPayload);
+            work->held = std::move(claimed.held);
             work->prepared.claimed = std::move(claimed.fresh);
             if (!work->prepared.claimed.isEmpty()) {
                 work->nothingToSend = shapeRun(work->prepared);
@@ -262,6 +276,8 @@ QCoro::Task<std::optional<SyncEngine::PreparedRun>> SyncEngine::prepareRun(QList
         settleAnswered();
     if (!work->settleError.isEmpty())
         notice(QStringLiteral("SyncEngine push notice: "), work->settleError);
+    for (const SyncQueueItem& item : std::as_const(work->held))
+        runs.holdBack(item);
     for (const SyncQueueItem& item : std::as_const(work->withoutPayload))
         fail(item, item.operation == SyncOperation::insert ? QStringLiteral("Insert payload is null") : QStringLiteral("Update payload is null"));
     PreparedRun& prepared = work->prepared;

@@ -40,6 +40,9 @@ public:
     // record in flight.
     std::optional<QList<SyncQueueItem>> cut(const QSet<QString>& inFlight);
 
+    // The record's later changes of this pass stay behind it too.
+    void holdBack(const SyncQueueItem& item) { m_heldBack.insert(keyOf(item)); }
+
     static QString keyOf(const SyncQueueItem& item) { return item.tableName + QLatin1Char('/') + item.recordId; }
 
 private:

@@ -109,7 +109,9 @@ struct TableSpec {
     std::function<void(AppContext& context, SqliteConnection& c, const QString& id)> followLocalWrite;
     // Whether the record's insert or update must wait before it is sent (its row names a file
     // that is still only on this PC): it stays waiting with the record's later changes behind it
-    // and is looked at again on the next pass. Called on the GUI thread; a throw sends it.
+    // and is looked at again on the next pass. Called when a run is cut (GUI thread) and again in
+    // the transaction that claims it (possibly on the database worker, with that connection), so
+    // an edit folded in between is held too; a throw holds it.
     std::function<bool(AppContext& context, SqliteConnection& c, const QString& recordId)> waitsToPush;
 };
 

@@ -81,25 +81,60 @@ QCoro::Task<AttachmentStorage::Upload> AttachmentStorage::uploadAttachment(QStri
     co_return result;
 }
 
-QCoro::Task<QString> AttachmentStorage::uploadAttachmentBytes(QString fileName, QByteArray bytes)
+AttachmentStorage::PreparedBytes AttachmentStorage::prepareBytes(const QString& fileName, const QByteArray& bytes)
 {
-    auto& storage = BackendClient::instance().storage();
     QString extension = fileName.contains(u'.') ? extensionOf(fileName) : QStringLiteral("png");
     const bool picture = isPictureExtension(extension);
-    QByteArray payload = bytes;
+    PreparedBytes prepared;
+    prepared.payload = bytes;
     if (picture) {
         if (auto compressed = EntityMediaService::compressForCloud(bytes)) {
-            payload = *compressed;
+            prepared.payload = *compressed;
             extension = QStringLiteral("jpg");
         }
     }
     const QString safeExtension = sanitizedBaseName(extension + QStringLiteral(".x"));
-    const QString path = QStringLiteral("tv_media/attachments/") + newUuid() + u'_' + sanitizedBaseName(fileName) + u'.' + safeExtension;
-    const QString type = picture ? kJpeg : QString();
-    const auto uploaded = co_await storage.upload(media_paths::kBucket, path, payload, type, true, media_paths::kCacheForAYear);
-    if (uploaded.ok())
-        co_return storage.publicUrl(media_paths::kBucket, path);
-    notice(QStringLiteral("Upload bytes cloud error, using compressed fallback: "), uploaded.errorText());
+    prepared.path = QStringLiteral("tv_media/attachments/") + newUuid() + u'_' + sanitizedBaseName(fileName) + u'.' + safeExtension;
+    prepared.type = picture ? kJpeg : QString();
+    return prepared;
+}
+
+namespace {
+
+// A 4xx answer stays the same however often it is asked again; an expired session (401) is
+// renewed by the client, and a timeout or a rate limit passes.
+bool refusedForGood(const BackendError& e)
+{
+    return !e.isNetwork && e.httpStatus >= 400 && e.httpStatus < 500 && e.httpStatus != 401 && e.httpStatus != 408 && e.httpStatus != 429;
+}
+
+} // namespace
+
+QCoro::Task<AttachmentStorage::BytesUpload> AttachmentStorage::uploadPrepared(PreparedBytes prepared)
+{
+    auto& storage = BackendClient::instance().storage();
+    const auto uploaded = co_await storage.upload(media_paths::kBucket, prepared.path, prepared.payload, prepared.type, true, media_paths::kCacheForAYear);
+    BytesUpload result;
+    if (uploaded.ok()) {
+        result.outcome = Sent::uploaded;
+        result.url = storage.publicUrl(media_paths::kBucket, prepared.path);
+    } else {
+        result.outcome = refusedForGood(*uploaded.error) ? Sent::refused : Sent::unreachable;
+        result.error = uploaded.errorText();
+    }
+    co_return result;
+}
+
+QCoro::Task<QString> AttachmentStorage::uploadAttachmentBytes(QString fileName, QByteArray bytes)
+{
+    PreparedBytes prepared = prepareBytes(fileName, bytes);
+    const QString extension = prepared.path.section(u'.', -1);
+    const QByteArray payload = prepared.payload;
+    QCoro::Task<BytesUpload> uploading = uploadPrepared(std::move(prepared));
+    const BytesUpload uploaded = co_await uploading;
+    if (uploaded.outcome == Sent::uploaded)
+        co_return uploaded.url;
+    notice(QStringLiteral("Upload bytes cloud error, using compressed fallback: "), uploaded.error);
     co_return media_paths::dataUri(mediaType(extension), payload);
 }
 

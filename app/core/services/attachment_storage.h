@@ -28,6 +28,24 @@ public:
     // Each call works with the backend of the context current when it starts, to its end.
     static QCoro::Task<Upload> uploadAttachment(QString filePath);
     static QCoro::Task<QString> uploadAttachmentBytes(QString fileName, QByteArray bytes);
+
+    // The same in two steps, for work that keeps the window's thread free: the object's name and
+    // the bytes as they go up (a picture compressed to JPEG), made on any thread; then the upload,
+    // which tells a refusal that will not pass on a retry (too large, over the quota, a right the
+    // device lacks) from a backend that could not be reached. It never falls back to a data URI.
+    struct PreparedBytes {
+        QString path;
+        QByteArray payload;
+        QString type; // empty: the storage decides
+    };
+    static PreparedBytes prepareBytes(const QString& fileName, const QByteArray& bytes);
+    enum class Sent { uploaded, unreachable, refused };
+    struct BytesUpload {
+        Sent outcome = Sent::unreachable;
+        QString url;   // the public address once uploaded
+        QString error; // the backend's answer otherwise
+    };
+    static QCoro::Task<BytesUpload> uploadPrepared(PreparedBytes prepared);
     // Removes an uploaded attachment; anything that is not one of this application's own objects
     // is left alone.
     static QCoro::Task<> deleteAttachment(QString url);

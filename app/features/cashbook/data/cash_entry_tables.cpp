@@ -5,6 +5,8 @@
 #include "features/cashbook/services/cash_attachment_uploads.h"
 #include "features/ledger/data/entry_voucher_follow.h"
 
+#include <QtCore/QThread>
+
 namespace tv {
 
 namespace {
@@ -37,7 +39,13 @@ void registerCashEntryTables()
     cash.waitsToPush = [](AppContext& context, SqliteConnection& c, const QString& id) {
         if (!CashAttachmentUploads::keptHere(c, id))
             return false;
-        context.service<CashAttachmentUploads>().request(id);
+        // A claim asks on the database worker: the upload is asked for on the window's thread.
+        if (QThread::currentThread() == context.thread()) {
+            context.service<CashAttachmentUploads>().request(id);
+        } else {
+            QMetaObject::invokeMethod(
+                &context, [&context, id] { context.service<CashAttachmentUploads>().request(id); }, Qt::QueuedConnection);
+        }
         return true;
     };
     TableSpecs::add(cash);

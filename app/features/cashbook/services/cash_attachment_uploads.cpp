@@ -1,6 +1,8 @@
 #include "cash_attachment_uploads.h"
 
 #include "core/app_context.h"
+#include "core/documents/report_background.h"
+#include "core/offline/database_worker.h"
 #include "core/offline/local_unit_of_work.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
@@ -14,6 +16,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QThreadPool>
+
+#include <memory>
+#include <optional>
 
 #include <stdexcept>
 
@@ -38,63 +44,132 @@ QString fileNameFor(const QString& uri)
 
 bool CashAttachmentUploads::keptHere(SqliteConnection& c, const QString& entryId)
 {
-    return c.scalar("SELECT 1 FROM cash_entries WHERE id = ? AND attachment_url LIKE 'data:%'", {entryId}).isValid();
+    return c.scalar("SELECT 1 FROM cash_entries WHERE id = ? AND substr(attachment_url, 1, 5) = 'data:'", {entryId}).isValid();
 }
 
 void CashAttachmentUploads::request(const QString& entryId)
 {
     if (m_requested.contains(entryId))
         return;
-    const QDateTime failed = m_failedAt.value(entryId);
-    if (failed.isValid() && failed.secsTo(Clock::instance().now()) < kRetryAfterSeconds)
+    const QDateTime notBefore = m_notBefore.value(entryId);
+    if (notBefore.isValid() && Clock::instance().now() < notBefore)
         return;
     m_requested.insert(entryId);
+    m_waiting.append(entryId);
+    if (m_uploading)
+        return;
+    m_uploading = true;
     const ContextAlive alive = ContextAlive::of(m_context);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [this, alive, entryId] {
-            if (alive.gone())
-                return;
-            startDetached([](CashAttachmentUploads* self, ContextAlive alive, QString id) -> QCoro::Task<> {
-                const bool done = co_await self->upload(id);
-                if (alive.gone())
-                    co_return;
-                self->m_requested.remove(id);
-                if (done)
-                    self->m_failedAt.remove(id);
-                else
-                    self->m_failedAt.insert(id, Clock::instance().now());
-            }(this, alive, entryId));
+        [this, alive] {
+            if (!alive.gone())
+                startDetached(uploadWaiting(alive));
         },
         Qt::QueuedConnection);
 }
 
-QCoro::Task<bool> CashAttachmentUploads::upload(QString entryId)
+QCoro::Task<> CashAttachmentUploads::uploadWaiting(ContextAlive alive)
+{
+    // One file at a time: each is megabytes in memory while it goes up, and a pass of the queue
+    // may ask for many.
+    while (!m_waiting.isEmpty()) {
+        const QString id = m_waiting.takeFirst();
+        Outcome outcome = Outcome::failed;
+        try {
+            QCoro::Task<Outcome> uploading = upload(id);
+            outcome = co_await uploading;
+        } catch (const std::exception& e) {
+            if (alive.gone())
+                co_return;
+            notice(kFailed, QString::fromUtf8(e.what()));
+        }
+        if (alive.gone())
+            co_return;
+        m_requested.remove(id);
+        settle(id, outcome);
+    }
+    m_uploading = false;
+}
+
+void CashAttachmentUploads::settle(const QString& entryId, Outcome outcome)
+{
+    const QDateTime now = Clock::instance().now();
+    switch (outcome) {
+    case Outcome::uploaded:
+        m_notBefore.remove(entryId);
+        m_refusalTold = false;
+        break;
+    case Outcome::failed:
+        m_notBefore.insert(entryId, now.addSecs(kRetryAfterSeconds));
+        break;
+    case Outcome::refused:
+        m_notBefore.insert(entryId, now.addSecs(kRetryAfterRefusalSeconds));
+        // Told once, not at every entry nor every retry: the entry and its money stay on this PC
+        // until the backend takes the file.
+        if (!m_refusalTold) {
+            m_refusalTold = true;
+            emit fileRefused();
+        }
+        break;
+    }
+}
+
+namespace {
+
+// The entry's kept file as read on the database worker and made ready on a pool thread.
+struct KeptFile {
+    QString kept; // the data address as stored
+    std::optional<AttachmentStorage::PreparedBytes> prepared;
+};
+
+} // namespace
+
+QCoro::Task<CashAttachmentUploads::Outcome> CashAttachmentUploads::upload(QString entryId)
 {
     const ContextAlive alive = ContextAlive::of(m_context);
-    QString kept;
     bool twinKeepsIt = false;
+    auto file = std::make_shared<KeptFile>();
+    std::function<int(SqliteConnection&)> read = [file, entryId](SqliteConnection& c) {
+        file->kept = c.scalar("SELECT attachment_url FROM cash_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {entryId})
+                         .toString();
+        return 0;
+    };
     try {
-        SqliteConnection& c = m_context.service<OfflineDatabase>().connection();
-        kept = c.scalar("SELECT attachment_url FROM cash_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {entryId})
-                   .toString();
+        QCoro::Task<int> reading = DatabaseWorker::run(m_context.service<OfflineDatabase>(), std::move(read));
+        co_await reading;
     } catch (const std::exception& e) {
-        notice(kFailed, QString::fromUtf8(e.what()));
-        co_return false;
+        if (!alive.gone())
+            notice(kFailed, QString::fromUtf8(e.what()));
+        co_return Outcome::failed;
     }
-    if (!kept.startsWith(QLatin1String("data:")))
-        co_return true;
-    const std::optional<QByteArray> bytes = media_paths::decodeDataUri(kept);
-    if (!bytes) {
-        notice(kFailed, QStringLiteral("the file kept in entry %1 cannot be read").arg(entryId));
-        co_return false;
-    }
-    QCoro::Task<QString> uploading = AttachmentStorage::uploadAttachmentBytes(fileNameFor(kept), *bytes);
-    const QString url = co_await uploading;
     if (alive.gone())
-        co_return false;
-    if (url.isEmpty() || url.startsWith(QLatin1String("data:")))
-        co_return false;
+        co_return Outcome::failed;
+    const QString kept = file->kept;
+    if (!kept.startsWith(QLatin1String("data:")))
+        co_return Outcome::uploaded;
+    QCoro::Task<int> preparing = runInBackground(QThreadPool::globalInstance(), [file] {
+        if (const std::optional<QByteArray> bytes = media_paths::decodeDataUri(file->kept))
+            file->prepared = AttachmentStorage::prepareBytes(fileNameFor(file->kept), *bytes);
+        return 0;
+    });
+    co_await preparing;
+    if (alive.gone())
+        co_return Outcome::failed;
+    if (!file->prepared) {
+        notice(kFailed, QStringLiteral("the file kept in entry %1 cannot be read").arg(entryId));
+        co_return Outcome::failed;
+    }
+    QCoro::Task<AttachmentStorage::BytesUpload> uploading = AttachmentStorage::uploadPrepared(std::move(*file->prepared));
+    file.reset();
+    const AttachmentStorage::BytesUpload sent = co_await uploading;
+    if (alive.gone())
+        co_return Outcome::failed;
+    if (sent.outcome != AttachmentStorage::Sent::uploaded) {
+        notice(kFailed, sent.error);
+        co_return sent.outcome == AttachmentStorage::Sent::refused ? Outcome::refused : Outcome::failed;
+    }
+    const QString url = sent.url;
     // Only the address replaces the file, and only while the entry still holds that file: an
     // edit, a replaced file or a delete made during the upload stays as the user left it. It
     // completes the entry as it was added, so it asks no right to edit.
@@ -119,13 +194,16 @@ QCoro::Task<bool> CashAttachmentUploads::upload(QString entryId)
     QCoro::Task<bool> storing = m_context.service<OfflineRepository>().store(std::move(unit));
     const bool stored = co_await storing;
     if (alive.gone())
-        co_return stored;
-    if (!stored) {
-        notice(kFailed, QStringLiteral("the address of entry %1's file was not stored").arg(entryId));
-        // The uploaded copy is no one's: the entry keeps its own file (or what the user made of it).
-        co_await AttachmentStorage::deleteAttachment(url);
-    }
-    co_return stored;
+        co_return stored ? Outcome::uploaded : Outcome::failed;
+    if (stored)
+        co_return Outcome::uploaded;
+    notice(kFailed, QStringLiteral("the address of entry %1's file was not stored").arg(entryId));
+    // The uploaded copy is no one's: the entry keeps its own file (or what the user made of it).
+    QCoro::Task<> removing = AttachmentStorage::deleteAttachment(url);
+    co_await removing;
+    co_return Outcome::failed;
 }
 
 } // namespace tv
+
+#include "moc_cash_attachment_uploads.cpp"

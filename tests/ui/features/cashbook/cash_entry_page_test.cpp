@@ -300,7 +300,7 @@ TEST_F(CashEntryPageTest, AFileThatCannotUploadIsKeptAndTheEntryWaitsForIt)
     const TableSpec& spec = TableSpecs::of("cash_entries");
     ASSERT_TRUE(spec.waitsToPush);
     EXPECT_TRUE(spec.waitsToPush(context(), c, id)) << "sent only once its file is uploaded";
-    EXPECT_FALSE(test::run(context().service<CashAttachmentUploads>().upload(id))) << "no backend: the file stays";
+    EXPECT_EQ(test::run(context().service<CashAttachmentUploads>().upload(id)), CashAttachmentUploads::Outcome::failed) << "no backend: the file stays";
     EXPECT_TRUE(CashAttachmentUploads::keptHere(c, id));
     // Should it ever be cleaned for sending, the address the backend holds is left alone.
     QJsonObject payload = QJsonObject::fromVariantMap(rows[0]);
