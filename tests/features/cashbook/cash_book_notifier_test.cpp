@@ -10,6 +10,7 @@
 #include "core/utils/clock.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "support/fake_clock.h"
 #include "support/held_worker.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
@@ -88,6 +89,31 @@ TEST_F(CashBookNotifierTest, ABusinessSwitchShowsNothingOfTheOldBooks)
     AppResetService::instance().resetAllProvidersForBusinessSwitch();
     EXPECT_FALSE(book().state().value.has_value() && book().state().value->figures.cashInHand == rs(500)) << "the old figure is gone at once";
     ASSERT_TRUE(holds(Money()));
+}
+
+TEST_F(CashBookNotifierTest, TodayMovesOnAtLocalMidnight)
+{
+    test::FakeClock clock(QDateTime(QDate(2026, 3, 3), QTime(23, 58)));
+    ASSERT_TRUE(test::run(cashEntryProvider().addCashEntry({.category = QStringLiteral("Sales"), .direction = CashDirection::cashIn,
+                                                              .amount = rs(500)})));
+    ASSERT_TRUE(test::waitUntil([&] { return book().state().loaded() && book().state().value->figures.todayIn == rs(500); }));
+    EXPECT_EQ(book().state().value->today, QDate(2026, 3, 3));
+    EXPECT_TRUE(book().state().value->todayOnly);
+
+    clock.advance(std::chrono::minutes(1));
+    EXPECT_EQ(book().state().value->today, QDate(2026, 3, 3)) << "not before midnight";
+    clock.advance(std::chrono::minutes(2));
+    ASSERT_TRUE(test::waitUntil([&] { return !book().state().isLoading() && book().state().value->today == QDate(2026, 3, 4); }))
+        << "read again for the new day without any write";
+    const CashBookView& v = *book().state().value;
+    EXPECT_EQ(v.figures.todayIn, Money());
+    EXPECT_EQ(v.figures.cashInHand, rs(500));
+    EXPECT_FALSE(v.todayOnly) << "yesterday's row is among the newest, no longer today's";
+    ASSERT_EQ(v.overview.size(), 1);
+
+    // The next midnight too.
+    clock.advance(std::chrono::hours(24));
+    EXPECT_TRUE(test::waitUntil([&] { return book().state().value->today == QDate(2026, 3, 5); }));
 }
 
 } // namespace

@@ -20,7 +20,8 @@ namespace tv {
 namespace till_rows {
 void PrintTo(const Day& d, std::ostream* out)
 {
-    *out << d.day.toString(Qt::ISODate).toStdString() << " net " << d.net.paisas() << " closing " << d.closing.paisas();
+    *out << d.day.toString(Qt::ISODate).toStdString() << " net " << d.net.paisas() << " closing " << d.closing.paisas() << " till net "
+         << d.tillNet.paisas();
 }
 void PrintTo(const Figures& f, std::ostream* out)
 {
@@ -72,7 +73,8 @@ protected:
         for (const Bank& b : banks)
             db().run("INSERT INTO bank_accounts (id, business_id, bank_name) VALUES (?, ?, ?)", {b.id, business, b.name});
         const QStringList categories{"Sales", "Expense", "Rent", "HBL", "Bank — HBL", "bank - ubl konnect", "Meezan", "Bank - Meezan", ""};
-        const QStringList methods{"cash", "cash", "cash", "bank", "cheque", "online", "other", "", "Cash"};
+        // The record reads the method trimmed and in any letter case.
+        const QStringList methods{"cash", "cash", "cash", "bank", "cheque", "online", "other", "", "Cash", "Cheque", "bank ", " ONLINE", "Other\t", "CASH "};
         const QStringList subTypes{"payment_received", "credit_entry", "debit_entry", "payment_given", ""};
         const QDateTime start(QDate(2026, 2, 1), QTime(0, 0));
         for (int i = 0; i < 260; ++i) {
@@ -213,15 +215,16 @@ TEST_P(TillRowsRandomTest, TheSqlViewsCountAsTheRuleOverTheRecords)
                 if (dayOf(e) < first)
                     closing += e.signedAmount();
             for (QDate d = first; d <= last; d = d.addDays(1)) {
-                Money net;
+                Money net, tillNet;
                 for (const CashEntryModel& e : till) {
                     if (dayOf(e) != d)
                         continue;
                     closing += e.signedAmount();
+                    tillNet += e.signedAmount();
                     if (passes(e, f))
                         net += e.signedAmount();
                 }
-                days.prepend({d, net, closing});
+                days.prepend({d, net, closing, tillNet});
             }
             EXPECT_EQ(till_rows::days(db(), business, first, last, f), days);
         }

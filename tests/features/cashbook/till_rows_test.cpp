@@ -90,5 +90,39 @@ TEST_F(TillRowsTest, CountsEachMovementOnceByDirection)
     EXPECT_EQ(till_rows::days(db(), business, QDate(2026, 3, 2), QDate(2026, 3, 2), ali).value(0).net, rs(400));
 }
 
+TEST_F(TillRowsTest, RangesUpToTheLastDayADateCanHaveFindTheirRows)
+{
+    cash("c1", "cash_in", 1000, "2026-03-01");
+    cash("c2", "cash_out", 200, "9999-12-31");
+    ledger("l1", 50, "9999-12-30T12:00:00.000", {{"sub_type", "credit_entry"}});
+    // Each last day a text two days past it cannot be written for, and the day before those.
+    for (const QDate& last : {QDate(9999, 12, 29), QDate(9999, 12, 30), QDate(9999, 12, 31)}) {
+        SCOPED_TRACE(last.toString(Qt::ISODate).toStdString());
+        const int after2026 = last == QDate(9999, 12, 29) ? 0 : last == QDate(9999, 12, 30) ? 1 : 2;
+        EXPECT_EQ(till_rows::between(db(), business, QDate(2026, 3, 1), last).size(), 1 + after2026);
+        const QList<till_rows::Day> days = till_rows::days(db(), business, last.addDays(-1), last);
+        ASSERT_EQ(days.size(), 2);
+        EXPECT_EQ(days[0].closing, rs(1000) + (after2026 >= 1 ? rs(50) : Money()) - (after2026 == 2 ? rs(200) : Money()));
+    }
+    // A range that starts on the last days counts what lies before it.
+    const QList<till_rows::Day> last = till_rows::days(db(), business, QDate(9999, 12, 31), QDate(9999, 12, 31));
+    ASSERT_EQ(last.size(), 1);
+    EXPECT_EQ(last[0].net, rs(-200));
+    EXPECT_EQ(last[0].closing, rs(850));
+}
+
+// The ledger's payment method counts as the record reads it: trimmed and in any letter case.
+TEST_F(TillRowsTest, ThePaymentMethodCountsInAnyLetterCaseAndWithBlanks)
+{
+    const std::pair<const char*, bool> methods[]{{"Cash", true}, {" CASH\t", true}, {"Cheque", false}, {"bank ", false},
+                                                 {"\nOnline", false}, {"OTHER", false}, {"", true}, {"card", true}};
+    for (const auto& [method, counts] : methods) {
+        SCOPED_TRACE(method);
+        db().run("DELETE FROM transactions");
+        ledger("l1", 100, "2026-03-02T12:00:00.000", {{"payment_method", QString::fromUtf8(method)}, {"sub_type", "credit_entry"}});
+        EXPECT_EQ(till_rows::figures(db(), business, QDate(2026, 3, 2)).cashInHand, counts ? rs(100) : Money());
+    }
+}
+
 } // namespace
 } // namespace tv

@@ -16,6 +16,7 @@ namespace tv::till_rows {
 
 namespace {
 
+using ledger_sums::kBlanks;
 using ledger_sums::kListed;
 using ledger_sums::kPaisas;
 using ledger_sums::kSubType;
@@ -57,7 +58,7 @@ QByteArray ledgerTill()
                                     "coalesce(t.description, '') LIKE '%from cash book%' OR coalesce(t.description, '') LIKE '%[party:cashbook:%')";
     return QByteArray("t.business_id = ?1 AND ") + kListed +
            " AND NOT (typeof(t.is_opening_balance) IN ('integer', 'real') AND t.is_opening_balance <> 0)"
-           " AND coalesce(t.payment_method, '') NOT IN ('bank', 'cheque', 'online', 'other') AND NOT " +
+           " AND lower(trim(coalesce(t.payment_method, ''), " + kBlanks + ")) NOT IN ('bank', 'cheque', 'online', 'other') AND NOT " +
            fromCashBook +
            " AND NOT EXISTS (SELECT 1 FROM cash_entries x WHERE x.id = t.id AND x.business_id = t.business_id AND "
            "coalesce(x._sync_status, '') <> 'pending_delete' AND x.direction IN ('cash_in', 'cash_out'))";
@@ -116,9 +117,20 @@ QString dayText(const QDate& d)
     return d.toString(Qt::ISODate);
 }
 
+const QDate kLastDay(9999, 12, 31);
+
+// The date text a day or more after `day` that the dates' index reads up to: past the last
+// four-digit year no date text is written, so any text above a digit stands for it (the ISO text
+// of such a day is empty, which would find nothing).
+QString textAfter(const QDate& day, int days)
+{
+    const QDate after = day.addDays(days);
+    return after.year() <= 9999 ? dayText(after) : QStringLiteral("~");
+}
+
 QVariantList rangeBinds(const QString& businessId, const QDate& first, const QDate& last)
 {
-    return {businessId, dayText(first.addDays(-1)), dayText(last.addDays(2)), dayText(first), dayText(last)};
+    return {businessId, dayText(first.addDays(-1)), textAfter(last, 2), dayText(first), dayText(std::min(last, kLastDay))};
 }
 
 // The filter as SQL over the till's columns; it binds nothing (the category goes in ?6).
@@ -260,7 +272,7 @@ QList<Day> days(SqliteConnection& c, const QString& businessId, const QDate& fir
     if (!first.isValid() || !last.isValid() || first > last)
         return {};
     qint64 closing = c.scalar("SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (" + tillSql(Range::before, kMoney) + ")",
-                              {businessId, dayText(first.addDays(2)), dayText(first)})
+                              {businessId, textAfter(first, 2), dayText(first)})
                          .toLongLong();
     QVariantList dayBinds = rangeBinds(businessId, first, last);
     bindCategory(dayBinds, filter);
@@ -276,7 +288,7 @@ QList<Day> days(SqliteConnection& c, const QString& businessId, const QDate& fir
     for (QDate d = first; d <= last; d = d.addDays(1)) {
         const auto sums = byDay.value(dayText(d));
         closing += sums.first;
-        out.append({d, Money::fromPaisas(sums.second), Money::fromPaisas(closing)});
+        out.append({d, Money::fromPaisas(sums.second), Money::fromPaisas(closing), Money::fromPaisas(sums.first)});
     }
     std::reverse(out.begin(), out.end());
     return out;

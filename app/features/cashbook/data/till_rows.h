@@ -46,6 +46,8 @@ struct Day {
     Money net{};
     // The cash in hand at the day's end over every till row, whatever the filter.
     Money closing{};
+    // Money in less money out of all the day's rows, whatever the filter.
+    Money tillNet{};
     bool operator==(const Day&) const = default;
 };
 
@@ -55,7 +57,8 @@ QList<CashEntryModel> latest(SqliteConnection& c, const QString& businessId, int
 // Both days included; newest first (entry date, then creation time).
 QList<CashEntryModel> between(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last,
                               const Filter& filter = {});
-// One row per calendar day from `last` back to `first`, days without entries included.
+// One row per calendar day from `last` back to `first`, days without entries included. Any valid
+// days may be asked, the last day a date can have included.
 QList<Day> days(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last, const Filter& filter = {});
 // The shown categories, non-empty, each once, in the order of their newest row.
 QStringList categories(SqliteConnection& c, const QString& businessId);

@@ -79,10 +79,9 @@ private:
     QDateTime m_end;
 };
 
-// The days that hold every entry of a till, for the Entire Report: written dates stay four-digit
-// years on both sides of the range.
+// The days that hold every entry of a till, for the Entire Report.
 inline const QDate kEverFirst{1900, 1, 1};
-inline const QDate kEverLast{9000, 12, 31};
+inline const QDate kEverLast{9999, 12, 31};
 
 // File names of the cash reports.
 namespace cash_report_files {

@@ -138,9 +138,13 @@ void openReport(QWidget* context, ReportDateRange range, QList<CashEntryModel> e
 
 std::optional<LinkedPartyInfo> cashEntryParty(const CashEntryModel& entry)
 {
-    const PartyNameMaps maps = partyNameMapsProvider(AppContext::current().scope());
-    return LinkedPartyResolver::forCashEntry(CashEntryLink{entry.description, entry.partyType, entry.partyId, entry.category}, maps.customers,
-                                             maps.suppliers, maps.banks);
+    return cashEntryParty(entry, partyNameMapsProvider(AppContext::current().scope()));
+}
+
+std::optional<LinkedPartyInfo> cashEntryParty(const CashEntryModel& entry, const PartyNameMaps& names)
+{
+    return LinkedPartyResolver::forCashEntry(CashEntryLink{entry.description, entry.partyType, entry.partyId, entry.category}, names.customers,
+                                             names.suppliers, names.banks);
 }
 
 void openCashEntryDetails(QWidget* from, const CashEntryModel& entry, const std::optional<LinkedPartyInfo>& party)
@@ -536,8 +540,10 @@ void CashBookScreen::refreshOverview()
     const QList<CashEntryModel> entries = known ? state.value->overview : QList<CashEntryModel>();
     const bool todays = known && state.value->todayOnly && !entries.isEmpty();
     m_listTitle->setText(translate(todays ? QStringLiteral("Today's Entries") : QStringLiteral("Recent Entries")));
+    // The parties' names are copied out of their lists once for all the tiles.
+    const PartyNameMaps names = entries.isEmpty() ? PartyNameMaps{} : partyNameMapsProvider(AppContext::current().scope());
     for (const CashEntryModel& entry : entries) {
-        auto* tile = new CashBookEntryTile(entry, cashEntryParty(entry), symbol);
+        auto* tile = new CashBookEntryTile(entry, cashEntryParty(entry, names), symbol);
         connect(tile, &CashBookEntryTile::tapped, this, [this, tile] { openCashEntryDetails(this, tile->entry(), tile->party()); });
         m_list->addWidget(tile);
     }
@@ -626,7 +632,8 @@ void CashBookScreen::openDay(int row)
     if (row < 0 || row >= m_history->rowCount())
         return;
     const till_rows::Day& day = m_history->day(row);
-    openDailyCashSummary(this, day.day, day.closing, day.net);
+    // The summary lists all the day's entries, so its correction starts from the whole day's net.
+    openDailyCashSummary(this, day.day, day.closing, day.tillNet);
 }
 
 void CashBookScreen::openFilters()
@@ -702,7 +709,7 @@ QCoro::Task<CashReportRequest> CashBookScreen::reportFor(CashReportOptionsSheet:
         request.entries = co_await std::move(reading);
         const QDateTime now = bookNow();
         // Newest first: the last is the oldest.
-        const QDate first = request.entries.isEmpty() ? QDate(2020, 1, 1) : request.entries.last().entryDate.date();
+        const QDate first = request.entries.isEmpty() ? QDate(2020, 1, 1) : request.entries.last().entryDate.toLocalTime().date();
         request.range = ReportDateRange{QDateTime(first, QTime(0, 0)), now};
         request.fileName = cash_report_files::entire(now.date());
         break;

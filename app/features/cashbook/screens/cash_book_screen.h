@@ -7,6 +7,7 @@
 #include "features/cashbook/data/till_rows.h"
 #include "features/cashbook/screens/cash_book_range.h"
 #include "features/cashbook/widgets/cash_report_options_sheet.h"
+#include "features/parties/models/party_name_maps.h"
 #include "features/reports/models/report_date_range.h"
 
 #include <QCoro/QCoroTask>
@@ -117,6 +118,8 @@ private:
 void openCashEntryDetails(QWidget* from, const CashEntryModel& entry, const std::optional<LinkedPartyInfo>& party);
 // The party an entry names, among the customers, suppliers and banks loaded now.
 std::optional<LinkedPartyInfo> cashEntryParty(const CashEntryModel& entry);
+// The same among names taken once for many entries.
+std::optional<LinkedPartyInfo> cashEntryParty(const CashEntryModel& entry, const PartyNameMaps& names);
 
 void registerCashBookPages();
 

@@ -18,6 +18,7 @@
 #include "features/cashbook/state/cash_book_notifier.h"
 #include "features/cashbook/widgets/cash_book_colours.h"
 #include "features/cashbook/widgets/cash_entry_page.h"
+#include "features/parties/state/party_name_maps_provider.h"
 #include "features/parties/widgets/linked_party_badge.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
@@ -65,7 +66,8 @@ void dayColour(QLabel* label, const QColor& c)
 // One listed entry: its time, its title or party badge and notes, and the amount under Out or In.
 class DayEntryRow : public QFrame {
 public:
-    DayEntryRow(const CashEntryModel& entry, QWidget* parent) : QFrame(parent), m_entry(entry), m_party(cashEntryParty(entry))
+    DayEntryRow(const CashEntryModel& entry, std::optional<LinkedPartyInfo> party, QWidget* parent)
+        : QFrame(parent), m_entry(entry), m_party(std::move(party))
     {
         setObjectName("dailyCashRow");
         setCursor(Qt::PointingHandCursor);
@@ -75,9 +77,11 @@ public:
         row->setSpacing(8);
         auto* left = new QVBoxLayout;
         left->setSpacing(2);
-        // A row that keeps only its day has no time of its own to show.
-        if (entry.entryDate.time() != QTime(0, 0)) {
-            QLabel* time = textLabel(shownClockTime(localeProvider().state(), entry.entryDate.time()), "bodyMedium", this);
+        // A row that keeps only its day has no time of its own to show; a date stored with its
+        // zone shows at its local time, as the day it is listed under is local.
+        const QTime at = entry.entryDate.toLocalTime().time();
+        if (at != QTime(0, 0)) {
+            QLabel* time = textLabel(shownClockTime(localeProvider().state(), at), "bodyMedium", this);
             time->setObjectName("dailyCashRowTime");
             left->addWidget(time);
         }
@@ -350,6 +354,8 @@ void DailyCashSummaryPage::refresh()
         delete item;
     }
     const QList<CashEntryModel> listed = listedEntries();
+    // The parties' names are copied out of their lists once per rebuild, not once per row.
+    const PartyNameMaps names = listed.isEmpty() ? PartyNameMaps{} : partyNameMapsProvider(AppContext::current().scope());
     for (int i = 0; i < listed.size(); ++i) {
         if (i > 0) {
             auto* line = new QFrame;
@@ -358,7 +364,7 @@ void DailyCashSummaryPage::refresh()
             line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(KitTheme::colors().fieldBorder.name()));
             m_list->addWidget(line);
         }
-        m_list->addWidget(new DayEntryRow(listed[i], m_list->parentWidget()));
+        m_list->addWidget(new DayEntryRow(listed[i], cashEntryParty(listed[i], names), m_list->parentWidget()));
     }
     m_none->setVisible(listed.isEmpty());
 }

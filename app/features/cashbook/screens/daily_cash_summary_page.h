@@ -19,7 +19,8 @@ class DailyCashSummaryPage : public QWidget {
     Q_OBJECT
 public:
     // closingBalance: the cash in hand at the day's end as the History read it; historyDayNet:
-    // the day's balance over the entries that passed the History's filters.
+    // the day's balance over all its till rows as the same read counted them (whatever the
+    // History's filters), so rows that changed since are corrected for and no others.
     DailyCashSummaryPage(QDate date, Money closingBalance, Money historyDayNet, QWidget* parent = nullptr);
 
     QDate date() const { return m_date; }

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tv {
@@ -61,11 +62,28 @@ CashBookNotifier::CashBookNotifier(ProviderScope& scope, std::shared_ptr<Hooks> 
             m_seen = fileStamp();
         else if (state().loaded())
             emit bookRead();
+        if (state().value)
+            watchMidnight(state().value->today);
     });
     // The stores open now, and those made later: a store is made into the scope, which is told.
     for (QObject* child : scope.children())
         watchStore(child);
     scope.installEventFilter(this);
+}
+
+void CashBookNotifier::watchMidnight(const QDate& today)
+{
+    if (!today.isValid() || today == m_midnightOf)
+        return;
+    m_midnightOf = today;
+    const qint64 wait = std::max<qint64>(0, Clock::instance().now().toLocalTime().msecsTo(QDateTime(today.addDays(1), QTime(0, 0))));
+    const quint64 ask = ++m_midnightAsk;
+    Clock::instance().schedule(std::chrono::milliseconds(wait), this, [this, ask] {
+        if (ask != m_midnightAsk)
+            return;
+        m_midnightOf = {};
+        readSoon();
+    });
 }
 
 void CashBookNotifier::readSoon()
@@ -118,12 +136,14 @@ template <typename T>
 QCoro::Task<T> CashBookNotifier::onWorker(QString what, std::function<T(SqliteConnection&, const QString&)> read)
 {
     AppContext& c = context();
-    const QString business = co_await c.service<BusinessService>().getActiveBusinessId();
+    // Each task is named before its await: g++ 12 may end a temporary of the co_await too early.
+    QCoro::Task<QString> asking = c.service<BusinessService>().getActiveBusinessId();
+    const QString business = co_await std::move(asking);
     if (business.isEmpty())
         co_return T{};
     std::function<T(SqliteConnection&)> job = [read = std::move(read), business](SqliteConnection& connection) { return read(connection, business); };
     QCoro::Task<QueryOutcome<T>> reading = worker_read::onWorker<T>(c, what, QStringLiteral("The cash book could not be read"), std::move(job));
-    QueryOutcome<T> answer = co_await reading;
+    QueryOutcome<T> answer = co_await std::move(reading);
     if (!answer.ok())
         throw std::runtime_error(answer.error.toStdString());
     co_return std::move(*answer.value);
@@ -134,7 +154,8 @@ QCoro::Task<QList<till_rows::Day>> CashBookNotifier::days(QDate first, QDate las
     std::function<QList<till_rows::Day>(SqliteConnection&, const QString&)> read = [first, last, filter](SqliteConnection& c, const QString& b) {
         return till_rows::days(c, b, first, last, filter);
     };
-    co_return co_await onWorker<QList<till_rows::Day>>(QStringLiteral("Cash book days"), std::move(read));
+    QCoro::Task<QList<till_rows::Day>> reading = onWorker<QList<till_rows::Day>>(QStringLiteral("Cash book days"), std::move(read));
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<QList<CashEntryModel>> CashBookNotifier::entries(QDate first, QDate last, till_rows::Filter filter)
@@ -142,7 +163,8 @@ QCoro::Task<QList<CashEntryModel>> CashBookNotifier::entries(QDate first, QDate 
     std::function<QList<CashEntryModel>(SqliteConnection&, const QString&)> read = [first, last, filter](SqliteConnection& c, const QString& b) {
         return till_rows::between(c, b, first, last, filter);
     };
-    co_return co_await onWorker<QList<CashEntryModel>>(QStringLiteral("Cash book entries"), std::move(read));
+    QCoro::Task<QList<CashEntryModel>> reading = onWorker<QList<CashEntryModel>>(QStringLiteral("Cash book entries"), std::move(read));
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<QStringList> CashBookNotifier::categories()
@@ -150,7 +172,8 @@ QCoro::Task<QStringList> CashBookNotifier::categories()
     std::function<QStringList(SqliteConnection&, const QString&)> read = [](SqliteConnection& c, const QString& b) {
         return till_rows::categories(c, b);
     };
-    co_return co_await onWorker<QStringList>(QStringLiteral("Cash book categories"), std::move(read));
+    QCoro::Task<QStringList> reading = onWorker<QStringList>(QStringLiteral("Cash book categories"), std::move(read));
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::optional<QDate>> CashBookNotifier::firstDay()
@@ -158,7 +181,8 @@ QCoro::Task<std::optional<QDate>> CashBookNotifier::firstDay()
     std::function<std::optional<QDate>(SqliteConnection&, const QString&)> read = [](SqliteConnection& c, const QString& b) {
         return till_rows::firstDay(c, b);
     };
-    co_return co_await onWorker<std::optional<QDate>>(QStringLiteral("Cash book first day"), std::move(read));
+    QCoro::Task<std::optional<QDate>> reading = onWorker<std::optional<QDate>>(QStringLiteral("Cash book first day"), std::move(read));
+    co_return co_await std::move(reading);
 }
 
 CashBookNotifier& cashBookProvider(ProviderScope& scope)

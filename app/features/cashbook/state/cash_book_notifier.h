@@ -6,7 +6,8 @@
 //
 // Read again after a write to the cash book, the ledger, the customers, the suppliers or the bank
 // accounts (any store of the scope that publishes after the file took a write), after their rows
-// arrive from the backend, and after a business switch (the state is emptied first).
+// arrive from the backend, after a business switch (the state is emptied first), and at the local
+// midnight that ends the day the figures count as today.
 //
 // changed() comes with every change of the state: as a read begins (still holding the last
 // answer, isLoading()) and as its answer arrives. bookRead() comes once per fresh answer: the
@@ -77,6 +78,8 @@ private:
     void watchStore(QObject* store);
     // A store published: read again when the file took a write since the last read began.
     void storePublished();
+    // "Today" ends at the next local midnight: the till is read again then for the new day.
+    void watchMidnight(const QDate& today);
     // What the file has taken so far: other connections' commits and the window's own changes.
     std::pair<qint64, qint64> fileStamp() const;
     template <typename T>
@@ -86,6 +89,9 @@ private:
     std::shared_ptr<Hooks> m_hooks;
     QTimer m_soon;
     std::pair<qint64, qint64> m_seen{-1, -1};
+    // The day whose midnight is awaited, and which wait counts (an older one does nothing).
+    QDate m_midnightOf{};
+    quint64 m_midnightAsk = 0;
 };
 
 CashBookNotifier& cashBookProvider(ProviderScope& scope);

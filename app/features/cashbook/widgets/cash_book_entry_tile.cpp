@@ -78,7 +78,8 @@ CashBookEntryTile::CashBookEntryTile(const CashEntryModel& entry, std::optional<
     // An amount reads left to right in Urdu too.
     m_amount->setLayoutDirection(Qt::LeftToRight);
     right->addWidget(m_amount);
-    QLabel* day = textLabel(shownDate(localeProvider().state(), entry.entryDate.date(), QStringLiteral("dd MMM")), "bodyMedium", this, Qt::AlignTrailing);
+    // The day the till counts the entry on: a date stored with its zone shows in local time.
+    QLabel* day = textLabel(shownDate(localeProvider().state(), entry.entryDate.toLocalTime().date(), QStringLiteral("dd MMM")), "bodyMedium", this, Qt::AlignTrailing);
     day->setObjectName("cashTileDay");
     day->setWordWrap(false);
     right->addWidget(day);

@@ -817,6 +817,8 @@ QCoro::Task<> CashEntryPage::save()
     ProviderScope& scope = AppContext::current().scope();
     const QString id = newUuid();
     CashEntryNotifier::NewCashEntry entry = m_draft.newEntry(id);
+    // A bank chosen here is till cash carried into or out of it: the till's row and the bank's go together.
+    entry.throughTill = entry.partyType == CashEntryModel::kBank;
     QList<StockMovementRequest> moves;
     const QString walkIn = m_draft.hasParty() ? m_draft.partyName->trimmed() : QStringLiteral("Walk-in");
     for (const TransactionItem& line : std::as_const(m_draft.items)) {

@@ -23,6 +23,8 @@
 #include "features/cashbook/widgets/cash_history_model.h"
 #include "features/cashbook/widgets/cash_report_options_sheet.h"
 #include "l10n/currency_notifier.h"
+#include "l10n/shown_dates.h"
+#include "l10n/locale_notifier.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
@@ -520,6 +522,66 @@ TEST_F(CashBookScreenTest, DaySummaryCorrectsTheCashInHandAndSearchesItsEntries)
     settle();
     EXPECT_TRUE(namedChild<QLabel>(page, "dailyCashNone")->isVisible());
     EXPECT_EQ(labelText(page, "dailyCashCount"), "3 Entries");
+    page->close_();
+}
+
+// The summary lists all the day's entries whatever the History's filters, so the cash in hand it
+// shows is the whole day's: 8,000 before it, in 2,000 and out 1,000 make 9,000 with "In" chosen.
+TEST_F(CashBookScreenTest, AFilteredHistorysDayOpensItsSummaryWithTheWholeDaysCashInHand)
+{
+    cash("before", "cash_in", 8000, today.addDays(-40), QStringLiteral("Sales"));
+    cash("in", "cash_in", 2000, today, QStringLiteral("Sales"));
+    cash("out", "cash_out", 1000, today, QStringLiteral("Rent"));
+    open();
+    screen->showTab(CashBookScreen::historyTab);
+    screen->applyFilter({till_rows::EntryType::in, std::nullopt});
+    readHistory();
+    ASSERT_EQ(screen->historyModel()->day(0).day, today);
+    EXPECT_EQ(screen->historyModel()->closingText(0), money(9000));
+    QTableView* view = screen->historyView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    DailyCashSummaryPage* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = screen->window()->findChild<DailyCashSummaryPage*>()) && !page->reading() && page->dayEntries().size() == 2; }));
+    settle();
+    EXPECT_EQ(labelText(page, "dailyCashInHand"), symbol + QStringLiteral(" 9,000"));
+    EXPECT_EQ(labelText(page, "dailyCashBalance"), symbol + QStringLiteral(" 1,000"));
+    page->close_();
+}
+
+// A date written with its zone (a row from another device) is counted on its local day: the tile,
+// the day summary's time and the Entire Report's first day show that day, not the written one.
+TEST_F(CashBookScreenTest, ADateStoredWithItsZoneShowsOnItsLocalDay)
+{
+    // 11:00 local written in a zone where it falls on the day before or after.
+    const auto zoned = [](const QDate& day) {
+        const QDateTime local(day, QTime(11, 0));
+        const int offset = local.offsetFromUtc() <= 3600 ? local.offsetFromUtc() + 13 * 3600 : local.offsetFromUtc() - 12 * 3600;
+        const QDateTime written = local.toOffsetFromUtc(offset);
+        EXPECT_NE(written.date(), day);
+        return written.toString(Qt::ISODateWithMs);
+    };
+    const QDate old = today.addYears(-1);
+    db().run("INSERT INTO cash_entries (id, business_id, direction, amount, category, entry_date, created_at) VALUES (?, ?, 'cash_in', 70, 'Sales', ?, ?)",
+             {"z-today", business, zoned(today), zoned(today)});
+    db().run("INSERT INTO cash_entries (id, business_id, direction, amount, category, entry_date, created_at) VALUES (?, ?, 'cash_in', 30, 'Sales', ?, ?)",
+             {"z-old", business, zoned(old), zoned(old)});
+    open();
+    const QList<CashBookEntryTile*> tiles = screen->overviewTiles();
+    ASSERT_EQ(tiles.size(), 1) << "today's row by its local day";
+    EXPECT_EQ(labelText(tiles[0], "cashTileDay"), shownDate(localeProvider().state(), today, QStringLiteral("dd MMM")));
+
+    const CashReportRequest entire = run(screen->reportFor(CashReportOptionsSheet::Choice::entire));
+    ASSERT_EQ(entire.entries.size(), 2);
+    EXPECT_EQ(entire.range.start, QDateTime(old, QTime(0, 0)));
+
+    QWidget host;
+    host.resize(400, 800);
+    host.show();
+    DailyCashSummaryPage* page = openDailyCashSummary(&host, today, Money::fromRupees(100), Money::fromRupees(70));
+    ASSERT_TRUE(waitUntil([page] { return !page->reading() && page->dayEntries().size() == 1; }));
+    settle();
+    EXPECT_EQ(labelText(page, "dailyCashRowTime"), shownClockTime(localeProvider().state(), QTime(11, 0)));
+    EXPECT_EQ(labelText(page, "dailyCashInHand"), symbol + QStringLiteral(" 100"));
     page->close_();
 }
 

@@ -10,6 +10,8 @@
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
 #include "core/widgets/amount_keypad.h"
+#include "features/banks/data/bank_rows.h"
+#include "features/cashbook/data/till_rows.h"
 #include "features/cashbook/services/cash_attachment_uploads.h"
 #include "features/cashbook/services/cash_categories.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
@@ -151,6 +153,25 @@ TEST_F(CashEntryPageTest, TheDayAndTimePickedAreTheEntrysAndThePartyIsLinked)
     ASSERT_EQ(ledger.size(), 1) << "the party's ledger entry of the same id";
     EXPECT_EQ(ledger[0].value("id"), cash[0].value("id"));
     EXPECT_TRUE(ledger[0].value("transaction_date").toString().startsWith("2026-03-02T09:30")) << ledger[0].value("transaction_date").toString().toStdString();
+}
+
+// A bank chosen on the cash page is till cash put into it: the till has 1,000 less, the bank 1,000 more.
+TEST_F(CashEntryPageTest, ADepositIntoABankMovesTheCashFromTheTillToTheBank)
+{
+    const QString hbl = QStringLiteral("6a1d3b4c-2e5f-4a7b-8c9d-0e1f2a3b4c5d");
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("bank_accounts", hbl, {{"business_id", businessId()}, {"bank_name", "HBL"}})));
+    SqliteConnection& db = context().service<OfflineDatabase>().connection();
+    const auto tillCash = [&] { return till_rows::figures(db, businessId(), QDate(2026, 3, 3)).cashInHand; };
+    const auto bankBalance = [&] { return bank_rows::figures(db, businessId()).byAccount.value(hbl).balance; };
+    const Money cashBefore = tillCash(), bankBefore = bankBalance();
+
+    QPointer<CashEntryPage> page = open(CashDirection::cashOut);
+    tap(*page, "1 0 0 0");
+    page->linkParty("HBL", "bank", hbl);
+    saveAndWaitClosed(page);
+    EXPECT_EQ(tillCash() - cashBefore, Money::fromRupees(-1000));
+    EXPECT_EQ(bankBalance() - bankBefore, Money::fromRupees(1000));
+    EXPECT_EQ(stored("cash_entries").size(), 2) << "the till's row and the bank's";
 }
 
 TEST_F(CashEntryPageTest, ItemLinesMakeTheAmountAndMoveTheStockWithTheEntry)
