@@ -3,6 +3,8 @@
 //  - the till's figures, its newest rows and 1,095 day rows (each day's net and closing) read by
 //    SQL as the cash book's store reads them on the worker, against one sort of the same entries
 //    in memory (what the screen did before: it sorted the whole book, then rescanned it per day);
+//    read over the kept till table once its first fill is done, and over the books themselves
+//    (what a file that takes no writes, or one still filling, reads);
 //  - one new entry through the cash store: how long until the cash book's store has read it, and
 //    the GUI thread's longest gap meanwhile (the read runs on the worker, nothing is rebuilt here);
 //  - a cash entry with five item lines saved through the store (its row, Ali's ledger entry, the
@@ -21,6 +23,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/text_values.h"
 #include "features/cashbook/data/till_rows.h"
+#include "features/cashbook/data/till_table.h"
 #include "features/cashbook/state/cash_book_notifier.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/products/state/product_notifier.h"
@@ -129,6 +132,27 @@ int main(int argc, char** argv)
     const QDate today = Clock::instance().now().toLocalTime().date();
     const QList<CashEntryModel> whole = wholeList(db);
     Rounds rounds;
+    // The first fill of a file seeded without it, batch by batch as the cash book's reads take it.
+    int batches = 0;
+    QElapsedTimer filling;
+    filling.start();
+    while (!till_table::settle(db, kBusiness))
+        if (++batches > 1'000) {
+            std::printf("  FAILED: the till table never filled; no figures\n");
+            return 1;
+        }
+    const qint64 fillMs = filling.elapsed();
+    for (int round = 0; round < kRounds; ++round) {
+        db.run("PRAGMA query_only = 1");
+        Read books;
+        rounds.time("books", [&] { books = readTill(db, today); });
+        db.run("PRAGMA query_only = 0");
+        const Read kept = readTill(db, today);
+        if (books.days != kept.days || books.figures != kept.figures || books.latest.size() != kept.latest.size()) {
+            std::printf("  FAILED: the kept till and the books disagree; no figures\n");
+            return 1;
+        }
+    }
     for (int round = 0; round < kRounds; ++round) {
         rounds.time("figures", [&] { till_rows::figures(db, kBusiness, today); });
         rounds.time("latest", [&] { till_rows::latest(db, kBusiness, 20); });
@@ -153,6 +177,10 @@ int main(int argc, char** argv)
     printGoalFigure("  the 1,095 days", rounds.spread("days"), "-");
     printGoalFigure("one sort of the same 200,000 entries", rounds.spread("sort"), "none: the yardstick");
     std::printf("  %-46s %-44.2f goal <= 2\n", "ratio", ratio);
+    printGoalFigure("the same read over the books (no table)", rounds.spread("books"), "-");
+    std::printf("  %-46s %-44.2f goal -\n", "ratio over the books",
+                rounds.spread("books").median / std::max(0.001, rounds.spread("sort").median));
+    std::printf("  %-46s %lld ms over %d reads%*s goal -\n", "first fill of the till table", qlonglong(fillMs), batches + 1, 24, "");
 
     // One new entry: the cash book's store reads it on the worker.
     CashBookNotifier& book = cashBookProvider(AppContext::current().scope());

@@ -884,6 +884,109 @@ const QHash<QString, QByteArray>& tables()
     "  INSERT INTO _entry_links_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _entry_links_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
     "END;\n"
 },
+        // The till's rows, one per cash-book row or ledger entry that passed the till, with the
+        // local day, direction, money and category the cash book reads, so its figures and day rows
+        // are one indexed pass. Rows are decided by the till's own SQL when the cash book reads;
+        // plain-SQL triggers note what it must decide again, so any connection that writes keeps
+        // the table right. Never sent.
+        {QStringLiteral("_till_rows"),
+    "CREATE TABLE IF NOT EXISTS _till_rows (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  src INTEGER NOT NULL,\n"
+    "  id TEXT NOT NULL,\n"
+    "  at TEXT,\n"
+    "  day TEXT,\n"
+    "  got INTEGER,\n"
+    "  paisas INTEGER,\n"
+    "  category TEXT,\n"
+    "  created TEXT,\n"
+    "  PRIMARY KEY (business_id, src, id)\n"
+    ") WITHOUT ROWID\n"},
+        // How far the business's till rows are filled (src and id of the last row taken), and the
+        // rule and time zone they were decided by: another decides every row again.
+        {QStringLiteral("_till_rows_filled"),
+    "CREATE TABLE IF NOT EXISTS _till_rows_filled (\n"
+    "  business_id TEXT PRIMARY KEY,\n"
+    "  decided_by TEXT NOT NULL,\n"
+    "  src INTEGER NOT NULL,\n"
+    "  last_id TEXT NOT NULL,\n"
+    "  done INTEGER NOT NULL\n"
+    ")\n"},
+        // The ids whose till rows are due again (a cash-book row and a ledger entry of one id are
+        // decided together: the row hides the entry).
+        {QStringLiteral("_till_rows_changed"),
+    "CREATE TABLE IF NOT EXISTS _till_rows_changed (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  id TEXT NOT NULL,\n"
+    "  PRIMARY KEY (business_id, id)\n"
+    ") WITHOUT ROWID;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_rows_cash_entries_insert AFTER INSERT ON cash_entries BEGIN\n"
+    "  INSERT INTO _till_rows_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NEW.id IS NOT NULL AND NEW.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_rows_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_rows_cash_entries_edit AFTER UPDATE ON cash_entries BEGIN\n"
+    "  INSERT INTO _till_rows_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE OLD.id IS NOT NULL AND OLD.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_rows_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "  INSERT INTO _till_rows_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NEW.id IS NOT NULL AND NEW.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_rows_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_rows_cash_entries_delete AFTER DELETE ON cash_entries BEGIN\n"
+    "  INSERT INTO _till_rows_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE OLD.id IS NOT NULL AND OLD.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_rows_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_rows_transactions_insert AFTER INSERT ON transactions BEGIN\n"
+    "  INSERT INTO _till_rows_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NEW.id IS NOT NULL AND NEW.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_rows_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_rows_transactions_edit AFTER UPDATE ON transactions BEGIN\n"
+    "  INSERT INTO _till_rows_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE OLD.id IS NOT NULL AND OLD.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_rows_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "  INSERT INTO _till_rows_changed (business_id, id) SELECT NEW.business_id, NEW.id WHERE NEW.id IS NOT NULL AND NEW.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_rows_changed WHERE business_id = NEW.business_id AND id = NEW.id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_rows_transactions_delete AFTER DELETE ON transactions BEGIN\n"
+    "  INSERT INTO _till_rows_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE OLD.id IS NOT NULL AND OLD.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_rows_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
+    "END;\n"
+},
+        // A customer or supplier (kind "c" or "s" and its id) whose name the till's categories show,
+        // or a bank account's folded name (kind "b"), whose rows the bank rule decides again.
+        {QStringLiteral("_till_parties_changed"),
+    "CREATE TABLE IF NOT EXISTS _till_parties_changed (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  kind TEXT NOT NULL,\n"
+    "  key TEXT NOT NULL,\n"
+    "  PRIMARY KEY (business_id, kind, key)\n"
+    ") WITHOUT ROWID;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_parties_customers_insert AFTER INSERT ON customers BEGIN\n"
+    "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT NEW.business_id, 'c', coalesce(NEW.id, '') WHERE NEW.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = NEW.business_id AND kind = 'c' AND key = coalesce(NEW.id, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_parties_customers_edit AFTER UPDATE ON customers\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.business_id IS NOT NEW.business_id OR OLD.name IS NOT NEW.name OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
+    "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT OLD.business_id, 'c', coalesce(OLD.id, '') WHERE OLD.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = OLD.business_id AND kind = 'c' AND key = coalesce(OLD.id, ''));\n"
+    "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT NEW.business_id, 'c', coalesce(NEW.id, '') WHERE NEW.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = NEW.business_id AND kind = 'c' AND key = coalesce(NEW.id, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_parties_customers_delete AFTER DELETE ON customers BEGIN\n"
+    "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT OLD.business_id, 'c', coalesce(OLD.id, '') WHERE OLD.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = OLD.business_id AND kind = 'c' AND key = coalesce(OLD.id, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_parties_suppliers_insert AFTER INSERT ON suppliers BEGIN\n"
+    "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT NEW.business_id, 's', coalesce(NEW.id, '') WHERE NEW.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = NEW.business_id AND kind = 's' AND key = coalesce(NEW.id, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_parties_suppliers_edit AFTER UPDATE ON suppliers\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.business_id IS NOT NEW.business_id OR OLD.name IS NOT NEW.name OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
+    "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT OLD.business_id, 's', coalesce(OLD.id, '') WHERE OLD.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = OLD.business_id AND kind = 's' AND key = coalesce(OLD.id, ''));\n"
+    "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT NEW.business_id, 's', coalesce(NEW.id, '') WHERE NEW.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = NEW.business_id AND kind = 's' AND key = coalesce(NEW.id, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_parties_suppliers_delete AFTER DELETE ON suppliers BEGIN\n"
+    "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT OLD.business_id, 's', coalesce(OLD.id, '') WHERE OLD.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = OLD.business_id AND kind = 's' AND key = coalesce(OLD.id, ''));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_parties_bank_accounts_insert AFTER INSERT ON bank_accounts BEGIN\n"
+    "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT NEW.business_id, 'b', lower(trim(coalesce(NEW.bank_name, ''))) WHERE NEW.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = NEW.business_id AND kind = 'b' AND key = lower(trim(coalesce(NEW.bank_name, ''))));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_parties_bank_accounts_edit AFTER UPDATE ON bank_accounts\n"
+    "  WHEN OLD.id IS NOT NEW.id OR OLD.business_id IS NOT NEW.business_id OR OLD.bank_name IS NOT NEW.bank_name OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
+    "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT OLD.business_id, 'b', lower(trim(coalesce(OLD.bank_name, ''))) WHERE OLD.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = OLD.business_id AND kind = 'b' AND key = lower(trim(coalesce(OLD.bank_name, ''))));\n"
+    "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT NEW.business_id, 'b', lower(trim(coalesce(NEW.bank_name, ''))) WHERE NEW.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = NEW.business_id AND kind = 'b' AND key = lower(trim(coalesce(NEW.bank_name, ''))));\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _till_parties_bank_accounts_delete AFTER DELETE ON bank_accounts BEGIN\n"
+    "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT OLD.business_id, 'b', lower(trim(coalesce(OLD.bank_name, ''))) WHERE OLD.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = OLD.business_id AND kind = 'b' AND key = lower(trim(coalesce(OLD.bank_name, ''))));\n"
+    "END;\n"
+},
         {QStringLiteral("recycle_bin_items"),
     "CREATE TABLE IF NOT EXISTS recycle_bin_items (\n"
     "  id TEXT PRIMARY KEY,\n"
@@ -1003,6 +1106,9 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_entry_links_order"), "CREATE INDEX IF NOT EXISTS idx_entry_links_order ON _entry_links(business_id, at_ms DESC, created_ms, part DESC, id DESC, got, paisas, has_customer, has_supplier, link_kind, bank_notes)"},
         // The list's figures in one pass: each party's entries side by side, netted as they come.
         {QStringLiteral("idx_entry_links_party"), "CREATE INDEX IF NOT EXISTS idx_entry_links_party ON _entry_links(business_id, party_key, owed, got, paisas, at_ms, has_customer, has_supplier, link_kind, bank_notes)"},
+        // The till's day rows and its newest rows.
+        {QStringLiteral("idx_till_rows_day"), "CREATE INDEX IF NOT EXISTS idx_till_rows_day ON _till_rows(business_id, day, got, paisas, category)"},
+        {QStringLiteral("idx_till_rows_at"), "CREATE INDEX IF NOT EXISTS idx_till_rows_at ON _till_rows(business_id, at)"},
         {QStringLiteral("idx_ledger_parts_group"), "CREATE INDEX IF NOT EXISTS idx_ledger_parts_group ON _ledger_parts(group_id)"},
         {QStringLiteral("idx_stock_movements_product"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_product ON stock_movements(business_id, product_id, moved_at)"},
         // A pull's merge leaves the rows with a change of this PC's waiting (remote_merge's

@@ -1,6 +1,8 @@
 #include "till_rows.h"
 
 #include "bank_row_rule.h"
+#include "till_sql.h"
+#include "till_table.h"
 
 #include "core/offline/sqlite_connection.h"
 #include "features/cashbook/services/combined_cash_entries.h"
@@ -91,7 +93,7 @@ enum Need { kMoney = 0, kDay = 1, kTimes = 2, kCategory = 4 };
 
 // The till's rows: src (0 cash book, 1 ledger), id, at (local wall time), day, got (1 for money
 // in), paisas, category, created (local wall time), each column as `need` asks.
-QByteArray tillSql(Range range, int need)
+QByteArray tillSql(Range range, int need, const BookPart& cash = {"cash_entries e", {}}, const BookPart& ledger = {"transactions t", {}})
 {
     const auto limits = [range](const QByteArray& column, const QByteArray& day) -> QByteArray {
         switch (range) {
@@ -105,11 +107,24 @@ QByteArray tillSql(Range range, int need)
     const QByteArray cashDay = localDay("e.entry_date"), ledgerDay = localDay("t.transaction_date");
     return "SELECT 0 AS src, e.id AS id, " + when(kTimes, localAt("e.entry_date")) + " AS at, " + when(kDay, cashDay) +
            " AS day, e.direction = 'cash_in' AS got, CAST(ROUND(e.amount * 100) AS INTEGER) AS paisas, " + when(kCategory, "e.category") +
-           " AS category, " + when(kTimes, localAt("e.created_at")) + " AS created FROM cash_entries e WHERE " + cashTill() +
-           limits("e.entry_date", cashDay) + " UNION ALL SELECT 1, t.id, " + when(kTimes, localAt("t.transaction_date")) + ", " +
+           " AS category, " + when(kTimes, localAt("e.created_at")) + " AS created FROM " + cash.from + " WHERE " + cashTill() +
+           limits("e.entry_date", cashDay) + cash.where + " UNION ALL SELECT 1, t.id, " + when(kTimes, localAt("t.transaction_date")) + ", " +
            when(kDay, ledgerDay) + ", " + ledgerIn() + ", " + kPaisas + ", " + when(kCategory, ledgerCategory()) + ", " +
-           when(kTimes, localAt("coalesce(t.created_at, t.transaction_date)")) + " FROM transactions t WHERE " + ledgerTill() +
-           limits("t.transaction_date", ledgerDay);
+           when(kTimes, localAt("coalesce(t.created_at, t.transaction_date)")) + " FROM " + ledger.from + " WHERE " + ledgerTill() +
+           limits("t.transaction_date", ledgerDay) + ledger.where;
+}
+
+// The same rows from the kept table when it holds the business's till (same parameters).
+QByteArray tillSql(bool kept, Range range, int need)
+{
+    if (!kept)
+        return tillSql(range, need);
+    QByteArray sql = "SELECT src, id, at, day, got, paisas, category, created FROM _till_rows WHERE business_id = ?1";
+    if (range == Range::within)
+        sql += " AND day BETWEEN ?4 AND ?5";
+    else if (range == Range::before)
+        sql += " AND day < ?3";
+    return sql;
 }
 
 QString dayText(const QDate& d)
@@ -220,15 +235,21 @@ QList<CashEntryModel> recordsOf(SqliteConnection& c, const QByteArray& idSql, co
 
 } // namespace
 
+QByteArray bookRowsSql(const BookPart& cash, const BookPart& ledger)
+{
+    return tillSql(Range::whole, kDay | kTimes | kCategory, cash, ledger);
+}
+
 Figures figures(SqliteConnection& c, const QString& businessId, const QDate& today)
 {
+    const bool kept = till_table::settle(c, businessId);
     Figures f;
     // The whole book's sum reads no row's day; today's rows are found by the dates' index.
     f.cashInHand = Money::fromPaisas(
-        c.scalar("SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (" + tillSql(Range::whole, kMoney) + ")", {businessId})
+        c.scalar("SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (" + tillSql(kept, Range::whole, kMoney) + ")", {businessId})
             .toLongLong());
     c.eachRow("SELECT coalesce(sum(CASE WHEN got THEN paisas END), 0), coalesce(sum(CASE WHEN NOT got THEN paisas END), 0) FROM (" +
-                  tillSql(Range::within, kMoney) + ")",
+                  tillSql(kept, Range::within, kMoney) + ")",
               rangeBinds(businessId, today, today), [&](const SqliteCells& cells) {
                   f.todayIn = Money::fromPaisas(cells.integer(0));
                   f.todayOut = Money::fromPaisas(cells.integer(1));
@@ -246,8 +267,12 @@ QList<CashEntryModel> latest(SqliteConnection& c, const QString& businessId, int
                                " ORDER BY e.entry_date DESC LIMIT 1 OFFSET ?2), '')";
     const QByteArray ledgerCut = "coalesce((SELECT date(substr(t.transaction_date, 1, 10), '-2 day') FROM transactions t WHERE " +
                                  ledgerTill() + " ORDER BY t.transaction_date DESC LIMIT 1 OFFSET ?2), '')";
-    const QByteArray sql = "SELECT 0, e.id FROM cash_entries e WHERE " + cashTill() + " AND e.entry_date >= " + cashCut +
-                           " UNION ALL SELECT 1, t.id FROM transactions t WHERE " + ledgerTill() + " AND t.transaction_date >= " + ledgerCut;
+    const QByteArray sql = till_table::settle(c, businessId)
+                               ? QByteArray("SELECT src, id FROM _till_rows WHERE business_id = ?1 AND (at IS NULL OR at >= coalesce((SELECT "
+                                            "date(substr(at, 1, 10), '-2 day') FROM _till_rows WHERE business_id = ?1 ORDER BY at DESC LIMIT 1 "
+                                            "OFFSET ?2), ''))")
+                               : "SELECT 0, e.id FROM cash_entries e WHERE " + cashTill() + " AND e.entry_date >= " + cashCut +
+                                     " UNION ALL SELECT 1, t.id FROM transactions t WHERE " + ledgerTill() + " AND t.transaction_date >= " + ledgerCut;
     QList<CashEntryModel> out = recordsOf(c, sql, {businessId, count - 1});
     sortNewestFirst(out);
     if (out.size() > count)
@@ -261,7 +286,8 @@ QList<CashEntryModel> between(SqliteConnection& c, const QString& businessId, co
         return {};
     QVariantList binds = rangeBinds(businessId, first, last);
     bindCategory(binds, filter);
-    const QByteArray sql = "SELECT src, id FROM (" + tillSql(Range::within, filter.category ? kCategory : kMoney) + ") WHERE " + filterSql(filter);
+    const bool kept = till_table::settle(c, businessId);
+    const QByteArray sql = "SELECT src, id FROM (" + tillSql(kept, Range::within, filter.category ? kCategory : kMoney) + ") WHERE " + filterSql(filter);
     QList<CashEntryModel> out = recordsOf(c, sql, binds);
     sortNewestFirst(out);
     return out;
@@ -271,14 +297,15 @@ QList<Day> days(SqliteConnection& c, const QString& businessId, const QDate& fir
 {
     if (!first.isValid() || !last.isValid() || first > last)
         return {};
-    qint64 closing = c.scalar("SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (" + tillSql(Range::before, kMoney) + ")",
+    const bool kept = till_table::settle(c, businessId);
+    qint64 closing = c.scalar("SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (" + tillSql(kept, Range::before, kMoney) + ")",
                               {businessId, textAfter(first, 2), dayText(first)})
                          .toLongLong();
     QVariantList dayBinds = rangeBinds(businessId, first, last);
     bindCategory(dayBinds, filter);
     const QByteArray sql = "SELECT day, coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0), coalesce(sum(CASE WHEN " + filterSql(filter) +
                            " THEN CASE WHEN got THEN paisas ELSE -paisas END END), 0) FROM (" +
-                           tillSql(Range::within, kDay | (filter.category ? kCategory : kMoney)) + ") GROUP BY day";
+                           tillSql(kept, Range::within, kDay | (filter.category ? kCategory : kMoney)) + ") GROUP BY day";
     QHash<QString, std::pair<qint64, qint64>> byDay;
     c.eachRow(sql, dayBinds, [&](const SqliteCells& cells) {
         byDay.insert(cells.text(0).value_or(QString()), {cells.integer(1), cells.integer(2)});
@@ -296,7 +323,8 @@ QList<Day> days(SqliteConnection& c, const QString& businessId, const QDate& fir
 
 QStringList categories(SqliteConnection& c, const QString& businessId)
 {
-    const QByteArray sql = "SELECT category FROM (" + tillSql(Range::whole, kTimes | kCategory) +
+    const bool kept = till_table::settle(c, businessId);
+    const QByteArray sql = "SELECT category FROM (" + tillSql(kept, Range::whole, kTimes | kCategory) +
                            ") WHERE coalesce(category, '') <> '' GROUP BY category ORDER BY max(at || '|' || coalesce(created, '')) DESC";
     QStringList out;
     c.eachRow(sql, {businessId}, [&](const SqliteCells& cells) { out.append(cells.text(0).value_or(QString())); });
@@ -305,7 +333,8 @@ QStringList categories(SqliteConnection& c, const QString& businessId)
 
 std::optional<QDate> firstDay(SqliteConnection& c, const QString& businessId)
 {
-    const QVariant day = c.scalar("SELECT min(day) FROM (" + tillSql(Range::whole, kDay) + ")", {businessId});
+    const bool kept = till_table::settle(c, businessId);
+    const QVariant day = c.scalar("SELECT min(day) FROM (" + tillSql(kept, Range::whole, kDay) + ")", {businessId});
     if (day.isNull())
         return std::nullopt;
     const QDate d = QDate::fromString(day.toString(), Qt::ISODate);
