@@ -42,6 +42,9 @@ int sellOnTheCashPageUntilKilled()
         }
         if (i % 7 == 6 && sold.size() > 3) {
             const QString gone = sold.takeAt(sold.size() - 3);
+            // Told first: a kill between the delete's commit and its acknowledgement leaves the
+            // sale gone (never sent, so no row is kept) without a "deleted" line.
+            test::acknowledge("deleting " + gone.toUtf8());
             if (test::run(cash.deleteEntry(gone)))
                 test::acknowledge("deleted " + gone.toUtf8());
         }
@@ -55,7 +58,7 @@ TEST(KilledCashCounterTest, EverySaveAndDeleteIsWholeAcrossAThousandSaves)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QProcessEnvironment env = test::counterEnvironment(home);
-    QSet<QString> sold, deleted;
+    QSet<QString> sold, deleted, deleting;
     int saves = 0;
     for (int round = 0; saves < 1000; ++round) {
         ASSERT_LT(round, 60) << "the counter makes too few saves before each kill";
@@ -68,6 +71,8 @@ TEST(KilledCashCounterTest, EverySaveAndDeleteIsWholeAcrossAThousandSaves)
                 sold.insert(QString::fromUtf8(parts.value(1))), ++saves;
             else if (parts.value(0) == "deleted")
                 deleted.insert(QString::fromUtf8(parts.value(1)));
+            else if (parts.value(0) == "deleting")
+                deleting.insert(QString::fromUtf8(parts.value(1)));
         }
     }
     ASSERT_FALSE(deleted.isEmpty());
@@ -106,8 +111,8 @@ TEST(KilledCashCounterTest, EverySaveAndDeleteIsWholeAcrossAThousandSaves)
         EXPECT_EQ(c->scalar("SELECT count(*) FROM transactions WHERE id = ? AND" + live, {id}).toInt(), 0);
         EXPECT_EQ(c->scalar("SELECT count(*) FROM recycle_bin_items WHERE instr(original_data, ?) > 0", {id}).toInt(), 1);
     }
-    // Every save the counter had finished before a kill is there, deleted or not.
-    const QSet<QString> lost = test::acknowledgedButLost(*c, "cash_entries", sold - deleted);
+    // Every save the counter had finished before a kill is there, unless a delete of it began.
+    const QSet<QString> lost = test::acknowledgedButLost(*c, "cash_entries", sold - deleted - deleting);
     EXPECT_TRUE(lost.isEmpty()) << lost.size() << " finished sales were lost";
 }
 
