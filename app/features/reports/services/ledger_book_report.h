@@ -84,8 +84,8 @@ LedgerBookContent ledgerBookContent(const QList<LedgerBookEntry>& entries, const
 // The "Party / Details" text of an entry from its notes (party tag and the user's words) and the
 // caller's party name.
 QString ledgerBookDetails(const std::optional<QString>& notes, const QString& partyName);
-// An amount as the book prints it: the currency, a blank and the whole units grouped by thousands,
-// the fraction dropped towards zero ("Rs 99" for 99.99, "Rs. 6,200").
+// An amount as the book prints it, exactly: the currency, a blank and the amount grouped by
+// thousands, with its paisas when it has any ("Rs 99.99", "Rs. 6,200", "Rs -1,000.25").
 QString ledgerBookAmount(const QString& currencySymbol, Money amount);
 // What is owed as the screens say it: "Rs. 4,200 — You will get", "… — You will give", "Rs. 0 — Settled".
 // The side's words are in the given language.
