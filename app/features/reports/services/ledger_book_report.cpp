@@ -75,17 +75,19 @@ QString ledgerBookDetails(const std::optional<QString>& notes, const QString& pa
     return withDetails(start, details, shown);
 }
 
-QString ledgerBookAmount(const QString& currencySymbol, Money amount)
+QString ledgerBookAmount(const QString& currencySymbol, Money amount, AmountDigits digits)
 {
-    return currencySymbol + u' ' + formatWithComma(amount, CommaPlacement::international);
+    // Whole units towards zero: C++ division truncates.
+    const Money shown = digits == AmountDigits::whole ? Money::fromPaisas(amount.paisas() / 100 * 100) : amount;
+    return currencySymbol + u' ' + formatWithComma(shown, CommaPlacement::international);
 }
 
-QString ledgerBookBalance(const QString& currencySymbol, Money owed, const AppLocale& locale)
+QString ledgerBookBalance(const QString& currencySymbol, Money owed, const AppLocale& locale, AmountDigits digits)
 {
     const QString side = translate(locale, owed.isPositive()   ? QStringLiteral("You will get")
                                            : owed.isNegative() ? QStringLiteral("You will give")
                                                                : QStringLiteral("Settled"));
-    return ledgerBookAmount(currencySymbol, owed.abs()) + QStringLiteral(" \u2014 ") + side;
+    return ledgerBookAmount(currencySymbol, owed.abs(), digits) + QStringLiteral(" \u2014 ") + side;
 }
 
 QString ledgerBookRunning(const QString& currencySymbol, Money owed, const AppLocale& locale)

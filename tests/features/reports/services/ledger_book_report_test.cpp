@@ -197,6 +197,9 @@ TEST(LedgerBookTest, AmountsAreExactGroupedAndInTheGivenCurrency)
     };
     for (const Row& row : table)
         EXPECT_EQ(ledgerBookAmount(QString::fromUtf8(row.symbol), Money::fromPaisas(row.paisas)), row.expected) << row.paisas;
+    // Whole units, for a report that prints them so: the fraction dropped towards zero.
+    EXPECT_EQ(ledgerBookAmount(QStringLiteral("Rs"), Money::fromPaisas(-100025), AmountDigits::whole), QStringLiteral("Rs -1,000"));
+    EXPECT_EQ(ledgerBookAmount(QStringLiteral("Rs"), Money::fromPaisas(9999), AmountDigits::whole), QStringLiteral("Rs 99"));
     // The balances keep the paisas too.
     EXPECT_EQ(ledgerBookBalance(QStringLiteral("Rs."), Money::fromPaisas(-420050)), QStringLiteral("Rs. 4,200.50 \u2014 You will give"));
     EXPECT_EQ(ledgerBookRunning(QStringLiteral("Rs."), Money::fromPaisas(9999)), QStringLiteral("Rs. 99.99 (Get)"));
