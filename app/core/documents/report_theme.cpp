@@ -68,6 +68,14 @@ QString formatReportDateTime(const QDateTime& moment)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(moment, kReportDateTimeFormat);
 }
 
+QString formatReportMoment(const QDateTime& moment)
+{
+    const QDateTime local = moment.toLocalTime();
+    if (local.time() == QTime(0, 0))
+        return formatReportDate(local.date());
+    return formatReportDateTime(local);
+}
+
 namespace {
 
 bool hasArabicScript(const QString& text)

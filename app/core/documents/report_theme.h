@@ -23,6 +23,9 @@ inline const QString kReportDateTimeFormat = QStringLiteral("dd MMM yyyy hh:mm A
 // English month names and AM/PM whatever the machine's locale.
 QString formatReportDate(const QDate& date);
 QString formatReportDateTime(const QDateTime& moment);
+// A row that keeps only its day is stored at local midnight: its day alone, not an invented
+// "12:00 AM"; any other moment with its local time.
+QString formatReportMoment(const QDateTime& moment);
 
 struct ReportTheme {
     QString regularFamily;

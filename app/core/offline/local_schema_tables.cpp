@@ -1098,6 +1098,8 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_transactions_voucher"), "CREATE INDEX IF NOT EXISTS idx_transactions_voucher ON transactions(voucher_id)"},
         {QStringLiteral("idx_cash_entries_date"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_date ON cash_entries(business_id, entry_date)"},
         {QStringLiteral("idx_cash_entries_party"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_party ON cash_entries(business_id, party_id)"},
+        // A bank's statement finds the rows naming the bank only in their category by its start.
+        {QStringLiteral("idx_cash_entries_category"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_category ON cash_entries(business_id, category COLLATE NOCASE)"},
         {QStringLiteral("idx_expense_entries_date"), "CREATE INDEX IF NOT EXISTS idx_expense_entries_date ON expense_entries(business_id, expense_date)"},
         {QStringLiteral("idx_ledger_groups_key"), "CREATE INDEX IF NOT EXISTS idx_ledger_groups_key ON _ledger_groups(business_id, part, k1, k2, k3)"},
         // A party's feed finds the entries of its groups.

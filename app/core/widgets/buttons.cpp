@@ -78,7 +78,7 @@ void KitButton::restyle()
     // One case rule for every caption: a page's main (filled) button speaks in capitals, every
     // other button as its text is written. Chips are choices, not actions, and keep their text.
     QFont shown = font();
-    const bool main = (m_kind == ButtonKind::filled || m_kind == ButtonKind::danger) && !property("tvChip").toBool();
+    const bool main = (m_kind == ButtonKind::filled || m_kind == ButtonKind::danger) && !property("tvChip").toBool() && !m_captionAsWritten;
     shown.setCapitalization(main ? QFont::AllUppercase : QFont::MixedCase);
     setFont(shown);
     setProperty("tvButton", kindName(m_kind));
@@ -106,6 +106,12 @@ void KitButton::setBusy(bool busy)
     setEnabled(busy ? false : m_enabledBeforeBusy);
     placeSpinner();
     m_spinner->setVisible(busy);
+    restyle();
+}
+
+void KitButton::setCaptionAsWritten(bool asWritten)
+{
+    m_captionAsWritten = asWritten;
     restyle();
 }
 

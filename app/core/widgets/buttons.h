@@ -31,6 +31,9 @@ public:
     // On: while busy the text stays and the spinner takes the leading icon's place, for a busy
     // state that says what it is doing ("Checking status...").
     void setBusyShowsText(bool shows);
+    // On: the caption keeps its letters as written, for a main button whose text holds data (a
+    // currency symbol) that capitals would change.
+    void setCaptionAsWritten(bool asWritten);
 
     // Whether the focus ring shows: the button has the keys and got them from the keyboard.
     bool showsFocusRing() const { return hasFocus() && m_keyboardFocus; }
@@ -55,6 +58,7 @@ private:
     bool m_enabledBeforeBusy = true;
     bool m_busyShowsText = false;
     bool m_keyboardFocus = false;
+    bool m_captionAsWritten = false;
     Spinner* m_spinner = nullptr;
 };
 

@@ -97,7 +97,10 @@ TEST_F(BankRowsTest, SqlAgreesWithTheRuleOverARandomBook)
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
     // 50 accounts; "Meezan" twice, so rows naming it by category are no one's.
     for (int i = 0; i < 50; ++i)
-        addBank(QStringLiteral("bank-%1").arg(i, 2, 10, QLatin1Char('0')), i == 7 || i == 8 ? QStringLiteral("Meezan") : QStringLiteral("Bank%1").arg(i),
+        addBank(QStringLiteral("bank-%1").arg(i, 2, 10, QLatin1Char('0')),
+                i == 7 || i == 8 ? QStringLiteral("Meezan")
+                : i == 13        ? QStringLiteral("Al_Habib 5%") // a name holding the characters a like pattern gives a meaning
+                                 : QStringLiteral("Bank%1").arg(i),
                 Money::fromPaisas(pick(100000)));
     const QStringList notes{"rent bill", "salary", "Deposit", "transfer to shop", "fee"};
     qint64 unknownRows = 0;
@@ -113,7 +116,7 @@ TEST_F(BankRowsTest, SqlAgreesWithTheRuleOverARandomBook)
         e.createdAt = e.entryDate.addSecs(pick(86400));
         const int bank = pick(52);
         const QString name = bank < 50 ? banks[bank].bankName : QStringLiteral("Nobody");
-        switch (pick(8)) {
+        switch (pick(9)) {
         case 0:
         case 1: // Named by id, listed or not.
             e.partyType = QStringLiteral("bank");
@@ -123,6 +126,7 @@ TEST_F(BankRowsTest, SqlAgreesWithTheRuleOverARandomBook)
         case 2: e.category = QStringLiteral("Bank \u2014 ") + name; break;
         case 3: e.category = QStringLiteral(" bank - ") + name.toUpper(); break;
         case 4: e.category = name; break;
+        case 6: e.category = QStringLiteral("  ") + name.toLower() + QStringLiteral("  "); break;
         case 5: // A customer's row that happens to name a bank.
             e.partyType = QStringLiteral("customer");
             e.partyId = QStringLiteral("cust-1");

@@ -40,6 +40,14 @@ std::optional<QDateTime> dateOf(const std::optional<QString>& text)
     return e->entryDate;
 }
 
+// Text matched as written by LIKE ... ESCAPE '\'.
+QString likeLiteral(QString text)
+{
+    text.replace(u'\\', QStringLiteral("\\\\"));
+    text.replace(u'%', QStringLiteral("\\%"));
+    text.replace(u'_', QStringLiteral("\\_"));
+    return text;
+}
 
 } // namespace
 
@@ -123,16 +131,22 @@ StatementPage statement(SqliteConnection& c, const QString& businessId, const QS
 {
     StatementPage page;
     // The account's rows: those naming it by id (found by the index), and those without a party
-    // whose category holds its name, each as the bank rule gives it. A category that does not
-    // hold the name cannot name the account, and the rule is slow to ask of every row.
+    // whose category names it, each as the bank rule gives it. Such a category is the name or
+    // starts "bank — "/"bank - " and the name, after any blanks: the category's index finds those
+    // starts (a like without its case), and the rule, slow to ask of every row, decides.
+    const QVariant name = c.scalar("SELECT nullif(lower(trim(bank_name)), '') FROM bank_accounts WHERE id = ? AND business_id = ?", {accountId, businessId});
+    const QString named = name.isValid() && !name.isNull() ? likeLiteral(name.toString()) : QString();
+    const QVariant startsWithName = named.isEmpty() ? QVariant() : QVariant(named + u'%');
+    const QVariant afterEmDash = named.isEmpty() ? QVariant() : QVariant(QStringLiteral("bank \u2014 ") + named + u'%');
+    const QVariant afterHyphen = named.isEmpty() ? QVariant() : QVariant(QStringLiteral("bank - ") + named + u'%');
     const QByteArray rule = bank_row_rule::bankIdOf() + " = ?";
     const QByteArray mine = "WITH mine AS (SELECT e.*, CAST(ROUND(e.amount * 100) AS INTEGER) AS p FROM cash_entries e WHERE e.business_id = ? AND "
                             "coalesce(e._sync_status, '') <> 'pending_delete' AND e.party_id = ? AND " + rule +
                             " UNION ALL SELECT e.*, CAST(ROUND(e.amount * 100) AS INTEGER) AS p FROM cash_entries e WHERE e.business_id = ? AND "
+                            "(e.category LIKE ? ESCAPE '\\' OR e.category LIKE ? ESCAPE '\\' OR e.category LIKE ? ESCAPE '\\' OR e.category LIKE ' %') AND "
                             "coalesce(e._sync_status, '') <> 'pending_delete' AND trim(coalesce(e.party_id, '')) = '' AND "
-                            "instr(lower(e.category), (SELECT nullif(lower(trim(bank_name)), '') FROM bank_accounts WHERE id = ? AND business_id = ?)) > 0 AND " +
-                            rule + ")";
-    const QVariantList accountBinds{businessId, accountId, accountId, businessId, accountId, businessId, accountId};
+                            "instr(lower(e.category), ?) > 0 AND " + rule + ")";
+    const QVariantList accountBinds{businessId, accountId, accountId, businessId, startsWithName, afterEmDash, afterHyphen, name, accountId};
 
     const QVariant opening = c.scalar(QByteArray("SELECT CAST(ROUND(coalesce(cached_balance, 0) * 100) AS INTEGER) FROM bank_accounts WHERE id = ? AND business_id = ? AND ") + kLive,
                                       {accountId, businessId});

@@ -304,6 +304,8 @@ QWidget* BankDetailScreen::buildBottomBar(QWidget* parent)
     m_cashOut->setStyleSheet(QStringLiteral("background: %1;").arg(kBankOut.name()));
     m_cashIn->setStyleSheet(QStringLiteral("background: %1;").arg(kBankIn.name()));
     for (KitButton* b : {m_cashOut, m_cashIn}) {
+        // The words are capitals already; the currency's symbol stays as the shop wrote it.
+        b->setCaptionAsWritten(true);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setMinimumHeight(44);
         row->addWidget(b, 1);
@@ -327,7 +329,8 @@ void BankDetailScreen::showAccount()
     // The number keeps its own order in a right-to-left line.
     m_number->setText(translate(QStringLiteral("Account No: ")) + QChar(0x2066) + a.accountNumber + QChar(0x2069));
     m_number->setVisible(!a.accountNumber.isEmpty());
-    const QString sym = symbol();
+    // The symbol keeps its own order in a right-to-left line ("Rs.", not ".Rs").
+    const QString sym = QChar(0x2066) + symbol() + QChar(0x2069);
     m_cashOut->setText(translate(QStringLiteral("CASH OUT ")) + sym);
     m_cashIn->setText(translate(QStringLiteral("CASH IN ")) + sym);
 }

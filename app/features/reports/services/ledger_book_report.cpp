@@ -8,11 +8,11 @@
 #include "core/utils/clock.h"
 #include "core/utils/file_names.h"
 #include "core/app_context.h"
+#include "features/cash_counter/services/comma_placement.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 
 namespace tv {
@@ -75,18 +75,19 @@ QString ledgerBookDetails(const std::optional<QString>& notes, const QString& pa
     return withDetails(start, details, shown);
 }
 
-QString ledgerBookAmount(const QString& currencySymbol, Money amount)
+QString ledgerBookAmount(const QString& currencySymbol, Money amount, AmountDigits digits)
 {
     // Whole units towards zero: C++ division truncates.
-    return currencySymbol + u' ' + QLocale(QLocale::English).toString(amount.paisas() / 100);
+    const Money shown = digits == AmountDigits::whole ? Money::fromPaisas(amount.paisas() / 100 * 100) : amount;
+    return currencySymbol + u' ' + formatWithComma(shown, CommaPlacement::international);
 }
 
-QString ledgerBookBalance(const QString& currencySymbol, Money owed, const AppLocale& locale)
+QString ledgerBookBalance(const QString& currencySymbol, Money owed, const AppLocale& locale, AmountDigits digits)
 {
     const QString side = translate(locale, owed.isPositive()   ? QStringLiteral("You will get")
                                            : owed.isNegative() ? QStringLiteral("You will give")
                                                                : QStringLiteral("Settled"));
-    return ledgerBookAmount(currencySymbol, owed.abs()) + QStringLiteral(" \u2014 ") + side;
+    return ledgerBookAmount(currencySymbol, owed.abs(), digits) + QStringLiteral(" \u2014 ") + side;
 }
 
 QString ledgerBookRunning(const QString& currencySymbol, Money owed, const AppLocale& locale)
@@ -153,7 +154,7 @@ ReportDocument layOutLedgerBook(const ReportKit& kit, const ReportHeaderInfo& he
         const LedgerBookRow& row = content.rows[i];
         const QString amount = ledgerBookAmount(currencySymbol, row.amount);
         const QString details = row.details == kLedgerEntryText ? words(kLedgerEntryText) : row.details;
-        QStringList cells{QString::number(i + 1), formatReportDateTime(row.date), details, words(row.type), row.got ? dash : amount,
+        QStringList cells{QString::number(i + 1), formatReportMoment(row.date), details, words(row.type), row.got ? dash : amount,
                           row.got ? amount : dash};
         if (content.withBalance)
             cells.append(row.runningBalance ? ledgerBookRunning(currencySymbol, *row.runningBalance, locale) : dash);
@@ -171,7 +172,6 @@ ReportDocument layOutLedgerBook(const ReportKit& kit, const ReportHeaderInfo& he
         summary.append({words(QStringLiteral("Payable")), ledgerBookAmount(currencySymbol, content.position->payable)});
         summary.append({words(QStringLiteral("Net Balance")), ledgerBookBalance(currencySymbol, content.position->net(), locale)});
     } else {
-        // The net's fraction is dropped after the subtraction, not from each side.
         summary.append({words(QStringLiteral("Net Balance")), ledgerBookAmount(currencySymbol, content.totalGot - content.totalGave)});
     }
     pager.addSummary(summary);

@@ -84,12 +84,16 @@ LedgerBookContent ledgerBookContent(const QList<LedgerBookEntry>& entries, const
 // The "Party / Details" text of an entry from its notes (party tag and the user's words) and the
 // caller's party name.
 QString ledgerBookDetails(const std::optional<QString>& notes, const QString& partyName);
-// An amount as the book prints it: the currency, a blank and the whole units grouped by thousands,
-// the fraction dropped towards zero ("Rs 99" for 99.99, "Rs. 6,200").
-QString ledgerBookAmount(const QString& currencySymbol, Money amount);
+// How an amount's digits print: exactly, or in whole units with the fraction dropped towards
+// zero (the statement of several parties prints so).
+enum class AmountDigits { exact, whole };
+// An amount as the book prints it, exactly: the currency, a blank and the amount grouped by
+// thousands, with its paisas when it has any ("Rs 99.99", "Rs. 6,200", "Rs -1,000.25").
+QString ledgerBookAmount(const QString& currencySymbol, Money amount, AmountDigits digits = AmountDigits::exact);
 // What is owed as the screens say it: "Rs. 4,200 — You will get", "… — You will give", "Rs. 0 — Settled".
 // The side's words are in the given language.
-QString ledgerBookBalance(const QString& currencySymbol, Money owedToBusiness, const AppLocale& locale = {});
+QString ledgerBookBalance(const QString& currencySymbol, Money owedToBusiness, const AppLocale& locale = {},
+                          AmountDigits digits = AmountDigits::exact);
 // A running balance's cell: "Rs. 4,200 (Get)", "Rs. 800 (Give)", "Rs. 0".
 QString ledgerBookRunning(const QString& currencySymbol, Money owedToBusiness, const AppLocale& locale = {});
 

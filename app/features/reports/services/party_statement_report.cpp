@@ -18,10 +18,10 @@ namespace {
 const QColor kNetGreen(0x4C, 0xAF, 0x50);
 const QColor kNetRed(0xF4, 0x43, 0x36);
 
-// Amounts print whole and grouped, the fraction dropped towards zero, as the ledger book prints them.
+// Amounts print whole and grouped, the fraction dropped towards zero.
 QString amountText(const QString& currency, Money amount)
 {
-    return ledgerBookAmount(currency, amount);
+    return ledgerBookAmount(currency, amount, AmountDigits::whole);
 }
 
 QDateTime dayStart(const QDateTime& moment)
@@ -110,7 +110,7 @@ QString runningBalanceText(const PartyStatementParty& party, Money running, cons
 
 QString netBalanceText(const PartyStatementParty& party, const QString& currency, const AppLocale& locale)
 {
-    return translate(locale, QStringLiteral("Net Balance:")) + u' ' + ledgerBookBalance(currency, party.owedToBusiness(), locale);
+    return translate(locale, QStringLiteral("Net Balance:")) + u' ' + ledgerBookBalance(currency, party.owedToBusiness(), locale, AmountDigits::whole);
 }
 
 ReportDocument layout(const ReportKit& kit, const PartyStatementLayout& in)

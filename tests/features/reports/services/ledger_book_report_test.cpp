@@ -179,20 +179,57 @@ TEST_F(LedgerBookDocumentTest, EmptyBookHasItsHeaderTheNoEntriesRowAndZeroTotals
     EXPECT_EQ(texts.count(QStringLiteral("Rs 0")), 3) << "gave, got and net";
 }
 
-TEST_F(LedgerBookDocumentTest, AmountsDropTheirFractionAndTheNetIsTakenBeforeDropping)
+TEST(LedgerBookTest, AmountsAreExactGroupedAndInTheGivenCurrency)
 {
+    struct Row {
+        qint64 paisas;
+        const char* symbol;
+        QString expected;
+    };
+    const QList<Row> table{
+        {9999, "Rs", QStringLiteral("Rs 99.99")},
+        {620000, "Rs.", QStringLiteral("Rs. 6,200")},
+        {123450, "PKR", QStringLiteral("PKR 1,234.50")},
+        {5, "Rs", QStringLiteral("Rs 0.05")},
+        {0, "Rs", QStringLiteral("Rs 0")},
+        {-100025, "Rs", QStringLiteral("Rs -1,000.25")},
+        {123456789012, "\u20B9", QStringLiteral("\u20B9 1,234,567,890.12")},
+    };
+    for (const Row& row : table)
+        EXPECT_EQ(ledgerBookAmount(QString::fromUtf8(row.symbol), Money::fromPaisas(row.paisas)), row.expected) << row.paisas;
+    // Whole units, for a report that prints them so: the fraction dropped towards zero.
+    EXPECT_EQ(ledgerBookAmount(QStringLiteral("Rs"), Money::fromPaisas(-100025), AmountDigits::whole), QStringLiteral("Rs -1,000"));
+    EXPECT_EQ(ledgerBookAmount(QStringLiteral("Rs"), Money::fromPaisas(9999), AmountDigits::whole), QStringLiteral("Rs 99"));
+    // The balances keep the paisas too.
+    EXPECT_EQ(ledgerBookBalance(QStringLiteral("Rs."), Money::fromPaisas(-420050)), QStringLiteral("Rs. 4,200.50 \u2014 You will give"));
+    EXPECT_EQ(ledgerBookRunning(QStringLiteral("Rs."), Money::fromPaisas(9999)), QStringLiteral("Rs. 99.99 (Get)"));
+}
+
+TEST_F(LedgerBookDocumentTest, AmountsKeepTheirPaisasAndADayOnlyRowShowsItsDayAlone)
+{
+    // A cash row keeps only its day, stored at local midnight.
     const ReportDocument doc = build({{bookEntry(TransactionSubType::creditEntry, 1500.75, bookDay(4))},
-                                      {bookEntry(TransactionSubType::paymentReceived, 500.50, bookDay(5))}},
+                                      {bookEntry(TransactionSubType::paymentReceived, 500.50, bookDay(5, 0, 0))}},
                                      {.customTitle = QStringLiteral("Customer Statement")});
     const QStringList texts = doc.texts(0);
     EXPECT_TRUE(texts.contains(QStringLiteral("Ali Traders - Customer Statement")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Rs 1,500")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Rs 500")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Rs -1,000"))) << "got - gave = -1000.25";
-    EXPECT_TRUE(texts.join(u' ').contains(QStringLiteral("04 Mar 2025 12:00 PM")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rs 1,500.75")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rs 500.50")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rs -1,000.25"))) << "got - gave, exact";
     EXPECT_TRUE(texts.contains(QStringLiteral("You Gave")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Credit Entry")));
-    EXPECT_FALSE(texts.contains(QStringLiteral("Rs 1,501")));
+
+    const QByteArray pdf = ReportPainter::toPdf(doc);
+    std::optional<QString> text = test::foldedPdfText(pdf);
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not installed";
+    // Narrow cells wrap their words over lines.
+    text = text->simplified();
+    EXPECT_TRUE(text->contains(QStringLiteral("04 Mar 2025 12:00 PM"))) << text->toStdString();
+    EXPECT_TRUE(text->contains(QStringLiteral("05 Mar 2025"))) << text->toStdString();
+    EXPECT_FALSE(text->contains(QStringLiteral("12:00 AM"))) << "no invented time for the day-only row: " << text->toStdString();
+    for (const char* amount : {"Rs 1,500.75", "Rs 500.50", "Rs -1,000.25"})
+        EXPECT_TRUE(text->contains(QString::fromUtf8(amount))) << amount << " in " << text->toStdString();
 }
 
 TEST(LedgerBookTest, BalancesAreStatedAsTheScreensStateThem)

@@ -184,6 +184,15 @@ TEST_F(BankScreensTest, TheStatementSearchesFiltersAndSorts)
     EXPECT_EQ(labelText(&screen, "bankDetailBalance"), "Rs. 13,549.49") << "exact, paisas and all";
     EXPECT_EQ(labelText(&screen, "bankDetailCaption"), translate("Available Balance"));
     EXPECT_EQ(labelText(screen.rows().first(), "bankRowBalance"), QChar(0x2066) + QStringLiteral("Bal. Rs.13,549.49") + QChar(0x2069));
+    // The bottom buttons' words are capitals; the currency's symbol stays as written, in its own
+    // order inside a right-to-left line.
+    const QString symbol = QChar(0x2066) + QStringLiteral("Rs.") + QChar(0x2069);
+    for (const auto& [name, words] : {std::pair{"bankDetailCashOut", "CASH OUT "}, std::pair{"bankDetailCashIn", "CASH IN "}}) {
+        const auto* button = screen.findChild<KitButton*>(name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_EQ(button->text(), QString::fromLatin1(words) + symbol);
+        EXPECT_EQ(button->font().capitalization(), QFont::MixedCase) << name;
+    }
 
     const auto shown = [&](const std::function<void()>& change) {
         change();
@@ -287,8 +296,12 @@ TEST_F(BankScreensTest, ThePrintedStatementCarriesTheLinesTotalsAndCurrency)
     text = text->simplified();
     EXPECT_TRUE(text->contains("Meezan Bank (Bank Ledger)"));
     EXPECT_TRUE(text->contains("Meezan Bank (rent bill)")) << text->toStdString();
-    EXPECT_TRUE(text->contains("PKR 13,599")) << "money in: 1,500 + 12,000 + 99.99";
-    EXPECT_TRUE(text->contains("PKR 1,050")) << "money out: 250.50 + 800";
+    EXPECT_TRUE(text->contains("PKR 13,599.99")) << "money in: 1,500 + 12,000 + 99.99";
+    EXPECT_TRUE(text->contains("PKR 1,050.50")) << "money out: 250.50 + 800";
+    EXPECT_TRUE(text->contains("PKR 99.99")) << text->toStdString();
+    // The lines keep only their day: it is printed alone, with no invented time.
+    EXPECT_TRUE(text->contains("12 Mar 2026")) << text->toStdString();
+    EXPECT_FALSE(text->contains("12:00 AM")) << text->toStdString();
     EXPECT_FALSE(text->contains("Rs")) << text->toStdString();
 
     // No lines: the last 3,650 days, nothing listed.
