@@ -8,6 +8,7 @@
 #include "support/qt_text_printer.h"
 #include "support/queue_drain.h"
 #include "support/two_counter_test.h"
+#include "support/products_listed.h"
 
 namespace tv {
 namespace {
@@ -23,7 +24,7 @@ protected:
             return;
         openShop("prices", "Noor Traders");
         SyncEngine::instance().initialize();
-        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
+        ASSERT_TRUE(test::waitUntil([] { return test::productsListed(); }));
     }
     static std::optional<ProductModel> named(const QString& name)
     {

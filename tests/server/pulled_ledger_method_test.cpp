@@ -15,6 +15,7 @@
 #include "support/money_printer.h"
 #include "support/queue_drain.h"
 #include "support/two_counter_test.h"
+#include "support/products_listed.h"
 
 namespace tv {
 namespace {
@@ -29,7 +30,7 @@ protected:
         openShop("pulled-method", "Chai Corner");
         SyncEngine::instance().initialize();
         ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !bankAccountsProvider().state().isLoading()
-                                                && !productsProvider().state().loading && invoicesProvider().state().loaded(); }));
+                                                && test::productsListed() && invoicesProvider().state().loaded(); }));
         ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223"})));
         ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Metro Wholesale", .phone = "0423555111"})));
         ASSERT_TRUE(test::run(

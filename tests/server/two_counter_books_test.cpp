@@ -27,6 +27,7 @@
 #include "support/money_printer.h"
 #include "support/queue_drain.h"
 #include "support/two_counter_test.h"
+#include "support/products_listed.h"
 
 #include <QtCore/QRandomGenerator>
 
@@ -124,7 +125,7 @@ protected:
     {
         return test::waitUntil([] {
             return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading() && !bankAccountsProvider().state().isLoading()
-                   && !productsProvider().state().loading && test::ledgerListed() && test::cashListed()
+                   && test::productsListed() && test::ledgerListed() && test::cashListed()
                    && invoicesProvider().state().loaded();
         });
     }

@@ -16,6 +16,7 @@
 #include "support/ledger_listed.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
+#include "support/products_listed.h"
 
 #include <initializer_list>
 #include <ostream>
@@ -55,7 +56,7 @@ protected:
         fakeConnectivity().set(false);
         ASSERT_TRUE(waitUntil([] {
             return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading() && !bankAccountsProvider().state().isLoading()
-                   && !productsProvider().state().loading && test::ledgerListed();
+                   && test::productsListed() && test::ledgerListed();
         }));
         ASSERT_TRUE(run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223", .openingBalance = rs(300)})));
         ASSERT_TRUE(run(suppliersProvider().addSupplier({.name = "Metro Wholesale", .phone = "0423555111", .openingBalance = rs(700)})));

@@ -20,6 +20,7 @@
 
 #include "core/utils/text_values.h"
 #include "support/money_printer.h"
+#include "support/products_listed.h"
 
 #include <gmock/gmock.h>
 
@@ -37,7 +38,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
-            return !customersProvider().state().isLoading() && !bankAccountsProvider().state().isLoading() && !productsProvider().state().loading
+            return !customersProvider().state().isLoading() && !bankAccountsProvider().state().isLoading() && test::productsListed()
                    && test::ledgerListed() && test::cashListed() && invoicesProvider().state().loaded();
         }));
         ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223"})));

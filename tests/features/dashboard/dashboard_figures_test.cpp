@@ -22,6 +22,7 @@
 #include "support/local_bills.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
+#include "support/products_listed.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSemaphore>
@@ -114,7 +115,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
-            return !productsProvider().state().loading && invoicesProvider().state().loaded() && !customersProvider().state().isLoading();
+            return test::productsListed() && invoicesProvider().state().loaded() && !customersProvider().state().isLoading();
         }));
         ProductModel p = ProductNotifier::draft();
         p.name = QStringLiteral("Chai");

@@ -87,7 +87,7 @@ TEST_F(EntryGoodsDeleteTest, GoodsOfAProductOnlyTheFileHoldsGoBackAndLeaveAgain)
 {
     const QString rice = newUuid();
     db().run("INSERT INTO products (id, business_id, name, stock_quantity) VALUES (?, ?, 'Rice 5kg', 10)", {rice, business});
-    ASSERT_FALSE(productsProvider().productById(rice)) << "the store's list does not hold it";
+    ASSERT_FALSE(productsProvider().productInMemory(rice)) << "the store's list does not hold it";
     const auto stock = [&] { return count("SELECT stock_quantity FROM products WHERE id = ?", {rice}); };
     const QString id = giveChai(QDateTime(QDate(2026, 1, 5), QTime(10, 30)), rice);
     ASSERT_EQ(stock(), 7);

@@ -8,6 +8,7 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "support/child_routine.h"
 #include "support/killed_counter.h"
+#include "support/products_listed.h"
 
 #include <QtCore/QUuid>
 
@@ -28,7 +29,7 @@ int sellUntilKilled()
     auto& products = productsProvider(context.scope());
     auto& ledger = transactionsProvider(context.scope());
     // The ledger reads no list: its sales go straight to the file.
-    if (!test::waitUntil([&] { return !products.state().loading; }))
+    if (!test::waitUntil([&] { return test::productsListed(products); }))
         return 3;
     const std::optional<QString> rice = test::productOfCounter(products, kRice, 100000);
     if (!rice)
@@ -58,7 +59,7 @@ int leaveStockApart()
     test::fakeConnectivity().set(false);
     AppContext context(qEnvironmentVariable("TALVORO_HOME"));
     auto& products = productsProvider(context.scope());
-    if (!test::waitUntil([&] { return !products.state().loading; }))
+    if (!test::waitUntil([&] { return test::productsListed(products); }))
         return 3;
     ProductModel p = ProductNotifier::draft();
     p.name = kRice;

@@ -9,6 +9,7 @@
 #include "features/products/state/product_notifier.h"
 #include "support/ledger_listed.h"
 #include "support/test_app.h"
+#include "support/products_listed.h"
 
 namespace tv {
 namespace {
@@ -20,7 +21,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
-            return test::ledgerListed() && test::cashListed() && !productsProvider().state().loading;
+            return test::ledgerListed() && test::cashListed() && test::productsListed();
         }));
         ProductModel rice = ProductNotifier::draft();
         rice.name = QStringLiteral("Rice");

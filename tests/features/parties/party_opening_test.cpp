@@ -9,6 +9,7 @@
 #include "features/suppliers/state/supplier_notifier.h"
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
+#include "support/products_listed.h"
 
 namespace tv {
 namespace {
@@ -76,7 +77,7 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading && !customersProvider().state().isLoading()
+        ASSERT_TRUE(test::waitUntil([] { return test::productsListed() && !customersProvider().state().isLoading()
                                                 && !suppliersProvider().state().isLoading(); }));
     }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }

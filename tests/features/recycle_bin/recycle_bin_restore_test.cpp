@@ -17,6 +17,7 @@
 #include "support/money_printer.h"
 #include "support/book_balances.h"
 #include "support/test_app.h"
+#include "support/products_listed.h"
 
 #include <functional>
 
@@ -32,7 +33,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([] {
             return test::ledgerListed() && test::cashListed()
                 && !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
-                && productsProvider().state().loaded() && expenseEntriesProvider().state().loaded() && recycleBinProvider().state().loaded();
+                && test::productsListed() && expenseEntriesProvider().state().loaded() && recycleBinProvider().state().loaded();
         }));
     }
     void TearDown() override

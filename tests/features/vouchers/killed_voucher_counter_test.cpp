@@ -6,6 +6,7 @@
 #include "features/vouchers/data/voucher_repository.h"
 #include "support/child_routine.h"
 #include "support/killed_counter.h"
+#include "support/products_listed.h"
 
 namespace tv {
 namespace {
@@ -24,7 +25,7 @@ int saveVouchersUntilKilled()
     test::fakeConnectivity().set(false);
     AppContext context(qEnvironmentVariable("TALVORO_HOME"));
     auto& products = productsProvider(context.scope());
-    if (!test::waitUntil([&] { return !products.state().loading; }))
+    if (!test::waitUntil([&] { return test::productsListed(products); }))
         return 3;
     const std::optional<QString> rice = test::productOfCounter(products, kRice, 100000);
     if (!rice)

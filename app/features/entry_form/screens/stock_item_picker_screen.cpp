@@ -277,7 +277,7 @@ QWidget* StockItemPickerScreen::buildList()
                                .arg(m_theme.name()));
     connect(m_retry, &QPushButton::clicked, this, [this] {
         m_found->invalidate();
-        startDetached(productsProvider().loadProducts());
+        startDetached(productsProvider().reload());
     });
     failedBox->addWidget(m_retry, 0, Qt::AlignCenter);
     failedBox->addStretch(2);

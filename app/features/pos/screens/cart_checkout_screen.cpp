@@ -18,6 +18,7 @@
 #include "core/routing/router_provider.h"
 #include "core/theme/theme_notifier.h"
 #include "core/utils/async.h"
+#include "features/pos/widgets/basket_products.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/overflow_tool_row.h"
@@ -130,6 +131,10 @@ CartCheckoutScreen::CartCheckoutScreen(QWidget* parent)
 
     connect(&cartProvider(), &CartNotifier::changed, this, &CartCheckoutScreen::refreshBasket);
     connect(&productsProvider(), &ProductNotifier::changed, this, &CartCheckoutScreen::refreshProducts);
+    connect(&productsProvider(), &ProductNotifier::productChanged, this, [this](const ProductModel& p) {
+        if (cartProvider().state().quantityForProduct(p.id) > 0)
+            refreshProducts();
+    });
     connect(&customersProvider(), &CustomerNotifier::changed, this, &CartCheckoutScreen::refreshCustomer);
     connect(&currencyProvider(), &CurrencyNotifier::changed, this, [this] {
         m_model->setCurrencySymbol(currencyProvider().state().symbol());
@@ -219,6 +224,9 @@ void CartCheckoutScreen::restyle()
 
 void CartCheckoutScreen::refreshBasket()
 {
+    // The basket's products are read by id on the worker; the lines are priced from themselves
+    // until they come (the store tells its followers).
+    startDetached(productsProvider().hold(BasketProducts::idsOf(cartProvider().state())));
     m_model->setProductsOf(cartProvider().state(), productsProvider(), false);
     m_model->setBasket(cartProvider().state());
     refreshFigures();

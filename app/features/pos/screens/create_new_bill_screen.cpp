@@ -104,7 +104,7 @@ CreateNewBillScreen::CreateNewBillScreen(QWidget* parent)
     QTimer::singleShot(0, this, [self] {
         if (!self)
             return;
-        startDetached(productsProvider().loadProducts());
+        startDetached(productsProvider().findBusiness());
         startDetached(customersProvider().loadCustomers());
         self->m_billPane->fillStartValues();
     });

@@ -103,12 +103,12 @@ POSBillingScreen::POSBillingScreen(QWidget* parent) : QWidget(parent)
     refreshHeader();
     followFrame();
 
-    // The catalogue and the customers are brought up to date once the counter has shown.
+    // The catalogue is read where it shows, by page and id; the customers once the counter has shown.
     QPointer<POSBillingScreen> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self)
             return;
-        startDetached(productsProvider().loadProducts());
+        startDetached(productsProvider().findBusiness());
         startDetached(customersProvider().loadCustomers());
     });
 }

@@ -12,7 +12,12 @@ class ProductNotifier;
 
 class BasketProducts {
 public:
-    BasketProducts(const CartState& basket, const ProductNotifier& store);
+    // inMemory: only what the store lists or holds (a live screen, which asks the store to hold
+    // the rest on the worker); file: a product it does not hold is read by its key.
+    enum class Reading { inMemory, file };
+    BasketProducts(const CartState& basket, const ProductNotifier& store, Reading reading = Reading::file);
+    // The ids of the basket's products, each once.
+    static QStringList idsOf(const CartState& basket);
 
     // The product of the id, or null when the store knows none.
     const ProductModel* find(const QString& id) const;

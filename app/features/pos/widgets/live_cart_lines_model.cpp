@@ -64,11 +64,12 @@ void LiveCartLinesModel::setProductsOf(const CartState& basket, const ProductNot
 {
     // Lines of products the store does not know are priced from themselves either way.
     const bool unpriced = std::any_of(basket.lines.begin(), basket.lines.end(), [&](const CartLineItem& line) {
-        return !line.productId.isEmpty() && !m_productIndex.contains(line.productId) && store.productById(line.productId).has_value();
+        return !line.productId.isEmpty() && !m_productIndex.contains(line.productId) && store.productInMemory(line.productId).has_value();
     });
     if (!storeChanged && !unpriced)
         return;
-    setProducts(BasketProducts(basket, store).products());
+    // What the store does not hold yet it reads on the worker, and says so when it has.
+    setProducts(BasketProducts(basket, store, BasketProducts::Reading::inMemory).products());
 }
 
 void LiveCartLinesModel::setCurrencySymbol(const QString& symbol)

@@ -10,6 +10,7 @@
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
+#include "features/pos/widgets/basket_products.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/text_label.h"
 #include "l10n/currency_notifier.h"
@@ -88,6 +89,10 @@ LiveCartPane::LiveCartPane(QWidget* parent)
 
     connect(&cartProvider(), &CartNotifier::changed, this, &LiveCartPane::refreshBasket);
     connect(&productsProvider(), &ProductNotifier::changed, this, &LiveCartPane::refreshProducts);
+    connect(&productsProvider(), &ProductNotifier::productChanged, this, [this](const ProductModel& p) {
+        if (cartProvider().state().quantityForProduct(p.id) > 0)
+            refreshProducts();
+    });
     connect(&currencyProvider(), &CurrencyNotifier::changed, this, [this] {
         m_model->setCurrencySymbol(currencyProvider().state().symbol());
         refreshFigures();
@@ -100,6 +105,9 @@ LiveCartPane::~LiveCartPane() = default;
 
 void LiveCartPane::refreshBasket()
 {
+    // The basket's products are read by id on the worker; the lines are priced from themselves
+    // until they come (the store tells its followers).
+    startDetached(productsProvider().hold(BasketProducts::idsOf(cartProvider().state())));
     m_model->setProductsOf(cartProvider().state(), productsProvider(), false);
     m_model->setBasket(cartProvider().state());
     refreshFigures();

@@ -514,7 +514,7 @@ QCoro::Task<> NewBillCatalogPane::addInventoryItem()
     auto editor = routerProvider().push(QStringLiteral("/inventory/add"));
     co_await std::move(editor);
     if (self)
-        startDetached(productsProvider().loadProducts());
+        startDetached(productsProvider().reload());
 }
 
 } // namespace tv

@@ -18,6 +18,8 @@
 #include "core/app_context.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icons.h"
@@ -127,6 +129,10 @@ SaleTab::SaleTab(QWidget* parent) : QWidget(parent)
     connect(m_found, &Notifier::changed, this, &SaleTab::refreshProducts);
     // The basket's totals follow the prices and stock of the products it holds.
     connect(&productsProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
+    connect(&productsProvider(), &ProductNotifier::productChanged, this, [this](const ProductModel& p) {
+        if (cartProvider().state().quantityForProduct(p.id) > 0)
+            refreshBasket();
+    });
     connect(&cartProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
     connect(&currencyProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
     connect(&posSettingsProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
@@ -284,7 +290,7 @@ QWidget* SaleTab::buildProductArea()
     retry->setObjectName("saleRetry");
     connect(retry, &QPushButton::clicked, this, [this] {
         m_found->invalidate();
-        startDetached(productsProvider().loadProducts());
+        startDetached(productsProvider().reload());
     });
     failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
     failedColumn->addStretch(1);
@@ -394,7 +400,10 @@ void SaleTab::refreshBasket()
     m_model->setBasket(std::move(inBasket), {symbol(), cart.priceTier, posSettingsProvider().state().showUrduNames});
 
     const double units = cart.totalUnitsCount();
-    const Money total = cart.computeGrandTotal(cart.computeSubtotal(BasketProducts(cart, productsProvider()).lookup()));
+    // Products the store does not hold are read on the worker; it says when they came.
+    startDetached(productsProvider().hold(BasketProducts::idsOf(cart)));
+    const BasketProducts products(cart, productsProvider(), BasketProducts::Reading::inMemory);
+    const Money total = cart.computeGrandTotal(cart.computeSubtotal(products.lookup()));
     m_units->setText(translate(QStringLiteral("%1 Units")).arg(counterShortForm(units)));
     m_total->setText(currencyProvider().format(total));
     const QColor colour = units > 0 ? kGreen : QColor(Qt::gray);
@@ -541,10 +550,18 @@ void SaleTab::toggleTier()
 
 QCoro::Task<> SaleTab::openWeightCalculator()
 {
-    const QList<ProductModel> products = productsProvider().state().list();
-    if (products.isEmpty())
-        co_return;
+    // The calculator picks among every product: read on the worker when it is asked for, and
+    // kept only while it is open.
     QPointer<SaleTab> self(this);
+    QList<ProductModel> products;
+    try {
+        QCoro::Task<QList<ProductModel>> reading = productsProvider().readCatalogue();
+        products = co_await reading;
+    } catch (...) {
+        notice(QStringLiteral("Weight calculator products notice: "), error_hooks::currentExceptionText());
+    }
+    if (!self || products.isEmpty())
+        co_return;
     auto dialog = showPosWeightCalculatorDialog(this, currencyPrefix(), cartProvider().state().priceTier, products);
     const std::optional<WeighedProduct> weighed = co_await dialog;
     if (self && weighed)

@@ -65,7 +65,7 @@ QCoro::Task<> openScannedSlip(QPointer<QWidget> screen, std::optional<InvoiceMod
                 return;
             // The edit tells the bill's screens itself.
             showEditBillReturnSheet(screen, returnPartyName(bill), bill,
-                                    [](QList<QJsonObject>, QList<QJsonObject>, Money) { startDetached(productsProvider().loadProducts()); });
+                                    [](QList<QJsonObject>, QList<QJsonObject>, Money) { startDetached(productsProvider().reload()); });
         };
     }
     showScannedSlipActionSheet(screen, shopId, currencyProvider().state().symbol(), std::move(bill), std::move(open), std::move(giveBack),

@@ -2,6 +2,8 @@
 
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
 #include "core/utils/clock.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/buttons.h"
@@ -140,6 +142,7 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     new StockFileWatch(AppContext::current(), m_page, [this] { m_page->invalidate(); });
     new StockFileWatch(AppContext::current(), m_movementPage, [this] { refreshMovements(); });
     connect(&productsProvider(), &Notifier::changed, this, [this] {
+        m_profitStale = true;
         if (m_tabs->currentIndex() == profitTab)
             refresh();
     });
@@ -442,6 +445,30 @@ void InventoryScreen::refreshSummary()
                              : StockFiguresRetry::unreadText());
 }
 
+QCoro::Task<> InventoryScreen::readProfitProducts()
+{
+    QPointer<InventoryScreen> self(this);
+    m_profitReading = true;
+    while (self && m_profitStale) {
+        m_profitStale = false;
+        ProductsState read;
+        try {
+            QCoro::Task<QList<ProductModel>> reading = productsProvider().readCatalogue();
+            read = ProductsState::data(co_await reading);
+        } catch (...) {
+            notice(QStringLiteral("Profit tab products notice: "), error_hooks::currentExceptionText());
+            read = ProductsState{false, {}, true};
+        }
+        if (self)
+            m_profitProducts = std::move(read);
+    }
+    if (!self)
+        co_return;
+    m_profitReading = false;
+    if (m_tabs->currentIndex() == profitTab)
+        refresh();
+}
+
 void InventoryScreen::refresh()
 {
     const int tab = m_tabs->currentIndex();
@@ -451,7 +478,9 @@ void InventoryScreen::refresh()
     if (tab == movementsTab)
         return;
     if (tab == profitTab) {
-        const ProductsState& state = productsProvider().state();
+        if (m_profitStale && !m_profitReading)
+            startDetached(readProfitProducts());
+        const ProductsState& state = m_profitProducts;
         const QString symbol = currencyProvider().state().symbol();
         const ProductSalesState& sales = productSalesProvider().state();
         m_profit->fill(state, sales.loaded ? std::optional(sales.sold) : std::nullopt, symbol, m_filter.search);

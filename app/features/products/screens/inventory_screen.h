@@ -4,6 +4,9 @@
 // book stock in, out and counted for a product. Every change goes through the product store.
 #include "features/products/models/product_model.h"
 #include "features/products/services/stock_book_filter.h"
+#include "features/products/state/products_state.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QtWidgets/QWidget>
 
@@ -45,6 +48,8 @@ public:
     // The text the movement list shows in that row.
     QString movementRowText(int row) const;
     ProductProfitTab* profitPage() const { return m_profit; }
+    // While the profit tab's products are read, or wait to be read again when it shows.
+    bool isReadingProfit() const { return m_profitReading || m_profitStale; }
     QLabel* countLabel() const { return m_count; }
     QLabel* stockValueLabel() const { return m_value; }
     // The products of the current item tab read so far (those on screen and near it), in name order.
@@ -116,6 +121,12 @@ private:
     QLabel* m_empty;
     StockBookListModel* m_model;
     ProductProfitTab* m_profit;
+    // The profit tab's products, read on the worker when it shows and again after a change of the
+    // store; the store keeps none of them.
+    ProductsState m_profitProducts;
+    bool m_profitStale = true;
+    bool m_profitReading = false;
+    QCoro::Task<> readProfitProducts();
     QListView* m_list;
     QStackedWidget* m_movementStates;
     // The history reads when the screen is made; a change while it is hidden reads it when it shows.

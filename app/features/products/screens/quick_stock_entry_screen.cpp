@@ -4,6 +4,8 @@
 #include "core/platform/plugin_registry.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
@@ -148,8 +150,47 @@ QuickStockEntryScreen::QuickStockEntryScreen(QWidget* parent) : QWidget(parent)
     m_states->addWidget(m_empty);
     column->addWidget(m_states, 1);
 
-    connect(&productsProvider(), &Notifier::changed, this, &QuickStockEntryScreen::refresh);
+    // A product stored here is told at once; anything else (a pull, an import) reads the list again.
+    connect(&productsProvider(), &ProductNotifier::productChanged, this, [this](const ProductModel& changed) {
+        for (ProductModel& p : m_catalogue)
+            if (p.id == changed.id) {
+                p = changed;
+                break;
+            }
+    });
+    connect(&productsProvider(), &Notifier::changed, this, [this] {
+        m_catalogueStale = true;
+        startDetached(readCatalogue());
+    });
     connect(&itemAttributesProvider(), &Notifier::changed, this, &QuickStockEntryScreen::refresh);
+    refresh();
+    startDetached(readCatalogue());
+}
+
+QCoro::Task<> QuickStockEntryScreen::readCatalogue()
+{
+    // One read at a time; a change meanwhile reads once more after it.
+    if (std::exchange(m_reading, true))
+        co_return;
+    const std::shared_ptr<bool> alive = m_alive;
+    while (*alive && m_catalogueStale) {
+        m_catalogueStale = false;
+        QList<ProductModel> read;
+        try {
+            QCoro::Task<QList<ProductModel>> reading = productsProvider().readCatalogue();
+            read = co_await reading;
+        } catch (...) {
+            notice(QStringLiteral("Quick stock products notice: "), error_hooks::currentExceptionText());
+            continue;
+        }
+        if (!*alive)
+            co_return;
+        m_catalogue = std::move(read);
+        m_catalogueRead = true;
+    }
+    if (!*alive)
+        co_return;
+    m_reading = false;
     refresh();
 }
 
@@ -165,8 +206,7 @@ const QList<ProductModel>& QuickStockEntryScreen::listed() const
 
 void QuickStockEntryScreen::refresh()
 {
-    const ProductsState& state = productsProvider().state();
-    const QList<ProductModel> shown = state.loading ? QList<ProductModel>{} : filtered(state.list(), m_lowStockOnly, m_search->text());
+    const QList<ProductModel> shown = m_catalogueRead ? filtered(m_catalogue, m_lowStockOnly, m_search->text()) : QList<ProductModel>{};
     m_cards->setProducts(shown);
     m_states->setCurrentWidget(shown.isEmpty() ? static_cast<QWidget*>(m_empty) : m_cards);
     m_lowStock->setChecked(m_lowStockOnly);
@@ -196,7 +236,13 @@ QCoro::Task<> QuickStockEntryScreen::saveAllChanges()
         co_return;
     const std::shared_ptr<bool> alive = m_alive;
     ProductNotifier& store = productsProvider();
-    const QList<ProductModel> products = store.state().list();
+    // The drafted products as the store holds them now (a sale may have moved a stock since the
+    // list was read), each by its id.
+    QList<ProductModel> products = m_catalogue;
+    for (ProductModel& p : products)
+        if (m_drafts.isChanged(p.id))
+            if (std::optional<ProductModel> now = store.productById(p.id))
+                p = std::move(*now);
     const QuickStockDrafts::Save save = m_drafts.collect(products);
     if (save.records.isEmpty()) {
         SnackBar::show(this, translate(QStringLiteral("No changes to save yet.")), SnackKind::info, 4s);
@@ -224,6 +270,7 @@ QCoro::Task<> QuickStockEntryScreen::saveAllChanges()
     }
     m_drafts.saved(stored);
     m_drafts.dropStock(save.staleStock);
+    refresh();
     m_cards->rebind();
     refreshSaveButton();
 

@@ -37,6 +37,8 @@ public:
     const QuickStockDrafts& drafts() const { return m_drafts; }
     // The products the cards list, in the store's order.
     const QList<ProductModel>& listed() const;
+    // While the products are read (when it opens, and after a change of the store).
+    bool isReading() const { return m_reading || !m_catalogueRead; }
 
     // Saves every changed draft, also of cards the filter hides.
     QCoro::Task<> saveAllChanges();
@@ -53,6 +55,13 @@ private:
     void showProgress(const QString& text, int done, int total);
 
     QuickStockDrafts m_drafts;
+    // Every product, read on the worker when the screen opens and again after a change of the
+    // store; the store itself keeps none of them.
+    QCoro::Task<> readCatalogue();
+    QList<ProductModel> m_catalogue;
+    bool m_catalogueRead = false;
+    bool m_catalogueStale = true;
+    bool m_reading = false;
     bool m_lowStockOnly = false;
     bool m_saving = false;
     bool m_importing = false;

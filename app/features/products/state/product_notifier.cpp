@@ -52,18 +52,100 @@ RecordTable productTable()
 
 } // namespace
 
+namespace {
+
+QCoro::Task<> syncPictures(AppContext& context, QString business)
+{
+    try {
+        co_await product_pictures::syncWithCloud(context, business);
+    } catch (...) {
+        notice(QStringLiteral("ProductImageStorage background sync notice: "), error_hooks::currentExceptionText());
+    }
+}
+
+} // namespace
+
 ProductNotifier::ProductNotifier(AppContext& context, QObject* parent) : RecordStore(context, productTable(), parent)
 {
     m_decoding = new QThreadPool(this);
     m_decoding->setMaxThreadCount(1);
     if (!cache().isEmpty())
         publishList(cache().copies());
-    startDetached(loadProducts());
+    // A big shop holds a hundred thousand products: none is read until a screen asks.
+    startDetached(findBusiness());
     followPulls();
     connect(&context.service<RetailCloudMirror>(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
         if (domain == ProductMetaMirror::kDomain || domain == RetailCloudMirror::kAll)
-            startDetached(loadProducts());
+            startDetached(reload());
     });
+}
+
+QCoro::Task<> ProductNotifier::findBusiness()
+{
+    QPointer<ProductNotifier> self(this);
+    const ContextAlive alive = ContextAlive::of(context());
+    try {
+        QCoro::Task<QString> finding = context().service<BusinessService>().getActiveBusinessId();
+        const QString business = co_await finding;
+        alive.check();
+        if (!self || business.isEmpty() || business == m_business)
+            co_return;
+        m_business = business;
+        // Pictures other counters gave their products come down as a load of the list brings them.
+        if (!m_listAsked)
+            startDetached(syncPictures(context(), business));
+    } catch (...) {
+        notice(QStringLiteral("Error finding the products' business: "), error_hooks::currentExceptionText());
+    }
+}
+
+QCoro::Task<QList<ProductModel>> ProductNotifier::readCatalogue()
+{
+    QPointer<ProductNotifier> self(this);
+    const ContextAlive alive = ContextAlive::of(context());
+    const quint64 startedAt = m_writeGeneration;
+    QCoro::Task<QString> finding = context().service<BusinessService>().getActiveBusinessId();
+    const QString business = co_await finding;
+    alive.check();
+    if (!self || business.isEmpty())
+        co_return {};
+    QCoro::Task<QJsonObject> metaLoading = ProductMetaMirror::getAllProductMeta(context().service<RetailCloudMirror>(), business, false);
+    QJsonObject meta = co_await metaLoading;
+    alive.check();
+    if (!self)
+        co_return {};
+    ++m_wholeReads;
+    QCoro::Task<product_rows::LocalRead> reading =
+        product_rows::readLocal(context(), business, std::move(meta), product_pictures::knownOf(context(), business));
+    product_rows::LocalRead read = co_await reading;
+    alive.check();
+    if (!self)
+        co_return {};
+    product_pictures::rememberAll(context(), business, read.learnedPictures);
+    releaseOnPool(std::move(read.positions));
+    co_return overlaid(std::move(read.products), startedAt);
+}
+
+QCoro::Task<> ProductNotifier::reload()
+{
+    if (m_listAsked) {
+        co_await loadProducts();
+        co_return;
+    }
+    QPointer<ProductNotifier> self(this);
+    const ContextAlive alive = ContextAlive::of(context());
+    try {
+        co_await findBusiness();
+        alive.check();
+        if (!self)
+            co_return;
+        QCoro::Task<> rereading = rereadKnown();
+        co_await rereading;
+    } catch (...) {
+        notice(QStringLiteral("Error reading products again: "), error_hooks::currentExceptionText());
+    }
+    if (self)
+        emit changed();
 }
 
 ProductNotifier::~ProductNotifier() = default;
@@ -109,12 +191,42 @@ qsizetype ProductNotifier::positionOf(const QString& id) const
 
 std::optional<ProductModel> ProductNotifier::productById(const QString& id) const
 {
+    if (std::optional<ProductModel> known = productInMemory(id))
+        return known;
+    return storedProduct(id, m_business, true);
+}
+
+std::optional<ProductModel> ProductNotifier::productInMemory(const QString& id) const
+{
     const qsizetype at = positionOf(id);
     if (at >= 0)
         return state().list().at(at);
     if (const auto held = m_held.constFind(id); held != m_held.cend())
         return held.value();
     return std::nullopt;
+}
+
+QCoro::Task<bool> ProductNotifier::hold(QStringList ids)
+{
+    ids.removeIf([this](const QString& id) { return id.isEmpty() || positionOf(id) >= 0 || m_held.contains(id); });
+    ids.removeDuplicates();
+    if (ids.isEmpty())
+        co_return false;
+    QPointer<ProductNotifier> self(this);
+    QCoro::Task<QList<ProductModel>> reading = readProducts(std::move(ids));
+    const QList<ProductModel> read = co_await reading;
+    if (!self || read.isEmpty())
+        co_return false;
+    // Only the screens that show these hear of them: nothing changed in the file.
+    for (const ProductModel& p : read)
+        emit productChanged(p);
+    co_return true;
+}
+
+void ProductNotifier::tellChanged(const QString& id)
+{
+    if (std::optional<ProductModel> product = productById(id))
+        emit productChanged(*product);
 }
 
 QCoro::Task<QList<ProductModel>> ProductNotifier::readProducts(QStringList ids)
@@ -185,8 +297,18 @@ std::optional<ProductModel> ProductNotifier::storedProduct(const QString& id, co
                                              : "SELECT * FROM products WHERE id = ? AND business_id = ? LIMIT 1";
         const QList<QVariantMap> rows =
             context().service<OfflineDatabase>().connection().query(sql, {id, businessId}, {QStringLiteral("is_active")});
-        if (!rows.isEmpty())
-            return readRow(rows.first(), nullptr);
+        if (rows.isEmpty())
+            return std::nullopt;
+        std::optional<ProductModel> product = readRow(rows.first(), nullptr);
+        // Completed as a read of the list completes it: the meta in memory, the known picture.
+        if (product) {
+            const QJsonValue own = ProductMetaMirror::cachedProductMeta(context().service<RetailCloudMirror>(), businessId).value(id);
+            if (own.isObject())
+                *product = product->mergeExtendedMeta(own.toObject());
+            QHash<QString, QString> learned;
+            product_pictures::complete(*product, product_pictures::knownOf(context(), businessId), learned);
+        }
+        return product;
     } catch (...) {
         notice(QStringLiteral("Error reading a product: "), error_hooks::currentExceptionText());
     }
@@ -247,11 +369,45 @@ QList<ProductModel> ProductNotifier::overlaid(QList<ProductModel> loaded, quint6
     return loaded;
 }
 
+QCoro::Task<> ProductNotifier::rereadKnown()
+{
+    // Without the whole list, what is published is only what was written here: it is read again
+    // with the held products, since a pull may have moved their stock.
+    QStringList ids = m_held.keys();
+    if (!m_listAsked)
+        for (const ProductModel& p : state().list())
+            ids.append(p.id);
+    ids.removeDuplicates();
+    if (ids.isEmpty())
+        co_return;
+    QPointer<ProductNotifier> self(this);
+    QCoro::Task<QList<ProductModel>> reading = readProducts(std::move(ids));
+    const QList<ProductModel> read = co_await reading;
+    if (!self || read.isEmpty())
+        co_return;
+    if (!m_listAsked) {
+        QList<ProductModel> list = state().list();
+        bool moved = false;
+        // As a load lays this device's writes over the file: the stock is the file's.
+        for (const ProductModel& p : read)
+            if (const qsizetype at = positionOf(p.id); at >= 0) {
+                list[at].stockQuantity = p.stockQuantity;
+                list[at].variationsJson = stockOfVariations(list[at].variationsJson, p.variationsJson);
+                moved = true;
+            }
+        if (moved)
+            publishList(std::move(list), ListChange::inPlace);
+    }
+    for (const ProductModel& p : read)
+        emit productChanged(p);
+}
+
 QCoro::Task<> ProductNotifier::loadProducts()
 {
     QPointer<ProductNotifier> self(this);
     const ContextAlive alive = ContextAlive::of(context());
     const quint64 startedAt = m_writeGeneration;
+    m_listAsked = true;
     try {
         const QString business = co_await context().service<BusinessService>().getActiveBusinessId();
         alive.check();
@@ -259,13 +415,7 @@ QCoro::Task<> ProductNotifier::loadProducts()
             co_return;
         m_business = business;
         if (!business.isEmpty())
-            startDetached([](AppContext& context, QString id) -> QCoro::Task<> {
-                try {
-                    co_await product_pictures::syncWithCloud(context, id);
-                } catch (...) {
-                    notice(QStringLiteral("ProductImageStorage background sync notice: "), error_hooks::currentExceptionText());
-                }
-            }(context(), business));
+            startDetached(syncPictures(context(), business));
         QJsonObject meta;
         if (!business.isEmpty())
             meta = co_await ProductMetaMirror::getAllProductMeta(context().service<RetailCloudMirror>(), business, false);
@@ -301,6 +451,7 @@ QCoro::Task<> ProductNotifier::publishLocal(QString business, QJsonObject meta, 
     QPointer<ProductNotifier> self(this);
     const ContextAlive alive = ContextAlive::of(context());
     QHash<QString, QString> pictures = product_pictures::knownOf(context(), business);
+    ++m_wholeReads;
     product_rows::LocalRead read = co_await product_rows::readLocal(context(), business, meta, std::move(pictures));
     alive.check();
     if (!self)
@@ -343,23 +494,27 @@ QCoro::Task<> ProductNotifier::readPulled()
                 co_return;
             if (business.isEmpty())
                 break;
-            // The rows just came from the backend: only the file is read, not the backend again.
-            const QJsonObject meta = co_await ProductMetaMirror::getAllProductMeta(context().service<RetailCloudMirror>(), business, false);
-            alive.check();
-            if (!self)
-                co_return;
-            co_await publishLocal(business, meta, startedAt);
-            alive.check();
-            if (!self)
-                co_return;
-            if (!m_held.isEmpty()) {
-                QCoro::Task<QList<ProductModel>> rereading = readProducts(m_held.keys());
-                const QList<ProductModel> reread = co_await rereading;
+            m_business = business;
+            // The rows just came from the backend: only the file is read, not the backend again;
+            // and the whole list only when one was asked for.
+            if (m_listAsked) {
+                const QJsonObject meta = co_await ProductMetaMirror::getAllProductMeta(context().service<RetailCloudMirror>(), business, false);
                 alive.check();
                 if (!self)
                     co_return;
-                Q_UNUSED(reread);
+                co_await publishLocal(business, meta, startedAt);
+                alive.check();
+                if (!self)
+                    co_return;
             }
+            QCoro::Task<> rereading = rereadKnown();
+            co_await rereading;
+            alive.check();
+            if (!self)
+                co_return;
+            // Screens that read the file by page or id read again.
+            if (!m_listAsked)
+                emit changed();
         } while (m_pulledAgain);
     } catch (...) {
         notice(QStringLiteral("Error reading pulled products: "), error_hooks::currentExceptionText());
@@ -469,6 +624,7 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
             co_return;
 
         QHash<QString, QString> pictures = product_pictures::knownOf(context(), business);
+        ++m_wholeReads;
         product_rows::LocalRead read = co_await product_rows::readLocal(context(), business, meta, std::move(pictures));
         alive.check();
         if (!self)
@@ -558,7 +714,7 @@ ProductNotifier& productsProvider(ProviderScope& scope)
         auto* store = new ProductNotifier(context);
         store->setRecycleBin(RecycleBinNotifier::copyWritesOf(scope));
         context.service<AppResetService>().registerStore(
-            {.name = QStringLiteral("products"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadProducts(); }},
+            {.name = QStringLiteral("products"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->reload(); }},
             store);
         return store;
     }, KeepAlive::yes);

@@ -1,6 +1,7 @@
 #pragma once
-// The product store of the active business: the list every catalogue and counter screen reads,
-// and the only writer of products and of their stock. Stock changes are booked as movements; the
+// The product store of the active business: the only writer of products and of their stock, and
+// the whole list for the few screens that ask for it; the counter's screens read the file by id,
+// page or code through it, and hear of each product it stores. Stock changes are booked as movements; the
 // stock figure is what the backend adds up from them, plus what this counter booked and has not
 // sent yet, so counters that sell the same item while offline agree once they are back.
 #include "features/products/models/product_model.h"
@@ -41,13 +42,28 @@ public:
     static constexpr double kDefaultLowStockLimit = 5;
     static constexpr std::chrono::seconds kRemoteLimit{5};
 
-    // Starts a load without waiting; reloads whenever the product meta (or everything) changed.
+    // Reads none of the catalogue: it only finds its business. The whole list is read when a screen
+    // asks for it (loadProducts); the counter's readers ask the file by id, page or code.
     explicit ProductNotifier(AppContext& context, QObject* parent = nullptr);
     ~ProductNotifier() override;
 
-    // Local rows first, then, when online, the backend's; never fails to its caller.
+    // The whole catalogue: local rows first, then, when online, the backend's; never fails to its
+    // caller. From then on a change of the product meta, a pull or a reset reads the list again.
     QCoro::Task<> loadProducts();
     QCoro::Task<> load() override { return loadProducts(); }
+    // The whole catalogue as the file holds it with this device's writes laid over, read on the
+    // database worker for a screen that shows every product (a report, a picker of all of them):
+    // the store keeps none of it. Throws when the file cannot be read.
+    QCoro::Task<QList<ProductModel>> readCatalogue();
+    // After a reset or a change of the meta: the list again when one was asked for, else only the
+    // business and the products held, and the followers are told to read again.
+    QCoro::Task<> reload();
+    // Finds the active business, so the reads by id, code and page can answer.
+    QCoro::Task<> findBusiness();
+    // Whether a screen asked for the whole list since the store was made.
+    bool listAsked() const { return m_listAsked; }
+    // How often the whole catalogue was read from the file (the list's loads and readCatalogue).
+    int wholeReads() const { return m_wholeReads; }
     // An empty list; the cached writes are forgotten (business switch, sign-out).
     void resetState() override;
 
@@ -99,8 +115,14 @@ public:
     // Why the last add, edit or delete did not happen.
     std::optional<QString> errorMessage() const { return lastError(); }
 
-    // The listed product, else the one a read by id holds.
+    // The listed product, else the one a read by id holds, else the file's row of it (one row by
+    // its key, completed as the list is): none for a product waiting for deletion.
     std::optional<ProductModel> productById(const QString& id) const;
+    // The listed or held product only: no read of the file.
+    std::optional<ProductModel> productInMemory(const QString& id) const;
+    // Reads on the database worker those of the ids neither listed nor held, and holds them (see
+    // readProducts); tells each one read as productChanged. false when none was read.
+    QCoro::Task<bool> hold(QStringList ids);
     // The products of those ids as the file holds them, read on the database worker in one
     // statement and completed as the list is, in the order asked. Each is held from then on, so
     // productById answers it; a held one follows this store's writes and is read again when
@@ -128,6 +150,12 @@ public:
     void setRecycleBin(RecycleBinSink keep) { m_recycleBin = std::move(keep); }
     // The recycle-bin entry of a product: "Inventory: <name>", "Stock: <stock> <unit> • Rs <price>".
     static DeletedCopy deletedCopyOf(const ProductModel& product);
+
+signals:
+    // One product as this store just stored or moved it (or as a pull brought it), for the screens
+    // that show it without holding the list.
+    void productChanged(const tv::ProductModel& product);
+    void productRemoved(const QString& id);
 
 protected:
     // The stored row with the meta that travels beside it in the cloud mirror.
@@ -192,6 +220,12 @@ private:
     std::optional<ProductModel> storedProduct(const QString& id, const QString& businessId, bool leaveDeleting) const;
     // The business of the last load: the scans and new codes look it up in the file.
     QString m_business;
+    bool m_listAsked = false;
+    int m_wholeReads = 0;
+    // The product as productById finds it, told to its followers.
+    void tellChanged(const QString& id);
+    // The held products, and without the whole list the ones published, read again by id.
+    QCoro::Task<> rereadKnown();
     // Codes given out in this run, so two new products of one millisecond differ.
     QSet<QString> m_issuedCodes;
     // Per product id its position in the published list, as of list generation m_positionsAt.
@@ -206,7 +240,7 @@ private:
     QHash<QString, quint64> m_writtenAt;
     void holdWritten(const ProductModel& stored);
     // Moves a held product's stock as moveListedStock moves a listed one's.
-    void moveHeldStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId);
+    bool moveHeldStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId);
     quint64 m_writeGeneration = 0;
 };
 

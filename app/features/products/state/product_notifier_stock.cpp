@@ -50,13 +50,14 @@ bool ProductNotifier::moveListedStock(const QString& id, double change, const QD
     return true;
 }
 
-void ProductNotifier::moveHeldStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId)
+bool ProductNotifier::moveHeldStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId)
 {
     const auto held = m_held.find(id);
     if (held == m_held.end())
-        return;
+        return false;
     moveStock(held.value(), change, when, variationId);
     emit changed();
+    return true;
 }
 
 std::optional<ProductModel> ProductNotifier::productListedOrStored(const QString& id, const QString& businessId) const
@@ -131,11 +132,13 @@ bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementReque
         // variation did.
         const std::optional<ProductModel> listed = self->productById(id);
         const double moved = !variation && *stored && listed ? **stored - listed->stockQuantity : change;
-        if (!self->moveListedStock(id, moved, now, variation))
-            self->moveHeldStock(id, moved, now, variation);
+        if (!self->moveListedStock(id, moved, now, variation) && !self->moveHeldStock(id, moved, now, variation))
+            emit self->changed(); // only the file holds it: its readers read again
         self->m_stockMovedAt.insert(id, ++self->m_writeGeneration);
-        if (const std::optional<ProductModel> after = self->productById(id))
+        if (const std::optional<ProductModel> after = self->productById(id)) {
             self->cache().replaceWhereCached(*after);
+            emit self->productChanged(*after);
+        }
     });
     return true;
 }

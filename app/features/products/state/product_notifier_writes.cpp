@@ -216,6 +216,7 @@ void ProductNotifier::placeNew(const ProductModel& stored)
     holdWritten(stored);
     cache().putFront(stored);
     RecordStore::placeNew(stored);
+    emit productChanged(stored);
 }
 
 void ProductNotifier::placeEdited(const ProductModel& stored)
@@ -223,6 +224,7 @@ void ProductNotifier::placeEdited(const ProductModel& stored)
     holdWritten(stored);
     cache().replaceOrPutFront(stored);
     RecordStore::placeEdited(stored);
+    emit productChanged(stored);
 }
 
 QCoro::Task<bool> ProductNotifier::addProduct(ProductModel p)
@@ -275,7 +277,14 @@ QCoro::Task<bool> ProductNotifier::updateProduct(QString productId, ProductEdit 
     edit.categoryId.reset();
     // The address the product showed before the edit, for the picture store's tombstone.
     const auto shownUrl = std::make_shared<std::optional<QString>>();
-    MakeChanges changes = [this, edit, clearImage, shownUrl](QString, std::optional<ProductModel> listed) -> QCoro::Task<QVariantMap> {
+    MakeChanges changes = [this, edit, clearImage, shownUrl, productId](QString, std::optional<ProductModel> listed) -> QCoro::Task<QVariantMap> {
+        // One the list does not hold (none read yet) is the file's, completed with its meta.
+        if (!listed) {
+            QCoro::Task<QList<ProductModel>> reading = readProducts({productId});
+            const QList<ProductModel> read = co_await reading;
+            if (!read.isEmpty())
+                listed = read.first();
+        }
         if (!listed)
             throw std::runtime_error("no such product in the list");
         *shownUrl = listed->imageUrl;
@@ -341,12 +350,19 @@ QCoro::Task<bool> ProductNotifier::updateProduct(QString productId, ProductEdit 
 QCoro::Task<bool> ProductNotifier::deleteProduct(QString productId)
 {
     // The recycle bin's copy is stored with the delete, or neither is.
-    RemovedAlongside copy = [this](QString business, std::optional<ProductModel> listed) -> LocalUnitOfWork {
+    // One the list does not hold is found in the file by its key.
+    const std::optional<ProductModel> found = productById(productId);
+    RemovedAlongside copy = [this, found](QString business, std::optional<ProductModel> listed) -> LocalUnitOfWork {
+        if (!listed)
+            listed = found;
         if (!listed || !m_recycleBin)
             return {};
         return m_recycleBin(deletedCopyOf(*listed), business);
     };
-    AfterRemoved after = [this](QString id, std::optional<ProductModel> listed) -> QCoro::Task<> {
+    AfterRemoved after = [this, found](QString id, std::optional<ProductModel> listed) -> QCoro::Task<> {
+        if (!listed)
+            listed = found;
+        emit productRemoved(id);
         AppContext& c = context();
         cache().removeAll(id);
         m_held.remove(id);
@@ -429,6 +445,8 @@ QCoro::Task<int> ProductNotifier::bulkUpdateProducts(QList<ProductModel> records
             cache().replaceWhereCached(p);
         }
     publishList(std::move(list));
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        tellChanged(it.key());
     co_return written;
 }
 

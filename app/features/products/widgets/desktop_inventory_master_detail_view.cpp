@@ -119,6 +119,10 @@ DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* pare
     new StockFileWatch(AppContext::current(), m_page, [this] { m_page->invalidate(); });
     new StockFileWatch(AppContext::current(), m_historyPage, [this] { m_historyPage->invalidate(); });
     connect(&productsProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::refreshDetail);
+    connect(&productsProvider(), &ProductNotifier::productChanged, this, [this](const ProductModel& p) {
+        if (m_selected == p.id)
+            refreshDetail();
+    });
     connect(&stockMovementsProvider(), &Notifier::changed, m_historyPage, [this] { m_historyPage->invalidate(); });
     connect(m_historyPage, &Notifier::changed, this, &DesktopInventoryMasterDetailView::showHistory);
     connect(&stockFiguresProvider(AppContext::current().scope()), &Notifier::changed, this,
@@ -565,10 +569,12 @@ void DesktopInventoryMasterDetailView::refreshDetail()
         m_right->setCurrentWidget(m_emptyState);
         return;
     }
-    const std::optional<ProductModel> found = productsProvider().productById(*m_selected);
+    // The chosen product is read by its id on the worker; the store says when it holds it.
+    const std::optional<ProductModel> found = productsProvider().productInMemory(*m_selected);
     if (!found) {
         m_historyModel->setRows({}, 0, Clock::instance().now());
         m_right->setCurrentWidget(m_loading);
+        startDetached(productsProvider().hold({*m_selected}));
         return;
     }
     const ProductModel& p = *found;
@@ -613,7 +619,7 @@ void DesktopInventoryMasterDetailView::readShownHistory()
 
 void DesktopInventoryMasterDetailView::refreshStockData()
 {
-    startDetached(productsProvider().loadProducts());
+    startDetached(productsProvider().reload());
     m_historyPage->invalidate();
     refresh();
 }

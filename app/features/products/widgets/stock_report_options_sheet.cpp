@@ -59,11 +59,28 @@ StockReportOptionsSheet::StockReportOptionsSheet(QList<ProductModel> products, Q
     connect(m_period, &QPushButton::clicked, this, [this] { startDetached(choosePeriod()); });
 }
 
+namespace {
+
+// The report over the given products, or over the catalogue read on the worker now.
+QCoro::Task<ReportDocument> stockDocument(QString business, QString symbol, QList<ProductModel> products, bool readCatalogue, QDateTime from,
+                                          QDateTime to, bool daily)
+{
+    if (readCatalogue) {
+        QCoro::Task<QList<ProductModel>> reading = productsProvider().readCatalogue();
+        products = co_await reading;
+    }
+    QCoro::Task<ReportDocument> building = buildStockBookPdfDoc(business, symbol, products, from, to, daily);
+    co_return co_await building;
+}
+
+} // namespace
+
 StockReportOptionsSheet* StockReportOptionsSheet::open(QWidget* context, const StockReportWording& wording, const QString& unnamedBusiness)
 {
     const std::optional<Business> business = businessProvider().state().activeBusiness();
-    auto* sheet = new StockReportOptionsSheet(productsProvider().state().products, business ? business->name : unnamedBusiness,
-                                              currencyProvider().state().symbol(), context ? context->window() : nullptr, wording);
+    auto* sheet = new StockReportOptionsSheet({}, business ? business->name : unnamedBusiness, currencyProvider().state().symbol(),
+                                              context ? context->window() : nullptr, wording);
+    sheet->m_readsCatalogue = true;
     connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
     sheet->QDialog::open();
     return sheet;
@@ -78,8 +95,8 @@ QCoro::Task<> StockReportOptionsSheet::chooseWhole()
 {
     QPointer<QWidget> host = parentWidget();
     const QString file = fileName(false);
-    auto build = [business = m_business, symbol = m_symbol, products = m_products]() -> QCoro::Task<ReportDocument> {
-        return buildStockBookPdfDoc(business, symbol, products, QDateTime(QDate(2020, 1, 1), QTime(0, 0)), Clock::instance().now(), false);
+    auto build = [business = m_business, symbol = m_symbol, products = m_products, reads = m_readsCatalogue]() -> QCoro::Task<ReportDocument> {
+        return stockDocument(business, symbol, products, reads, QDateTime(QDate(2020, 1, 1), QTime(0, 0)), Clock::instance().now(), false);
     };
     accept();
     if (host)
@@ -93,14 +110,15 @@ QCoro::Task<> StockReportOptionsSheet::choosePeriod()
     const QString business = m_business;
     const QString symbol = m_symbol;
     const QList<ProductModel> products = m_products;
+    const bool reads = m_readsCatalogue;
     accept();
     if (!host)
         co_return;
     const std::optional<ReportDateRange> range = co_await showReportDateRangePicker(host);
     if (!range || !host)
         co_return;
-    auto build = [business, symbol, products, range = *range]() -> QCoro::Task<ReportDocument> {
-        return buildStockBookPdfDoc(business, symbol, products, range.start, range.end, true);
+    auto build = [business, symbol, products, reads, range = *range]() -> QCoro::Task<ReportDocument> {
+        return stockDocument(business, symbol, products, reads, range.start, range.end, true);
     };
     co_await showReportActionOptionsSheet(host, std::move(build), file, translate(QStringLiteral("Per Day Stock Report PDF")));
 }

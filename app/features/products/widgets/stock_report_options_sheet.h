@@ -31,8 +31,9 @@ public:
     StockReportOptionsSheet(QList<ProductModel> products, QString businessName, QString currencySymbol, QWidget* parent = nullptr,
                             const StockReportWording& wording = StockReportWording::stockBook());
 
-    // Opens it over the context's window with the store's products and the active business;
-    // without one the report is headed by unnamedBusiness (the report kit's own name when empty).
+    // Opens it over the context's window with the active business; the store's products are read
+    // on the worker when the report is made. Without a business the report is headed by
+    // unnamedBusiness (the report kit's own name when empty).
     static StockReportOptionsSheet* open(QWidget* context, const StockReportWording& wording = StockReportWording::stockBook(),
                                          const QString& unnamedBusiness = QString());
 
@@ -46,6 +47,8 @@ private:
     QCoro::Task<> choosePeriod();
 
     QList<ProductModel> m_products;
+    // Set by open(): the report reads the catalogue itself instead of m_products.
+    bool m_readsCatalogue = false;
     QString m_business;
     QString m_symbol;
     KitButton* m_whole;

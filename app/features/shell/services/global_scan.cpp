@@ -13,7 +13,7 @@ QCoro::Task<GlobalScanOutcome> resolveGlobalScan(ScanCatalog& catalog, QString r
     if (out.code.isEmpty() || !stillShown())
         co_return out;
     if (!catalog.hasProducts()) {
-        co_await catalog.loadProducts();
+        co_await catalog.findBusiness();
         if (!stillShown())
             co_return out;
     }

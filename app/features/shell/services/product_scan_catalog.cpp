@@ -35,9 +35,9 @@ bool ProductScanCatalog::hasProducts() const
     return productsProvider(m_scope).canLookUp();
 }
 
-QCoro::Task<> ProductScanCatalog::loadProducts()
+QCoro::Task<> ProductScanCatalog::findBusiness()
 {
-    co_await productsProvider(m_scope).loadProducts();
+    co_await productsProvider(m_scope).findBusiness();
 }
 
 std::optional<ScannedProduct> ProductScanCatalog::resolveScannedCode(const QString& code) const

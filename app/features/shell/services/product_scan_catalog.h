@@ -15,7 +15,7 @@ public:
     explicit ProductScanCatalog(ProviderScope& scope, QObject* parent = nullptr);
 
     bool hasProducts() const override;
-    QCoro::Task<> loadProducts() override;
+    QCoro::Task<> findBusiness() override;
     std::optional<ScannedProduct> resolveScannedCode(const QString& code) const override;
     // Within the stock the shop allows, as at the counter.
     bool addToCart(const ScannedProduct& product, double quantity, QString* refusal) override;

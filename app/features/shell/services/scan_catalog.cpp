@@ -9,7 +9,7 @@ namespace {
 class EmptyCatalog final : public ScanCatalog {
 public:
     bool hasProducts() const override { return false; }
-    QCoro::Task<> loadProducts() override { co_return; }
+    QCoro::Task<> findBusiness() override { co_return; }
     std::optional<ScannedProduct> resolveScannedCode(const QString&) const override { return std::nullopt; }
     bool addToCart(const ScannedProduct&, double, QString*) override { return false; }
     QCoro::Task<std::optional<InvoiceModel>> billForSlip(QString) override { co_return std::nullopt; }

@@ -23,9 +23,9 @@ class ScanCatalog {
 public:
     virtual ~ScanCatalog() = default;
 
-    // Whether scans can be answered now; loadProducts() makes them answerable.
+    // Whether scans can be answered now; findBusiness() makes them answerable.
     virtual bool hasProducts() const = 0;
-    virtual QCoro::Task<> loadProducts() = 0;
+    virtual QCoro::Task<> findBusiness() = 0;
     // A product (or one of its variations) whose code is this one.
     virtual std::optional<ScannedProduct> resolveScannedCode(const QString& code) const = 0;
     // Whether a basket line now holds it; false when the product is gone from the catalogue or

@@ -23,6 +23,7 @@
 #include "features/pos/services/unbooked_sales.h"
 #include "features/vouchers/models/voucher_model.h"
 #include "support/test_app.h"
+#include "support/products_listed.h"
 
 namespace tv {
 namespace {
@@ -49,7 +50,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
-            return !productsProvider().state().loading && invoicesProvider().state().loaded() && !customersProvider().state().isLoading();
+            return test::productsListed() && invoicesProvider().state().loaded() && !customersProvider().state().isLoading();
         }));
         chai = addProduct("Chai", 10);
         business = db().scalar("SELECT business_id FROM products WHERE id = ?", {chai}).toString();
@@ -143,7 +144,7 @@ TEST_F(InvoiceSaleTest, EveryLinesStockMovesOrTheSaleIsRefused)
     db().run("INSERT INTO products (id, business_id, name, stock_quantity, selling_price, purchase_price, sale_unit, is_active, created_at, updated_at) "
              "VALUES (?, ?, 'Lux Soap', 5, 120, 90, 'Pcs', 1, '2026-12-19T10:00:00', '2026-12-19T10:00:00')",
              {fresh, business});
-    ASSERT_FALSE(productsProvider().productById(fresh)) << "not in the list yet";
+    ASSERT_FALSE(productsProvider().productInMemory(fresh)) << "not in the list yet";
     ASSERT_TRUE(create(saleOf({line(fresh, 1, 120)})));
     EXPECT_EQ(stockOf(fresh), 4);
     EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE product_id = ? AND reference_type = 'invoice'", {fresh}), 1);

@@ -7,6 +7,7 @@
 #include "features/pos/state/invoice_notifier.h"
 #include "support/child_routine.h"
 #include "support/killed_counter.h"
+#include "support/products_listed.h"
 
 #include <QtCore/QRandomGenerator>
 
@@ -39,7 +40,7 @@ int sellBillsUntilKilled()
     AppContext context(qEnvironmentVariable("TALVORO_HOME"));
     auto& products = productsProvider(context.scope());
     auto& bills = invoicesProvider(context.scope());
-    if (!test::waitUntil([&] { return !products.state().loading && bills.state().loaded(); }))
+    if (!test::waitUntil([&] { return test::productsListed(products) && bills.state().loaded(); }))
         return 3;
     const std::optional<QString> chai = test::productOfCounter(products, kKilledChai, kKilledOpening);
     const std::optional<QString> sugar = test::productOfCounter(products, kKilledSugar, kKilledOpening);

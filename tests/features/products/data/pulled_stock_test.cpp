@@ -13,6 +13,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_plugins.h"
 #include "support/test_app.h"
+#include "support/products_listed.h"
 
 #include <QtCore/QJsonArray>
 
@@ -28,7 +29,7 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
+        ASSERT_TRUE(test::waitUntil([] { return test::productsListed(); }));
         business = test::run(BusinessService::instance().getActiveBusinessId());
     }
     // A product stocked with 10, as the backend has it; no point stored.

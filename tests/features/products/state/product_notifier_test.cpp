@@ -24,6 +24,7 @@
 #include "support/money_printer.h"
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
+#include "support/products_listed.h"
 
 #include <QtCore/QJsonDocument>
 
@@ -38,7 +39,7 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
+        ASSERT_TRUE(test::waitUntil([] { return test::productsListed(); }));
     }
     static ProductNotifier& store() { return productsProvider(); }
     static SqliteConnection& db() { return OfflineDatabase::instance().connection(); }
@@ -246,7 +247,8 @@ TEST_F(ProductStoreTest, AReadByIdAnswersWhatTheFileHoldsAndHoldsItForTheWritesT
                  {id, QString::fromUtf8(name), business, QString::fromUtf8(status)});
         db().run("INSERT INTO products SELECT * FROM copied");
     }
-    EXPECT_FALSE(store().productById(held));
+    EXPECT_FALSE(store().productInMemory(held)) << "neither listed nor held";
+    EXPECT_EQ(store().productById(held).value_or(ProductModel{}).name, "Daal") << "found in the file by its key";
 
     const QList<ProductModel> read = test::run(store().readProducts({held, "no-such-product", gone, listed, held, elsewhere}));
     QStringList names;
@@ -630,7 +632,7 @@ TEST_F(ProductStoreTest, ScansAndNewCodesFindWhatTheFileHoldsBeforeTheListDoes)
     db().run("INSERT INTO products (id, business_id, name, barcode, variations_json, stock_quantity) VALUES (?, ?, ?, ?, ?, 4)",
              {"pulled", business, "Shirt", "TV00000001",
               R"([{"id":"red","name":"Red","barcode":"555111","stock_quantity":1},{"id":"blue","name":"Blue","sku":"SH-BLUE","stock_quantity":3}])"});
-    ASSERT_FALSE(store().productById("pulled")) << "the list has not read it";
+    ASSERT_FALSE(store().productInMemory("pulled")) << "the list has not read it";
     EXPECT_EQ(store().productListedOrHeld("pulled")->name, "Shirt") << "the file holds it";
 
     const auto shirt = store().resolveScannedCode("sh blue");

@@ -14,6 +14,7 @@
 #include "support/money_printer.h"
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
+#include "support/products_listed.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QThread>
@@ -32,7 +33,7 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
+        ASSERT_TRUE(test::waitUntil([] { return test::productsListed(); }));
     }
     static ProductNotifier& store() { return productsProvider(); }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }

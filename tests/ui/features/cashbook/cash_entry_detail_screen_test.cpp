@@ -53,6 +53,14 @@ protected:
     }
     // Rs 1,234.50 paid in on 3 March 2025 (the cash row keeps the day), "two bags" in the note.
     // With a customer the entry also stands in the customer's ledger under the same id.
+    // A newer copy of the entry in the file, told to the store as a save tells it.
+    static void storeNewer(const CashEntryModel& newer)
+    {
+        OfflineDatabase::instance().connection().run("UPDATE cash_entries SET amount = ?, direction = ?, attachment_url = ? WHERE id = ?",
+                                                     {newer.amount.toDouble(), newer.toRow().value("direction"),
+                                                      newer.attachmentUrl ? QVariant(*newer.attachmentUrl) : QVariant(), newer.id});
+        cashEntryProvider().putEntry(newer);
+    }
     static CashEntryModel storedCash(const QString& id, std::optional<QString> customerId = std::nullopt,
                                      std::optional<QDateTime> when = QDateTime(QDate(2025, 3, 3), QTime(15, 7)))
     {
@@ -157,7 +165,7 @@ TEST_F(CashEntryDetailScreenTest, ShowsTheEntryExactlyInTheBusinessesCurrency)
     CashEntryModel newer = entry;
     newer.amount = *Money::fromText(u"99.05");
     newer.direction = CashDirection::cashOut;
-    cashEntryProvider().putEntry(newer);
+    storeNewer(newer);
     test::settle();
     EXPECT_EQ(text("cashDetailAmount"), aed + QStringLiteral(" 99.05"));
     EXPECT_EQ(text("cashDetailDirection"), "Cash Out");
@@ -165,14 +173,14 @@ TEST_F(CashEntryDetailScreenTest, ShowsTheEntryExactlyInTheBusinessesCurrency)
 
     // A picture kept on this PC (not yet uploaded) shows; a PDF by its name in any letter case.
     newer.attachmentUrl = pictureUri();
-    cashEntryProvider().putEntry(newer);
+    storeNewer(newer);
     test::settle();
     auto* preview = find<DesktopAttachmentPreview>("cashDetailAttachment");
     ASSERT_TRUE(preview);
     ASSERT_TRUE(test::waitUntil([&] { return !preview->isLoading(); }));
     EXPECT_TRUE(preview->showsPicture());
     newer.attachmentUrl = QStringLiteral("https://files.example/bills/March.PDF");
-    cashEntryProvider().putEntry(newer);
+    storeNewer(newer);
     test::settle();
     preview = find<DesktopAttachmentPreview>("cashDetailAttachment");
     ASSERT_TRUE(preview);
@@ -451,7 +459,9 @@ TEST_F(CashEntryDetailScreenTest, Pictures)
     entry.attachmentUrl = pictureUri();
     entry.description = PartyLinkHelper::buildNotesWithPartyTag(QStringLiteral("two bags of rice for the shop"),
                                                                 {LinkedPartyInfo::kCustomer, QStringLiteral("c-ali"), QStringLiteral("Ali Raza")});
-    cashEntryProvider().putEntry(entry);
+    // The screen shows the entry as the file holds it.
+    OfflineDatabase::instance().connection().run("UPDATE cash_entries SET attachment_url = ?, description = ? WHERE id = ?",
+                                                 {*entry.attachmentUrl, *entry.description, entry.id});
     renderLooks(
         "cash_entry_detail",
         [&]() -> QWidget* {
@@ -459,7 +469,10 @@ TEST_F(CashEntryDetailScreenTest, Pictures)
                                               .linkedParty = LinkedPartyInfo{LinkedPartyInfo::kCustomer, QStringLiteral("c-ali"), QStringLiteral("Ali Raza")}});
         },
         [](QWidget& screen) -> QWidget* {
-            test::waitUntil([&] { return !screen.findChild<DesktopAttachmentPreview*>()->isLoading(); });
+            EXPECT_TRUE(test::waitUntil([&] {
+                const auto* preview = screen.findChild<DesktopAttachmentPreview*>();
+                return preview && !preview->isLoading();
+            }));
             return nullptr;
         },
         kDetailLooks);

@@ -32,7 +32,7 @@ protected:
     {
         ScreenTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
+        ASSERT_TRUE(test::waitUntil([] { return productsProvider().canLookUp(); }));
         host.resize(400, 800);
         host.show();
         QApplication::setActiveWindow(&host);

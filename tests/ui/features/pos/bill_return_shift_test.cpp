@@ -12,6 +12,7 @@
 #include "core/widgets/snack_bar.h"
 #include "support/money_printer.h"
 #include "ui/features/screen_test.h"
+#include "support/products_listed.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QToolButton>
@@ -28,7 +29,7 @@ protected:
         ScreenTest::SetUp();
         test::fakeConnectivity().set(false);
         test::run(BusinessService::instance().setActiveBusinessId(kReturnShop));
-        ASSERT_TRUE(test::waitUntil([] { return productsProvider().state().loaded() && invoicesProvider().state().loaded(); }));
+        ASSERT_TRUE(test::waitUntil([] { return test::productsListed() && invoicesProvider().state().loaded(); }));
         ProductModel chai = ProductNotifier::draft();
         chai.name = QStringLiteral("Chai");
         chai.stockQuantity = 10;

@@ -532,6 +532,28 @@ TEST_F(CartCheckoutTest, TheKeyboardReachesPaymentWhichTakesTheGrandTotal)
     EXPECT_DOUBLE_EQ(extra.toDouble(), 999.5);
 }
 
+// The basket's products are read by id from the file, not from a catalogue read whole: a line
+// that carries no price of its own (the tea was added before it had one) is priced from the
+// product as the file holds it, at either tier; the others from their own prices.
+TEST_F(CartCheckoutTest, LinesArePricedFromTheirProductsInTheFileWithoutTheCatalogue)
+{
+    fillBasket();
+    cart().addProduct(product("tea", 0), 1);
+    OfflineDatabase::instance().connection().run(
+        "INSERT INTO products (id, business_id, name, selling_price, wholesale_price, sale_unit, stock_quantity, is_active) "
+        "VALUES ('tea', ?, 'Tea', 320, 280, 'Pcs', 9, 1)",
+        {kCartShopA});
+    open();
+    const QString s = symbol();
+    ASSERT_TRUE(waitUntil([&] { return text("checkoutItemsTotal") == s + " 1320.00"; })) << text("checkoutItemsTotal").toStdString();
+    EXPECT_TRUE(rows().value(2).contains(s + "320 / Pcs")) << rows().value(2).toStdString();
+    cart().setPriceTier(CartState::kWholesale);
+    ASSERT_TRUE(waitUntil([&] { return text("checkoutItemsTotal") == s + " 1280.00"; })) << text("checkoutItemsTotal").toStdString();
+    EXPECT_TRUE(productsProvider().state().loading) << "the store's list was read";
+    EXPECT_FALSE(productsProvider().listAsked());
+    EXPECT_EQ(productsProvider().wholeReads(), 0);
+}
+
 TEST_F(CartCheckoutTest, TheScreenFollowsTheCurrency)
 {
     fillBasket();

@@ -46,7 +46,7 @@ protected:
         run(AppResetService::instance().reloadAllAppData());
         run(cartProvider().restore());
         run(posHoldsProvider().loadHolds(false));
-        ASSERT_TRUE(waitUntil([] { return productsProvider().state().loaded(); })) << "the catalogue was never read";
+        ASSERT_TRUE(waitUntil([] { return productsProvider().canLookUp(); })) << "the store found no business";
     }
 
     static ProductModel product(const char* id, double price, const char* unit = "Pcs")

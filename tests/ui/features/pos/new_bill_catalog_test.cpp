@@ -334,13 +334,17 @@ TEST_F(NewBillCatalogTest, MoreTilesAreReadAfterThoseShownAndOnlyAWriteReadsThem
         fileOnly("more-" + n, "Item " + n);
     }
     open();
+    // What the opening itself wrote (the starter category lists) is read once, at the first word
+    // of the store.
+    test::run(productsProvider().reload());
+    ASSERT_TRUE(test::waitUntil([&] { return !pane()->isSearching(); }));
     const int first = pane()->searchLimit();
     ASSERT_EQ(shown().size(), first);
 
     bool readAgain = false;
     const QMetaObject::Connection watching =
         QObject::connect(&productsProvider(), &Notifier::changed, pane(), [&] { readAgain = readAgain || pane()->isSearching(); });
-    test::run(productsProvider().loadProducts());
+    test::run(productsProvider().reload());
     QObject::disconnect(watching);
     EXPECT_FALSE(readAgain) << "a reload that wrote nothing to the file";
 

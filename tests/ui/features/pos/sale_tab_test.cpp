@@ -5,6 +5,7 @@
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/widgets/counter_category_rail.h"
 #include "features/pos/widgets/counter_product_filter.h"
+#include "features/pos/widgets/pos_weight_calculator_dialog.h"
 #include "features/pos/widgets/quick_add_item_sheet.h"
 #include "features/pos/widgets/sale_product_delegate.h"
 #include "features/pos/widgets/sale_product_model.h"
@@ -12,6 +13,7 @@
 #include "features/pos/widgets/sale_tab.h"
 #include "ui/features/products/products_screen_fixture.h"
 
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -177,6 +179,49 @@ TEST_F(SaleTabTest, QuickAddWithABarcodeLeavesOneUnitInTheBasket)
     EXPECT_EQ(added->barcode, QStringLiteral("8960001112223"));
     EXPECT_EQ(added->stockQuantity, 12);
     EXPECT_EQ(cartProvider().state().quantityForProduct(added->id), 1) << "the scanned-in item is in the basket once";
+}
+
+// The catalogue stays in the file while the counter works: the basket's total is priced from the
+// products read by id, the weight calculator reads every product when it opens, and the store's
+// list is never read.
+TEST_F(SaleTabTest, TheBasketAndTheWeightCalculatorReadProductsTheStoreNeverListed)
+{
+    fileOnly("x-rice", "Rice", {{"selling_price", 200}, {"wholesale_price", 180}, {"sale_unit", "Kg"}, {"is_active", 1}, {"stock_quantity", 50}});
+    fileOnly("x-soap", "Soap", {{"selling_price", 50}, {"sale_unit", "Pcs"}, {"is_active", 1}});
+    screen = std::make_unique<SaleTab>();
+    screen->resize(1366, 768);
+    screen->show();
+    settle();
+    // A line made before the rice had a price carries none of its own: it is priced from the
+    // product as the file holds it, at either tier.
+    ProductModel before;
+    before.id = QStringLiteral("x-rice");
+    before.name = QStringLiteral("Rice");
+    before.saleUnit = QStringLiteral("Kg");
+    cartProvider().addProduct(before, 2);
+    auto* total = screen->findChild<QLabel*>("saleTotal");
+    ASSERT_NE(total, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return total->text().endsWith(QStringLiteral("400.00")); })) << total->text().toStdString();
+    cartProvider().setPriceTier(CartState::kWholesale);
+    EXPECT_TRUE(waitUntil([&] { return total->text().endsWith(QStringLiteral("360.00")); })) << total->text().toStdString();
+    cartProvider().setPriceTier(CartState::kRetail);
+
+    startDetached(screen->openWeightCalculator());
+    PosWeightCalculatorDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = screen->window()->findChild<PosWeightCalculatorDialog*>();
+        return dialog && dialog->isVisible();
+    })) << "the calculator opens with the file's products";
+    QStringList offered;
+    for (int i = 0; i < dialog->productPicker()->count(); ++i)
+        offered << dialog->productPicker()->itemData(i).toString();
+    EXPECT_EQ(offered, (QStringList{"x-rice", "x-soap"})) << "every product, in name order";
+    EXPECT_EQ(dialog->selectedProduct()->id, "x-rice") << "the one sold by weight is chosen first";
+    dialog->reject();
+    settle();
+    EXPECT_TRUE(productsProvider().state().loading) << "the store's list was read";
+    EXPECT_FALSE(productsProvider().listAsked());
+    EXPECT_EQ(productsProvider().wholeReads(), 1) << "only the calculator's own read";
 }
 
 } // namespace

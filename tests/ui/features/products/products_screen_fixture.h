@@ -28,7 +28,7 @@ protected:
     {
         ScreenTest::SetUp();
         fakeConnectivity().set(false);
-        ASSERT_TRUE(waitUntil([] { return !productsProvider().state().loading; }));
+        ASSERT_TRUE(waitUntil([] { return productsProvider().canLookUp(); })) << "the store found no business";
     }
     void TearDown() override
     {

@@ -47,6 +47,7 @@ protected:
         screen = std::make_unique<QuickStockEntryScreen>();
         screen->resize(width, height);
         screen->show();
+        EXPECT_TRUE(test::waitUntil([this] { return !screen->isReading(); })) << "the products were never read";
         test::settle();
         return *screen;
     }
@@ -127,6 +128,31 @@ TEST_F(QuickStockEntryTest, SavingBooksEachChangedStockAsOneMovementOfTheDiffere
     EXPECT_EQ(productsProvider().productById(made["Salt"].id)->purchasePrice, Money::fromRupees(200)) << "letters keep the old cost";
     EXPECT_FALSE(card(made["Sugar"])->isChanged());
     EXPECT_EQ(card(made["Salt"])->field(DraftField::cost)->text(), "200") << "the card shows what is stored";
+}
+
+// Another counter's products, in the file only: their cards show and a typed count is booked,
+// while the store's list stays unread.
+TEST_F(QuickStockEntryTest, ProductsOnlyTheFileHoldsHaveCardsAndTheirCountsAreBooked)
+{
+    fileOnly("x-ghee", "Ghee", {{"stock_quantity", 8}, {"is_active", 1}, {"selling_price", 500}, {"purchase_price", 450}});
+    fileOnly("x-salt", "Salt", {{"stock_quantity", 2}, {"is_active", 1}});
+    QuickStockEntryScreen& s = open();
+    QStringList names;
+    for (const ProductModel& p : s.listed())
+        names << p.name;
+    EXPECT_EQ(names, (QStringList{"Ghee", "Salt"}));
+    const ProductModel ghee = s.listed().first();
+    type(ghee, DraftField::stock, "11");
+    save();
+    EXPECT_EQ(SnackBar::lastText(), "Saved 1 items.");
+    const QList<StockMovement> booked = bookedFor(ghee.id);
+    ASSERT_EQ(booked.size(), 1);
+    EXPECT_EQ(booked[0].direction, StockDirection::stockIn);
+    EXPECT_EQ(booked[0].previousStock, 8);
+    EXPECT_EQ(booked[0].newStock, 11);
+    ASSERT_TRUE(test::waitUntil([&] { return !s.isReading() && card(s.listed().first()) && s.listed().first().stockQuantity == 11; }))
+        << "the card reads the new stock";
+    EXPECT_FALSE(productsProvider().listAsked()) << "the store's list was asked for";
 }
 
 TEST_F(QuickStockEntryTest, ACountTypedBeforeASaleIsNotWrittenOverIt)
@@ -374,6 +400,9 @@ TEST_F(QuickStockEntryTest, PicturesShowTheCardsWholeInEnglishAndUrdu)
     add("Shan Masala", 12);
     const auto changed = [](QWidget& w) -> QWidget* {
         auto& s = static_cast<QuickStockEntryScreen&>(w);
+        EXPECT_TRUE(test::waitUntil([&s] { return !s.isReading() && !s.listed().isEmpty(); })) << "the products were never read";
+        if (s.listed().isEmpty())
+            return nullptr;
         QuickStockCard* c = s.cards()->cardFor(s.listed().first().id);
         c->field(DraftField::stock)->setFocus();
         QTest::keyClicks(c->field(DraftField::stock), QStringLiteral("5"));

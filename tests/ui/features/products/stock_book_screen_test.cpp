@@ -45,6 +45,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <QtPdf/QPdfDocument>
+#include <QtPdf/QPdfSelection>
 
 namespace tv {
 namespace {
@@ -745,6 +746,29 @@ TEST_F(StockBookTest, TheReportIsOfferedUnderASafeFileName)
     test::settle();
 }
 
+// The report lists the products the file holds, read when it is made: another counter's product
+// is in it, and the store's list is never read for it.
+TEST_F(StockBookTest, TheReportListsTheFilesProductsWithoutTheStoresList)
+{
+    fileOnly("x-daal", "Daal Masoor", {{"stock_quantity", 7}, {"selling_price", 300}, {"purchase_price", 260}, {"is_active", 1}});
+    InventoryScreen& s = open(1366, 768);
+    s.findChild<QToolButton*>("inventoryReport")->click();
+    test::settle();
+    auto* options = shownTopLevel<StockReportOptionsSheet>("stockReportOptionsSheet");
+    ASSERT_TRUE(options) << "the PDF button opens the report choice";
+    options->wholeReport()->click();
+    ASSERT_TRUE(test::waitUntil([] { return shownTopLevel<QWidget>("reportActionSheet") != nullptr; }));
+    QTest::mouseClick(shownTopLevel<QWidget>("reportActionSheet")->findChild<QPushButton*>("downloadReportChoice"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([] { return shownTopLevel<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }));
+    PdfPreviewDialog* preview = shownTopLevel<PdfPreviewDialog>("pdfPreviewDialog");
+    ASSERT_GE(preview->document()->pageCount(), 1);
+    EXPECT_TRUE(preview->document()->getAllText(0).text().contains(QStringLiteral("Daal Masoor")))
+        << preview->document()->getAllText(0).text().toStdString();
+    preview->reject();
+    test::settle();
+    EXPECT_FALSE(productsProvider().listAsked()) << "the store's list was asked for";
+}
+
 TEST_F(StockBookTest, InUrduEveryTextIsUrdu)
 {
     add("Kala Chana", 3, 5);
@@ -859,10 +883,24 @@ protected:
     {
         InventoryScreen& s = open(width, height);
         s.tabs()->setCurrentIndex(InventoryScreen::profitTab);
+        EXPECT_TRUE(test::waitUntil([&s] { return !s.isReadingProfit(); })) << "the profit tab's products were never read";
         test::settle();
         return s;
     }
 };
+
+// Products of another counter, in the file only, have their cards and count in the total; the
+// store's list is not read for them.
+TEST_F(ProductProfitTabTest, ProductsOnlyTheFileHoldsShowTheirProfit)
+{
+    fileOnly("x-rice", "Basmati Rice", {{"stock_quantity", 4}, {"selling_price", 250}, {"purchase_price", 200}, {"is_active", 1}});
+    InventoryScreen& s = openProfit();
+    ProductProfitTab& tab = *s.profitPage();
+    EXPECT_EQ(tab.totalLabel()->text(), currencyProvider().state().symbol() + QStringLiteral(" 200"));
+    EXPECT_EQ(profitNames(tab), QStringList{"Basmati Rice"});
+    ASSERT_TRUE(profitCard(tab, "Basmati Rice"));
+    EXPECT_FALSE(productsProvider().listAsked()) << "the store's list was asked for";
+}
 
 TEST_F(ProductProfitTabTest, EachProductShowsItsProfitAndTheTotalCountsEarnersOnly)
 {

@@ -178,6 +178,24 @@ TEST_F(DesktopStockViewTest, ShowsTheFiguresTheListAndTheFirstProductsHistory)
     EXPECT_EQ(history->rowCount(), 1);
 }
 
+// A product of another counter, in the file only, is chosen by itself and shows its detail: the
+// view reads it by its id, never the store's whole list; a booking moves what it shows.
+TEST_F(DesktopStockViewTest, AProductOnlyTheFileHoldsShowsItsDetail)
+{
+    fileOnly("x-daal", "Daal Masoor", {{"stock_quantity", 7}, {"selling_price", 300}, {"purchase_price", 260}, {"is_active", 1},
+                                       {"sale_unit", "Kg"}, {"low_stock_threshold", 2}});
+    open();
+    DesktopInventoryMasterDetailView& v = desk();
+    ASSERT_EQ(v.selectedId().value_or(QString()), "x-daal");
+    ASSERT_TRUE(test::waitUntil([&] { return v.rightPane() == v.detailPane(); })) << "the detail never showed";
+    EXPECT_EQ(shown("stockDeskName"), "Daal Masoor");
+    EXPECT_EQ(shown("stockDeskStock"), "7 Items");
+    ASSERT_TRUE(test::run(productsProvider().adjustStock("x-daal", 3)));
+    EXPECT_TRUE(test::waitUntil([&] { return shown("stockDeskStock") == "10 Items"; })) << shown("stockDeskStock").toStdString();
+    EXPECT_FALSE(productsProvider().listAsked()) << "the store's list was asked for";
+    EXPECT_EQ(productsProvider().wholeReads(), 0);
+}
+
 TEST_F(DesktopStockViewTest, TheListSearchesEveryFieldAndTheLowTabKeepsServices)
 {
     stockShop();

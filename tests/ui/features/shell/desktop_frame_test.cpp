@@ -65,7 +65,7 @@ namespace {
 class FakeCatalog final : public ScanCatalog {
 public:
     bool hasProducts() const override { return true; }
-    QCoro::Task<> loadProducts() override { co_return; }
+    QCoro::Task<> findBusiness() override { co_return; }
     std::optional<ScannedProduct> resolveScannedCode(const QString& code) const override
     {
         if (code == QLatin1String("8964000123456") || code == QLatin1String("INV-7"))

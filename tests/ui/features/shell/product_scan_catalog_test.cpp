@@ -2,6 +2,8 @@
 // product store, variations included, and puts it into the counter's basket; a bill number opens
 // the scanned-slip sheet; a code no product answers to stays unknown.
 #include "app_main.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/routing/router_provider.h"
 #include "core/services/business_service.h"
 #include "core/theme/theme_notifier.h"
@@ -109,6 +111,25 @@ TEST_F(ProductScanCatalogTest, AWedgeScanOfAProductCodeReachesTheProduct)
     framedCustomerPage();
     scan("5555-0000");
     EXPECT_EQ(SnackBar::lastText(), "Scanned \"5555-0000\" — not found in Stock Book or Bill Book.");
+}
+
+// A product another counter added, in the file only: the scan finds it by its code and puts it
+// into the basket at the file's price, and the catalogue is never read whole.
+TEST_F(ProductScanCatalogTest, AProductOnlyTheFileHoldsIsScannedIntoTheBasket)
+{
+    OfflineDatabase::instance().connection().run(
+        "INSERT INTO products (id, business_id, name, barcode, selling_price, sale_unit, stock_quantity, is_active) "
+        "VALUES ('far-ghee', ?, 'Ghee 1kg', '8964000777777', 540, 'Pcs', 6, 1)",
+        {kScanShop});
+    framedCustomerPage();
+    scan("8964000777777");
+    EXPECT_EQ(SnackBar::lastText(), "Scanned Ghee 1kg — Added to POS Cart!");
+    const CartLineItem* line = lineOf("Ghee 1kg");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->productId, "far-ghee");
+    EXPECT_EQ(line->retailUnitPrice, Money::fromRupees(540));
+    EXPECT_FALSE(productsProvider().listAsked()) << "the scan asked for the whole list";
+    EXPECT_EQ(productsProvider().wholeReads(), 0);
 }
 
 TEST_F(ProductScanCatalogTest, TheScannedProductIsReallyInTheBasket)

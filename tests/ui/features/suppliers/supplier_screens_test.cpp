@@ -26,6 +26,7 @@
 #include "support/fake_plugins.h"
 #include "ui/features/screen_test.h"
 #include "support/party_balances_wait.h"
+#include "support/products_listed.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -46,7 +47,7 @@ protected:
         test::fakeConnectivity().set(false);
         registerSupplierPages();
         ASSERT_TRUE(test::waitUntil([] { return !suppliersProvider().state().isLoading() && test::ledgerListed()
-                                                && !productsProvider().state().loading; }));
+                                                && test::productsListed(); }));
     }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
     static QStringList rowNames(const PartyBookPage& page)
