@@ -78,8 +78,11 @@ protected:
         EXPECT_TRUE(test::waitUntil([&s] { return !s.isLoading(); }));
         return s;
     }
+    // A sync under way, or in its pause after, takes no other: it is waited for, so that this pull
+    // reads what the server holds now.
     static void pullHere()
     {
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().status() == SyncStatus::idle; })) << "the sync under way ends";
         test::run(SyncEngine::instance().syncAll(true));
         test::run(invoicesProvider().loadInvoices());
     }

@@ -11,6 +11,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace tv::ledger_group_sums {
 
@@ -357,42 +360,75 @@ void settleChanged(SqliteConnection& c, const QString& businessId)
     c.run("DELETE FROM _ledger_changed WHERE business_id = ?", {businessId});
 }
 
-} // namespace
+// One fill of a file's sums at a time in this process. Two connections that both found a business
+// unfilled would each clear and write every entry's share, the later one meeting the rows of the
+// other (or leaving sums read from an older snapshot beside its own).
+std::mutex& fillLockOf(const QString& path)
+{
+    static std::mutex guard;
+    static std::map<QString, std::unique_ptr<std::mutex>> locks;
+    const std::lock_guard held(guard);
+    std::unique_ptr<std::mutex>& lock = locks[path];
+    if (!lock)
+        lock = std::make_unique<std::mutex>();
+    return *lock;
+}
 
 // In a transaction of its own the write lock is taken before anything is read: a deferred
 // transaction that read first meets SQLITE_BUSY_SNAPSHOT when another connection wrote meanwhile,
-// and no wait helps it. Inside a caller's transaction the snapshot is the caller's.
-void settle(SqliteConnection& c, const QString& businessId)
+// and no wait helps it. Inside a caller's transaction the snapshot is the caller's; there the fill
+// is never waited for (the filler may be waiting for this transaction's write lock): false when
+// another connection is filling the business, the sums left to it.
+bool settleIfFree(SqliteConnection& c, const QString& businessId)
 {
     party_text_sql::addTo(c);
     const auto filled = [&] { return c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_sums_filled WHERE business_id = ?)", {businessId}).toBool(); };
     if (sqlite3_get_autocommit(c.raw()) == 0) {
+        // A filled business is filled by no one: only an unfilled one is.
+        std::unique_lock<std::mutex> filling;
+        if (!filled()) {
+            filling = std::unique_lock(fillLockOf(c.path()), std::try_to_lock);
+            if (!filling.owns_lock())
+                return false;
+        }
         SqliteSavepoint settling(c);
         if (filled())
             settleChanged(c, businessId);
         else
             fillAtOnce(c, businessId);
         settling.release();
-        return;
+        return true;
     }
-    if (!filled())
-        fillInChunks(c, businessId);
+    if (!filled()) {
+        const std::lock_guard filling(fillLockOf(c.path()));
+        // Another connection may have filled it while this one waited.
+        if (!filled())
+            fillInChunks(c, businessId);
+    }
     if (!c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = ?)", {businessId}).toBool())
-        return;
+        return true;
     SqliteTransaction settling(c);
     settleChanged(c, businessId);
     settling.commit();
+    return true;
+}
+
+} // namespace
+
+void settle(SqliteConnection& c, const QString& businessId)
+{
+    settleIfFree(c, businessId);
 }
 
 Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>& names)
 {
     party_text_sql::addTo(c);
     Groups out;
-    if (c.scalar("PRAGMA query_only").toInt() != 0) {
+    // A file that takes no writes, or a fill another connection has under way, is grouped here.
+    if (c.scalar("PRAGMA query_only").toInt() != 0 || !settleIfFree(c, businessId)) {
         out.groups = groupedInMemory(c, businessId, names);
         return out;
     }
-    settle(c, businessId);
     using Kind = SqliteCells::Kind;
     // The names as the cells hold them, so a cell is looked up without a text made of it; made
     // when the first group asks, since a book of ledger entries alone never does.

@@ -49,12 +49,14 @@ struct Groups {
 };
 // Every group of the business, its sums current; names are the whole-name keys of its parties. A
 // file that takes no writes (the read-only stand-in of an unusable one) has them worked out in
-// memory, every group listed.
+// memory, every group listed; so has a read in a caller's transaction while another connection
+// fills the sums.
 Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>& names);
 
 // The sums of the business made current: worked out from its rows the first time, else the rows
 // changed since put right. read() does this first; a file its writer wants ready for the next
-// read calls it itself.
+// read calls it itself. One connection of the process fills a business at a time: another waits
+// for that fill, or in a caller's transaction leaves the sums to it.
 void settle(SqliteConnection& c, const QString& businessId);
 
 } // namespace ledger_group_sums

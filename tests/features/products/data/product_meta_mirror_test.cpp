@@ -6,6 +6,7 @@
 #include "core/services/retail_cloud_mirror.h"
 #include "support/fake_clock.h"
 #include "support/fake_mirror_transport.h"
+#include "support/held_pool.h"
 #include "support/test_app.h"
 
 namespace tv {
@@ -62,9 +63,12 @@ TEST_F(ProductMetaMirrorTest, ManyFieldsAreMergedAsideAndASaveMeanwhileIsKept)
     QHash<QString, QJsonObject> metas;
     for (int i = 1; i <= 3000; ++i)
         metas.insert(QStringLiteral("p%1").arg(i), QJsonObject{{"brand", "Zelvar"}});
+    // The pool is held so the merge cannot end before the checks below.
+    test::HeldPool pool;
     QCoro::Task<> saving = ProductMetaMirror::saveProductMetas(mirror(), kShop, metas);
     EXPECT_FALSE(saving.isReady()) << "the merge runs off this thread";
     EXPECT_FALSE(ProductMetaMirror::getCachedProductMeta(mirror(), kShop, "p1").has_value());
+    pool.release();
     test::run(ProductMetaMirror::saveProductMeta(mirror(), kShop, "p0", {{"brand", "National"}}));
     test::run(std::move(saving));
     const QJsonObject all = ProductMetaMirror::cachedProductMeta(mirror(), kShop);

@@ -239,7 +239,8 @@ TEST_F(StockItemPickerScreenTest, AFailedProductLoadShowsAnErrorWithARetry)
         auto* w = picker()->findChild<QWidget*>(QLatin1String(name));
         return w && w->isVisibleTo(picker());
     };
-    EXPECT_TRUE(shown("pickerLoadFailed"));
+    // The picker's own read of the missing table fails in its turn on the worker.
+    ASSERT_TRUE(test::waitUntil([&] { return shown("pickerLoadFailed"); })) << "the failed read is said";
     EXPECT_EQ(text("pickerLoadFailed"), "Products load nahi hue");
     EXPECT_FALSE(shown("pickerEmpty")) << "a failure is not an empty inventory";
     EXPECT_TRUE(shown("pickerRetry"));

@@ -16,6 +16,7 @@
 #include "features/pos/widgets/scanned_slip_action_sheet.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
+#include "support/held_worker.h"
 #include "ui/features/products/products_screen_fixture.h"
 
 #include <QtCore/QJsonArray>
@@ -311,10 +312,13 @@ TEST_F(NewBillCatalogTest, TheCatalogueAsksForAFewScreensAtATimeAndTheNewestSear
     EXPECT_EQ(shown().last(), "Item 129");
     EXPECT_GT(bar->value(), 0) << "the tiles kept their place as the rest came in";
 
-    // Two keystrokes: neither waits for its read, and the later text's answer is what shows.
+    // Two keystrokes: neither waits for its read, and the later text's answer is what shows. The
+    // worker is held so the first read cannot be answered before the check.
+    test::HeldWorker held(OfflineDatabase::instance());
     pane()->searchField()->setText("item 00");
     EXPECT_TRUE(pane()->isSearching()) << "the keystroke returned before its answer";
     pane()->searchField()->setText("item 01");
+    held.release();
     const QStringList found = shown();
     ASSERT_EQ(found.size(), 10);
     EXPECT_EQ(found.first(), "Item 010");

@@ -592,6 +592,9 @@ TEST_F(StockBookTest, TheMovementsTabReadsAWholeHistoryAStretchAtATime)
 TEST_F(StockBookTest, TheMovementsTabSaysItIsReadingOrThatTheReadFailed)
 {
     add("Basmati Rice", 3, 5);
+    // The worker is held from the screen's first read, so none is answered before the reading
+    // state is checked.
+    test::HeldWorker held(OfflineDatabase::instance());
     screen = std::make_unique<InventoryScreen>();
     screen->resize(400, 800);
     screen->show();
@@ -600,6 +603,7 @@ TEST_F(StockBookTest, TheMovementsTabSaysItIsReadingOrThatTheReadFailed)
     ASSERT_FALSE(screen->movementPage()->hasAnswer());
     EXPECT_EQ(showing()->objectName(), "inventoryMovementsLoading");
     EXPECT_FALSE(screen->findChild<QLabel*>("inventoryMovementsEmpty")->isVisible());
+    held.release();
     ASSERT_TRUE(pageRead(screen->movementPage()));
     EXPECT_EQ(showing(), screen->movementList()) << "the opening stock is listed";
 
