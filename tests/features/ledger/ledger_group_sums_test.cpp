@@ -3,6 +3,7 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "features/ledger/data/ledger_group_sums.h"
+#include "support/book_balances.h"
 #include "support/test_app.h"
 
 #include <sqlite3.h>
