@@ -4,35 +4,22 @@
 // machine is. Let go before waiting for an answer that needs the pool.
 #include <QtCore/QThreadPool>
 
+#include "held_gate.h"
+
 #include <future>
 
 namespace tv::test {
 
-class HeldPool {
+class HeldPool : public HeldGate {
 public:
     HeldPool()
     {
-        std::shared_future<void> gate = m_gate.get_future().share();
+        const std::shared_future<void> gate = HeldGate::gate();
         // Every thread the pool may run takes one wait, so the next job queues behind them.
         QThreadPool* pool = QThreadPool::globalInstance();
         for (int i = 0; i < pool->maxThreadCount(); ++i)
             pool->start([gate] { gate.wait(); });
     }
-    ~HeldPool() { release(); }
-    HeldPool(const HeldPool&) = delete;
-    HeldPool& operator=(const HeldPool&) = delete;
-
-    void release()
-    {
-        if (m_released)
-            return;
-        m_released = true;
-        m_gate.set_value();
-    }
-
-private:
-    std::promise<void> m_gate;
-    bool m_released = false;
 };
 
 } // namespace tv::test

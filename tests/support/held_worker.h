@@ -7,36 +7,23 @@
 #include "core/utils/async.h"
 
 #include <functional>
+#include "held_gate.h"
+
 #include <future>
 
 namespace tv::test {
 
-class HeldWorker {
+class HeldWorker : public HeldGate {
 public:
     explicit HeldWorker(OfflineDatabase& database)
     {
-        std::shared_future<void> gate = m_gate.get_future().share();
+        const std::shared_future<void> gate = HeldGate::gate();
         std::function<int(SqliteConnection&)> job = [gate](SqliteConnection&) {
             gate.wait();
             return 0;
         };
         startDetached(DatabaseWorker::run(database, std::move(job)));
     }
-    ~HeldWorker() { release(); }
-    HeldWorker(const HeldWorker&) = delete;
-    HeldWorker& operator=(const HeldWorker&) = delete;
-
-    void release()
-    {
-        if (m_released)
-            return;
-        m_released = true;
-        m_gate.set_value();
-    }
-
-private:
-    std::promise<void> m_gate;
-    bool m_released = false;
 };
 
 } // namespace tv::test
