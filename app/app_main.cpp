@@ -39,6 +39,7 @@
 #include "features/labels/screens/barcode_studio_screen.h"
 #include "features/backup/screens/backup_screen.h"
 #include "features/cashbook/screens/cash_book_screen.h"
+#include "features/expenses/screens/expense_pages.h"
 #include "features/banks/screens/bank_detail_screen.h"
 #include "features/money/screens/money_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
@@ -90,6 +91,7 @@ void registerPages()
     registerMoneyPages();
     registerCashBookPages();
     registerBankPages();
+    registerExpensePages();
     installDeviceKickoutHandler([](const QString& text) { showDeviceLoggedOutDialog(QApplication::activeWindow(), text); });
     registerShellPages();
     // After the customer and supplier pages: these wrap them for wide windows.

@@ -1,0 +1,9 @@
+#include "expense_pages.h"
+
+namespace tv {
+
+void registerExpensePages()
+{
+}
+
+} // namespace tv
