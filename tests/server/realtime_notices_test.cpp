@@ -70,7 +70,12 @@ TEST_F(RealtimeNoticesTest, EveryChangedRowIsAnnouncedWithItsRowAsItIsAndWas)
          "INSERT INTO public.customers (id, business_id, name, phone_number) VALUES ('n-c1', $1, 'Ali Raza', '0300'), ('n-c4', $1, 'Bilal', '0304') "
          "ON CONFLICT (id) DO UPDATE SET name = EXCLUDED.name",
          {b}, {"UPDATE n-c1", "INSERT n-c4"}},
+        {"an upsert whose rows all existed", "INSERT INTO public.customers (id, business_id, name, phone_number) VALUES ('n-c1', $1, 'Ali', '0300'), "
+         "('n-c4', $1, 'Bilal Khan', '0304') ON CONFLICT (id) DO UPDATE SET name = EXCLUDED.name",
+         {b}, {"UPDATE n-c1", "UPDATE n-c4"}},
         {"an update of two rows", "UPDATE public.customers SET phone_number = '0399' WHERE id IN ('n-c2', 'n-c4')", {}, {"UPDATE n-c2", "UPDATE n-c4"}},
+        {"an update that matches nothing", "UPDATE public.customers SET name = 'Nobody' WHERE id = 'n-c9'", {}, {}},
+        {"a delete that matches nothing", "DELETE FROM public.customers WHERE id = 'n-c9'", {}, {}},
         {"an update of the large row", "UPDATE public.customers SET name = 'Khalid Mehmood' WHERE id = 'n-c3'", {}, {"UPDATE n-c3"}},
         {"a delete of every row", "DELETE FROM public.customers WHERE business_id = $1", {b},
          {"DELETE n-c1", "DELETE n-c2", "DELETE n-c3", "DELETE n-c4"}},
@@ -135,6 +140,36 @@ TEST_F(RealtimeNoticesTest, AStatementOfManyRowsRunsTheAnnouncingFunctionOnce)
         EXPECT_EQ(runs() - before, 1) << name;
         EXPECT_EQ(callsOf("tv_row_notice") - rowCallsBefore, 0) << name << ": a call per row";
     }
+    writer.exec("ROLLBACK");
+}
+
+
+// A table without a business column (the businesses themselves) is announced alike: its rows'
+// ids and images, and no business.
+TEST_F(RealtimeNoticesTest, ATableWithoutABusinessColumnIsAnnouncedToo)
+{
+    const QByteArray b = owner.businessId.toUtf8();
+    const auto image = [&] {
+        return QJsonDocument::fromJson(writer.scalar("SELECT to_jsonb(b)::text FROM public.businesses b WHERE id = $1", {b}).value_or("{}")).object();
+    };
+    writer.exec("BEGIN");
+    const qint64 from = writer.scalar("SELECT coalesce(max(seq), 0) FROM realtime.pending_changes").value_or("0").toLongLong();
+    const QJsonObject before = image();
+    writer.exec("UPDATE public.businesses SET name = 'Ali Traders' WHERE id = $1", {b});
+    const QJsonObject after = image();
+    const tvb::PgResult r = writer.exec("SELECT payload FROM realtime.pending_changes WHERE seq > $1 ORDER BY seq", {QByteArray::number(from)});
+    QList<QJsonObject> notices;
+    for (int i = 0; i < r.rows(); ++i)
+        if (const QJsonObject n = QJsonDocument::fromJson(r.value(i, 0)).object(); n.value("table") == "businesses")
+            notices.append(n);
+    ASSERT_EQ(notices.size(), 1);
+    const QJsonObject& n = notices.first();
+    EXPECT_EQ(n.value("type"), "UPDATE");
+    EXPECT_EQ(n.value("id"), owner.businessId);
+    EXPECT_TRUE(n.contains("business_id") && n.value("business_id").isNull());
+    EXPECT_EQ(n.value("record"), QJsonValue(after));
+    EXPECT_EQ(n.value("old_record"), QJsonValue(before));
+    EXPECT_EQ(after.value("name"), "Ali Traders");
     writer.exec("ROLLBACK");
 }
 
