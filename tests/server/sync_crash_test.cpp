@@ -94,7 +94,11 @@ TEST(SyncCrashTest, AKilledPushLosesAndDuplicatesNothing)
         env.insert("TALVORO_SYNC_EMAIL", email);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         child.setProcessEnvironment(env);
+        // The batch in flight when the last child was killed may commit after the loop's look:
+        // with every row landed, a round has nothing left to land.
         const int before = landed();
+        if (before >= kRows)
+            break;
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SyncCrashChild.PushesUntilKilled"});
         ASSERT_TRUE(child.waitForStarted());
         // A start on a busy machine takes its time; a round that lands nothing goes on to the
