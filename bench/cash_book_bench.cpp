@@ -22,6 +22,7 @@
 #include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
 #include "core/utils/text_values.h"
+#include "features/cashbook/data/till_party_names.h"
 #include "features/cashbook/data/till_rows.h"
 #include "features/cashbook/data/till_table.h"
 #include "features/cashbook/state/cash_book_notifier.h"
@@ -153,7 +154,9 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    const QList<CashEntryModel> todays = till_rows::between(db, kBusiness, today, today);
     for (int round = 0; round < kRounds; ++round) {
+        rounds.time("names", [&] { till_party_names::forEntries(db, kBusiness, todays); });
         rounds.time("figures", [&] { till_rows::figures(db, kBusiness, today); });
         rounds.time("latest", [&] { till_rows::latest(db, kBusiness, 20); });
         rounds.time("days", [&] { till_rows::days(db, kBusiness, today.addDays(-(kDays - 1)), today); });
@@ -175,6 +178,7 @@ int main(int argc, char** argv)
     printGoalFigure("  of which the figures", rounds.spread("figures"), "-");
     printGoalFigure("  the 20 newest", rounds.spread("latest"), "-");
     printGoalFigure("  the 1,095 days", rounds.spread("days"), "-");
+    printGoalFigure(QStringLiteral("  the parties naming today's %1 rows").arg(todays.size()).toStdString().c_str(), rounds.spread("names"), "-");
     printGoalFigure("one sort of the same 200,000 entries", rounds.spread("sort"), "none: the yardstick");
     std::printf("  %-46s %-44.2f goal <= 2\n", "ratio", ratio);
     printGoalFigure("the same read over the books (no table)", rounds.spread("books"), "-");
@@ -213,12 +217,9 @@ int main(int argc, char** argv)
     printGoalFigure("new entry: saved and read again by the store", rounds.spread("new"), "none: off the GUI thread");
     printGoalFigure("  the GUI thread's longest gap meanwhile", rounds.spread("gap"), "< 50 ms");
 
-    // A cash entry with five item lines, through the store and raw.
+    // A cash entry with five item lines, through the store and raw. The product store lists
+    // nothing until a screen asks; the bookings find each product in the file by its key.
     ProductNotifier& products = productsProvider(AppContext::current().scope());
-    if (!turnUntil(app, [&] { return !products.state().loading; })) {
-        std::printf("  FAILED: the products never loaded; no figures\n");
-        return 1;
-    }
     for (int round = 0; round < kRounds; ++round) {
         const QString id = newUuid();
         QList<StockMovementRequest> moves;

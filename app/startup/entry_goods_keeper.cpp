@@ -55,7 +55,7 @@ WritesAlongside bookingsOfNew(AppContext& context, QList<StockMovementRequest> m
 {
     SqliteConnection& c = context.service<OfflineDatabase>().connection();
     moves.removeIf([&c](const StockMovementRequest& m) { return isStored(c, *m.movementId); });
-    return productsProvider(context.scope()).bookingsOf(moves);
+    return productsProvider(context.scope()).bookingsOf(moves, ProductNotifier::MissingProduct::skip);
 }
 
 // What the entry's own movements (its save and its edits) moved, each product in sale units,

@@ -208,6 +208,16 @@ TEST_F(CashAttachmentRefusedTest, ARefusedFileKeepsItsEntryHereAndIsToldOnce)
         EXPECT_EQ(harness->sql("SELECT count(*) FROM cash_entries WHERE id = '" + id + "'"), "0") << "its entry waits";
     }
     EXPECT_GT(SyncEngine::instance().unsyncedCount(), 0);
+
+    // After a restart (the uploads made afresh), the waiting file is tried again and refused
+    // again, and the user, told already, is not told a second time.
+    CashAttachmentUploads restarted(context());
+    int toldAgain = 0;
+    QObject::connect(&restarted, &CashAttachmentUploads::fileRefused, &listening, [&toldAgain] { ++toldAgain; });
+    restarted.request(ids[1]);
+    ASSERT_TRUE(test::waitUntil([&] { return !restarted.uploading(); }));
+    EXPECT_EQ(toldAgain, 0);
+    EXPECT_EQ(c.scalar("SELECT attachment_url FROM cash_entries WHERE id = ?", {ids[1]}).toString(), kept);
 }
 
 } // namespace

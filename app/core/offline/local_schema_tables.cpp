@@ -987,6 +987,29 @@ const QHash<QString, QByteArray>& tables()
     "  INSERT INTO _till_parties_changed (business_id, kind, key) SELECT OLD.business_id, 'b', lower(trim(coalesce(OLD.bank_name, ''))) WHERE OLD.business_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM _till_parties_changed WHERE business_id = OLD.business_id AND kind = 'b' AND key = lower(trim(coalesce(OLD.bank_name, ''))));\n"
     "END;\n"
 },
+        // The cash-book rows whose bill file is kept whole in the row on this PC (a data address)
+        // until it uploads, so asking whether a row waits for its upload never reads a file of
+        // megabytes. Kept by triggers; filled once from the rows of a file made before it, the row
+        // of the empty id saying that fill is done (the fill's one-row guard comes first, so a
+        // later open visits no cash-book row). Never sent.
+        {QStringLiteral("_cash_files_kept"),
+    "CREATE TABLE IF NOT EXISTS _cash_files_kept (\n"
+    "  id TEXT PRIMARY KEY\n"
+    ") WITHOUT ROWID;\n"
+    "INSERT OR IGNORE INTO _cash_files_kept (id) SELECT e.id FROM (SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM _cash_files_kept WHERE id = '')) AS due CROSS JOIN cash_entries e WHERE e.id IS NOT NULL AND substr(e.attachment_url, 1, 5) = 'data:';\n"
+    "INSERT OR IGNORE INTO _cash_files_kept (id) VALUES ('');\n"
+    "CREATE TRIGGER IF NOT EXISTS _cash_files_kept_insert AFTER INSERT ON cash_entries BEGIN\n"
+    "  DELETE FROM _cash_files_kept WHERE id = NEW.id;\n"
+    "  INSERT OR IGNORE INTO _cash_files_kept (id) SELECT NEW.id WHERE NEW.id IS NOT NULL AND substr(NEW.attachment_url, 1, 5) = 'data:';\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _cash_files_kept_edit AFTER UPDATE OF id, attachment_url ON cash_entries BEGIN\n"
+    "  DELETE FROM _cash_files_kept WHERE id = OLD.id;\n"
+    "  INSERT OR IGNORE INTO _cash_files_kept (id) SELECT NEW.id WHERE NEW.id IS NOT NULL AND substr(NEW.attachment_url, 1, 5) = 'data:';\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _cash_files_kept_delete AFTER DELETE ON cash_entries BEGIN\n"
+    "  DELETE FROM _cash_files_kept WHERE id = OLD.id;\n"
+    "END;\n"
+},
         {QStringLiteral("recycle_bin_items"),
     "CREATE TABLE IF NOT EXISTS recycle_bin_items (\n"
     "  id TEXT PRIMARY KEY,\n"

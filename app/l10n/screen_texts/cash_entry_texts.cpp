@@ -20,6 +20,9 @@ constexpr ScreenText kCashEntryTexts[] = {
      u"Ijazat nahi: is device ko entry karne ki ijazat nahi hai."},
     {u"The cash entry could not be saved on this PC. Please try again.", u"کیش اندراج اس پی سی پر محفوظ نہیں ہو سکا۔ دوبارہ کوشش کریں۔",
      u"Cash entry is PC par mehfooz nahi ho saki. Dobara koshish karein."},
+    {u"An item's product is no longer in the list: remove its line and save again.",
+     u"ایک آئٹم کی پروڈکٹ اب فہرست میں نہیں ہے: اس کی لائن ہٹا کر دوبارہ محفوظ کریں۔",
+     u"Ek item ki product ab list mein nahi hai: uski line hata kar dobara save karein."},
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "support/shop_books.h"
 
+#include "core/utils/clock.h"
 #include "core/utils/text_values.h"
 
 namespace tv {
@@ -112,6 +113,34 @@ TEST_F(CashEntryGoodsTest, ASaveOrDeleteWhosePartsCannotBeStoredStoresNothing)
         EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queued) << "nothing queued for the backend either";
         EXPECT_EQ(cashEntryProvider().contains(id), !c.atSave);
     }
+}
+
+// An item line whose product is gone (deleted on another counter, say) cannot move its goods: the
+// save or edit stores nothing and says why, instead of keeping the money without the goods.
+TEST_F(CashEntryGoodsTest, ALineOfAProductNoLongerHeldRefusesTheSaveWithItsReason)
+{
+    const QString gone = newUuid();
+    const QString edited = sell();
+    for (const bool add : {true, false}) {
+        SCOPED_TRACE(add ? "a new entry" : "an edit");
+        const Books before = books();
+        const qint64 queued = count("SELECT count(*) FROM _sync_queue");
+        const QString id = add ? newUuid() : edited;
+        if (add) {
+            EXPECT_FALSE(test::run(cashEntryProvider().addCashEntry(chaiForAli(id, gone))));
+        } else {
+            StockMovementRequest out{.direction = StockDirection::stockOut, .productId = gone, .quantity = 1,
+                                     .referenceType = StockReference::transaction, .referenceId = id};
+            CashEntryNotifier::CashEdit e{.id = id, .amount = test::rs(200), .entryDate = Clock::instance().now()};
+            e.alongside = productsProvider().bookingsOf({out});
+            EXPECT_FALSE(test::run(cashEntryProvider().updateCashEntry(e)));
+        }
+        EXPECT_EQ(cashEntryProvider().errorMessage(), ProductNotifier::kProductGone);
+        EXPECT_EQ(books(), before);
+        EXPECT_EQ(rows("cash_entries", id), add ? 0 : 1);
+        EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queued) << "nothing queued for the backend either";
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM cash_entries WHERE id = ? AND amount = 150", {edited}), 1) << "the edit left the entry as it was";
 }
 
 } // namespace

@@ -65,8 +65,8 @@ TEST(CombinedCashEntriesTest, LedgerEntriesReadAsCashEntries)
         {"customer not loaded", ledgerEntry("3", S::paymentReceived, "zz", {}), CashDirection::cashIn, "Customer", "Customer Payment", "customer"},
         {"supplier without notes", ledgerEntry("4", S::paymentGiven, {}, "mart"), CashDirection::cashOut, "Green Mart", "Green Mart Payment", "supplier"},
         {"supplier credit", ledgerEntry("5", S::creditEntry, {}, "mart"), CashDirection::cashIn, "Green Mart", "Green Mart Payment", "supplier"},
-        {"no party, notes", ledgerEntry("6", S::paymentGiven, {}, {}, "Rent"), CashDirection::cashIn, "Rent", "Rent", ""},
-        {"no party, no notes", ledgerEntry("7", S::debitEntry, {}, {}), CashDirection::cashOut, "Cash Out", "Cash Out", ""},
+        {"no party, notes", ledgerEntry("6", S::paymentGiven, {}, {}, "Rent"), CashDirection::cashOut, "Rent", "Rent", ""},
+        {"no party, no notes", ledgerEntry("7", S::debitEntry, {}, {}), CashDirection::cashIn, "Cash In", "Cash In", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

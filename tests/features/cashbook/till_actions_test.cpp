@@ -106,8 +106,19 @@ protected:
         const QString id = invoicesProvider().lastSaved() ? invoicesProvider().lastSaved()->id : QString();
         return [this, id] { return deleteBill(id); };
     }
-    // A voucher saved and approved; its cancel.
-    std::function<bool()> voucher(VoucherType type, bool bank, qint64 rupees, std::optional<QString> partyType = {})
+    // The cash sale of sale(), then `units` of its Chai given back on the return sheet and
+    // refunded in cash; the bill's delete.
+    std::function<bool()> saleGivenBack(int units)
+    {
+        const std::function<bool()> undo = sale();
+        const std::optional<InvoiceModel> bill = invoicesProvider().lastSaved();
+        EXPECT_TRUE(bill && giveBack(bill->id, 0, units));
+        return undo;
+    }
+    // A voucher saved and approved; its cancel. `paid`: of a purchase or a sales return, the part
+    // paid (or refunded) at once; all of it unless given.
+    std::function<bool()> voucher(VoucherType type, bool bank, qint64 rupees, std::optional<QString> partyType = {},
+                                  std::optional<qint64> paid = {})
     {
         VoucherModel v;
         v.businessId = business;
@@ -124,8 +135,8 @@ protected:
             v.partyType = partyType, v.partyId = metro, v.partyName = QStringLiteral("Metro Wholesale");
         else if (partyType == QStringLiteral("bank"))
             v.partyType = partyType, v.partyId = hbl, v.partyName = QStringLiteral("HBL");
-        if (type == VoucherType::purchase)
-            v.paidAmount = v.totalAmount;
+        if (type == VoucherType::purchase || type == VoucherType::salesReturn)
+            v.paidAmount = paid ? rs(*paid) : v.totalAmount;
         const VoucherSaveOutcome saved = test::run(context().service<VoucherRepository>().saveVoucher(v, true));
         EXPECT_TRUE(saved.ok()) << saved.error.toStdString();
         const QString id = saved.ok() ? saved.voucher->id : QString();
@@ -173,6 +184,15 @@ TEST_F(TillActionsTest, EachMovementCountsOnceAndItsUndoPutsEverythingBack)
         {"voucher: purchase paid in cash", [&] { return voucher(VoucherType::purchase, false, 300, QStringLiteral("supplier")); }, {rs(-300), {}, {}, {}, 0}},
         {"voucher: purchase paid from the bank", [&] { return voucher(VoucherType::purchase, true, 300, QStringLiteral("supplier")); }, {{}, rs(-300), {}, {}, 0}},
         {"voucher: contra, cash into the bank", [&] { return voucher(VoucherType::contra, false, 800, QStringLiteral("bank")); }, {rs(-800), rs(800), {}, {}, 0}},
+        {"voucher: income in cash", [&] { return voucher(VoucherType::income, false, 120); }, {rs(120), {}, {}, {}, 0}},
+        {"voucher: income into the bank", [&] { return voucher(VoucherType::income, true, 120); }, {{}, rs(120), {}, {}, 0}},
+        {"voucher: sales return refunded in cash", [&] { return voucher(VoucherType::salesReturn, false, 200, QStringLiteral("customer")); },
+         {rs(-200), {}, {}, {}, 0}},
+        {"voucher: sales return, 150 of 200 refunded in cash",
+         [&] { return voucher(VoucherType::salesReturn, false, 200, QStringLiteral("customer"), 150); }, {rs(-150), {}, rs(-50), {}, 0}},
+        {"voucher: sales return refunded from the bank", [&] { return voucher(VoucherType::salesReturn, true, 200, QStringLiteral("customer")); },
+         {{}, rs(-200), {}, {}, 0}},
+        {"counter: a cash sale, one Chai given back and refunded in cash", [&] { return saleGivenBack(1); }, {rs(500), {}, {}, {}, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,9 @@
 // The till's SQL views over the books: which rows count and how, each day's net and closing.
 #include "features/cashbook/data/till_rows.h"
 
+#include "features/cashbook/services/cash_mirror.h"
+#include "features/cashbook/services/combined_cash_entries.h"
+
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
@@ -94,7 +97,7 @@ TEST_F(TillRowsTest, RangesUpToTheLastDayADateCanHaveFindTheirRows)
 {
     cash("c1", "cash_in", 1000, "2026-03-01");
     cash("c2", "cash_out", 200, "9999-12-31");
-    ledger("l1", 50, "9999-12-30T12:00:00.000", {{"sub_type", "credit_entry"}});
+    ledger("l1", 50, "9999-12-30T12:00:00.000", {{"sub_type", "payment_received"}});
     // Each last day a text two days past it cannot be written for, and the day before those.
     for (const QDate& last : {QDate(9999, 12, 29), QDate(9999, 12, 30), QDate(9999, 12, 31)}) {
         SCOPED_TRACE(last.toString(Qt::ISODate).toStdString());
@@ -119,8 +122,63 @@ TEST_F(TillRowsTest, ThePaymentMethodCountsInAnyLetterCaseAndWithBlanks)
     for (const auto& [method, counts] : methods) {
         SCOPED_TRACE(method);
         db().run("DELETE FROM transactions");
-        ledger("l1", 100, "2026-03-02T12:00:00.000", {{"payment_method", QString::fromUtf8(method)}, {"sub_type", "credit_entry"}});
+        ledger("l1", 100, "2026-03-02T12:00:00.000", {{"payment_method", QString::fromUtf8(method)}, {"sub_type", "payment_received"}});
         EXPECT_EQ(till_rows::figures(db(), business, QDate(2026, 3, 2)).cashInHand, counts ? rs(100) : Money());
+    }
+}
+
+// A ledger entry settled in cash passes the till one way, whichever book reads it: its cash copy
+// (written by the ledger), the list of entries without a copy, and the till's SQL.
+TEST_F(TillRowsTest, ALedgerEntrysCashGoesTheSameWayInEveryBook)
+{
+    db().run("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('ali', ?, 'Ali', '0300')", {business});
+    db().run("INSERT INTO suppliers (id, business_id, name, phone_number) VALUES ('mart', ?, 'Green Mart', '0301')", {business});
+    using S = TransactionSubType;
+    struct Case {
+        const char* customer;
+        const char* supplier;
+        S subType;
+        bool in;
+    };
+    const Case cases[] = {
+        {"ali", nullptr, S::paymentReceived, true},  {"ali", nullptr, S::creditEntry, false}, {"ali", nullptr, S::debitEntry, false},
+        {"ali", nullptr, S::paymentGiven, false},    {nullptr, "mart", S::creditEntry, true}, {nullptr, "mart", S::paymentReceived, true},
+        {nullptr, "mart", S::debitEntry, false},     {nullptr, "mart", S::paymentGiven, false},
+        // Without a party: what the business got comes in, what it gave (on credit or paid) goes out.
+        {nullptr, nullptr, S::paymentReceived, true}, {nullptr, nullptr, S::debitEntry, true},
+        {nullptr, nullptr, S::creditEntry, false},    {nullptr, nullptr, S::paymentGiven, false},
+        // A blank id names no party.
+        {" ", nullptr, S::creditEntry, false},        {" ", nullptr, S::debitEntry, true},
+    };
+    const QDateTime at(QDate(2026, 3, 2), QTime(12, 0));
+    for (const Case& c : cases) {
+        const QString what = QStringLiteral("%1/%2 %3").arg(c.customer ? c.customer : "-", c.supplier ? c.supplier : "-", toStoredText(c.subType));
+        SCOPED_TRACE(what.toStdString());
+        TransactionModel t;
+        t.id = QStringLiteral("l1");
+        t.businessId = business;
+        if (c.customer)
+            t.customerId = QString::fromLatin1(c.customer);
+        if (c.supplier)
+            t.supplierId = QString::fromLatin1(c.supplier);
+        t.amount = rs(100);
+        t.subType = c.subType;
+        t.type = typeOf(c.subType);
+        t.transactionDate = at;
+        const CashDirection want = c.in ? CashDirection::cashIn : CashDirection::cashOut;
+        EXPECT_EQ(cash_mirror::directionOf(t), want) << "the cash copy";
+        EXPECT_EQ(cash_mirror::cashEntryOf(t, at).direction, want) << "the cash copy";
+        EXPECT_EQ(combined_cash_entries::fromLedger(t, {}).direction, want) << "the entry read without a copy";
+
+        db().run("DELETE FROM transactions");
+        ledger("l1", 100, "2026-03-02T12:00:00.000",
+               {{"customer_id", c.customer ? QVariant(QString::fromLatin1(c.customer)) : QVariant()},
+                {"supplier_id", c.supplier ? QVariant(QString::fromLatin1(c.supplier)) : QVariant()},
+                {"sub_type", toStoredText(c.subType)}});
+        const QList<CashEntryModel> rows = till_rows::between(db(), business, QDate(2026, 3, 2), QDate(2026, 3, 2));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.first().direction, want) << "the till's rows";
+        EXPECT_EQ(till_rows::figures(db(), business, QDate(2026, 3, 2)).cashInHand, c.in ? rs(100) : rs(-100)) << "the till's figures";
     }
 }
 

@@ -123,7 +123,9 @@ BankDetailScreen::BankDetailScreen(QString accountId, QWidget* parent)
     m_search->setPlaceholderText(translate(QStringLiteral("Search")));
     m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
-    m_search->setMinimumHeight(40);
+    // Never below the height its text and frame need: a fixed minimum under that let a full page
+    // squeeze the field and cut its placeholder.
+    m_search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_search->addAction(makeIcon(IconKind::search, KitTheme::colors().bodyMedium, 20), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         bank_rows::StatementQuery q = m_statement->query();

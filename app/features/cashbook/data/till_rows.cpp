@@ -22,7 +22,6 @@ using ledger_sums::kBlanks;
 using ledger_sums::kListed;
 using ledger_sums::kPaisas;
 using ledger_sums::kSubType;
-using ledger_sums::kType;
 using ledger_sums::partyColumn;
 
 // Parameters: ?1 the business; for the rows of a range, ?2 and ?3 the date texts a day either side
@@ -66,13 +65,13 @@ QByteArray ledgerTill()
            "coalesce(x._sync_status, '') <> 'pending_delete' AND x.direction IN ('cash_in', 'cash_out'))";
 }
 
-// Whether a ledger entry is money in, as combined_cash_entries::fromLedger reads it.
+// Whether a ledger entry is money in, as cash_mirror::directionOf reads it.
 QByteArray ledgerIn()
 {
-    const QByteArray sub = kSubType, type = kType;
+    const QByteArray sub = kSubType;
     return "(CASE WHEN " + partyColumn("t.customer_id") + " IS NOT NULL THEN " + sub + " = 'payment_received' WHEN " +
-           partyColumn("t.supplier_id") + " IS NOT NULL THEN (" + sub + " = 'credit_entry' OR " + type + " = 'income') ELSE (" + sub +
-           " IN ('credit_entry', 'payment_given') OR " + type + " = 'income') END)";
+           partyColumn("t.supplier_id") + " IS NOT NULL THEN " + sub + " IN ('credit_entry', 'payment_received') ELSE " + sub +
+           " IN ('payment_received', 'debit_entry') END)";
 }
 
 constexpr char kLiveName[] = "nullif(name, '')";

@@ -26,9 +26,7 @@
 #include "features/cashbook/widgets/cash_history_model.h"
 #include "features/cashbook/widgets/cash_report_options_sheet.h"
 #include "features/banks/state/bank_notifier.h"
-#include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
-#include "features/suppliers/state/supplier_notifier.h"
 #include "features/parties/state/party_name_maps_provider.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
@@ -242,16 +240,10 @@ CashBookScreen::CashBookScreen(QWidget* parent)
         refreshOverview();
         m_history->show(m_history->days(), bookSymbol());
     });
-    // The parties name the entries' tiles.
-    for (Notifier* names : std::initializer_list<Notifier*>{&customersProvider(), &suppliersProvider(), &bankAccountsProvider()})
-        connect(names, &Notifier::changed, this, &CashBookScreen::refreshOverview);
-    // The names of the parties, once, when no list holds them yet; the book itself is read by
-    // the till's store.
+    // The till's store reads the customers and suppliers its tiles name with the rows; the
+    // bank accounts are a short list of their own store, read once when no list holds them yet.
+    connect(&bankAccountsProvider(), &Notifier::changed, this, &CashBookScreen::refreshOverview);
     QTimer::singleShot(0, this, [] {
-        if (!customersProvider().state().loaded() && !customersProvider().state().isLoading())
-            startDetached(customersProvider().loadCustomers());
-        if (!suppliersProvider().state().loaded() && !suppliersProvider().state().isLoading())
-            startDetached(suppliersProvider().loadSuppliers());
         if (!bankAccountsProvider().state().loaded() && !bankAccountsProvider().state().isLoading())
             startDetached(bankAccountsProvider().loadBanks());
     });
@@ -540,8 +532,9 @@ void CashBookScreen::refreshOverview()
     const QList<CashEntryModel> entries = known ? state.value->overview : QList<CashEntryModel>();
     const bool todays = known && state.value->todayOnly && !entries.isEmpty();
     m_listTitle->setText(translate(todays ? QStringLiteral("Today's Entries") : QStringLiteral("Recent Entries")));
-    // The parties' names are copied out of their lists once for all the tiles.
-    const PartyNameMaps names = entries.isEmpty() ? PartyNameMaps{} : partyNameMapsProvider(AppContext::current().scope());
+    const PartyNameMaps names = entries.isEmpty() ? PartyNameMaps{}
+                                                  : PartyNameMaps{state.value->names.customers, state.value->names.suppliers,
+                                                                  bankNamesProvider(AppContext::current().scope())};
     for (const CashEntryModel& entry : entries) {
         auto* tile = new CashBookEntryTile(entry, cashEntryParty(entry, names), symbol);
         connect(tile, &CashBookEntryTile::tapped, this, [this, tile] { openCashEntryDetails(this, tile->entry(), tile->party()); });

@@ -302,18 +302,26 @@ void DailyCashSummaryPage::reread()
     m_again = false;
     startDetached([](QPointer<DailyCashSummaryPage> self) -> QCoro::Task<> {
         QList<CashEntryModel> entries;
+        till_party_names::Read names;
         bool ok = true;
         try {
             QCoro::Task<QList<CashEntryModel>> reading = self->m_book.entries(self->m_date, self->m_date, {});
             entries = co_await std::move(reading);
+            // The parties the rows name, read for these rows only.
+            if (self && !entries.isEmpty()) {
+                QCoro::Task<till_party_names::Read> naming = self->m_book.partyNames(entries);
+                names = co_await std::move(naming);
+            }
         } catch (const std::exception&) {
             ok = false;
         }
         if (!self)
             co_return;
         --self->m_reads;
-        if (ok)
+        if (ok) {
             self->m_entries = std::move(entries);
+            self->m_names = std::move(names);
+        }
         if (self->m_again)
             self->reread();
         self->refresh();
@@ -354,8 +362,8 @@ void DailyCashSummaryPage::refresh()
         delete item;
     }
     const QList<CashEntryModel> listed = listedEntries();
-    // The parties' names are copied out of their lists once per rebuild, not once per row.
-    const PartyNameMaps names = listed.isEmpty() ? PartyNameMaps{} : partyNameMapsProvider(AppContext::current().scope());
+    const PartyNameMaps names =
+        listed.isEmpty() ? PartyNameMaps{} : PartyNameMaps{m_names.customers, m_names.suppliers, bankNamesProvider(AppContext::current().scope())};
     for (int i = 0; i < listed.size(); ++i) {
         if (i > 0) {
             auto* line = new QFrame;

@@ -2,6 +2,7 @@
 // One day of the cash book over the whole window: the cash in hand at the day's end, the day's
 // balance and totals, its entries with a search, a one-day report, and buttons that record money
 // in or out on that day. The entries follow the till's store; the opening figures stay fixed.
+#include "features/cashbook/data/till_party_names.h"
 #include "features/cashbook/models/cash_entry_model.h"
 
 #include <QtCore/QDate>
@@ -52,6 +53,8 @@ private:
     Money m_historyNet;
     QString m_search;
     QList<CashEntryModel> m_entries;
+    // The customers and suppliers the day's rows are named by.
+    till_party_names::Read m_names;
     int m_reads = 0;
     bool m_again = false;
 

@@ -9,6 +9,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/services/attachment_storage.h"
 #include "core/services/entity_media_service.h"
+#include "core/services/preferences.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
@@ -44,7 +45,23 @@ QString fileNameFor(const QString& uri)
 
 bool CashAttachmentUploads::keptHere(SqliteConnection& c, const QString& entryId)
 {
-    return c.scalar("SELECT 1 FROM cash_entries WHERE id = ? AND substr(attachment_url, 1, 5) = 'data:'", {entryId}).isValid();
+    // The kept table answers by its key: the row's own value may be megabytes.
+    return c.scalar("SELECT 1 FROM _cash_files_kept WHERE id = ? AND id <> ''", {entryId}).isValid();
+}
+
+CashAttachmentUploads::CashAttachmentUploads(AppContext& context)
+    : m_context(context), m_refusalTold(context.preferences().getBool(kRefusalToldKey).value_or(false))
+{
+}
+
+void CashAttachmentUploads::setRefusalTold(bool told)
+{
+    if (m_refusalTold == told)
+        return;
+    m_refusalTold = told;
+    Preferences& prefs = m_context.preferences();
+    if (!(told ? prefs.setValue(kRefusalToldKey, true) : prefs.remove(kRefusalToldKey)))
+        notice(kFailed, QStringLiteral("whether a refused file was told could not be kept"));
 }
 
 void CashAttachmentUploads::request(const QString& entryId)
@@ -98,7 +115,7 @@ void CashAttachmentUploads::settle(const QString& entryId, Outcome outcome)
     switch (outcome) {
     case Outcome::uploaded:
         m_notBefore.remove(entryId);
-        m_refusalTold = false;
+        setRefusalTold(false);
         break;
     case Outcome::failed:
         m_notBefore.insert(entryId, now.addSecs(kRetryAfterSeconds));
@@ -108,7 +125,7 @@ void CashAttachmentUploads::settle(const QString& entryId, Outcome outcome)
         // Told once, not at every entry nor every retry: the entry and its money stay on this PC
         // until the backend takes the file.
         if (!m_refusalTold) {
-            m_refusalTold = true;
+            setRefusalTold(true);
             emit fileRefused();
         }
         break;

@@ -21,7 +21,9 @@ class SqliteConnection;
 class CashAttachmentUploads : public QObject {
     Q_OBJECT
 public:
-    explicit CashAttachmentUploads(AppContext& context) : m_context(context) {}
+    // Whether a refusal was told is kept on this PC: a restart does not tell it again.
+    explicit CashAttachmentUploads(AppContext& context);
+    static inline const QString kRefusalToldKey = QStringLiteral("cash_bill_file_refusal_told");
 
     // Whether the entry's row still holds its file rather than its address. Safe on any
     // connection and thread. Throws SqliteError.
@@ -56,6 +58,7 @@ signals:
 private:
     QCoro::Task<> uploadWaiting(ContextAlive alive);
     void settle(const QString& entryId, Outcome outcome);
+    void setRefusalTold(bool told);
 
     AppContext& m_context;
     QList<QString> m_waiting;

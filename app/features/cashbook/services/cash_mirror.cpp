@@ -2,14 +2,24 @@
 
 namespace tv::cash_mirror {
 
+namespace {
+
+bool names(const std::optional<QString>& party)
+{
+    return party && !party->trimmed().isEmpty();
+}
+
+} // namespace
+
 CashDirection directionOf(const TransactionModel& t)
 {
     bool in = false;
-    if (t.customerId)
+    if (names(t.customerId))
         in = t.subType == TransactionSubType::paymentReceived;
-    else if (t.supplierId)
+    else if (names(t.supplierId))
         in = t.subType == TransactionSubType::creditEntry || t.subType == TransactionSubType::paymentReceived;
     else
+        // What the business got raises no balance; what it gave out (credit, payment given) does.
         in = !isPositive(t.subType);
     return in ? CashDirection::cashIn : CashDirection::cashOut;
 }

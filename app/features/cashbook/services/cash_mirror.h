@@ -7,9 +7,10 @@
 
 namespace tv::cash_mirror {
 
+// The way the entry's cash passed the till, the one rule every book reads a ledger entry by.
 // With a customer: money in for "payment_received". With a supplier only: money in for
-// "credit_entry" and "payment_received". With no party: money out for the entry types that add
-// to a balance. Everything else is money out.
+// "credit_entry" and "payment_received". With no party (a blank id names none): money out for the
+// entry types that add to a balance ("credit_entry", "payment_given"), in for the others.
 CashDirection directionOf(const TransactionModel& entry);
 
 // The cash-book entry of a ledger entry: category "Payment Received" or "Sales" for a customer,

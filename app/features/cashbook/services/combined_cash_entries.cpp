@@ -1,5 +1,7 @@
 #include "combined_cash_entries.h"
 
+#include "cash_mirror.h"
+
 #include "core/utils/text_values.h"
 
 #include <QtCore/QSet>
@@ -26,16 +28,6 @@ bool fromCashBook(const TransactionModel& e)
     return false;
 }
 
-bool isMoneyIn(const TransactionModel& e)
-{
-    const auto sub = e.subType;
-    if (has(e.customerId))
-        return sub == TransactionSubType::paymentReceived;
-    if (has(e.supplierId))
-        return sub == TransactionSubType::creditEntry || e.type == TransactionType::income;
-    return sub == TransactionSubType::creditEntry || sub == TransactionSubType::paymentGiven || e.type == TransactionType::income;
-}
-
 } // namespace
 
 CashEntryModel fromLedger(const TransactionModel& e, const PartyNameOf& nameOf)
@@ -43,7 +35,8 @@ CashEntryModel fromLedger(const TransactionModel& e, const PartyNameOf& nameOf)
     CashEntryModel c;
     c.id = e.id.isEmpty() ? newUuid() : e.id;
     c.businessId = e.businessId;
-    c.direction = isMoneyIn(e) ? CashDirection::cashIn : CashDirection::cashOut;
+    // Read as its cash copy is written, so an entry counts the same way before and after it has one.
+    c.direction = cash_mirror::directionOf(e);
     c.amount = e.amount;
     std::optional<QString> name;
     if (has(e.customerId))

@@ -32,6 +32,7 @@ CashBookView readView(SqliteConnection& c, const QString& businessId, const QDat
     v.todayOnly = !v.overview.isEmpty();
     if (!v.todayOnly)
         v.overview = till_rows::latest(c, businessId, CashBookView::kNewest);
+    v.names = till_party_names::forEntries(c, businessId, v.overview);
     return v;
 }
 
@@ -182,6 +183,15 @@ QCoro::Task<std::optional<QDate>> CashBookNotifier::firstDay()
         return till_rows::firstDay(c, b);
     };
     QCoro::Task<std::optional<QDate>> reading = onWorker<std::optional<QDate>>(QStringLiteral("Cash book first day"), std::move(read));
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<till_party_names::Read> CashBookNotifier::partyNames(QList<CashEntryModel> rows)
+{
+    std::function<till_party_names::Read(SqliteConnection&, const QString&)> read = [rows = std::move(rows)](SqliteConnection& c, const QString& b) {
+        return till_party_names::forEntries(c, b, rows);
+    };
+    QCoro::Task<till_party_names::Read> reading = onWorker<till_party_names::Read>(QStringLiteral("Cash book party names"), std::move(read));
     co_return co_await std::move(reading);
 }
 

@@ -14,6 +14,7 @@
 // moment a screen that reads its own days or entries reads them again.
 #include "core/providers/query_notifier.h"
 #include "core/providers/query_state.h"
+#include "features/cashbook/data/till_party_names.h"
 #include "features/cashbook/data/till_rows.h"
 
 #include <QCoro/QCoroTask>
@@ -37,6 +38,8 @@ struct CashBookView {
     bool todayOnly = false;
     // The day the figures count as today.
     QDate today{};
+    // The customers and suppliers the overview's rows are named by.
+    till_party_names::Read names{};
     bool operator==(const CashBookView&) const = default;
 };
 
@@ -57,6 +60,8 @@ public:
     QCoro::Task<QStringList> categories();
     // The day of the oldest till row; none for an empty till.
     QCoro::Task<std::optional<QDate>> firstDay();
+    // The customers and suppliers these rows are named by.
+    QCoro::Task<till_party_names::Read> partyNames(QList<CashEntryModel> rows);
 
     // Reads again once the event loop turns: a burst of changes is read once.
     void readSoon();

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/ledger/party_link_helper.h"
+#include "core/offline/alongside_refused.h"
 #include "core/offline/background_push.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
@@ -22,6 +23,7 @@
 #include <QtCore/QUuid>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace tv {
@@ -195,13 +197,39 @@ void CashEntryNotifier::dropEntry(const QString& id)
     changedUnlisted();
 }
 
+namespace {
+
+// What the action writes beside the entry; a part that cannot be written (the goods of a product
+// no longer held) refuses the whole save, and its reason is kept for the store's outcome.
+LocalUnitOfWork goodsOf(const WritesAlongside& alongside, const QString& business, const std::shared_ptr<QString>& refused)
+{
+    if (!alongside)
+        return {};
+    try {
+        return alongside(business);
+    } catch (const AlongsideRefused& e) {
+        *refused = e.reason;
+        throw;
+    }
+}
+
+} // namespace
+
+bool CashEntryNotifier::refusedWith(bool stored, const QString& refused)
+{
+    if (!stored && !refused.isEmpty())
+        setOutcome(StoreOutcome::notSaved(refused));
+    return stored;
+}
+
 QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
 {
     AppContext& c = context();
     // The row keeps the day; the party's ledger entry keeps the time as well.
     const QDateTime now = Clock::instance().now();
     const QDateTime when = in.entryDate.value_or(now);
-    MakeRow make = [&c, in, now, when](QString business) -> QCoro::Task<NewRow> {
+    const auto refused = std::make_shared<QString>();
+    MakeRow make = [&c, in, now, when, refused](QString business) -> QCoro::Task<NewRow> {
         CashEntryModel e;
         e.id = in.id && !in.id->trimmed().isEmpty() ? in.id->trimmed() : newUuid();
         e.businessId = business;
@@ -230,11 +258,11 @@ QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
                 category));
             e.partyType.reset();
             e.partyId.reset();
-            NewRow made{e.id, e.toRow(), in.alongside ? in.alongside(business) : LocalUnitOfWork()};
+            NewRow made{e.id, e.toRow(), goodsOf(in.alongside, business, refused)};
             made.alongside.insert(kTable, bank.id, bank.toRow());
             co_return made;
         }
-        NewRow made{e.id, e.toRow(), in.alongside ? in.alongside(business) : LocalUnitOfWork()};
+        NewRow made{e.id, e.toRow(), goodsOf(in.alongside, business, refused)};
         // The party's ledger moves with the cash, in the same transaction, unless the action
         // writes that ledger entry itself (a bank entry's party side).
         auto& ledger = transactionsProvider(c.scope());
@@ -255,7 +283,10 @@ QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
         }
         co_return made;
     };
-    co_return co_await addRecord(std::move(make));
+    const QPointer<CashEntryNotifier> self(this);
+    QCoro::Task<bool> adding = addRecord(std::move(make));
+    const bool stored = co_await adding;
+    co_return self ? self->refusedWith(stored, *refused) : stored;
 }
 
 namespace {
@@ -296,12 +327,13 @@ QVariantMap editedColumns(AppContext& c, const CashEntryNotifier::CashEdit& in, 
 
 QCoro::Task<bool> CashEntryNotifier::updateCashEntry(CashEdit in)
 {
-    MakeEdit changes = [this, &c = context(), in](QString business, std::optional<CashEntryModel> listed) -> QCoro::Task<Changed> {
+    const auto refused = std::make_shared<QString>();
+    MakeEdit changes = [this, &c = context(), in, refused](QString business, std::optional<CashEntryModel> listed) -> QCoro::Task<Changed> {
         // The store holds no list: the entry as the file holds it.
         if (!listed)
             listed = entry(in.id);
         QVariantMap change = editedColumns(c, in, listed);
-        LocalUnitOfWork alongside = in.alongside ? in.alongside(business) : LocalUnitOfWork();
+        LocalUnitOfWork alongside = goodsOf(in.alongside, business, refused);
         const QString bankSide = bankSideId(in.id);
         if (const std::optional<CashEntryModel> pair = entry(bankSide)) {
             // The bank's row follows its till entry; the till's row keeps no party of its own.
@@ -320,7 +352,10 @@ QCoro::Task<bool> CashEntryNotifier::updateCashEntry(CashEdit in)
         }
         co_return Changed{change, std::move(alongside)};
     };
-    co_return co_await editRecord(in.id, std::move(changes));
+    const QPointer<CashEntryNotifier> self(this);
+    QCoro::Task<bool> editing = editRecord(in.id, std::move(changes));
+    const bool stored = co_await editing;
+    co_return self ? self->refusedWith(stored, *refused) : stored;
 }
 
 LocalUnitOfWork CashEntryNotifier::editWrites(const CashEdit& in, const QString& business)

@@ -136,6 +136,8 @@ private:
     // when the party is cleared.
     LocalUnitOfWork ledgerWrites(const CashEdit& edit, const std::optional<CashEntryModel>& listed, const QVariantMap& change,
                                  const QString& business);
+    // A save that failed on a part written beside the entry says that part's reason.
+    bool refusedWith(bool stored, const QString& refused);
     // What follows the store hears of a change the list does not show (it holds no list yet).
     void changedUnlisted();
     // The delete of a row of this table in another of its deletes (a till entry's bank row).

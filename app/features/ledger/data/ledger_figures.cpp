@@ -129,10 +129,10 @@ Money cashReceivedOn(SqliteConnection& c, const QString& businessId, const QDate
         const QString sub = textOrNone(cells, 3).value_or(QString());
         const QString type = textOrNone(cells, 4).value_or(QString());
         const qint64 amount = cells.integer(5);
-        // The way the cash book reads an entry's money (combined_cash_entries).
+        // The way the cash book reads an entry's money (cash_mirror::directionOf).
         const bool in = customer ? sub == u"payment_received"
-                      : supplier ? sub == u"credit_entry" || type == u"income"
-                                 : sub == u"credit_entry" || sub == u"payment_given" || type == u"income";
+                      : supplier ? sub == u"credit_entry" || sub == u"payment_received"
+                                 : sub == u"payment_received" || sub == u"debit_entry";
         if (in) {
             paisas += amount;
             return;

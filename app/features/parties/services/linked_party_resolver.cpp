@@ -1,6 +1,7 @@
 #include "linked_party_resolver.h"
 
 #include "core/ledger/party_link_helper.h"
+#include "core/ledger/party_phrases.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -10,31 +11,6 @@ namespace {
 
 constexpr auto kCase = QRegularExpression::CaseInsensitiveOption;
 
-const QRegularExpression& customerPhrase()
-{
-    static const QRegularExpression re(QStringLiteral("From\\s+Customer:\\s*([^,\\(\\[\\n]+)"), kCase);
-    return re;
-}
-const QRegularExpression& supplierPhrase()
-{
-    static const QRegularExpression re(QStringLiteral("From\\s+Supplier:\\s*([^,\\(\\[\\n]+)"), kCase);
-    return re;
-}
-const QRegularExpression& bankPhrase()
-{
-    static const QRegularExpression re(QStringLiteral("From\\s+Bank:\\s*([^,\\(\\[\\n]+)"), kCase);
-    return re;
-}
-const QRegularExpression& anyPartyPhrase()
-{
-    static const QRegularExpression re(QStringLiteral("From\\s+([^,\\(\\[\\n]+)\\s*\\((?:Payment|Bill|Credit|Debit|Cash)"), kCase);
-    return re;
-}
-const QRegularExpression& anyCashPartyPhrase()
-{
-    static const QRegularExpression re(QStringLiteral("From\\s+([^,\\(\\[\\n]+)\\s*\\((?:Payment|Cash|Bill)"), kCase);
-    return re;
-}
 const QRegularExpression& bankNameInNotes()
 {
     static const QRegularExpression re(QStringLiteral("Bank\\s*[-\u2014:]\\s*([a-zA-Z0-9_\\s]+)"), kCase);
@@ -48,10 +24,7 @@ const QRegularExpression& bankCategoryPrefix()
 
 std::optional<QString> phraseName(const QRegularExpression& re, const QString& text)
 {
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(1).trimmed();
+    return party_phrases::nameIn(re, text);
 }
 
 QString nameOf(const PartyNames& names, const std::optional<QString>& id)
@@ -113,7 +86,8 @@ QStringList LinkedPartyResolver::lookedUpBy(const TransactionModel& entry)
         }
         if (!text || !text->contains(QLatin1String("from"), Qt::CaseInsensitive))
             continue;
-        for (const QRegularExpression* re : {&customerPhrase(), &supplierPhrase(), &bankPhrase(), &anyPartyPhrase(), &anyCashPartyPhrase()})
+        for (const QRegularExpression* re : {&party_phrases::customer(), &party_phrases::supplier(), &party_phrases::bank(), &party_phrases::anyParty(),
+                                             &party_phrases::anyCashParty()})
             if (const auto name = phraseName(*re, *text))
                 out << nameKeyOf(*name);
     }
@@ -196,15 +170,15 @@ std::optional<LinkedPartyInfo> LinkedPartyResolver::forTransaction(const Transac
             return LinkedPartyInfo{type, id, *name};
         return std::nullopt;
     };
-    if (phraseName(customerPhrase(), text))
-        if (auto found = phrasePart(customerPhrase(), LinkedPartyInfo::kCustomer, customers, viewer.currentCustomerId, entry.customerId))
+    if (phraseName(party_phrases::customer(), text))
+        if (auto found = phrasePart(party_phrases::customer(), LinkedPartyInfo::kCustomer, customers, viewer.currentCustomerId, entry.customerId))
             return found;
-    if (phraseName(supplierPhrase(), text))
-        if (auto found = phrasePart(supplierPhrase(), LinkedPartyInfo::kSupplier, suppliers, viewer.currentSupplierId, entry.supplierId))
+    if (phraseName(party_phrases::supplier(), text))
+        if (auto found = phrasePart(party_phrases::supplier(), LinkedPartyInfo::kSupplier, suppliers, viewer.currentSupplierId, entry.supplierId))
             return found;
-    if (const auto name = phraseName(bankPhrase(), text))
+    if (const auto name = phraseName(party_phrases::bank(), text))
         return LinkedPartyInfo{LinkedPartyInfo::kBank, firstNamed(banks, *name), *name};
-    if (const auto name = phraseName(anyPartyPhrase(), text)) {
+    if (const auto name = phraseName(party_phrases::anyParty(), text)) {
         if (const auto id = firstNamed(customers, *name); id && id != viewer.currentCustomerId && id != entry.customerId)
             return LinkedPartyInfo{LinkedPartyInfo::kCustomer, id, *name};
         if (const auto id = firstNamed(suppliers, *name); id && id != viewer.currentSupplierId && id != entry.supplierId)
@@ -241,11 +215,11 @@ std::optional<LinkedPartyInfo> LinkedPartyResolver::forCashEntry(const CashEntry
     }
     const QString description = entry.description.value_or(QString());
     if (!description.isEmpty()) {
-        if (const auto name = phraseName(customerPhrase(), description))
+        if (const auto name = phraseName(party_phrases::customer(), description))
             return LinkedPartyInfo{LinkedPartyInfo::kCustomer, firstNamed(customers, *name), *name};
-        if (const auto name = phraseName(supplierPhrase(), description))
+        if (const auto name = phraseName(party_phrases::supplier(), description))
             return LinkedPartyInfo{LinkedPartyInfo::kSupplier, firstNamed(suppliers, *name), *name};
-        if (const auto name = phraseName(anyCashPartyPhrase(), description)) {
+        if (const auto name = phraseName(party_phrases::anyCashParty(), description)) {
             if (const auto id = firstNamed(customers, *name))
                 return LinkedPartyInfo{LinkedPartyInfo::kCustomer, id, nameOf(customers, id)};
             if (const auto id = firstNamed(suppliers, *name))

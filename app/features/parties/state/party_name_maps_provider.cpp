@@ -22,11 +22,16 @@ PartyNames loadedNames(const Store& store)
 
 PartyNameMaps partyNameMapsProvider(ProviderScope& scope)
 {
-    PartyNameMaps maps{loadedNames(customersProvider(scope)), loadedNames(suppliersProvider(scope)), {}};
+    return PartyNameMaps{loadedNames(customersProvider(scope)), loadedNames(suppliersProvider(scope)), bankNamesProvider(scope)};
+}
+
+PartyNames bankNamesProvider(ProviderScope& scope)
+{
     // The names only: the accounts' balances (the whole cash book) are not needed for them.
+    PartyNames banks;
     for (const BankAccountModel& bank : bankAccountsProvider(scope).state().listOrEmpty())
-        maps.banks.append({bank.idOrEmpty(), bank.bankName});
-    return maps;
+        banks.append({bank.idOrEmpty(), bank.bankName});
+    return banks;
 }
 
 } // namespace tv

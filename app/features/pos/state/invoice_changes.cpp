@@ -485,7 +485,7 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
             out.referenceId = invoiceId;
             back.append(out);
         }
-        unit.append(productsProvider(ctx.scope()).bookingsOf(back)(business));
+        unit.append(productsProvider(ctx.scope()).bookingsOf(back, ProductNotifier::MissingProduct::skip)(business));
 
         // The refund goes through the books as a return voucher of the bill: the cash handed back
         // (never more than was paid beyond the new total) leaves the till, the rest comes off what
@@ -686,7 +686,7 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
             co_return false;
         }
 
-        unit.append(productsProvider(ctx.scope()).bookingsOf(chgGoodsBack(c, *bill))(business));
+        unit.append(productsProvider(ctx.scope()).bookingsOf(chgGoodsBack(c, *bill), ProductNotifier::MissingProduct::skip)(business));
         // The books forget the sale with the bill: a voucher that cannot be cancelled keeps the
         // bill too, so the books never show a sale that is gone (or lose one that is not).
         VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
@@ -828,7 +828,8 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
         for (const InvoiceItemModel& line : lines)
             unit.insert(kItemsTable, line.id, chgLineRow(line, now));
         unit.append(productsProvider(ctx.scope()).bookingsOf(chgNetMovements(bill, StockDirection::stockOut, StockReason::sale,
-                                                                             QStringLiteral("Restored Invoice ") + bill.invoiceNumber))(business));
+                                                                             QStringLiteral("Restored Invoice ") + bill.invoiceNumber),
+                                                                  ProductNotifier::MissingProduct::skip)(business));
         TransactionNotifier& ledger = transactionsProvider(ctx.scope());
         for (qsizetype i = 0; i < entries.size(); ++i)
             unit.append(ledger.mirroredEntryWrites(chgEntryAgain(entries[i], cashCopies[i]), business));

@@ -305,7 +305,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         unit.insert(kTable, id, sale_rows::billRow(bill));
         for (const InvoiceItemModel& line : *bill.items)
             unit.insert(kItemsTable, line.id, sale_rows::lineRow(line));
-        unit.append(productsProvider(ctx.scope()).bookingsOf(sale_rows::saleMovements(sale, bill))(business));
+        unit.append(productsProvider(ctx.scope()).bookingsOf(sale_rows::saleMovements(sale, bill), ProductNotifier::MissingProduct::skip)(business));
         if (shift)
             unit.append(shifts.shiftWrites(
                 PosShiftsNotifier::withTransaction(*shift, false, bill.paymentMethodText(), sale.totalAmount, sale.paidAmount,

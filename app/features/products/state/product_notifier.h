@@ -107,10 +107,18 @@ public:
     // Books the difference to a counted stock; true at once when there is none.
     QCoro::Task<bool> setExactStock(QString productId, QString notes, StockReason reason, double countedStock);
 
+    // What a booking does with a product neither listed, held nor in the file: `fail` refuses the
+    // whole action (throws AlongsideRefused with kProductGone, so nothing of it is stored); `skip`
+    // leaves the movement out (logged), for goods given back or taken again of a product deleted
+    // since, and for bills whose lines keep their own record of what was sold.
+    enum class MissingProduct { fail, skip };
+    static inline const QString kProductGone =
+        QStringLiteral("An item's product is no longer in the list: remove its line and save again.");
+
     // The movements as another store's action writes them in its own transaction (an entry and
     // its goods): each with the stock figure it moves; the published stock moves once all of it
-    // is stored. Products the list does not hold are left out (logged).
-    WritesAlongside bookingsOf(QList<StockMovementRequest> requests);
+    // is stored.
+    WritesAlongside bookingsOf(QList<StockMovementRequest> requests, MissingProduct missing = MissingProduct::fail);
 
     // Why the last add, edit or delete did not happen.
     std::optional<QString> errorMessage() const { return lastError(); }

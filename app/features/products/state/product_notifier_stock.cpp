@@ -4,6 +4,7 @@
 #include "product_write_cache.h"
 
 #include "core/app_context.h"
+#include "core/offline/alongside_refused.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
@@ -156,15 +157,17 @@ QCoro::Task<bool> ProductNotifier::book(StockMovementRequest request, QString bu
     co_return false;
 }
 
-WritesAlongside ProductNotifier::bookingsOf(QList<StockMovementRequest> requests)
+WritesAlongside ProductNotifier::bookingsOf(QList<StockMovementRequest> requests, MissingProduct missing)
 {
     const QPointer<ProductNotifier> self(this);
-    return [self, requests](const QString& business) {
+    return [self, requests, missing](const QString& business) {
         LocalUnitOfWork unit;
         QHash<QString, double> pending;
-        if (self)
-            for (const StockMovementRequest& request : requests)
-                self->addBooking(unit, request, business, pending);
+        for (const StockMovementRequest& request : requests) {
+            // An action saved without goods it says it moved would leave the stock wrong for good.
+            if (!(self && self->addBooking(unit, request, business, pending)) && missing == MissingProduct::fail)
+                throw AlongsideRefused(kProductGone);
+        }
         return unit;
     };
 }

@@ -337,7 +337,7 @@ QCoro::Task<bool> ProductNotifier::updateProduct(QString productId, ProductEdit 
         countOf(difference, variation);
     if (counts.isEmpty())
         co_return true;
-    LocalUnitOfWork unit = bookingsOf(counts)(current->businessId);
+    LocalUnitOfWork unit = bookingsOf(counts, MissingProduct::skip)(current->businessId);
     QCoro::Task<bool> booking = context().service<OfflineRepository>().store(std::move(unit));
     if (co_await booking)
         co_return true;

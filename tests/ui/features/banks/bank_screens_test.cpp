@@ -370,5 +370,28 @@ TEST_F(BankScreensTest, Pictures)
     chooseLanguage(QStringLiteral("en"));
 }
 
+// The statement's search field keeps the height its text needs on a phone and a shop PC, in both
+// directions (it was squeezed to 40 px, cutting its placeholder's lower half).
+TEST_F(BankScreensTest, TheSearchFieldKeepsTheHeightItsTextNeeds)
+{
+    seedMeezan();
+    for (const char* language : {"en", "ur"}) {
+        chooseLanguage(QString::fromLatin1(language));
+        for (const QSize size : {QSize(400, 800), QSize(1366, 768)}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(size.width()));
+            BankDetailScreen screen("mzn");
+            screen.resize(size);
+            screen.show();
+            ASSERT_TRUE(read(screen));
+            test::settle();
+            auto* search = screen.findChild<QLineEdit*>("bankDetailSearch");
+            ASSERT_TRUE(search);
+            EXPECT_GE(search->height(), search->sizeHint().height());
+            EXPECT_GE(search->height(), search->fontMetrics().height() + 16) << "room for the text and the frame";
+        }
+    }
+    chooseLanguage(QStringLiteral("en"));
+}
+
 } // namespace
 } // namespace tv

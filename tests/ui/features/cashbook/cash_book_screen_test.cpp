@@ -22,6 +22,8 @@
 #include "features/cashbook/widgets/cash_entry_page.h"
 #include "features/cashbook/widgets/cash_history_model.h"
 #include "features/cashbook/widgets/cash_report_options_sheet.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/shown_dates.h"
 #include "l10n/locale_notifier.h"
@@ -138,6 +140,42 @@ TEST_F(CashBookScreenTest, OverviewShowsTheTillsFiguresAndTodaysEntries)
     screen->showTab(CashBookScreen::historyTab);
     EXPECT_EQ(screen->historyModel()->closingText(0), dollar + QStringLiteral(" 1,250.50"));
     run(currencyProvider().setCurrency(CurrencyInfo::fromCode("PKR")));
+}
+
+// The tiles name their parties from the till's own read: the customers' and suppliers' lists are
+// never read for them, and an older row named in its note takes the first party of that name in
+// the list's order.
+TEST_F(CashBookScreenTest, TilesNameTheirPartiesWithoutReadingThePartiesLists)
+{
+    db().run("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('ali-late', ?, 'ali', '0300'), ('ali-first', ?, 'Ali', '0301')",
+             {business, business});
+    db().run("INSERT INTO suppliers (id, business_id, name, phone_number) VALUES ('mart', ?, 'Green Mart', '0302')", {business});
+    db().run("INSERT INTO cash_entries (id, business_id, direction, amount, category, party_type, party_id, entry_date, created_at) VALUES "
+             "('keyed', ?1, 'cash_in', 100, 'Sales', 'customer', 'ali-late', ?2, ?3), "
+             "('goods', ?1, 'cash_out', 60, 'Purchase', 'supplier', 'mart', ?2, ?3)",
+             {business, today.toString(Qt::ISODate), QDateTime(today, QTime(10, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))});
+    cash("worded", "cash_in", 40, today, QStringLiteral("Sales"), QStringLiteral("Cash From Customer: ALI"));
+    open();
+    ASSERT_TRUE(waitUntil([this] { return screen->overviewTiles().size() == 3; }));
+    struct Named {
+        const char* entry;
+        const char* title;
+        const char* party;
+    };
+    for (const Named& n : {Named{"keyed", "ali", "ali-late"}, Named{"goods", "Green Mart", "mart"}, Named{"worded", "ALI", "ali-first"}}) {
+        SCOPED_TRACE(n.entry);
+        CashBookEntryTile* tile = nullptr;
+        for (CashBookEntryTile* t : screen->overviewTiles())
+            if (t->entry().id == QLatin1String(n.entry))
+                tile = t;
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->titleText(), QString::fromUtf8(n.title));
+        ASSERT_TRUE(tile->party() && tile->party()->id);
+        EXPECT_EQ(*tile->party()->id, QLatin1String(n.party));
+    }
+    // Their stores read their whole lists once made: the screen never makes them.
+    EXPECT_FALSE(context().scope().contains<CustomerNotifier>()) << "the customers' list was read";
+    EXPECT_FALSE(context().scope().contains<SupplierNotifier>()) << "the suppliers' list was read";
 }
 
 TEST_F(CashBookScreenTest, WithoutTodaysEntriesTheTwentyNewestAreShownAndAnEmptyBookSaysSo)
