@@ -102,9 +102,12 @@ TEST_F(CashBookNotifierTest, TodayMovesOnAtLocalMidnight)
 
     clock.advance(std::chrono::minutes(1));
     EXPECT_EQ(book().state().value->today, QDate(2026, 3, 3)) << "not before midnight";
+    int readsBegun = 0;
+    QObject::connect(&book(), &Notifier::changed, &book(), [&] { readsBegun += book().state().isLoading() ? 1 : 0; });
     clock.advance(std::chrono::minutes(2));
     ASSERT_TRUE(test::waitUntil([&] { return !book().state().isLoading() && book().state().value->today == QDate(2026, 3, 4); }))
         << "read again for the new day without any write";
+    EXPECT_LE(readsBegun, 2) << "midnight begins one read, not one after another until an answer gets through";
     const CashBookView& v = *book().state().value;
     EXPECT_EQ(v.figures.todayIn, Money());
     EXPECT_EQ(v.figures.cashInHand, rs(500));

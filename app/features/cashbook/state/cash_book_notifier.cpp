@@ -63,7 +63,10 @@ CashBookNotifier::CashBookNotifier(ProviderScope& scope, std::shared_ptr<Hooks> 
             m_seen = fileStamp();
         else if (state().loaded())
             emit bookRead();
-        if (state().value)
+        // Only an answer says which day it counted as today: a read that begins still holds the
+        // day before midnight, and waiting for that midnight again would start the read over
+        // and over until one answer got through.
+        if (state().value && !state().isLoading())
             watchMidnight(state().value->today);
     });
     // The stores open now, and those made later: a store is made into the scope, which is told.
