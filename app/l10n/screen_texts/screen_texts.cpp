@@ -47,6 +47,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         cashCounterTexts(),
         cashEntryTexts(),
         calculatorTexts(),
+        expenseDetailTexts(),
         walletTexts(),
         cashBookTexts(),
         cashReportTexts(),

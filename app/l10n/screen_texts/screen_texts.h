@@ -44,6 +44,7 @@ std::span<const ScreenText> desktopHomeTexts();
 std::span<const ScreenText> cashCounterTexts();
 std::span<const ScreenText> cashEntryTexts();
 std::span<const ScreenText> calculatorTexts();
+std::span<const ScreenText> expenseDetailTexts();
 std::span<const ScreenText> walletTexts();
 std::span<const ScreenText> cashBookTexts();
 std::span<const ScreenText> cashReportTexts();
