@@ -81,13 +81,11 @@ QCoro::Task<> ExpenseAccountNotifier::load()
     ExpenseMirror& mirror = c.service<ExpenseMirror>();
     QCoro::Task<ExpenseMirror::Fill> accounts = mirror.fillFrom(business, kTable);
     co_await accounts;
-    if (guard.stale())
+    // The fill names its business, so a switch meanwhile does not stop it.
+    if (guard.gone())
         co_return;
-    if (!m_entriesFilled.contains(business)) {
-        m_entriesFilled.insert(business);
-        QCoro::Task<ExpenseMirror::Fill> entries = mirror.fillFrom(business, ExpenseEntryNotifier::kTable);
-        co_await entries;
-    }
+    QCoro::Task<ExpenseMirror::Fill> entries = mirror.fillFrom(business, ExpenseEntryNotifier::kTable);
+    co_await entries;
 }
 
 void ExpenseAccountNotifier::followStored(const QString& business, const QString& id)

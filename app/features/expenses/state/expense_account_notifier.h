@@ -11,7 +11,6 @@
 #include "features/expenses/models/expense_entry_model.h"
 
 #include <QCoro/QCoroTask>
-#include <QtCore/QSet>
 
 #include <optional>
 
@@ -53,8 +52,6 @@ private:
     void followStored(const QString& business, const QString& id);
 
     ProviderScope& m_scope;
-    // The businesses whose entries document was read into the table in this run.
-    QSet<QString> m_entriesFilled;
 };
 
 ExpenseAccountNotifier& expenseAccountsProvider(ProviderScope& scope);
