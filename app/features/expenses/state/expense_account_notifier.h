@@ -47,6 +47,10 @@ public:
     std::optional<ExpenseAccountModel> account(const QString& id) const { return record(id); }
 
 private:
+    // After a stored change: the mirror document is rewritten soon and the cached copy takes the
+    // list; neither is waited for.
+    void followStored(const QString& business, const QString& id);
+
     ProviderScope& m_scope;
 };
 
