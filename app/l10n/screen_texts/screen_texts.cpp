@@ -52,6 +52,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         cashBookTexts(),
         cashReportTexts(),
         bankTexts(),
+        expenseBookTexts(),
     };
     return tables;
 }

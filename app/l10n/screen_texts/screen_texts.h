@@ -49,5 +49,6 @@ std::span<const ScreenText> walletTexts();
 std::span<const ScreenText> cashBookTexts();
 std::span<const ScreenText> cashReportTexts();
 std::span<const ScreenText> bankTexts();
+std::span<const ScreenText> expenseBookTexts();
 
 } // namespace tv::l10n
