@@ -18,6 +18,7 @@
 #include "features/bill_book/screens/bill_book_pages.h"
 #include "features/expenses/screens/expense_account_detail_screen.h"
 #include "features/expenses/screens/expense_book_screen.h"
+#include "features/expenses/screens/expense_entry_detail_screen.h"
 #include "features/expenses/screens/expense_pages.h"
 #include "features/expenses/screens/expense_range.h"
 #include "features/expenses/state/expense_account_notifier.h"
@@ -395,6 +396,15 @@ TEST_F(ExpenseBookScreenTest, RenamingAndDeletingTheAccountWaitForTheStore)
     EXPECT_EQ(page->account().createdAt, accounts().account("rent")->createdAt);
     EXPECT_EQ(textShownBy(page->findChild<AppBar*>("expenseAccountDetailAppBar")->titleLabel()), "Shop Rent");
     ASSERT_TRUE(waitUntil([&] { return card("rent") && card("rent")->account().name == "Shop Rent"; }));
+    // An entry opened now is shown under the account's new name, over the account's page.
+    ASSERT_FALSE(page->entryCards().isEmpty());
+    emit page->entryCards().first()->tapped();
+    auto* detail = book->findChild<ExpenseEntryDetailScreen*>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->account().name, "Shop Rent");
+    EXPECT_EQ(detail->shownEntry().id, page->entryCards().first()->entry().id);
+    detail->leave();
+    settle();
 
     // A refused delete keeps the question open with the reason; the account stays.
     DeviceSessionService::instance().setSession(kViewerSession);
