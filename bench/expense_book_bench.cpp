@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     std::printf("  %-46s %-44.2f goal <= 3\n", "ratio", addRatio);
 
     // A second load of the unchanged book: what it queues for the backend and the documents it writes.
-    test::run(AppContext::current().service<ExpenseMirror>().flush());
+    QCoro::waitFor(AppContext::current().service<ExpenseMirror>().flush());
     app.processEvents();
     db.run("DELETE FROM _sync_queue");
     db.run("UPDATE expense_entries SET _sync_status = 'synced'");
@@ -183,10 +183,11 @@ int main(int argc, char** argv)
     const int savedBefore = mirror.saved();
     QElapsedTimer loading;
     loading.start();
-    test::run(accounts.loadAccounts());
-    test::run(accounts.loadAccounts());
+    QCoro::waitFor(accounts.loadAccounts());
+    QCoro::waitFor(accounts.loadAccounts());
     const qint64 loadMs = loading.elapsed();
-    test::run(AppContext::current().service<ExpenseMirror>().flush());
+    QCoro::waitFor(mirror.flush());
+    const int documents = mirror.saved() - savedBefore;
     const qint64 queued = count(db, "SELECT count(*) FROM _sync_queue") - queuedBefore;
     std::printf("  %-46s %-44s goal 0\n", "second load: changes queued for the backend", QByteArray::number(queued).constData());
     std::printf("  %-46s %-44s goal 0\n", "second load: mirror documents written", QByteArray::number(documents).constData());
