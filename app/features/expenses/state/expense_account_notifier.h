@@ -11,6 +11,7 @@
 #include "features/expenses/models/expense_entry_model.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QSet>
 
 #include <optional>
 
@@ -47,7 +48,13 @@ public:
     std::optional<ExpenseAccountModel> account(const QString& id) const { return record(id); }
 
 private:
+    // After a stored change: the mirror document is rewritten soon and the cached copy takes the
+    // list; neither is waited for.
+    void followStored(const QString& business, const QString& id);
+
     ProviderScope& m_scope;
+    // The businesses whose entries document was read into the table in this run.
+    QSet<QString> m_entriesFilled;
 };
 
 ExpenseAccountNotifier& expenseAccountsProvider(ProviderScope& scope);

@@ -69,6 +69,8 @@ public:
     LocalUnitOfWork accountEntriesRemoval(const QString& accountId, QList<ExpenseEntryModel>* taken);
     // What putting them back writes in the account restore's one transaction.
     LocalUnitOfWork entriesRestore(const QList<ExpenseEntryModel>& entries, const QString& business);
+    // Once the account's transaction is stored: the mirror document and the cached copy follow.
+    void entriesChanged(const QString& business, const QList<ExpenseEntryModel>& stored, const QStringList& gone);
 
 protected:
     void placeNew(const ExpenseEntryModel& stored) override;
@@ -77,6 +79,9 @@ protected:
 private:
     // What follows the store hears of a change the list does not show (it holds no list).
     void changedUnlisted();
+    // After a stored change: the mirror document is rewritten soon, and the cached copy keeps
+    // the stored entries and loses the gone ones; neither is waited for.
+    void followStored(const QString& business, const QStringList& ids, const QList<ExpenseEntryModel>& kept, const QStringList& gone);
 
     ProviderScope& m_scope;
     bool m_wholeAsked = false;
