@@ -174,6 +174,14 @@ TEST_F(ExpenseEntryDetailScreenTest, ShowsTheEntryExactlyByItsWayAndItsParty)
         test::settle();
     }
 
+    // An entry that keeps only its day shows no invented time.
+    ExpenseEntryModel dayOnly = expense("day-1");
+    dayOnly.expenseDate.setTime(QTime(0, 0));
+    ExpenseEntryDetailScreen* dayPage = open(dayOnly);
+    EXPECT_EQ(text(dayPage, "expenseDetailDate"), QStringLiteral("Fri, 14 Mar 25"));
+    dayPage->leave();
+    test::settle();
+
     // The business's own currency, never a fixed "Rs".
     const CurrencyInfo& dirham = CurrencyInfo::fromCode("AED");
     test::run(currencyProvider().setCurrency(dirham));
