@@ -196,23 +196,32 @@ TEST_F(ExpenseStoresTest, AFailingPartStoresNothing)
 TEST_F(ExpenseStoresTest, ADeletedEntryComesBackWhole)
 {
     const QString rent = addAccount(QStringLiteral("Rent"));
-    const QString id = addEntry(rent, 750, QStringLiteral("supplier-9"), QStringLiteral("https://files/bill.pdf"));
-    const ExpenseEntryModel before = *entries().entry(id);
-    ASSERT_TRUE(test::run(entries().deleteEntry(id)));
-    EXPECT_FALSE(entries().entry(id));
-    test::settle();
-    ASSERT_EQ(bin().state().items.size(), 1);
-    const RecycleBinItem item = bin().state().items.first();
-    EXPECT_EQ(item.entityType, "expense");
-    EXPECT_EQ(item.title, "Expense: March");
-    EXPECT_EQ(item.amountOrDetails, "Rs 750");
+    // Never sent, and sent with its delete still waiting: both come back under their own id.
+    for (const bool sent : {false, true}) {
+        SCOPED_TRACE(sent ? "sent before the delete" : "never sent");
+        const QString id = addEntry(rent, 750, QStringLiteral("supplier-9"), QStringLiteral("https://files/bill.pdf"));
+        if (sent) {
+            db().run("UPDATE expense_entries SET _sync_status = 'synced' WHERE id = ?", {id});
+            db().run("DELETE FROM _sync_queue WHERE record_id = ?", {id});
+        }
+        const ExpenseEntryModel before = *entries().entry(id);
+        ASSERT_TRUE(test::run(entries().deleteEntry(id)));
+        EXPECT_FALSE(entries().entry(id));
+        test::settle();
+        ASSERT_EQ(bin().state().items.size(), 1);
+        const RecycleBinItem item = bin().state().items.first();
+        EXPECT_EQ(item.entityType, "expense");
+        EXPECT_EQ(item.title, "Expense: March");
+        EXPECT_EQ(item.amountOrDetails, "Rs 750");
 
-    const RecycleBinRestore back = test::run(bin().restoreItem(item.id));
-    ASSERT_TRUE(back.restored) << back.reason.toStdString();
-    const std::optional<ExpenseEntryModel> restored = entries().entry(id);
-    ASSERT_TRUE(restored) << "under its own id";
-    EXPECT_EQ(*restored, before) << "account, party, attachment and dates as they were";
-    EXPECT_TRUE(bin().state().items.isEmpty());
+        const RecycleBinRestore back = test::run(bin().restoreItem(item.id));
+        ASSERT_TRUE(back.restored) << back.reason.toStdString();
+        const std::optional<ExpenseEntryModel> restored = entries().entry(id);
+        ASSERT_TRUE(restored) << "under its own id";
+        EXPECT_EQ(*restored, before) << "account, party, attachment and dates as they were";
+        EXPECT_EQ(queued("expense_entries", id), sent ? 0 : 1) << "a withdrawn delete leaves nothing to send";
+        EXPECT_TRUE(bin().state().items.isEmpty());
+    }
 }
 
 TEST_F(ExpenseStoresTest, AnAccountGoesAndComesBackWithItsEntries)

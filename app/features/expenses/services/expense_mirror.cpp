@@ -239,9 +239,15 @@ QCoro::Task<ExpenseMirror::Fill> ExpenseMirror::fillFrom(QString businessId, QSt
         const ContextAlive alive = ContextAlive::of(m_context);
         const TableSql& sql = sqlOf(table);
         RetailCloudMirror& mirror = m_context.service<RetailCloudMirror>();
-        QCoro::Task<QJsonValue> loading = mirror.loadDomain(businessId, domainOf(table), true);
-        const QJsonValue held = RetailCloudMirror::unwrapData(co_await loading);
+        // Downloaded now, whenever the last download was: another counter may have written it.
+        QCoro::Task<QJsonValue> pulling = mirror.pullDomain(businessId, domainOf(table), true, false);
+        QJsonValue held = RetailCloudMirror::unwrapData(co_await pulling);
         alive.check();
+        if (held.isNull() || held.isUndefined()) {
+            QCoro::Task<QJsonValue> loading = mirror.loadDomain(businessId, domainOf(table), false);
+            held = RetailCloudMirror::unwrapData(co_await loading);
+            alive.check();
+        }
         if (!held.isObject())
             co_return done;
         QCoro::Task<QueryOutcome<FillPlan>> planning = worker_read::onWorker<FillPlan>(

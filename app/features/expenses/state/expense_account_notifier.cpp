@@ -2,6 +2,7 @@
 
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
@@ -81,13 +82,11 @@ QCoro::Task<> ExpenseAccountNotifier::load()
     ExpenseMirror& mirror = c.service<ExpenseMirror>();
     QCoro::Task<ExpenseMirror::Fill> accounts = mirror.fillFrom(business, kTable);
     co_await accounts;
-    if (guard.stale())
+    // The fill names its business, so a switch meanwhile does not stop it.
+    if (guard.gone())
         co_return;
-    if (!m_entriesFilled.contains(business)) {
-        m_entriesFilled.insert(business);
-        QCoro::Task<ExpenseMirror::Fill> entries = mirror.fillFrom(business, ExpenseEntryNotifier::kTable);
-        co_await entries;
-    }
+    QCoro::Task<ExpenseMirror::Fill> entries = mirror.fillFrom(business, ExpenseEntryNotifier::kTable);
+    co_await entries;
 }
 
 void ExpenseAccountNotifier::followStored(const QString& business, const QString& id)
@@ -160,8 +159,12 @@ QCoro::Task<bool> ExpenseAccountNotifier::deleteAccount(QString id)
         LocalUnitOfWork unit = entries.accountEntriesRemoval(held->id, taken.get());
         QJsonArray kept;
         for (const ExpenseEntryModel& e : std::as_const(*taken))
-            kept.append(e.toJson());
-        const QJsonObject original{{"account", held->toJson()}, {"entries", kept}};
+            kept.append(entries.binCopyOf(e));
+        QJsonObject account = held->toJson();
+        const QVariant status = scope->context().service<OfflineDatabase>().connection().scalar("SELECT _sync_status FROM expense_accounts WHERE id = ?", {held->id});
+        if (status.toString() == QLatin1String("pending_create"))
+            account.insert(ExpenseEntryNotifier::kNeverSent, true);
+        const QJsonObject original{{"account", account}, {"entries", kept}};
         unit.append(recycleBinProvider(*scope).itemWrites({.entityType = kBinKind,
                                                            .moduleCategory = QStringLiteral("cash_expense"),
                                                            .title = QStringLiteral("Expense account: ") + held->name,
@@ -184,7 +187,7 @@ QCoro::Task<bool> ExpenseAccountNotifier::deleteAccount(QString id)
     co_return co_await removeRecord(std::move(id), std::move(alongside), std::move(after));
 }
 
-QCoro::Task<bool> ExpenseAccountNotifier::restoreAccount(ExpenseAccountModel restored, QList<ExpenseEntryModel> entries)
+QCoro::Task<bool> ExpenseAccountNotifier::restoreAccount(ExpenseAccountModel restored, QList<ExpenseEntryModel> entries, QSet<QString> neverSent)
 {
     if (!permitted(StoreRight::add))
         co_return false;
@@ -206,15 +209,49 @@ QCoro::Task<bool> ExpenseAccountNotifier::restoreAccount(ExpenseAccountModel res
     if (guard.gone())
         co_return false;
     ExpenseEntryNotifier& entryStore = expenseEntriesProvider(m_scope);
-    // What is back already (restored on another counter) is not written twice.
-    QList<ExpenseEntryModel> missing;
-    for (const ExpenseEntryModel& e : std::as_const(entries))
-        if (!entryStore.contains(e.id))
-            missing.append(e);
+    OfflineRepository& repo = c.service<OfflineRepository>();
     LocalUnitOfWork unit;
-    if (!account(restored.id)) {
+    // While the deletes still wait to be pushed they are taken back, and every record returns
+    // under its own id; once they have gone out the backend keeps those ids deleted, so the
+    // account and its entries return under new ones, together.
+    bool accountBack = account(restored.id).has_value();
+    if (!accountBack) {
+        QCoro::Task<bool> withdrawing = repo.withdrawDelete(kTable, restored.id);
+        accountBack = co_await withdrawing;
+        if (guard.gone())
+            co_return false;
+        if (accountBack) {
+            const QList<QVariantMap> rows = c.service<OfflineDatabase>().connection().query("SELECT * FROM expense_accounts WHERE id = ?", {restored.id});
+            if (const std::optional<ExpenseAccountModel> back = rows.isEmpty() ? std::nullopt : ExpenseAccountModel::fromJson(QJsonObject::fromVariantMap(rows.first())))
+                placeNew(*back);
+        }
+    }
+    // A record the backend never knew returns under its own id in any case.
+    const bool sameId = accountBack || neverSent.contains(restored.id);
+    if (!accountBack) {
+        if (!sameId)
+            restored.id = newUuid();
         restored.businessId = business;
         unit.append(addWritesOf(restored.id, restored.toJson().toVariantMap()));
+    }
+    QList<ExpenseEntryModel> missing;
+    QList<ExpenseEntryModel> withdrawn;
+    for (ExpenseEntryModel e : std::as_const(entries)) {
+        if (sameId) {
+            if (entryStore.contains(e.id))
+                continue;
+            QCoro::Task<std::optional<ExpenseEntryModel>> taking = entryStore.withdrawnDelete(e.id);
+            if (const std::optional<ExpenseEntryModel> back = co_await taking) {
+                withdrawn.append(*back);
+                continue;
+            }
+            if (guard.gone())
+                co_return false;
+        }
+        if (!sameId || !neverSent.contains(e.id))
+            e.id = newUuid();
+        e.expenseAccountId = restored.id;
+        missing.append(std::move(e));
     }
     unit.append(entryStore.entriesRestore(missing, business));
     if (!unit.isEmpty()) {
@@ -230,7 +267,7 @@ QCoro::Task<bool> ExpenseAccountNotifier::restoreAccount(ExpenseAccountModel res
     if (guard.gone())
         co_return true;
     followStored(business, restored.id);
-    entryStore.entriesChanged(business, missing, {});
+    entryStore.entriesChanged(business, withdrawn + missing, {});
     co_return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
@@ -218,8 +219,11 @@ QCoro::Task<bool> ExpenseEntryNotifier::deleteEntry(QString id)
         LocalUnitOfWork unit;
         unit.remove(kCopyTable, id);
         const std::optional<ExpenseEntryModel> found = listed ? listed : entry(id);
-        if (found)
-            unit.append(recycleBinProvider(*scope).itemWrites(binItemOf(*found), business));
+        if (found) {
+            RecycleBinNotifier::NewItem item = binItemOf(*found);
+            item.originalData = binCopyOf(*found);
+            unit.append(recycleBinProvider(*scope).itemWrites(item, business));
+        }
         return unit;
     };
     AfterRemoved after = [this](QString removed, std::optional<ExpenseEntryModel>) -> QCoro::Task<> {
@@ -232,7 +236,20 @@ QCoro::Task<bool> ExpenseEntryNotifier::deleteEntry(QString id)
     co_return co_await removeRecord(std::move(id), std::move(alongside), std::move(after));
 }
 
-QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted)
+QJsonObject ExpenseEntryNotifier::binCopyOf(const ExpenseEntryModel& entry) const
+{
+    QJsonObject copy = entry.toJson();
+    try {
+        const QVariant status = context().service<OfflineDatabase>().connection().scalar("SELECT _sync_status FROM expense_entries WHERE id = ?", {entry.id});
+        if (status.toString() == QLatin1String("pending_create"))
+            copy.insert(kNeverSent, true);
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Expense entry read notice: "), QString::fromUtf8(e.what()));
+    }
+    return copy;
+}
+
+QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted, bool neverSent)
 {
     if (!permitted(StoreRight::add))
         co_return false;
@@ -243,6 +260,20 @@ QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted)
     // Back already (a restore on another counter came first): nothing to do.
     if (entry(deleted.id))
         co_return true;
+    const Guard guard = this->guard();
+    QCoro::Task<std::optional<ExpenseEntryModel>> withdrawing = withdrawnDelete(deleted.id);
+    if (const std::optional<ExpenseEntryModel> back = co_await withdrawing) {
+        if (!guard.gone())
+            followStored(back->businessId, {back->id}, {*back}, {});
+        co_return true;
+    }
+    if (guard.gone())
+        co_return false;
+    // The backend keeps a deleted id deleted (a counter that had not heard of the delete cannot
+    // send the row back), so once the delete has gone out the entry returns under an id of its
+    // own, with everything else as it was.
+    if (!neverSent)
+        deleted.id = newUuid();
     MakeRow make = [deleted](QString business) mutable -> QCoro::Task<NewRow> {
         deleted.businessId = business;
         if (!deleted.createdAt)
@@ -254,6 +285,20 @@ QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted)
         co_return;
     };
     co_return co_await addRecord(std::move(make), std::move(after));
+}
+
+QCoro::Task<std::optional<ExpenseEntryModel>> ExpenseEntryNotifier::withdrawnDelete(QString id)
+{
+    OfflineRepository& repo = context().service<OfflineRepository>();
+    QCoro::Task<bool> withdrawing = repo.withdrawDelete(kTable, id);
+    if (!co_await withdrawing)
+        co_return std::nullopt;
+    QCoro::Task<bool> copy = repo.withdrawDelete(kCopyTable, id);
+    co_await copy;
+    const std::optional<ExpenseEntryModel> back = entry(id);
+    if (back)
+        placeNew(*back);
+    co_return back;
 }
 
 LocalUnitOfWork ExpenseEntryNotifier::accountEntriesRemoval(const QString& accountId, QList<ExpenseEntryModel>* taken)

@@ -47,7 +47,7 @@ QCoro::Task<RecycleBinRestore> restoreExpense(AppContext& context, RecycleBinIte
     if (!entry)
         co_return RecycleBinRestore::failed(kBinNoAmount);
     ExpenseEntryNotifier& store = expenseEntriesProvider(context.scope());
-    QCoro::Task<bool> adding = store.restoreEntry(*entry);
+    QCoro::Task<bool> adding = store.restoreEntry(*entry, item.originalData.value(ExpenseEntryNotifier::kNeverSent).toBool());
     if (co_await adding)
         co_return RecycleBinRestore::done();
     co_return RecycleBinRestore::failed(store.lastError().value_or(QString()));
@@ -58,15 +58,20 @@ QCoro::Task<RecycleBinRestore> restoreAccount(AppContext& context, RecycleBinIte
     const std::optional<ExpenseAccountModel> account = ExpenseAccountModel::fromJson(item.originalData.value(QStringLiteral("account")).toObject());
     if (!account)
         co_return RecycleBinRestore::failed(kBinUnreadable);
+    QSet<QString> neverSent;
+    if (item.originalData.value(QStringLiteral("account")).toObject().value(ExpenseEntryNotifier::kNeverSent).toBool())
+        neverSent.insert(account->id);
     QList<ExpenseEntryModel> entries;
     for (const QJsonValue& v : item.originalData.value(QStringLiteral("entries")).toArray()) {
         std::optional<ExpenseEntryModel> e = entryOf(v.toObject());
         if (!e)
             co_return RecycleBinRestore::failed(kBinUnreadable);
+        if (v.toObject().value(ExpenseEntryNotifier::kNeverSent).toBool())
+            neverSent.insert(e->id);
         entries.append(std::move(*e));
     }
     ExpenseAccountNotifier& store = expenseAccountsProvider(context.scope());
-    QCoro::Task<bool> restoring = store.restoreAccount(*account, std::move(entries));
+    QCoro::Task<bool> restoring = store.restoreAccount(*account, std::move(entries), std::move(neverSent));
     if (co_await restoring)
         co_return RecycleBinRestore::done();
     co_return RecycleBinRestore::failed(store.lastError().value_or(QString()));
