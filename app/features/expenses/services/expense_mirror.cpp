@@ -225,6 +225,7 @@ QCoro::Task<> ExpenseMirror::rewrite(QString businessId, QString table, QSet<QSt
         alive.check();
         QCoro::Task<> saving = mirror.saveDomain(businessId, domain, doc);
         co_await saving;
+        ++m_saved;
     } catch (const std::exception& e) {
         notice(kSaveNote, QString::fromUtf8(e.what()));
     }

@@ -34,6 +34,8 @@ public:
     void changed(const QString& businessId, const QString& table, const QStringList& ids);
     // Rewrites the documents of the changes noted so far now (tests, a business switch).
     QCoro::Task<> flush();
+    // How many documents this run has saved.
+    int saved() const { return m_saved; }
 
     // What one fill did.
     struct Fill {
@@ -55,6 +57,7 @@ private:
     QObject m_owner;
     // Per business and table, the ids whose change waits for the next rewrite.
     QHash<QString, QHash<QString, QSet<QString>>> m_pending;
+    int m_saved = 0;
 };
 
 } // namespace tv
