@@ -28,6 +28,7 @@
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QFrame>
@@ -202,7 +203,11 @@ void ExpenseEntryDetailScreen::refresh()
     QLabel* nameLabel = detailLabel(name, c.ink, 16, 700, m_card, "expenseDetailName");
     nameLabel->setWordWrap(true);
     who->addWidget(nameLabel);
-    who->addWidget(detailLabel(entry_detail::pageDateText(e.expenseDate.toLocalTime()), c.muted, 12, 400, m_card, "expenseDetailDate"));
+    // An entry of the older form keeps only its day (stored at midnight): no invented "12:00 AM".
+    const QDateTime when = e.expenseDate.toLocalTime();
+    const QString date = when.time() == QTime(0, 0) ? QLocale().toString(when.date(), QStringLiteral("ddd, d MMM yy"))
+                                                    : entry_detail::pageDateText(when);
+    who->addWidget(detailLabel(date, c.muted, 12, 400, m_card, "expenseDetailDate"));
     if (e.category && !e.category->isEmpty()) {
         QLabel* category = detailLabel(translate(QStringLiteral("Category: %1")).arg(*e.category), c.muted, 12, 400, m_card,
                                        "expenseDetailCategory");
