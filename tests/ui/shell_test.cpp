@@ -103,7 +103,7 @@ TEST_F(ShellTest, UrduLaysTheWindowOutRightToLeftAndTranslates)
 {
     test::run(localeProvider().setLocale("ur"));
     auto& app = makeRoot();
-    routerProvider().go("/expense_book");
+    routerProvider().go("/staff_book");
     test::settle();
     EXPECT_EQ(qApp->layoutDirection(), Qt::RightToLeft);
     auto* page = qobject_cast<PlaceholderPage*>(app.routerView().currentPage());

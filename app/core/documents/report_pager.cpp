@@ -20,6 +20,12 @@ void ReportPager::startPage()
     m_pageEmpty = true;
 }
 
+void ReportPager::startSection(const ReportHeaderInfo& header)
+{
+    m_header = m_kit.header(header, m_setup.pageSize.width());
+    startPage();
+}
+
 void ReportPager::add(const ReportBlock& block)
 {
     if (!m_pageEmpty && m_y + block.size.height() > bodyBottom())

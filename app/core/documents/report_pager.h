@@ -33,6 +33,9 @@ public:
     void addTable(const QStringList& titles, const QList<QStringList>& rows, const QList<int>& weights = {});
     void addSummary(const QList<ReportSummaryItem>& items) { add(m_kit.summaryBox(items, bodyWidth())); }
     void addEndStamp(const ReportEndStampOptions& options = {}) { add(m_kit.endStamp(bodyWidth(), options)); }
+    // A part of the report with a header of its own, from a new page on; the pages are counted
+    // over the whole document.
+    void startSection(const ReportHeaderInfo& header);
 
     // The pages with their footers; the pager is spent afterwards.
     ReportDocument finish();

@@ -47,10 +47,12 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         cashCounterTexts(),
         cashEntryTexts(),
         calculatorTexts(),
+        expenseDetailTexts(),
         walletTexts(),
         cashBookTexts(),
         cashReportTexts(),
         bankTexts(),
+        expenseBookTexts(),
     };
     return tables;
 }

@@ -44,9 +44,11 @@ std::span<const ScreenText> desktopHomeTexts();
 std::span<const ScreenText> cashCounterTexts();
 std::span<const ScreenText> cashEntryTexts();
 std::span<const ScreenText> calculatorTexts();
+std::span<const ScreenText> expenseDetailTexts();
 std::span<const ScreenText> walletTexts();
 std::span<const ScreenText> cashBookTexts();
 std::span<const ScreenText> cashReportTexts();
 std::span<const ScreenText> bankTexts();
+std::span<const ScreenText> expenseBookTexts();
 
 } // namespace tv::l10n

@@ -92,6 +92,8 @@ AllEntriesNotifier::AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask>
 QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId)
 {
     const QString what = QStringLiteral("AllEntries");
+    // Both reads below wait on the worker: a context closed during the first is not asked again.
+    const ContextAlive alive = ContextAlive::of(context);
     // The ask as it is now: the worker holds its own copies.
     const LinkRule rule = ask->rule;
     const Names banks = ask->banks;
@@ -112,6 +114,8 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
             return AllEntriesPage{filter, pageInMemory(rows, rule, banks, filter, 0, kFirstStretch), rows.whole};
         };
         QueryOutcome<Stretch> first = co_await worker_read::onWorker<Stretch>(context, what, kFailure, std::move(newest));
+        if (alive.gone())
+            co_return QueryOutcome<AllEntriesPage>{std::nullopt, kFailure + QStringLiteral(": the application context has closed")};
         if (first.ok() && *first.value && ask->owner)
             ask->owner->showStretch(std::move(**first.value), asked);
     }

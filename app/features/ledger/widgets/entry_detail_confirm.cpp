@@ -38,6 +38,12 @@ QCoro::Task<bool> confirmEntryDelete(QWidget* host)
     co_return co_await confirm(host, translate(QStringLiteral("Delete Entry")), translate(kEntryDeleteQuestion), translate(QStringLiteral("DELETE")));
 }
 
+QCoro::Task<bool> confirmEntryDelete(QWidget* host, QString title, QString question)
+{
+    QCoro::Task<bool> asking = confirm(host, std::move(title), std::move(question), translate(QStringLiteral("DELETE")));
+    co_return co_await std::move(asking);
+}
+
 QCoro::Task<bool> confirmAttachmentRemoval(QWidget* host)
 {
     co_return co_await confirm(host, translate(QStringLiteral("Remove Attachment")), translate(QStringLiteral("Are you sure you want to remove this attachment?")),

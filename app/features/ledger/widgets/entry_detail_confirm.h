@@ -13,6 +13,8 @@ inline const QString kEntryDeleteQuestion = QStringLiteral("Move this entry to t
 
 // "Delete Entry" with kEntryDeleteQuestion, "CANCEL" and "DELETE".
 QCoro::Task<bool> confirmEntryDelete(QWidget* host);
+// The same question in a book's own words: the title and question as given, "CANCEL" and "DELETE".
+QCoro::Task<bool> confirmEntryDelete(QWidget* host, QString title, QString question);
 // "Remove Attachment", "CANCEL" and "REMOVE".
 QCoro::Task<bool> confirmAttachmentRemoval(QWidget* host);
 

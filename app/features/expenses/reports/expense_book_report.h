@@ -1,0 +1,29 @@
+#pragma once
+// The expense book report: the entries of a period with their date, category, description, way
+// and exact amount, closed by money out, money in, the net, the count and each category's totals.
+#include "expense_report_rows.h"
+#include "core/documents/report_document.h"
+
+namespace tv {
+
+class ReportKit;
+struct ReportHeaderInfo;
+
+inline const QString kExpenseBookTitle = QStringLiteral("Expense Book Report");
+
+struct ExpenseBookContent {
+    QList<ExpenseReportRow> rows;
+    ExpenseTotals total;
+    // In the order each category first came among the rows.
+    QList<NamedExpenseTotals> categories;
+};
+
+// The entries within the range (both ends included, exact moments), in the order given.
+ExpenseBookContent expenseBookContent(const QList<ExpenseEntryModel>& entries, const ReportDateRange& range,
+                                      const AppLocale& locale = {});
+
+// Pure layout; runs on any thread. The report's own words are in the given language.
+ReportDocument layOutExpenseBook(const ReportKit& kit, const ReportHeaderInfo& header, const QString& currencySymbol,
+                                 const ExpenseBookContent& content, const AppLocale& locale = {});
+
+} // namespace tv

@@ -1,0 +1,633 @@
+// The expense book and an account's page: the period's nets written exactly in the shop's
+// currency, the range rule, the account dialogs that wait for the store and keep its reason, the
+// account's totals, entries, rights and deletes, the ways in, and their pictures on a phone and
+// a shop PC, in Urdu.
+#include "core/app_context.h"
+#include "core/platform/plugin_registry.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/routing/router_provider.h"
+#include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
+#include "core/utils/clock.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/labeled_field.h"
+#include "core/widgets/router_view.h"
+#include "core/widgets/snack_bar.h"
+#include "features/bill_book/screens/bill_book_pages.h"
+#include "features/expenses/screens/expense_account_detail_screen.h"
+#include "features/expenses/screens/expense_book_screen.h"
+#include "features/expenses/screens/expense_entry_detail_screen.h"
+#include "features/expenses/screens/expense_pages.h"
+#include "features/expenses/screens/expense_range.h"
+#include "features/expenses/state/expense_account_notifier.h"
+#include "features/expenses/state/expense_book_notifier.h"
+#include "features/expenses/state/expense_entry_notifier.h"
+#include "features/expenses/widgets/expense_account_card.h"
+#include "features/expenses/widgets/expense_account_dialog.h"
+#include "features/expenses/widgets/expense_amount_text.h"
+#include "features/expenses/widgets/expense_entry_card.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "l10n/currency_notifier.h"
+#include "l10n/locale_notifier.h"
+#include "ui/features/chosen_language.h"
+#include "ui/features/screen_test.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+
+namespace tv {
+namespace expense_book_screen_test {
+
+using namespace test;
+
+const QVariantMap kOwnerSession{{"role", "owner"}, {"permission_level", 4}, {"is_active", true}};
+const QVariantMap kViewerSession{{"role", "viewer"}, {"permission_level", 1}, {"is_active", true}};
+const QVariantMap kAddOnlySession{{"role", "staff"}, {"permission_level", 2}, {"is_active", true}};
+
+Money rupees(double amount)
+{
+    return *Money::fromDouble(amount);
+}
+
+TEST(ExpenseAmountTextTest, AmountsAreExactAndSayTheirWay)
+{
+    struct Row {
+        const char* name;
+        Money outLessIn;
+        const char* net;
+        QColor colour;
+    };
+    for (const Row& r : {Row{"more out, the paisas kept", rupees(199.99) - rupees(0.5), "Rs. 199.49", expense_text::kMoneyOut},
+                         Row{"even is red without a sign", Money{}, "Rs. 0.00", expense_text::kMoneyOut},
+                         Row{"more in leads with a plus", -rupees(200), "+ Rs. 200.00", expense_text::kMoneyIn},
+                         Row{"less than a rupee is no zero", rupees(0.99), "Rs. 0.99", expense_text::kMoneyOut},
+                         Row{"a large book is not grouped", rupees(1500000.75), "Rs. 1500000.75", expense_text::kMoneyOut}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(expense_text::netText("Rs.", r.outLessIn), QLatin1String(r.net));
+        EXPECT_EQ(expense_text::netColour(r.outLessIn), r.colour);
+    }
+    EXPECT_EQ(expense_text::signedText("Rs.", rupees(1200.75), false), "- Rs. 1200.75");
+    EXPECT_EQ(expense_text::signedText("$", rupees(500), true), "+ $ 500.00");
+}
+
+TEST(ExpenseRangeTest, DaysAreWholeAndReportsCoverTheirPeriod)
+{
+    const QDateTime now(QDate(2026, 12, 20), QTime(15, 0));
+    const ExpenseRange none;
+    EXPECT_FALSE(none.from() || none.to());
+    // Picked back to front, the range still runs forward; its last day counts to its end.
+    const ExpenseRange dec = ExpenseRange::of(QDate(2026, 12, 14), QDate(2026, 12, 1));
+    EXPECT_EQ(*dec.from(), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    EXPECT_TRUE(QDateTime(QDate(2026, 12, 14), QTime(23, 30)) <= *dec.to());
+    EXPECT_TRUE(QDateTime(QDate(2026, 12, 15), QTime(0, 0)) > *dec.to());
+    AppLocale english;
+    EXPECT_EQ(dec.label(english), "Dec 1 - Dec 14, 2026");
+
+    const auto entry = [](QDate day) {
+        ExpenseEntryModel e;
+        e.expenseDate = QDateTime(day, QTime(9, 0));
+        return e;
+    };
+    const QList<ExpenseEntryModel> marchAndMay{entry(QDate(2026, 5, 3)), entry(QDate(2026, 3, 9)), entry(QDate(2026, 4, 1))};
+    struct Row {
+        const char* name;
+        ExpenseReportDays book;
+        ExpenseReportDays account;
+        ExpenseReportDays wantBook;
+        ExpenseReportDays wantAccount;
+    };
+    for (const Row& r : {Row{"a chosen range", bookReportDays(dec, marchAndMay, now), accountReportDays(dec, marchAndMay, now),
+                             {QDate(2026, 12, 1), QDate(2026, 12, 14)}, {QDate(2026, 12, 1), QDate(2026, 12, 14)}},
+                         Row{"no range: the entries' first to last day", bookReportDays(none, marchAndMay, now), accountReportDays(none, marchAndMay, now),
+                             {QDate(2026, 3, 9), QDate(2026, 5, 3)}, {QDate(2026, 3, 9), QDate(2026, 5, 3)}},
+                         Row{"no range, no entries", bookReportDays(none, {}, now), accountReportDays(none, {}, now),
+                             {QDate(2026, 12, 1), QDate(2026, 12, 20)}, {QDate(2026, 12, 20).addDays(-3650), QDate(2026, 12, 20)}}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.book, r.wantBook);
+        EXPECT_EQ(r.account, r.wantAccount);
+    }
+}
+
+class ExpenseBookScreenTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        fakeConnectivity().set(false);
+        DeviceSessionService::instance().setSession(kOwnerSession);
+        registerExpensePages();
+        business = run(context().service<BusinessService>().getActiveBusinessId());
+        ASSERT_FALSE(business.isEmpty());
+        now = Clock::instance().now().toLocalTime();
+        symbol = currencyProvider().state().symbol();
+    }
+    void TearDown() override
+    {
+        book.reset();
+        settle();
+        DeviceSessionService::instance().setSession(kOwnerSession);
+        chooseLanguage(QStringLiteral("en"));
+        ScreenTest::TearDown();
+    }
+    SqliteConnection& db() { return context().service<OfflineDatabase>().connection(); }
+    ExpenseBookNotifier& figures() { return expenseBookProvider(context().scope()); }
+    ExpenseAccountNotifier& accounts() { return expenseAccountsProvider(context().scope()); }
+
+    void account(const QString& id, const QString& name, const QVariant& description, int minutesAgo)
+    {
+        db().run("INSERT INTO expense_accounts (id, business_id, name, description, created_at) VALUES (?, ?, ?, ?, ?)",
+                 {id, business, name, description, now.addSecs(-60 * minutesAgo).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))});
+    }
+    void entry(const QString& id, const QString& accountId, double amount, const QDateTime& at, const QString& description,
+               const QVariant& attachment = {})
+    {
+        db().run("INSERT INTO expense_entries (id, business_id, expense_account_id, amount, description, attachment_url, expense_date, created_at) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                 {id, business, accountId, amount, description, attachment, at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")),
+                  at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))});
+    }
+    // Rent, Transport and Electricity (newest first), with entries of this month, the last day of
+    // the month before and one of an account that is gone.
+    void seedShop()
+    {
+        account("rent", "Rent", "Shop on Mall Road", 30);
+        account("fuel", "Transport", QVariant(), 20);
+        account("light", "Electricity", "", 10);
+        const QDate first(now.date().year(), now.date().month(), 1);
+        entry("r1", "rent", 1500.75, QDateTime(first, QTime(9, 0)), "May rent [Type:cash_out]");
+        entry("r0", "rent", 999, QDateTime(first.addDays(-1), QTime(18, 0)), "[Type:cash_out]");
+        entry("f1", "fuel", 199.99, QDateTime(now.date(), QTime(0, 5)), "Petrol [Type:cash_out]");
+        entry("f2", "fuel", 0.5, QDateTime(now.date(), QTime(0, 10)), "Change back [Type:cash_in]");
+        entry("x1", "gone", 40, QDateTime(now.date(), QTime(0, 15)), "[Type:cash_out]");
+    }
+    void reload()
+    {
+        run(accounts().loadAccounts());
+        figures().readSoon();
+        settle();
+        ASSERT_TRUE(waitUntil([this] { return figures().state().loaded(); }));
+    }
+    void openBook(int width = 1366, int height = 768)
+    {
+        reload();
+        book = std::make_unique<ExpenseBookScreen>();
+        book->resize(width, height);
+        book->show();
+        ASSERT_TRUE(waitUntil([this] { return labelText(book.get(), "expenseBookTotal") != QString() && book->isVisible(); }));
+        settle();
+    }
+    ExpenseAccountCard* card(const QString& id) const
+    {
+        for (ExpenseAccountCard* c : book->accountCards())
+            if (c->account().id == id)
+                return c;
+        return nullptr;
+    }
+    ExpenseAccountDetailScreen* openAccount(const QString& id)
+    {
+        ExpenseAccountCard* c = card(id);
+        if (!c)
+            return nullptr;
+        emit c->tapped();
+        auto* page = book->findChild<ExpenseAccountDetailScreen*>();
+        if (page)
+            waitUntil([page] { return !page->reading(); });
+        settle();
+        return page;
+    }
+    template <typename T>
+    static T* overlay(const char* name)
+    {
+        T* found = nullptr;
+        waitUntil([&] {
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName() == QLatin1String(name) && w->isVisible())
+                    found = qobject_cast<T*>(w);
+            return found != nullptr;
+        });
+        return found;
+    }
+    QString money(double amount) const { return symbol + u' ' + CurrencyNotifier::amountText(rupees(amount)); }
+
+    QString business;
+    QDateTime now;
+    QString symbol;
+    std::unique_ptr<ExpenseBookScreen> book;
+};
+
+TEST_F(ExpenseBookScreenTest, TheBookShowsEachAccountsNetAndThePeriodsNetExactly)
+{
+    if (now.date().day() == 1 && now.time() < QTime(0, 20))
+        GTEST_SKIP() << "today's entries and the first of the month's would share a day";
+    seedShop();
+    openBook();
+    // Newest account first.
+    const QList<ExpenseAccountCard*> cards = book->accountCards();
+    ASSERT_EQ(cards.size(), 3);
+    EXPECT_EQ(cards[0]->account().id, "light");
+    EXPECT_EQ(cards[2]->account().id, "rent");
+    // This month: last month's last day is out; the entries of an account that is gone count.
+    EXPECT_EQ(labelText(book.get(), "expenseBookPeriod"), "This Month");
+    EXPECT_EQ(labelText(book.get(), "expenseBookTotal"), money(1500.75 + 199.99 - 0.5 + 40));
+    EXPECT_EQ(card("rent")->netText(), money(1500.75));
+    EXPECT_EQ(card("fuel")->netText(), money(199.49)) << "the fraction of the net is kept, not dropped";
+    EXPECT_EQ(card("light")->netText(), money(0));
+    // Descriptions: absent asks to open the account, empty stays an empty line.
+    EXPECT_EQ(card("fuel")->findChild<QLabel*>("expenseAccountCardDescription")->text(), "Tap to view entries");
+    EXPECT_EQ(card("light")->findChild<QLabel*>("expenseAccountCardDescription")->text(), "");
+    EXPECT_FALSE(namedChild<QWidget>(book.get(), "expenseBookClearRange")->isVisible());
+
+    // A range of days counts its last day whole and nothing after it.
+    const QDate day = now.date().addDays(-40);
+    entry("late", "light", 300, QDateTime(day, QTime(23, 30)), "Bill [Type:cash_out]");
+    entry("next", "light", 700, QDateTime(day.addDays(1), QTime(0, 0)), "Bill [Type:cash_out]");
+    entry("in", "light", 500, QDateTime(day, QTime(12, 0)), "Refund [Type:cash_in]");
+    book->applyRange(ExpenseRange::of(day.addDays(-2), day));
+    ASSERT_TRUE(waitUntil([&] { return card("light")->netText() == QStringLiteral("+ ") + money(200); }));
+    EXPECT_EQ(card("light")->findChild<QLabel*>("expenseAccountCardNet")->styleSheet().contains(expense_text::kMoneyIn.name()), true);
+    EXPECT_EQ(labelText(book.get(), "expenseBookTotal"), QStringLiteral("+ ") + money(200));
+    EXPECT_EQ(labelText(book.get(), "expenseBookPeriod"), book->range().label(localeProvider().state()));
+    EXPECT_TRUE(namedChild<QWidget>(book.get(), "expenseBookClearRange")->isVisible());
+
+    // Cleared: this month again.
+    namedChild<QToolButton>(book.get(), "expenseBookClearRange")->click();
+    ASSERT_TRUE(waitUntil([&] { return labelText(book.get(), "expenseBookTotal") == money(1500.75 + 199.99 - 0.5 + 40); }));
+    EXPECT_EQ(labelText(book.get(), "expenseBookPeriod"), "This Month");
+
+    // The currency the shop chose, not a fixed one.
+    run(currencyProvider().setCurrency(CurrencyInfo::fromCode("USD")));
+    settle();
+    EXPECT_EQ(card("rent")->netText(), currencyProvider().state().symbol() + QStringLiteral(" 1500.75"));
+    run(currencyProvider().setCurrency(CurrencyInfo::fromCode("PKR")));
+}
+
+TEST_F(ExpenseBookScreenTest, AnEmptyBookSaysSoAndANewAccountWaitsForTheStore)
+{
+    openBook(400, 800);
+    EXPECT_TRUE(namedChild<QWidget>(book.get(), "expenseBookEmpty")->isVisible());
+    EXPECT_EQ(labelText(book.get(), "expenseBookTotal"), money(0));
+
+    namedChild<QPushButton>(book.get(), "expenseBookAdd")->click();
+    auto* dialog = overlay<ExpenseAccountDialog>("expenseNewAccountDialog");
+    ASSERT_TRUE(dialog);
+    QPointer<ExpenseAccountDialog> alive(dialog);
+    // Blanks only: nothing is asked of the store and the dialog stays.
+    dialog->nameField()->setText("   ");
+    dialog->saveButton()->click();
+    settle();
+    EXPECT_TRUE(alive && dialog->isVisible());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM expense_accounts").toInt(), 0);
+
+    // Refused: the dialog stays open with the store's reason and what was typed.
+    DeviceSessionService::instance().setSession(kViewerSession);
+    dialog->nameField()->setText("  Rent ");
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->reasonLabel()->isVisible(); }));
+    ASSERT_TRUE(accounts().lastError());
+    EXPECT_EQ(dialog->reasonLabel()->text(), *accounts().lastError());
+    EXPECT_TRUE(alive && dialog->isVisible());
+    EXPECT_EQ(dialog->nameField()->text(), "  Rent ");
+
+    // Allowed: stored trimmed, and the dialog closes.
+    DeviceSessionService::instance().setSession(kOwnerSession);
+    dialog->descriptionField()->setText(" Shop on Mall Road ");
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); }));
+    EXPECT_EQ(db().scalar("SELECT name FROM expense_accounts").toString(), "Rent");
+    EXPECT_EQ(db().scalar("SELECT description FROM expense_accounts").toString(), "Shop on Mall Road");
+    ASSERT_TRUE(waitUntil([&] { return book->accountCards().size() == 1; }));
+    EXPECT_EQ(book->accountCards()[0]->account().name, "Rent");
+}
+
+TEST_F(ExpenseBookScreenTest, AnAccountShowsItsAllTimeTotalsAndItsEntriesOfTheRange)
+{
+    seedShop();
+    entry("clip", "rent", 1200.75, now.addDays(-3), "Shutter repair [Type:cash_out]", "https://files.example/bill.jpg");
+    openBook();
+    ExpenseAccountDetailScreen* page = openAccount("rent");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(labelText(page, "expenseAccountName"), "Rent");
+    EXPECT_EQ(labelText(page, "expenseAccountDescription"), "Shop on Mall Road");
+    EXPECT_EQ(labelText(page, "expenseAccountRange"), "All Time");
+    EXPECT_EQ(labelText(page, "expenseAccountTotalIn"), QStringLiteral("+ ") + money(0));
+    EXPECT_EQ(labelText(page, "expenseAccountTotalOut"), QStringLiteral("- ") + money(1500.75 + 999 + 1200.75));
+    QList<ExpenseEntryCard*> cards = page->entryCards();
+    ASSERT_EQ(cards.size(), 3);
+    QHash<QString, ExpenseEntryCard*> byId;
+    for (ExpenseEntryCard* c : cards)
+        byId.insert(c->entry().id, c);
+    EXPECT_EQ(byId["clip"]->amountText(), QStringLiteral("- ") + money(1200.75));
+    EXPECT_EQ(byId["clip"]->noteText(), "Shutter repair");
+    EXPECT_TRUE(byId["clip"]->findChild<QLabel*>("expenseEntryAttachment"));
+    EXPECT_EQ(byId["r0"]->noteText(), "") << "the type tag alone is no note";
+    EXPECT_FALSE(byId["r1"]->findChild<QLabel*>("expenseEntryAttachment"));
+
+    // A range narrows the list; the header keeps counting every entry.
+    page->applyRange(ExpenseRange::of(now.date().addDays(-5), now.date()));
+    ASSERT_TRUE(waitUntil([&] { return !page->reading() && page->entryCards().size() == 1; }));
+    EXPECT_EQ(page->entryCards()[0]->entry().id, "clip");
+    EXPECT_EQ(labelText(page, "expenseAccountTotalOut"), QStringLiteral("- ") + money(1500.75 + 999 + 1200.75));
+    EXPECT_NE(labelText(page, "expenseAccountRange"), "All Time");
+    page->applyRange(ExpenseRange::of(now.date().addYears(-3), now.date().addYears(-3)));
+    ASSERT_TRUE(waitUntil([&] { return !page->reading() && namedChild<QWidget>(page, "expenseAccountNoEntries")->isVisible(); }));
+    EXPECT_EQ(labelText(page, "expenseAccountNoEntriesText"), "No entries found.");
+}
+
+TEST_F(ExpenseBookScreenTest, TheDevicesRightsDecideTheButtonsAndMenus)
+{
+    seedShop();
+    openBook();
+    struct Row {
+        const char* name;
+        QVariantMap session;
+        bool bottomBar;
+        int menuItems;
+    };
+    for (const Row& r : {Row{"owner", kOwnerSession, true, 2}, Row{"add right only", kAddOnlySession, true, 0},
+                         Row{"viewer", kViewerSession, false, 0}}) {
+        SCOPED_TRACE(r.name);
+        DeviceSessionService::instance().setSession(r.session);
+        ExpenseAccountDetailScreen* page = openAccount("rent");
+        ASSERT_TRUE(page);
+        ASSERT_FALSE(page->entryCards().isEmpty());
+        EXPECT_EQ(namedChild<QWidget>(page, "expenseAccountBottomBar")->isVisible(), r.bottomBar);
+        QMenu* menu = page->entryCards()[0]->menuButton()->menu();
+        EXPECT_EQ(menu ? int(menu->actions().size()) : 0, r.menuItems);
+        page->close_();
+        settle();
+    }
+}
+
+TEST_F(ExpenseBookScreenTest, RenamingAndDeletingTheAccountWaitForTheStore)
+{
+    seedShop();
+    openBook();
+    ExpenseAccountDetailScreen* page = openAccount("rent");
+    ASSERT_TRUE(page);
+    QPointer<ExpenseAccountDetailScreen> pageAlive(page);
+
+    startDetached(page->editAccount());
+    auto* edit = overlay<ExpenseAccountDialog>("expenseEditAccountDialog");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->nameField()->text(), "Rent");
+    EXPECT_EQ(edit->descriptionField()->text(), "Shop on Mall Road");
+    QPointer<ExpenseAccountDialog> editAlive(edit);
+    edit->nameField()->setText("");
+    edit->saveButton()->click();
+    settle();
+    EXPECT_TRUE(editAlive && edit->isVisible()) << "an empty name leaves the dialog open";
+    DeviceSessionService::instance().setSession(kViewerSession);
+    edit->nameField()->setText(" Shop Rent ");
+    edit->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return edit->reasonLabel()->isVisible(); }));
+    EXPECT_EQ(labelText(page, "expenseAccountName"), "Rent");
+    DeviceSessionService::instance().setSession(kOwnerSession);
+    edit->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !editAlive || !editAlive->isVisible(); }));
+    settle();
+    // The bar, the header and the frame's title at once; the book through the store.
+    EXPECT_EQ(labelText(page, "expenseAccountName"), "Shop Rent");
+    EXPECT_EQ(page->account().name, "Shop Rent");
+    EXPECT_EQ(page->account().createdAt, accounts().account("rent")->createdAt);
+    EXPECT_EQ(textShownBy(page->findChild<AppBar*>("expenseAccountDetailAppBar")->titleLabel()), "Shop Rent");
+    ASSERT_TRUE(waitUntil([&] { return card("rent") && card("rent")->account().name == "Shop Rent"; }));
+    // An entry opened now is shown under the account's new name, over the account's page.
+    ASSERT_FALSE(page->entryCards().isEmpty());
+    emit page->entryCards().first()->tapped();
+    auto* detail = book->findChild<ExpenseEntryDetailScreen*>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->account().name, "Shop Rent");
+    EXPECT_EQ(detail->shownEntry().id, page->entryCards().first()->entry().id);
+    detail->leave();
+    settle();
+
+    // A refused delete keeps the question open with the reason; the account stays.
+    DeviceSessionService::instance().setSession(kViewerSession);
+    startDetached(page->deleteAccount());
+    auto* question = overlay<AppDialog>("expenseDeleteAccount");
+    ASSERT_TRUE(question);
+    EXPECT_EQ(labelText(question, "expenseDeleteAccountText"), "Are you sure you want to delete this expense account and all its records?");
+    question->findChild<KitButton*>("expenseDeleteAccountConfirm")->click();
+    ASSERT_TRUE(waitUntil([&] { return question->findChild<QLabel*>("expenseDeleteAccountReason")->isVisible(); }));
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_TRUE(pageAlive);
+    EXPECT_TRUE(accounts().account("rent"));
+
+    // Allowed: the account and its records go, the page closes onto the book without it.
+    DeviceSessionService::instance().setSession(kOwnerSession);
+    question->findChild<KitButton*>("expenseDeleteAccountConfirm")->click();
+    ASSERT_TRUE(waitUntil([&] { return !pageAlive; }));
+    ASSERT_TRUE(waitUntil([&] { return !card("rent") && book->accountCards().size() == 2; }));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM expense_entries WHERE expense_account_id = 'rent' AND coalesce(_sync_status, '') <> 'pending_delete'").toInt(), 0);
+}
+
+TEST_F(ExpenseBookScreenTest, AnEntryDeleteAsksFirstAndSaysHowItWent)
+{
+    seedShop();
+    openBook();
+    ExpenseAccountDetailScreen* page = openAccount("fuel");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->entryCards().size(), 2);
+    const ExpenseEntryModel petrol = page->entries().last().id == "f1" ? page->entries().last() : page->entries().first();
+
+    // Cancelled: nothing changes.
+    startDetached(page->deleteEntry(petrol));
+    auto* question = overlay<AppDialog>("entryConfirm");
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(textsShown(question).contains("Are you sure you want to move this expense entry to the Recycle Bin?"));
+    question->findChild<KitButton*>("confirmCancel")->click();
+    settle();
+    EXPECT_EQ(page->entryCards().size(), 2);
+
+    // Refused: the store's reason, the entry stays.
+    DeviceSessionService::instance().setSession(kViewerSession);
+    startDetached(page->deleteEntry(petrol));
+    overlay<AppDialog>("entryConfirm")->findChild<KitButton*>("confirmOk")->click();
+    ASSERT_TRUE(waitUntil([] { return SnackBar::lastKind() == SnackKind::error; }));
+    EXPECT_EQ(SnackBar::lastText(), *expenseEntriesProvider(context().scope()).lastError());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM expense_entries WHERE id = 'f1' AND coalesce(_sync_status, '') <> 'pending_delete'").toInt(), 1);
+
+    // Allowed: into the recycle bin, the list and the header follow.
+    DeviceSessionService::instance().setSession(kOwnerSession);
+    SnackBar::clearLast();
+    startDetached(page->deleteEntry(petrol));
+    overlay<AppDialog>("entryConfirm")->findChild<KitButton*>("confirmOk")->click();
+    ASSERT_TRUE(waitUntil([] { return SnackBar::lastKind() == SnackKind::success; }));
+    EXPECT_EQ(SnackBar::lastText(), QStringLiteral("\u2713 Moved expense entry to Recycle Bin"));
+    ASSERT_TRUE(waitUntil([&] { return !page->reading() && page->entryCards().size() == 1; }));
+    EXPECT_EQ(labelText(page, "expenseAccountTotalOut"), QStringLiteral("- ") + money(0));
+    EXPECT_EQ(labelText(page, "expenseAccountTotalIn"), QStringLiteral("+ ") + money(0.5));
+}
+
+TEST_F(ExpenseBookScreenTest, TheReportsCoverTheirPeriodAndReachThePrinter)
+{
+    seedShop();
+    openBook();
+    auto& printing = *PluginRegistry::instance().get<FakePrinting>(plugin_names::printing);
+    printing.jobs.clear();
+    const auto days = [](QDate start, QDate end) {
+        const QLocale english(QLocale::English);
+        return english.toString(start, QStringLiteral("dd MMM yyyy")) + u'_' + english.toString(end, QStringLiteral("dd MMM yyyy"));
+    };
+    const QDate first(now.date().year(), now.date().month(), 1);
+    // No range: every entry of every date, from the oldest to the newest.
+    namedChild<QToolButton>(book.get(), "expenseBookPdf")->click();
+    ASSERT_TRUE(waitUntil([&] { return printing.jobs.size() == 1; }));
+    EXPECT_TRUE(printing.jobs[0].jobName.startsWith(QStringLiteral("ComprehensiveExpense_") + days(first.addDays(-1), now.date())))
+        << printing.jobs[0].jobName.toStdString();
+    EXPECT_TRUE(printing.jobs[0].pdf.startsWith("%PDF"));
+
+    // An account's book of its chosen days.
+    ExpenseAccountDetailScreen* page = openAccount("fuel");
+    ASSERT_TRUE(page);
+    page->applyRange(ExpenseRange::of(now.date().addDays(-2), now.date()));
+    ASSERT_TRUE(waitUntil([&] { return !page->reading(); }));
+    namedChild<QToolButton>(page, "expenseAccountPdf")->click();
+    ASSERT_TRUE(waitUntil([&] { return printing.jobs.size() == 2; }));
+    EXPECT_TRUE(printing.jobs[1].jobName.startsWith(QStringLiteral("ExpenseBook_") + days(now.date().addDays(-2), now.date())))
+        << printing.jobs[1].jobName.toStdString();
+}
+
+TEST_F(ExpenseBookScreenTest, TheBookIsReachedFromTheFrameAndTheBillBookAndLeadsOn)
+{
+    seedShop();
+    reload();
+    registerBillBookPages();
+    RouterView view(routerProvider());
+    view.resize(400, 800);
+    view.show();
+    routerProvider().go(QStringLiteral("/bill_book"));
+    settle();
+    auto* expense = view.currentPage()->findChild<QToolButton*>("billBookNav_EXPENSE");
+    ASSERT_TRUE(expense);
+    expense->click();
+    settle();
+    EXPECT_EQ(routerProvider().location(), "/expense_book");
+    auto* screen = qobject_cast<ExpenseBookScreen*>(view.currentPage());
+    if (!screen)
+        screen = view.currentPage()->findChild<ExpenseBookScreen*>();
+    ASSERT_TRUE(screen) << "the book itself, not the page of a later version";
+
+    // Its own strip item does nothing; another book's opens it.
+    screen->findChild<QToolButton*>("expenseBookNav_EXPENSE")->click();
+    settle();
+    EXPECT_EQ(routerProvider().location(), "/expense_book");
+    ASSERT_TRUE(waitUntil([&] { return screen->accountCards().size() == 3; }));
+
+    // An account opens over the book; its buttons push the entry page with the account.
+    ExpenseAccountCard* rent = nullptr;
+    for (ExpenseAccountCard* c : screen->accountCards())
+        if (c->account().id == "rent")
+            rent = c;
+    ASSERT_TRUE(rent);
+    emit rent->tapped();
+    auto* page = screen->findChild<ExpenseAccountDetailScreen*>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->geometry(), screen->rect());
+    ASSERT_TRUE(waitUntil([&] { return !page->reading() && page->entries().size() == 2; }));
+    struct Row {
+        const char* button;
+        bool cashIn;
+    };
+    for (const Row& r : {Row{"expenseAccountCashIn", true}, Row{"expenseAccountCashOut", false}}) {
+        SCOPED_TRACE(r.button);
+        namedChild<QPushButton>(page, r.button)->click();
+        ASSERT_TRUE(waitUntil([] { return routerProvider().location() == "/add_expense_entry"; }));
+        const QVariantMap extra = routerProvider().stack().last().extra.toMap();
+        EXPECT_EQ(extra.value("account").value<ExpenseAccountModel>().id, "rent");
+        EXPECT_EQ(extra.value("isCashIn").toBool(), r.cashIn);
+        EXPECT_FALSE(extra.contains("entry"));
+        routerProvider().pop();
+        settle();
+        EXPECT_TRUE(page->isVisible()) << "back on the account over the book";
+    }
+    ASSERT_FALSE(page->entries().isEmpty());
+    page->editEntry(page->entries().first());
+    ASSERT_TRUE(waitUntil([] { return routerProvider().location() == "/add_expense_entry"; }));
+    EXPECT_EQ(routerProvider().stack().last().extra.toMap().value("entry").value<ExpenseEntryModel>().id, page->entries().first().id);
+    routerProvider().pop();
+    settle();
+
+    // Back leaves the account for the book.
+    QPointer<ExpenseAccountDetailScreen> alive(page);
+    page->close_();
+    settle();
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(screen->isVisible());
+}
+
+TEST_F(ExpenseBookScreenTest, PicturesOnAPhoneAndAShopPcInEnglishAndUrdu)
+{
+    seedShop();
+    reload();
+    renderLooks(
+        QStringLiteral("expense_book"),
+        [] {
+            auto* screen = new ExpenseBookScreen;
+            return screen;
+        },
+        [this](QWidget& w) -> QWidget* {
+            waitUntil([&] { return !static_cast<ExpenseBookScreen&>(w).accountCards().isEmpty() && figures().state().loaded(); });
+            return nullptr;
+        },
+        kWindowLooks);
+    renderLooks(
+        QStringLiteral("expense_account"),
+        [this] { return new ExpenseAccountDetailScreen(*accounts().account("fuel")); },
+        [](QWidget& w) -> QWidget* {
+            auto& page = static_cast<ExpenseAccountDetailScreen&>(w);
+            waitUntil([&] { return !page.reading() && !page.entryCards().isEmpty(); });
+            return nullptr;
+        },
+        kWindowLooks);
+
+    renderLooks(
+        QStringLiteral("expense_new_account"), [] { return new ExpenseBookScreen; },
+        [](QWidget& w) -> QWidget* {
+            startDetached(static_cast<ExpenseBookScreen&>(w).addAccount());
+            return overlay<ExpenseAccountDialog>("expenseNewAccountDialog");
+        },
+        kWindowLooks);
+
+    // In Urdu every text of both pages is Urdu; the shop's own names stay as written.
+    chooseLanguage(QStringLiteral("ur"));
+    openBook(1366, 768);
+    expectSoundLayout(QStringLiteral("expense_book_urdu_desktop"), *book);
+    renderPng(*book, QStringLiteral("expense_book_urdu_desktop"), 1366, 768);
+    ExpenseAccountDetailScreen* wide = openAccount("fuel");
+    ASSERT_TRUE(wide);
+    expectSoundLayout(QStringLiteral("expense_account_urdu_desktop"), *book);
+    renderPng(*book, QStringLiteral("expense_account_urdu_desktop"), 1366, 768);
+    book.reset();
+    settle();
+    openBook(400, 800);
+    expectSoundLayout(QStringLiteral("expense_book_urdu_phone"), *book);
+    renderPng(*book, QStringLiteral("expense_book_urdu_phone"), 400, 800);
+    EXPECT_EQ(englishTextsShown(book.get()).join(u'|').toStdString(), "");
+    ExpenseAccountDetailScreen* page = openAccount("fuel");
+    ASSERT_TRUE(page);
+    expectSoundLayout(QStringLiteral("expense_account_urdu_phone"), *book);
+    renderPng(*book, QStringLiteral("expense_account_urdu_phone"), 400, 800);
+    EXPECT_EQ(englishTextsShown(page).join(u'|').toStdString(), "");
+    ASSERT_FALSE(page->entries().isEmpty());
+    startDetached(page->deleteEntry(page->entries().first()));
+    auto* question = overlay<AppDialog>("entryConfirm");
+    ASSERT_TRUE(question);
+    EXPECT_EQ(englishTextsShown(question).join(u'|').toStdString(), "");
+    question->reject();
+    settle();
+    startDetached(page->editAccount());
+    auto* edit = overlay<ExpenseAccountDialog>("expenseEditAccountDialog");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(englishTextsShown(edit).join(u'|').toStdString(), "");
+    edit->reject();
+    settle();
+}
+
+} // namespace expense_book_screen_test
+} // namespace tv
