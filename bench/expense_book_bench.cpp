@@ -142,19 +142,16 @@ int main(int argc, char** argv)
     ExpenseEntryNotifier& entries = expenseEntriesProvider(AppContext::current().scope());
     const QDateTime now = Clock::instance().now();
     for (int round = 0; round < kRounds; ++round) {
-        auto saved = std::make_shared<std::optional<bool>>();
-        QElapsedTimer clock;
-        clock.start();
-        startDetached([](ExpenseEntryNotifier& s, QDateTime at, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
-            const bool ok = co_await s.addEntry(QStringLiteral("acc-7"), QStringLiteral("Rent"), QStringLiteral("March [Type:cash_out]"), at,
-                                                Money::fromRupees(1200), std::nullopt, std::nullopt);
-            *out = ok;
-        }(entries, now, saved));
-        if (!turnUntil(app, [&] { return saved->has_value(); }) || !**saved) {
+        // From the call to its answer: what the screen waits for before it closes.
+        bool saved = false;
+        rounds.time("add", [&] {
+            saved = QCoro::waitFor(entries.addEntry(QStringLiteral("acc-7"), QStringLiteral("Rent"), QStringLiteral("March [Type:cash_out]"), now,
+                                                    Money::fromRupees(1200), std::nullopt, std::nullopt));
+        });
+        if (!saved) {
             std::printf("  FAILED: the entry was not saved: %s; no figures\n", qPrintable(entries.lastError().value_or(QString())));
             return 1;
         }
-        rounds.record("add", double(clock.nsecsElapsed()) / 1e6);
         rounds.time("raw", [&] {
             const QString id = newUuid();
             const QString at = now.toString(Qt::ISODateWithMs);

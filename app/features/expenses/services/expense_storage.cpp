@@ -101,7 +101,9 @@ ExpenseStorage& ExpenseStorage::instance()
 ExpenseStorage::ExpenseStorage(AppContext& context) : m_context(context)
 {
     m_writeTimer.setSingleShot(true);
-    m_writeTimer.setInterval(0);
+    // A burst of saves (a restore of many entries, a book read after each) shares one file write,
+    // made after the saves have answered.
+    m_writeTimer.setInterval(kWriteDelay);
     QObject::connect(&m_writeTimer, &QTimer::timeout, &m_owner, [this] { flush(); });
     // Another business's lists leave memory on a switch and on the clearing of all data.
     m_context.service<AppResetService>().registerSessionCache(QStringLiteral("expense_storage"), [this, alive = QPointer<QObject>(&m_owner)] {

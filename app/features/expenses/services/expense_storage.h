@@ -26,6 +26,8 @@ class ExpenseStorage {
 public:
     // How many of a business's newest entries the copy keeps.
     static constexpr qsizetype kCachedEntries = 200;
+    // How long a change waits in memory before the preference file takes it.
+    static constexpr int kWriteDelay = 500;
 
     static ExpenseStorage& instance();
     explicit ExpenseStorage(AppContext& context);
