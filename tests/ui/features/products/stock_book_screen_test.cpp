@@ -1090,7 +1090,9 @@ TEST_F(ProductProfitTabTest, PicturesShowTheProfitTabWhole)
     profitShop();
     priced("Extra Long Product Name Of A Basmati Rice Sack Of Fifty Kilograms", 1200, 1250000, 1000000);
     const auto profit = [](QWidget& w) -> QWidget* {
-        static_cast<InventoryScreen&>(w).tabs()->setCurrentIndex(InventoryScreen::profitTab);
+        auto& s = static_cast<InventoryScreen&>(w);
+        s.tabs()->setCurrentIndex(InventoryScreen::profitTab);
+        profitRead(s);
         return nullptr;
     };
     renderLooks(QStringLiteral("stock_book_profit"), [] { return new InventoryScreen; }, profit, kWindowLooks);
