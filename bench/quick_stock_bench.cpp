@@ -43,6 +43,10 @@ void hold(const char* figure, const Spread& s, const char* goal)
 {
     g_figures.push_back([=] { printGoalFigure(figure, s, goal); });
 }
+void holdMegabytes(const char* figure, const Spread& s, const char* goal)
+{
+    g_figures.push_back([=] { std::printf("  %-46s %-44s goal %s\n", figure, describe(s, "MB").c_str(), goal); });
+}
 
 // Resident memory in MB.
 double residentMb()
@@ -128,7 +132,7 @@ void benchScreen(QApplication& app, const Subject& s)
     hold("open (build, first paint)", rounds.spread("open"), "< 100 ms");
     hold("its products shown (worker read included)", rounds.spread("shown"), "none set; told for scale");
     hold("longest GUI gap, open to products shown", rounds.spread("open gap"), "< 50 ms");
-    hold("memory the open screen added (MB)", rounds.spread("memory"), "none set; a stretch, not the catalogue");
+    holdMegabytes("memory the open screen added", rounds.spread("memory"), "none set; a stretch, not the catalogue");
     hold("a stock change by the store (GUI thread)", rounds.spread("change"), "none set; told for scale");
     hold("that change read again and shown", rounds.spread("change read"), "none set; told for scale");
     hold("longest GUI gap, change to shown", rounds.spread("change gap"), "< 50 ms");

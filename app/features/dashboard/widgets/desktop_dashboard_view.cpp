@@ -358,8 +358,8 @@ void DesktopDashboardView::build()
 void DesktopDashboardView::buildNextBlock()
 {
     using Step = void (DesktopDashboardView::*)();
-    static constexpr Step kSteps[] = {&DesktopDashboardView::buildHeroAndMoneyCards, &DesktopDashboardView::buildModules, &DesktopDashboardView::buildSalesAndRecent,
-                                      &DesktopDashboardView::buildQuickAndCloud};
+    static constexpr Step kSteps[] = {&DesktopDashboardView::buildFigures, &DesktopDashboardView::buildModules,
+                                      &DesktopDashboardView::buildSalesRecentAndCloud};
     static_assert(std::size(kSteps) == kBlocks);
     if (m_nextBlock >= kBlocks)
         return;
@@ -375,7 +375,7 @@ void DesktopDashboardView::buildNextBlock()
     emit builtWhole();
 }
 
-void DesktopDashboardView::buildHeroAndMoneyCards()
+void DesktopDashboardView::buildFigures()
 {
     const DashLook look = dashLookOf(m_dark);
     QWidget* content = m_content;
@@ -411,6 +411,33 @@ void DesktopDashboardView::buildHeroAndMoneyCards()
         connect(card, &QAbstractButton::clicked, this, [route] { routerProvider().go(route); });
         m_moneyCards << card;
     }
+    // The quick figures, below the fold of most windows: made with the other figures, drawn once
+    // in sight.
+    const auto [quick, quickRow] = dashBox<QHBoxLayout>(look, content, QStringLiteral("quickFigures"), {16, 12, 16, 12}, 12);
+    bool first = true;
+    for (const DashQuickRow& row : kQuick) {
+        if (!first) {
+            auto* divider = new QFrame(quick);
+            divider->setFixedWidth(1);
+            divider->setStyleSheet(QStringLiteral("background: %1;").arg(look.border.name()));
+            quickRow->addWidget(divider);
+        }
+        first = false;
+        auto* item = new QHBoxLayout;
+        item->setSpacing(8);
+        item->addWidget(new DashIconDisc(row.icon, row.colour, 32, m_dark ? 0.25 : 0.12, quick), 0, Qt::AlignVCenter);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(dashText(translate(QString::fromUtf8(row.label)), look.sub, 11, 500, quick));
+        auto* value = dashText(QString(), look.title, 15, 800, quick, QStringLiteral("quickValue_") + QLatin1String(row.key));
+        value->setLayoutDirection(Qt::LeftToRight);
+        texts->addWidget(value);
+        texts->addWidget(dashText(QString(), look.sub, 10, 400, quick, QStringLiteral("quickCaption_") + QLatin1String(row.key)));
+        item->addLayout(texts, 1);
+        quickRow->addLayout(item, 1);
+    }
+    m_quickCard = quick;
+
 }
 
 void DesktopDashboardView::buildModules()
@@ -454,7 +481,7 @@ void DesktopDashboardView::buildModules()
 
 }
 
-void DesktopDashboardView::buildSalesAndRecent()
+void DesktopDashboardView::buildSalesRecentAndCloud()
 {
     const DashLook look = dashLookOf(m_dark);
     QWidget* content = m_content;
@@ -510,36 +537,6 @@ void DesktopDashboardView::buildSalesAndRecent()
     recentColumn->addStretch(1);
     m_recentCard = recent;
 
-}
-
-void DesktopDashboardView::buildQuickAndCloud()
-{
-    const DashLook look = dashLookOf(m_dark);
-    QWidget* content = m_content;
-    const auto [quick, quickRow] = dashBox<QHBoxLayout>(look, content, QStringLiteral("quickFigures"), {16, 12, 16, 12}, 12);
-    bool first = true;
-    for (const DashQuickRow& row : kQuick) {
-        if (!first) {
-            auto* divider = new QFrame(quick);
-            divider->setFixedWidth(1);
-            divider->setStyleSheet(QStringLiteral("background: %1;").arg(look.border.name()));
-            quickRow->addWidget(divider);
-        }
-        first = false;
-        auto* item = new QHBoxLayout;
-        item->setSpacing(8);
-        item->addWidget(new DashIconDisc(row.icon, row.colour, 32, m_dark ? 0.25 : 0.12, quick), 0, Qt::AlignVCenter);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(1);
-        texts->addWidget(dashText(translate(QString::fromUtf8(row.label)), look.sub, 11, 500, quick));
-        auto* value = dashText(QString(), look.title, 15, 800, quick, QStringLiteral("quickValue_") + QLatin1String(row.key));
-        value->setLayoutDirection(Qt::LeftToRight);
-        texts->addWidget(value);
-        texts->addWidget(dashText(QString(), look.sub, 10, 400, quick, QStringLiteral("quickCaption_") + QLatin1String(row.key)));
-        item->addLayout(texts, 1);
-        quickRow->addLayout(item, 1);
-    }
-    m_quickCard = quick;
 
     auto* cloud = new DashCloudBand(content);
     cloud->setObjectName(QStringLiteral("cloudBox"));
@@ -574,7 +571,6 @@ void DesktopDashboardView::buildQuickAndCloud()
     connect(status, &QPushButton::clicked, this, [] { pushHomeRoute(QStringLiteral("/backup")); });
     cloudRow->addWidget(status, 0, Qt::AlignVCenter);
     m_cloudBox = cloud;
-
 }
 
 void DesktopDashboardView::resizeEvent(QResizeEvent* event)

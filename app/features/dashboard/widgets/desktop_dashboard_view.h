@@ -49,14 +49,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The page's frame now, its blocks (the hero and the money cards first) on the turns after,
-    // one a turn (buildNextBlock).
+    // The page's frame now, its blocks on the turns after, one a turn (buildNextBlock): first the
+    // hero, the money cards and the quick figures, then the modules, then the sales chart, the
+    // newest entries and the cloud box.
     void build();
     void buildNextBlock();
-    void buildHeroAndMoneyCards();
+    void buildFigures();
     void buildModules();
-    void buildSalesAndRecent();
-    void buildQuickAndCloud();
+    void buildSalesRecentAndCloud();
     // Places the cards in one row each on a wide page, in two on a narrow one.
     void arrange();
     void scheduleRefresh();
@@ -94,7 +94,7 @@ private:
     QWidget* m_quickCard = nullptr;
     QWidget* m_cloudBox = nullptr;
     std::optional<bool> m_wide;
-    static constexpr int kBlocks = 4;
+    static constexpr int kBlocks = 3;
     int m_nextBlock = kBlocks;
     int m_scrolledBefore = 0;
     QTimer* m_blockTimer = nullptr;

@@ -428,8 +428,9 @@ TEST_F(DesktopDashboardViewTest, ThePageComesABlockATurnAndEachBlockShowsTheFigu
             QCoreApplication::processEvents();
         ASSERT_NE(view.hero(), nullptr);
         EXPECT_FALSE(view.isBuiltWhole()) << "one block a turn";
-        EXPECT_EQ(blocksOf(view), "1 0 0 0 0 0");
+        EXPECT_EQ(blocksOf(view), "1 0 0 0 1 0") << "the figures first";
         EXPECT_EQ(shown(view, "moneyAmount_receivable"), "Rs. 2,566") << "the figures read before the block came";
+        EXPECT_EQ(shown(view, "quickValue_parties"), "2");
         if (switchTheme)
             useTheme(true);
         ASSERT_TRUE(test::waitUntil([&view] { return view.isBuiltWhole(); }));
