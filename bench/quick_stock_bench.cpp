@@ -128,6 +128,10 @@ void benchScreen(QApplication& app, const Subject& s)
         delete screen;
         app.processEvents();
     });
+    // Each screen's figures as soon as its rounds are done, and only when every read answered:
+    // a screen that takes minutes does not hide the other's.
+    if (!g_answered)
+        return;
     g_figures.push_back([name = s.name] { std::printf("%s at 400 x 800\n", name); });
     hold("open (build, first paint)", rounds.spread("open"), "< 100 ms");
     hold("its products shown (worker read included)", rounds.spread("shown"), "none set; told for scale");
@@ -139,6 +143,9 @@ void benchScreen(QApplication& app, const Subject& s)
     hold("search keystroke (filter, paint)", rounds.spread("keystroke"), "< 16 ms");
     hold("its answer shown (worker read included)", rounds.spread("search read"), "none set; told for scale");
     hold("longest GUI gap, keystroke to shown", rounds.spread("search gap"), "< 50 ms");
+    for (const auto& line : g_figures)
+        line();
+    g_figures.clear();
 }
 
 } // namespace
@@ -152,6 +159,7 @@ int main(int argc, char** argv)
         QCoro::waitFor(productsProvider().findBusiness());
         app.processEvents();
         std::printf("quick_stock_bench: %d products in the file, %d rounds each\n", kProducts, kRounds);
+        std::fflush(stdout);
         benchScreen(app, Subject{
                              "the quick stock entry",
                              [] {
@@ -177,13 +185,8 @@ int main(int argc, char** argv)
                              [](QWidget* w) { return static_cast<InventoryScreen*>(w)->isReadingProfit(); },
                              [](QWidget* w, const QString& text) { static_cast<InventoryScreen*>(w)->search()->setText(text); },
                          });
-        if (!g_answered) {
+        if (!g_answered)
             std::printf("FAILED: a screen did not read its products\n");
-        } else {
-            std::printf("figures:\n");
-            for (const auto& line : g_figures)
-                line();
-        }
     }
     PluginRegistry::instance().clear();
     return g_answered ? 0 : 1;
