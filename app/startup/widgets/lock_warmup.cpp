@@ -22,7 +22,7 @@ bool locked(AppContext& context)
 }
 
 // The sides the home's icons are drawn at: the icon font is made once per side.
-constexpr int kIconSides[] = {14, 16, 18, 20, 22, 24, 26, 28, 32};
+constexpr int kIconSides[] = {10, 14, 16, 17, 18, 20, 22, 24, 26, 28, 32, 40};
 
 // One step a turn: the home's fonts, the greeting's question of its fonts, the icon font's sides.
 struct Steps {

@@ -263,6 +263,11 @@ DesktopDashboardView::DesktopDashboardView(QWidget* parent) : QWidget(parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_scroll);
+    // A timer, not a queued call: its turn takes in what waits (the paint, input) before it runs.
+    m_blockTimer = new QTimer(this);
+    m_blockTimer->setSingleShot(true);
+    m_blockTimer->setInterval(0);
+    connect(m_blockTimer, &QTimer::timeout, this, &DesktopDashboardView::buildNextBlock);
     build();
     refresh();
 
@@ -303,20 +308,82 @@ void DesktopDashboardView::build()
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(20);
 
-    // The hero keeps its page and its timer across a change of theme.
-    if (m_hero)
+    // The hero keeps its page and its timer across a change of theme; it is made with the money
+    // cards, on the page's first turn.
+    if (m_hero) {
         m_hero->setParent(content);
-    else
-        m_hero = new DesktopHeroBanner(content);
-    m_hero->setDark(m_dark);
-    column->addWidget(m_hero);
+        m_hero->setDark(m_dark);
+        column->addWidget(m_hero);
+    }
     m_failed = new HomeFiguresFailedNotice(content);
     column->addWidget(m_failed);
 
-    // The money cards.
+    // The money cards' grid; the cards come on the first turn after the page's first frame.
     m_moneyGrid = new QGridLayout;
     m_moneyGrid->setSpacing(16);
     m_moneyCards.clear();
+    column->addLayout(m_moneyGrid);
+
+    // Modules, sales and the newest entries; then the quick figures and the cloud box. Their
+    // cards come on the turns after the money cards.
+    m_middleGrid = new QGridLayout;
+    m_middleGrid->setSpacing(16);
+    column->addLayout(m_middleGrid);
+    m_bottomGrid = new QGridLayout;
+    m_bottomGrid->setSpacing(16);
+    column->addLayout(m_bottomGrid);
+    column->addStretch(1);
+    m_modulesCard = m_salesCard = m_recentCard = m_quickCard = m_cloudBox = nullptr;
+    m_chart = nullptr;
+    m_period = nullptr;
+    m_salesTotal = nullptr;
+    m_recentRows = nullptr;
+
+    m_wide = std::nullopt;
+    arrange();
+
+    QWidget* old = m_scroll->takeWidget();
+    m_scroll->setWidget(content);
+    m_content = content;
+    delete old;
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    // One block a turn, each on a timer, so the paint of what stands goes out before the next
+    // block is made: the window is never held for the whole page at once. A later build (a
+    // change of theme) starts the blocks again for its own page.
+    m_scrolledBefore = scrolled;
+    m_nextBlock = 0;
+    m_blockTimer->start();
+}
+
+void DesktopDashboardView::buildNextBlock()
+{
+    using Step = void (DesktopDashboardView::*)();
+    static constexpr Step kSteps[] = {&DesktopDashboardView::buildFigures, &DesktopDashboardView::buildModules,
+                                      &DesktopDashboardView::buildSalesRecentAndCloud};
+    static_assert(std::size(kSteps) == kBlocks);
+    if (m_nextBlock >= kBlocks)
+        return;
+    (this->*kSteps[m_nextBlock++])();
+    m_wide = std::nullopt;
+    arrange();
+    refresh();
+    if (m_nextBlock < kBlocks) {
+        m_blockTimer->start();
+        return;
+    }
+    m_scroll->verticalScrollBar()->setValue(m_scrolledBefore);
+    emit builtWhole();
+}
+
+void DesktopDashboardView::buildFigures()
+{
+    const DashLook look = dashLookOf(m_dark);
+    QWidget* content = m_content;
+    if (!m_hero) {
+        m_hero = new DesktopHeroBanner(content);
+        m_hero->setDark(m_dark);
+        static_cast<QVBoxLayout*>(content->layout())->insertWidget(0, m_hero);
+    }
     for (const DashMoneyCardRow& row : kMoneyCards) {
         auto* card = new DashClickCard(look, content);
         card->setObjectName(QStringLiteral("moneyCard_") + QLatin1String(row.key));
@@ -344,11 +411,39 @@ void DesktopDashboardView::build()
         connect(card, &QAbstractButton::clicked, this, [route] { routerProvider().go(route); });
         m_moneyCards << card;
     }
-    column->addLayout(m_moneyGrid);
+    // The quick figures, below the fold of most windows: made with the other figures, drawn once
+    // in sight.
+    const auto [quick, quickRow] = dashBox<QHBoxLayout>(look, content, QStringLiteral("quickFigures"), {16, 12, 16, 12}, 12);
+    bool first = true;
+    for (const DashQuickRow& row : kQuick) {
+        if (!first) {
+            auto* divider = new QFrame(quick);
+            divider->setFixedWidth(1);
+            divider->setStyleSheet(QStringLiteral("background: %1;").arg(look.border.name()));
+            quickRow->addWidget(divider);
+        }
+        first = false;
+        auto* item = new QHBoxLayout;
+        item->setSpacing(8);
+        item->addWidget(new DashIconDisc(row.icon, row.colour, 32, m_dark ? 0.25 : 0.12, quick), 0, Qt::AlignVCenter);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(dashText(translate(QString::fromUtf8(row.label)), look.sub, 11, 500, quick));
+        auto* value = dashText(QString(), look.title, 15, 800, quick, QStringLiteral("quickValue_") + QLatin1String(row.key));
+        value->setLayoutDirection(Qt::LeftToRight);
+        texts->addWidget(value);
+        texts->addWidget(dashText(QString(), look.sub, 10, 400, quick, QStringLiteral("quickCaption_") + QLatin1String(row.key)));
+        item->addLayout(texts, 1);
+        quickRow->addLayout(item, 1);
+    }
+    m_quickCard = quick;
 
-    // Modules, sales and the newest entries.
-    m_middleGrid = new QGridLayout;
-    m_middleGrid->setSpacing(16);
+}
+
+void DesktopDashboardView::buildModules()
+{
+    const DashLook look = dashLookOf(m_dark);
+    QWidget* content = m_content;
     const auto [modules, modulesColumn] = dashBox<QVBoxLayout>(look, content, QStringLiteral("modulesCard"), {16, 16, 12, 16}, 4);
     modules->setFixedWidth(kModulesWidth);
     auto* modulesHead = new QHBoxLayout;
@@ -384,6 +479,12 @@ void DesktopDashboardView::build()
     modulesColumn->addStretch(1);
     m_modulesCard = modules;
 
+}
+
+void DesktopDashboardView::buildSalesRecentAndCloud()
+{
+    const DashLook look = dashLookOf(m_dark);
+    QWidget* content = m_content;
     const auto [sales, salesColumn] = dashBox<QVBoxLayout>(look, content, QStringLiteral("salesCard"), {16, 16, 16, 16}, 10);
     auto* salesHead = new QHBoxLayout;
     salesHead->setSpacing(10);
@@ -435,35 +536,7 @@ void DesktopDashboardView::build()
     recentColumn->addWidget(m_recentRows);
     recentColumn->addStretch(1);
     m_recentCard = recent;
-    column->addLayout(m_middleGrid);
 
-    // The quick figures and the cloud box.
-    m_bottomGrid = new QGridLayout;
-    m_bottomGrid->setSpacing(16);
-    const auto [quick, quickRow] = dashBox<QHBoxLayout>(look, content, QStringLiteral("quickFigures"), {16, 12, 16, 12}, 12);
-    bool first = true;
-    for (const DashQuickRow& row : kQuick) {
-        if (!first) {
-            auto* divider = new QFrame(quick);
-            divider->setFixedWidth(1);
-            divider->setStyleSheet(QStringLiteral("background: %1;").arg(look.border.name()));
-            quickRow->addWidget(divider);
-        }
-        first = false;
-        auto* item = new QHBoxLayout;
-        item->setSpacing(8);
-        item->addWidget(new DashIconDisc(row.icon, row.colour, 32, m_dark ? 0.25 : 0.12, quick), 0, Qt::AlignVCenter);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(1);
-        texts->addWidget(dashText(translate(QString::fromUtf8(row.label)), look.sub, 11, 500, quick));
-        auto* value = dashText(QString(), look.title, 15, 800, quick, QStringLiteral("quickValue_") + QLatin1String(row.key));
-        value->setLayoutDirection(Qt::LeftToRight);
-        texts->addWidget(value);
-        texts->addWidget(dashText(QString(), look.sub, 10, 400, quick, QStringLiteral("quickCaption_") + QLatin1String(row.key)));
-        item->addLayout(texts, 1);
-        quickRow->addLayout(item, 1);
-    }
-    m_quickCard = quick;
 
     auto* cloud = new DashCloudBand(content);
     cloud->setObjectName(QStringLiteral("cloudBox"));
@@ -498,17 +571,6 @@ void DesktopDashboardView::build()
     connect(status, &QPushButton::clicked, this, [] { pushHomeRoute(QStringLiteral("/backup")); });
     cloudRow->addWidget(status, 0, Qt::AlignVCenter);
     m_cloudBox = cloud;
-    column->addLayout(m_bottomGrid);
-    column->addStretch(1);
-
-    m_wide = std::nullopt;
-    arrange();
-
-    QWidget* old = m_scroll->takeWidget();
-    m_scroll->setWidget(content);
-    m_content = content;
-    delete old;
-    m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
 void DesktopDashboardView::resizeEvent(QResizeEvent* event)
@@ -540,30 +602,34 @@ void DesktopDashboardView::arrange()
         m_moneyGrid->setColumnStretch(c, 1);
 
     // The modules card keeps its 320 beside the other two; alone in its row it takes the width.
-    if (wide) {
+    // Blocks not made yet (the page is made a block a turn) leave their places empty.
+    const auto place = [](QGridLayout* grid, QWidget* card, int row, int column) {
+        if (card)
+            grid->addWidget(card, row, column);
+    };
+    if (m_modulesCard && wide) {
         m_modulesCard->setFixedWidth(kModulesWidth);
-        m_middleGrid->addWidget(m_modulesCard, 0, 0);
-        m_middleGrid->addWidget(m_salesCard, 0, 1);
-        m_middleGrid->addWidget(m_recentCard, 0, 2);
-        m_middleGrid->setColumnStretch(1, 1);
-        m_middleGrid->setColumnStretch(2, 1);
-    } else {
+    } else if (m_modulesCard) {
         m_modulesCard->setMinimumWidth(0);
         m_modulesCard->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_middleGrid->addWidget(m_modulesCard, 0, 0);
-        m_middleGrid->addWidget(m_salesCard, 1, 0);
-        m_middleGrid->addWidget(m_recentCard, 2, 0);
-        m_middleGrid->setColumnStretch(0, 1);
     }
-
     if (wide) {
-        m_bottomGrid->addWidget(m_quickCard, 0, 0);
-        m_bottomGrid->addWidget(m_cloudBox, 0, 1);
+        place(m_middleGrid, m_modulesCard, 0, 0);
+        place(m_middleGrid, m_salesCard, 0, 1);
+        place(m_middleGrid, m_recentCard, 0, 2);
+        m_middleGrid->setColumnStretch(1, 1);
+        m_middleGrid->setColumnStretch(2, 1);
+        place(m_bottomGrid, m_quickCard, 0, 0);
+        place(m_bottomGrid, m_cloudBox, 0, 1);
         m_bottomGrid->setColumnStretch(0, 5);
         m_bottomGrid->setColumnStretch(1, 4);
     } else {
-        m_bottomGrid->addWidget(m_quickCard, 0, 0);
-        m_bottomGrid->addWidget(m_cloudBox, 1, 0);
+        place(m_middleGrid, m_modulesCard, 0, 0);
+        place(m_middleGrid, m_salesCard, 1, 0);
+        place(m_middleGrid, m_recentCard, 2, 0);
+        m_middleGrid->setColumnStretch(0, 1);
+        place(m_bottomGrid, m_quickCard, 0, 0);
+        place(m_bottomGrid, m_cloudBox, 1, 0);
     }
 }
 
@@ -596,19 +662,23 @@ void DesktopDashboardView::refresh()
     setDashText(m_content, QStringLiteral("moneyAmount_todayDebits"), ledger(&DashboardStats::todayDebit));
 
     setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), shown(&HomeFigures::todaySales));
-    m_hero->setBanners(adminProvider(s).state().banners);
-    if (figures)
-        m_hero->setTodaySales(symbol, figures->todaySales, figures->yesterdaySales);
-    else
-        m_hero->setTodaySalesLoading(failed);
-    m_chart->setCurrencySymbol(symbol);
-    m_chart->setLoading(!figures && !failed);
-    if (figures && !(figures->series == m_chart->series()))
-        m_chart->setSeries(figures->series);
-    static_cast<ElidedLabel*>(m_salesTotal)->setFullText(figures ? translate(QStringLiteral("Total: %1")).arg(amount(figures->series.total)) : loading);
-    if (figures)
-        if (const int at = m_period->findData(figures->period); at >= 0 && at != m_period->currentIndex())
-            m_period->setCurrentIndex(at);
+    if (m_hero) {
+        m_hero->setBanners(adminProvider(s).state().banners);
+        if (figures)
+            m_hero->setTodaySales(symbol, figures->todaySales, figures->yesterdaySales);
+        else
+            m_hero->setTodaySalesLoading(failed);
+    }
+    if (m_chart) {
+        m_chart->setCurrencySymbol(symbol);
+        m_chart->setLoading(!figures && !failed);
+        if (figures && !(figures->series == m_chart->series()))
+            m_chart->setSeries(figures->series);
+        static_cast<ElidedLabel*>(m_salesTotal)->setFullText(figures ? translate(QStringLiteral("Total: %1")).arg(amount(figures->series.total)) : loading);
+        if (figures)
+            if (const int at = m_period->findData(figures->period); at >= 0 && at != m_period->currentIndex())
+                m_period->setCurrentIndex(at);
+    }
 
     if (figures && figures->todaySales.isPositive()) {
         setDashText(m_content, QStringLiteral("quickValue_sales"), amount(figures->todaySales));
@@ -629,7 +699,8 @@ void DesktopDashboardView::refresh()
     setDashText(m_content, QStringLiteral("quickValue_parties"), figures ? QLocale(QLocale::English).toString(figures->customers) : loading);
     setDashText(m_content, QStringLiteral("quickCaption_parties"), translate(QStringLiteral("Customers")));
 
-    fillRecent(figures ? std::optional<QList<TransactionModel>>(figures->recent) : std::nullopt, failed);
+    if (m_recentRows)
+        fillRecent(figures ? std::optional<QList<TransactionModel>>(figures->recent) : std::nullopt, failed);
 }
 
 void DesktopDashboardView::fillRecent(const std::optional<QList<TransactionModel>>& entries, bool failed)

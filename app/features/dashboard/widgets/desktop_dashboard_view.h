@@ -17,6 +17,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 
 namespace tv {
@@ -38,12 +39,24 @@ public:
     DesktopSalesChart* salesChart() const { return m_chart; }
     QComboBox* periodBox() const { return m_period; }
     QScrollArea* page() const { return m_scroll; }
+    // Whether every block is made: the page is built a block a turn after its first one.
+    bool isBuiltWhole() const { return m_nextBlock >= kBlocks; }
+
+signals:
+    void builtWhole();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The page's frame now, its blocks on the turns after, one a turn (buildNextBlock): first the
+    // hero, the money cards and the quick figures, then the modules, then the sales chart, the
+    // newest entries and the cloud box.
     void build();
+    void buildNextBlock();
+    void buildFigures();
+    void buildModules();
+    void buildSalesRecentAndCloud();
     // Places the cards in one row each on a wide page, in two on a narrow one.
     void arrange();
     void scheduleRefresh();
@@ -81,6 +94,10 @@ private:
     QWidget* m_quickCard = nullptr;
     QWidget* m_cloudBox = nullptr;
     std::optional<bool> m_wide;
+    static constexpr int kBlocks = 3;
+    int m_nextBlock = kBlocks;
+    int m_scrolledBefore = 0;
+    QTimer* m_blockTimer = nullptr;
 };
 
 } // namespace tv

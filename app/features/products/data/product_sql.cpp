@@ -31,6 +31,12 @@ void stockValue(sqlite3_context* ctx, int, sqlite3_value** args)
     sqlite3_result_int64(ctx, price.times(sqlite3_value_double(args[2])).paisas());
 }
 
+void heldProfit(sqlite3_context* ctx, int, sqlite3_value** args)
+{
+    const Money unit = moneyOf(args[0]).value_or(Money{}) - moneyOf(args[1]).value_or(Money{});
+    sqlite3_result_int64(ctx, unit.isPositive() ? unit.times(sqlite3_value_double(args[2])).paisas() : 0);
+}
+
 void onHand(sqlite3_context* ctx, int, sqlite3_value** args)
 {
     ProductModel p;
@@ -59,6 +65,7 @@ void addTo(SqliteConnection& c)
         return;
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     if (sqlite3_create_function_v2(c.raw(), "tv_stock_value", 3, flags, nullptr, stockValue, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(c.raw(), "tv_held_profit", 3, flags, nullptr, heldProfit, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(c.raw(), "tv_on_hand", 2, flags, nullptr, onHand, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(c.raw(), "tv_expires_before", 2, flags, nullptr, expiresBefore, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw SqliteError(std::string("product functions: ") + sqlite3_errmsg(c.raw()));

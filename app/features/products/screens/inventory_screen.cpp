@@ -20,6 +20,7 @@
 #include "features/products/state/stock_file_watch.h"
 #include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
+#include "features/products/state/stock_profit_notifier.h"
 #include "features/products/widgets/desktop_inventory_master_detail_view.h"
 #include "features/products/widgets/product_options_sheet.h"
 #include "features/products/widgets/product_profit_tab.h"
@@ -141,11 +142,6 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     // there: the list is read again, and the history when it shows.
     new StockFileWatch(AppContext::current(), m_page, [this] { m_page->invalidate(); });
     new StockFileWatch(AppContext::current(), m_movementPage, [this] { refreshMovements(); });
-    connect(&productsProvider(), &Notifier::changed, this, [this] {
-        m_profitStale = true;
-        if (m_tabs->currentIndex() == profitTab)
-            refresh();
-    });
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refreshSummary);
     connect(&stockFiguresProvider(AppContext::current().scope()), &Notifier::changed, this, &InventoryScreen::refreshSummary);
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
@@ -153,7 +149,7 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     connect(m_movementPage, &Notifier::changed, this, &InventoryScreen::showMovements);
     connect(&productSalesProvider(), &Notifier::changed, this, [this] {
         if (m_tabs->currentIndex() == profitTab)
-            refresh();
+            fillProfit();
     });
     refreshSummary();
     refresh();
@@ -445,28 +441,30 @@ void InventoryScreen::refreshSummary()
                              : StockFiguresRetry::unreadText());
 }
 
-QCoro::Task<> InventoryScreen::readProfitProducts()
+namespace {
+
+StockBookQuery profitQuery(const QString& search)
 {
-    QPointer<InventoryScreen> self(this);
-    m_profitReading = true;
-    while (self && m_profitStale) {
-        m_profitStale = false;
-        ProductsState read;
-        try {
-            QCoro::Task<QList<ProductModel>> reading = productsProvider().readCatalogue();
-            read = ProductsState::data(co_await reading);
-        } catch (...) {
-            notice(QStringLiteral("Profit tab products notice: "), error_hooks::currentExceptionText());
-            read = ProductsState{false, {}, true};
-        }
-        if (self)
-            m_profitProducts = std::move(read);
-    }
-    if (!self)
-        co_return;
-    m_profitReading = false;
-    if (m_tabs->currentIndex() == profitTab)
-        refresh();
+    StockBookQuery q;
+    q.search = search;
+    q.scope = product_lookup::Scope::picker;
+    return q;
+}
+
+} // namespace
+
+bool InventoryScreen::isReadingProfit() const
+{
+    return !m_profitPage || m_profitStale || m_profitPage->state().isLoading() || !m_profitPage->answersQuery() ||
+           m_profitTotal->state().isLoading();
+}
+
+void InventoryScreen::fillProfit()
+{
+    if (!m_profitPage)
+        return;
+    const ProductSalesState& sales = productSalesProvider().state();
+    m_profit->fill(m_profitPage, m_profitTotal->state(), sales.loaded ? std::optional(sales.sold) : std::nullopt, currencyProvider().state().symbol());
 }
 
 void InventoryScreen::refresh()
@@ -478,12 +476,31 @@ void InventoryScreen::refresh()
     if (tab == movementsTab)
         return;
     if (tab == profitTab) {
-        if (m_profitStale && !m_profitReading)
-            startDetached(readProfitProducts());
-        const ProductsState& state = m_profitProducts;
-        const QString symbol = currencyProvider().state().symbol();
-        const ProductSalesState& sales = productSalesProvider().state();
-        m_profit->fill(state, sales.loaded ? std::optional(sales.sold) : std::nullopt, symbol, m_filter.search);
+        AppContext& context = AppContext::current();
+        if (!m_profitPage) {
+            // Read once the tab first shows: a stock book opened on its items reads no profit.
+            m_profitPage = new StockBookPageNotifier(context, profitQuery(m_filter.search), this);
+            m_profitTotal = newStockProfitNotifier(context, this);
+            // A write of the store reads the stretch in sight and the total again, once the tab shows.
+            new StockFileWatch(context, m_profitPage, [this] {
+                m_profitStale = true;
+                if (m_tabs->currentIndex() == profitTab)
+                    refresh();
+            });
+            connect(m_profitPage, &Notifier::changed, this, [this] {
+                if (m_tabs->currentIndex() == profitTab)
+                    fillProfit();
+            });
+            connect(m_profitTotal, &Notifier::changed, this, [this] {
+                if (m_tabs->currentIndex() == profitTab)
+                    fillProfit();
+            });
+        } else if (std::exchange(m_profitStale, false)) {
+            m_profitPage->invalidate();
+            m_profitTotal->invalidate();
+        }
+        m_profitPage->setQuery(profitQuery(m_filter.search));
+        fillProfit();
     }
 
     const StockBookTab shownTab = itemTab();

@@ -6,6 +6,8 @@
 #include "features/products/services/stock_book_filter.h"
 #include "features/products/state/products_state.h"
 
+#include "features/products/state/stock_profit_notifier.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QtWidgets/QWidget>
@@ -48,8 +50,8 @@ public:
     // The text the movement list shows in that row.
     QString movementRowText(int row) const;
     ProductProfitTab* profitPage() const { return m_profit; }
-    // While the profit tab's products are read, or wait to be read again when it shows.
-    bool isReadingProfit() const { return m_profitReading || m_profitStale; }
+    // While the profit tab's products in sight or its total are read, or wait to be read when it shows.
+    bool isReadingProfit() const;
     QLabel* countLabel() const { return m_count; }
     QLabel* stockValueLabel() const { return m_value; }
     // The products of the current item tab read so far (those on screen and near it), in name order.
@@ -121,12 +123,12 @@ private:
     QLabel* m_empty;
     StockBookListModel* m_model;
     ProductProfitTab* m_profit;
-    // The profit tab's products, read on the worker when it shows and again after a change of the
-    // store; the store keeps none of them.
-    ProductsState m_profitProducts;
-    bool m_profitStale = true;
-    bool m_profitReading = false;
-    QCoro::Task<> readProfitProducts();
+    // The profit tab's stretch of products around the cards in sight, and its total, read on the
+    // worker once it shows; a write of the store while it is hidden reads them when it shows again.
+    StockBookPageNotifier* m_profitPage = nullptr;
+    StockProfitNotifier* m_profitTotal = nullptr;
+    bool m_profitStale = false;
+    void fillProfit();
     QListView* m_list;
     QStackedWidget* m_movementStates;
     // The history reads when the screen is made; a change while it is hidden reads it when it shows.

@@ -1,5 +1,6 @@
 #include "quick_stock_entry_screen.h"
 
+#include "core/app_context.h"
 #include "core/platform/file_selector_plugin.h"
 #include "core/platform/plugin_registry.h"
 #include "core/routing/router_provider.h"
@@ -11,11 +12,14 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/spinner.h"
 #include "core/widgets/stacking_row.h"
 #include "core/widgets/text_label.h"
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_csv_importer.h"
+#include "features/products/state/stock_file_watch.h"
 #include "features/products/widgets/quick_stock_card.h"
 #include "features/products/widgets/quick_stock_card_list.h"
 #include "l10n/translate.h"
@@ -45,28 +49,21 @@ const QStringList kCsvFilters{QStringLiteral("CSV (*.csv *.txt)")};
 
 QString count(qsizetype n) { return QLocale(QLocale::English).toString(qint64(n)); }
 
-// The products the cards show: low stock only when asked, then the search text in the name,
-// barcode, SKU or brand.
-QList<ProductModel> filtered(const QList<ProductModel>& all, bool lowStockOnly, const QString& search)
+// The products the cards show: low stock only when asked, then the search text (trimmed, in
+// any letter case) in the name, barcode, SKU or brand.
+StockBookQuery queryOf(bool lowStockOnly, const QString& search)
 {
-    const QString needle = search.trimmed().toLower();
-    QList<ProductModel> out;
-    for (const ProductModel& p : all) {
-        if (lowStockOnly && !p.isLowStock())
-            continue;
-        if (!needle.isEmpty()) {
-            const auto has = [&](const std::optional<QString>& text) { return text && text->toLower().contains(needle); };
-            if (!p.name.toLower().contains(needle) && !has(p.barcode) && !has(p.sku) && !has(p.brandName))
-                continue;
-        }
-        out.append(p);
-    }
-    return out;
+    StockBookQuery q;
+    q.search = search;
+    q.scope = product_lookup::Scope::labels;
+    q.list = lowStockOnly ? StockList::lowStock : StockList::all;
+    return q;
 }
 
 } // namespace
 
-QuickStockEntryScreen::QuickStockEntryScreen(QWidget* parent) : QWidget(parent)
+QuickStockEntryScreen::QuickStockEntryScreen(QWidget* parent)
+    : QWidget(parent), m_page(new StockBookPageNotifier(AppContext::current(), queryOf(false, QString()), this))
 {
     setObjectName("quickStockEntryScreen");
     auto* column = new QVBoxLayout(this);
@@ -142,55 +139,28 @@ QuickStockEntryScreen::QuickStockEntryScreen(QWidget* parent) : QWidget(parent)
     column->addWidget(m_progress);
 
     m_states = new QStackedWidget(this);
+    m_loading = new QWidget(m_states);
+    auto* loadingRow = new QHBoxLayout(m_loading);
+    loadingRow->addWidget(new Spinner(32, m_loading), 0, Qt::AlignCenter);
+    m_states->addWidget(m_loading);
     m_cards = new QuickStockCardList(m_drafts, m_states);
     connect(m_cards, &QuickStockCardList::edited, this, &QuickStockEntryScreen::edited);
     m_states->addWidget(m_cards);
     m_empty = textLabel(translate(QStringLiteral("No items found.")), "bodyLarge", m_states, Qt::AlignCenter);
     m_empty->setObjectName("quickStockEmpty");
     m_states->addWidget(m_empty);
+    m_failed = textLabel(translate(QStringLiteral("The stored products could not be read.")), "bodyLarge", m_states, Qt::AlignCenter);
+    m_failed->setObjectName("quickStockFailed");
+    m_failed->setWordWrap(true);
+    m_states->addWidget(m_failed);
     column->addWidget(m_states, 1);
 
-    // A product stored here is told at once; anything else (a pull, an import) reads the list again.
-    connect(&productsProvider(), &ProductNotifier::productChanged, this, [this](const ProductModel& changed) {
-        for (ProductModel& p : m_catalogue)
-            if (p.id == changed.id) {
-                p = changed;
-                break;
-            }
-    });
-    connect(&productsProvider(), &Notifier::changed, this, [this] {
-        m_catalogueStale = true;
-        startDetached(readCatalogue());
-    });
+    // Every write of the store (a sale's stock, a save here, an import's batch, a pull) reads the
+    // stretch in sight again; a publish that wrote nothing reads nothing.
+    new StockFileWatch(AppContext::current(), m_page, [this] { m_page->invalidate(); });
+    connect(m_page, &Notifier::changed, this, &QuickStockEntryScreen::showPage);
     connect(&itemAttributesProvider(), &Notifier::changed, this, &QuickStockEntryScreen::refresh);
-    refresh();
-    startDetached(readCatalogue());
-}
-
-QCoro::Task<> QuickStockEntryScreen::readCatalogue()
-{
-    // One read at a time; a change meanwhile reads once more after it.
-    if (std::exchange(m_reading, true))
-        co_return;
-    const std::shared_ptr<bool> alive = m_alive;
-    while (*alive && m_catalogueStale) {
-        m_catalogueStale = false;
-        QList<ProductModel> read;
-        try {
-            QCoro::Task<QList<ProductModel>> reading = productsProvider().readCatalogue();
-            read = co_await reading;
-        } catch (...) {
-            notice(QStringLiteral("Quick stock products notice: "), error_hooks::currentExceptionText());
-            continue;
-        }
-        if (!*alive)
-            co_return;
-        m_catalogue = std::move(read);
-        m_catalogueRead = true;
-    }
-    if (!*alive)
-        co_return;
-    m_reading = false;
+    m_cards->setPage(m_page);
     refresh();
 }
 
@@ -199,18 +169,54 @@ QuickStockEntryScreen::~QuickStockEntryScreen()
     *m_alive = false;
 }
 
-const QList<ProductModel>& QuickStockEntryScreen::listed() const
+int QuickStockEntryScreen::listedCount() const
 {
-    return m_cards->products();
+    return m_cards->productCount();
+}
+
+QList<ProductModel> QuickStockEntryScreen::listed() const
+{
+    return m_page->held();
+}
+
+int QuickStockEntryScreen::rowOf(const QString& productId) const
+{
+    const std::optional<StockBookPage>& page = m_page->state().value;
+    if (!page)
+        return -1;
+    for (int i = 0; i < page->rows.size(); ++i)
+        if (page->rows[i].id == productId)
+            return page->offset + i;
+    return -1;
+}
+
+bool QuickStockEntryScreen::isReading() const
+{
+    return m_page->state().isLoading() || !m_page->answersQuery();
 }
 
 void QuickStockEntryScreen::refresh()
 {
-    const QList<ProductModel> shown = m_catalogueRead ? filtered(m_catalogue, m_lowStockOnly, m_search->text()) : QList<ProductModel>{};
-    m_cards->setProducts(shown);
-    m_states->setCurrentWidget(shown.isEmpty() ? static_cast<QWidget*>(m_empty) : m_cards);
+    m_page->setQuery(queryOf(m_lowStockOnly, m_search->text()));
     m_lowStock->setChecked(m_lowStockOnly);
     m_lowStock->setStyleSheet(m_lowStockOnly ? QStringLiteral("background: %1; color: black;").arg(kAmber) : QString());
+    showPage();
+}
+
+void QuickStockEntryScreen::showPage()
+{
+    const QueryState<StockBookPage>& page = m_page->state();
+    // A new read keeps the cards in sight; only a first read shows the circle, and "No items"
+    // waits for the answer of the filter asked.
+    if (page.status == QueryState<StockBookPage>::Status::error)
+        m_states->setCurrentWidget(m_failed);
+    else if (!m_page->hasAnswer())
+        m_states->setCurrentWidget(m_loading);
+    else if (m_page->answersQuery() && m_page->total() == 0)
+        m_states->setCurrentWidget(m_empty);
+    else
+        m_states->setCurrentWidget(m_cards);
+    m_cards->refill();
     refreshSaveButton();
 }
 
@@ -236,13 +242,27 @@ QCoro::Task<> QuickStockEntryScreen::saveAllChanges()
         co_return;
     const std::shared_ptr<bool> alive = m_alive;
     ProductNotifier& store = productsProvider();
-    // The drafted products as the store holds them now (a sale may have moved a stock since the
-    // list was read), each by its id.
-    QList<ProductModel> products = m_catalogue;
-    for (ProductModel& p : products)
-        if (m_drafts.isChanged(p.id))
-            if (std::optional<ProductModel> now = store.productById(p.id))
-                p = std::move(*now);
+    // The drafted products as the file holds them now (a sale may have moved a stock since the
+    // card was read), read by id on the worker, in the list's order.
+    const QStringList ids = m_drafts.changedIds();
+    if (ids.isEmpty()) {
+        SnackBar::show(this, translate(QStringLiteral("No changes to save yet.")), SnackKind::info, 4s);
+        co_return;
+    }
+    m_saving = true;
+    refreshSaveButton();
+    QCoro::Task<QList<ProductModel>> reading = store.readProducts(ids);
+    QList<ProductModel> products = co_await reading;
+    if (!*alive)
+        co_return;
+    m_saving = false;
+    refreshSaveButton();
+    if (products.isEmpty()) {
+        SnackBar::show(this, translate(QStringLiteral("The changed items could not be read on this PC; press Save to try again.")),
+                       SnackKind::error, 8s);
+        co_return;
+    }
+    std::stable_sort(products.begin(), products.end(), [](const ProductModel& a, const ProductModel& b) { return a.name < b.name; });
     const QuickStockDrafts::Save save = m_drafts.collect(products);
     if (save.records.isEmpty()) {
         SnackBar::show(this, translate(QStringLiteral("No changes to save yet.")), SnackKind::info, 4s);

@@ -21,6 +21,7 @@ namespace tv {
 class AppBar;
 class KitButton;
 class QuickStockCardList;
+class StockBookPageNotifier;
 
 class QuickStockEntryScreen : public QWidget {
     Q_OBJECT
@@ -35,10 +36,14 @@ public:
     QuickStockCardList* cards() const { return m_cards; }
     QLabel* progressLabel() const { return m_progressText; }
     const QuickStockDrafts& drafts() const { return m_drafts; }
-    // The products the cards list, in the store's order.
-    const QList<ProductModel>& listed() const;
-    // While the products are read (when it opens, and after a change of the store).
-    bool isReading() const { return m_reading || !m_catalogueRead; }
+    // How many products the cards list, in the store's order; the held stretch of them.
+    int listedCount() const;
+    QList<ProductModel> listed() const;
+    // The product's row among those listed, or -1 when the held stretch has it not.
+    int rowOf(const QString& productId) const;
+    // While the products in sight are read (when it opens, after a change of the filter or of
+    // the store).
+    bool isReading() const;
 
     // Saves every changed draft, also of cards the filter hides.
     QCoro::Task<> saveAllChanges();
@@ -54,14 +59,12 @@ private:
     void edited(const ProductModel& product, DraftField field, const QString& text);
     void showProgress(const QString& text, int done, int total);
 
+    void showPage();
+
     QuickStockDrafts m_drafts;
-    // Every product, read on the worker when the screen opens and again after a change of the
-    // store; the store itself keeps none of them.
-    QCoro::Task<> readCatalogue();
-    QList<ProductModel> m_catalogue;
-    bool m_catalogueRead = false;
-    bool m_catalogueStale = true;
-    bool m_reading = false;
+    // The stretch of the filtered products around the cards in sight, read on the worker; read
+    // again when the filter changes or the file took a write of the store.
+    StockBookPageNotifier* m_page;
     bool m_lowStockOnly = false;
     bool m_saving = false;
     bool m_importing = false;
@@ -78,6 +81,8 @@ private:
     QProgressBar* m_progressBar;
     QStackedWidget* m_states;
     QLabel* m_empty;
+    QWidget* m_loading;
+    QLabel* m_failed;
     QuickStockCardList* m_cards;
 };
 

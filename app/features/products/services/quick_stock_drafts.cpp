@@ -77,6 +77,15 @@ int QuickStockDrafts::changedCount() const
     return n;
 }
 
+QStringList QuickStockDrafts::changedIds() const
+{
+    QStringList ids;
+    for (auto it = m_drafts.cbegin(); it != m_drafts.cend(); ++it)
+        if (it->changed)
+            ids << it.key();
+    return ids;
+}
+
 const QuickStockDraft* QuickStockDrafts::draft(const QString& productId) const
 {
     const auto it = m_drafts.constFind(productId);

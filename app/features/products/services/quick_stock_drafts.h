@@ -41,6 +41,7 @@ public:
     bool isChanged(const QString& productId) const;
     // Changed drafts, also those of products a filter hides.
     int changedCount() const;
+    QStringList changedIds() const;
     const QuickStockDraft* draft(const QString& productId) const;
 
     // The products of the changed drafts as they are to be written, in the list's order. A

@@ -1,18 +1,17 @@
 #include "product_profit_tab.h"
 
-#include "core/widgets/entity_avatar.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/text_label.h"
 #include "features/products/services/product_profit.h"
+#include "features/products/state/stock_book_page_notifier.h"
+#include "features/products/widgets/profit_card_list.h"
 #include "l10n/translate.h"
 
-#include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -22,58 +21,12 @@ namespace {
 
 const QColor kGain(0x1B, 0x7A, 0x3A);
 const QColor kLoss(0xDC, 0x26, 0x26);
-const QColor kHeld(0xB4, 0x53, 0x09);
 
 QLabel* coloured(QLabel* label, const QColor& colour, bool bold = true)
 {
     label->setStyleSheet(QStringLiteral("color: %1;%2").arg(colour.name(), bold ? QStringLiteral(" font-weight: bold;") : QString()));
     return label;
 }
-
-// One of the three figures under a card's divider: its caption above, the figure below.
-QWidget* figure(const char* caption, QLabel* value, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    QLabel* title = textLabel(translate(QString::fromLatin1(caption)), "bodySmall", box);
-    title->setWordWrap(true);
-    column->addWidget(title);
-    value->setParent(box);
-    value->setWordWrap(true);
-    column->addWidget(value);
-    return box;
-}
-
-// A product name on one line, cut with an ellipsis to the width it is given; the whole name is
-// its accessible name and tool tip. Painted, as the name is the user's own text, not the page's.
-class OneLineName : public QWidget {
-public:
-    OneLineName(const QString& name, QWidget* parent) : QWidget(parent), m_name(name)
-    {
-        setToolTip(name);
-        setAccessibleName(name);
-        QFont bold = font();
-        bold.setBold(true);
-        setFont(bold);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override { return QSize(fontMetrics().horizontalAdvance(m_name), fontMetrics().height()); }
-    QSize minimumSizeHint() const override { return QSize(0, fontMetrics().height()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(rect(), Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute,
-                   fontMetrics().elidedText(m_name, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_name;
-};
 
 } // namespace
 
@@ -122,110 +75,73 @@ ProductProfitTab::ProductProfitTab(QWidget* parent) : QWidget(parent)
     m_empty = textLabel(translate(QStringLiteral("No products found")), "bodyMedium", m_states, Qt::AlignCenter);
     m_empty->setObjectName("profitEmpty");
     m_states->addWidget(m_empty);
-    auto* scroll = new QScrollArea(m_states);
-    scroll->setObjectName("profitList");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_cards = new QWidget;
-    m_cardColumn = new QVBoxLayout(m_cards);
-    m_cardColumn->setContentsMargins(0, 0, 0, 0);
-    m_cardColumn->setSpacing(8);
-    m_cardColumn->addStretch(1);
-    scroll->setWidget(m_cards);
-    m_states->addWidget(scroll);
+    m_cards = new ProfitCardList(m_states);
+    m_states->addWidget(m_cards);
     column->addWidget(m_states, 1);
 }
 
 void ProductProfitTab::fill(const ProductsState& products, const std::optional<QHash<QString, ProductSale>>& sold,
                             const QString& symbol, const QString& search)
 {
-    while (m_cardColumn->count() > 1) {
-        QLayoutItem* item = m_cardColumn->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    m_page = nullptr;
     m_listed.clear();
-
     m_totalCard->setVisible(products.loaded() && !products.loadFailed);
     if (products.loading) {
+        m_cards->setProducts({}, {}, symbol);
         m_states->setCurrentIndex(0);
         return;
     }
     if (products.loadFailed) {
+        m_cards->setProducts({}, {}, symbol);
         m_error->setText(translate(QStringLiteral("Error: ")) + translate(QStringLiteral("The stored products could not be read.")));
         m_states->setCurrentIndex(1);
         return;
     }
-    m_total->setText(symbol + u' ' + product_profit::wholeAmount(product_profit::totalStockProfit(products.products)));
-
+    showTotal(product_profit::totalStockProfit(products.products), symbol);
     m_listed = product_profit::matching(products.products, search);
-    if (m_listed.isEmpty()) {
-        m_states->setCurrentIndex(2);
-        return;
-    }
-    const QHash<QString, ProductSale> none;
-    for (int i = 0; i < m_listed.size(); ++i)
-        m_cardColumn->insertWidget(i, productCard(m_listed[i], sold ? *sold : none, symbol));
-    m_states->setCurrentIndex(3);
+    m_cards->setProducts(m_listed, sold.value_or(QHash<QString, ProductSale>{}), symbol);
+    m_states->setCurrentIndex(m_listed.isEmpty() ? 2 : 3);
 }
 
-QWidget* ProductProfitTab::productCard(const ProductModel& product, const QHash<QString, ProductSale>& sold, const QString& symbol)
+void ProductProfitTab::fill(StockBookPageNotifier* page, const QueryState<Money>& total,
+                            const std::optional<QHash<QString, ProductSale>>& sold, const QString& symbol)
 {
-    const ProductProfit profit = ProductProfit::of(product, sold);
-    const QColor sign = profit.unitProfit.isNegative() ? kLoss : kGain;
+    m_page = page;
+    m_listed.clear();
+    const QueryState<StockBookPage>& products = page->state();
+    const bool failed = products.status == QueryState<StockBookPage>::Status::error || total.status == QueryState<Money>::Status::error;
+    // The total card waits for its own figure; it never shows one not read yet.
+    m_totalCard->setVisible(!failed && total.value.has_value());
+    if (total.value)
+        showTotal(*total.value, symbol);
+    m_cards->setPage(page, sold.value_or(QHash<QString, ProductSale>{}), symbol);
+    if (failed) {
+        m_error->setText(translate(QStringLiteral("Error: ")) + translate(QStringLiteral("The stored products could not be read.")));
+        m_states->setCurrentIndex(1);
+    } else if (!page->hasAnswer()) {
+        m_states->setCurrentIndex(0);
+    } else if (page->answersQuery() && page->total() == 0) {
+        m_states->setCurrentIndex(2);
+    } else {
+        // A new search's read keeps the cards in sight until its answer.
+        m_states->setCurrentIndex(3);
+    }
+}
 
-    auto* card = new QFrame(m_cards);
-    card->setObjectName("profitCard");
-    card->setProperty("tvRole", "card");
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(8);
+void ProductProfitTab::showTotal(std::optional<Money> total, const QString& symbol)
+{
+    if (total)
+        m_total->setText(symbol + u' ' + product_profit::wholeAmount(*total));
+}
 
-    auto* head = new QHBoxLayout;
-    EntityAvatar::Params look;
-    look.name = product.name.isEmpty() ? QStringLiteral("P") : product.name.left(1).toUpper();
-    look.radius = 20;
-    head->addWidget(new EntityAvatar(look, card));
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto* name = new OneLineName(product.name, card);
-    name->setObjectName("profitName");
-    titles->addWidget(name);
-    QString soldText = QString::number(qint64(profit.soldQuantity)) + translate(QStringLiteral(" items sold"));
-    if (!profit.soldAmount.isZero())
-        soldText += QStringLiteral(" \u00B7 ") + symbol + u' ' + product_profit::wholeAmount(profit.soldAmount);
-    QLabel* soldLine = textLabel(soldText, "bodySmall", card);
-    soldLine->setObjectName("profitSold");
-    titles->addWidget(soldLine);
-    head->addLayout(titles, 1);
-    QLabel* margin = coloured(textLabel(QString::number(profit.marginPercent, 'f', 1) + translate(QStringLiteral("% margin")), "labelMedium", card), sign);
-    margin->setObjectName("profitMargin");
-    margin->setStyleSheet(margin->styleSheet()
-                          + QStringLiteral(" background: %1; border-radius: 10px; padding: 2px 8px;")
-                                .arg(QStringLiteral("rgba(%1,%2,%3,0.12)").arg(sign.red()).arg(sign.green()).arg(sign.blue())));
-    head->addWidget(margin, 0, Qt::AlignTop);
-    column->addLayout(head);
+QList<ProductModel> ProductProfitTab::listed() const
+{
+    return m_page ? m_page->held() : m_listed;
+}
 
-    auto* divider = new QFrame(card);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    column->addWidget(divider);
-
-    auto* figures = new QHBoxLayout;
-    figures->setSpacing(8);
-    QLabel* unit = coloured(textLabel(symbol + u' ' + product_profit::wholeAmount(profit.unitProfit), "bodyMedium", card), sign);
-    unit->setObjectName("profitUnit");
-    figures->addWidget(figure("Profit / Unit", unit, card), 1);
-    QLabel* prices = textLabel(symbol + product_profit::wholeAmount(product.sellingPrice) + QStringLiteral(" / ") + symbol
-                                    + product_profit::wholeAmount(product.purchasePrice),
-                                "bodyMedium", card);
-    prices->setObjectName("profitSellBuy");
-    figures->addWidget(figure("Sell vs Buy", prices, card), 1);
-    QLabel* held = coloured(textLabel(symbol + u' ' + product_profit::wholeAmount(profit.stockProfit), "bodyMedium", card), kHeld);
-    held->setObjectName("profitStock");
-    figures->addWidget(figure("Est. Stock Profit", held, card), 1);
-    column->addLayout(figures);
-    return card;
+int ProductProfitTab::listedCount() const
+{
+    return m_cards->productCount();
 }
 
 } // namespace tv

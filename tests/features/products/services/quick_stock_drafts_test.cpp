@@ -56,6 +56,9 @@ TEST(QuickStockDraftsTest, ASaveWritesWhatWasTypedAndKeepsTheRest)
     drafts.edit(b, DraftField::cost, "abc");
     drafts.edit(b, DraftField::barcode, " 123 ");
     EXPECT_EQ(drafts.changedCount(), 2);
+    QStringList changed = drafts.changedIds();
+    changed.sort();
+    EXPECT_EQ(changed, (QStringList{a.id, b.id})) << "what a save reads from the file";
     EXPECT_EQ(drafts.text(a, DraftField::stock), " 10 ");
     EXPECT_EQ(drafts.text(a, DraftField::cost), "1400") << "a field not typed into shows the product";
 
@@ -77,6 +80,7 @@ TEST(QuickStockDraftsTest, ASaveWritesWhatWasTypedAndKeepsTheRest)
 
     drafts.saved(save.submitted);
     EXPECT_EQ(drafts.changedCount(), 0);
+    EXPECT_TRUE(drafts.changedIds().isEmpty());
     EXPECT_EQ(drafts.text(a, DraftField::stock), "12") << "a saved card shows the store's figures again";
 }
 

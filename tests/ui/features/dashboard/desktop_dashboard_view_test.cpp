@@ -403,6 +403,51 @@ TEST_F(DesktopDashboardViewTest, ASwitchOfThemeRecoloursThePageAndKeepsItsFigure
     useTheme(false);
 }
 
+// The page shows its frame at once and its blocks one a turn after: each block shows the
+// figures read before it came, and a change of theme while the blocks come makes one whole page.
+TEST_F(DesktopDashboardViewTest, ThePageComesABlockATurnAndEachBlockShowsTheFiguresReadBeforeIt)
+{
+    fillBook();
+    openView().reset();
+    const auto blocksOf = [](const QWidget& view) {
+        QStringList made;
+        for (const char* name : {"moneyCard_receivable", "modulesCard", "salesCard", "recentCard", "quickFigures", "cloudBox"})
+            made << QString::number(view.findChildren<QWidget*>(QLatin1String(name)).size());
+        return made.join(u' ');
+    };
+    for (const bool switchTheme : {false, true}) {
+        SCOPED_TRACE(switchTheme ? "the theme switched while the blocks come" : "one build");
+        DesktopDashboardView view;
+        view.resize(1366, 768);
+        view.show();
+        EXPECT_FALSE(view.isBuiltWhole());
+        EXPECT_EQ(blocksOf(view), "0 0 0 0 0 0") << "the frame's own turn makes no block";
+        EXPECT_EQ(view.hero(), nullptr);
+        // Each pass of the loop makes at most one block, however long the machine takes.
+        for (int pass = 0; pass < 1000 && !view.hero(); ++pass)
+            QCoreApplication::processEvents();
+        ASSERT_NE(view.hero(), nullptr);
+        EXPECT_FALSE(view.isBuiltWhole()) << "one block a turn";
+        EXPECT_EQ(blocksOf(view), "1 0 0 0 1 0") << "the figures first";
+        EXPECT_EQ(shown(view, "moneyAmount_receivable"), "Rs. 2,566") << "the figures read before the block came";
+        EXPECT_EQ(shown(view, "quickValue_parties"), "2");
+        if (switchTheme)
+            useTheme(true);
+        ASSERT_TRUE(test::waitUntil([&view] { return view.isBuiltWhole(); }));
+        test::settle();
+        EXPECT_EQ(blocksOf(view), "1 1 1 1 1 1") << "every block once";
+        EXPECT_EQ(view.findChildren<DesktopModuleTile*>().size(), 15);
+        EXPECT_EQ(view.hero()->parentWidget(), test::namedChild(&view, "dashboardContent")) << "the hero is on the page shown";
+        EXPECT_TRUE(view.hero()->isVisible());
+        EXPECT_EQ(shown(view, "quickValue_parties"), "2");
+        EXPECT_EQ(shown(view, "moneyAmount_payable"), "Rs. 749");
+        EXPECT_FALSE(view.salesChart()->isLoading());
+        EXPECT_FALSE(shown(view, "recentDescription_0").isEmpty()) << "the newest entries in their block";
+        useTheme(false);
+        test::settle();
+    }
+}
+
 TEST_F(DesktopDashboardViewTest, ModulesOfALaterVersionAreMarkedSoon)
 {
     auto view = openView();

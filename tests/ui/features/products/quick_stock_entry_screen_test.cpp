@@ -13,6 +13,7 @@
 #include "features/products/screens/inventory_screen.h"
 #include "features/products/screens/quick_stock_entry_screen.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/quick_stock_card.h"
 #include "features/products/widgets/quick_stock_card_list.h"
@@ -51,13 +52,30 @@ protected:
         test::settle();
         return *screen;
     }
+    // The filter's answer and the stretch in sight are read on the worker.
+    void settled() const
+    {
+        EXPECT_TRUE(test::waitUntil([this] { return !screen->isReading(); })) << "the products were never read";
+        test::settle();
+    }
     QuickStockCard* card(const ProductModel& p) const
     {
-        const int row = int(std::find_if(screen->listed().cbegin(), screen->listed().cend(), [&](const ProductModel& l) { return l.id == p.id; }) -
-                            screen->listed().cbegin());
+        const int row = screen->rowOf(p.id);
+        if (row < 0)
+            return nullptr;
         screen->cards()->scrollToRow(row);
+        settled();
         return screen->cards()->cardFor(p.id);
     }
+    // The product of a row, once its stretch is read.
+    ProductModel rowProduct(int row) const
+    {
+        screen->cards()->scrollToRow(row);
+        EXPECT_TRUE(test::waitUntil([&] { return !screen->isReading() && screen->cards()->productAt(row); })) << "row " << row;
+        const ProductModel* p = screen->cards()->productAt(row);
+        return p ? *p : ProductModel{};
+    }
+    QuickStockCard* cardAt(int row) const { return card(rowProduct(row)); }
     // Typed as the owner types: the old text selected and replaced.
     void type(const ProductModel& p, DraftField field, const QString& text)
     {
@@ -188,19 +206,19 @@ TEST_F(QuickStockEntryTest, HiddenChangedCardsAreCountedAndSaved)
     QuickStockEntryScreen& s = open();
     type(soap, DraftField::rack, "B2");
     s.search()->setText(" RIC ");
-    test::settle();
+    settled();
     ASSERT_EQ(s.listed().size(), 1);
     EXPECT_EQ(s.listed()[0].name, "Rice");
     EXPECT_EQ(s.saveButton()->text(), "Save (1)") << "the hidden card counts";
     s.search()->clear();
     s.lowStockChip()->click();
-    test::settle();
+    settled();
     ASSERT_EQ(s.listed().size(), 1);
     EXPECT_EQ(s.listed()[0].name, "Soap");
     type(soap, DraftField::stock, "4");
     s.lowStockChip()->click();
     s.search()->setText("zzz");
-    test::settle();
+    settled();
     EXPECT_TRUE(s.listed().isEmpty());
     EXPECT_TRUE(s.findChild<QLabel*>("quickStockEmpty")->isVisible());
     EXPECT_EQ(s.findChild<QLabel*>("quickStockEmpty")->text(), "No items found.");
@@ -239,19 +257,24 @@ TEST_F(QuickStockEntryTest, ALargeCatalogueHasCardsOnlyForWhatIsInSight)
     }
     ASSERT_EQ(test::run(productsProvider().importProducts(many, {})).added, 3000);
     QuickStockEntryScreen& s = open(400, 800);
-    EXPECT_EQ(s.listed().size(), 3000);
+    EXPECT_EQ(s.listedCount(), 3000);
+    EXPECT_LE(s.listed().size(), StockBookPageNotifier::kStretch) << "a stretch around the cards in sight is held, not every product";
     EXPECT_LT(s.cards()->cardCount(), 30) << "a screenful of cards, not one per product";
-    const ProductModel last = s.listed().last();
+    const ProductModel last = rowProduct(2999);
+    EXPECT_EQ(last.name, "Item 2999");
     type(last, DraftField::stock, "5");
     EXPECT_LT(s.cards()->cardCount(), 30);
-    const ProductModel first = s.listed().first();
+    const ProductModel first = rowProduct(0);
     QuickStockCard* firstCard = card(first);
     ASSERT_TRUE(firstCard);
     EXPECT_EQ(firstCard->nameLabel()->text(), first.name);
     EXPECT_EQ(firstCard->field(DraftField::stock)->text(), "1");
     EXPECT_FALSE(firstCard->isChanged());
-    EXPECT_EQ(card(last)->field(DraftField::stock)->text(), "5") << "a draft outlives its card scrolling away";
-    EXPECT_TRUE(card(last)->isChanged());
+    QuickStockCard* lastCard = cardAt(2999);
+    ASSERT_TRUE(lastCard);
+    EXPECT_EQ(lastCard->product().id, last.id);
+    EXPECT_EQ(lastCard->field(DraftField::stock)->text(), "5") << "a draft outlives its card scrolling away";
+    EXPECT_TRUE(lastCard->isChanged());
 }
 
 TEST_F(QuickStockEntryTest, ACsvFileIsImportedWithItsProgressAndItsSummary)
@@ -288,7 +311,7 @@ TEST_F(QuickStockEntryTest, ACsvFileIsImportedWithItsProgressAndItsSummary)
     EXPECT_FALSE(s.findChild<QWidget*>("quickStockProgress")->isVisible()) << "the progress goes once the import is done";
     EXPECT_EQ(productsProvider().state().list().size(), 2);
     EXPECT_EQ(productsProvider().productById(rice.id)->stockQuantity, 35);
-    EXPECT_EQ(s.listed().size(), 2) << "the cards show the imported products";
+    EXPECT_TRUE(test::waitUntil([&s] { return !s.isReading() && s.listed().size() == 2; })) << "the cards show the imported products";
 
     // Cancelled, and a file with only its header.
     SnackBar::clearLast();

@@ -26,6 +26,7 @@
 #include "features/products/widgets/product_options_sheet.h"
 #include "core/widgets/snack_bar.h"
 #include "features/products/widgets/product_profit_tab.h"
+#include "features/products/widgets/profit_card_list.h"
 #include "features/products/widgets/stock_adjustment_sheet.h"
 #include "features/products/widgets/stock_attribute_manager_sheet.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
@@ -838,9 +839,25 @@ struct ProfitCardText {
     bool marginRed = false;
 };
 
+// The cards in sight: the list keeps a few more out of sight for the rows to come.
+QList<QWidget*> shownProfitCards(const ProductProfitTab& tab)
+{
+    QList<QWidget*> shown;
+    for (QWidget* card : tab.findChildren<QWidget*>("profitCard"))
+        if (card->isVisibleTo(&tab))
+            shown << card;
+    return shown;
+}
+
+// The card of the product of that name, brought into sight (the lists here hold a stretch from
+// their first row).
 std::optional<ProfitCardText> profitCard(const ProductProfitTab& tab, const QString& name)
 {
-    for (QWidget* card : tab.findChildren<QWidget*>("profitCard")) {
+    const QList<ProductModel> listed = tab.listed();
+    for (int row = 0; row < listed.size(); ++row)
+        if (listed[row].name == name)
+            tab.cards()->scrollToRow(row);
+    for (QWidget* card : shownProfitCards(tab)) {
         if (card->findChild<QWidget*>("profitName")->accessibleName() != name)
             continue;
         auto text = [card](const char* object) { return card->findChild<QLabel*>(QLatin1String(object))->text(); };
@@ -883,9 +900,13 @@ protected:
     {
         InventoryScreen& s = open(width, height);
         s.tabs()->setCurrentIndex(InventoryScreen::profitTab);
+        profitRead(s);
+        return s;
+    }
+    static void profitRead(const InventoryScreen& s)
+    {
         EXPECT_TRUE(test::waitUntil([&s] { return !s.isReadingProfit(); })) << "the profit tab's products were never read";
         test::settle();
-        return s;
     }
 };
 
@@ -971,7 +992,7 @@ TEST_F(ProductProfitTabTest, SoldQuantitiesComeFromTheBillsOnceTheyAreLoaded)
     tab.fill(ProductsState{}, sold, QStringLiteral("Rs"), QString());
     EXPECT_TRUE(tab.listed().isEmpty());
     EXPECT_FALSE(tab.totalLabel()->isVisibleTo(&tab));
-    EXPECT_TRUE(tab.findChildren<QWidget*>("profitCard").isEmpty());
+    EXPECT_TRUE(shownProfitCards(tab).isEmpty());
     EXPECT_TRUE(tab.findChild<Spinner*>()->isVisibleTo(&tab));
 
     ProductsState failed = ProductsState::data({rice});
@@ -1028,9 +1049,9 @@ TEST_F(ProductProfitTabTest, OneSearchTextFiltersTheProfitListAndTheItemTabs)
     const QString total = tab.totalLabel()->text();
 
     QTest::keyClicks(tab.search(), QStringLiteral("RICE"));
-    test::settle();
+    profitRead(s);
     EXPECT_EQ(profitNames(tab), QStringList{"Basmati Rice"});
-    EXPECT_EQ(tab.findChildren<QWidget*>("profitCard").size(), 1);
+    EXPECT_EQ(shownProfitCards(tab).size(), 1);
     EXPECT_EQ(tab.totalLabel()->text(), total) << "the total ignores the search";
 
     s.tabs()->setCurrentIndex(InventoryScreen::allItemsTab);
@@ -1039,12 +1060,12 @@ TEST_F(ProductProfitTabTest, OneSearchTextFiltersTheProfitListAndTheItemTabs)
 
     s.search()->setText(QStringLiteral("oil"));
     s.tabs()->setCurrentIndex(InventoryScreen::profitTab);
-    test::settle();
+    profitRead(s);
     EXPECT_EQ(profitNames(tab), QStringList{"Cooking Oil"});
     EXPECT_EQ(tab.search()->text(), "RICE") << "the profit box shows only what was typed into it";
 
     tab.search()->setText(QStringLiteral("paneer"));
-    test::settle();
+    profitRead(s);
     EXPECT_TRUE(tab.listed().isEmpty());
     QLabel* empty = tab.findChild<QLabel*>("profitEmpty");
     EXPECT_TRUE(empty->isVisible());
@@ -1069,7 +1090,9 @@ TEST_F(ProductProfitTabTest, PicturesShowTheProfitTabWhole)
     profitShop();
     priced("Extra Long Product Name Of A Basmati Rice Sack Of Fifty Kilograms", 1200, 1250000, 1000000);
     const auto profit = [](QWidget& w) -> QWidget* {
-        static_cast<InventoryScreen&>(w).tabs()->setCurrentIndex(InventoryScreen::profitTab);
+        auto& s = static_cast<InventoryScreen&>(w);
+        s.tabs()->setCurrentIndex(InventoryScreen::profitTab);
+        profitRead(s);
         return nullptr;
     };
     renderLooks(QStringLiteral("stock_book_profit"), [] { return new InventoryScreen; }, profit, kWindowLooks);
