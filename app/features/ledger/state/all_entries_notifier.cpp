@@ -1,12 +1,16 @@
 #include "all_entries_notifier.h"
 
 #include "features/ledger/state/book_store_watch.h"
+#include "features/ledger/state/entry_search_fill.h"
 
 #include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "features/ledger/data/all_entries_rows.h"
+#include "features/ledger/data/entry_search.h"
+#include "core/utils/async.h"
+#include "core/utils/context_alive.h"
 #include "transaction_notifier.h"
 
 #include <QtCore/QTimer>
@@ -14,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace tv {
 
@@ -119,15 +124,22 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
     std::optional<entry_links::Page> before;
     if (const AllEntriesPage* held = ask->owner ? ask->owner->page() : nullptr; held && held->known && held->filter == filter)
         before = held->page;
-    std::function<AllEntriesPage(SqliteConnection&)> paged = [businessId, rule, banks, links, filter, offset, count,
+    // Whether the search texts of a file that takes writes still wait for their fill.
+    auto unfilled = std::make_shared<std::atomic_bool>(false);
+    std::function<AllEntriesPage(SqliteConnection&)> paged = [businessId, rule, banks, links, filter, offset, count, unfilled,
                                                              before = std::move(before)](SqliteConnection& c) {
         if (!entry_links::settle(c, businessId, links))
             return AllEntriesPage{filter, pageInMemory(all_entries_rows::read(c, businessId), rule, banks, filter, offset, count)};
+        unfilled->store(!entry_search::filled(c));
         return AllEntriesPage{filter,
                               inSnapshot(c, [&] { return entry_links::page(c, businessId, filter, offset, count, before ? &*before : nullptr); })};
     };
     QCoro::Task<QueryOutcome<AllEntriesPage>> reading = worker_read::onWorker<AllEntriesPage>(context, what, kFailure, std::move(paged));
-    co_return co_await std::move(reading);
+    const ContextAlive alive = ContextAlive::of(context);
+    QueryOutcome<AllEntriesPage> out = co_await std::move(reading);
+    if (!alive.gone() && unfilled->load())
+        startDetached(entry_search_fill::run(context));
+    co_return out;
 }
 
 QCoro::Task<QueryOutcome<AllEntriesReportRows>> AllEntriesNotifier::readReport(AllEntriesFilter filter)
