@@ -555,6 +555,22 @@ TEST_F(EntrySearchTest, AKeptBookIsFilledInBatchesAndSearchedByItsTextsUntilThen
     EXPECT_TRUE(entry_search::fillBatch(db())) << "a filled file stays filled";
 }
 
+// A file whose texts could not be made (an SQLite without FTS5) keeps and searches its decisions
+// without them.
+TEST_F(EntrySearchTest, AFileWithoutTheTextsSearchesTheDecisionsThemselves)
+{
+    for (const char* table : {"_entry_search", "_entry_search_keys", "_entry_search_fill"})
+        db().exec(QByteArray("DROP TABLE ") + table);
+    db().forgetLayout();
+    const QString business = QStringLiteral("biz-no-texts");
+    store(partySets().front(), business);
+    expectAsInMemory(business);
+    EXPECT_FALSE(entry_search::filled(db()));
+    EXPECT_TRUE(entry_search::fillBatch(db())) << "nothing to fill";
+    db().run("UPDATE transactions SET notes = 'From Customer: Nobody' WHERE id = 'w10'");
+    expectAsInMemory(business);
+}
+
 // Past the most entries a text may be looked up in, it reads the decisions in their order.
 TEST_F(EntrySearchTest, ACommonTextIsNotNarrowed)
 {

@@ -19,6 +19,13 @@ constexpr char kMatching[] = "SELECT k.id FROM _entry_search s CROSS JOIN _entry
 // taken out or rewritten leaves its old piece behind until merged, and a search reads every piece.
 constexpr int kMergeAfter = 10000;
 
+// Whether the file holds the texts at all (its SQLite may lack FTS5): the decisions are written
+// and searched without them.
+bool kept(SqliteConnection& c)
+{
+    return c.hasTable(QStringLiteral("_entry_search_keys")) && c.hasTable(QStringLiteral("_entry_search"));
+}
+
 void merge(SqliteConnection& c)
 {
     c.run("INSERT INTO _entry_search (_entry_search) VALUES ('optimize')");
@@ -28,13 +35,17 @@ void merge(SqliteConnection& c)
 
 bool filled(SqliteConnection& c)
 {
-    return c.scalar("SELECT done FROM _entry_search_fill WHERE one = 1").toInt() == 1;
+    // A file whose texts could not be made is searched by the texts themselves.
+    return kept(c) && c.hasTable(QStringLiteral("_entry_search_fill")) && c.scalar("SELECT done FROM _entry_search_fill WHERE one = 1").toInt() == 1;
 }
 
 bool fillBatch(SqliteConnection& c, int rows)
 {
+    // A file without the fill's state (its texts could not be made) has nothing to fill.
+    if (!kept(c) || !c.hasTable(QStringLiteral("_entry_search_fill")))
+        return true;
     SqliteTransaction batch(c);
-    bool done = false;
+    bool done = true;
     QVariant afterBusiness;
     QVariant afterId;
     c.eachRow("SELECT done, after_business, after_id FROM _entry_search_fill WHERE one = 1", {}, [&](const SqliteCells& cells) {
@@ -80,7 +91,7 @@ bool fillBatch(SqliteConnection& c, int rows)
 
 void written(SqliteConnection& c, const QString& businessId, const QStringList& ids)
 {
-    if (ids.isEmpty())
+    if (ids.isEmpty() || !kept(c))
         return;
     const QString list = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
     const QByteArray keys = " FROM (SELECT value AS wid FROM json_each(?)) j CROSS JOIN _entry_search_keys k ON k.business_id = ? AND k.id = j.wid";
@@ -94,6 +105,8 @@ void written(SqliteConnection& c, const QString& businessId, const QStringList& 
 
 void dropping(SqliteConnection& c, const QString& businessId, const QByteArray& only, const QVariantList& onlyBinds)
 {
+    if (!kept(c))
+        return;
     QByteArray which = " FROM _entry_search_keys WHERE business_id = ?";
     QVariantList binds{businessId};
     if (!only.isEmpty()) {
