@@ -97,6 +97,8 @@ AllEntriesNotifier::AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask>
 QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId)
 {
     const QString what = QStringLiteral("AllEntries");
+    // Taken before any wait: the list may close, and its context go, while a read is on the worker.
+    const ContextAlive alive = ContextAlive::of(context);
     // The ask as it is now: the worker holds its own copies.
     const LinkRule rule = ask->rule;
     const Names banks = ask->banks;
@@ -116,7 +118,11 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
             const all_entries_rows::Book rows = all_entries_rows::readNewest(c, businessId, kFirstStretch);
             return AllEntriesPage{filter, pageInMemory(rows, rule, banks, filter, 0, kFirstStretch), rows.whole};
         };
-        QueryOutcome<Stretch> first = co_await worker_read::onWorker<Stretch>(context, what, kFailure, std::move(newest));
+        // Named, not a temporary of the co_await: g++ 12 may end those before the await resumes.
+        QCoro::Task<QueryOutcome<Stretch>> reading = worker_read::onWorker<Stretch>(context, what, kFailure, std::move(newest));
+        QueryOutcome<Stretch> first = co_await std::move(reading);
+        if (alive.gone())
+            co_return QueryOutcome<AllEntriesPage>{std::nullopt, kFailure};
         if (first.ok() && *first.value && ask->owner)
             ask->owner->showStretch(std::move(**first.value), asked);
     }
@@ -135,7 +141,6 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
                               inSnapshot(c, [&] { return entry_links::page(c, businessId, filter, offset, count, before ? &*before : nullptr); })};
     };
     QCoro::Task<QueryOutcome<AllEntriesPage>> reading = worker_read::onWorker<AllEntriesPage>(context, what, kFailure, std::move(paged));
-    const ContextAlive alive = ContextAlive::of(context);
     QueryOutcome<AllEntriesPage> out = co_await std::move(reading);
     if (!alive.gone() && unfilled->load())
         startDetached(entry_search_fill::run(context));
