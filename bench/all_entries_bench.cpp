@@ -20,6 +20,7 @@
 #include "core/utils/clock.h"
 #include "features/ledger/data/all_entries_rows.h"
 #include "features/ledger/data/entry_links.h"
+#include "features/ledger/data/entry_search.h"
 #include "features/ledger/state/all_entries_notifier.h"
 #include "features/ledger/widgets/all_transactions_view.h"
 #include "features/ledger/screens/transaction_detail_screen.h"
@@ -37,6 +38,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -385,7 +387,61 @@ bool benchTheShop(QApplication& app)
     printGoalFigure("the book's figures under a search by SQL", links.spread("search"), "(no goal: on the worker)");
     printGoalFigure("a page of 330 rows with the figures, newest", links.spread("first page"), "(no goal: on the worker)");
     printGoalFigure("a page of 330 rows with the figures, oldest", links.spread("oldest page"), "(no goal: on the worker)");
-    printGoalFigure("a page of 330 rows under a search", links.spread("search page"), "(no goal: on the worker)");
+    printGoalFigure("a page of 330 rows under a search", links.spread("search page"), "< 50 ms (on the worker)");
+    // A search's page through the trigram texts against the same page read from the decisions'
+    // own texts (as a file whose texts are not filled yet reads it), rare texts to common ones.
+    struct Search {
+        const char* what;
+        QString text;
+        const char* goal;
+    };
+    const QList<Search> searches{
+        {"one customer's name", QStringLiteral("customer 4321"), "< 50 ms"},
+        {"a hundred suppliers' names", QStringLiteral("supplier 12"), "< 50 ms"},
+        {"one of the notes", QStringLiteral("goods 16 bags"), "< 50 ms"},
+        {"a text no entry holds", QStringLiteral("ali 7"), "< 50 ms"},
+        {"half the book's notes", QStringLiteral("goods"), "(common: read in the list's order)"},
+        {"one letter", QStringLiteral("7"), "(too short for trigrams)"},
+    };
+    QHash<QString, qint64> found;
+    const Rounds searched = runRounds(3, [&](Rounds& r) {
+        for (const Search& search : searches) {
+            const AllEntriesFilter filter{.searchText = search.text};
+            found.insert(search.text, entry_links::page(db, kBusiness, filter, 0, 330).figures.entries);
+            r.time(search.what, [&] { (void)entry_links::page(db, kBusiness, filter, 0, 330); });
+            db.run("UPDATE _entry_search_fill SET done = 0");
+            r.time(std::string(search.what) + " scan", [&] { (void)entry_links::page(db, kBusiness, filter, 0, 330); });
+            db.run("UPDATE _entry_search_fill SET done = 1");
+        }
+    });
+    // The texts of a file that kept its decisions before them, filled batch by batch.
+    db.exec("DELETE FROM _entry_search; DELETE FROM _entry_search_keys; UPDATE _entry_search_fill SET done = 0, after_business = NULL, "
+            "after_id = NULL");
+    Rounds filling;
+    int batches = 0;
+    const double fillMs = millisecondsOf([&] {
+        for (bool done = false; !done; ++batches)
+            filling.time("batch", [&] { done = entry_search::fillBatch(db); });
+    });
+    const Rounds afterFill = runRounds(3, [&](Rounds& r) {
+        r.time("search", [&] { (void)entry_links::page(db, kBusiness, {.searchText = searches.front().text}, 0, 330); });
+    });
+    const bool filledWhole = entry_search::filled(db) &&
+                             db.scalar("SELECT count(*) FROM _entry_search_keys").toLongLong() == db.scalar("SELECT count(*) FROM _entry_links").toLongLong();
+    std::printf("  a page of 330 rows under a search (worker), through the trigram texts and by the texts themselves:\n");
+    for (const Search& search : searches) {
+        char what[96];
+        std::snprintf(what, sizeof what, "  \"%s\": %s, %lld found", qPrintable(search.text), search.what, qlonglong(found.value(search.text)));
+        printGoalFigure(what, searched.spread(search.what), search.goal);
+        printGoalFigure("    the same by the texts themselves", searched.spread(std::string(search.what) + " scan"), "(before the texts)");
+    }
+    if (filledWhole) {
+        printGoalFigure("search texts filled for a kept book: one batch", filling.spread("batch"), "< 50 ms (a write the list's reads wait for)");
+        std::printf("  %-46s %.0f ms in %d batches                  goal (no goal: on the worker, once)\n", "  the whole book", fillMs, batches);
+        printGoalFigure("  then a page under the first search", afterFill.spread("search"), "< 50 ms");
+    } else {
+        std::printf("  search texts filled for a kept book: FAILED (the texts do not hold every decision); no figure\n");
+    }
     printGoalFigure("the whole book read from the file (a file that takes no writes)", parts.spread("read"), "(no goal)");
     printGoalFigure("the whole book prepared in memory (same)", parts.spread("prepare"), "(no goal)");
     return benchTheDetail(app, db);

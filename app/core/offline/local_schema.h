@@ -58,6 +58,13 @@ QByteArray lineSearchDoc(const QByteArray& row);
 // The product of a line whose own name is blank, else null.
 QByteArray lineUnnamedProduct(const QByteArray& row);
 
+// The all-entries list's search texts (_entry_links.search_text) in a trigram table with its keys,
+// and the fill state of a file that held decisions before them; the tables to take out whole
+// before the books are cleared. The text of a decision row (under the alias `row`) as stored there.
+QByteArray entrySearch();
+QByteArray entrySearchDoc(const QByteArray& row);
+inline const char* const entrySearchTables[] = {"_entry_search", "_entry_search_keys", "_entry_search_fill"};
+
 struct ColumnAddition {
     const char* table;
     const char* definition;

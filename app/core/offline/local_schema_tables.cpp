@@ -1242,6 +1242,38 @@ QByteArray billSearch()
     "  ('invoices', 0, NOT EXISTS (SELECT 1 FROM invoices)), ('invoice_items', 0, NOT EXISTS (SELECT 1 FROM invoice_items));\n";
 }
 
+QByteArray entrySearchDoc(const QByteArray& row)
+{
+    // The text ends in a mark no search holds, so its last letter too begins a trigram.
+    return row + ".search_text || char(1)";
+}
+
+QByteArray entrySearch()
+{
+    return
+    // Trigram texts of the list's searched text per entry. They only narrow a search down to the
+    // entries that may hold its text: the rows and figures are still decided by the text itself.
+    // The decisions' one writer (entry_links) keeps them in step in the same transaction, a few
+    // statements per write whatever its size: a trigram table written row by row, as triggers
+    // would, flushes once per statement. A file that held decisions before them is filled a batch
+    // at a time off the window's thread (_entry_search_fill, its place in the decisions' key
+    // order); until then the search reads the decisions themselves.
+    "CREATE TABLE IF NOT EXISTS _entry_search_keys (\n"
+    "  key INTEGER PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  id TEXT NOT NULL,\n"
+    "  UNIQUE (business_id, id)\n"
+    ");\n"
+    "CREATE VIRTUAL TABLE IF NOT EXISTS _entry_search USING fts5(doc, tokenize = 'trigram', detail = 'none');\n"
+    "CREATE TABLE IF NOT EXISTS _entry_search_fill (\n"
+    "  one INTEGER PRIMARY KEY CHECK (one = 1),\n"
+    "  after_business TEXT,\n"
+    "  after_id TEXT,\n"
+    "  done INTEGER NOT NULL\n"
+    ");\n"
+    "INSERT OR IGNORE INTO _entry_search_fill (one, after_business, after_id, done) VALUES (1, NULL, NULL, NOT EXISTS (SELECT 1 FROM _entry_links));\n";
+}
+
 QByteArray createTable(const QString& table)
 {
     return tables().value(table);

@@ -154,6 +154,11 @@ void ensureV4Schema(SqliteConnection& c)
     } catch (const SqliteError& e) {
         notice(QStringLiteral("Error creating the bill search: "), QString::fromUtf8(e.what()));
     }
+    try {
+        c.exec(entrySearch());
+    } catch (const SqliteError& e) {
+        notice(QStringLiteral("Error creating the entry search: "), QString::fromUtf8(e.what()));
+    }
 }
 
 void create(SqliteConnection& c)
@@ -170,6 +175,7 @@ void create(SqliteConnection& c)
         c.exec(createIndex(i));
     ensureProductLookups(c);
     c.exec(billSearch());
+    c.exec(entrySearch());
     debugLine(QStringLiteral("Offline database tables created successfully."));
 }
 
@@ -481,13 +487,15 @@ QString OfflineDatabase::warning() const
 QCoro::Task<> OfflineDatabase::clearAllData()
 {
     SqliteConnection& c = connection();
-    // The bill search's triggers would take the index out row by row as the bills go (seconds on
-    // a big book, on the window's thread): the index goes whole first and is made again, empty,
-    // once the books are cleared.
+    // The bill search's triggers would take its index out row by row as the bills go (seconds on
+    // a big book, on the window's thread): the bill and entry searches go whole first and are made
+    // again, empty, once the books are cleared.
     for (const char* trigger : {"_bill_search_insert", "_bill_search_edit", "_bill_search_delete", "_bill_line_search_insert", "_bill_line_search_edit",
                                 "_bill_line_search_delete"})
         tryExec(c, QByteArray("DROP TRIGGER IF EXISTS ") + trigger);
     for (const char* table : {"_bill_search", "_bill_line_search", "_bill_search_keys", "_bill_line_search_keys", "_bill_search_fill"})
+        tryExec(c, QByteArray("DROP TABLE IF EXISTS ") + table);
+    for (const char* table : entrySearchTables)
         tryExec(c, QByteArray("DROP TABLE IF EXISTS ") + table);
     for (const QString& t : clearedTables)
         if (c.hasTable(t))
@@ -496,6 +504,11 @@ QCoro::Task<> OfflineDatabase::clearAllData()
         c.exec(billSearch());
     } catch (const SqliteError& e) {
         notice(QStringLiteral("Error making the bill search again: "), QString::fromUtf8(e.what()));
+    }
+    try {
+        c.exec(entrySearch());
+    } catch (const SqliteError& e) {
+        notice(QStringLiteral("Error making the entry search again: "), QString::fromUtf8(e.what()));
     }
     debugLine(QStringLiteral("Cleared all offline data."));
     co_return;

@@ -65,7 +65,7 @@ TEST_F(LocalSchemaTest, AFreshFileHasTheWholeLayout)
     for (const QString& t : want.tables.keys())
         EXPECT_EQ(got.tables.value(t), want.tables.value(t)) << t.toStdString();
     EXPECT_EQ(got.indexes, want.indexes);
-    EXPECT_EQ(got.tables.size(), 77);
+    EXPECT_EQ(got.tables.size(), 85);
     EXPECT_EQ(got.indexes.size(), 80);
     EXPECT_EQ(c->scalar("PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(c->scalar("PRAGMA synchronous").toInt(), 2) << "FULL";
@@ -212,6 +212,23 @@ TEST_F(LocalSchemaTest, ClearingEmptiesTheBillSearchAndItIndexesTheNextBills)
     c.exec("INSERT INTO invoice_items (id, invoice_id, product_name, quantity, unit_price, total_price) VALUES ('l2', 'i2', 'Sugar', 1, 50, 50)");
     EXPECT_EQ(c.scalar("SELECT count(*) FROM _bill_search").toInt(), 1) << "the triggers stand again";
     EXPECT_EQ(c.scalar("SELECT count(*) FROM _bill_line_search").toInt(), 1);
+}
+
+// The entry search is emptied whole too, and an empty book is searched through it.
+TEST_F(LocalSchemaTest, ClearingEmptiesTheEntrySearch)
+{
+    auto& db = OfflineDatabase::instance();
+    auto& c = db.connection();
+    c.run("INSERT INTO _entry_links (business_id, id, part, at_ms, created_ms, paisas, got, owed, has_customer, has_supplier, link_kind, "
+          "bank_notes, search_text) VALUES ('b1', 't1', 0, 0, 0, 100, 1, 0, 0, 0, 0, 0, ?)",
+          {"ali\u0001rice\u0001100\u0001"});
+    c.exec("INSERT INTO _entry_search_keys (business_id, id) VALUES ('b1', 't1')");
+    c.exec("INSERT INTO _entry_search (rowid, doc) SELECT key, 'ali rice' FROM _entry_search_keys");
+    c.exec("UPDATE _entry_search_fill SET done = 0, after_business = 'b1', after_id = 't1'");
+    test::run(db.clearAllData());
+    for (const char* table : {"_entry_links", "_entry_search", "_entry_search_keys"})
+        EXPECT_EQ(c.scalar(QByteArray("SELECT count(*) FROM ") + table).toInt(), 0) << table;
+    EXPECT_EQ(c.scalar("SELECT done FROM _entry_search_fill").toInt(), 1) << "an empty book is searched by its texts";
 }
 
 } // namespace

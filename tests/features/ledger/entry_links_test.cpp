@@ -9,6 +9,7 @@
 #include "features/expenses/models/expense_entry_model.h"
 #include "features/ledger/data/all_entries_rows.h"
 #include "features/ledger/data/entry_links.h"
+#include "features/ledger/data/entry_search.h"
 #include "features/parties/services/linked_party_resolver.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
@@ -422,6 +423,164 @@ TEST_F(EntryLinksTest, ChangesOfEntriesAndPartiesAreDecidedAgain)
         }
         expectAsInMemory(business);
     }
+}
+
+// A search through the trigram texts lists what the decisions' own texts list: a table of texts
+// under each party filter and a day, page by page with the running balances and in figures,
+// compared with the texts read one by one (as a file whose texts are not filled reads them).
+class EntrySearchTest : public EntryLinksTest {
+protected:
+    static QList<AllEntriesFilter> searches()
+    {
+        using P = EntryPartyFilter;
+        QList<AllEntriesFilter> out;
+        for (const char* text : {"ali", "ALI RAZA", "from customer", "mart", "khalid bhai", "nobody", "(payment", "[party:", "141", "1", "10", "a", "ks",
+                                 "bank", "hbl main", "rice from market", "ödeme çağrı", "علی", "\"50%\"", "50%", "\"", "zzz", "from ali (bill #12)"}) {
+            const QString search = QString::fromUtf8(text);
+            for (P p : {P::all, P::customer, P::supplier, P::cash})
+                out.append({search, p});
+            out.append({search, P::all, kDay, kDay});
+        }
+        return out;
+    }
+    static std::string filterText(const AllEntriesFilter& f)
+    {
+        return "\"" + f.searchText.toStdString() + "\" party " + std::to_string(int(f.party)) + (f.startDate ? " on the day" : "");
+    }
+    // The page read as a file whose texts are not filled reads it.
+    entry_links::Page scanned(const QString& business, const AllEntriesFilter& filter, qint64 offset, int count)
+    {
+        const QVariant done = db().scalar("SELECT done FROM _entry_search_fill");
+        db().run("UPDATE _entry_search_fill SET done = 0");
+        entry_links::Page page = entry_links::page(db(), business, filter, offset, count);
+        db().run("UPDATE _entry_search_fill SET done = ?", {done});
+        return page;
+    }
+    void expectSearchesAsScanned(const QString& business)
+    {
+        ASSERT_TRUE(entry_links::settle(db(), business, rule()));
+        for (const AllEntriesFilter& filter : searches()) {
+            SCOPED_TRACE(filterText(filter));
+            for (const auto& [offset, count] : {std::pair{0, 500}, std::pair{2, 3}}) {
+                const entry_links::Page want = scanned(business, filter, offset, count);
+                const entry_links::Page got = entry_links::page(db(), business, filter, offset, count);
+                EXPECT_EQ(got.figures, want.figures) << "offset " << offset;
+                ASSERT_EQ(got.rows.size(), want.rows.size()) << "offset " << offset;
+                for (qsizetype i = 0; i < got.rows.size(); ++i)
+                    EXPECT_EQ(rowText(got.rows[i].row, got.rows[i].noteLine), rowText(want.rows[i].row, want.rows[i].noteLine))
+                        << "offset " << offset << " row " << i;
+            }
+        }
+    }
+    // The texts hold each decision once, as it reads now.
+    void expectTextsWhole(const QString& business)
+    {
+        EXPECT_TRUE(entry_search::filled(db()));
+        const qint64 decisions = db().scalar("SELECT count(*) FROM _entry_links").toLongLong();
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM _entry_search_keys").toLongLong(), decisions);
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM _entry_search").toLongLong(), decisions);
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM _entry_search_keys k JOIN _entry_search s ON s.rowid = k.key JOIN _entry_links l ON "
+                              "l.business_id = k.business_id AND l.id = k.id WHERE s.doc = l.search_text || char(1)")
+                      .toLongLong(),
+                  decisions);
+        EXPECT_TRUE(entry_search::candidates(db(), business, "nobody")) << "a rare text narrows through the texts";
+    }
+};
+
+TEST_F(EntrySearchTest, TheTrigramTextsFindWhatTheTextsFindAfterEveryChange)
+{
+    const QList<Change> changes{
+        {"an entry's wording edited", [](SqliteConnection& c, const QString&) {
+             c.run("UPDATE transactions SET notes = 'Ödeme ÇAĞRI from market' WHERE id = 'w10'");
+         }},
+        {"an entry deleted", [](SqliteConnection& c, const QString&) { c.run("DELETE FROM transactions WHERE id = 'w1'"); }},
+        {"a customer renamed", [](SqliteConnection& c, const QString&) { c.run("UPDATE customers SET name = 'Ali Raza' WHERE id = 'c1'"); }},
+        {"a supplier renamed into a phrase's name", [](SqliteConnection& c, const QString&) {
+             c.run("UPDATE suppliers SET name = 'Khalid Bhai' WHERE id = 's1'");
+         }},
+        {"the deleted entry restored", [](SqliteConnection& c, const QString& b) {
+             insert(c, "transactions", ledgerRow(wordings().front(), 1), b);
+         }},
+        {"an entry in other scripts", [](SqliteConnection& c, const QString& b) {
+             insert(c, "transactions", ledgerRow({"u1", "علی سے وصول \"50%\""}, 90), b);
+         }},
+        {"an entry marked for deletion", [](SqliteConnection& c, const QString&) {
+             c.run("UPDATE transactions SET _sync_status = 'pending_delete' WHERE id = 'w4'");
+         }},
+        {"a cash entry's words edited", [](SqliteConnection& c, const QString&) { c.run("UPDATE cash_entries SET description = 'Ali Raza' WHERE id = 'k2'"); }},
+    };
+    const QString business = QStringLiteral("biz-search");
+    store(partySets().front(), business);
+    expectSearchesAsScanned(business);
+    expectTextsWhole(business);
+    const QString file = db().path();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        {
+            SqliteConnection other(file);
+            change.apply(other, business);
+        }
+        expectSearchesAsScanned(business);
+        expectTextsWhole(business);
+    }
+}
+
+// A file that kept its decisions before the texts lists by the texts themselves while the texts
+// fill batch by batch, also when decisions change midway, and through the texts once they hold all.
+TEST_F(EntrySearchTest, AKeptBookIsFilledInBatchesAndSearchedByItsTextsUntilThen)
+{
+    const QString business = QStringLiteral("biz-fill");
+    store(partySets().front(), business);
+    ASSERT_TRUE(entry_links::settle(db(), business, rule()));
+    db().exec("DELETE FROM _entry_search; DELETE FROM _entry_search_keys; UPDATE _entry_search_fill SET done = 0, after_business = NULL, after_id = NULL");
+    EXPECT_FALSE(entry_search::fillBatch(db(), 5));
+    EXPECT_FALSE(entry_search::filled(db()));
+    EXPECT_FALSE(entry_search::candidates(db(), business, "nobody")) << "half-filled texts narrow nothing";
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM _entry_search").toInt(), 5);
+    expectAsInMemory(business);
+    // Midway: an entry the batches passed edited, one they have not reached deleted, a new one.
+    ASSERT_EQ(db().scalar("SELECT min(id) FROM _entry_search_keys").toString(), "k1");
+    db().run("UPDATE cash_entries SET description = 'From Supplier: Mart (Payment)' WHERE id = 'k1'");
+    db().run("DELETE FROM transactions WHERE id = 'w9'");
+    insert(db(), "transactions", ledgerRow({"w77", "From Customer: Nobody (Payment Received)", S::paymentReceived}, 77), business);
+    ASSERT_TRUE(entry_links::settle(db(), business, rule()));
+    expectAsInMemory(business);
+    int batches = 1;
+    while (!entry_search::fillBatch(db(), 5))
+        ASSERT_LT(++batches, 100) << "the fill ends";
+    EXPECT_GT(batches, 3);
+    expectTextsWhole(business);
+    expectSearchesAsScanned(business);
+    expectAsInMemory(business);
+    EXPECT_TRUE(entry_search::fillBatch(db())) << "a filled file stays filled";
+}
+
+// A file whose texts could not be made (an SQLite without FTS5) keeps and searches its decisions
+// without them.
+TEST_F(EntrySearchTest, AFileWithoutTheTextsSearchesTheDecisionsThemselves)
+{
+    for (const char* table : {"_entry_search", "_entry_search_keys", "_entry_search_fill"})
+        db().exec(QByteArray("DROP TABLE ") + table);
+    db().forgetLayout();
+    const QString business = QStringLiteral("biz-no-texts");
+    store(partySets().front(), business);
+    expectAsInMemory(business);
+    EXPECT_FALSE(entry_search::filled(db()));
+    EXPECT_TRUE(entry_search::fillBatch(db())) << "nothing to fill";
+    db().run("UPDATE transactions SET notes = 'From Customer: Nobody' WHERE id = 'w10'");
+    expectAsInMemory(business);
+}
+
+// Past the most entries a text may be looked up in, it reads the decisions in their order.
+TEST_F(EntrySearchTest, ACommonTextIsNotNarrowed)
+{
+    const QString business = QStringLiteral("biz-common");
+    store(partySets().front(), business);
+    ASSERT_TRUE(entry_links::settle(db(), business, rule()));
+    EXPECT_TRUE(entry_search::candidates(db(), business, "from", 100));
+    EXPECT_FALSE(entry_search::candidates(db(), business, "from", 3));
+    EXPECT_FALSE(entry_search::candidates(db(), business, "fr")) << "too short for a trigram";
+    EXPECT_TRUE(entry_search::candidates(db(), business, "zzz")) << "a text no entry holds narrows to none";
 }
 
 // A second read with nothing noted decides nothing again: only the noted entries are read.

@@ -7,9 +7,7 @@
 #include "core/services/business_service.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/data/party_rows.h"
-#include "features/ledger/state/combined_transactions_notifier.h"
 #include "features/ledger/state/entry_changes.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/voice_entry/services/local_voice_ledger.h"
@@ -183,9 +181,6 @@ TEST_F(UnreadLedgerTest, ACashBookEntryNamesItsPartyFromTheFile)
         EXPECT_TRUE(scalar(QStringLiteral("SELECT description FROM cash_entries WHERE party_id = '%1'").arg(r.party)).contains(r.tag))
             << scalar(QStringLiteral("SELECT description FROM cash_entries WHERE party_id = '%1'").arg(r.party)).toStdString();
     }
-    ProviderScope& scope = context().scope();
-    EXPECT_FALSE(scope.contains<PartyLedgerNotifier>()) << "the ledger engine was made";
-    EXPECT_FALSE(scope.contains<CombinedTransactionsNotifier>()) << "the combined entry list was made";
     expectUnread(transactionsProvider());
 }
 

@@ -5,7 +5,6 @@
 #include "core/offline/sqlite_connection.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/parties/state/party_balances_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/services/party_book.h"
 #include "features/parties/state/party_book_notifier.h"
@@ -154,7 +153,6 @@ TEST_F(PartyBookStoreTest, TheBookShowsTheBalancesTheBooksHold)
     ASSERT_TRUE(test::waitUntil([&] { return balances.state().loaded(); }));
     EXPECT_EQ(customers.rows().first().balance, Money::fromRupees(250)) << "the list reads the balances from the books";
     EXPECT_EQ(customers.net().toGet, Money::fromRupees(250));
-    EXPECT_FALSE(context().scope().contains<PartyLedgerNotifier>()) << "no list of the book was built for it";
 }
 
 // Before the books' first answer a balance is unknown, shown as loading, never as zero; after it
@@ -175,8 +173,6 @@ TEST_F(PartyBookStoreTest, ABalanceNotReadYetIsUnknownAndWritesAreReadBack)
     EXPECT_EQ(supplierDesk.totals(), std::nullopt);
     EXPECT_FALSE(book.balancesRead());
     EXPECT_FALSE(book.rows().first().balanceRead);
-    for (Notifier* watched : desk.watched())
-        EXPECT_EQ(qobject_cast<PartyLedgerNotifier*>(watched), nullptr) << "the desk follows the books, not the engine";
 
     ASSERT_TRUE(test::waitUntil([&] { return desk.totals().has_value(); }));
     EXPECT_TRUE(desk.parties().listOrEmpty().first().balanceRead);

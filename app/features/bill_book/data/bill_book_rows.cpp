@@ -4,6 +4,7 @@
 #include "features/pos/services/report_cashier_name.h"
 
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/trigram_search.h"
 
 #include <QtCore/QSet>
 
@@ -163,7 +164,7 @@ std::optional<Where> candidatesFor(SqliteConnection& c, const QString& search, c
 {
     if (kOwnerMainCounter.toLower().contains(search))
         return std::nullopt;
-    if (const std::optional<QString> trigrams = bill_search::trigramQuery(search))
+    if (const std::optional<QString> trigrams = trigram_search::trigramQuery(search))
         return candidatesOf(*trigrams, *trigrams, search, businessId, mirrored);
     if (const std::optional<bill_search::ShortQuery> terms = bill_search::shortQuery(c, search, kShortTerms))
         return candidatesOf(terms->bills, terms->lines, search, businessId, mirrored);

@@ -2,8 +2,8 @@
 
 #include "core/offline/local_schema.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/trigram_search.h"
 
-#include <QtCore/QSet>
 
 namespace tv::bill_search {
 
@@ -71,11 +71,6 @@ bool fillBatch(SqliteConnection& c, int rows)
 
 namespace {
 
-QString quoted(QString term)
-{
-    return QLatin1Char('"') + term.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 // The trigrams of one text table that begin with `prefix`, or none past `terms` of them.
 std::optional<QString> termsFrom(SqliteConnection& c, const QByteArray& vocabulary, const QString& prefix, int terms)
 {
@@ -83,7 +78,7 @@ std::optional<QString> termsFrom(SqliteConnection& c, const QByteArray& vocabula
     after[after.size() - 1] = QChar(after.back().unicode() + 1);
     QStringList found;
     c.eachRow("SELECT term FROM temp." + vocabulary + " WHERE term >= ? AND term < ? LIMIT ?", {prefix, after, terms + 1},
-              [&found](const SqliteCells& cells) { found << quoted(QString::fromUtf8(cells.bytes(0))); });
+              [&found](const SqliteCells& cells) { found << trigram_search::quoted(QString::fromUtf8(cells.bytes(0))); });
     if (found.size() > terms)
         return std::nullopt;
     return found.join(QLatin1String(" OR "));
@@ -106,29 +101,6 @@ std::optional<ShortQuery> shortQuery(SqliteConnection& c, const QString& search,
     if (!lines)
         return std::nullopt;
     return ShortQuery{*bills, *lines};
-}
-
-std::optional<QString> trigramQuery(const QString& search)
-{
-    const QList<uint> letters = search.toUcs4();
-    if (letters.size() < 3)
-        return std::nullopt;
-    QStringList terms;
-    QSet<QString> seen;
-    for (qsizetype i = 0; i + 3 <= letters.size(); ++i) {
-        // The tokenizer ends a text at NUL; a half of a surrogate pair is no letter it stores.
-        if (letters[i] == 0 || (letters[i] >= 0xD800 && letters[i] <= 0xDFFF))
-            return std::nullopt;
-        QString term = QString::fromUcs4(reinterpret_cast<const char32_t*>(letters.constData() + i), 3);
-        if (seen.contains(term))
-            continue;
-        seen.insert(term);
-        terms << quoted(term);
-    }
-    for (qsizetype i = letters.size() - 2; i < letters.size(); ++i)
-        if (letters[i] == 0 || (letters[i] >= 0xD800 && letters[i] <= 0xDFFF))
-            return std::nullopt;
-    return terms.join(QLatin1String(" AND "));
 }
 
 } // namespace tv::bill_search

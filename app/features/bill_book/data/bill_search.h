@@ -1,7 +1,7 @@
 #pragma once
 // The bill book's search texts in the file (kept by triggers, see local_schema::billSearch): the
-// batches that fill them for a file that held bills before them, and the trigram query that
-// narrows a search down to the bills that may hold its text.
+// batches that fill them for a file that held bills before them, and the query of the trigrams a
+// short search begins (core/offline/trigram_search makes the query of a longer one).
 #include <QtCore/QString>
 
 #include <optional>
@@ -20,9 +20,6 @@ bool filled(SqliteConnection& c);
 // Fills the next batch of at most `rows` bills, or lines once the bills are filled, in one
 // transaction of its own; answers whether both are filled after it. Throws SqliteError.
 bool fillBatch(SqliteConnection& c, int rows = kFillBatch);
-// The text a search looks for as an FTS query of its trigrams, every text that holds it holding
-// each of them; none for a text of fewer than three letters, or one the trigrams cannot carry.
-std::optional<QString> trigramQuery(const QString& search);
 // The query of every trigram of the texts that begins with a search of one or two ASCII letters
 // (each such letter in a text begins one), for the bills' texts and for the lines'; none past
 // `terms` trigrams or for any other text. Empty where no trigram begins so. Throws SqliteError.

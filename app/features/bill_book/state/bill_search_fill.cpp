@@ -2,15 +2,7 @@
 
 #include "features/bill_book/data/bill_search.h"
 
-#include "core/app_context.h"
-#include "core/offline/database_worker.h"
-#include "core/offline/offline_database.h"
-#include "core/offline/sqlite_connection.h"
-#include "core/utils/context_alive.h"
-#include "core/utils/notice_log.h"
-
-#include <functional>
-#include <memory>
+#include "core/offline/trigram_search.h"
 
 namespace tv::bill_search_fill {
 
@@ -31,27 +23,10 @@ QCoro::Task<> run(AppContext& context)
     if (g_running)
         co_return;
     g_running = true;
-    try {
-        const ContextAlive alive = ContextAlive::of(context);
-        OfflineDatabase& database = context.service<OfflineDatabase>();
-        co_await database.database();
-        alive.check();
-        for (bool done = false; !done;) {
-            auto filled = std::make_shared<bool>(false);
-            std::function<int(SqliteConnection&)> job = [filled](SqliteConnection& c) {
-                *filled = bill_search::fillBatch(c);
-                return 0;
-            };
-            // Named, not a temporary of the co_await: g++ 12 may end those before the await resumes.
-            QCoro::Task<int> batch = DatabaseWorker::run(database, std::move(job));
-            co_await batch;
-            alive.check();
-            done = *filled;
-        }
-    } catch (const std::exception& e) {
-        // The search keeps reading the bills themselves; the next opening of the book goes on.
-        notice(QStringLiteral("Bill search fill error: "), QString::fromUtf8(e.what()));
-    }
+    // The search keeps reading the bills themselves until it ends; the next opening of the book goes on.
+    QCoro::Task<> fill = trigram_search::fillOnWorker(context, [](SqliteConnection& c) { return bill_search::fillBatch(c); },
+                                                      QStringLiteral("Bill search fill error: "));
+    co_await fill;
     g_running = false;
 }
 

@@ -1,6 +1,7 @@
 #include "entry_links.h"
 
 #include "all_entries_rows.h"
+#include "entry_search.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/local_instants.h"
 #include "ledger_groups.h"
@@ -121,10 +122,16 @@ void write(SqliteConnection& c, const QString& businessId, const QList<Decided>&
         for (const QString& key : rows[i].keys)
             c.run(kNameInsert, {businessId, key, rows[i].id});
     }
+    QStringList ids;
+    ids.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i)
+        ids << rows[i].id;
+    entry_search::written(c, businessId, ids);
 }
 
 void clear(SqliteConnection& c, const QString& businessId)
 {
+    entry_search::dropping(c, businessId);
     for (const char* table : {"_entry_links", "_entry_link_names", "_entry_links_changed", "_entry_parties_changed", "_entry_links_filled",
                               "_entry_links_totals", "_entry_links_owed"})
         c.run(QByteArray("DELETE FROM ") + table + " WHERE business_id = ?", {businessId});
@@ -223,6 +230,7 @@ void settleNoted(SqliteConnection& c, const QString& businessId, const Rule& rul
         return;
     const QByteArray noted = QByteArray(" AND id IN ") + kNoted;
     addToSums(c, businessId, -1, true);
+    entry_search::dropping(c, businessId, kNoted, {businessId});
     c.run("DELETE FROM _entry_links WHERE business_id = ?" + noted, {businessId, businessId});
     c.run("DELETE FROM _entry_link_names WHERE business_id = ?" + noted, {businessId, businessId});
     const QList<Decided> rows = decideAll(c, businessId, rule, kNoted, {businessId});
@@ -275,16 +283,24 @@ bool anyNoted(SqliteConnection& c, const QString& businessId)
         .toBool();
 }
 
-// The filter's conditions over the table, and their binds after the business's.
+// The rows the filter keeps, from " FROM" on, and their binds.
 struct Where {
     QByteArray sql;
     QVariantList binds;
     bool none = false;
 };
 
-Where whereOf(const QString& businessId, const AllEntriesFilter& filter)
+Where whereOf(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter)
 {
-    Where w{" WHERE business_id = ?", {businessId}};
+    const QString needle = filter.searchText.toLower();
+    Where w{" FROM _entry_links WHERE business_id = ?", {businessId}};
+    // The few entries whose trigrams hold the text are looked up by their keys; each is still
+    // decided by its text, so the rows are those the text itself finds.
+    if (const std::optional<entry_search::Among> among = entry_search::candidates(c, businessId, needle)) {
+        w.sql = among->from + " WHERE business_id = ?";
+        w.binds = among->binds;
+        w.binds << businessId;
+    }
     // The start day from its midnight; the end day up to 23:59:59 without milliseconds.
     if (filter.startDate) {
         w.sql += " AND at_ms >= ?";
@@ -295,7 +311,6 @@ Where whereOf(const QString& businessId, const AllEntriesFilter& filter)
         w.binds << QDateTime(*filter.endDate, QTime(23, 59, 59)).toMSecsSinceEpoch();
     }
     w.sql += partyCondition(filter.party);
-    const QString needle = filter.searchText.toLower();
     if (needle.contains(AllEntriesLedger::kApart))
         w.none = true;
     else if (!needle.isEmpty()) {
@@ -390,9 +405,10 @@ QList<Link> readAll(SqliteConnection& c, const QString& businessId)
     return out;
 }
 
-Figures figures(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter)
+namespace {
+
+Figures figuresOf(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, const Where& w)
 {
-    const Where w = whereOf(businessId, filter);
     Figures f;
     if (w.none)
         return f;
@@ -413,11 +429,14 @@ Figures figures(SqliteConnection& c, const QString& businessId, const AllEntries
         return f;
     }
     // One pass over the parties' index: each party's entries netted first, one who owes is
-    // receivable, one who is owed payable; money without a party is the group without a key.
+    // receivable, one who is owed payable; money without a party is the group without a key. A
+    // search reads each entry's text, which that index lacks: the decisions are then read in their
+    // own order and grouped apart, not looked up one by one from the index.
+    const QByteArray groups = filter.searchText.isEmpty() ? " GROUP BY party_key)" : " GROUP BY +party_key)";
     c.eachRow("SELECT coalesce(sum(n), 0), coalesce(sum(g), 0), coalesce(sum(v), 0), coalesce(sum(CASE WHEN k IS NOT NULL AND o > 0 THEN o END), 0), "
               "coalesce(sum(CASE WHEN k IS NOT NULL AND o < 0 THEN -o END), 0) FROM (SELECT party_key AS k, count(*) AS n, "
-              "sum(CASE WHEN got THEN paisas ELSE 0 END) AS g, sum(CASE WHEN got THEN 0 ELSE paisas END) AS v, sum(owed) AS o FROM _entry_links" +
-                  w.sql + " GROUP BY party_key)",
+              "sum(CASE WHEN got THEN paisas ELSE 0 END) AS g, sum(CASE WHEN got THEN 0 ELSE paisas END) AS v, sum(owed) AS o" +
+                  w.sql + groups,
               w.binds, [&](const SqliteCells& cells) {
                   f.entries = cells.integer(0);
                   f.got = Money::fromPaisas(cells.integer(1));
@@ -426,6 +445,13 @@ Figures figures(SqliteConnection& c, const QString& businessId, const AllEntries
                   f.payable = Money::fromPaisas(cells.integer(4));
               });
     return f;
+}
+
+} // namespace
+
+Figures figures(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter)
+{
+    return figuresOf(c, businessId, filter, whereOf(c, businessId, filter));
 }
 
 namespace {
@@ -536,7 +562,7 @@ QList<Held> readHeld(SqliteConnection& c, const QString& businessId, const QByte
 {
     QList<Held> held;
     QHash<QString, qsizetype> at;
-    c.eachRow("SELECT id, part, got, paisas, has_customer, has_supplier FROM _entry_links" + sql, binds, [&](const SqliteCells& cells) {
+    c.eachRow("SELECT id, part, got, paisas, has_customer, has_supplier" + sql, binds, [&](const SqliteCells& cells) {
         Held h;
         h.id = cells.text(0).value_or(QString());
         h.part = all_entries_rows::EntryPart(cells.integer(1));
@@ -578,13 +604,13 @@ Page page(SqliteConnection& c, const QString& businessId, const AllEntriesFilter
     out.version = version(c, businessId);
     // The decisions as they were for the page before: its figures are still theirs.
     const bool same = before && out.version >= 0 && before->version == out.version;
-    out.figures = same ? before->figures : figures(c, businessId, filter);
-    const Where w = whereOf(businessId, filter);
+    const Where w = whereOf(c, businessId, filter);
+    out.figures = same ? before->figures : figuresOf(c, businessId, filter, w);
     if (w.none || count <= 0 || out.offset >= out.figures.entries)
         return out;
     const qint64 rows = std::min<qint64>(count, out.figures.entries - out.offset);
     const qint64 older = out.figures.entries - out.offset - rows;
-    const QByteArray balanceSql = "SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (SELECT got, paisas FROM _entry_links" + w.sql;
+    const QByteArray balanceSql = "SELECT coalesce(sum(CASE WHEN got THEN paisas ELSE -paisas END), 0) FROM (SELECT got, paisas" + w.sql;
     QList<Held> held;
     Money balance;
     if (out.offset <= older) {
@@ -603,8 +629,8 @@ Page page(SqliteConnection& c, const QString& businessId, const AllEntriesFilter
 
 QList<PageRow> allRows(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter)
 {
-    const Figures f = figures(c, businessId, filter);
-    const Where w = whereOf(businessId, filter);
+    const Where w = whereOf(c, businessId, filter);
+    const Figures f = figuresOf(c, businessId, filter, w);
     if (w.none)
         return {};
     return rowsOf(c, businessId, readHeld(c, businessId, w.sql + kOrder, w.binds), f.net());

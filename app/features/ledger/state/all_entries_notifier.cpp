@@ -1,12 +1,16 @@
 #include "all_entries_notifier.h"
 
 #include "features/ledger/state/book_store_watch.h"
+#include "features/ledger/state/entry_search_fill.h"
 
 #include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "features/ledger/data/all_entries_rows.h"
+#include "features/ledger/data/entry_search.h"
+#include "core/utils/async.h"
+#include "core/utils/context_alive.h"
 #include "transaction_notifier.h"
 
 #include <QtCore/QTimer>
@@ -14,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace tv {
 
@@ -92,7 +97,7 @@ AllEntriesNotifier::AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask>
 QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId)
 {
     const QString what = QStringLiteral("AllEntries");
-    // Both reads below wait on the worker: a context closed during the first is not asked again.
+    // Taken before any wait: the list may close, and its context go, while a read is on the worker.
     const ContextAlive alive = ContextAlive::of(context);
     // The ask as it is now: the worker holds its own copies.
     const LinkRule rule = ask->rule;
@@ -113,9 +118,11 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
             const all_entries_rows::Book rows = all_entries_rows::readNewest(c, businessId, kFirstStretch);
             return AllEntriesPage{filter, pageInMemory(rows, rule, banks, filter, 0, kFirstStretch), rows.whole};
         };
-        QueryOutcome<Stretch> first = co_await worker_read::onWorker<Stretch>(context, what, kFailure, std::move(newest));
+        // Named, not a temporary of the co_await: g++ 12 may end those before the await resumes.
+        QCoro::Task<QueryOutcome<Stretch>> reading = worker_read::onWorker<Stretch>(context, what, kFailure, std::move(newest));
+        QueryOutcome<Stretch> first = co_await std::move(reading);
         if (alive.gone())
-            co_return QueryOutcome<AllEntriesPage>{std::nullopt, kFailure + QStringLiteral(": the application context has closed")};
+            co_return QueryOutcome<AllEntriesPage>{std::nullopt, kFailure};
         if (first.ok() && *first.value && ask->owner)
             ask->owner->showStretch(std::move(**first.value), asked);
     }
@@ -123,15 +130,21 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
     std::optional<entry_links::Page> before;
     if (const AllEntriesPage* held = ask->owner ? ask->owner->page() : nullptr; held && held->known && held->filter == filter)
         before = held->page;
-    std::function<AllEntriesPage(SqliteConnection&)> paged = [businessId, rule, banks, links, filter, offset, count,
+    // Whether the search texts of a file that takes writes still wait for their fill.
+    auto unfilled = std::make_shared<std::atomic_bool>(false);
+    std::function<AllEntriesPage(SqliteConnection&)> paged = [businessId, rule, banks, links, filter, offset, count, unfilled,
                                                              before = std::move(before)](SqliteConnection& c) {
         if (!entry_links::settle(c, businessId, links))
             return AllEntriesPage{filter, pageInMemory(all_entries_rows::read(c, businessId), rule, banks, filter, offset, count)};
+        unfilled->store(!entry_search::filled(c));
         return AllEntriesPage{filter,
                               inSnapshot(c, [&] { return entry_links::page(c, businessId, filter, offset, count, before ? &*before : nullptr); })};
     };
     QCoro::Task<QueryOutcome<AllEntriesPage>> reading = worker_read::onWorker<AllEntriesPage>(context, what, kFailure, std::move(paged));
-    co_return co_await std::move(reading);
+    QueryOutcome<AllEntriesPage> out = co_await std::move(reading);
+    if (!alive.gone() && unfilled->load())
+        startDetached(entry_search_fill::run(context));
+    co_return out;
 }
 
 QCoro::Task<QueryOutcome<AllEntriesReportRows>> AllEntriesNotifier::readReport(AllEntriesFilter filter)

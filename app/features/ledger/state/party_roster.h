@@ -1,8 +1,7 @@
 #pragma once
 // The customers and suppliers the party stores hold, as the ledger sees them (ids, names, phones,
-// cached opening balances), handed over by the stores on every change. Only the whole-list
-// readers that still resolve parties in memory follow it; the party lists read their balances
-// from the books. While the all-entries list is made, it gets each new roster too.
+// cached opening balances), handed over by the stores on every change, and the word of an opening
+// balance deleted. The party lists read their balances from the books.
 #include "core/providers/notifier.h"
 #include "features/ledger/services/party_ledger.h"
 
@@ -27,7 +26,6 @@ public:
     void clearOpeningBalance(PartyKind kind, const QString& id) { emit openingBalanceCleared(kind, id); }
 
 signals:
-    void partiesChanged(tv::PartyKind kind);
     void openingBalanceCleared(tv::PartyKind kind, const QString& id);
 
 private:

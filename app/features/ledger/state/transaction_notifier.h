@@ -34,8 +34,9 @@ public:
     static inline const QString kDeleteNotTaken = QStringLiteral("The server did not accept the delete; the entry is shown again.");
     explicit TransactionNotifier(AppContext& context, QObject* parent = nullptr);
 
-    // Reads the whole book into the list, and keeps it there from then on (the combined entry list
-    // and its engine still need every entry). Never fails outward; ends with a list, possibly empty.
+    // Reads the whole book into the list, and keeps it there from then on, for a reader that needs
+    // every entry (no screen does: they read the file a page or a figure at a time). Never fails
+    // outward; ends with a list, possibly empty.
     QCoro::Task<> loadTransactions()
     {
         m_wholeAsked = true;

@@ -21,6 +21,8 @@
 #include "features/ledger/screens/all_transactions_screen.h"
 #include "core/services/app_reset_service.h"
 #include "features/ledger/data/all_entries_rows.h"
+#include "features/ledger/data/entry_search.h"
+#include "features/ledger/state/entry_search_fill.h"
 #include "features/ledger/state/all_entries_notifier.h"
 #include "features/parties/services/linked_party_resolver.h"
 #include "features/ledger/state/transaction_notifier.h"
@@ -325,6 +327,41 @@ QStringList heldRows(const AllTransactionsView& view, int from, int to)
                             : QStringLiteral("not held"));
     out << QString::number(l.rowCount());
     return out;
+}
+
+// A file whose decisions were kept before their search texts: the list fills the texts on the
+// worker once it reads, searching the decisions themselves meanwhile, and through the texts once
+// they hold every entry, with the same rows.
+TEST_F(AllTransactionsViewTest, TheListFillsTheSearchTextsOfAKeptBookAndFindsTheSameRows)
+{
+    const int count = 3000;
+    storeBigBook(count, [](int i) { return i % 7 == 0 ? QStringLiteral("Rice %1 kg").arg(i) : QStringLiteral("sale"); });
+    {
+        AllTransactionsView first(false);
+        first.show();
+        read(first);
+    }
+    ASSERT_TRUE(test::waitUntil([] { return !entry_search_fill::running(); }));
+    db().exec("DELETE FROM _entry_search; DELETE FROM _entry_search_keys; UPDATE _entry_search_fill SET done = 0, after_business = NULL, after_id = NULL");
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    AllTransactionsView view(false);
+    view.resize(420, 800);
+    view.show();
+    view.searchField()->setText(QStringLiteral("rice 7"));
+    view.applySearchNow();
+    read(view);
+    const QStringList scanned = heldRows(view, 0, 50);
+    EXPECT_EQ(scanned, inMemoryRows({.searchText = QStringLiteral("rice 7")}, 0, 50));
+    ASSERT_TRUE(test::waitUntil([] { return entry_search::filled(db()) && !entry_search_fill::running(); })) << "the list filled the texts";
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM _entry_search_keys").toInt(), count);
+    ASSERT_TRUE(entry_search::candidates(db(), business, QStringLiteral("rice 7"))) << "the search now narrows through the texts";
+    view.searchField()->setText(QStringLiteral("rice 70"));
+    view.applySearchNow();
+    read(view);
+    view.searchField()->setText(QStringLiteral("rice 7"));
+    view.applySearchNow();
+    read(view);
+    EXPECT_EQ(heldRows(view, 0, 50), scanned);
 }
 
 // A page held in the middle of a long book follows the book: an edit and a delete through the
@@ -764,6 +801,29 @@ TEST_F(AllTransactionsViewTest, Pictures)
             return nullptr;
         },
         looks);
+}
+
+// The list under a search read through the trigram texts, in each look.
+TEST_F(AllTransactionsViewTest, PicturesOfASearch)
+{
+    fillBook();
+    add(250, TransactionSubType::creditEntry, 1, {}, {},
+        PartyLinkHelper::buildNotesWithPartyTag(QStringLiteral("چاول"), {LinkedPartyInfo::kCustomer, QString(), QStringLiteral("محمد علی")}));
+    test::settle();
+    const Look looks[] = {{"en_light_desktop", false, false, 1366, 768}, {"ur_light_desktop", false, true, 1366, 768}, {"ur_dark_phone", true, true, 400, 800}};
+    renderLooks(
+        QStringLiteral("all_transactions_search"), [] { return new AllTransactionsScreen; },
+        [](QWidget& screen) -> QWidget* {
+            AllTransactionsView& view = *static_cast<AllTransactionsScreen&>(screen).view();
+            read(view);
+            view.searchField()->setText(QStringLiteral("محمد"));
+            view.applySearchNow();
+            read(view);
+            EXPECT_EQ(view.ledger().rowCount(), 1);
+            return nullptr;
+        },
+        looks);
+    EXPECT_TRUE(entry_search::filled(db()));
 }
 
 // In Urdu the view's own words, its snack bar and its ledger book read Urdu; names and notes stay

@@ -12,7 +12,6 @@
 #include "core/ledger/party_link_helper.h"
 #include "features/banks/state/bank_notifier.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
-#include "features/ledger/state/combined_transactions_notifier.h"
 #include "features/parties/state/party_list_notifiers.h"
 #include "l10n/locale_notifier.h"
 #include "features/ledger/screens/transaction_detail_pages.h"
@@ -132,22 +131,18 @@ TEST_F(TransactionDetailScreenTest, ReportsWhatTheStoresAnswered)
 }
 
 // The page names the entry's parties and banks from their stores: opening it never makes the
-// combined list or the banks' balances, which read the whole ledger and cash book. A renamed bank
-// still shows at once.
+// banks' balances, which read the cash book. A renamed bank still shows at once.
 TEST_F(TransactionDetailScreenTest, ReadsNoWholeBookAndFollowsTheBanks)
 {
     ProviderScope& scope = AppContext::current().scope();
-    ASSERT_FALSE(scope.contains<CombinedTransactionsNotifier>());
     TransactionModel entry = storedEntry("w1");
     entry.notes = PartyLinkHelper::buildNotesWithPartyTag(QStringLiteral("Rice bags"), {LinkedPartyInfo::kBank, "b-w", "Meezan"});
     TransactionDetailScreen* screen = open(entry);
     ASSERT_TRUE(screen);
-    EXPECT_FALSE(scope.contains<CombinedTransactionsNotifier>());
     EXPECT_FALSE(scope.contains<BankPartiesNotifier>());
     ASSERT_TRUE(test::run(bankAccountsProvider(scope).addBank({.accountNumber = "0012", .accountTitle = "Shop", .bankName = "Meezan", .id = "b-w"})));
     ASSERT_TRUE(test::waitUntil([&] { return screen->shownLinkedParty().has_value(); }));
     EXPECT_EQ(screen->shownLinkedParty()->name, "Meezan");
-    EXPECT_FALSE(scope.contains<CombinedTransactionsNotifier>());
 }
 
 TEST_F(TransactionDetailScreenTest, BackedUpOnlyWhenSynced)

@@ -12,7 +12,6 @@
 #include "features/customers/screens/customer_ledger_pages.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/entry_form/screens/entry_form_pages.h"
-#include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/services/party_reminder.h"
 #include "features/parties/state/party_feed_notifier.h"

@@ -4,8 +4,7 @@
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/screens/customer_list_screen.h"
 #include "features/expenses/state/expense_entry_notifier.h"
-#include "features/ledger/state/combined_transactions_notifier.h"
-#include "features/ledger/state/party_ledger_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/state/party_balances_notifier.h"
 #include "features/parties/widgets/party_desk_view.h"
 #include "features/parties/widgets/party_hub_tab_page.h"
@@ -54,8 +53,7 @@ TEST_P(PartyScreensReadTheBooksTest, OpeningBuildsNoListOfTheBook)
         const char* name;
         bool made;
     };
-    const Store stores[] = {{"ledger engine", scope.contains<PartyLedgerNotifier>()},
-                            {"combined entry list", scope.contains<CombinedTransactionsNotifier>()},
+    const Store stores[] = {{"whole ledger", transactionsProvider(scope).listsWhole()},
                             {"cash book", scope.contains<CashEntryNotifier>()},
                             {"expenses", scope.contains<ExpenseEntryNotifier>()}};
     for (const Store& store : stores)
