@@ -1,28 +1,11 @@
 #include "expense_entry_model.h"
 
 #include "core/utils/json_row_reader.h"
+#include "features/expenses/models/expense_dates.h"
 
 namespace tv {
 
 namespace {
-
-// ISO-8601 as other devices write it: a date alone, "T" or a blank before the time, any fraction,
-// a zone or none.
-std::optional<QDateTime> isoDateTime(const QJsonObject& json, const char* key)
-{
-    const QJsonValue v = json.value(QLatin1String(key));
-    if (!v.isString())
-        return std::nullopt;
-    QString text = v.toString().trimmed();
-    if (text.size() > 10 && text.at(10) == u' ')
-        text[10] = u'T';
-    QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!when.isValid())
-        when = QDateTime::fromString(text, Qt::ISODate);
-    if (!when.isValid())
-        return std::nullopt;
-    return when;
-}
 
 bool fail(const char* key, QString* error)
 {
@@ -59,13 +42,13 @@ std::optional<ExpenseEntryModel> ExpenseEntryModel::fromJson(const QJsonObject& 
     r.text("attachment_url", e.attachmentUrl);
     if (!r.finish(error))
         return std::nullopt;
-    const auto expenseDate = isoDateTime(json, "expense_date");
+    const auto expenseDate = expense_dates::read(json, "expense_date");
     if (!expenseDate) {
         fail("expense_date", error);
         return std::nullopt;
     }
     e.expenseDate = *expenseDate;
-    e.createdAt = isoDateTime(json, "created_at");
+    e.createdAt = expense_dates::read(json, "created_at");
     if (!e.createdAt) {
         fail("created_at", error);
         return std::nullopt;

@@ -1,7 +1,10 @@
 #include "expense_entry_notifier.h"
 
 #include "core/app_context.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/utils/notice_log.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
@@ -30,7 +33,104 @@ RecordTable expenseTable()
 ExpenseEntryNotifier::ExpenseEntryNotifier(ProviderScope& scope, QObject* parent)
     : RecordStore(scope.context(), expenseTable(), parent), m_scope(scope)
 {
-    startDetached(loadEntries());
+}
+
+QCoro::Task<> ExpenseEntryNotifier::load()
+{
+    if (m_wholeAsked)
+        return RecordStore::load();
+    changedUnlisted();
+    return []() -> QCoro::Task<> { co_return; }();
+}
+
+void ExpenseEntryNotifier::resetState()
+{
+    RecordStore::resetState();
+    if (m_wholeAsked)
+        publish({});
+}
+
+void ExpenseEntryNotifier::changedUnlisted()
+{
+    if (!state().loaded())
+        emit changed();
+}
+
+std::optional<ExpenseEntryModel> ExpenseEntryNotifier::entry(const QString& id) const
+{
+    if (std::optional<ExpenseEntryModel> listed = record(id))
+        return listed;
+    if (id.isEmpty())
+        return std::nullopt;
+    // By the table's key: one row, cheap on the window's thread even in a big book.
+    try {
+        const QList<QVariantMap> rows = context().service<OfflineDatabase>().connection().query(
+            "SELECT * FROM expense_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id});
+        if (rows.isEmpty())
+            return std::nullopt;
+        QString error;
+        std::optional<ExpenseEntryModel> stored = ExpenseEntryModel::fromJson(QJsonObject::fromVariantMap(rows.first()), &error);
+        if (!stored)
+            notice(QStringLiteral("Skipped unreadable expense entry row: "), error);
+        return stored;
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Expense entry read notice: "), QString::fromUtf8(e.what()));
+    }
+    return std::nullopt;
+}
+
+void ExpenseEntryNotifier::placeNew(const ExpenseEntryModel& stored)
+{
+    if (state().loaded()) {
+        RecordStore::placeNew(stored);
+        return;
+    }
+    noteStored(stored, true);
+    changedUnlisted();
+}
+
+void ExpenseEntryNotifier::placeEdited(const ExpenseEntryModel& stored)
+{
+    if (state().loaded()) {
+        RecordStore::placeEdited(stored);
+        return;
+    }
+    noteStored(stored, false);
+    changedUnlisted();
+}
+
+QCoro::Task<bool> ExpenseEntryNotifier::addEntry(QString accountId, std::optional<QString> category, std::optional<QString> description,
+                                                 QDateTime expenseDate, Money amount, std::optional<QString> partyId,
+                                                 std::optional<QString> attachmentUrl)
+{
+    Q_UNUSED(accountId);
+    Q_UNUSED(category);
+    Q_UNUSED(description);
+    Q_UNUSED(expenseDate);
+    Q_UNUSED(amount);
+    Q_UNUSED(partyId);
+    Q_UNUSED(attachmentUrl);
+    co_return false;
+}
+
+QCoro::Task<bool> ExpenseEntryNotifier::updateEntry(ExpenseEntryModel entry)
+{
+    Q_UNUSED(entry);
+    co_return false;
+}
+
+LocalUnitOfWork ExpenseEntryNotifier::accountEntriesRemoval(const QString& accountId, QList<ExpenseEntryModel>* taken)
+{
+    Q_UNUSED(accountId);
+    Q_UNUSED(taken);
+    return {};
+}
+
+LocalUnitOfWork ExpenseEntryNotifier::entriesRestore(const QList<ExpenseEntryModel>& entries, const QString& business)
+{
+    Q_UNUSED(entries);
+    Q_UNUSED(business);
+    return {};
 }
 
 QCoro::Task<bool> ExpenseEntryNotifier::deleteEntry(QString id)

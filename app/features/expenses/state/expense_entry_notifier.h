@@ -1,11 +1,16 @@
 #pragma once
-// The expense entries of the active business: loaded local-first with the backend's rows merged
-// in, newest expense date first, and deleted with a copy in the recycle bin. Adding and editing
-// entries, the accounts and the cloud-mirror copy belong to the expense book's own screens.
+// The expense book's store: every add, edit and delete of an expense entry, each one local
+// transaction with its queued change (a delete with its recycle-bin copy). Made, it reads no
+// entry: the screens read the book by SQL (ExpenseBookNotifier); a change finds its entry in the
+// file by its key. Only a reader that asks for the whole list (loadEntries) gets it, local-first
+// with the backend's rows merged in by the queue's rule (a row with local changes not yet pushed
+// wins; a queued delete stays deleted).
 #include "core/providers/record_store.h"
 #include "features/expenses/models/expense_entry_model.h"
 
 #include <QCoro/QCoroTask>
+
+#include <optional>
 
 namespace tv {
 
@@ -19,30 +24,68 @@ public:
     static inline const QString kCopyTable = QStringLiteral("expenses");
 
     static inline const QString kDeleteRefused = QStringLiteral("Permission denied: Delete not allowed.");
-    static inline const QString kNotSaved = QStringLiteral("The expense could not be deleted on this PC. Please try again.");
+    static inline const QString kNotSaved = QStringLiteral("The expense entry could not be saved on this PC. Please try again.");
+    static inline const QString kNotFound = QStringLiteral("This expense entry no longer exists.");
+    static inline const QString kNoAccount = QStringLiteral("This expense account no longer exists.");
+    static inline const QString kAmountRequired = QStringLiteral("Please enter an amount greater than zero.");
 
-    // Starts a load without waiting for it.
+    // Reads nothing.
     explicit ExpenseEntryNotifier(ProviderScope& scope, QObject* parent = nullptr);
 
-    // Never fails to its caller; always ends with a list, possibly empty. An unreadable row spoils
-    // only the read it came in: none of it is used.
-    QCoro::Task<> loadEntries() { return load(); }
-    // false without a change when this device may not delete or the local delete failed. An id
-    // that is not listed is still deleted locally and on the backend.
+    // Reads the whole book into the list and keeps it there from then on (the combined list of
+    // every money movement asks for it). Never fails to its caller; always ends with a list,
+    // possibly empty. An unreadable row is left out, counted and logged.
+    QCoro::Task<> loadEntries()
+    {
+        m_wholeAsked = true;
+        return load();
+    }
+    bool listsWhole() const { return m_wholeAsked; }
+    // Reads the list again when a reader asked for it; else only says the book changed.
+    QCoro::Task<> load() override;
+    void resetState() override;
+
+    // The entry as the list holds it, else as the local file holds it (by its key); none when
+    // neither has it or it waits to be deleted.
+    std::optional<ExpenseEntryModel> entry(const QString& id) const;
+    bool contains(const QString& id) const { return entry(id).has_value(); }
+
+    // A new entry booked in the account. false with the reason in lastError().
+    QCoro::Task<bool> addEntry(QString accountId, std::optional<QString> category, std::optional<QString> description, QDateTime expenseDate,
+                               Money amount, std::optional<QString> partyId, std::optional<QString> attachmentUrl);
+    // The entry stored as given (amount, description, category, date, party, attachment; an
+    // absent party or attachment clears it); its id, business, account and creation time stay.
+    QCoro::Task<bool> updateEntry(ExpenseEntryModel entry);
+    // The entry and its recycle-bin copy in one local transaction. false without a change when
+    // this device may not delete or nothing was stored. An id that is not in the file is still
+    // deleted locally (its delete queued).
     QCoro::Task<bool> deleteEntry(QString id);
-    // A deleted entry put back from its recycle-bin copy: a new entry of the same account, amount,
-    // category, description and date, without its party and attachment. false with the reason in
-    // lastError when refused or not stored.
+    // A deleted entry put back from its recycle-bin copy as it was: the same id, account, party,
+    // attachment, amount, description and dates.
     QCoro::Task<bool> restoreEntry(ExpenseEntryModel deleted);
 
+    // What deleting the account's entries writes in the account delete's one transaction (each
+    // entry's delete, queued); the entries, as the file holds them, in *taken.
+    LocalUnitOfWork accountEntriesRemoval(const QString& accountId, QList<ExpenseEntryModel>* taken);
+    // What putting them back writes in the account restore's one transaction.
+    LocalUnitOfWork entriesRestore(const QList<ExpenseEntryModel>& entries, const QString& business);
+
+protected:
+    void placeNew(const ExpenseEntryModel& stored) override;
+    void placeEdited(const ExpenseEntryModel& stored) override;
+
 private:
+    // What follows the store hears of a change the list does not show (it holds no list).
+    void changedUnlisted();
+
     ProviderScope& m_scope;
+    bool m_wholeAsked = false;
 };
 
 ExpenseEntryNotifier& expenseEntriesProvider(ProviderScope& scope);
 ExpenseEntryNotifier& expenseEntriesProvider();
-// The entries as every reader outside the expense book takes them: the list, or empty while
-// loading or after a failed load. Watchers follow expenseEntriesProvider's changed().
+// The entries as every reader outside the expense book takes them: the list once a reader asked
+// for the whole book (loadEntries), else empty. Watchers follow expenseEntriesProvider's changed().
 QList<ExpenseEntryModel> expensesProvider(ProviderScope& scope);
 
 } // namespace tv

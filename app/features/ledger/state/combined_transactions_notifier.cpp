@@ -27,9 +27,11 @@ CombinedTransactionsNotifier::CombinedTransactionsNotifier(TransactionNotifier& 
         emit changed();
     });
     rebuild();
-    // The ledger store holds no list until a reader asks for it; this one needs every entry.
+    // The ledger and expense stores hold no list until a reader asks for it; this one needs every entry.
     if (!ledger.listsWhole())
         startDetached(ledger.loadTransactions());
+    if (!expenses.listsWhole())
+        startDetached(expenses.loadEntries());
 }
 
 CombinedEntryList::Sources CombinedTransactionsNotifier::sources() const

@@ -117,10 +117,8 @@ QCoro::Task<std::optional<bool>> TransactionNotifier::deleteShownElsewhere(QStri
             setOutcome(StoreOutcome::refused(cash.errorMessage().value_or(kNotSaved)));
         co_return deleted;
     }
-    for (const ExpenseEntryModel& e : expensesProvider(c.scope())) {
-        if (e.id != id)
-            continue;
-        auto& expenses = expenseEntriesProvider(c.scope());
+    auto& expenses = expenseEntriesProvider(c.scope());
+    if (expenses.contains(id)) {
         QCoro::Task<bool> deleting = expenses.deleteEntry(id);
         const bool deleted = co_await deleting;
         if (!deleted)
