@@ -2,15 +2,12 @@
 
 #include "core/app_context.h"
 #include "core/offline/worker_read.h"
-#include "core/platform/file_selector_plugin.h"
-#include "core/platform/plugin_registry.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/attachment_storage.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
-#include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
 #include "core/widgets/amount_keypad.h"
@@ -22,6 +19,7 @@
 #include "features/entry_form/screens/stock_item_picker_screen.h"
 #include "features/entry_form/state/entry_form_saver.h"
 #include "features/entry_form/widgets/amount_card.h"
+#include "features/entry_form/widgets/bill_file_upload.h"
 #include "features/entry_form/widgets/entry_details_block.h"
 #include "features/entry_form/widgets/entry_form_frame.h"
 #include "features/entry_form/widgets/entry_pickers.h"
@@ -31,7 +29,6 @@
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
-#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -40,7 +37,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
@@ -51,11 +47,6 @@ namespace {
 
 const QColor kPage(0xF2, 0xF3, 0xF5);
 constexpr int kKeypadBesideWidth = 380;
-const QStringList kAttachmentTypes{"pdf", "jpg", "jpeg", "png", "webp"};
-const QStringList kAttachmentFilters{QStringLiteral("PDF or photo (*.pdf *.jpg *.jpeg *.png *.webp)")};
-const QString kPdfTooLarge = QStringLiteral("PDF must be smaller than 2MB");
-const QString kUploadFailed = QStringLiteral("Upload failed. Please try again.");
-const QString kUploaded = QStringLiteral("File uploaded successfully!");
 
 QString quantityText(double q)
 {
@@ -95,18 +86,11 @@ CashEntryPage::CashEntryPage(CashDirection direction, std::optional<QDateTime> i
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    m_bar = new QWidget(root);
-    m_bar->setObjectName(QStringLiteral("cashEntryBar"));
-    m_bar->setAttribute(Qt::WA_StyledBackground);
-    m_bar->setFixedHeight(56);
-    auto* bar = new QHBoxLayout(m_bar);
-    bar->setContentsMargins(8, 0, 8, 0);
-    bar->setSpacing(6);
-    m_back = new QToolButton(m_bar);
-    m_back->setObjectName(QStringLiteral("cashEntryBack"));
-    m_back->setIcon(makeIcon(IconKind::back, Qt::white, 24));
-    m_back->setAutoRaise(true);
-    m_back->setToolTip(translate(QStringLiteral("Back")));
+    const EntryFormFrame::Bar bar = EntryFormFrame::addBar(root, page, QStringLiteral("cashEntryBar"), QStringLiteral("cashEntryBack"),
+                                                           QStringLiteral("cashEntryCalendar"));
+    m_bar = bar.widget;
+    m_back = bar.back;
+    m_calendar = bar.calendar;
     auto* tabs = new QWidget(m_bar);
     tabs->setObjectName(QStringLiteral("cashEntryTabs"));
     auto* tabRow = new QHBoxLayout(tabs);
@@ -124,51 +108,24 @@ CashEntryPage::CashEntryPage(CashDirection direction, std::optional<QDateTime> i
     m_date = new QLabel(m_bar);
     m_date->setObjectName(QStringLiteral("cashEntryDate"));
     m_date->setMinimumWidth(0);
-    m_calendar = new QToolButton(m_bar);
-    m_calendar->setObjectName(QStringLiteral("cashEntryCalendar"));
-    m_calendar->setIcon(makeIcon(IconKind::calendar, Qt::white, 22));
-    m_calendar->setAutoRaise(true);
-    m_calendar->setToolTip(translate(QStringLiteral("Date")));
-    bar->addWidget(m_back);
-    bar->addWidget(tabs);
-    bar->addWidget(m_date, 1);
-    bar->addWidget(m_calendar);
-    page->addWidget(m_bar);
+    bar.row->insertWidget(1, tabs);
+    bar.row->insertWidget(2, m_date, 1);
 
-    auto* scroll = new QScrollArea(root);
-    scroll->setObjectName(QStringLiteral("cashEntryScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("cashEntryBody"));
-    body->setStyleSheet(QStringLiteral("QWidget#cashEntryBody { background: %1; }").arg(kPage.name()));
-    auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget(body);
-    column->setMaximumWidth(EntryFormFrame::kColumnWidth);
-    bodyColumn->addLayout(EntryFormFrame::centred(column), 1);
-    auto* cards = new QVBoxLayout(column);
-    cards->setContentsMargins(12, 10, 12, 12);
-    cards->setSpacing(8);
+    m_frame = std::make_unique<EntryFormFrame>(QStringLiteral("cashEntry"), root, page, kPage);
+    QWidget* column = m_frame->column();
     m_card = new AmountCard(column);
     m_card->setPrefix(currencyProvider().state().symbol());
-    cards->addWidget(m_card);
+    m_frame->addCard(m_card);
 
     m_details = new EntryDetailsBlock(QStringLiteral("cashEntry"), column);
     m_details->setObjectName(QStringLiteral("cashEntryDetails"));
-    cards->addWidget(m_details);
+    m_frame->addCard(m_details);
     m_note = m_details->noteField();
     m_billNo = m_details->billNoField();
 
     m_compact = new EntryShortcutTiles(QStringLiteral("cashEntry"), true, column);
     m_compact->setObjectName(QStringLiteral("cashEntryCompact"));
-    cards->addWidget(m_compact);
-
-    cards->addStretch(1);
-    scroll->setWidget(body);
-
-    m_frame = std::make_unique<EntryFormFrame>(QStringLiteral("cashEntry"), root, page, scroll, kPage);
+    m_frame->addCard(m_compact);
     m_save = m_frame->save();
     m_keypad = m_frame->keypad();
 
@@ -499,11 +456,7 @@ QCoro::Task<> CashEntryPage::pickAttachment()
     if (m_draft.isUploading)
         co_return;
     QPointer<CashEntryPage> self(this);
-    auto* picker = PluginRegistry::instance().get<FileSelectorPlugin>(QLatin1String(plugin_names::fileSelector));
-    if (!picker)
-        co_return;
-    const QString title = translate(QStringLiteral("PDF/Photos"));
-    const QString path = co_await picker->openFile(title, kAttachmentFilters);
+    const QString path = co_await BillFile::pick();
     if (!self || path.isEmpty())
         co_return;
     co_await self->attachFile(path);
@@ -514,43 +467,19 @@ QCoro::Task<> CashEntryPage::attachFile(QString path)
     if (m_draft.isUploading)
         co_return;
     QPointer<CashEntryPage> self(this);
-    const QFileInfo file(path);
-    if (!kAttachmentTypes.contains(file.suffix().toLower()))
-        co_return;
-    m_draft.isUploading = true;
-    refresh();
-    if (file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 && file.size() > kPdfLimit) {
-        m_draft.isUploading = false;
-        refresh();
-        SnackBar::show(window(), translate(kPdfTooLarge), SnackKind::error);
-        co_return;
-    }
-    try {
-        QCoro::Task<AttachmentStorage::Upload> uploading = AttachmentStorage::uploadAttachment(path);
-        const AttachmentStorage::Upload upload = co_await std::move(uploading);
+    // A stored file is said in the direction's colour.
+    const SnackKind kind = m_draft.isCashIn() ? SnackKind::success : SnackKind::error;
+    QCoro::Task<std::optional<BillFile>> uploading = BillFile::upload(this, path, [self](bool on) {
         if (!self)
-            co_return;
-        self->m_draft.isUploading = false;
-        if (!upload.url || upload.url->isEmpty()) {
-            self->refresh();
-            SnackBar::show(self->window(), translate(upload.error.isEmpty() ? kUploadFailed : upload.error), SnackKind::error);
-            co_return;
-        }
-        self->m_draft.attach(*upload.url, file.fileName());
+            return;
+        self->m_draft.isUploading = on;
         self->refresh();
-        // The storage could not be reached: the file stays in the entry on this PC and goes up
-        // before the entry is sent.
-        if (self->m_draft.attachmentOnThisPc())
-            SnackBar::show(self->window(), translate(kKeptHere), SnackKind::warning);
-        else
-            SnackBar::show(self->window(), translate(kUploaded), self->m_draft.isCashIn() ? SnackKind::success : SnackKind::error);
-    } catch (...) {
-        if (!self)
-            co_return;
-        self->m_draft.isUploading = false;
-        self->refresh();
-        SnackBar::show(self->window(), translate(QStringLiteral("Error uploading file: ")) + error_hooks::currentExceptionText(), SnackKind::error);
-    }
+    }, kind);
+    const std::optional<BillFile> file = co_await std::move(uploading);
+    if (!self || !file)
+        co_return;
+    self->m_draft.attach(file->url, file->name);
+    self->refresh();
 }
 
 void CashEntryPage::removeAttachment()

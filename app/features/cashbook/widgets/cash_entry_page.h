@@ -7,6 +7,7 @@
 #include "features/cashbook/state/cash_entry_draft.h"
 #include "features/entry_form/widgets/entry_details_block.h"
 #include "features/entry_form/widgets/entry_form_frame.h"
+#include "features/entry_form/widgets/bill_file_upload.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
@@ -34,10 +35,10 @@ void openCashEntryPage(QWidget* from, CashDirection direction, std::optional<QDa
 class CashEntryPage : public ModalOverlay {
     Q_OBJECT
 public:
-    static constexpr qint64 kPdfLimit = 2097152;
+    static constexpr qint64 kPdfLimit = BillFile::kPdfLimit;
     static inline const QString kNoAmount = QStringLiteral("Pehle amount enter karein");
     static inline const QString kStillUploading = QStringLiteral("Please wait for file to finish uploading");
-    static inline const QString kKeptHere = QStringLiteral("Saved on this PC; it will upload when online");
+    static inline const QString kKeptHere = BillFile::kKeptHere;
 
     // initialDate: the day (and time) the entry starts with; none: now.
     CashEntryPage(CashDirection direction, std::optional<QDateTime> initialDate, QWidget* parent = nullptr);

@@ -36,7 +36,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
 
 namespace tv {
@@ -45,8 +44,6 @@ namespace {
 
 const QString kPage = QStringLiteral("#F2F3F5");
 constexpr int kBoxHeight = 52;
-constexpr int kColumnTop = 10;
-constexpr int kCardGap = 8;
 // The keypad's widest beside the form.
 constexpr int kDockedKeypadWidth = 360;
 constexpr qint64 kPdfLimit = 2097152;
@@ -86,24 +83,13 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     page->setSpacing(0);
 
     // The bar of the form's colour.
-    m_bar = new QWidget(this);
-    m_bar->setObjectName(QStringLiteral("entryFormBar"));
-    m_bar->setAttribute(Qt::WA_StyledBackground);
-    m_bar->setFixedHeight(56);
-    auto* bar = new QHBoxLayout(m_bar);
-    bar->setContentsMargins(8, 0, 8, 0);
-    m_back = new QToolButton(m_bar);
-    m_back->setObjectName(QStringLiteral("entryFormBack"));
-    m_back->setIcon(makeIcon(IconKind::back, Qt::white, 24));
-    m_back->setFocusPolicy(Qt::NoFocus);
-    m_back->setAutoRaise(true);
+    const EntryFormFrame::Bar bar = EntryFormFrame::addBar(this, page, QStringLiteral("entryFormBar"), QStringLiteral("entryFormBack"),
+                                                           QStringLiteral("entryFormCalendar"));
+    m_bar = bar.widget;
+    m_back = bar.back;
+    m_calendar = bar.calendar;
     m_title = new QLabel(m_bar);
     m_title->setObjectName(QStringLiteral("entryFormTitle"));
-    m_calendar = new QToolButton(m_bar);
-    m_calendar->setObjectName(QStringLiteral("entryFormCalendar"));
-    m_calendar->setIcon(makeIcon(IconKind::calendar, Qt::white, 22));
-    m_calendar->setAutoRaise(true);
-    m_calendar->setFocusPolicy(Qt::StrongFocus);
     // Where the keypad would cover the form, it is folded away until the user opens it here.
     m_keypadToggle = new QToolButton(m_bar);
     m_keypadToggle->setObjectName(QStringLiteral("entryKeypadToggle"));
@@ -112,30 +98,14 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     m_keypadToggle->setAutoRaise(true);
     m_keypadToggle->setFocusPolicy(Qt::StrongFocus);
     m_keypadToggle->setToolTip(QStringLiteral("Calculator"));
-    bar->addWidget(m_back);
-    bar->addWidget(m_title, 1);
-    bar->addWidget(m_keypadToggle);
-    bar->addWidget(m_calendar);
-    page->addWidget(m_bar);
+    bar.row->insertWidget(1, m_title, 1);
+    bar.row->insertWidget(2, m_keypadToggle);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: %1; }").arg(kPage));
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("entryFormBody"));
-    body->setStyleSheet(QStringLiteral("QWidget#entryFormBody { background: %1; }").arg(kPage));
-    // On a wide window the form stays a readable column in the middle.
-    auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget(body);
-    column->setMaximumWidth(EntryFormFrame::kColumnWidth);
-    bodyColumn->addLayout(EntryFormFrame::centred(column), 1);
-    auto* cards = new QVBoxLayout(column);
-    cards->setContentsMargins(EntryFormFrame::kSideMargin, kColumnTop, EntryFormFrame::kSideMargin, 16);
-    cards->setSpacing(kCardGap);
+    // The form and its SAVE on one side; the keypad under them, or beside them on a wide window.
+    m_frame = std::make_unique<EntryFormFrame>(QStringLiteral("entry"), this, page, QColor(kPage), 16);
+    QWidget* body = m_frame->column();
     m_card = new AmountCard(body);
-    cards->addWidget(m_card);
+    m_frame->addCard(m_card);
 
     // The detailed form.
     m_details = new EntryDetailsBlock(QStringLiteral("entry"), body);
@@ -148,19 +118,15 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     m_time = m_details->timeTile();
     m_attachment = m_details->attachmentTile();
     m_billNo = m_details->billNoField();
-    cards->addWidget(m_details);
+    m_frame->addCard(m_details);
 
     // The short form.
     m_short = new EntryShortcutTiles(QStringLiteral("entry"), true, body);
     m_short->setObjectName(QStringLiteral("entryShortForm"));
     QPushButton* addItems = m_short->addItems();
     QPushButton* addDetails = m_short->addDetails();
-    cards->addWidget(m_short);
+    m_frame->addCard(m_short);
 
-    cards->addStretch(1);
-    scroll->setWidget(body);
-    // The form and its SAVE on one side; the keypad under them, or beside them on a wide window.
-    m_frame = std::make_unique<EntryFormFrame>(QStringLiteral("entry"), this, page, scroll, QColor(kPage));
     m_save = m_frame->save();
     m_keypad = m_frame->keypad();
     m_keypadBand = m_frame->keypadBand();
@@ -228,7 +194,7 @@ void AddTransactionScreen::placeKeypad()
     m_frame->placeKeypad(docked, kDockedKeypadWidth);
     // Under the form the keypad takes the height of six keys; on a window too short for it and
     // the amount, category, note and party above SAVE it waits until the user opens it.
-    const int form = kColumnTop + m_card->sizeHint().height() + 3 * (kCardGap + kBoxHeight);
+    const int form = EntryFormFrame::kColumnTop + m_card->sizeHint().height() + 3 * (EntryFormFrame::kCardGap + kBoxHeight);
     const int under = m_bar->height() + form + m_save->parentWidget()->sizeHint().height() + m_keypadBand->sizeHint().height();
     const bool room = height() >= under;
     const bool shown = docked || m_keypadOpened.value_or(room);

@@ -1,6 +1,7 @@
 #include "entry_form_frame.h"
 
 #include "core/widgets/amount_keypad.h"
+#include "core/widgets/icons.h"
 #include "core/widgets/spinner.h"
 #include "features/entry_form/widgets/entry_details_block.h"
 #include "l10n/translate.h"
@@ -8,6 +9,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
 
 namespace tv {
 
@@ -22,9 +24,58 @@ QHBoxLayout* EntryFormFrame::centred(QWidget* w)
     return row;
 }
 
-EntryFormFrame::EntryFormFrame(const QString& prefix, QWidget* host, QVBoxLayout* page, QScrollArea* scroll, const QColor& pageColor)
+EntryFormFrame::Bar EntryFormFrame::addBar(QWidget* host, QVBoxLayout* page, const QString& barName, const QString& backName,
+                                           const QString& calendarName)
+{
+    Bar b;
+    b.widget = new QWidget(host);
+    b.widget->setObjectName(barName);
+    b.widget->setAttribute(Qt::WA_StyledBackground);
+    b.widget->setFixedHeight(56);
+    b.row = new QHBoxLayout(b.widget);
+    b.row->setContentsMargins(8, 0, 8, 0);
+    b.row->setSpacing(6);
+    b.back = new QToolButton(b.widget);
+    b.back->setObjectName(backName);
+    b.back->setIcon(makeIcon(IconKind::back, Qt::white, 24));
+    b.back->setAutoRaise(true);
+    b.back->setFocusPolicy(Qt::NoFocus);
+    b.back->setToolTip(translate(QStringLiteral("Back")));
+    b.calendar = new QToolButton(b.widget);
+    b.calendar->setObjectName(calendarName);
+    b.calendar->setIcon(makeIcon(IconKind::calendar, Qt::white, 22));
+    b.calendar->setAutoRaise(true);
+    b.calendar->setFocusPolicy(Qt::StrongFocus);
+    b.calendar->setToolTip(translate(QStringLiteral("Date")));
+    b.row->addWidget(b.back);
+    b.row->addWidget(b.calendar);
+    page->addWidget(b.widget);
+    return b;
+}
+
+EntryFormFrame::EntryFormFrame(const QString& prefix, QWidget* host, QVBoxLayout* page, const QColor& pageColor, int bottomMargin)
     : m_page(page)
 {
+    auto* scroll = new QScrollArea(host);
+    scroll->setObjectName(prefix + QStringLiteral("Scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    body->setObjectName(prefix + QStringLiteral("Body"));
+    body->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }").arg(body->objectName(), pageColor.name()));
+    // On a wide window the form stays a readable column in the middle.
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    m_column = new QWidget(body);
+    m_column->setMaximumWidth(kColumnWidth);
+    bodyColumn->addLayout(centred(m_column), 1);
+    m_cards = new QVBoxLayout(m_column);
+    m_cards->setContentsMargins(kSideMargin, kColumnTop, kSideMargin, bottomMargin);
+    m_cards->setSpacing(kCardGap);
+    m_cards->addStretch(1);
+    scroll->setWidget(body);
+
     auto* formSide = new QWidget(host);
     formSide->setObjectName(prefix + QStringLiteral("FormSide"));
     auto* formColumn = new QVBoxLayout(formSide);
@@ -72,6 +123,11 @@ EntryFormFrame::EntryFormFrame(const QString& prefix, QWidget* host, QVBoxLayout
     keypadColumn->addLayout(centred(m_keypad));
     keypadColumn->addStretch(1);
     page->addWidget(m_keypadBand);
+}
+
+void EntryFormFrame::addCard(QWidget* card)
+{
+    m_cards->insertWidget(m_cards->count() - 1, card);
 }
 
 void EntryFormFrame::showSave(bool saving, const QColor& theme)

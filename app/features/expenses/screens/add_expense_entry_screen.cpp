@@ -1,8 +1,6 @@
 #include "add_expense_entry_screen.h"
 
 #include "core/app_context.h"
-#include "core/platform/file_selector_plugin.h"
-#include "core/platform/plugin_registry.h"
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
 #include "core/services/attachment_storage.h"
@@ -15,6 +13,7 @@
 #include "core/widgets/page_registry.h"
 #include "core/widgets/snack_bar.h"
 #include "features/entry_form/widgets/amount_card.h"
+#include "features/entry_form/widgets/bill_file_upload.h"
 #include "features/entry_form/widgets/category_choice_sheet.h"
 #include "features/entry_form/widgets/entry_details_block.h"
 #include "features/entry_form/widgets/entry_form_frame.h"
@@ -25,7 +24,6 @@
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
-#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -33,7 +31,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
 
 namespace tv {
@@ -42,11 +39,6 @@ namespace {
 
 const QColor kPage(0xF2, 0xF3, 0xF5);
 constexpr int kKeypadBesideWidth = 380;
-const QStringList kAttachmentTypes{"pdf", "jpg", "jpeg", "png", "webp"};
-const QStringList kAttachmentFilters{QStringLiteral("PDF or photo (*.pdf *.jpg *.jpeg *.png *.webp)")};
-const QString kPdfTooLarge = QStringLiteral("PDF must be smaller than 2MB");
-const QString kUploadFailed = QStringLiteral("Upload failed. Please try again.");
-const QString kUploaded = QStringLiteral("File uploaded successfully!");
 
 // The sheet's changes, as the sheet awaits them; the picker's own are at once.
 QCoro::Task<> addTo(QPointer<ExpenseCategoryPicker> picker, QString name)
@@ -78,18 +70,11 @@ AddExpenseEntryScreen::AddExpenseEntryScreen(ExpenseAccountModel account, std::o
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    m_bar = new QWidget(this);
-    m_bar->setObjectName(QStringLiteral("expenseEntryBar"));
-    m_bar->setAttribute(Qt::WA_StyledBackground);
-    m_bar->setFixedHeight(56);
-    auto* bar = new QHBoxLayout(m_bar);
-    bar->setContentsMargins(8, 0, 8, 0);
-    bar->setSpacing(4);
-    m_back = new QToolButton(m_bar);
-    m_back->setObjectName(QStringLiteral("expenseEntryBack"));
-    m_back->setIcon(makeIcon(IconKind::back, Qt::white, 24));
-    m_back->setAutoRaise(true);
-    m_back->setToolTip(translate(QStringLiteral("Back")));
+    const EntryFormFrame::Bar bar = EntryFormFrame::addBar(this, page, QStringLiteral("expenseEntryBar"), QStringLiteral("expenseEntryBack"),
+                                                           QStringLiteral("expenseEntryCalendar"));
+    m_bar = bar.widget;
+    m_back = bar.back;
+    m_calendar = bar.calendar;
     m_title = new QLabel(m_bar);
     m_title->setObjectName(QStringLiteral("expenseEntryTitle"));
     m_title->setMinimumWidth(0);
@@ -98,48 +83,23 @@ AddExpenseEntryScreen::AddExpenseEntryScreen(ExpenseAccountModel account, std::o
     m_swap->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_swap->setAutoRaise(true);
     m_swap->setCursor(Qt::PointingHandCursor);
-    m_calendar = new QToolButton(m_bar);
-    m_calendar->setObjectName(QStringLiteral("expenseEntryCalendar"));
-    m_calendar->setIcon(makeIcon(IconKind::calendar, Qt::white, 22));
-    m_calendar->setAutoRaise(true);
-    m_calendar->setToolTip(translate(QStringLiteral("Date")));
-    bar->addWidget(m_back);
-    bar->addWidget(m_title, 1);
-    bar->addWidget(m_swap);
-    bar->addWidget(m_calendar);
-    page->addWidget(m_bar);
+    bar.row->insertWidget(1, m_title, 1);
+    bar.row->insertWidget(2, m_swap);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("expenseEntryScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("expenseEntryBody"));
-    body->setStyleSheet(QStringLiteral("QWidget#expenseEntryBody { background: %1; }").arg(kPage.name()));
-    auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget(body);
-    column->setMaximumWidth(EntryFormFrame::kColumnWidth);
-    bodyColumn->addLayout(EntryFormFrame::centred(column), 1);
-    auto* cards = new QVBoxLayout(column);
-    cards->setContentsMargins(EntryFormFrame::kSideMargin, 10, EntryFormFrame::kSideMargin, 12);
-    cards->setSpacing(8);
+    m_frame = std::make_unique<EntryFormFrame>(QStringLiteral("expenseEntry"), this, page, kPage);
+    QWidget* column = m_frame->column();
     m_card = new AmountCard(column);
     m_card->setPrefix(currencyProvider().state().symbol());
-    cards->addWidget(m_card);
+    m_frame->addCard(m_card);
     m_details = new EntryDetailsBlock(QStringLiteral("expenseEntry"), column);
     m_details->setObjectName(QStringLiteral("expenseEntryDetails"));
     // The down-arrow at the far end of the category card.
     m_details->categoryTile()->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
-    cards->addWidget(m_details);
+    m_frame->addCard(m_details);
     // An expense entry keeps no item lines, so the short layout has no "Add Items".
     m_short = new EntryShortcutTiles(QStringLiteral("expenseEntry"), false, column);
     m_short->setObjectName(QStringLiteral("expenseEntryShort"));
-    cards->addWidget(m_short);
-    cards->addStretch(1);
-    scroll->setWidget(body);
-    m_frame = std::make_unique<EntryFormFrame>(QStringLiteral("expenseEntry"), this, page, scroll, kPage);
+    m_frame->addCard(m_short);
 
     connect(m_back, &QToolButton::clicked, this, &AddExpenseEntryScreen::goBack);
     connect(m_swap, &QToolButton::clicked, this, &AddExpenseEntryScreen::switchDirection);
@@ -344,11 +304,7 @@ QCoro::Task<> AddExpenseEntryScreen::pickAttachment()
     if (m_draft.isUploading)
         co_return;
     QPointer<AddExpenseEntryScreen> self(this);
-    auto* picker = PluginRegistry::instance().get<FileSelectorPlugin>(QLatin1String(plugin_names::fileSelector));
-    if (!picker)
-        co_return;
-    const QString title = translate(QStringLiteral("PDF/Photos"));
-    const QString path = co_await picker->openFile(title, kAttachmentFilters);
+    const QString path = co_await BillFile::pick();
     if (!self || path.isEmpty())
         co_return;
     co_await self->attachFile(path);
@@ -359,40 +315,17 @@ QCoro::Task<> AddExpenseEntryScreen::attachFile(QString path)
     if (m_draft.isUploading)
         co_return;
     QPointer<AddExpenseEntryScreen> self(this);
-    const QFileInfo file(path);
-    if (!kAttachmentTypes.contains(file.suffix().toLower()))
-        co_return;
-    if (file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 && file.size() > kPdfLimit) {
-        SnackBar::show(window(), translate(kPdfTooLarge), SnackKind::error);
-        co_return;
-    }
-    m_draft.isUploading = true;
-    refresh();
-    try {
-        QCoro::Task<AttachmentStorage::Upload> uploading = AttachmentStorage::uploadAttachment(path);
-        const AttachmentStorage::Upload upload = co_await std::move(uploading);
+    QCoro::Task<std::optional<BillFile>> uploading = BillFile::upload(this, path, [self](bool on) {
         if (!self)
-            co_return;
-        self->m_draft.isUploading = false;
-        if (!upload.url || upload.url->isEmpty()) {
-            self->refresh();
-            SnackBar::show(self->window(), translate(upload.error.isEmpty() ? kUploadFailed : upload.error), SnackKind::error);
-            co_return;
-        }
-        self->m_draft.attach(*upload.url, file.fileName());
+            return;
+        self->m_draft.isUploading = on;
         self->refresh();
-        // The storage could not be reached: the file stays in the entry on this PC.
-        if (self->m_draft.attachmentOnThisPc())
-            SnackBar::show(self->window(), translate(kKeptHere), SnackKind::warning);
-        else
-            SnackBar::show(self->window(), translate(kUploaded), SnackKind::success);
-    } catch (...) {
-        if (!self)
-            co_return;
-        self->m_draft.isUploading = false;
-        self->refresh();
-        SnackBar::show(self->window(), translate(QStringLiteral("Error uploading file: ")) + error_hooks::currentExceptionText(), SnackKind::error);
-    }
+    });
+    const std::optional<BillFile> file = co_await std::move(uploading);
+    if (!self || !file)
+        co_return;
+    self->m_draft.attach(file->url, file->name);
+    self->refresh();
 }
 
 void AddExpenseEntryScreen::removeAttachment()

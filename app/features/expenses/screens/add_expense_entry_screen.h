@@ -7,6 +7,7 @@
 // closes the screen with true.
 #include "features/expenses/models/expense_account_model.h"
 #include "features/expenses/screens/add_expense_draft.h"
+#include "features/entry_form/widgets/bill_file_upload.h"
 
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
@@ -27,11 +28,11 @@ class ExpenseCategoryPicker;
 class AddExpenseEntryScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr qint64 kPdfLimit = 2097152;
+    static constexpr qint64 kPdfLimit = BillFile::kPdfLimit;
     static inline const QString kNoAmount = QStringLiteral("Amount must be greater than zero");
     static inline const QString kNotSaved = QStringLiteral("Failed to save entry.");
     static inline const QString kStillUploading = QStringLiteral("Please wait for file to finish uploading");
-    static inline const QString kKeptHere = QStringLiteral("Saved on this PC; it will upload when online");
+    static inline const QString kKeptHere = BillFile::kKeptHere;
 
     // entry: the stored entry edited; none for a new one of the direction cashIn.
     AddExpenseEntryScreen(ExpenseAccountModel account, std::optional<ExpenseEntryModel> entry, bool cashIn, QWidget* parent = nullptr);
