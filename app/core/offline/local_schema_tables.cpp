@@ -1101,6 +1101,9 @@ const QHash<QString, QByteArray>& indexes()
         // A bank's statement finds the rows naming the bank only in their category by its start.
         {QStringLiteral("idx_cash_entries_category"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_category ON cash_entries(business_id, category COLLATE NOCASE)"},
         {QStringLiteral("idx_expense_entries_date"), "CREATE INDEX IF NOT EXISTS idx_expense_entries_date ON expense_entries(business_id, expense_date)"},
+        // An account's figures and entries in the expense book.
+        {QStringLiteral("idx_expense_entries_book"),
+         "CREATE INDEX IF NOT EXISTS idx_expense_entries_book ON expense_entries(business_id, expense_account_id, expense_date)"},
         {QStringLiteral("idx_ledger_groups_key"), "CREATE INDEX IF NOT EXISTS idx_ledger_groups_key ON _ledger_groups(business_id, part, k1, k2, k3)"},
         // A party's feed finds the entries of its groups.
         {QStringLiteral("idx_entry_links_at"), "CREATE INDEX IF NOT EXISTS idx_entry_links_at ON _entry_links(business_id, at_ms, got, paisas, has_customer, has_supplier, link_kind, bank_notes, party_key, owed)"},

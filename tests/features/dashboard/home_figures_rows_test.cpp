@@ -54,10 +54,11 @@ protected:
         db().run("INSERT INTO cash_entries (id, business_id, direction, amount, category, entry_date) VALUES (?, ?, ?, ?, ?, ?)",
                  {id, business, direction, amount, category, at});
     }
-    void expense(const char* id, double amount, const QString& at)
+    void expense(const char* id, double amount, const QString& at, const QVariant& description = {}, const QVariant& category = {})
     {
-        db().run("INSERT INTO expense_entries (id, business_id, expense_account_id, amount, expense_date, created_at) VALUES (?, ?, 'rent', ?, ?, ?)",
-                 {id, business, amount, at, at});
+        db().run("INSERT INTO expense_entries (id, business_id, expense_account_id, amount, expense_date, created_at, description, category) "
+                 "VALUES (?, ?, 'rent', ?, ?, ?, ?, ?)",
+                 {id, business, amount, at, at, description, category});
     }
     void customer(const char* id, const char* sync = "synced")
     {
@@ -132,15 +133,20 @@ TEST_F(HomeFiguresRowsTest, TheAggregatesCountAsTheListsWereCounted)
              expense("e2", 20, at(11, 30, "T19:00:00+00:00"));
              expense("e3", 5, at(11, 30));
          }, {120, 40, 0, 25, 70, 0}, 1100, 65, 0},
+        {"money the expense book took in lowers them, by its tag in any letter case or its category", [&] {
+             expense("e4", 15, at(12, 3), QStringLiteral("Refund [TYPE:CASH_IN]"));
+             expense("e5", 10, at(12, 4), {}, QStringLiteral(" Sales "));
+             expense("e6", 8, at(12, 5), QStringLiteral("Petrol [Type:cash_out]"), QStringLiteral("Sales"));
+         }, {120, 40, 0, 25, 70, 0}, 1100, 48, 0},
         {"customers, not one waiting for its delete", [&] {
              customer("ali");
              customer("khalid");
              customer("left", "pending_delete");
-         }, {120, 40, 0, 25, 70, 0}, 1100, 65, 2},
+         }, {120, 40, 0, 25, 70, 0}, 1100, 48, 2},
         // The books count a sale as its bill or its ledger entry; money the cash book took in
         // under "Sales" is the till's figure, as it is for the day's sales beside the chart.
         {"a sale typed into the cash book is money in, not a sale", [&] { cash("c3", "cash_in", 500, at(12, 11), "Sales"); },
-         {120, 40, 0, 25, 70, 0}, 1100, 65, 2, 255 + 500},
+         {120, 40, 0, 25, 70, 0}, 1100, 48, 2, 255 + 500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

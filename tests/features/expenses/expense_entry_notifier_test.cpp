@@ -1,5 +1,5 @@
-// Expense entries: read strictly, loaded local-first newest first, and deleted through the queue
-// with a copy in the recycle bin; a refused delete changes nothing.
+// Expense entries: read strictly, loaded local-first newest first (an unreadable row left out),
+// and deleted through the queue with a copy in the recycle bin; a refused delete changes nothing.
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
@@ -110,7 +110,7 @@ TEST_F(ExpenseEntryNotifierTest, LoadsTheLocalEntriesNewestFirst)
     EXPECT_EQ(ids(expensesProvider(context().scope())), (QStringList{"new", "mid", "old"}));
 }
 
-TEST_F(ExpenseEntryNotifierTest, OneUnreadableLocalRowSpoilsOnlyThatRead)
+TEST_F(ExpenseEntryNotifierTest, AnUnreadableLocalRowIsLeftOutNotTheBook)
 {
     insert(row("good", 10, "2026-01-02T10:00:00.000"));
     QJsonObject bad = row("bad", 10, "2026-01-03T10:00:00.000");
@@ -118,7 +118,7 @@ TEST_F(ExpenseEntryNotifierTest, OneUnreadableLocalRowSpoilsOnlyThatRead)
     insert(bad);
     const auto& state = store().state();
     EXPECT_FALSE(state.isLoading()) << "the load still ends with a list";
-    EXPECT_TRUE(state.listOrEmpty().isEmpty());
+    EXPECT_EQ(ids(state.listOrEmpty()), QStringList{"good"});
 }
 
 TEST_F(ExpenseEntryNotifierTest, DeleteQueuesBothRowsAndKeepsACopy)

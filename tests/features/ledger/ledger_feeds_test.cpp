@@ -27,8 +27,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] {
-            return !customersProvider().state().isLoading() && test::ledgerListed() && test::cashListed()
-                && !expenseEntriesProvider().state().isLoading();
+            return !customersProvider().state().isLoading() && test::ledgerListed() && test::cashListed();
         }));
     }
     ProviderScope& scope() { return context().scope(); }

@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([] {
             return test::ledgerListed() && test::cashListed()
                 && !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
-                && test::productsListed() && expenseEntriesProvider().state().loaded() && recycleBinProvider().state().loaded();
+                && test::productsListed() && recycleBinProvider().state().loaded();
         }));
     }
     void TearDown() override
@@ -161,7 +161,6 @@ TEST_F(RecycleBinRestoreTest, EveryKindComesBackThroughItsOwnFeature)
          }},
         {"expense entry", "expense_entries",
          [] {
-             // The expense book's own add is not built; its delete and the bin's restore are.
              ExpenseEntryModel e;
              e.id = "e1";
              e.businessId = test::run(BusinessService::instance().getActiveBusinessId());
@@ -169,6 +168,8 @@ TEST_F(RecycleBinRestoreTest, EveryKindComesBackThroughItsOwnFeature)
              e.amount = Money::fromRupees(450);
              e.category = "Rent";
              e.description = "Shop rent";
+             e.partyId = "cust-1";
+             e.attachmentUrl = "https://files/rent.jpg";
              e.expenseDate = QDateTime(QDate(2026, 12, 1), QTime(10, 0));
              e.createdAt = e.expenseDate;
              EXPECT_TRUE(test::run(OfflineRepository::instance().insertLocal(ExpenseEntryNotifier::kTable, e.id, e.toJson().toVariantMap())));
@@ -180,10 +181,12 @@ TEST_F(RecycleBinRestoreTest, EveryKindComesBackThroughItsOwnFeature)
          [](const QString& old) {
              const auto list = expenseEntriesProvider().state().listOrEmpty();
              ASSERT_EQ(list.size(), 1);
-             EXPECT_NE(list[0].id, old) << "a new entry";
+             EXPECT_EQ(list[0].id, old) << "the same entry";
              EXPECT_EQ(list[0].amount, Money::fromRupees(450));
              EXPECT_EQ(list[0].expenseAccountId, "acc1");
              EXPECT_EQ(list[0].description, "Shop rent");
+             EXPECT_EQ(list[0].partyId, "cust-1") << "with its party";
+             EXPECT_EQ(list[0].attachmentUrl, "https://files/rent.jpg") << "and its bill";
          }},
     };
     int items = 0;

@@ -5,6 +5,7 @@
 #include "core/offline/local_days.h"
 #include "core/offline/sqlite_connection.h"
 #include "features/dashboard/services/dashboard_chart_helper.h"
+#include "features/expenses/data/expense_book_rows.h"
 #include "features/ledger/data/ledger_figures.h"
 
 #include <algorithm>
@@ -101,7 +102,9 @@ Money purchases(SqliteConnection& c, const QString& businessId, const QDate& fir
 
 Money expenses(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last)
 {
-    const QByteArray sql = QByteArray("SELECT coalesce(sum(CAST(ROUND(amount * 100) AS INTEGER)), 0) FROM expense_entries WHERE business_id = ? AND ") +
+    // Money taken in through the expense book lowers the month's expenses: out less in.
+    const QByteArray sql = "SELECT coalesce(sum(CASE WHEN " + expense_book_rows::cashIn("description", "category") +
+                           " = 1 THEN -1 ELSE 1 END * CAST(ROUND(amount * 100) AS INTEGER)), 0) FROM expense_entries WHERE business_id = ? AND " +
                            kNotDeleted + " AND " + local_days::within("expense_date");
     QVariantList binds{businessId};
     binds += local_days::binds(first, last.addDays(1));

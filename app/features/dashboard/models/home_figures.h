@@ -23,7 +23,7 @@ struct HomeFigures {
     // kind "credit_entry", which the cash book files under "Purchase") and goods bought for cash
     // without a supplier (cash-book payments under the category "Purchase").
     Money monthPurchases{};
-    Money monthExpenses{}; // this month's expense entries
+    Money monthExpenses{}; // this month's expense entries: money out less money in
     // The day's sales as the books hold them: the day's bills after their returns and the credit
     // sales to customers written in the ledger by hand, each counted once.
     Money todaySales{};

@@ -3,6 +3,7 @@
 #include "dashboard_local_span.h"
 
 #include "features/cashbook/models/cash_entry_model.h"
+#include "features/expenses/models/expense_entry_helper.h"
 #include "features/expenses/models/expense_entry_model.h"
 #include "features/ledger/models/transaction_model.h"
 
@@ -62,7 +63,7 @@ Money monthExpenses(const QList<ExpenseEntryModel>& expenses, const QDateTime& n
     Money sum;
     for (const ExpenseEntryModel& e : expenses)
         if (month.contains(e.expenseDate))
-            sum += e.amount;
+            sum += ExpenseEntryHelper::isCashIn(e) ? -e.amount : e.amount;
     return sum;
 }
 

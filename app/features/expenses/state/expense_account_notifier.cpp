@@ -1,7 +1,21 @@
 #include "expense_account_notifier.h"
 
+#include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/text_values.h"
+#include "features/expenses/services/expense_mirror.h"
+#include "features/expenses/services/expense_storage.h"
+#include "features/expenses/state/expense_entry_notifier.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
+
+#include <QtCore/QJsonArray>
+
+#include <algorithm>
 
 namespace tv {
 
@@ -17,6 +31,19 @@ RecordTable accountTable()
             .notSaved = ExpenseAccountNotifier::kNotSaved};
 }
 
+std::optional<QString> givenText(const std::optional<QString>& text)
+{
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    return text->trimmed();
+}
+
+QList<ExpenseAccountModel> newestFirst(QList<ExpenseAccountModel> list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const ExpenseAccountModel& a, const ExpenseAccountModel& b) { return a.createdAt > b.createdAt; });
+    return list;
+}
+
 } // namespace
 
 ExpenseAccountNotifier::ExpenseAccountNotifier(ProviderScope& scope, QObject* parent)
@@ -27,35 +54,221 @@ ExpenseAccountNotifier::ExpenseAccountNotifier(ProviderScope& scope, QObject* pa
 
 QCoro::Task<> ExpenseAccountNotifier::load()
 {
-    return RecordStore::load();
+    AppContext& c = context();
+    const Guard guard = this->guard();
+    QString business;
+    try {
+        QCoro::Task<QString> asking = record_store_steps::business(c);
+        business = co_await asking;
+    } catch (...) {
+    }
+    if (guard.stale())
+        co_return;
+    // The device's copy paints first; the table's read replaces it whole.
+    if (!state().loaded() && !business.isEmpty()) {
+        QList<ExpenseAccountModel> cached = c.service<ExpenseStorage>().loadAccounts(business);
+        if (!cached.isEmpty())
+            publish(newestFirst(std::move(cached)));
+    }
+    QCoro::Task<> reading = RecordStore::load();
+    co_await reading;
+    if (guard.stale() || business.isEmpty())
+        co_return;
+    c.service<ExpenseStorage>().saveAccounts(business, state().listOrEmpty());
+    if (!c.service<ConnectivityService>().isOnline())
+        co_return;
+    // What only the older counters' documents hold comes in; each fill reads the stores again
+    // when it changed anything.
+    ExpenseMirror& mirror = c.service<ExpenseMirror>();
+    QCoro::Task<ExpenseMirror::Fill> accounts = mirror.fillFrom(business, kTable);
+    co_await accounts;
+    // The fill names its business, so a switch meanwhile does not stop it.
+    if (guard.gone())
+        co_return;
+    QCoro::Task<ExpenseMirror::Fill> entries = mirror.fillFrom(business, ExpenseEntryNotifier::kTable);
+    co_await entries;
+}
+
+void ExpenseAccountNotifier::followStored(const QString& business, const QString& id)
+{
+    AppContext& c = context();
+    c.service<ExpenseMirror>().changed(business, kTable, {id});
+    c.service<ExpenseStorage>().saveAccounts(business, state().listOrEmpty());
 }
 
 QCoro::Task<bool> ExpenseAccountNotifier::addAccount(QString name, std::optional<QString> description)
 {
-    Q_UNUSED(name);
-    Q_UNUSED(description);
-    co_return false;
+    if (!permitted(StoreRight::add))
+        co_return false;
+    name = name.trimmed();
+    if (name.isEmpty()) {
+        setOutcome(StoreOutcome::refused(kNameRequired));
+        co_return false;
+    }
+    ExpenseAccountModel account{.id = newUuid(), .name = name, .description = givenText(description)};
+    MakeRow make = [account](QString business) mutable -> QCoro::Task<NewRow> {
+        account.businessId = business;
+        account.createdAt = Clock::instance().now();
+        co_return NewRow{account.id, account.toJson().toVariantMap()};
+    };
+    AfterStored after = [this](QString business, ExpenseAccountModel stored) -> QCoro::Task<> {
+        followStored(business, stored.id);
+        co_return;
+    };
+    co_return co_await addRecord(std::move(make), std::move(after));
 }
 
 QCoro::Task<bool> ExpenseAccountNotifier::editAccount(QString id, QString name, std::optional<QString> description)
 {
-    Q_UNUSED(id);
-    Q_UNUSED(name);
-    Q_UNUSED(description);
-    co_return false;
+    if (!permitted(StoreRight::edit))
+        co_return false;
+    name = name.trimmed();
+    if (name.isEmpty()) {
+        setOutcome(StoreOutcome::refused(kNameRequired));
+        co_return false;
+    }
+    if (!account(id)) {
+        setOutcome(StoreOutcome::refused(kNotFound));
+        co_return false;
+    }
+    const std::optional<QString> text = givenText(description);
+    const QVariantMap columns{{QStringLiteral("name"), name}, {QStringLiteral("description"), text ? QVariant(*text) : QVariant()}};
+    MakeChanges changes = [columns](QString, std::optional<ExpenseAccountModel>) -> QCoro::Task<QVariantMap> { co_return columns; };
+    AfterStored after = [this](QString business, ExpenseAccountModel stored) -> QCoro::Task<> {
+        followStored(business, stored.id);
+        co_return;
+    };
+    co_return co_await editRecord(std::move(id), std::move(changes), std::move(after));
 }
 
 QCoro::Task<bool> ExpenseAccountNotifier::deleteAccount(QString id)
 {
-    Q_UNUSED(id);
-    co_return false;
+    if (!permitted(StoreRight::remove))
+        co_return false;
+    const std::optional<ExpenseAccountModel> held = account(id);
+    if (!held) {
+        setOutcome(StoreOutcome::refused(kNotFound));
+        co_return false;
+    }
+    ProviderScope* scope = &m_scope;
+    auto taken = std::make_shared<QList<ExpenseEntryModel>>();
+    // The account, its entries and the one recycle-bin item that keeps them all, in one
+    // transaction: a crash or a refused row leaves the book as it was.
+    RemovedAlongside alongside = [scope, held, taken](QString business, std::optional<ExpenseAccountModel>) -> LocalUnitOfWork {
+        ExpenseEntryNotifier& entries = expenseEntriesProvider(*scope);
+        LocalUnitOfWork unit = entries.accountEntriesRemoval(held->id, taken.get());
+        QJsonArray kept;
+        for (const ExpenseEntryModel& e : std::as_const(*taken))
+            kept.append(entries.binCopyOf(e));
+        QJsonObject account = held->toJson();
+        const QVariant status = scope->context().service<OfflineDatabase>().connection().scalar("SELECT _sync_status FROM expense_accounts WHERE id = ?", {held->id});
+        if (status.toString() == QLatin1String("pending_create"))
+            account.insert(ExpenseEntryNotifier::kNeverSent, true);
+        const QJsonObject original{{"account", account}, {"entries", kept}};
+        unit.append(recycleBinProvider(*scope).itemWrites({.entityType = kBinKind,
+                                                           .moduleCategory = QStringLiteral("cash_expense"),
+                                                           .title = QStringLiteral("Expense account: ") + held->name,
+                                                           .amountOrDetails = QStringLiteral("%1 entries").arg(taken->size()),
+                                                           .originalData = original},
+                                                          business));
+        return unit;
+    };
+    AfterRemoved after = [this, scope, taken](QString removed, std::optional<ExpenseAccountModel>) -> QCoro::Task<> {
+        AppContext& c = context();
+        QCoro::Task<QString> asking = record_store_steps::business(c);
+        const QString business = co_await asking;
+        c.service<ExpenseMirror>().changed(business, kTable, {removed});
+        c.service<ExpenseStorage>().removeAccount(business, removed);
+        QStringList gone;
+        for (const ExpenseEntryModel& e : std::as_const(*taken))
+            gone.append(e.id);
+        expenseEntriesProvider(*scope).entriesChanged(business, {}, gone);
+    };
+    co_return co_await removeRecord(std::move(id), std::move(alongside), std::move(after));
 }
 
-QCoro::Task<bool> ExpenseAccountNotifier::restoreAccount(ExpenseAccountModel account, QList<ExpenseEntryModel> entries)
+QCoro::Task<bool> ExpenseAccountNotifier::restoreAccount(ExpenseAccountModel restored, QList<ExpenseEntryModel> entries, QSet<QString> neverSent)
 {
-    Q_UNUSED(account);
-    Q_UNUSED(entries);
-    co_return false;
+    if (!permitted(StoreRight::add))
+        co_return false;
+    if (restored.id.isEmpty() || restored.name.trimmed().isEmpty()) {
+        setOutcome(StoreOutcome::refused(kNotFound));
+        co_return false;
+    }
+    AppContext& c = context();
+    const Guard guard = this->guard();
+    QString business;
+    try {
+        QCoro::Task<QString> asking = record_store_steps::business(c, true);
+        business = co_await asking;
+    } catch (...) {
+        record_store_steps::log(table(), QStringLiteral("restoring"), error_hooks::currentExceptionText());
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
+    }
+    if (guard.gone())
+        co_return false;
+    ExpenseEntryNotifier& entryStore = expenseEntriesProvider(m_scope);
+    OfflineRepository& repo = c.service<OfflineRepository>();
+    LocalUnitOfWork unit;
+    // While the deletes still wait to be pushed they are taken back, and every record returns
+    // under its own id; once they have gone out the backend keeps those ids deleted, so the
+    // account and its entries return under new ones, together.
+    bool accountBack = account(restored.id).has_value();
+    if (!accountBack) {
+        QCoro::Task<bool> withdrawing = repo.withdrawDelete(kTable, restored.id);
+        accountBack = co_await withdrawing;
+        if (guard.gone())
+            co_return false;
+        if (accountBack) {
+            const QList<QVariantMap> rows = c.service<OfflineDatabase>().connection().query("SELECT * FROM expense_accounts WHERE id = ?", {restored.id});
+            if (const std::optional<ExpenseAccountModel> back = rows.isEmpty() ? std::nullopt : ExpenseAccountModel::fromJson(QJsonObject::fromVariantMap(rows.first())))
+                placeNew(*back);
+        }
+    }
+    // A record the backend never knew returns under its own id in any case.
+    const bool sameId = accountBack || neverSent.contains(restored.id);
+    if (!accountBack) {
+        if (!sameId)
+            restored.id = newUuid();
+        restored.businessId = business;
+        unit.append(addWritesOf(restored.id, restored.toJson().toVariantMap()));
+    }
+    QList<ExpenseEntryModel> missing;
+    QList<ExpenseEntryModel> withdrawn;
+    for (ExpenseEntryModel e : std::as_const(entries)) {
+        if (sameId) {
+            if (entryStore.contains(e.id))
+                continue;
+            QCoro::Task<std::optional<ExpenseEntryModel>> taking = entryStore.withdrawnDelete(e.id);
+            if (const std::optional<ExpenseEntryModel> back = co_await taking) {
+                withdrawn.append(*back);
+                continue;
+            }
+            if (guard.gone())
+                co_return false;
+        }
+        if (!sameId || !neverSent.contains(e.id))
+            e.id = newUuid();
+        e.expenseAccountId = restored.id;
+        missing.append(std::move(e));
+    }
+    unit.append(entryStore.entriesRestore(missing, business));
+    if (!unit.isEmpty()) {
+        QCoro::Task<bool> storing = record_store_steps::store(c, std::move(unit));
+        if (!co_await storing)
+        {
+            record_store_steps::log(table(), QStringLiteral("restoring"), QStringLiteral("the local table refused ") + restored.id);
+            if (!guard.gone())
+                setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(c) ? kDiskFull : kNotSaved));
+            co_return false;
+        }
+    }
+    if (guard.gone())
+        co_return true;
+    followStored(business, restored.id);
+    entryStore.entriesChanged(business, withdrawn + missing, {});
+    co_return true;
 }
 
 ExpenseAccountNotifier& expenseAccountsProvider(ProviderScope& scope)

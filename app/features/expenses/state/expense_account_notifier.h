@@ -11,6 +11,7 @@
 #include "features/expenses/models/expense_entry_model.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QSet>
 
 #include <optional>
 
@@ -41,12 +42,18 @@ public:
     // The account and every entry booked in it go into the recycle bin as one item, in one local
     // transaction with their deletes.
     QCoro::Task<bool> deleteAccount(QString id);
-    // The account and its entries as the recycle bin kept them, back under their own ids.
-    QCoro::Task<bool> restoreAccount(ExpenseAccountModel account, QList<ExpenseEntryModel> entries);
+    // The account and its entries as the recycle bin kept them: under their own ids while their
+    // deletes still wait to be pushed, else all under new ones.
+    // neverSent: the ids the backend never knew (they return under them in any case).
+    QCoro::Task<bool> restoreAccount(ExpenseAccountModel account, QList<ExpenseEntryModel> entries, QSet<QString> neverSent = {});
 
     std::optional<ExpenseAccountModel> account(const QString& id) const { return record(id); }
 
 private:
+    // After a stored change: the mirror document is rewritten soon and the cached copy takes the
+    // list; neither is waited for.
+    void followStored(const QString& business, const QString& id);
+
     ProviderScope& m_scope;
 };
 

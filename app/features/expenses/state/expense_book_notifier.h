@@ -14,6 +14,7 @@
 #include "core/providers/query_notifier.h"
 #include "core/providers/query_state.h"
 #include "core/utils/money.h"
+#include "features/expenses/models/expense_book_view.h"
 #include "features/expenses/models/expense_entry_model.h"
 
 #include <QCoro/QCoroTask>
@@ -31,24 +32,6 @@ namespace tv {
 class ProviderScope;
 class ScopeWriteWatch;
 class SqliteConnection;
-
-// Money in and money out of some entries, by the direction tag.
-struct ExpenseTotals {
-    Money in{};
-    Money out{};
-    Money net() const { return in - out; }
-    bool operator==(const ExpenseTotals&) const = default;
-};
-
-struct ExpenseBookView {
-    // Per account id, in the range.
-    QHash<QString, ExpenseTotals> accounts{};
-    // All entries in the range (entries of unknown accounts included).
-    ExpenseTotals total{};
-    // The range read; none = this month.
-    std::optional<QDateTime> from{}, to{};
-    bool operator==(const ExpenseBookView&) const = default;
-};
 
 using ExpenseBookState = QueryState<ExpenseBookView>;
 

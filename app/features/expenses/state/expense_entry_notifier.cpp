@@ -4,28 +4,64 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
-#include "core/utils/notice_log.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
+#include "features/expenses/services/expense_mirror.h"
+#include "features/expenses/services/expense_storage.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
+
+#include <stdexcept>
 
 namespace tv {
 
 namespace {
 
+const QString kNoun = QStringLiteral("expense entry");
+
 RecordTable expenseTable()
 {
     return {.name = ExpenseEntryNotifier::kTable,
-            .noun = QStringLiteral("expense entry"),
+            .noun = kNoun,
             .orderBy = QStringLiteral("expense_date"),
             .ascending = false,
             .newFirst = true,
-            .unreadableSpoilsRead = true,
             .removeRefused = ExpenseEntryNotifier::kDeleteRefused,
             .notSaved = ExpenseEntryNotifier::kNotSaved};
+}
+
+QVariant orNull(const std::optional<QString>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+// The recycle bin's copy of an entry.
+RecycleBinNotifier::NewItem binItemOf(const ExpenseEntryModel& entry)
+{
+    const QString category = entry.category.value_or(QString()).trimmed();
+    return {.entityType = QStringLiteral("expense"),
+            .moduleCategory = QStringLiteral("cash_expense"),
+            .title = QStringLiteral("Expense: ") + recycleBinLabel(entry.description, category.isEmpty() ? QStringLiteral("Expense") : category),
+            .amountOrDetails = recycleBinAmount(entry.amount),
+            .originalData = entry.toJson()};
+}
+
+// An entry as the local file holds it, by its key; none when it is not there or waits to be
+// deleted. Throws when the file cannot be read.
+std::optional<ExpenseEntryModel> storedEntry(SqliteConnection& c, const QString& id)
+{
+    const QList<QVariantMap> rows =
+        c.query("SELECT * FROM expense_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    QString error;
+    std::optional<ExpenseEntryModel> stored = ExpenseEntryModel::fromJson(QJsonObject::fromVariantMap(rows.first()), &error);
+    if (!stored)
+        notice(QStringLiteral("Skipped unreadable expense entry row: "), error);
+    return stored;
 }
 
 } // namespace
@@ -64,15 +100,7 @@ std::optional<ExpenseEntryModel> ExpenseEntryNotifier::entry(const QString& id) 
         return std::nullopt;
     // By the table's key: one row, cheap on the window's thread even in a big book.
     try {
-        const QList<QVariantMap> rows = context().service<OfflineDatabase>().connection().query(
-            "SELECT * FROM expense_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id});
-        if (rows.isEmpty())
-            return std::nullopt;
-        QString error;
-        std::optional<ExpenseEntryModel> stored = ExpenseEntryModel::fromJson(QJsonObject::fromVariantMap(rows.first()), &error);
-        if (!stored)
-            notice(QStringLiteral("Skipped unreadable expense entry row: "), error);
-        return stored;
+        return storedEntry(context().service<OfflineDatabase>().connection(), id);
     } catch (const std::exception& e) {
         notice(QStringLiteral("Expense entry read notice: "), QString::fromUtf8(e.what()));
     }
@@ -99,76 +127,226 @@ void ExpenseEntryNotifier::placeEdited(const ExpenseEntryModel& stored)
     changedUnlisted();
 }
 
+void ExpenseEntryNotifier::followStored(const QString& business, const QStringList& ids, const QList<ExpenseEntryModel>& kept,
+                                        const QStringList& gone)
+{
+    AppContext& c = context();
+    c.service<ExpenseMirror>().changed(business, kTable, ids);
+    ExpenseStorage& cache = c.service<ExpenseStorage>();
+    QList<ExpenseEntryModel> cached = cache.loadEntries(business);
+    const auto touched = [&](const ExpenseEntryModel& e) {
+        return gone.contains(e.id) || std::any_of(kept.cbegin(), kept.cend(), [&e](const ExpenseEntryModel& k) { return k.id == e.id; });
+    };
+    cached.erase(std::remove_if(cached.begin(), cached.end(), touched), cached.end());
+    cache.saveEntries(business, kept + cached);
+}
+
 QCoro::Task<bool> ExpenseEntryNotifier::addEntry(QString accountId, std::optional<QString> category, std::optional<QString> description,
                                                  QDateTime expenseDate, Money amount, std::optional<QString> partyId,
                                                  std::optional<QString> attachmentUrl)
 {
-    Q_UNUSED(accountId);
-    Q_UNUSED(category);
-    Q_UNUSED(description);
-    Q_UNUSED(expenseDate);
-    Q_UNUSED(amount);
-    Q_UNUSED(partyId);
-    Q_UNUSED(attachmentUrl);
-    co_return false;
+    if (!permitted(StoreRight::add))
+        co_return false;
+    if (amount <= Money()) {
+        setOutcome(StoreOutcome::refused(kAmountRequired));
+        co_return false;
+    }
+    try {
+        const QVariant held = context().service<OfflineDatabase>().connection().scalar(
+            "SELECT 1 FROM expense_accounts WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {accountId});
+        if (held.isNull()) {
+            setOutcome(StoreOutcome::refused(kNoAccount));
+            co_return false;
+        }
+    } catch (const std::exception& e) {
+        record_store_steps::log(table(), QStringLiteral("adding"), QString::fromUtf8(e.what()));
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
+    }
+    ExpenseEntryModel entry;
+    entry.id = newUuid();
+    entry.expenseAccountId = accountId;
+    entry.category = category;
+    entry.description = description;
+    entry.expenseDate = expenseDate.isValid() ? expenseDate : Clock::instance().now();
+    entry.amount = amount;
+    entry.partyId = partyId;
+    entry.attachmentUrl = attachmentUrl;
+    MakeRow make = [entry](QString business) mutable -> QCoro::Task<NewRow> {
+        entry.businessId = business;
+        entry.createdAt = Clock::instance().now();
+        co_return NewRow{entry.id, entry.toJson().toVariantMap()};
+    };
+    AfterStored after = [this](QString business, ExpenseEntryModel stored) -> QCoro::Task<> {
+        followStored(business, {stored.id}, {stored}, {});
+        co_return;
+    };
+    co_return co_await addRecord(std::move(make), std::move(after));
 }
 
-QCoro::Task<bool> ExpenseEntryNotifier::updateEntry(ExpenseEntryModel entry)
+QCoro::Task<bool> ExpenseEntryNotifier::updateEntry(ExpenseEntryModel changed)
 {
-    Q_UNUSED(entry);
-    co_return false;
-}
-
-LocalUnitOfWork ExpenseEntryNotifier::accountEntriesRemoval(const QString& accountId, QList<ExpenseEntryModel>* taken)
-{
-    Q_UNUSED(accountId);
-    Q_UNUSED(taken);
-    return {};
-}
-
-LocalUnitOfWork ExpenseEntryNotifier::entriesRestore(const QList<ExpenseEntryModel>& entries, const QString& business)
-{
-    Q_UNUSED(entries);
-    Q_UNUSED(business);
-    return {};
+    if (!permitted(StoreRight::edit))
+        co_return false;
+    if (changed.amount <= Money()) {
+        setOutcome(StoreOutcome::refused(kAmountRequired));
+        co_return false;
+    }
+    if (!entry(changed.id)) {
+        setOutcome(StoreOutcome::refused(kNotFound));
+        co_return false;
+    }
+    const QVariantMap columns{{QStringLiteral("amount"), changed.amount.toDouble()},
+                              {QStringLiteral("party_id"), orNull(changed.partyId)},
+                              {QStringLiteral("description"), orNull(changed.description)},
+                              {QStringLiteral("category"), orNull(changed.category)},
+                              {QStringLiteral("attachment_url"), orNull(changed.attachmentUrl)},
+                              {QStringLiteral("expense_date"), changed.expenseDate.toString(Qt::ISODateWithMs)}};
+    MakeChanges changes = [columns](QString, std::optional<ExpenseEntryModel>) -> QCoro::Task<QVariantMap> { co_return columns; };
+    AfterStored after = [this](QString business, ExpenseEntryModel stored) -> QCoro::Task<> {
+        followStored(business, {stored.id}, {stored}, {});
+        co_return;
+    };
+    co_return co_await editRecord(changed.id, std::move(changes), std::move(after));
 }
 
 QCoro::Task<bool> ExpenseEntryNotifier::deleteEntry(QString id)
 {
     ProviderScope* scope = &m_scope;
-    AppContext* c = &context();
-    // The recycle bin keeps what the list showed, stored with the delete or not at all.
-    RemovedAlongside copy = [scope](QString business, std::optional<ExpenseEntryModel> entry) -> LocalUnitOfWork {
-        if (!entry)
-            return {};
-        const QString category = entry->category.value_or(QString());
-        return recycleBinProvider(*scope).itemWrites(
-            {.entityType = QStringLiteral("expense"),
-             .moduleCategory = QStringLiteral("cash_expense"),
-             .title = QStringLiteral("Expense: ") + recycleBinLabel(entry->description, category.isEmpty() ? QStringLiteral("Expense") : category),
-             .amountOrDetails = recycleBinAmount(entry->amount),
-             .originalData = entry->toJson()},
-            business);
+    // The recycle bin's copy and the older table's copy go in the delete's own transaction, so
+    // the entry is never gone without the copy to put it back from.
+    RemovedAlongside alongside = [this, scope, id](QString business, std::optional<ExpenseEntryModel> listed) -> LocalUnitOfWork {
+        LocalUnitOfWork unit;
+        unit.remove(kCopyTable, id);
+        const std::optional<ExpenseEntryModel> found = listed ? listed : entry(id);
+        if (found) {
+            RecycleBinNotifier::NewItem item = binItemOf(*found);
+            item.originalData = binCopyOf(*found);
+            unit.append(recycleBinProvider(*scope).itemWrites(item, business));
+        }
+        return unit;
     };
-    // The older table's copy goes with it.
-    AfterRemoved after = [c](QString removed, std::optional<ExpenseEntryModel>) -> QCoro::Task<> {
-        QCoro::Task<bool> older = c->service<OfflineRepository>().deleteLocal(kCopyTable, removed);
-        co_await older;
+    AfterRemoved after = [this](QString removed, std::optional<ExpenseEntryModel>) -> QCoro::Task<> {
+        AppContext& c = context();
+        QCoro::Task<QString> asking = record_store_steps::business(c);
+        const QString business = co_await asking;
+        c.service<ExpenseMirror>().changed(business, kTable, {removed});
+        c.service<ExpenseStorage>().removeEntry(business, removed);
     };
-    co_return co_await removeRecord(std::move(id), std::move(copy), std::move(after));
+    co_return co_await removeRecord(std::move(id), std::move(alongside), std::move(after));
 }
 
-QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted)
+QJsonObject ExpenseEntryNotifier::binCopyOf(const ExpenseEntryModel& entry) const
 {
-    MakeRow make = [deleted](QString business) mutable -> QCoro::Task<NewRow> {
+    QJsonObject copy = entry.toJson();
+    try {
+        const QVariant status = context().service<OfflineDatabase>().connection().scalar("SELECT _sync_status FROM expense_entries WHERE id = ?", {entry.id});
+        if (status.toString() == QLatin1String("pending_create"))
+            copy.insert(kNeverSent, true);
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Expense entry read notice: "), QString::fromUtf8(e.what()));
+    }
+    return copy;
+}
+
+QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted, bool neverSent)
+{
+    if (!permitted(StoreRight::add))
+        co_return false;
+    if (deleted.id.isEmpty() || deleted.amount <= Money()) {
+        setOutcome(StoreOutcome::refused(kNotFound));
+        co_return false;
+    }
+    // Back already (a restore on another counter came first): nothing to do.
+    if (entry(deleted.id))
+        co_return true;
+    const Guard guard = this->guard();
+    QCoro::Task<std::optional<ExpenseEntryModel>> withdrawing = withdrawnDelete(deleted.id);
+    if (const std::optional<ExpenseEntryModel> back = co_await withdrawing) {
+        if (!guard.gone())
+            followStored(back->businessId, {back->id}, {*back}, {});
+        co_return true;
+    }
+    if (guard.gone())
+        co_return false;
+    // The backend keeps a deleted id deleted (a counter that had not heard of the delete cannot
+    // send the row back), so once the delete has gone out the entry returns under an id of its
+    // own, with everything else as it was.
+    if (!neverSent)
         deleted.id = newUuid();
+    MakeRow make = [deleted](QString business) mutable -> QCoro::Task<NewRow> {
         deleted.businessId = business;
-        deleted.partyId.reset();
-        deleted.attachmentUrl.reset();
-        deleted.createdAt = Clock::instance().now();
+        if (!deleted.createdAt)
+            deleted.createdAt = Clock::instance().now();
         co_return NewRow{deleted.id, deleted.toJson().toVariantMap()};
     };
-    co_return co_await addRecord(std::move(make));
+    AfterStored after = [this](QString business, ExpenseEntryModel stored) -> QCoro::Task<> {
+        followStored(business, {stored.id}, {stored}, {});
+        co_return;
+    };
+    co_return co_await addRecord(std::move(make), std::move(after));
+}
+
+QCoro::Task<std::optional<ExpenseEntryModel>> ExpenseEntryNotifier::withdrawnDelete(QString id)
+{
+    OfflineRepository& repo = context().service<OfflineRepository>();
+    QCoro::Task<bool> withdrawing = repo.withdrawDelete(kTable, id);
+    if (!co_await withdrawing)
+        co_return std::nullopt;
+    QCoro::Task<bool> copy = repo.withdrawDelete(kCopyTable, id);
+    co_await copy;
+    const std::optional<ExpenseEntryModel> back = entry(id);
+    if (back)
+        placeNew(*back);
+    co_return back;
+}
+
+LocalUnitOfWork ExpenseEntryNotifier::accountEntriesRemoval(const QString& accountId, QList<ExpenseEntryModel>* taken)
+{
+    // Throws when the file cannot be read: the account's delete then stores nothing.
+    SqliteConnection& c = context().service<OfflineDatabase>().connection();
+    const QList<QVariantMap> rows = c.query(
+        "SELECT * FROM expense_entries WHERE expense_account_id = ? AND coalesce(_sync_status, '') <> 'pending_delete' ORDER BY expense_date DESC, id",
+        {accountId});
+    LocalUnitOfWork unit;
+    int unreadable = 0;
+    for (const QVariantMap& row : rows) {
+        QString error;
+        const std::optional<ExpenseEntryModel> e = ExpenseEntryModel::fromJson(QJsonObject::fromVariantMap(row), &error);
+        const QString id = row.value(QStringLiteral("id")).toString();
+        if (!e) {
+            // Deleted with its account all the same; its copy cannot be made.
+            ++unreadable;
+            notice(QStringLiteral("Skipped unreadable expense entry row: "), error);
+        } else if (taken) {
+            taken->append(*e);
+        }
+        unit.append(removeWritesOf(id));
+        unit.remove(kCopyTable, id);
+    }
+    if (unreadable > 0)
+        notice(QStringLiteral("Expense account delete notice: "), QStringLiteral("%1 unreadable entries deleted without a copy").arg(unreadable));
+    return unit;
+}
+
+LocalUnitOfWork ExpenseEntryNotifier::entriesRestore(const QList<ExpenseEntryModel>& entries, const QString& business)
+{
+    LocalUnitOfWork unit;
+    for (ExpenseEntryModel e : entries) {
+        e.businessId = business;
+        if (!e.createdAt)
+            e.createdAt = Clock::instance().now();
+        unit.append(addWritesOf(e.id, e.toJson().toVariantMap()));
+    }
+    return unit;
+}
+
+void ExpenseEntryNotifier::entriesChanged(const QString& business, const QList<ExpenseEntryModel>& stored, const QStringList& gone)
+{
+    QStringList ids = gone;
+    for (const ExpenseEntryModel& e : stored)
+        ids.append(e.id);
+    followStored(business, ids, stored, gone);
 }
 
 ExpenseEntryNotifier& expenseEntriesProvider(ProviderScope& scope)

@@ -60,15 +60,28 @@ public:
     // this device may not delete or nothing was stored. An id that is not in the file is still
     // deleted locally (its delete queued).
     QCoro::Task<bool> deleteEntry(QString id);
-    // A deleted entry put back from its recycle-bin copy as it was: the same id, account, party,
-    // attachment, amount, description and dates.
-    QCoro::Task<bool> restoreEntry(ExpenseEntryModel deleted);
+    // A deleted entry put back from its recycle-bin copy as it was: its account, party,
+    // attachment, amount, description and dates, under its own id while its delete still waits
+    // to be pushed (the delete is withdrawn), else under a new one (the backend keeps deleted ids
+    // deleted).
+    // neverSent: the entry had not been sent when it was deleted (its copy says so), so the
+    // backend never knew its id and it returns under it.
+    QCoro::Task<bool> restoreEntry(ExpenseEntryModel deleted, bool neverSent = false);
+    // Kept in a recycle-bin copy of a record that had never been sent when it was deleted.
+    static inline const QString kNeverSent = QStringLiteral("_never_sent");
+    // The copy of a stored entry as the recycle bin keeps it.
+    QJsonObject binCopyOf(const ExpenseEntryModel& entry) const;
+    // The entry's waiting delete (and its older copy's) taken back: the entry as it shows again,
+    // none when its delete has gone out or was never made.
+    QCoro::Task<std::optional<ExpenseEntryModel>> withdrawnDelete(QString id);
 
     // What deleting the account's entries writes in the account delete's one transaction (each
     // entry's delete, queued); the entries, as the file holds them, in *taken.
     LocalUnitOfWork accountEntriesRemoval(const QString& accountId, QList<ExpenseEntryModel>* taken);
     // What putting them back writes in the account restore's one transaction.
     LocalUnitOfWork entriesRestore(const QList<ExpenseEntryModel>& entries, const QString& business);
+    // Once the account's transaction is stored: the mirror document and the cached copy follow.
+    void entriesChanged(const QString& business, const QList<ExpenseEntryModel>& stored, const QStringList& gone);
 
 protected:
     void placeNew(const ExpenseEntryModel& stored) override;
@@ -77,6 +90,9 @@ protected:
 private:
     // What follows the store hears of a change the list does not show (it holds no list).
     void changedUnlisted();
+    // After a stored change: the mirror document is rewritten soon, and the cached copy keeps
+    // the stored entries and loses the gone ones; neither is waited for.
+    void followStored(const QString& business, const QStringList& ids, const QList<ExpenseEntryModel>& kept, const QStringList& gone);
 
     ProviderScope& m_scope;
     bool m_wholeAsked = false;
