@@ -405,7 +405,7 @@ QCoro::Task<> AddExpenseEntryScreen::save()
         co_return;
     }
     // Still marked saving: the screen is closing, and a press meanwhile must not store a second entry.
-    emit self->saved(entry.id);
+    emit self->saved();
     self->leave(true);
 }
 

@@ -63,8 +63,8 @@ public:
     QLabel* titleLabel() const { return m_title; }
 
 signals:
-    // After the entry was stored, with its id.
-    void saved(const QString& id);
+    // After the entry was stored.
+    void saved();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
