@@ -11,6 +11,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/router_view.h"
 #include "features/cashbook/services/cash_attachment_uploads.h"
+#include "features/expenses/services/expense_attachment_uploads.h"
 #include "features/shell/widgets/session_ended_bar.h"
 #include "features/shell/widgets/offline_bar.h"
 #include "features/shell/widgets/shop_server_bar.h"
@@ -67,9 +68,11 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
         SnackBar::show(window(), translate(kChangeRefusedText), SnackKind::error);
     });
 
-    connect(&AppContext::current().service<CashAttachmentUploads>(), &CashAttachmentUploads::fileRefused, this, [this] {
-        SnackBar::show(window(), translate(CashAttachmentUploads::kRefusedText), SnackKind::warning);
-    });
+    for (KeptFileUploads* uploads : std::initializer_list<KeptFileUploads*>{&AppContext::current().service<CashAttachmentUploads>(),
+                                                                          &AppContext::current().service<ExpenseAttachmentUploads>()})
+        connect(uploads, &KeptFileUploads::fileRefused, this, [this] {
+            SnackBar::show(window(), translate(KeptFileUploads::kRefusedText), SnackKind::warning);
+        });
     connect(&themeProvider(), &Notifier::changed, this, &TalvoroApp::applyTheme);
     connect(&localeProvider(), &Notifier::changed, this, &TalvoroApp::applyLocale);
     applyTheme();

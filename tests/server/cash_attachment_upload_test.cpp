@@ -1,5 +1,5 @@
-// A bill file picked while the shop was offline: kept in the entry on the counter, uploaded when
-// the backend answers again and only then sent with the entry, so the other counter receives the
+// A bill file picked while the shop was offline: kept in the entry (cash or expense) on the
+// counter, uploaded when the backend answers again and only then sent with the entry, so the other counter receives the
 // entry with its file and never without it.
 #include "core/offline/database_worker.h"
 #include "core/offline/offline_database.h"
@@ -10,6 +10,8 @@
 #include "core/services/entity_media_service.h"
 #include "features/cashbook/services/cash_attachment_uploads.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/expenses/state/expense_account_notifier.h"
+#include "features/expenses/state/expense_entry_notifier.h"
 #include "core/utils/async.h"
 #include "support/held_worker.h"
 #include "support/two_counter_test.h"
@@ -17,6 +19,7 @@
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
 
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -44,35 +47,62 @@ protected:
     }
 };
 
+// A cash entry's file and an expense entry's, each through its own store and table.
 TEST_F(CashAttachmentUploadTest, AFileKeptOfflineIsUploadedBeforeItsEntryIsSent)
 {
     if (!harness)
         GTEST_SKIP() << "no backend harness";
+    struct Row {
+        const char* table;
+        const char* id;
+        std::function<bool(const QString& id, const QString& kept)> add;
+    };
+    const Row rows[] = {
+        {"cash_entries", "3d6f1a2b-7c4e-4b8a-9e5d-1f2a3b4c5d6e",
+         [](const QString& id, const QString& kept) {
+             return test::run(cashEntryProvider().addCashEntry(
+                 {.category = "Purchase", .direction = CashDirection::cashOut, .amount = Money::fromRupees(75), .id = id, .attachmentUrl = kept}));
+         }},
+        {"expense_entries", "",
+         [](const QString&, const QString& kept) {
+             ExpenseAccountNotifier& accounts = expenseAccountsProvider(AppContext::current().scope());
+             if (!test::run(accounts.addAccount("Rent", std::nullopt)) || accounts.state().listOrEmpty().isEmpty())
+                 return false;
+             return test::run(expenseEntriesProvider().addEntry(accounts.state().listOrEmpty().first().id, QString("Rent"),
+                                                                QString("May [Type:cash_out]"), QDateTime(QDate(2026, 5, 2), QTime(9, 0)),
+                                                                Money::fromRupees(75), std::nullopt, kept));
+         }},
+    };
     openCounterB();
-    goOnline(false);
-    counterA->makeCurrent();
-    const QString id = "3d6f1a2b-7c4e-4b8a-9e5d-1f2a3b4c5d6e";
-    const QString kept = media_paths::dataUri("image/png", photo());
-    ASSERT_TRUE(test::run(cashEntryProvider().addCashEntry(
-        {.category = "Purchase", .direction = CashDirection::cashOut, .amount = Money::fromRupees(75), .id = id, .attachmentUrl = kept})));
-    EXPECT_EQ(harness->sql("SELECT count(*) FROM cash_entries WHERE id = '" + id + "'"), "0");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.table);
+        const QByteArray table = row.table;
+        goOnline(false);
+        counterA->makeCurrent();
+        const QString kept = media_paths::dataUri("image/png", photo());
+        ASSERT_TRUE(row.add(row.id, kept));
+        const QString id = *row.id ? QString(row.id)
+                                   : OfflineDatabase::instance().connection().scalar("SELECT id FROM " + table + " WHERE attachment_url = ?", {kept}).toString();
+        ASSERT_FALSE(id.isEmpty());
+        EXPECT_EQ(harness->sql("SELECT count(*) FROM " + QString(table) + " WHERE id = '" + id + "'"), "0");
 
-    goOnline(true);
-    counterA->makeCurrent();
-    pushHere();
-    const QString sent = harness->sql("SELECT coalesce(attachment_url, '<null>') FROM cash_entries WHERE id = '" + id + "'");
-    EXPECT_TRUE(sent.contains("/storage/v1/object/public/attachments/tv_media/attachments/")) << sent.toStdString();
-    const QString here = OfflineDatabase::instance().connection().scalar("SELECT attachment_url FROM cash_entries WHERE id = ?", {id}).toString();
-    EXPECT_EQ(here, sent) << "the counter keeps the address it sent";
-    const auto uploaded = test::run(AttachmentStorage::readAttachment(sent));
-    ASSERT_TRUE(uploaded.has_value());
-    EXPECT_FALSE(uploaded->isEmpty());
+        goOnline(true);
+        counterA->makeCurrent();
+        pushHere();
+        const QString sent = harness->sql("SELECT coalesce(attachment_url, '<null>') FROM " + QString(table) + " WHERE id = '" + id + "'");
+        EXPECT_TRUE(sent.contains("/storage/v1/object/public/attachments/tv_media/attachments/")) << sent.toStdString();
+        const QString here = OfflineDatabase::instance().connection().scalar("SELECT attachment_url FROM " + table + " WHERE id = ?", {id}).toString();
+        EXPECT_EQ(here, sent) << "the counter keeps the address it sent";
+        const auto uploaded = test::run(AttachmentStorage::readAttachment(sent));
+        ASSERT_TRUE(uploaded.has_value());
+        EXPECT_FALSE(uploaded->isEmpty());
 
-    counterB->makeCurrent();
-    test::run(SyncEngine::instance().syncAll(true));
-    ASSERT_TRUE(test::waitUntil([&] {
-        return OfflineDatabase::instance().connection().scalar("SELECT attachment_url FROM cash_entries WHERE id = ?", {id}).toString() == sent;
-    }));
+        counterB->makeCurrent();
+        test::run(SyncEngine::instance().syncAll(true));
+        ASSERT_TRUE(test::waitUntil([&] {
+            return OfflineDatabase::instance().connection().scalar("SELECT attachment_url FROM " + table + " WHERE id = ?", {id}).toString() == sent;
+        }));
+    }
 }
 
 // The user changed the entry while its file was on the way up: the edit stands, the uploaded copy

@@ -55,7 +55,7 @@ TEST(SyncedTables, EachTableTravelsAsItsFeatureDescribesIt)
         {"bank_accounts", ins, true, "bank_name", false, whole, {}},
         {"loyalty_points", ins, true, "created_at", false, whole, {}},
         {"expense_accounts", ins, true, "created_at", false, whole, {}},
-        {"expense_entries", ins, true, "expense_date", false, whole, {}, false, false, false, true},
+        {"expense_entries", ins, true, "expense_date", false, whole, {}, true, false, false, true},
         {"item_attributes", up, true, "name", false, whole, {"is_active"}},
         {"pos_held_bills", up, true, "created_at", false, whole, {}},
         {"pos_shifts", up, true, "opened_at", false, whole, {}},

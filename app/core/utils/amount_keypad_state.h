@@ -31,7 +31,8 @@ public:
     void evaluate();
     // Finishes the sum before the amount is used, so a save stores what the user worked out:
     // a pending operation is applied ("100 + 50" is 150), and an operator still waiting for
-    // its right number gives back its left one ("100 +" is 100). Answers the amount.
+    // its right number gives back its left one ("100 +" is 100); one that cannot be worked out
+    // (a division by zero) stays pending. Answers the amount.
     Money settle();
 
     // Typing in the amount field: the field's text becomes the number being typed.

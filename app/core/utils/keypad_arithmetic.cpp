@@ -80,7 +80,10 @@ std::optional<Money> KeypadArithmetic::apply(QStringView left, QChar op, QString
         paisas = paisasOf(a->mantissa * b->mantissa, a->scale + b->scale + 2);
         break;
     case u'/':
-        paisas = b->mantissa == 0 ? 0 : quotientHalfAway(a->mantissa * tenToThe(b->scale + 2), b->mantissa * tenToThe(a->scale));
+        // Nothing divides by zero: the sum stays as it was, for another divisor to be typed.
+        if (b->mantissa == 0)
+            return std::nullopt;
+        paisas = quotientHalfAway(a->mantissa * tenToThe(b->scale + 2), b->mantissa * tenToThe(a->scale));
         break;
     default:
         paisas = paisasOf(b->mantissa, b->scale);

@@ -22,9 +22,9 @@ public:
     // the digit limits above. Blanks, signs in the middle, grouping commas and exponents are not.
     static bool isNumber(QStringView text);
 
-    // left op right: "+", "-", "*", "/" (0 when right is 0), "%" (left × right ÷ 100); any other
-    // operator gives the right number. None when either side is not a number or the result lies
-    // outside the range of an amount.
+    // left op right: "+", "-", "*", "/", "%" (left × right ÷ 100); any other operator gives the
+    // right number. None when either side is not a number, for a division by zero, or when the
+    // result lies outside the range of an amount.
     static std::optional<Money> apply(QStringView left, QChar op, QStringView right);
 
     // A result as the keypad shows it: a whole number without decimals (150, -3), else exactly

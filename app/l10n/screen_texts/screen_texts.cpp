@@ -46,6 +46,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         desktopHomeTexts(),
         cashCounterTexts(),
         cashEntryTexts(),
+        expenseEntryTexts(),
         calculatorTexts(),
         expenseDetailTexts(),
         walletTexts(),

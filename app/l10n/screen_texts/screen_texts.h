@@ -43,6 +43,7 @@ std::span<const ScreenText> businessCardTexts();
 std::span<const ScreenText> desktopHomeTexts();
 std::span<const ScreenText> cashCounterTexts();
 std::span<const ScreenText> cashEntryTexts();
+std::span<const ScreenText> expenseEntryTexts();
 std::span<const ScreenText> calculatorTexts();
 std::span<const ScreenText> expenseDetailTexts();
 std::span<const ScreenText> walletTexts();

@@ -31,7 +31,10 @@ TEST(AmountKeypadStateTest, KeySequences)
         {"1 2 + 3 =", "15", "", false},
         {"7 ÷ 2 =", "3.50", "", true},
         {"2 0 0 % 1 0 =", "20", "", false},
-        {"1 0 0 ÷ 0 =", "0", "", false},
+        // Nothing divides by zero: the sum waits for another divisor, and gets it.
+        {"1 0 0 ÷ 0 =", "0", "100/", false},
+        {"1 0 0 ÷ 0 = ⌫ 4 =", "25", "", false},
+        {"1 0 0 ÷ 0 . 0 0 =", "0.00", "100/", true},
         {"5 - 8 =", "-3", "", false},
         {"1 2 × 2 . 5 ↵", "30", "", false},
         {"1 0 ÷ 3 =", "3.33", "", true},
@@ -77,7 +80,6 @@ TEST(AmountKeypadStateTest, KeySequences)
         {"2 + 3 + 4 =", "7", "", false},
         {"1 2 0 + - ×", "", "120+", false},
         {"1 2 0 + ⌫", "", "", false},
-        {"1 0 ÷ 0 =", "0", "", false},
         {"0 0", "0", "", false},
     };
     for (const Row& row : rows) {
@@ -200,6 +202,9 @@ TEST(KeypadArithmeticTest, ReadsOnlyTypedNumbersAndWorksExactly)
         {"0.000001", '*', "0.000001", 0},
         {"50", '%', "12.5", 625},
         {"50", '?', "7", 700},
+        {"5", '/', "0", std::nullopt},
+        {"5", '/', "0.000", std::nullopt},
+        {"0", '/', "-0", std::nullopt},
         {"", '+', "1", std::nullopt},
         {"-", '+', "1", std::nullopt},
         {"1", '+', ".", std::nullopt},

@@ -5,8 +5,6 @@
 #include "features/cashbook/services/cash_attachment_uploads.h"
 #include "features/ledger/data/entry_voucher_follow.h"
 
-#include <QtCore/QThread>
-
 namespace tv {
 
 namespace {
@@ -36,18 +34,7 @@ void registerCashEntryTables()
     TableSpec cash = TableSpec::pulledTable(QStringLiteral("cash_entries"), PushKind::upsert, QStringLiteral("entry_date"));
     cash.cleanPayload = cleanCashEntry;
     cash.followLocalWrite = entry_voucher_follow::follow;
-    cash.waitsToPush = [](AppContext& context, SqliteConnection& c, const QString& id) {
-        if (!CashAttachmentUploads::keptHere(c, id))
-            return false;
-        // A claim asks on the database worker: the upload is asked for on the window's thread.
-        if (QThread::currentThread() == context.thread()) {
-            context.service<CashAttachmentUploads>().request(id);
-        } else {
-            QMetaObject::invokeMethod(
-                &context, [&context, id] { context.service<CashAttachmentUploads>().request(id); }, Qt::QueuedConnection);
-        }
-        return true;
-    };
+    cash.waitsToPush = waitsForKeptFile<CashAttachmentUploads>(QStringLiteral("cash_entries"));
     TableSpecs::add(cash);
 }
 

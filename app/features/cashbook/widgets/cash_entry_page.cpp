@@ -2,15 +2,12 @@
 
 #include "core/app_context.h"
 #include "core/offline/worker_read.h"
-#include "core/platform/file_selector_plugin.h"
-#include "core/platform/plugin_registry.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/attachment_storage.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
-#include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
 #include "core/widgets/amount_keypad.h"
@@ -22,6 +19,9 @@
 #include "features/entry_form/screens/stock_item_picker_screen.h"
 #include "features/entry_form/state/entry_form_saver.h"
 #include "features/entry_form/widgets/amount_card.h"
+#include "features/entry_form/widgets/bill_file_upload.h"
+#include "features/entry_form/widgets/entry_details_block.h"
+#include "features/entry_form/widgets/entry_form_frame.h"
 #include "features/entry_form/widgets/entry_pickers.h"
 #include "features/parties/widgets/party_selector_sheet.h"
 #include "features/products/services/category_storage.h"
@@ -29,7 +29,6 @@
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
-#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -38,7 +37,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
@@ -48,70 +46,7 @@ namespace tv {
 namespace {
 
 const QColor kPage(0xF2, 0xF3, 0xF5);
-constexpr int kKeypadBesideFrom = 850;
 constexpr int kKeypadBesideWidth = 380;
-constexpr int kRowHeight = 52;
-constexpr int kColumnWidth = 640;
-const QStringList kAttachmentTypes{"pdf", "jpg", "jpeg", "png", "webp"};
-const QStringList kAttachmentFilters{QStringLiteral("PDF or photo (*.pdf *.jpg *.jpeg *.png *.webp)")};
-const QString kPdfTooLarge = QStringLiteral("PDF must be smaller than 2MB");
-const QString kUploadFailed = QStringLiteral("Upload failed. Please try again.");
-const QString kUploaded = QStringLiteral("File uploaded successfully!");
-
-QString tileStyle(const QString& name, const QString& border = QStringLiteral("#DADCE0"))
-{
-    return QStringLiteral("QPushButton#%1 { background: white; color: #202124; border: 1px solid %2; border-radius: 10px;"
-                          " padding: 0 12px; text-align: left; font-size: 13px; }"
-                          " QPushButton#%1:focus { border: 2px solid %2; }")
-        .arg(name, border);
-}
-
-QPushButton* tile(const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setFixedHeight(kRowHeight);
-    b->setMinimumWidth(0);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setIconSize(QSize(20, 20));
-    return b;
-}
-
-QLineEdit* textField(const QString& name, const QString& hint, QWidget* parent)
-{
-    auto* f = new QLineEdit(parent);
-    f->setObjectName(name);
-    f->setPlaceholderText(hint);
-    f->setFixedHeight(kRowHeight);
-    f->setMinimumWidth(0);
-    f->setStyleSheet(QStringLiteral("QLineEdit#%1 { background: white; color: #202124; border: 1px solid #DADCE0;"
-                                    " border-radius: 10px; padding: 0 12px; font-size: 14px; }")
-                         .arg(name));
-    return f;
-}
-
-QToolButton* smallCross(const QString& name, QWidget* parent, const QColor& color = QColor(0xD3, 0x2F, 0x2F))
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(makeIcon(IconKind::close, color, 16));
-    b->setFixedSize(28, 28);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0,0,0,14); border: none; border-radius: 14px; }"));
-    return b;
-}
-
-// The page's column: its full width on a narrow window, a readable width in the middle of a wide one.
-QHBoxLayout* middle(QWidget* w)
-{
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    row->addWidget(w, 100);
-    row->addStretch(1);
-    return row;
-}
 
 QString quantityText(double q)
 {
@@ -151,18 +86,11 @@ CashEntryPage::CashEntryPage(CashDirection direction, std::optional<QDateTime> i
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    m_bar = new QWidget(root);
-    m_bar->setObjectName(QStringLiteral("cashEntryBar"));
-    m_bar->setAttribute(Qt::WA_StyledBackground);
-    m_bar->setFixedHeight(56);
-    auto* bar = new QHBoxLayout(m_bar);
-    bar->setContentsMargins(8, 0, 8, 0);
-    bar->setSpacing(6);
-    m_back = new QToolButton(m_bar);
-    m_back->setObjectName(QStringLiteral("cashEntryBack"));
-    m_back->setIcon(makeIcon(IconKind::back, Qt::white, 24));
-    m_back->setAutoRaise(true);
-    m_back->setToolTip(translate(QStringLiteral("Back")));
+    const EntryFormFrame::Bar bar = EntryFormFrame::addBar(root, page, QStringLiteral("cashEntryBar"), QStringLiteral("cashEntryBack"),
+                                                           QStringLiteral("cashEntryCalendar"));
+    m_bar = bar.widget;
+    m_back = bar.back;
+    m_calendar = bar.calendar;
     auto* tabs = new QWidget(m_bar);
     tabs->setObjectName(QStringLiteral("cashEntryTabs"));
     auto* tabRow = new QHBoxLayout(tabs);
@@ -180,150 +108,26 @@ CashEntryPage::CashEntryPage(CashDirection direction, std::optional<QDateTime> i
     m_date = new QLabel(m_bar);
     m_date->setObjectName(QStringLiteral("cashEntryDate"));
     m_date->setMinimumWidth(0);
-    m_calendar = new QToolButton(m_bar);
-    m_calendar->setObjectName(QStringLiteral("cashEntryCalendar"));
-    m_calendar->setIcon(makeIcon(IconKind::calendar, Qt::white, 22));
-    m_calendar->setAutoRaise(true);
-    m_calendar->setToolTip(translate(QStringLiteral("Date")));
-    bar->addWidget(m_back);
-    bar->addWidget(tabs);
-    bar->addWidget(m_date, 1);
-    bar->addWidget(m_calendar);
-    page->addWidget(m_bar);
+    bar.row->insertWidget(1, tabs);
+    bar.row->insertWidget(2, m_date, 1);
 
-    auto* scroll = new QScrollArea(root);
-    scroll->setObjectName(QStringLiteral("cashEntryScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("cashEntryBody"));
-    body->setStyleSheet(QStringLiteral("QWidget#cashEntryBody { background: %1; }").arg(kPage.name()));
-    auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget(body);
-    column->setMaximumWidth(kColumnWidth);
-    bodyColumn->addLayout(middle(column), 1);
-    auto* cards = new QVBoxLayout(column);
-    cards->setContentsMargins(12, 10, 12, 12);
-    cards->setSpacing(8);
+    m_frame = std::make_unique<EntryFormFrame>(QStringLiteral("cashEntry"), root, page, kPage);
+    QWidget* column = m_frame->column();
     m_card = new AmountCard(column);
     m_card->setPrefix(currencyProvider().state().symbol());
-    cards->addWidget(m_card);
+    m_frame->addCard(m_card);
 
-    m_details = new QWidget(column);
+    m_details = new EntryDetailsBlock(QStringLiteral("cashEntry"), column);
     m_details->setObjectName(QStringLiteral("cashEntryDetails"));
-    auto* details = new QVBoxLayout(m_details);
-    details->setContentsMargins(0, 0, 0, 0);
-    details->setSpacing(8);
-    m_category = tile(QStringLiteral("cashEntryCategory"), m_details);
-    details->addWidget(m_category);
-    m_note = textField(QStringLiteral("cashEntryNote"), translate(QStringLiteral("Enter details...")), m_details);
-    details->addWidget(m_note);
-    auto* partyTime = new QHBoxLayout;
-    partyTime->setSpacing(8);
-    m_party = tile(QStringLiteral("cashEntryParty"), m_details);
-    auto* partyInner = new QHBoxLayout(m_party);
-    partyInner->setContentsMargins(0, 0, 8, 0);
-    partyInner->addStretch(1);
-    m_clearParty = smallCross(QStringLiteral("cashEntryClearParty"), m_party, QColor(0x80, 0x86, 0x8B));
-    partyInner->addWidget(m_clearParty);
-    m_time = tile(QStringLiteral("cashEntryTime"), m_details);
-    partyTime->addWidget(m_party, 1);
-    partyTime->addWidget(m_time, 1);
-    details->addLayout(partyTime);
-    auto* photoBill = new QHBoxLayout;
-    photoBill->setSpacing(8);
-    m_attachment = tile(QStringLiteral("cashEntryAttachment"), m_details);
-    auto* attachInner = new QHBoxLayout(m_attachment);
-    attachInner->setContentsMargins(0, 0, 8, 0);
-    attachInner->addStretch(1);
-    m_removeAttachment = smallCross(QStringLiteral("cashEntryRemoveAttachment"), m_attachment);
-    attachInner->addWidget(m_removeAttachment);
-    m_billNo = textField(QStringLiteral("cashEntryBillNo"), translate(QStringLiteral("Add Bill No.")), m_details);
-    photoBill->addWidget(m_attachment, 1);
-    photoBill->addWidget(m_billNo, 1);
-    details->addLayout(photoBill);
-    m_itemsCard = new QFrame(m_details);
-    m_itemsCard->setObjectName(QStringLiteral("cashEntryItems"));
-    m_itemsCard->setStyleSheet(QStringLiteral("QFrame#cashEntryItems { background: white; border-radius: 12px; }"));
-    auto* items = new QVBoxLayout(m_itemsCard);
-    items->setContentsMargins(12, 10, 12, 10);
-    auto* itemsHead = new QHBoxLayout;
-    m_itemsHeader = new QLabel(m_itemsCard);
-    m_itemsHeader->setObjectName(QStringLiteral("cashEntryItemsHeader"));
-    m_addMore = new QPushButton(translate(QStringLiteral("+ Add More")), m_itemsCard);
-    m_addMore->setObjectName(QStringLiteral("cashEntryAddMore"));
-    m_addMore->setCursor(Qt::PointingHandCursor);
-    itemsHead->addWidget(m_itemsHeader, 1);
-    itemsHead->addWidget(m_addMore);
-    items->addLayout(itemsHead);
-    m_itemRows = new QVBoxLayout;
-    items->addLayout(m_itemRows);
-    details->addWidget(m_itemsCard);
-    cards->addWidget(m_details);
+    m_frame->addCard(m_details);
+    m_note = m_details->noteField();
+    m_billNo = m_details->billNoField();
 
-    m_compact = new QWidget(column);
+    m_compact = new EntryShortcutTiles(QStringLiteral("cashEntry"), true, column);
     m_compact->setObjectName(QStringLiteral("cashEntryCompact"));
-    auto* compact = new QVBoxLayout(m_compact);
-    compact->setContentsMargins(0, 0, 0, 0);
-    compact->setSpacing(8);
-    m_addItems = tile(QStringLiteral("cashEntryAddItems"), m_compact);
-    m_addItems->setText(translate(QStringLiteral("Add Items")));
-    m_addDetails = tile(QStringLiteral("cashEntryAddDetails"), m_compact);
-    m_addDetails->setText(translate(QStringLiteral("Add Details")));
-    compact->addWidget(m_addItems);
-    compact->addWidget(m_addDetails);
-    cards->addWidget(m_compact);
-
-    cards->addStretch(1);
-    scroll->setWidget(body);
-
-    // SAVE stays in sight under the form, however far the form above it scrolls.
-    auto* formSide = new QWidget(root);
-    formSide->setObjectName(QStringLiteral("cashEntryFormSide"));
-    auto* formColumn = new QVBoxLayout(formSide);
-    formColumn->setContentsMargins(0, 0, 0, 0);
-    formColumn->setSpacing(0);
-    formColumn->addWidget(scroll, 1);
-    auto* saveStrip = new QWidget(formSide);
-    saveStrip->setObjectName(QStringLiteral("cashEntrySaveStrip"));
-    saveStrip->setAttribute(Qt::WA_StyledBackground);
-    saveStrip->setStyleSheet(QStringLiteral("QWidget#cashEntrySaveStrip { background: %1; }").arg(kPage.name()));
-    auto* saveRow = new QVBoxLayout(saveStrip);
-    saveRow->setContentsMargins(12, 4, 12, 8);
-    m_save = new QPushButton(translate(QStringLiteral("SAVE")), saveStrip);
-    m_save->setObjectName(QStringLiteral("cashEntrySave"));
-    m_save->setFixedHeight(kRowHeight);
-    m_save->setMaximumWidth(kColumnWidth - 24);
-    m_save->setCursor(Qt::PointingHandCursor);
-    auto* saveInner = new QHBoxLayout(m_save);
-    m_saveSpinner = new Spinner(20, m_save);
-    m_saveSpinner->setColor(QColor(Qt::white));
-    saveInner->addStretch(1);
-    saveInner->addWidget(m_saveSpinner);
-    saveInner->addStretch(1);
-    saveRow->addLayout(middle(m_save));
-    formColumn->addWidget(saveStrip);
-    m_sides = new QHBoxLayout;
-    m_sides->setContentsMargins(0, 0, 0, 0);
-    m_sides->setSpacing(0);
-    m_sides->addWidget(formSide, 1);
-    page->addLayout(m_sides, 1);
-
-    m_keypadBand = new QWidget(root);
-    auto* keypadBand = m_keypadBand;
-    keypadBand->setObjectName(QStringLiteral("cashEntryKeypadBand"));
-    keypadBand->setAttribute(Qt::WA_StyledBackground);
-    keypadBand->setStyleSheet(QStringLiteral("QWidget#cashEntryKeypadBand { background: #CED0D4; }"));
-    auto* keypadColumn = new QVBoxLayout(keypadBand);
-    keypadColumn->setContentsMargins(0, 0, 0, 0);
-    m_keypad = new AmountKeypad(keypadBand);
-    m_keypad->setMaximumWidth(kColumnWidth);
-    m_keypad->setKeyTexts([](const QString& text) { return translate(text); });
-    keypadColumn->addLayout(middle(m_keypad));
-    keypadColumn->addStretch(1);
-    page->addWidget(keypadBand);
+    m_frame->addCard(m_compact);
+    m_save = m_frame->save();
+    m_keypad = m_frame->keypad();
 
     connect(m_back, &QToolButton::clicked, this, &CashEntryPage::goBack);
     connect(m_inTab, &QPushButton::clicked, this, [this] { switchDirection(CashDirection::cashIn); });
@@ -335,20 +139,21 @@ CashEntryPage::CashEntryPage(CashDirection direction, std::optional<QDateTime> i
         m_draft.keypad.setTypedText(text);
         refresh();
     });
-    connect(m_category, &QPushButton::clicked, this, &CashEntryPage::openCategories);
+    connect(m_details->categoryTile(), &QPushButton::clicked, this, &CashEntryPage::openCategories);
     connect(m_note, &QLineEdit::textEdited, this, [this](const QString& text) { m_draft.note = text; });
     connect(m_billNo, &QLineEdit::textEdited, this, [this](const QString& text) { m_draft.billNo = text; });
-    connect(m_party, &QPushButton::clicked, this, [this] { startDetached(pickParty()); });
-    connect(m_clearParty, &QToolButton::clicked, this, [this] {
+    connect(m_details->partyTile(), &QPushButton::clicked, this, [this] { startDetached(pickParty()); });
+    connect(m_details->clearPartyButton(), &QToolButton::clicked, this, [this] {
         m_draft.unlinkParty();
         refresh();
     });
-    connect(m_time, &QPushButton::clicked, this, [this] { startDetached(pickTime()); });
-    connect(m_attachment, &QPushButton::clicked, this, [this] { startDetached(pickAttachment()); });
-    connect(m_removeAttachment, &QToolButton::clicked, this, &CashEntryPage::removeAttachment);
-    connect(m_addMore, &QPushButton::clicked, this, [this] { startDetached(pickItem()); });
-    connect(m_addItems, &QPushButton::clicked, this, [this] { startDetached(pickItem()); });
-    connect(m_addDetails, &QPushButton::clicked, this, [this] {
+    connect(m_details->timeTile(), &QPushButton::clicked, this, [this] { startDetached(pickTime()); });
+    connect(m_details->attachmentTile(), &QPushButton::clicked, this, [this] { startDetached(pickAttachment()); });
+    connect(m_details->removeAttachmentButton(), &QToolButton::clicked, this, &CashEntryPage::removeAttachment);
+    connect(m_details->addMoreButton(), &QPushButton::clicked, this, [this] { startDetached(pickItem()); });
+    connect(m_details, &EntryDetailsBlock::removeItemClicked, this, &CashEntryPage::removeItem);
+    connect(m_compact->addItems(), &QPushButton::clicked, this, [this] { startDetached(pickItem()); });
+    connect(m_compact->addDetails(), &QPushButton::clicked, this, [this] {
         m_draft.showDetails = true;
         refresh();
     });
@@ -365,23 +170,14 @@ void CashEntryPage::resizeEvent(QResizeEvent* event)
 
 bool CashEntryPage::keypadBeside() const
 {
-    return width() >= kKeypadBesideFrom;
+    return width() >= EntryFormFrame::kKeypadBesideFrom;
 }
 
 // Under the form on a narrow window; beside it on a wide one, where under it the keypad would
 // leave the form too little height.
 void CashEntryPage::placeKeypad()
 {
-    auto* page = static_cast<QVBoxLayout*>(panel()->layout());
-    if (keypadBeside() && m_sides->indexOf(m_keypadBand) < 0) {
-        page->removeWidget(m_keypadBand);
-        m_sides->addWidget(m_keypadBand, 1);
-        m_keypadBand->setMaximumWidth(kKeypadBesideWidth);
-    } else if (!keypadBeside() && page->indexOf(m_keypadBand) < 0) {
-        m_sides->removeWidget(m_keypadBand);
-        page->addWidget(m_keypadBand);
-        m_keypadBand->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
+    m_frame->placeKeypad(keypadBeside(), kKeypadBesideWidth);
 }
 
 QRect CashEntryPage::panelGeometry(const QSize& overlay) const
@@ -430,23 +226,15 @@ void CashEntryPage::refresh()
     m_compact->setVisible(!d.showDetails);
     const bool builtIn = cash_categories::baseCategories(CashDirection::cashIn).contains(d.category)
                          || cash_categories::baseCategories(CashDirection::cashOut).contains(d.category);
-    m_category->setText(builtIn ? translate(d.category) : d.category);
-    m_category->setIcon(makeIcon(IconKind::category, d.themeColor(), 20));
-    m_category->setStyleSheet(tileStyle(m_category->objectName()));
-    if (m_note->text() != d.note)
-        m_note->setText(d.note);
-    if (m_billNo->text() != d.billNo)
-        m_billNo->setText(d.billNo);
-
+    m_details->showCategory(builtIn ? translate(d.category) : d.category, IconKind::category, d.themeColor());
+    m_details->showNote(d.note);
+    m_details->showBillNo(d.billNo);
     const bool party = d.hasParty();
-    m_party->setText(party ? d.partyName->trimmed() : translate(QStringLiteral("Select Party/Bank")));
-    m_party->setIcon(makeIcon(d.partyType == QStringLiteral("bank") ? IconKind::bank : IconKind::person, d.themeColor(), 20));
-    m_party->setStyleSheet(tileStyle(m_party->objectName()) + (party ? QString() : QStringLiteral(" QPushButton#cashEntryParty { color: #80868B; }")));
-    m_clearParty->setVisible(party);
+    m_details->showParty(party ? d.partyName->trimmed() : QString(), translate(QStringLiteral("Select Party/Bank")),
+                         d.partyType == QStringLiteral("bank") ? IconKind::bank : IconKind::person, party, d.themeColor());
     // Kept left to right, so "3:45 PM" does not read "PM 3:45" in Urdu.
-    m_time->setText(QChar(0x2066) + QLocale().toString(d.entryDate.time(), QLocale::ShortFormat) + QChar(0x2069));
-    m_time->setIcon(makeIcon(IconKind::history, d.themeColor(), 20));
-    m_time->setStyleSheet(tileStyle(m_time->objectName()));
+    m_details->showTime(QChar(0x2066) + QLocale().toString(d.entryDate.time(), QLocale::ShortFormat) + QChar(0x2069), IconKind::history,
+                        d.themeColor());
 
     QString label = translate(QStringLiteral("PDF/Photos"));
     if (d.isUploading)
@@ -455,74 +243,18 @@ void CashEntryPage::refresh()
         label = *d.attachmentName;
     else if (d.hasAttachment())
         label = CashEntryDraft::fileNameFromUrl(*d.attachmentUrl);
-    const bool attached = d.hasAttachment();
-    const bool pdf = label.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
-                     || (attached && d.attachmentUrl->contains(QLatin1String("pdf"), Qt::CaseInsensitive));
-    m_attachment->setText(label);
-    m_attachment->setIcon(makeIcon(!attached ? IconKind::upload : pdf ? IconKind::pdf : IconKind::image,
-                                   attached ? d.themeColor() : QColor(0x80, 0x86, 0x8B), 20));
-    m_attachment->setStyleSheet(tileStyle(m_attachment->objectName(), attached ? theme : QStringLiteral("#DADCE0")));
-    m_attachment->setEnabled(!d.isUploading);
-    m_removeAttachment->setVisible(attached && !d.isUploading);
+    m_details->showAttachment(label, d.attachmentUrl, d.isUploading, d.themeColor());
 
-    m_itemsCard->setVisible(!d.items.isEmpty());
-    if (m_shownItems != d.items.size())
-        rebuildItems();
-    m_itemsHeader->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 12px;").arg(theme));
-    m_addMore->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; font-weight: 700;"
-                                            " font-size: 12px; padding: 4px; }")
-                                 .arg(theme));
-    m_addItems->setIcon(makeIcon(IconKind::basket, d.themeColor(), 20));
-    m_addItems->setStyleSheet(tileStyle(m_addItems->objectName()) + QStringLiteral(" QPushButton#cashEntryAddItems { color: %1; }").arg(theme));
-    m_addDetails->setIcon(makeIcon(IconKind::receipt, QColor(0x80, 0x86, 0x8B), 20));
-    m_addDetails->setStyleSheet(tileStyle(m_addDetails->objectName()) + QStringLiteral(" QPushButton#cashEntryAddDetails { color: #5F6368; }"));
-
-    m_save->setEnabled(!d.isSaving);
-    m_save->setText(d.isSaving ? QString() : translate(QStringLiteral("SAVE")));
-    m_saveSpinner->setVisible(d.isSaving);
-    m_save->setStyleSheet(QStringLiteral("QPushButton#cashEntrySave { background: %1; color: white; border: none; border-radius: 26px;"
-                                         " font-size: 16px; font-weight: 800; letter-spacing: 1.5px; }"
-                                         " QPushButton#cashEntrySave:disabled { background: %2; }")
-                              .arg(theme, d.themeColor().lighter(130).name()));
-    emit changed();
-}
-
-void CashEntryPage::rebuildItems()
-{
-    const CashEntryDraft& d = m_draft;
-    m_shownItems = int(d.items.size());
-    while (QLayoutItem* item = m_itemRows->takeAt(0)) {
-        // Out of the card at once, so the card holds only the rows it shows.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
-    m_itemsHeader->setText(translate(QStringLiteral("Added Items (%1)")).arg(d.items.size()));
     const QString symbol = currencyProvider().state().symbol();
-    for (int i = 0; i < d.items.size(); ++i) {
-        const TransactionItem& line = d.items[i];
-        auto* row = new QWidget(m_itemsCard);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 2, 0, 2);
-        auto* name = new QLabel(QStringLiteral("%1 (%2 x %3 %4)").arg(line.name, quantityText(line.quantity), symbol, exactAmount(line.rate)), row);
-        name->setObjectName(QStringLiteral("cashEntryItemLine"));
-        name->setWordWrap(true);
-        // The line starts where the language reads from, though its words are Latin.
-        name->setAlignment((layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
-        auto* total = new QLabel(symbol + u' ' + exactAmount(line.total()), row);
-        total->setObjectName(QStringLiteral("cashEntryItemTotal"));
-        total->setStyleSheet(QStringLiteral("font-weight: 700;"));
-        auto* remove = smallCross(QStringLiteral("cashEntryRemoveItem"), row);
-        remove->setToolTip(translate(QStringLiteral("Remove")));
-        connect(remove, &QToolButton::clicked, this, [this, i] { removeItem(i); });
-        h->addWidget(name, 1);
-        h->addWidget(total);
-        h->addWidget(remove);
-        m_itemRows->addWidget(row);
-    }
+    QList<EntryDetailsBlock::ItemLine> lines;
+    for (const TransactionItem& line : d.items)
+        lines << EntryDetailsBlock::ItemLine{QStringLiteral("%1 (%2 x %3 %4)").arg(line.name, quantityText(line.quantity), symbol, exactAmount(line.rate)),
+                                             symbol + u' ' + exactAmount(line.total())};
+    m_details->showItems(lines, d.themeColor());
+    m_compact->setThemeColor(d.themeColor());
+
+    m_frame->showSave(d.isSaving, d.themeColor());
+    emit changed();
 }
 
 void CashEntryPage::switchDirection(CashDirection direction)
@@ -724,11 +456,7 @@ QCoro::Task<> CashEntryPage::pickAttachment()
     if (m_draft.isUploading)
         co_return;
     QPointer<CashEntryPage> self(this);
-    auto* picker = PluginRegistry::instance().get<FileSelectorPlugin>(QLatin1String(plugin_names::fileSelector));
-    if (!picker)
-        co_return;
-    const QString title = translate(QStringLiteral("PDF/Photos"));
-    const QString path = co_await picker->openFile(title, kAttachmentFilters);
+    const QString path = co_await BillFile::pick();
     if (!self || path.isEmpty())
         co_return;
     co_await self->attachFile(path);
@@ -739,43 +467,19 @@ QCoro::Task<> CashEntryPage::attachFile(QString path)
     if (m_draft.isUploading)
         co_return;
     QPointer<CashEntryPage> self(this);
-    const QFileInfo file(path);
-    if (!kAttachmentTypes.contains(file.suffix().toLower()))
-        co_return;
-    m_draft.isUploading = true;
-    refresh();
-    if (file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 && file.size() > kPdfLimit) {
-        m_draft.isUploading = false;
-        refresh();
-        SnackBar::show(window(), translate(kPdfTooLarge), SnackKind::error);
-        co_return;
-    }
-    try {
-        QCoro::Task<AttachmentStorage::Upload> uploading = AttachmentStorage::uploadAttachment(path);
-        const AttachmentStorage::Upload upload = co_await std::move(uploading);
+    // A stored file is said in the direction's colour.
+    const SnackKind kind = m_draft.isCashIn() ? SnackKind::success : SnackKind::error;
+    QCoro::Task<std::optional<BillFile>> uploading = BillFile::upload(this, path, [self](bool on) {
         if (!self)
-            co_return;
-        self->m_draft.isUploading = false;
-        if (!upload.url || upload.url->isEmpty()) {
-            self->refresh();
-            SnackBar::show(self->window(), translate(upload.error.isEmpty() ? kUploadFailed : upload.error), SnackKind::error);
-            co_return;
-        }
-        self->m_draft.attach(*upload.url, file.fileName());
+            return;
+        self->m_draft.isUploading = on;
         self->refresh();
-        // The storage could not be reached: the file stays in the entry on this PC and goes up
-        // before the entry is sent.
-        if (self->m_draft.attachmentOnThisPc())
-            SnackBar::show(self->window(), translate(kKeptHere), SnackKind::warning);
-        else
-            SnackBar::show(self->window(), translate(kUploaded), self->m_draft.isCashIn() ? SnackKind::success : SnackKind::error);
-    } catch (...) {
-        if (!self)
-            co_return;
-        self->m_draft.isUploading = false;
-        self->refresh();
-        SnackBar::show(self->window(), translate(QStringLiteral("Error uploading file: ")) + error_hooks::currentExceptionText(), SnackKind::error);
-    }
+    }, kind);
+    const std::optional<BillFile> file = co_await std::move(uploading);
+    if (!self || !file)
+        co_return;
+    self->m_draft.attach(file->url, file->name);
+    self->refresh();
 }
 
 void CashEntryPage::removeAttachment()

@@ -5,11 +5,15 @@
 // Items" and "Add Details"), SAVE, and the keypad docked at the bottom.
 #include "core/widgets/modal_overlay.h"
 #include "features/cashbook/state/cash_entry_draft.h"
+#include "features/entry_form/widgets/entry_details_block.h"
+#include "features/entry_form/widgets/entry_form_frame.h"
+#include "features/entry_form/widgets/bill_file_upload.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 
+#include <memory>
 #include <optional>
 
 class QHBoxLayout;
@@ -31,10 +35,10 @@ void openCashEntryPage(QWidget* from, CashDirection direction, std::optional<QDa
 class CashEntryPage : public ModalOverlay {
     Q_OBJECT
 public:
-    static constexpr qint64 kPdfLimit = 2097152;
+    static constexpr qint64 kPdfLimit = BillFile::kPdfLimit;
     static inline const QString kNoAmount = QStringLiteral("Pehle amount enter karein");
     static inline const QString kStillUploading = QStringLiteral("Please wait for file to finish uploading");
-    static inline const QString kKeptHere = QStringLiteral("Saved on this PC; it will upload when online");
+    static inline const QString kKeptHere = BillFile::kKeptHere;
 
     // initialDate: the day (and time) the entry starts with; none: now.
     CashEntryPage(CashDirection direction, std::optional<QDateTime> initialDate, QWidget* parent = nullptr);
@@ -89,7 +93,6 @@ private:
     bool keypadBeside() const;
     void placeKeypad();
     void refresh();
-    void rebuildItems();
     QCoro::Task<> loadCategories();
     QCoro::Task<> pickAttachment();
     QCoro::Task<> pickDate();
@@ -113,28 +116,13 @@ private:
     QLabel* m_date;
     QToolButton* m_calendar;
     AmountCard* m_card;
-    QWidget* m_details;
-    QPushButton* m_category;
+    EntryDetailsBlock* m_details;
     QLineEdit* m_note;
-    QPushButton* m_party;
-    QToolButton* m_clearParty;
-    QPushButton* m_time;
-    QPushButton* m_attachment;
-    QToolButton* m_removeAttachment;
     QLineEdit* m_billNo;
-    QWidget* m_itemsCard;
-    QLabel* m_itemsHeader;
-    QPushButton* m_addMore;
-    QVBoxLayout* m_itemRows;
-    QWidget* m_compact;
-    QPushButton* m_addItems;
-    QPushButton* m_addDetails;
+    EntryShortcutTiles* m_compact;
     QPushButton* m_save;
-    Spinner* m_saveSpinner;
     AmountKeypad* m_keypad;
-    QWidget* m_keypadBand;
-    QHBoxLayout* m_sides;
-    int m_shownItems = -1;
+    std::unique_ptr<EntryFormFrame> m_frame;
 };
 
 } // namespace tv

@@ -19,6 +19,8 @@
 #include "features/entry_form/widgets/amount_input_binding.h"
 #include "core/widgets/amount_keypad.h"
 #include "features/entry_form/widgets/entry_category_sheet.h"
+#include "features/entry_form/widgets/entry_details_block.h"
+#include "features/entry_form/widgets/entry_form_frame.h"
 #include "features/entry_form/state/entry_categories.h"
 #include "features/entry_form/widgets/entry_pickers.h"
 #include "features/entry_form/screens/stock_item_picker_screen.h"
@@ -34,7 +36,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
 
 namespace tv {
@@ -43,12 +44,7 @@ namespace {
 
 const QString kPage = QStringLiteral("#F2F3F5");
 constexpr int kBoxHeight = 52;
-constexpr int kColumnWidth = 640;
-constexpr int kSideMargin = 12;
-constexpr int kColumnTop = 10;
-constexpr int kCardGap = 8;
-// From this width on the keypad sits beside the form rather than under it.
-constexpr int kKeypadBesideFrom = 850;
+// The keypad's widest beside the form.
 constexpr int kDockedKeypadWidth = 360;
 constexpr qint64 kPdfLimit = 2097152;
 const QStringList kAttachmentTypes{"pdf", "jpg", "jpeg", "png", "webp"};
@@ -57,62 +53,6 @@ const QStringList kAttachmentFilters{QStringLiteral("PDF or photo (*.pdf *.jpg *
 const QString kPdfTooLarge = QStringLiteral("PDF must be smaller than 2MB");
 const QString kUploadFailed = QStringLiteral("Upload failed. Please try again.");
 const QString kUploaded = QStringLiteral("File uploaded successfully!");
-
-QString boxStyle(const QString& name, const QString& border = QStringLiteral("#DADCE0"))
-{
-    return QStringLiteral("QPushButton#%1 { background: white; color: #202124; border: 1px solid %2; border-radius: 10px;"
-                          " padding: 0 12px; text-align: left; font-size: 13px; }"
-                          " QPushButton#%1:focus { border: 2px solid %2; }")
-        .arg(name, border);
-}
-
-QPushButton* box(const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setFixedHeight(kBoxHeight);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::StrongFocus);
-    b->setIconSize(QSize(20, 20));
-    return b;
-}
-
-QLineEdit* field(const QString& name, const QString& hint, QWidget* parent)
-{
-    auto* f = new QLineEdit(parent);
-    f->setObjectName(name);
-    f->setPlaceholderText(hint);
-    f->setFixedHeight(kBoxHeight);
-    f->setStyleSheet(QStringLiteral("QLineEdit#%1 { background: white; color: #202124; border: 1px solid #DADCE0;"
-                                    " border-radius: 10px; padding: 0 12px; font-size: 14px; }")
-                         .arg(name));
-    return f;
-}
-
-QToolButton* crossButton(const QString& name, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(makeIcon(IconKind::close, QColor(0xD3, 0x2F, 0x2F), 16));
-    b->setFixedSize(28, 28);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QToolButton { background: #FDECEA; border: none; border-radius: 14px; }"));
-    return b;
-}
-
-// A widget held to its maximum width in the middle of the row; the stretches beside it take
-// only what it leaves, so it asks for no width beyond its own.
-QHBoxLayout* centred(QWidget* w)
-{
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addStretch(1);
-    row->addWidget(w, 100);
-    row->addStretch(1);
-    return row;
-}
 
 IconKind partyIcon(const QString& type)
 {
@@ -143,24 +83,13 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     page->setSpacing(0);
 
     // The bar of the form's colour.
-    m_bar = new QWidget(this);
-    m_bar->setObjectName(QStringLiteral("entryFormBar"));
-    m_bar->setAttribute(Qt::WA_StyledBackground);
-    m_bar->setFixedHeight(56);
-    auto* bar = new QHBoxLayout(m_bar);
-    bar->setContentsMargins(8, 0, 8, 0);
-    m_back = new QToolButton(m_bar);
-    m_back->setObjectName(QStringLiteral("entryFormBack"));
-    m_back->setIcon(makeIcon(IconKind::back, Qt::white, 24));
-    m_back->setFocusPolicy(Qt::NoFocus);
-    m_back->setAutoRaise(true);
+    const EntryFormFrame::Bar bar = EntryFormFrame::addBar(this, page, QStringLiteral("entryFormBar"), QStringLiteral("entryFormBack"),
+                                                           QStringLiteral("entryFormCalendar"));
+    m_bar = bar.widget;
+    m_back = bar.back;
+    m_calendar = bar.calendar;
     m_title = new QLabel(m_bar);
     m_title->setObjectName(QStringLiteral("entryFormTitle"));
-    m_calendar = new QToolButton(m_bar);
-    m_calendar->setObjectName(QStringLiteral("entryFormCalendar"));
-    m_calendar->setIcon(makeIcon(IconKind::calendar, Qt::white, 22));
-    m_calendar->setAutoRaise(true);
-    m_calendar->setFocusPolicy(Qt::StrongFocus);
     // Where the keypad would cover the form, it is folded away until the user opens it here.
     m_keypadToggle = new QToolButton(m_bar);
     m_keypadToggle->setObjectName(QStringLiteral("entryKeypadToggle"));
@@ -169,149 +98,38 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     m_keypadToggle->setAutoRaise(true);
     m_keypadToggle->setFocusPolicy(Qt::StrongFocus);
     m_keypadToggle->setToolTip(QStringLiteral("Calculator"));
-    bar->addWidget(m_back);
-    bar->addWidget(m_title, 1);
-    bar->addWidget(m_keypadToggle);
-    bar->addWidget(m_calendar);
-    page->addWidget(m_bar);
+    bar.row->insertWidget(1, m_title, 1);
+    bar.row->insertWidget(2, m_keypadToggle);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: %1; }").arg(kPage));
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("entryFormBody"));
-    body->setStyleSheet(QStringLiteral("QWidget#entryFormBody { background: %1; }").arg(kPage));
-    // On a wide window the form stays a readable column in the middle.
-    auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget(body);
-    column->setMaximumWidth(kColumnWidth);
-    bodyColumn->addLayout(centred(column), 1);
-    auto* cards = new QVBoxLayout(column);
-    cards->setContentsMargins(kSideMargin, kColumnTop, kSideMargin, 16);
-    cards->setSpacing(kCardGap);
+    // The form and its SAVE on one side; the keypad under them, or beside them on a wide window.
+    m_frame = std::make_unique<EntryFormFrame>(QStringLiteral("entry"), this, page, QColor(kPage), 16);
+    QWidget* body = m_frame->column();
     m_card = new AmountCard(body);
-    cards->addWidget(m_card);
+    m_frame->addCard(m_card);
 
     // The detailed form.
-    m_details = new QWidget(body);
+    m_details = new EntryDetailsBlock(QStringLiteral("entry"), body);
     m_details->setObjectName(QStringLiteral("entryDetailedForm"));
-    auto* details = new QVBoxLayout(m_details);
-    details->setContentsMargins(0, 0, 0, 0);
-    details->setSpacing(8);
-    m_category = box(QStringLiteral("entryCategory"), m_details);
+    m_category = m_details->categoryTile();
+    // The chevron at the far end of the category tile.
     m_category->setLayoutDirection(Qt::RightToLeft == qApp->layoutDirection() ? Qt::LeftToRight : Qt::RightToLeft);
-    details->addWidget(m_category);
-    m_note = field(QStringLiteral("entryNote"), translate(QStringLiteral("Enter details...")), m_details);
-    details->addWidget(m_note);
-    auto* partyTime = new QHBoxLayout;
-    partyTime->setSpacing(8);
-    m_party = box(QStringLiteral("entryParty"), m_details);
-    auto* partyInner = new QHBoxLayout(m_party);
-    partyInner->setContentsMargins(0, 0, 8, 0);
-    partyInner->addStretch(1);
-    m_clearParty = crossButton(QStringLiteral("entryClearParty"), m_party);
-    partyInner->addWidget(m_clearParty);
-    m_time = box(QStringLiteral("entryTime"), m_details);
-    partyTime->addWidget(m_party, 1);
-    partyTime->addWidget(m_time, 1);
-    details->addLayout(partyTime);
-    auto* photoBill = new QHBoxLayout;
-    photoBill->setSpacing(8);
-    m_attachment = box(QStringLiteral("entryAttachment"), m_details);
-    auto* attachInner = new QHBoxLayout(m_attachment);
-    attachInner->setContentsMargins(0, 0, 8, 0);
-    attachInner->addStretch(1);
-    m_removeAttachment = crossButton(QStringLiteral("entryRemoveAttachment"), m_attachment);
-    attachInner->addWidget(m_removeAttachment);
-    m_billNo = field(QStringLiteral("entryBillNo"), translate(QStringLiteral("Add Bill No.")), m_details);
-    photoBill->addWidget(m_attachment, 1);
-    photoBill->addWidget(m_billNo, 1);
-    details->addLayout(photoBill);
-    m_itemsCard = new QFrame(m_details);
-    m_itemsCard->setObjectName(QStringLiteral("entryItemsCard"));
-    m_itemsCard->setStyleSheet(QStringLiteral("QFrame#entryItemsCard { background: white; border-radius: 12px; }"));
-    auto* items = new QVBoxLayout(m_itemsCard);
-    items->setContentsMargins(12, 10, 12, 10);
-    auto* itemsHead = new QHBoxLayout;
-    m_itemsHeader = new QLabel(m_itemsCard);
-    m_itemsHeader->setObjectName(QStringLiteral("entryItemsHeader"));
-    auto* addMore = new QPushButton(translate(QStringLiteral("+ Add More")), m_itemsCard);
-    addMore->setObjectName(QStringLiteral("entryAddMore"));
-    addMore->setFlat(true);
-    addMore->setFocusPolicy(Qt::StrongFocus);
-    addMore->setCursor(Qt::PointingHandCursor);
-    itemsHead->addWidget(m_itemsHeader, 1);
-    itemsHead->addWidget(addMore);
-    items->addLayout(itemsHead);
-    m_itemRows = new QVBoxLayout;
-    items->addLayout(m_itemRows);
-    details->addWidget(m_itemsCard);
-    cards->addWidget(m_details);
+    m_note = m_details->noteField();
+    m_party = m_details->partyTile();
+    m_time = m_details->timeTile();
+    m_attachment = m_details->attachmentTile();
+    m_billNo = m_details->billNoField();
+    m_frame->addCard(m_details);
 
     // The short form.
-    m_short = new QWidget(body);
+    m_short = new EntryShortcutTiles(QStringLiteral("entry"), true, body);
     m_short->setObjectName(QStringLiteral("entryShortForm"));
-    auto* shortForm = new QVBoxLayout(m_short);
-    shortForm->setContentsMargins(0, 0, 0, 0);
-    shortForm->setSpacing(8);
-    auto* addItems = box(QStringLiteral("entryAddItems"), m_short);
-    addItems->setText(translate(QStringLiteral("Add Items")));
-    auto* addDetails = box(QStringLiteral("entryAddDetails"), m_short);
-    addDetails->setText(translate(QStringLiteral("Add Details")));
-    shortForm->addWidget(addItems);
-    shortForm->addWidget(addDetails);
-    cards->addWidget(m_short);
+    QPushButton* addItems = m_short->addItems();
+    QPushButton* addDetails = m_short->addDetails();
+    m_frame->addCard(m_short);
 
-    cards->addStretch(1);
-    scroll->setWidget(body);
-    // The form and its SAVE on one side; the keypad under them, or beside them on a wide window.
-    auto* formSide = new QWidget(this);
-    formSide->setObjectName(QStringLiteral("entryFormSide"));
-    auto* formColumn = new QVBoxLayout(formSide);
-    formColumn->setContentsMargins(0, 0, 0, 0);
-    formColumn->setSpacing(0);
-    formColumn->addWidget(scroll, 1);
-    m_sides = new QHBoxLayout;
-    m_sides->setContentsMargins(0, 0, 0, 0);
-    m_sides->setSpacing(0);
-    m_sides->addWidget(formSide, 1);
-    page->addLayout(m_sides, 1);
-
-    // SAVE stays in sight under the form, however long the form above it scrolls.
-    auto* saveStrip = new QWidget(this);
-    saveStrip->setObjectName(QStringLiteral("entrySaveStrip"));
-    saveStrip->setAttribute(Qt::WA_StyledBackground);
-    saveStrip->setStyleSheet(QStringLiteral("QWidget#entrySaveStrip { background: %1; }").arg(kPage));
-    auto* saveRow = new QVBoxLayout(saveStrip);
-    saveRow->setContentsMargins(kSideMargin, 4, kSideMargin, 10);
-    m_save = new QPushButton(translate(QStringLiteral("SAVE")), saveStrip);
-    m_save->setObjectName(QStringLiteral("entrySave"));
-    m_save->setFixedHeight(kBoxHeight);
-    m_save->setMaximumWidth(kColumnWidth - 2 * kSideMargin);
-    m_save->setCursor(Qt::PointingHandCursor);
-    auto* saveInner = new QHBoxLayout(m_save);
-    m_saveSpinner = new Spinner(20, m_save);
-    m_saveSpinner->setColor(QColor(Qt::white));
-    saveInner->addStretch(1);
-    saveInner->addWidget(m_saveSpinner);
-    saveInner->addStretch(1);
-    saveRow->addLayout(centred(m_save));
-    formColumn->addWidget(saveStrip);
-
-    m_keypadBand = new QWidget(this);
-    m_keypadBand->setObjectName(QStringLiteral("entryKeypadBand"));
-    m_keypadBand->setAttribute(Qt::WA_StyledBackground);
-    m_keypadBand->setStyleSheet(QStringLiteral("QWidget#entryKeypadBand { background: #CED0D4; }"));
-    auto* keypadColumn = new QVBoxLayout(m_keypadBand);
-    keypadColumn->setContentsMargins(0, 0, 0, 0);
-    m_keypad = new AmountKeypad(m_keypadBand);
-    m_keypad->setKeyTexts([](const QString& text) { return translate(text); });
-    m_keypad->setMaximumWidth(kColumnWidth);
-    keypadColumn->addLayout(centred(m_keypad));
-    keypadColumn->addStretch(1);
-    page->addWidget(m_keypadBand);
+    m_save = m_frame->save();
+    m_keypad = m_frame->keypad();
+    m_keypadBand = m_frame->keypadBand();
     bindAmountInput(*m_card, *m_keypad, *m_form);
 
     // The keyboard walks the form top to bottom; the keypad is for the mouse and touch.
@@ -334,11 +152,12 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     });
     connect(m_time, &QPushButton::clicked, this, &AddTransactionScreen::pickTime);
     connect(m_party, &QPushButton::clicked, this, &AddTransactionScreen::pickParty);
-    connect(m_clearParty, &QToolButton::clicked, m_form, &EntryFormNotifier::clearParty);
+    connect(m_details->clearPartyButton(), &QToolButton::clicked, m_form, &EntryFormNotifier::clearParty);
     connect(m_category, &QPushButton::clicked, this, &AddTransactionScreen::pickCategory);
     connect(m_attachment, &QPushButton::clicked, this, &AddTransactionScreen::pickAttachment);
-    connect(m_removeAttachment, &QToolButton::clicked, this, &AddTransactionScreen::removeAttachment);
-    connect(addMore, &QPushButton::clicked, this, &AddTransactionScreen::pickItem);
+    connect(m_details->removeAttachmentButton(), &QToolButton::clicked, this, &AddTransactionScreen::removeAttachment);
+    connect(m_details->addMoreButton(), &QPushButton::clicked, this, &AddTransactionScreen::pickItem);
+    connect(m_details, &EntryDetailsBlock::removeItemClicked, m_form, [this](int i) { m_form->removeItem(i); });
     connect(addItems, &QPushButton::clicked, this, &AddTransactionScreen::pickItem);
     connect(addDetails, &QPushButton::clicked, m_form, [this] { m_form->setShowDetails(true); });
     connect(m_save, &QPushButton::clicked, this, &AddTransactionScreen::save);
@@ -366,27 +185,16 @@ void AddTransactionScreen::resizeEvent(QResizeEvent* event)
 
 bool AddTransactionScreen::keypadDocked() const
 {
-    return width() >= kKeypadBesideFrom;
+    return width() >= EntryFormFrame::kKeypadBesideFrom;
 }
 
 void AddTransactionScreen::placeKeypad()
 {
-    auto* page = static_cast<QVBoxLayout*>(layout());
     const bool docked = keypadDocked();
-    if (docked && m_sides->indexOf(m_keypadBand) < 0) {
-        page->removeWidget(m_keypadBand);
-        // Up to its width as the room allows; it asks no more than its keys need, so the
-        // window can still narrow until the keypad moves under the form.
-        m_sides->addWidget(m_keypadBand, 1);
-        m_keypadBand->setMaximumWidth(kDockedKeypadWidth);
-    } else if (!docked && page->indexOf(m_keypadBand) < 0) {
-        m_sides->removeWidget(m_keypadBand);
-        page->addWidget(m_keypadBand);
-        m_keypadBand->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
+    m_frame->placeKeypad(docked, kDockedKeypadWidth);
     // Under the form the keypad takes the height of six keys; on a window too short for it and
     // the amount, category, note and party above SAVE it waits until the user opens it.
-    const int form = kColumnTop + m_card->sizeHint().height() + 3 * (kCardGap + kBoxHeight);
+    const int form = EntryFormFrame::kColumnTop + m_card->sizeHint().height() + 3 * (EntryFormFrame::kCardGap + kBoxHeight);
     const int under = m_bar->height() + form + m_save->parentWidget()->sizeHint().height() + m_keypadBand->sizeHint().height();
     const bool room = height() >= under;
     const bool shown = docked || m_keypadOpened.value_or(room);
@@ -417,27 +225,20 @@ void AddTransactionScreen::refresh()
 
     m_details->setVisible(s.showDetails);
     m_short->setVisible(!s.showDetails);
-    m_category->setText(EntryCategories::shownName(s.category));
-    m_category->setIcon(makeIcon(IconKind::chevron, s.themeColor(), 18));
-    m_category->setStyleSheet(boxStyle(m_category->objectName()));
-    if (m_note->text() != s.note)
-        m_note->setText(s.note);
-    if (m_billNo->text() != s.billNo)
-        m_billNo->setText(s.billNo);
+    m_details->showCategory(EntryCategories::shownName(s.category), IconKind::chevron, s.themeColor());
+    m_details->showNote(s.note);
+    m_details->showBillNo(s.billNo);
 
     // The opener's own party is named but cannot be taken off: the entry is in its ledger.
     const QString party = EntryFormHeading::partyBoxName(s, m_form->params());
     const QString partyType = !s.selectedPartyType.isEmpty() ? s.selectedPartyType
                               : m_form->params().supplierId && !m_form->params().customerId ? LinkedPartyInfo::kSupplier
                                                                                             : LinkedPartyInfo::kCustomer;
-    m_party->setText(party.isEmpty() ? translate(QStringLiteral("Select Party/Bank")) : party);
-    m_party->setIcon(makeIcon(partyIcon(partyType), s.themeColor(), 20));
-    m_party->setStyleSheet(boxStyle(m_party->objectName()) + (party.isEmpty() ? QStringLiteral(" QPushButton { color: #80868B; }") : QString()));
-    m_clearParty->setVisible(!s.selectedPartyName.trimmed().isEmpty());
+    m_details->showParty(party, translate(QStringLiteral("Select Party/Bank")), partyIcon(partyType), !s.selectedPartyName.trimmed().isEmpty(),
+                         s.themeColor());
     // Isolated left to right, so "3:45 PM" does not turn into "PM 3:45" in Urdu's layout.
-    m_time->setText(QChar(0x2066) + QLocale().toString(s.selectedTime, QStringLiteral("h:mm AP")) + QChar(0x2069));
-    m_time->setIcon(makeIcon(IconKind::calendar, s.themeColor(), 20));
-    m_time->setStyleSheet(boxStyle(m_time->objectName()));
+    m_details->showTime(QChar(0x2066) + QLocale().toString(s.selectedTime, QStringLiteral("h:mm AP")) + QChar(0x2069), IconKind::calendar,
+                        s.themeColor());
 
     const bool attached = s.attachmentUrl && !s.attachmentUrl->isEmpty();
     QString label = translate(QStringLiteral("PDF/Photos"));
@@ -449,65 +250,17 @@ void AddTransactionScreen::refresh()
         label = translate(s.attachmentUrl->contains(QLatin1String("application/pdf")) ? QStringLiteral("PDF Attached") : QStringLiteral("Photo Attached"));
     else if (attached)
         label = EntryFormPrefill::attachmentNameOf(*s.attachmentUrl);
-    const bool pdf = label.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
-                     || (attached && s.attachmentUrl->contains(QLatin1String(".pdf"), Qt::CaseInsensitive));
-    m_attachment->setText(label);
-    m_attachment->setIcon(makeIcon(!attached ? IconKind::upload : pdf ? IconKind::pdf : IconKind::image,
-                                   attached ? s.themeColor() : QColor(0x80, 0x86, 0x8B), 20));
-    m_attachment->setStyleSheet(boxStyle(m_attachment->objectName(), attached ? theme : QStringLiteral("#DADCE0")));
-    m_attachment->setEnabled(!s.isUploading);
-    m_removeAttachment->setVisible(attached && !s.isUploading);
+    m_details->showAttachment(label, s.attachmentUrl, s.isUploading, s.themeColor());
 
-    m_itemsCard->setVisible(!s.items.isEmpty());
-    if (m_shownItems != s.items.size())
-        rebuildItems();
-    for (auto* b : m_short->findChildren<QPushButton*>()) {
-        b->setIcon(makeIcon(b->objectName() == QLatin1String("entryAddItems") ? IconKind::basket : IconKind::receipt,
-                            s.themeColor(), 20));
-        b->setStyleSheet(boxStyle(b->objectName()));
-    }
+    QList<EntryDetailsBlock::ItemLine> lines;
+    for (const TransactionItem& line : s.items)
+        lines << EntryDetailsBlock::ItemLine{QStringLiteral("%1 (%2 x Rs %3)").arg(line.name, quantityText(line.quantity),
+                                                                                  QString::number(qint64(line.rate.toDouble()))),
+                                             QStringLiteral("Rs %1").arg(qint64(line.total().toDouble()))};
+    m_details->showItems(lines, s.themeColor());
+    m_short->setThemeColor(s.themeColor());
 
-    m_save->setEnabled(!s.isSaving);
-    m_save->setText(s.isSaving ? QString() : translate(QStringLiteral("SAVE")));
-    m_saveSpinner->setVisible(s.isSaving);
-    m_save->setStyleSheet(QStringLiteral("QPushButton#entrySave { background: %1; color: white; border: none; border-radius: 26px;"
-                                         " font-size: 16px; font-weight: 800; letter-spacing: 1.8px; }"
-                                         " QPushButton#entrySave:focus { border: 3px solid rgba(0,0,0,60); }")
-                              .arg(theme));
-}
-
-void AddTransactionScreen::rebuildItems()
-{
-    const EntryFormState& s = m_form->state();
-    m_shownItems = int(s.items.size());
-    while (QLayoutItem* item = m_itemRows->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    const QString theme = s.themeColor().name();
-    m_itemsHeader->setText(translate(QStringLiteral("Added Items (%1)")).arg(s.items.size()));
-    m_itemsHeader->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 12px;").arg(theme));
-    m_itemsCard->findChild<QPushButton*>(QStringLiteral("entryAddMore"))
-        ->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; font-weight: 700;"
-                                       " font-size: 12px; padding: 4px; }").arg(theme));
-    for (int i = 0; i < s.items.size(); ++i) {
-        const TransactionItem& line = s.items[i];
-        auto* row = new QWidget(m_itemsCard);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 2, 0, 2);
-        auto* name = new QLabel(QStringLiteral("%1 (%2 x Rs %3)").arg(line.name, quantityText(line.quantity),
-                                                                     QString::number(qint64(line.rate.toDouble()))), row);
-        name->setObjectName(QStringLiteral("entryItemLine"));
-        auto* total = new QLabel(QStringLiteral("Rs %1").arg(qint64(line.total().toDouble())), row);
-        total->setStyleSheet(QStringLiteral("font-weight: 700;"));
-        auto* remove = crossButton(QStringLiteral("entryRemoveItem"), row);
-        connect(remove, &QToolButton::clicked, m_form, [this, i] { m_form->removeItem(i); });
-        h->addWidget(name, 1);
-        h->addWidget(total);
-        h->addWidget(remove);
-        m_itemRows->addWidget(row);
-    }
+    m_frame->showSave(s.isSaving, s.themeColor());
 }
 
 void AddTransactionScreen::keyPressEvent(QKeyEvent* event)

@@ -6,9 +6,12 @@
 // window and under it on a narrow one, where it waits to be opened from the bar when the window
 // is too short for it and the form's first fields together. Enter saves, Escape leaves.
 #include "features/entry_form/models/entry_form_params.h"
+#include "features/entry_form/widgets/entry_details_block.h"
+#include "features/entry_form/widgets/entry_form_frame.h"
 
 #include <QtWidgets/QWidget>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -61,7 +64,6 @@ private:
     void pickAttachment();
     void removeAttachment();
     void pickItem();
-    void rebuildItems();
     void placeKeypad();
 
     EntryFormNotifier* m_form;
@@ -70,28 +72,21 @@ private:
     QLabel* m_title;
     QToolButton* m_calendar;
     AmountCard* m_card;
-    QWidget* m_details;
+    EntryDetailsBlock* m_details;
     QPushButton* m_category;
     QLineEdit* m_note;
     QPushButton* m_party;
-    QToolButton* m_clearParty;
     QPushButton* m_time;
     QPushButton* m_attachment;
-    QToolButton* m_removeAttachment;
     QLineEdit* m_billNo;
-    QWidget* m_itemsCard;
-    QLabel* m_itemsHeader;
-    QVBoxLayout* m_itemRows;
-    QWidget* m_short;
+    EntryShortcutTiles* m_short;
     QPushButton* m_save;
-    Spinner* m_saveSpinner;
     AmountKeypad* m_keypad;
+    std::unique_ptr<EntryFormFrame> m_frame;
     QWidget* m_keypadBand;
     QToolButton* m_keypadToggle;
-    QHBoxLayout* m_sides;
     // The user's own choice to open or fold the keypad under the form, once made.
     std::optional<bool> m_keypadOpened;
-    int m_shownItems = -1;
 };
 
 } // namespace tv

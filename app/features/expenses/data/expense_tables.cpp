@@ -4,6 +4,7 @@
 #include "core/backend/backend_client.h"
 #include "core/offline/sync_queue_item.h"
 #include "core/offline/table_description.h"
+#include "features/expenses/services/expense_attachment_uploads.h"
 
 namespace tv {
 
@@ -65,6 +66,13 @@ void registerExpenseBookTables()
     TableSpecs::add(datedTable(QStringLiteral("expense_accounts"), QStringLiteral("created_at")));
     TableSpec entries = datedTable(QStringLiteral("expense_entries"), QStringLiteral("expense_date"));
     entries.afterPush = mirrorExpense;
+    // A file still kept in the entry never reaches the backend's row, nor erases the address the
+    // backend holds: the entry waits until the file is uploaded.
+    entries.cleanPayload = [](QJsonObject& o, PayloadPurpose) {
+        if (o.value("attachment_url").toString().startsWith(QLatin1String("data:")))
+            o.remove("attachment_url");
+    };
+    entries.waitsToPush = waitsForKeptFile<ExpenseAttachmentUploads>(ExpenseAttachmentUploads::kTable);
     TableSpecs::add(entries);
 }
 

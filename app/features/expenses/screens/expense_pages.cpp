@@ -1,5 +1,6 @@
 #include "expense_pages.h"
 
+#include "features/expenses/screens/add_expense_entry_screen.h"
 #include "features/expenses/screens/expense_book_screen.h"
 
 namespace tv {
@@ -7,6 +8,7 @@ namespace tv {
 void registerExpensePages()
 {
     registerExpenseBookPages();
+    registerAddExpensePage();
 }
 
 } // namespace tv

@@ -1,4 +1,4 @@
-#include "cash_attachment_uploads.h"
+#include "kept_file_uploads.h"
 
 #include "core/app_context.h"
 #include "core/documents/report_background.h"
@@ -28,8 +28,6 @@ namespace tv {
 
 namespace {
 
-const QString kFailed = QStringLiteral("Cash entry file upload: ");
-
 // "data:application/pdf;base64,…" names its file "attachment.pdf"; a picture goes up as JPEG.
 QString fileNameFor(const QString& uri)
 {
@@ -43,28 +41,32 @@ QString fileNameFor(const QString& uri)
 
 } // namespace
 
-bool CashAttachmentUploads::keptHere(SqliteConnection& c, const QString& entryId)
+bool KeptFileUploads::keptIn(SqliteConnection& c, const QString& table, const QString& entryId)
 {
-    // The kept table answers by its key: the row's own value may be megabytes.
-    return c.scalar("SELECT 1 FROM _cash_files_kept WHERE id = ? AND id <> ''", {entryId}).isValid();
+    // The cash entries' kept files are listed by key (a row's own value may be megabytes); other
+    // tables' rows are asked themselves. The table is one of the app's own names, never outside input.
+    if (table == QLatin1String("cash_entries"))
+        return c.scalar("SELECT 1 FROM _cash_files_kept WHERE id = ? AND id <> ''", {entryId}).isValid();
+    return c.scalar("SELECT 1 FROM " + table.toUtf8() + " WHERE id = ? AND substr(attachment_url, 1, 5) = 'data:'", {entryId}).isValid();
 }
 
-CashAttachmentUploads::CashAttachmentUploads(AppContext& context)
-    : m_context(context), m_refusalTold(context.preferences().getBool(kRefusalToldKey).value_or(false))
+KeptFileUploads::KeptFileUploads(AppContext& context, Entries entries)
+    : m_context(context), m_entries(std::move(entries)),
+      m_refusalTold(context.preferences().getBool(m_entries.refusalToldKey).value_or(false))
 {
 }
 
-void CashAttachmentUploads::setRefusalTold(bool told)
+void KeptFileUploads::setRefusalTold(bool told)
 {
     if (m_refusalTold == told)
         return;
     m_refusalTold = told;
     Preferences& prefs = m_context.preferences();
-    if (!(told ? prefs.setValue(kRefusalToldKey, true) : prefs.remove(kRefusalToldKey)))
-        notice(kFailed, QStringLiteral("whether a refused file was told could not be kept"));
+    if (!(told ? prefs.setValue(m_entries.refusalToldKey, true) : prefs.remove(m_entries.refusalToldKey)))
+        notice(m_entries.noticeLead, QStringLiteral("whether a refused file was told could not be kept"));
 }
 
-void CashAttachmentUploads::request(const QString& entryId)
+void KeptFileUploads::request(const QString& entryId)
 {
     if (m_requested.contains(entryId))
         return;
@@ -86,7 +88,7 @@ void CashAttachmentUploads::request(const QString& entryId)
         Qt::QueuedConnection);
 }
 
-QCoro::Task<> CashAttachmentUploads::uploadWaiting(ContextAlive alive)
+QCoro::Task<> KeptFileUploads::uploadWaiting(ContextAlive alive)
 {
     // One file at a time: each is megabytes in memory while it goes up, and a pass of the queue
     // may ask for many.
@@ -99,7 +101,7 @@ QCoro::Task<> CashAttachmentUploads::uploadWaiting(ContextAlive alive)
         } catch (const std::exception& e) {
             if (alive.gone())
                 co_return;
-            notice(kFailed, QString::fromUtf8(e.what()));
+            notice(m_entries.noticeLead, QString::fromUtf8(e.what()));
         }
         if (alive.gone())
             co_return;
@@ -109,7 +111,7 @@ QCoro::Task<> CashAttachmentUploads::uploadWaiting(ContextAlive alive)
     m_uploading = false;
 }
 
-void CashAttachmentUploads::settle(const QString& entryId, Outcome outcome)
+void KeptFileUploads::settle(const QString& entryId, Outcome outcome)
 {
     const QDateTime now = Clock::instance().now();
     switch (outcome) {
@@ -142,13 +144,14 @@ struct KeptFile {
 
 } // namespace
 
-QCoro::Task<CashAttachmentUploads::Outcome> CashAttachmentUploads::upload(QString entryId)
+QCoro::Task<KeptFileUploads::Outcome> KeptFileUploads::upload(QString entryId)
 {
     const ContextAlive alive = ContextAlive::of(m_context);
     bool twinKeepsIt = false;
     auto file = std::make_shared<KeptFile>();
-    std::function<int(SqliteConnection&)> read = [file, entryId](SqliteConnection& c) {
-        file->kept = c.scalar("SELECT attachment_url FROM cash_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {entryId})
+    const QByteArray table = m_entries.table.toUtf8();
+    std::function<int(SqliteConnection&)> read = [file, entryId, table](SqliteConnection& c) {
+        file->kept = c.scalar("SELECT attachment_url FROM " + table + " WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {entryId})
                          .toString();
         return 0;
     };
@@ -157,7 +160,7 @@ QCoro::Task<CashAttachmentUploads::Outcome> CashAttachmentUploads::upload(QStrin
         co_await reading;
     } catch (const std::exception& e) {
         if (!alive.gone())
-            notice(kFailed, QString::fromUtf8(e.what()));
+            notice(m_entries.noticeLead, QString::fromUtf8(e.what()));
         co_return Outcome::failed;
     }
     if (alive.gone())
@@ -174,7 +177,7 @@ QCoro::Task<CashAttachmentUploads::Outcome> CashAttachmentUploads::upload(QStrin
     if (alive.gone())
         co_return Outcome::failed;
     if (!file->prepared) {
-        notice(kFailed, QStringLiteral("the file kept in entry %1 cannot be read").arg(entryId));
+        notice(m_entries.noticeLead, QStringLiteral("the file kept in entry %1 cannot be read").arg(entryId));
         co_return Outcome::failed;
     }
     QCoro::Task<AttachmentStorage::BytesUpload> uploading = AttachmentStorage::uploadPrepared(std::move(*file->prepared));
@@ -183,7 +186,7 @@ QCoro::Task<CashAttachmentUploads::Outcome> CashAttachmentUploads::upload(QStrin
     if (alive.gone())
         co_return Outcome::failed;
     if (sent.outcome != AttachmentStorage::Sent::uploaded) {
-        notice(kFailed, sent.error);
+        notice(m_entries.noticeLead, sent.error);
         co_return sent.outcome == AttachmentStorage::Sent::refused ? Outcome::refused : Outcome::failed;
     }
     const QString url = sent.url;
@@ -191,30 +194,33 @@ QCoro::Task<CashAttachmentUploads::Outcome> CashAttachmentUploads::upload(QStrin
     // edit, a replaced file or a delete made during the upload stays as the user left it. It
     // completes the entry as it was added, so it asks no right to edit.
     LocalUnitOfWork unit;
-    try {
-        SqliteConnection& c = m_context.service<OfflineDatabase>().connection();
-        twinKeepsIt = c.scalar("SELECT 1 FROM transactions WHERE id = ? AND attachment_url = ? AND coalesce(_sync_status, '') <> 'pending_delete'",
-                               {entryId, kept})
-                          .isValid();
-    } catch (const std::exception& e) {
-        notice(kFailed, QString::fromUtf8(e.what()));
+    const QString twin = m_entries.twinTable;
+    if (!twin.isEmpty()) {
+        try {
+            SqliteConnection& c = m_context.service<OfflineDatabase>().connection();
+            twinKeepsIt = c.scalar("SELECT 1 FROM " + twin.toUtf8() + " WHERE id = ? AND attachment_url = ? AND coalesce(_sync_status, '') <> 'pending_delete'",
+                                   {entryId, kept})
+                              .isValid();
+        } catch (const std::exception& e) {
+            notice(m_entries.noticeLead, QString::fromUtf8(e.what()));
+        }
     }
-    unit.write(QStringLiteral("cash_entries"), [entryId, kept](SqliteConnection& c) {
-        if (!c.scalar("SELECT 1 FROM cash_entries WHERE id = ? AND attachment_url = ? AND coalesce(_sync_status, '') <> 'pending_delete'",
+    unit.write(m_entries.table, [entryId, kept, table](SqliteConnection& c) {
+        if (!c.scalar("SELECT 1 FROM " + table + " WHERE id = ? AND attachment_url = ? AND coalesce(_sync_status, '') <> 'pending_delete'",
                       {entryId, kept})
                  .isValid())
             throw std::runtime_error("the entry changed while its file was uploading");
     });
-    unit.update(QStringLiteral("cash_entries"), entryId, {{QStringLiteral("attachment_url"), url}});
+    unit.update(m_entries.table, entryId, {{QStringLiteral("attachment_url"), url}});
     if (twinKeepsIt)
-        unit.update(QStringLiteral("transactions"), entryId, {{QStringLiteral("attachment_url"), url}});
+        unit.update(twin, entryId, {{QStringLiteral("attachment_url"), url}});
     QCoro::Task<bool> storing = m_context.service<OfflineRepository>().store(std::move(unit));
     const bool stored = co_await storing;
     if (alive.gone())
         co_return stored ? Outcome::uploaded : Outcome::failed;
     if (stored)
         co_return Outcome::uploaded;
-    notice(kFailed, QStringLiteral("the address of entry %1's file was not stored").arg(entryId));
+    notice(m_entries.noticeLead, QStringLiteral("the address of entry %1's file was not stored").arg(entryId));
     // The uploaded copy is no one's: the entry keeps its own file (or what the user made of it).
     QCoro::Task<> removing = AttachmentStorage::deleteAttachment(url);
     co_await removing;
@@ -223,4 +229,4 @@ QCoro::Task<CashAttachmentUploads::Outcome> CashAttachmentUploads::upload(QStrin
 
 } // namespace tv
 
-#include "moc_cash_attachment_uploads.cpp"
+#include "moc_kept_file_uploads.cpp"
