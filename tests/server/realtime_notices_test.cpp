@@ -173,5 +173,27 @@ TEST_F(RealtimeNoticesTest, ATableWithoutABusinessColumnIsAnnouncedToo)
     writer.exec("ROLLBACK");
 }
 
+// The announcing function learns from its trigger's argument whether the table has a business:
+// a trigger made without it on a table that has one would announce its rows to no business, and
+// the hub would hand a large row's delete to nobody.
+TEST_F(RealtimeNoticesTest, EveryAnnouncedTableWithABusinessSaysSoToItsTrigger)
+{
+    const tvb::PgResult r = writer.exec(
+        "SELECT c.relname, t.tgname, EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'business_id' AND NOT a.attisdropped),"
+        "       t.tgnargs > 0 AND split_part(encode(t.tgargs, 'escape'), '\\000', 1) = 'business_id'"
+        "  FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace s ON s.oid = c.relnamespace"
+        "  JOIN pg_proc p ON p.oid = t.tgfoid"
+        " WHERE s.nspname = 'public' AND p.proname = 'tv_notify_change' AND NOT t.tgisinternal AND (t.tgtype & 1) = 0");
+    ASSERT_GT(r.rows(), 0);
+    int withBusiness = 0;
+    for (int i = 0; i < r.rows(); ++i) {
+        const bool hasColumn = r.text(i, 2) == "t";
+        const bool saysSo = r.text(i, 3) == "t";
+        withBusiness += hasColumn ? 1 : 0;
+        EXPECT_EQ(saysSo, hasColumn) << r.text(i, 0).toStdString() << " / " << r.text(i, 1).toStdString();
+    }
+    EXPECT_GT(withBusiness, 0);
+}
+
 } // namespace
 } // namespace tv::test
