@@ -141,6 +141,14 @@ TEST_F(CashEntryGoodsTest, ALineOfAProductNoLongerHeldRefusesTheSaveWithItsReaso
         EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queued) << "nothing queued for the backend either";
     }
     EXPECT_EQ(count("SELECT count(*) FROM cash_entries WHERE id = ? AND amount = 150", {edited}), 1) << "the edit left the entry as it was";
+
+    // An edit that took the gone product's line out only gives it back: it is saved, without those goods.
+    StockMovementRequest back{.direction = StockDirection::stockIn, .productId = gone, .quantity = 1,
+                              .referenceType = StockReference::transaction, .referenceId = edited};
+    CashEntryNotifier::CashEdit e{.id = edited, .amount = test::rs(200), .entryDate = Clock::instance().now()};
+    e.alongside = productsProvider().bookingsOf({back}, ProductNotifier::MissingProduct::fail, {gone});
+    EXPECT_TRUE(test::run(cashEntryProvider().updateCashEntry(e)));
+    EXPECT_EQ(count("SELECT count(*) FROM cash_entries WHERE id = ? AND amount = 200", {edited}), 1);
 }
 
 } // namespace

@@ -236,14 +236,16 @@ TEST(EntrySavePlanTest, AnEditKeepsWhatTheUserDidNotTouch)
         const char* description; // "stored" for the stored lines unchanged
         QStringList moves;       // product:direction:quantity
         QDateTime date;
+        // The products the edit only gives back: one deleted since may be left out of the goods.
+        QSet<QString> givenBackOnly{};
     };
     const QDateTime stored = gave.transactionDate;
     const Row rows[] = {
         {"nothing touched", {}, "stored", {}, stored},
-        {"a line removed", [](EntryFormState& s) { s.items.removeAt(1); }, nullptr, {"p2:in:1"}, stored},
+        {"a line removed", [](EntryFormState& s) { s.items.removeAt(1); }, nullptr, {"p2:in:1"}, stored, {"p2"}},
         {"a line added", [&](EntryFormState& s) { s.items.append(rice); }, nullptr, {"p1:out:2"}, stored},
         {"a quantity lowered", [&](EntryFormState& s) { s.items[0].quantity = 0.5; }, nullptr, {"p1:in:1.5"}, stored},
-        {"every line removed", [](EntryFormState& s) { s.items.clear(); }, "", {"p1:in:2", "p2:in:1"}, stored},
+        {"every line removed", [](EntryFormState& s) { s.items.clear(); }, "", {"p1:in:2", "p2:in:1"}, stored, {"p1", "p2"}},
         {"the time changed", [](EntryFormState& s) { s.selectedTime = QTime(8, 0); }, "stored", {},
          QDateTime(QDate(2026, 2, 1), QTime(8, 0))},
     };
@@ -270,6 +272,7 @@ TEST(EntrySavePlanTest, AnEditKeepsWhatTheUserDidNotTouch)
             moves << m.productId + (m.direction == StockDirection::stockIn ? ":in:" : ":out:") + QString::number(m.quantity);
         }
         EXPECT_EQ(moves, row.moves);
+        EXPECT_EQ(plan.givenBackOnly, row.givenBackOnly) << "a product still on a line must be there to move";
     }
 
     // An entry that carried no category gets none by being saved as it was.

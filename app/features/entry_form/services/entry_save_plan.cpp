@@ -333,10 +333,16 @@ EntrySavePlan EntrySavePlan::make(const EntryFormState& s, const EntryFormParams
         };
         count(s.storedItems, -was);
         count(s.items, sign(stock));
+        QSet<QString> kept;
+        for (const TransactionItem& item : s.items)
+            if (given(item.productId))
+                kept.insert(*item.productId);
         for (const QString& productId : order) {
             const double delta = change.value(productId);
             if (std::abs(delta) > 1e-9)
                 move(delta > 0 ? StockDirection::stockIn : StockDirection::stockOut, productId, std::abs(delta));
+            if (!kept.contains(productId))
+                plan.givenBackOnly.insert(productId);
         }
     }
     if (removed || replaced)

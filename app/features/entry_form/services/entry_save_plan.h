@@ -11,6 +11,7 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/products/models/stock_movement_request.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QList>
 
 #include <variant>
@@ -33,6 +34,8 @@ struct EntrySavePlan {
     bool missingId = false;
     // Booked after a successful write, one after the other.
     QList<StockMovementRequest> stockMoves{};
+    // Products of stockMoves that an edit only gives back (their lines were taken out).
+    QSet<QString> givenBackOnly{};
     // A stored attachment the saved entry no longer carries (removed or replaced).
     std::optional<QString> attachmentToDelete{};
 

@@ -144,7 +144,7 @@ QCoro::Task<EntrySaveOutcome> EntryFormSaver::save(EntryFormNotifier& form, Prov
             WritesAlongside goods;
             if (!plan.stockMoves.isEmpty()) {
                 if (device.canAdd() && device.canEdit())
-                    goods = productsProvider(scope).bookingsOf(plan.stockMoves);
+                    goods = productsProvider(scope).bookingsOf(plan.stockMoves, ProductNotifier::MissingProduct::fail, plan.givenBackOnly);
                 else
                     notice(QStringLiteral("Error saving transaction: "), QStringLiteral("this device may not move stock"));
             }

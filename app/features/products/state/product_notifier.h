@@ -118,7 +118,10 @@ public:
     // The movements as another store's action writes them in its own transaction (an entry and
     // its goods): each with the stock figure it moves; the published stock moves once all of it
     // is stored.
-    WritesAlongside bookingsOf(QList<StockMovementRequest> requests, MissingProduct missing = MissingProduct::fail);
+    // Products in givenBackOnly are only given back by this action (an edit took their lines
+    // out): one deleted since is left out under `fail` too, so the edit can still be saved.
+    WritesAlongside bookingsOf(QList<StockMovementRequest> requests, MissingProduct missing = MissingProduct::fail,
+                               QSet<QString> givenBackOnly = {});
 
     // Why the last add, edit or delete did not happen.
     std::optional<QString> errorMessage() const { return lastError(); }

@@ -157,15 +157,16 @@ QCoro::Task<bool> ProductNotifier::book(StockMovementRequest request, QString bu
     co_return false;
 }
 
-WritesAlongside ProductNotifier::bookingsOf(QList<StockMovementRequest> requests, MissingProduct missing)
+WritesAlongside ProductNotifier::bookingsOf(QList<StockMovementRequest> requests, MissingProduct missing, QSet<QString> givenBackOnly)
 {
     const QPointer<ProductNotifier> self(this);
-    return [self, requests, missing](const QString& business) {
+    return [self, requests, missing, givenBackOnly](const QString& business) {
         LocalUnitOfWork unit;
         QHash<QString, double> pending;
         for (const StockMovementRequest& request : requests) {
             // An action saved without goods it says it moved would leave the stock wrong for good.
-            if (!(self && self->addBooking(unit, request, business, pending)) && missing == MissingProduct::fail)
+            if (!(self && self->addBooking(unit, request, business, pending)) && missing == MissingProduct::fail
+                && !givenBackOnly.contains(request.productId))
                 throw AlongsideRefused(kProductGone);
         }
         return unit;
