@@ -262,6 +262,18 @@ QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted, 
     // Back already (a restore on another counter came first): nothing to do.
     if (entry(deleted.id))
         co_return true;
+    try {
+        const QVariant account = context().service<OfflineDatabase>().connection().scalar(
+            "SELECT 1 FROM expense_accounts WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {deleted.expenseAccountId});
+        if (account.isNull()) {
+            setOutcome(StoreOutcome::refused(kAccountGone));
+            co_return false;
+        }
+    } catch (const std::exception& e) {
+        record_store_steps::log(table(), QStringLiteral("restoring"), QString::fromUtf8(e.what()));
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
+    }
     const Guard guard = this->guard();
     QCoro::Task<std::optional<ExpenseEntryModel>> withdrawing = withdrawnDelete(deleted.id);
     if (const std::optional<ExpenseEntryModel> back = co_await withdrawing) {
