@@ -1010,6 +1010,13 @@ const QHash<QString, QByteArray>& tables()
     "  DELETE FROM _cash_files_kept WHERE id = OLD.id;\n"
     "END;\n"
 },
+        {QStringLiteral("_expense_mirror_waiting"),
+    "CREATE TABLE IF NOT EXISTS _expense_mirror_waiting (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  table_name TEXT NOT NULL,\n"
+    "  id TEXT NOT NULL,\n"
+    "  PRIMARY KEY (business_id, table_name, id)\n"
+    ") WITHOUT ROWID\n"},
         {QStringLiteral("recycle_bin_items"),
     "CREATE TABLE IF NOT EXISTS recycle_bin_items (\n"
     "  id TEXT PRIMARY KEY,\n"

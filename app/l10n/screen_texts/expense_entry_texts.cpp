@@ -10,6 +10,9 @@ constexpr ScreenText kExpenseEntryTexts[] = {
     {u"Select Party (Customer / Supplier)", u"پارٹی منتخب کریں (گاہک / سپلائر)", u"Party chunein (Customer / Supplier)"},
     {u"Amount must be greater than zero", u"رقم صفر سے زیادہ ہونی چاہیے", u"Amount zero se zyada honi chahiye"},
     {u"Failed to save entry.", u"اندراج محفوظ نہیں ہو سکا۔", u"Entry mehfooz nahi ho saki."},
+    // A recycle-bin restore of an entry whose account is deleted too.
+    {u"This entry's account was deleted. Restore the account first.", u"اس اندراج کا کھاتہ ڈیلیٹ ہو چکا ہے۔ پہلے کھاتہ بحال کریں۔",
+     u"Is entry ka khata delete ho chuka hai. Pehle khata bahal karein."},
 };
 } // namespace
 

@@ -224,6 +224,33 @@ TEST_F(ExpenseStoresTest, ADeletedEntryComesBackWhole)
     }
 }
 
+TEST_F(ExpenseStoresTest, AnEntryWaitsForItsDeletedAccountToComeBack)
+{
+    const QString rent = addAccount(QStringLiteral("Rent"));
+    const QString id = addEntry(rent, 300);
+    ASSERT_TRUE(test::run(entries().deleteEntry(id)));
+    ASSERT_TRUE(test::run(accounts().deleteAccount(rent)));
+    test::settle();
+    ASSERT_EQ(bin().state().items.size(), 2);
+    const auto itemOf = [this](const QString& kind) {
+        for (const RecycleBinItem& i : bin().state().items)
+            if (i.entityType == kind)
+                return i;
+        return RecycleBinItem{};
+    };
+    const QString before = fileState();
+    const RecycleBinRestore refused = test::run(bin().restoreItem(itemOf("expense").id));
+    EXPECT_FALSE(refused.restored);
+    EXPECT_EQ(refused.reason, "This entry's account was deleted. Restore the account first.");
+    EXPECT_EQ(fileState(), before) << "nothing stored, the bin keeps its copy";
+    EXPECT_EQ(bin().state().items.size(), 2);
+
+    ASSERT_TRUE(test::run(bin().restoreItem(itemOf(ExpenseAccountNotifier::kBinKind).id)).restored);
+    const RecycleBinRestore back = test::run(bin().restoreItem(itemOf("expense").id));
+    ASSERT_TRUE(back.restored) << back.reason.toStdString();
+    EXPECT_EQ(entries().entry(id)->expenseAccountId, rent);
+}
+
 TEST_F(ExpenseStoresTest, AnAccountGoesAndComesBackWithItsEntries)
 {
     const QString rent = addAccount(QStringLiteral("Rent"));

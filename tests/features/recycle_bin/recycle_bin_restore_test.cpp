@@ -8,6 +8,7 @@
 #include "core/services/device_session_service.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
+#include "features/expenses/models/expense_account_model.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/products/state/product_notifier.h"
@@ -172,6 +173,9 @@ TEST_F(RecycleBinRestoreTest, EveryKindComesBackThroughItsOwnFeature)
              e.attachmentUrl = "https://files/rent.jpg";
              e.expenseDate = QDateTime(QDate(2026, 12, 1), QTime(10, 0));
              e.createdAt = e.expenseDate;
+             // Its account stays: an entry does not come back into a deleted one.
+             const ExpenseAccountModel account{.id = "acc1", .businessId = e.businessId, .name = "Shop", .createdAt = e.expenseDate};
+             EXPECT_TRUE(test::run(OfflineRepository::instance().insertLocal(QStringLiteral("expense_accounts"), account.id, account.toJson().toVariantMap())));
              EXPECT_TRUE(test::run(OfflineRepository::instance().insertLocal(ExpenseEntryNotifier::kTable, e.id, e.toJson().toVariantMap())));
              test::run(expenseEntriesProvider().loadEntries());
              EXPECT_EQ(expenseEntriesProvider().state().listOrEmpty().size(), 1);

@@ -4,6 +4,7 @@
 #include "core/documents/report_background.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
+#include "core/offline/local_unit_of_work.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/worker_read.h"
@@ -19,6 +20,8 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QThreadPool>
 
+#include <QCoro/QCoroSignal>
+
 #include <stdexcept>
 
 namespace tv {
@@ -29,6 +32,7 @@ const QString kAccounts = QStringLiteral("expense_accounts");
 const QString kEntries = QStringLiteral("expense_entries");
 const QString kSaveNote = QStringLiteral("Expense mirror save note: ");
 const QString kFillNote = QStringLiteral("Expense mirror fill note: ");
+const QString kWaitingTable = QStringLiteral("_expense_mirror_waiting");
 
 // The statements of the two tables: their names come from this list, never from a caller's text.
 struct TableSql {
@@ -172,28 +176,92 @@ void ExpenseMirror::changed(const QString& businessId, const QString& table, con
 {
     if (businessId.isEmpty() || ids.isEmpty())
         return;
-    const bool scheduled = !m_pending.isEmpty();
     QSet<QString>& waiting = m_pending[businessId][table];
     for (const QString& id : ids)
         waiting.insert(id);
-    if (!scheduled)
-        QTimer::singleShot(kDelay, &m_owner, [this] { startDetached(flush()); });
+    schedule();
+}
+
+LocalUnitOfWork ExpenseMirror::waitingWrites(const QString& businessId, const QString& table, const QStringList& ids)
+{
+    LocalUnitOfWork unit;
+    if (businessId.isEmpty() || ids.isEmpty())
+        return unit;
+    unit.write(kWaitingTable, [businessId, table, ids](SqliteConnection& c) {
+        for (const QString& id : ids)
+            c.run("INSERT OR IGNORE INTO _expense_mirror_waiting (business_id, table_name, id) VALUES (?, ?, ?)", {businessId, table, id});
+    });
+    return unit;
+}
+
+void ExpenseMirror::resume()
+{
+    try {
+        if (!m_context.service<OfflineDatabase>().connection().scalar("SELECT 1 FROM _expense_mirror_waiting LIMIT 1").isNull())
+            schedule();
+    } catch (const std::exception& e) {
+        notice(kSaveNote, QString::fromUtf8(e.what()));
+    }
+}
+
+void ExpenseMirror::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(kDelay, &m_owner, [this] { startDetached(flush()); });
+}
+
+void ExpenseMirror::takeWaiting()
+{
+    const QList<QVariantMap> rows = m_context.service<OfflineDatabase>().connection().query("SELECT business_id, table_name, id FROM _expense_mirror_waiting");
+    for (const QVariantMap& r : rows) {
+        const QString table = r.value(QStringLiteral("table_name")).toString();
+        if (table == kAccounts || table == kEntries)
+            m_pending[r.value(QStringLiteral("business_id")).toString()][table].insert(r.value(QStringLiteral("id")).toString());
+    }
 }
 
 QCoro::Task<> ExpenseMirror::flush()
 {
-    const QHash<QString, QHash<QString, QSet<QString>>> pending = std::exchange(m_pending, {});
-    for (auto b = pending.cbegin(); b != pending.cend(); ++b)
-        for (auto t = b.value().cbegin(); t != b.value().cend(); ++t) {
-            QCoro::Task<> writing = rewrite(b.key(), t.key(), t.value());
-            co_await writing;
+    const ContextAlive alive = ContextAlive::of(m_context);
+    m_scheduled = false;
+    try {
+        takeWaiting();
+    } catch (const std::exception& e) {
+        notice(kSaveNote, QString::fromUtf8(e.what()));
+    }
+    QList<std::pair<QString, QString>> documents;
+    for (auto b = m_pending.cbegin(); b != m_pending.cend(); ++b)
+        for (auto t = b.value().cbegin(); t != b.value().cend(); ++t)
+            documents.append({b.key(), t.key()});
+    for (const auto& [business, table] : std::as_const(documents)) {
+        // A rewrite of this document under way read it before these changes: wait for its end.
+        while (const std::shared_ptr<detail::Settled> writing = m_writing.value(business + QLatin1Char('\n') + table)) {
+            co_await qCoro(writing.get(), &detail::Settled::settled);
+            if (alive.gone())
+                co_return;
         }
+        QSet<QString> ids = m_pending[business].take(table);
+        if (m_pending.value(business).isEmpty())
+            m_pending.remove(business);
+        if (ids.isEmpty())
+            continue;
+        QCoro::Task<> writing = rewrite(business, table, std::move(ids));
+        co_await writing;
+        if (alive.gone())
+            co_return;
+    }
 }
 
 QCoro::Task<> ExpenseMirror::rewrite(QString businessId, QString table, QSet<QString> ids)
 {
+    const ContextAlive alive = ContextAlive::of(m_context);
+    const QString key = businessId + QLatin1Char('\n') + table;
+    const auto writing = std::make_shared<detail::Settled>();
+    m_writing.insert(key, writing);
+    bool saved = false;
     try {
-        const ContextAlive alive = ContextAlive::of(m_context);
         const TableSql& sql = sqlOf(table);
         // Each record as the table holds it now: a few keyed reads.
         SqliteConnection& c = m_context.service<OfflineDatabase>().connection();
@@ -225,10 +293,29 @@ QCoro::Task<> ExpenseMirror::rewrite(QString businessId, QString table, QSet<QSt
         alive.check();
         QCoro::Task<> saving = mirror.saveDomain(businessId, domain, doc);
         co_await saving;
+        alive.check();
+        saved = true;
         ++m_saved;
+        // The saved document holds them now; one noted again meanwhile stays kept for its next one.
+        const QSet<QString> again = m_pending.value(businessId).value(table);
+        SqliteTransaction tx(c);
+        for (const QString& id : std::as_const(ids))
+            if (!again.contains(id))
+                c.run("DELETE FROM _expense_mirror_waiting WHERE business_id = ? AND table_name = ? AND id = ?", {businessId, table, id});
+        tx.commit();
     } catch (const std::exception& e) {
         notice(kSaveNote, QString::fromUtf8(e.what()));
     }
+    if (alive.gone()) {
+        writing->settle();
+        co_return;
+    }
+    // Not saved: the ids wait for the next rewrite (and stay kept on this PC until then).
+    if (!saved)
+        m_pending[businessId][table].unite(ids);
+    if (m_writing.value(key) == writing)
+        m_writing.remove(key);
+    writing->settle();
 }
 
 QCoro::Task<ExpenseMirror::Fill> ExpenseMirror::fillFrom(QString businessId, QString table)

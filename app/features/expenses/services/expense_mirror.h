@@ -15,10 +15,15 @@
 #include <QtCore/QTimer>
 
 #include <chrono>
+#include <memory>
 
 namespace tv {
 
 class AppContext;
+class LocalUnitOfWork;
+namespace detail {
+class Settled;
+}
 
 class ExpenseMirror {
 public:
@@ -32,7 +37,15 @@ public:
     // Records of the table ("expense_accounts" or "expense_entries") stored or deleted here: the
     // document takes each as the local table holds it now (a deleted one into "deleted_ids").
     void changed(const QString& businessId, const QString& table, const QStringList& ids);
-    // Rewrites the documents of the changes noted so far now (tests, a business switch).
+    // The same ids kept on this PC in the change's own transaction, so a quit, a crash or a failed
+    // rewrite before the document was saved does not lose them (a delete would else come back
+    // from the document on a counter that pulled it); each leaves once a saved document holds it.
+    static LocalUnitOfWork waitingWrites(const QString& businessId, const QString& table, const QStringList& ids);
+    // A rewrite soon when ids of an earlier run still wait for their document (a start, online).
+    void resume();
+    // Rewrites the documents of the changes noted so far now, the kept ones with them (tests, a
+    // business switch). One rewrite of a document at a time: a change noted during one is
+    // written by the next, after it.
     QCoro::Task<> flush();
     // How many documents this run has saved.
     int saved() const { return m_saved; }
@@ -52,11 +65,17 @@ public:
 
 private:
     QCoro::Task<> rewrite(QString businessId, QString table, QSet<QString> ids);
+    void schedule();
+    // The kept ids into m_pending (throws when the file cannot be read).
+    void takeWaiting();
 
     AppContext& m_context;
     QObject m_owner;
     // Per business and table, the ids whose change waits for the next rewrite.
     QHash<QString, QHash<QString, QSet<QString>>> m_pending;
+    // Per business and table, the rewrite under way, settled when it ends.
+    QHash<QString, std::shared_ptr<detail::Settled>> m_writing;
+    bool m_scheduled = false;
     int m_saved = 0;
 };
 

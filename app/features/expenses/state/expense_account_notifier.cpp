@@ -75,6 +75,8 @@ QCoro::Task<> ExpenseAccountNotifier::load()
     if (guard.stale() || business.isEmpty())
         co_return;
     c.service<ExpenseStorage>().saveAccounts(business, state().listOrEmpty());
+    // Changes an earlier run stored but had not yet written into the documents.
+    c.service<ExpenseMirror>().resume();
     if (!c.service<ConnectivityService>().isOnline())
         co_return;
     // What only the older counters' documents hold comes in; each fill reads the stores again
@@ -109,7 +111,7 @@ QCoro::Task<bool> ExpenseAccountNotifier::addAccount(QString name, std::optional
     MakeRow make = [account](QString business) mutable -> QCoro::Task<NewRow> {
         account.businessId = business;
         account.createdAt = Clock::instance().now();
-        co_return NewRow{account.id, account.toJson().toVariantMap()};
+        co_return NewRow{account.id, account.toJson().toVariantMap(), ExpenseMirror::waitingWrites(business, kTable, {account.id})};
     };
     AfterStored after = [this](QString business, ExpenseAccountModel stored) -> QCoro::Task<> {
         followStored(business, stored.id);
@@ -133,12 +135,14 @@ QCoro::Task<bool> ExpenseAccountNotifier::editAccount(QString id, QString name, 
     }
     const std::optional<QString> text = givenText(description);
     const QVariantMap columns{{QStringLiteral("name"), name}, {QStringLiteral("description"), text ? QVariant(*text) : QVariant()}};
-    MakeChanges changes = [columns](QString, std::optional<ExpenseAccountModel>) -> QCoro::Task<QVariantMap> { co_return columns; };
+    MakeEdit edit = [columns, id](QString business, std::optional<ExpenseAccountModel>) -> QCoro::Task<Changed> {
+        co_return Changed{columns, ExpenseMirror::waitingWrites(business, kTable, {id})};
+    };
     AfterStored after = [this](QString business, ExpenseAccountModel stored) -> QCoro::Task<> {
         followStored(business, stored.id);
         co_return;
     };
-    co_return co_await editRecord(std::move(id), std::move(changes), std::move(after));
+    co_return co_await editRecord(std::move(id), std::move(edit), std::move(after));
 }
 
 QCoro::Task<bool> ExpenseAccountNotifier::deleteAccount(QString id)
@@ -157,6 +161,7 @@ QCoro::Task<bool> ExpenseAccountNotifier::deleteAccount(QString id)
     RemovedAlongside alongside = [scope, held, taken](QString business, std::optional<ExpenseAccountModel>) -> LocalUnitOfWork {
         ExpenseEntryNotifier& entries = expenseEntriesProvider(*scope);
         LocalUnitOfWork unit = entries.accountEntriesRemoval(held->id, taken.get());
+        unit.append(ExpenseMirror::waitingWrites(business, kTable, {held->id}));
         QJsonArray kept;
         for (const ExpenseEntryModel& e : std::as_const(*taken))
             kept.append(entries.binCopyOf(e));
@@ -233,6 +238,7 @@ QCoro::Task<bool> ExpenseAccountNotifier::restoreAccount(ExpenseAccountModel res
             restored.id = newUuid();
         restored.businessId = business;
         unit.append(addWritesOf(restored.id, restored.toJson().toVariantMap()));
+        unit.append(ExpenseMirror::waitingWrites(business, kTable, {restored.id}));
     }
     QList<ExpenseEntryModel> missing;
     QList<ExpenseEntryModel> withdrawn;

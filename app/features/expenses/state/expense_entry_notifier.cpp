@@ -175,7 +175,7 @@ QCoro::Task<bool> ExpenseEntryNotifier::addEntry(QString accountId, std::optiona
     MakeRow make = [entry](QString business) mutable -> QCoro::Task<NewRow> {
         entry.businessId = business;
         entry.createdAt = Clock::instance().now();
-        co_return NewRow{entry.id, entry.toJson().toVariantMap()};
+        co_return NewRow{entry.id, entry.toJson().toVariantMap(), ExpenseMirror::waitingWrites(business, kTable, {entry.id})};
     };
     AfterStored after = [this](QString business, ExpenseEntryModel stored) -> QCoro::Task<> {
         followStored(business, {stored.id}, {stored}, {});
@@ -202,12 +202,14 @@ QCoro::Task<bool> ExpenseEntryNotifier::updateEntry(ExpenseEntryModel changed)
                               {QStringLiteral("category"), orNull(changed.category)},
                               {QStringLiteral("attachment_url"), orNull(changed.attachmentUrl)},
                               {QStringLiteral("expense_date"), changed.expenseDate.toString(Qt::ISODateWithMs)}};
-    MakeChanges changes = [columns](QString, std::optional<ExpenseEntryModel>) -> QCoro::Task<QVariantMap> { co_return columns; };
+    MakeEdit edit = [columns, id = changed.id](QString business, std::optional<ExpenseEntryModel>) -> QCoro::Task<Changed> {
+        co_return Changed{columns, ExpenseMirror::waitingWrites(business, kTable, {id})};
+    };
     AfterStored after = [this](QString business, ExpenseEntryModel stored) -> QCoro::Task<> {
         followStored(business, {stored.id}, {stored}, {});
         co_return;
     };
-    co_return co_await editRecord(changed.id, std::move(changes), std::move(after));
+    co_return co_await editRecord(changed.id, std::move(edit), std::move(after));
 }
 
 QCoro::Task<bool> ExpenseEntryNotifier::deleteEntry(QString id)
@@ -216,7 +218,7 @@ QCoro::Task<bool> ExpenseEntryNotifier::deleteEntry(QString id)
     // The recycle bin's copy and the older table's copy go in the delete's own transaction, so
     // the entry is never gone without the copy to put it back from.
     RemovedAlongside alongside = [this, scope, id](QString business, std::optional<ExpenseEntryModel> listed) -> LocalUnitOfWork {
-        LocalUnitOfWork unit;
+        LocalUnitOfWork unit = ExpenseMirror::waitingWrites(business, kTable, {id});
         unit.remove(kCopyTable, id);
         const std::optional<ExpenseEntryModel> found = listed ? listed : entry(id);
         if (found) {
@@ -260,6 +262,18 @@ QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted, 
     // Back already (a restore on another counter came first): nothing to do.
     if (entry(deleted.id))
         co_return true;
+    try {
+        const QVariant account = context().service<OfflineDatabase>().connection().scalar(
+            "SELECT 1 FROM expense_accounts WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {deleted.expenseAccountId});
+        if (account.isNull()) {
+            setOutcome(StoreOutcome::refused(kAccountGone));
+            co_return false;
+        }
+    } catch (const std::exception& e) {
+        record_store_steps::log(table(), QStringLiteral("restoring"), QString::fromUtf8(e.what()));
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
+    }
     const Guard guard = this->guard();
     QCoro::Task<std::optional<ExpenseEntryModel>> withdrawing = withdrawnDelete(deleted.id);
     if (const std::optional<ExpenseEntryModel> back = co_await withdrawing) {
@@ -278,7 +292,7 @@ QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted, 
         deleted.businessId = business;
         if (!deleted.createdAt)
             deleted.createdAt = Clock::instance().now();
-        co_return NewRow{deleted.id, deleted.toJson().toVariantMap()};
+        co_return NewRow{deleted.id, deleted.toJson().toVariantMap(), ExpenseMirror::waitingWrites(business, kTable, {deleted.id})};
     };
     AfterStored after = [this](QString business, ExpenseEntryModel stored) -> QCoro::Task<> {
         followStored(business, {stored.id}, {stored}, {});
@@ -309,6 +323,7 @@ LocalUnitOfWork ExpenseEntryNotifier::accountEntriesRemoval(const QString& accou
         "SELECT * FROM expense_entries WHERE expense_account_id = ? AND coalesce(_sync_status, '') <> 'pending_delete' ORDER BY expense_date DESC, id",
         {accountId});
     LocalUnitOfWork unit;
+    QStringList ids;
     int unreadable = 0;
     for (const QVariantMap& row : rows) {
         QString error;
@@ -323,7 +338,10 @@ LocalUnitOfWork ExpenseEntryNotifier::accountEntriesRemoval(const QString& accou
         }
         unit.append(removeWritesOf(id));
         unit.remove(kCopyTable, id);
+        ids.append(id);
     }
+    const QVariant business = rows.isEmpty() ? QVariant() : rows.first().value(QStringLiteral("business_id"));
+    unit.append(ExpenseMirror::waitingWrites(business.toString(), kTable, ids));
     if (unreadable > 0)
         notice(QStringLiteral("Expense account delete notice: "), QStringLiteral("%1 unreadable entries deleted without a copy").arg(unreadable));
     return unit;
@@ -332,12 +350,15 @@ LocalUnitOfWork ExpenseEntryNotifier::accountEntriesRemoval(const QString& accou
 LocalUnitOfWork ExpenseEntryNotifier::entriesRestore(const QList<ExpenseEntryModel>& entries, const QString& business)
 {
     LocalUnitOfWork unit;
+    QStringList ids;
     for (ExpenseEntryModel e : entries) {
         e.businessId = business;
         if (!e.createdAt)
             e.createdAt = Clock::instance().now();
         unit.append(addWritesOf(e.id, e.toJson().toVariantMap()));
+        ids.append(e.id);
     }
+    unit.append(ExpenseMirror::waitingWrites(business, kTable, ids));
     return unit;
 }
 

@@ -27,6 +27,7 @@ public:
     static inline const QString kNotSaved = QStringLiteral("The expense entry could not be saved on this PC. Please try again.");
     static inline const QString kNotFound = QStringLiteral("This expense entry no longer exists.");
     static inline const QString kNoAccount = QStringLiteral("This expense account no longer exists.");
+    static inline const QString kAccountGone = QStringLiteral("This entry's account was deleted. Restore the account first.");
     static inline const QString kAmountRequired = QStringLiteral("Please enter an amount greater than zero.");
 
     // Reads nothing.
@@ -64,6 +65,7 @@ public:
     // attachment, amount, description and dates, under its own id while its delete still waits
     // to be pushed (the delete is withdrawn), else under a new one (the backend keeps deleted ids
     // deleted).
+    // Refused (kAccountGone) while its account is not in the book: it would count in no account.
     // neverSent: the entry had not been sent when it was deleted (its copy says so), so the
     // backend never knew its id and it returns under it.
     QCoro::Task<bool> restoreEntry(ExpenseEntryModel deleted, bool neverSent = false);
