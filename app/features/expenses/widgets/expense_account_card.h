@@ -1,6 +1,7 @@
 #pragma once
 // One account of the expense book: a wallet mark, the name, the description (or a hint to open
 // it), the period's net on the trailing side and a chevron. A tap or Enter opens it.
+#include "core/utils/money.h"
 #include "features/expenses/models/expense_account_model.h"
 
 #include <QtWidgets/QFrame>

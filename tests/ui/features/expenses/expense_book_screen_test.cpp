@@ -35,9 +35,13 @@
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
+
+#include <atomic>
+#include <memory>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
 namespace tv {
@@ -264,6 +268,45 @@ TEST_F(ExpenseBookScreenTest, TheBookShowsEachAccountsNetAndThePeriodsNetExactly
     settle();
     EXPECT_EQ(card("rent")->netText(), currencyProvider().state().symbol() + QStringLiteral(" 1500.75"));
     run(currencyProvider().setCurrency(CurrencyInfo::fromCode("PKR")));
+}
+
+// The router keeps a book page under one the books strip opened: each keeps its own period, and
+// the shared figures are read a bounded number of times, not back and forth for ever.
+TEST_F(ExpenseBookScreenTest, TwoBookPagesKeepTheirOwnPeriods)
+{
+    if (now.date().day() == 1 && now.time() < QTime(0, 20))
+        GTEST_SKIP() << "today's entries and the first of the month's would share a day";
+    seedShop();
+    const QDate day = now.date().addDays(-40);
+    entry("old", "light", 300, QDateTime(day, QTime(12, 0)), "Bill [Type:cash_out]");
+    reload();
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    figures().setBeforeRead([reads] { ++*reads; });
+    QStackedWidget stack;
+    stack.resize(1366, 768);
+    auto* lower = new ExpenseBookScreen;
+    stack.addWidget(lower);
+    stack.show();
+    lower->applyRange(ExpenseRange::of(day, day));
+    ASSERT_TRUE(waitUntil([&] { return labelText(lower, "expenseBookTotal") == money(300); }));
+    auto* upper = new ExpenseBookScreen;
+    stack.addWidget(upper);
+    stack.setCurrentWidget(upper);
+    const QString thisMonth = money(1500.75 + 199.99 - 0.5 + 40);
+    ASSERT_TRUE(waitUntil([&] { return labelText(upper, "expenseBookTotal") == thisMonth; }));
+    const int settled = reads->load();
+    // Quiet now: a page that is not shown does not ask for its period again.
+    QTest::qWait(400);
+    EXPECT_EQ(reads->load(), settled);
+    EXPECT_EQ(labelText(upper, "expenseBookTotal"), thisMonth);
+
+    // Back to the lower page: its own period again.
+    stack.setCurrentWidget(lower);
+    ASSERT_TRUE(waitUntil([&] { return labelText(lower, "expenseBookTotal") == money(300); }));
+    QTest::qWait(400);
+    EXPECT_LE(reads->load(), settled + 2);
+    EXPECT_EQ(labelText(lower, "expenseBookPeriod"), lower->range().label(localeProvider().state()));
+    figures().setBeforeRead({});
 }
 
 TEST_F(ExpenseBookScreenTest, AnEmptyBookSaysSoAndANewAccountWaitsForTheStore)
