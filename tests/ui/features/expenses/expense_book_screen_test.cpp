@@ -37,6 +37,7 @@
 #include <QtTest/QTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -307,6 +308,53 @@ TEST_F(ExpenseBookScreenTest, TwoBookPagesKeepTheirOwnPeriods)
     EXPECT_LE(reads->load(), settled + 2);
     EXPECT_EQ(labelText(lower, "expenseBookPeriod"), lower->range().label(localeProvider().state()));
     figures().setBeforeRead({});
+}
+
+// Pages left open across a business switch write nothing into the new business: the last
+// business's accounts and entries are gone for it.
+TEST_F(ExpenseBookScreenTest, ActionsOnTheLastBusinesssRecordsAreRefusedAfterASwitch)
+{
+    seedShop();
+    reload();
+    ExpenseEntryNotifier& entries = expenseEntriesProvider(context().scope());
+    const std::optional<ExpenseEntryModel> rent = entries.entry("r1");
+    ASSERT_TRUE(rent);
+    const QString other = QStringLiteral("7b6c5d4e-3f20-4b1c-8d9e-0f1a2b3c4d5e");
+    db().run("INSERT INTO businesses (id, name) VALUES (?, 'Second Shop')", {other});
+    run(BusinessService::instance().setActiveBusinessId(other));
+    const auto rowsOf = [this](const QString& b) {
+        return db().scalar("SELECT COUNT(*) FROM expense_entries WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {b}).toInt() * 100 +
+               db().scalar("SELECT COUNT(*) FROM expense_accounts WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {b}).toInt();
+    };
+    const int before = rowsOf(business);
+    struct Row {
+        const char* name;
+        std::function<bool()> act;
+        std::function<std::optional<QString>()> error;
+        QString reason;
+    };
+    ExpenseEntryModel edited = *rent;
+    edited.amount = rupees(1);
+    const auto entryError = [&entries] { return entries.lastError(); };
+    const auto accountError = [this] { return accounts().lastError(); };
+    for (const Row& r : {Row{"an entry booked in its account", [&] { return run(entries.addEntry("rent", std::nullopt, QString("x"), now, rupees(5), std::nullopt, std::nullopt)); },
+                             entryError, ExpenseEntryNotifier::kNoAccount},
+                         Row{"an entry edited", [&] { return run(entries.updateEntry(edited)); }, entryError, ExpenseEntryNotifier::kNotFound},
+                         Row{"an entry deleted", [&] { return run(entries.deleteEntry("r1")); }, entryError, ExpenseEntryNotifier::kNotFound},
+                         Row{"the account renamed", [&] { return run(accounts().editAccount("rent", "Shop rent", std::nullopt)); }, accountError,
+                             ExpenseAccountNotifier::kNotFound},
+                         Row{"the account deleted", [&] { return run(accounts().deleteAccount("rent")); }, accountError, ExpenseAccountNotifier::kNotFound}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(r.act());
+        EXPECT_EQ(r.error(), r.reason);
+        settle();
+    }
+    EXPECT_EQ(rowsOf(business), before);
+    EXPECT_EQ(rowsOf(other), 0);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT amount FROM expense_entries WHERE id = 'r1'").toDouble(), 1500.75);
+    EXPECT_EQ(db().scalar("SELECT name FROM expense_accounts WHERE id = 'rent'").toString(), "Rent");
+    run(BusinessService::instance().setActiveBusinessId(business));
+    settle();
 }
 
 TEST_F(ExpenseBookScreenTest, AnEmptyBookSaysSoAndANewAccountWaitsForTheStore)
