@@ -327,7 +327,8 @@ void ExpenseAccountDetailScreen::showEntries()
     for (ExpenseEntryCard* old : entryCards())
         delete old;
     if (m_error && !m_read) {
-        m_listError->setText(translate(QStringLiteral("Error: ")) + *m_error);
+        // The cause is in the log; the page says what failed in the shown language.
+        m_listError->setText(translate(QStringLiteral("Error: ")) + translate(ExpenseBookNotifier::kUnreadable));
         m_listPages->setCurrentWidget(m_listError);
         return;
     }

@@ -31,6 +31,7 @@
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "l10n/translate.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
@@ -78,6 +79,22 @@ TEST(ExpenseAmountTextTest, AmountsAreExactAndSayTheirWay)
     }
     EXPECT_EQ(expense_text::signedText("Rs.", rupees(1200.75), false), "- Rs. 1200.75");
     EXPECT_EQ(expense_text::signedText("$", rupees(500), true), "+ $ 500.00");
+}
+
+// What the stores say when they refuse reaches the user in his language, not in English.
+TEST(ExpenseStoreTextsTest, RefusalsReadInUrduAndRomanUrdu)
+{
+    for (const QString& text : {ExpenseAccountNotifier::kNotSaved, ExpenseAccountNotifier::kNotFound, ExpenseAccountNotifier::kNameRequired,
+                                ExpenseEntryNotifier::kNotSaved, ExpenseEntryNotifier::kNotFound, ExpenseEntryNotifier::kNoAccount,
+                                ExpenseEntryNotifier::kAmountRequired, ExpenseEntryNotifier::kDeleteRefused, ExpenseBookNotifier::kUnreadable,
+                                ExpenseEntryNotifier::kAddRefused, ExpenseEntryNotifier::kEditRefused, ExpenseAccountNotifier::kDeleteRefused}) {
+        for (const char* code : {"ur", "ur_roman"}) {
+            SCOPED_TRACE((text + u' ' + QLatin1String(code)).toStdString());
+            const QString said = translate(AppLocale::fromCode(QLatin1String(code)), text);
+            EXPECT_FALSE(said.isEmpty());
+            EXPECT_NE(said, text);
+        }
+    }
 }
 
 TEST(ExpenseRangeTest, DaysAreWholeAndReportsCoverTheirPeriod)
