@@ -572,6 +572,40 @@ TEST_F(ExpenseBookScreenTest, AnEntryDeleteAsksFirstAndSaysHowItWent)
     EXPECT_EQ(labelText(page, "expenseAccountTotalIn"), QStringLiteral("+ ") + money(0.5));
 }
 
+// A second tap on an entry's delete while the first is asked or stored starts no second delete.
+TEST_F(ExpenseBookScreenTest, AnEntryIsDeletedOnceHoweverOftenItsDeleteIsTapped)
+{
+    seedShop();
+    openBook();
+    ExpenseAccountDetailScreen* page = openAccount("rent");
+    ASSERT_TRUE(page);
+    const std::optional<ExpenseEntryModel> rent = expenseEntriesProvider(context().scope()).entry("r1");
+    ASSERT_TRUE(rent);
+    const auto questions = [] {
+        int shown = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            shown += w->objectName() == QLatin1String("entryConfirm") && w->isVisible();
+        return shown;
+    };
+    startDetached(page->deleteEntry(*rent));
+    ASSERT_TRUE(overlay<AppDialog>("entryConfirm"));
+    startDetached(page->deleteEntry(*rent));
+    settle();
+    EXPECT_EQ(questions(), 1);
+    SnackBar::clearLast();
+    overlay<AppDialog>("entryConfirm")->findChild<KitButton*>("confirmOk")->click();
+    ASSERT_TRUE(waitUntil([] { return SnackBar::lastKind() == SnackKind::success; }));
+    settle();
+    EXPECT_EQ(questions(), 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM recycle_bin_items WHERE original_data LIKE '%\"r1\"%'").toInt(), 1);
+    // Done, it may be asked again (and is refused: it is gone).
+    startDetached(page->deleteEntry(*rent));
+    ASSERT_TRUE(overlay<AppDialog>("entryConfirm"));
+    overlay<AppDialog>("entryConfirm")->findChild<KitButton*>("confirmOk")->click();
+    ASSERT_TRUE(waitUntil([] { return SnackBar::lastKind() == SnackKind::error; }));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM recycle_bin_items WHERE original_data LIKE '%\"r1\"%'").toInt(), 1);
+}
+
 TEST_F(ExpenseBookScreenTest, TheReportsCoverTheirPeriodAndReachThePrinter)
 {
     seedShop();
