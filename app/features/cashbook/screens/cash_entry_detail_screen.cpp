@@ -273,7 +273,9 @@ void CashEntryDetailScreen::editEntry()
     const QVariantMap extra = cash_entry_detail::editArgs(m_current, m_inputs.partyName, m_linked);
     m_busy = true;
     startDetached([](QPointer<CashEntryDetailScreen> self, QVariantMap extra) -> QCoro::Task<> {
-        const QVariant saved = co_await routerProvider().push(QStringLiteral("/add-transaction"), extra);
+        // Named before its await: g++ 12 may end a temporary of the co_await too early.
+        QCoro::Task<QVariant> editing = routerProvider().push(QStringLiteral("/add-transaction"), extra);
+        const QVariant saved = co_await std::move(editing);
         if (!self)
             co_return;
         self->m_busy = false;

@@ -21,7 +21,8 @@ ExpenseSummaryContent expenseSummaryContent(const QList<ExpenseAccountModel>& ac
     QHash<QString, qsizetype> accountAt;
     NamedTotals byName;
     for (qsizetype i = 0; i < accounts.size(); ++i) {
-        accountAt.insert(accounts[i].id, i);
+        if (!accountAt.contains(accounts[i].id))
+            accountAt.insert(accounts[i].id, i);
         byName.of(accounts[i].name);
     }
     const QString uncategorized = translate(locale, kUncategorizedAccount);

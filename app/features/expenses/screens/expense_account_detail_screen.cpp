@@ -327,7 +327,8 @@ void ExpenseAccountDetailScreen::showEntries()
     for (ExpenseEntryCard* old : entryCards())
         delete old;
     if (m_error && !m_read) {
-        m_listError->setText(translate(QStringLiteral("Error: ")) + *m_error);
+        // The cause is in the log; the page says what failed in the shown language.
+        m_listError->setText(translate(QStringLiteral("Error: ")) + translate(ExpenseBookNotifier::kUnreadable));
         m_listPages->setCurrentWidget(m_listError);
         return;
     }
@@ -464,17 +465,25 @@ QCoro::Task<> ExpenseAccountDetailScreen::deleteAccount()
 QCoro::Task<> ExpenseAccountDetailScreen::deleteEntry(ExpenseEntryModel entry)
 {
     QPointer<ExpenseAccountDetailScreen> self(this);
+    if (m_deleting.contains(entry.id))
+        co_return;
+    m_deleting.insert(entry.id);
     // The entry detail page asks the same question in the same words.
     QCoro::Task<bool> asking = confirmEntryDelete(window(), translate(QStringLiteral("Delete Entry?")),
                                                   translate(QStringLiteral("Are you sure you want to move this expense entry to the Recycle Bin?")));
     const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed)
+    if (!self)
         co_return;
+    if (!confirmed) {
+        m_deleting.remove(entry.id);
+        co_return;
+    }
     ExpenseEntryNotifier& store = expenseEntriesProvider(m_scope);
     QCoro::Task<bool> deleting = store.deleteEntry(entry.id);
     const bool done = co_await std::move(deleting);
     if (!self)
         co_return;
+    m_deleting.remove(entry.id);
     if (done)
         SnackBar::show(self, translate(QStringLiteral("\u2713 Moved expense entry to Recycle Bin")), SnackKind::success);
     else

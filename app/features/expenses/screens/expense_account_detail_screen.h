@@ -8,6 +8,7 @@
 #include "features/expenses/state/expense_book_notifier.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QSet>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -79,6 +80,8 @@ private:
     bool m_read = false;
     int m_reads = 0;
     quint64 m_ask = 0;
+    // Entries whose delete is being asked or stored: a second tap starts no second delete.
+    QSet<QString> m_deleting;
 
     AppBar* m_bar = nullptr;
     DesktopLayoutScaffold* m_frame = nullptr;

@@ -301,9 +301,19 @@ void ExpenseBookScreen::refreshFigures()
         const ExpenseTotals totals = state.value->accounts.value(card->account().id);
         card->setNet(totals.out - totals.in, symbol);
     }
-    // An answer for another period (read before this screen chose its own) is asked again.
-    if (state.value && !current && !state.isLoading())
+    // An answer for another period (read before this screen chose its own) is asked again, by
+    // the page that shows only: a book page kept under another would take the shared period
+    // back and forth with it forever.
+    if (state.value && !current && !state.isLoading() && isVisible())
         m_book.setRange(m_range.from(), m_range.to());
+}
+
+void ExpenseBookScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!figuresCurrent() && !m_book.state().isLoading())
+        m_book.setRange(m_range.from(), m_range.to());
+    refreshFigures();
 }
 
 void ExpenseBookScreen::applyRange(ExpenseRange range)

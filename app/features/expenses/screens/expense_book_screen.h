@@ -39,6 +39,10 @@ public:
     QCoro::Task<> generateReport();
     void openAccount(ExpenseAccountCard* card);
 
+protected:
+    // The page that shows asks the shared book for its own period.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* buildTotalCard(QWidget* parent);
     QWidget* buildSectionRow(QWidget* parent);

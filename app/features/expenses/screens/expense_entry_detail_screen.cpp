@@ -291,7 +291,9 @@ void ExpenseEntryDetailScreen::editEntry()
                             {QStringLiteral("isCashIn"), cashIn}};
     setBusy(true);
     startDetached([](QPointer<ExpenseEntryDetailScreen> self, QVariantMap extra, bool cashIn) -> QCoro::Task<> {
-        const QVariant saved = co_await routerProvider().push(QStringLiteral("/add_expense_entry"), extra);
+        // Named before its await: g++ 12 may end a temporary of the co_await too early.
+        QCoro::Task<QVariant> editing = routerProvider().push(QStringLiteral("/add_expense_entry"), extra);
+        const QVariant saved = co_await std::move(editing);
         if (!self)
             co_return;
         self->setBusy(false);

@@ -98,6 +98,21 @@ void ExpenseAccountNotifier::followStored(const QString& business, const QString
     c.service<ExpenseStorage>().saveAccounts(business, state().listOrEmpty());
 }
 
+QCoro::Task<bool> ExpenseAccountNotifier::heldByActiveBusiness(QString id)
+{
+    const std::optional<ExpenseAccountModel> held = account(id);
+    if (!held)
+        co_return false;
+    // An account page left open across a business switch changes nothing in the new one.
+    try {
+        QCoro::Task<QString> asking = record_store_steps::business(context());
+        const QString business = co_await asking;
+        co_return held->businessId.isEmpty() || held->businessId == business;
+    } catch (...) {
+        co_return false;
+    }
+}
+
 QCoro::Task<bool> ExpenseAccountNotifier::addAccount(QString name, std::optional<QString> description)
 {
     if (!permitted(StoreRight::add))
@@ -129,7 +144,12 @@ QCoro::Task<bool> ExpenseAccountNotifier::editAccount(QString id, QString name, 
         setOutcome(StoreOutcome::refused(kNameRequired));
         co_return false;
     }
-    if (!account(id)) {
+    const Guard guard = this->guard();
+    QCoro::Task<bool> finding = heldByActiveBusiness(id);
+    const bool held = co_await finding;
+    if (guard.gone())
+        co_return false;
+    if (!held) {
         setOutcome(StoreOutcome::refused(kNotFound));
         co_return false;
     }
@@ -149,8 +169,13 @@ QCoro::Task<bool> ExpenseAccountNotifier::deleteAccount(QString id)
 {
     if (!permitted(StoreRight::remove))
         co_return false;
+    const Guard guard = this->guard();
+    QCoro::Task<bool> finding = heldByActiveBusiness(id);
+    const bool ours = co_await finding;
+    if (guard.gone())
+        co_return false;
     const std::optional<ExpenseAccountModel> held = account(id);
-    if (!held) {
+    if (!ours || !held) {
         setOutcome(StoreOutcome::refused(kNotFound));
         co_return false;
     }

@@ -50,6 +50,8 @@ public:
     std::optional<ExpenseAccountModel> account(const QString& id) const { return record(id); }
 
 private:
+    // Whether the list holds the account and it is the active business's.
+    QCoro::Task<bool> heldByActiveBusiness(QString id);
     // After a stored change: the mirror document is rewritten soon and the cached copy takes the
     // list; neither is waited for.
     void followStored(const QString& business, const QString& id);

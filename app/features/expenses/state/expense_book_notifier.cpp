@@ -17,7 +17,7 @@ namespace {
 
 // The tables the book reads: their rows arriving from the backend read it again.
 const QStringList kTables{QStringLiteral("expense_entries"), QStringLiteral("expense_accounts")};
-const QString kBookUnreadable = QStringLiteral("The expense book could not be read");
+const QString& kBookUnreadable = ExpenseBookNotifier::kUnreadable;
 
 struct BookRead {
     ExpenseBookView view;

@@ -38,6 +38,9 @@ using ExpenseBookState = QueryState<ExpenseBookView>;
 class ExpenseBookNotifier : public QueryNotifier<ExpenseBookState> {
     Q_OBJECT
 public:
+    // What a failed read says (its cause goes to the log).
+    static inline const QString kUnreadable = QStringLiteral("The expense book could not be read");
+
     explicit ExpenseBookNotifier(ProviderScope& scope);
 
     // Both ends included; none = this month (from its first moment to its last). Reads again.

@@ -49,12 +49,13 @@ RecycleBinNotifier::NewItem binItemOf(const ExpenseEntryModel& entry)
             .originalData = entry.toJson()};
 }
 
-// An entry as the local file holds it, by its key; none when it is not there or waits to be
-// deleted. Throws when the file cannot be read.
-std::optional<ExpenseEntryModel> storedEntry(SqliteConnection& c, const QString& id)
+// An entry as the local file holds it, by its key (and of the business, when one is given);
+// none when it is not there or waits to be deleted. Throws when the file cannot be read.
+std::optional<ExpenseEntryModel> storedEntry(SqliteConnection& c, const QString& id, const std::optional<QString>& business = std::nullopt)
 {
-    const QList<QVariantMap> rows =
-        c.query("SELECT * FROM expense_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id});
+    const QList<QVariantMap> rows = business
+        ? c.query("SELECT * FROM expense_entries WHERE id = ? AND business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id, *business})
+        : c.query("SELECT * FROM expense_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id});
     if (rows.isEmpty())
         return std::nullopt;
     QString error;
@@ -151,9 +152,15 @@ QCoro::Task<bool> ExpenseEntryNotifier::addEntry(QString accountId, std::optiona
         setOutcome(StoreOutcome::refused(kAmountRequired));
         co_return false;
     }
+    const Guard guard = this->guard();
     try {
+        // An account page left open across a business switch books nothing into the new one.
+        QCoro::Task<QString> asking = record_store_steps::business(context());
+        const QString business = co_await asking;
+        if (guard.gone())
+            co_return false;
         const QVariant held = context().service<OfflineDatabase>().connection().scalar(
-            "SELECT 1 FROM expense_accounts WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {accountId});
+            "SELECT 1 FROM expense_accounts WHERE id = ? AND business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {accountId, business});
         if (held.isNull()) {
             setOutcome(StoreOutcome::refused(kNoAccount));
             co_return false;
@@ -192,7 +199,12 @@ QCoro::Task<bool> ExpenseEntryNotifier::updateEntry(ExpenseEntryModel changed)
         setOutcome(StoreOutcome::refused(kAmountRequired));
         co_return false;
     }
-    if (!entry(changed.id)) {
+    const Guard guard = this->guard();
+    QCoro::Task<bool> finding = heldByActiveBusiness(changed.id, false);
+    const bool held = co_await finding;
+    if (guard.gone())
+        co_return false;
+    if (!held) {
         setOutcome(StoreOutcome::refused(kNotFound));
         co_return false;
     }
@@ -212,8 +224,40 @@ QCoro::Task<bool> ExpenseEntryNotifier::updateEntry(ExpenseEntryModel changed)
     co_return co_await editRecord(changed.id, std::move(edit), std::move(after));
 }
 
+QCoro::Task<bool> ExpenseEntryNotifier::heldByActiveBusiness(QString id, bool unknownHeld)
+{
+    AppContext& c = context();
+    QString business;
+    try {
+        QCoro::Task<QString> asking = record_store_steps::business(c);
+        business = co_await asking;
+        SqliteConnection& db = c.service<OfflineDatabase>().connection();
+        if (storedEntry(db, id, business))
+            co_return true;
+        // Not in the file at all (another list's id): the caller's rule decides.
+        co_return unknownHeld && db.scalar("SELECT 1 FROM expense_entries WHERE id = ?", {id}).isNull();
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Expense entry read notice: "), QString::fromUtf8(e.what()));
+    }
+    // Unreadable: the store's own steps meet the file and say so.
+    co_return true;
+}
+
 QCoro::Task<bool> ExpenseEntryNotifier::deleteEntry(QString id)
 {
+    if (!permitted(StoreRight::remove))
+        co_return false;
+    const Guard guard = this->guard();
+    // An entry of another business (a page left open across a switch) is not this book's to
+    // delete; an id the file does not hold is still deleted, its delete queued.
+    QCoro::Task<bool> finding = heldByActiveBusiness(id, true);
+    const bool held = co_await finding;
+    if (guard.gone())
+        co_return false;
+    if (!held) {
+        setOutcome(StoreOutcome::refused(kNotFound));
+        co_return false;
+    }
     ProviderScope* scope = &m_scope;
     // The recycle bin's copy and the older table's copy go in the delete's own transaction, so
     // the entry is never gone without the copy to put it back from.

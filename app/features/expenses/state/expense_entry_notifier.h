@@ -90,6 +90,9 @@ protected:
     void placeEdited(const ExpenseEntryModel& stored) override;
 
 private:
+    // Whether the file holds the entry for the active business (waiting deletes aside); an id it
+    // does not hold at all counts as held when unknownHeld.
+    QCoro::Task<bool> heldByActiveBusiness(QString id, bool unknownHeld);
     // What follows the store hears of a change the list does not show (it holds no list).
     void changedUnlisted();
     // After a stored change: the mirror document is rewritten soon, and the cached copy keeps

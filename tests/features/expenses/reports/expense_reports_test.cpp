@@ -160,6 +160,18 @@ TEST(ExpenseReportRowsTest, SummaryKeepsMoneyOutAndMoneyInApartPerAccount)
     EXPECT_EQ(none.total, ExpenseTotals{});
 }
 
+// An id listed twice (a stale copy beside the stored one) books its entries in the first.
+TEST(ExpenseReportRowsTest, TheFirstAccountOfARepeatedIdTakesItsEntries)
+{
+    const ExpenseSummaryContent content =
+        expenseSummaryContent({account("a-1", "Rent"), account("a-1", "Old Rent")}, {entry("a-1", "100", false)}, kMarch);
+    ASSERT_EQ(content.sections.size(), 1);
+    EXPECT_EQ(content.sections[0].accountName, "Rent");
+    ASSERT_EQ(content.accounts.size(), 1);
+    EXPECT_EQ(content.accounts[0].name, "Rent");
+    EXPECT_EQ(content.accounts[0].totals.out, money("100"));
+}
+
 TEST(ExpenseReportRowsTest, BookTotalsEachCategoryByWayInTheOrderTheyCame)
 {
     const ExpenseBookContent content = expenseBookContent(

@@ -31,13 +31,19 @@
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "l10n/translate.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
 namespace tv {
@@ -73,6 +79,22 @@ TEST(ExpenseAmountTextTest, AmountsAreExactAndSayTheirWay)
     }
     EXPECT_EQ(expense_text::signedText("Rs.", rupees(1200.75), false), "- Rs. 1200.75");
     EXPECT_EQ(expense_text::signedText("$", rupees(500), true), "+ $ 500.00");
+}
+
+// What the stores say when they refuse reaches the user in his language, not in English.
+TEST(ExpenseStoreTextsTest, RefusalsReadInUrduAndRomanUrdu)
+{
+    for (const QString& text : {ExpenseAccountNotifier::kNotSaved, ExpenseAccountNotifier::kNotFound, ExpenseAccountNotifier::kNameRequired,
+                                ExpenseEntryNotifier::kNotSaved, ExpenseEntryNotifier::kNotFound, ExpenseEntryNotifier::kNoAccount,
+                                ExpenseEntryNotifier::kAmountRequired, ExpenseEntryNotifier::kDeleteRefused, ExpenseBookNotifier::kUnreadable,
+                                ExpenseEntryNotifier::kAddRefused, ExpenseEntryNotifier::kEditRefused, ExpenseAccountNotifier::kDeleteRefused}) {
+        for (const char* code : {"ur", "ur_roman"}) {
+            SCOPED_TRACE((text + u' ' + QLatin1String(code)).toStdString());
+            const QString said = translate(AppLocale::fromCode(QLatin1String(code)), text);
+            EXPECT_FALSE(said.isEmpty());
+            EXPECT_NE(said, text);
+        }
+    }
 }
 
 TEST(ExpenseRangeTest, DaysAreWholeAndReportsCoverTheirPeriod)
@@ -264,6 +286,92 @@ TEST_F(ExpenseBookScreenTest, TheBookShowsEachAccountsNetAndThePeriodsNetExactly
     settle();
     EXPECT_EQ(card("rent")->netText(), currencyProvider().state().symbol() + QStringLiteral(" 1500.75"));
     run(currencyProvider().setCurrency(CurrencyInfo::fromCode("PKR")));
+}
+
+// The router keeps a book page under one the books strip opened: each keeps its own period, and
+// the shared figures are read a bounded number of times, not back and forth for ever.
+TEST_F(ExpenseBookScreenTest, TwoBookPagesKeepTheirOwnPeriods)
+{
+    if (now.date().day() == 1 && now.time() < QTime(0, 20))
+        GTEST_SKIP() << "today's entries and the first of the month's would share a day";
+    seedShop();
+    const QDate day = now.date().addDays(-40);
+    entry("old", "light", 300, QDateTime(day, QTime(12, 0)), "Bill [Type:cash_out]");
+    reload();
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    figures().setBeforeRead([reads] { ++*reads; });
+    QStackedWidget stack;
+    stack.resize(1366, 768);
+    auto* lower = new ExpenseBookScreen;
+    stack.addWidget(lower);
+    stack.show();
+    lower->applyRange(ExpenseRange::of(day, day));
+    ASSERT_TRUE(waitUntil([&] { return labelText(lower, "expenseBookTotal") == money(300); }));
+    auto* upper = new ExpenseBookScreen;
+    stack.addWidget(upper);
+    stack.setCurrentWidget(upper);
+    const QString thisMonth = money(1500.75 + 199.99 - 0.5 + 40);
+    ASSERT_TRUE(waitUntil([&] { return labelText(upper, "expenseBookTotal") == thisMonth; }));
+    const int settled = reads->load();
+    // Quiet now: a page that is not shown does not ask for its period again.
+    QTest::qWait(400);
+    EXPECT_EQ(reads->load(), settled);
+    EXPECT_EQ(labelText(upper, "expenseBookTotal"), thisMonth);
+
+    // Back to the lower page: its own period again.
+    stack.setCurrentWidget(lower);
+    ASSERT_TRUE(waitUntil([&] { return labelText(lower, "expenseBookTotal") == money(300); }));
+    QTest::qWait(400);
+    EXPECT_LE(reads->load(), settled + 2);
+    EXPECT_EQ(labelText(lower, "expenseBookPeriod"), lower->range().label(localeProvider().state()));
+    figures().setBeforeRead({});
+}
+
+// Pages left open across a business switch write nothing into the new business: the last
+// business's accounts and entries are gone for it.
+TEST_F(ExpenseBookScreenTest, ActionsOnTheLastBusinesssRecordsAreRefusedAfterASwitch)
+{
+    seedShop();
+    reload();
+    ExpenseEntryNotifier& entries = expenseEntriesProvider(context().scope());
+    const std::optional<ExpenseEntryModel> rent = entries.entry("r1");
+    ASSERT_TRUE(rent);
+    const QString other = QStringLiteral("7b6c5d4e-3f20-4b1c-8d9e-0f1a2b3c4d5e");
+    db().run("INSERT INTO businesses (id, name) VALUES (?, 'Second Shop')", {other});
+    run(BusinessService::instance().setActiveBusinessId(other));
+    const auto rowsOf = [this](const QString& b) {
+        return db().scalar("SELECT COUNT(*) FROM expense_entries WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {b}).toInt() * 100 +
+               db().scalar("SELECT COUNT(*) FROM expense_accounts WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {b}).toInt();
+    };
+    const int before = rowsOf(business);
+    struct Row {
+        const char* name;
+        std::function<bool()> act;
+        std::function<std::optional<QString>()> error;
+        QString reason;
+    };
+    ExpenseEntryModel edited = *rent;
+    edited.amount = rupees(1);
+    const auto entryError = [&entries] { return entries.lastError(); };
+    const auto accountError = [this] { return accounts().lastError(); };
+    for (const Row& r : {Row{"an entry booked in its account", [&] { return run(entries.addEntry("rent", std::nullopt, QString("x"), now, rupees(5), std::nullopt, std::nullopt)); },
+                             entryError, ExpenseEntryNotifier::kNoAccount},
+                         Row{"an entry edited", [&] { return run(entries.updateEntry(edited)); }, entryError, ExpenseEntryNotifier::kNotFound},
+                         Row{"an entry deleted", [&] { return run(entries.deleteEntry("r1")); }, entryError, ExpenseEntryNotifier::kNotFound},
+                         Row{"the account renamed", [&] { return run(accounts().editAccount("rent", "Shop rent", std::nullopt)); }, accountError,
+                             ExpenseAccountNotifier::kNotFound},
+                         Row{"the account deleted", [&] { return run(accounts().deleteAccount("rent")); }, accountError, ExpenseAccountNotifier::kNotFound}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(r.act());
+        EXPECT_EQ(r.error(), r.reason);
+        settle();
+    }
+    EXPECT_EQ(rowsOf(business), before);
+    EXPECT_EQ(rowsOf(other), 0);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT amount FROM expense_entries WHERE id = 'r1'").toDouble(), 1500.75);
+    EXPECT_EQ(db().scalar("SELECT name FROM expense_accounts WHERE id = 'rent'").toString(), "Rent");
+    run(BusinessService::instance().setActiveBusinessId(business));
+    settle();
 }
 
 TEST_F(ExpenseBookScreenTest, AnEmptyBookSaysSoAndANewAccountWaitsForTheStore)
@@ -462,6 +570,40 @@ TEST_F(ExpenseBookScreenTest, AnEntryDeleteAsksFirstAndSaysHowItWent)
     ASSERT_TRUE(waitUntil([&] { return !page->reading() && page->entryCards().size() == 1; }));
     EXPECT_EQ(labelText(page, "expenseAccountTotalOut"), QStringLiteral("- ") + money(0));
     EXPECT_EQ(labelText(page, "expenseAccountTotalIn"), QStringLiteral("+ ") + money(0.5));
+}
+
+// A second tap on an entry's delete while the first is asked or stored starts no second delete.
+TEST_F(ExpenseBookScreenTest, AnEntryIsDeletedOnceHoweverOftenItsDeleteIsTapped)
+{
+    seedShop();
+    openBook();
+    ExpenseAccountDetailScreen* page = openAccount("rent");
+    ASSERT_TRUE(page);
+    const std::optional<ExpenseEntryModel> rent = expenseEntriesProvider(context().scope()).entry("r1");
+    ASSERT_TRUE(rent);
+    const auto questions = [] {
+        int shown = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            shown += w->objectName() == QLatin1String("entryConfirm") && w->isVisible();
+        return shown;
+    };
+    startDetached(page->deleteEntry(*rent));
+    ASSERT_TRUE(overlay<AppDialog>("entryConfirm"));
+    startDetached(page->deleteEntry(*rent));
+    settle();
+    EXPECT_EQ(questions(), 1);
+    SnackBar::clearLast();
+    overlay<AppDialog>("entryConfirm")->findChild<KitButton*>("confirmOk")->click();
+    ASSERT_TRUE(waitUntil([] { return SnackBar::lastKind() == SnackKind::success; }));
+    settle();
+    EXPECT_EQ(questions(), 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM recycle_bin_items WHERE original_data LIKE '%\"r1\"%'").toInt(), 1);
+    // Done, it may be asked again (and is refused: it is gone).
+    startDetached(page->deleteEntry(*rent));
+    ASSERT_TRUE(overlay<AppDialog>("entryConfirm"));
+    overlay<AppDialog>("entryConfirm")->findChild<KitButton*>("confirmOk")->click();
+    ASSERT_TRUE(waitUntil([] { return SnackBar::lastKind() == SnackKind::error; }));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM recycle_bin_items WHERE original_data LIKE '%\"r1\"%'").toInt(), 1);
 }
 
 TEST_F(ExpenseBookScreenTest, TheReportsCoverTheirPeriodAndReachThePrinter)
