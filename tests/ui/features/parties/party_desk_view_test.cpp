@@ -21,6 +21,7 @@
 #include "features/parties/widgets/party_desk_list_model.h"
 #include "features/parties/widgets/party_desk_list_pane.h"
 #include "features/parties/widgets/party_desk_view.h"
+#include "support/held_worker.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/suppliers/widgets/desktop_supplier_master_detail_view.h"
 #include "support/ledger_listed.h"
@@ -114,12 +115,16 @@ TEST_F(PartyDeskViewTest, BeforeTheBalancesAreReadNothingIsPrintedOrFilteredByTh
         if (chip->property("tvPartyBookFilter").toInt() == int(PartyBookFilter::receivable))
             receivable = chip;
     ASSERT_NE(receivable, nullptr);
-    receivable->click();
-    EXPECT_NE(list->shownBody()->findChild<Spinner*>(), nullptr) << "loading, not \"no customers\"";
-    auto* report = view.findChild<QPushButton*>(QStringLiteral("deskReport"));
-    ASSERT_NE(report, nullptr);
-    report->click();
-    EXPECT_EQ(SnackBar::lastText(), "The balance is still loading.");
+    {
+        // The balances are read on the worker: held, they cannot come in before the checks.
+        test::HeldWorker held(OfflineDatabase::instance());
+        receivable->click();
+        EXPECT_NE(list->shownBody()->findChild<Spinner*>(), nullptr) << "loading, not \"no customers\"";
+        auto* report = view.findChild<QPushButton*>(QStringLiteral("deskReport"));
+        ASSERT_NE(report, nullptr);
+        report->click();
+        EXPECT_EQ(SnackBar::lastText(), "The balance is still loading.");
+    }
 
     view.show();
     ASSERT_TRUE(test::waitUntil([&] { return list->shownBody() == list->list(); }));

@@ -593,7 +593,8 @@ TEST_F(DesktopStockViewTest, PicturesShowTheDeskWholeInEnglishAndUrdu)
         test::settle();
         EXPECT_TRUE(s.showsDesktopView());
         DesktopInventoryMasterDetailView* v = s.desktopView();
-        EXPECT_TRUE(v && v->detailPane()->isVisible()) << "the first product's pane";
+        // The first product is chosen once its page of the list is read on the worker.
+        EXPECT_TRUE(test::waitUntil([&] { return v && v->detailPane()->isVisible(); })) << "the first product's pane";
         if (v) {
             v->select(chana.id);
             EXPECT_TRUE(pageRead(v->historyPage()));
