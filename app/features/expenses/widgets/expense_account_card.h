@@ -3,6 +3,8 @@
 // it), the period's net on the trailing side and a chevron. A tap or Enter opens it.
 #include "features/expenses/models/expense_account_model.h"
 
+#include "core/utils/money.h"
+
 #include <QtWidgets/QFrame>
 
 #include <optional>
