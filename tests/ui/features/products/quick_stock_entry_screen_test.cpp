@@ -173,6 +173,38 @@ TEST_F(QuickStockEntryTest, ProductsOnlyTheFileHoldsHaveCardsAndTheirCountsAreBo
     EXPECT_FALSE(productsProvider().listAsked()) << "the store's list was asked for";
 }
 
+// The usual case of a large shop: the store's list is never read, so the save works on the
+// products it read by id. Once saved they are done (the button counts none, a second save writes
+// nothing) and what the store tells of them is what was written.
+TEST_F(QuickStockEntryTest, ASaveOfProductsTheListDoesNotHoldIsDoneOnce)
+{
+    fileOnly("x-ghee", "Ghee", {{"stock_quantity", 8}, {"is_active", 1}, {"selling_price", 500}, {"purchase_price", 450}});
+    fileOnly("x-salt", "Salt", {{"stock_quantity", 2}, {"is_active", 1}, {"selling_price", 50}});
+    QuickStockEntryScreen& s = open();
+    const ProductModel ghee = rowProduct(0);
+    const ProductModel salt = rowProduct(1);
+    type(ghee, DraftField::stock, "11");
+    type(salt, DraftField::retail, "60");
+    EXPECT_EQ(s.saveButton()->text(), "Save (2)");
+    QHash<QString, ProductModel> told;
+    const QMetaObject::Connection telling =
+        QObject::connect(&productsProvider(), &ProductNotifier::productChanged, [&told](const ProductModel& p) { told.insert(p.id, p); });
+    const auto untell = qScopeGuard([&telling] { QObject::disconnect(telling); });
+    save();
+    EXPECT_EQ(SnackBar::lastText(), "Saved 2 items.");
+    EXPECT_EQ(s.saveButton()->text(), "Save All") << "the saved drafts are done";
+    ASSERT_TRUE(told.contains(ghee.id) && told.contains(salt.id));
+    EXPECT_EQ(told[ghee.id].stockQuantity, 11) << "the copy told is the one written";
+    EXPECT_EQ(told[salt.id].sellingPrice, Money::fromRupees(60));
+    EXPECT_EQ(productsProvider().productById(ghee.id)->stockQuantity, 11);
+    EXPECT_EQ(productsProvider().productById(salt.id)->sellingPrice, Money::fromRupees(60));
+
+    save();
+    EXPECT_EQ(SnackBar::lastText(), "No changes to save yet.") << "nothing is written twice";
+    EXPECT_EQ(bookedFor(ghee.id).size(), 1) << "one movement for the count";
+    EXPECT_FALSE(productsProvider().listAsked()) << "the store's list was asked for";
+}
+
 TEST_F(QuickStockEntryTest, ACountTypedBeforeASaleIsNotWrittenOverIt)
 {
     const ProductModel ghee = add("Desi Ghee", 12);
