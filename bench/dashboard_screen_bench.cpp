@@ -163,11 +163,12 @@ DesktopDashboardView* desktopOf(const DashboardScreen* home)
 }
 
 // The page shows the worker's figures: they are published for the period chosen, the chart is
-// drawn and no place on the page still says it is loading.
+// drawn and no place on the page still says it is loading. The page is built a block a turn and
+// its chart comes in a later block, so a page not yet built whole has not shown its figures.
 bool figuresShown(const DashboardScreen* home, ProviderScope& scope)
 {
     const DesktopDashboardView* view = desktopOf(home);
-    if (!view || view->salesChart()->isLoading())
+    if (!view || !view->isBuiltWhole() || !view->salesChart() || view->salesChart()->isLoading())
         return false;
     const HomeFiguresNotifier& figures = homeFiguresProvider(scope);
     if (!figures.state().loaded() || figures.state().value->period != figures.period())

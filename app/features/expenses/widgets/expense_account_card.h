@@ -4,6 +4,8 @@
 #include "core/utils/money.h"
 #include "features/expenses/models/expense_account_model.h"
 
+#include "core/utils/money.h"
+
 #include <QtWidgets/QFrame>
 
 #include <optional>

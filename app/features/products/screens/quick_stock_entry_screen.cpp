@@ -24,6 +24,8 @@
 #include "features/products/widgets/quick_stock_card_list.h"
 #include "l10n/translate.h"
 
+#include <algorithm>
+
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
@@ -251,15 +253,31 @@ QCoro::Task<> QuickStockEntryScreen::saveAllChanges()
     }
     m_saving = true;
     refreshSaveButton();
-    QCoro::Task<QList<ProductModel>> reading = store.readProducts(ids);
-    QList<ProductModel> products = co_await reading;
+    QCoro::Task<std::optional<QList<ProductModel>>> reading = store.tryReadProducts(ids);
+    std::optional<QList<ProductModel>> read = co_await reading;
     if (!*alive)
         co_return;
     m_saving = false;
-    refreshSaveButton();
-    if (products.isEmpty()) {
+    if (!read) {
+        refreshSaveButton();
         SnackBar::show(this, translate(QStringLiteral("The changed items could not be read on this PC; press Save to try again.")),
                        SnackKind::error, 8s);
+        co_return;
+    }
+    QList<ProductModel> products = std::move(*read);
+    // A product deleted since its card was typed into leaves nothing to save.
+    QStringList gone = ids;
+    gone.removeIf([&products](const QString& id) {
+        return std::any_of(products.cbegin(), products.cend(), [&id](const ProductModel& p) { return p.id == id; });
+    });
+    m_drafts.drop(gone);
+    if (!gone.isEmpty()) {
+        refresh();
+        m_cards->rebind();
+    }
+    refreshSaveButton();
+    if (products.isEmpty()) {
+        SnackBar::show(this, translate(QStringLiteral("No changes to save yet.")), SnackKind::info, 4s);
         co_return;
     }
     std::stable_sort(products.begin(), products.end(), [](const ProductModel& a, const ProductModel& b) { return a.name < b.name; });

@@ -173,4 +173,10 @@ void QuickStockDrafts::dropStock(const QStringList& productIds)
     }
 }
 
+void QuickStockDrafts::drop(const QStringList& productIds)
+{
+    for (const QString& id : productIds)
+        m_drafts.remove(id);
+}
+
 } // namespace tv

@@ -65,6 +65,8 @@ public:
     void saved(const QHash<QString, int>& submitted);
     // The typed stock of these products is dropped: their cards show the store's figure.
     void dropStock(const QStringList& productIds);
+    // Forgets the drafts of those products whole (products no longer in the file).
+    void drop(const QStringList& productIds);
     void clear() { m_drafts.clear(); }
 
 private:

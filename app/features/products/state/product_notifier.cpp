@@ -231,6 +231,15 @@ void ProductNotifier::tellChanged(const QString& id)
 
 QCoro::Task<QList<ProductModel>> ProductNotifier::readProducts(QStringList ids)
 {
+    QCoro::Task<std::optional<QList<ProductModel>>> reading = tryReadProducts(std::move(ids));
+    std::optional<QList<ProductModel>> read = co_await reading;
+    if (!read)
+        co_return {};
+    co_return std::move(*read);
+}
+
+QCoro::Task<std::optional<QList<ProductModel>>> ProductNotifier::tryReadProducts(QStringList ids)
+{
     QPointer<ProductNotifier> self(this);
     const ContextAlive alive = ContextAlive::of(context());
     const quint64 startedAt = m_writeGeneration;
@@ -240,25 +249,27 @@ QCoro::Task<QList<ProductModel>> ProductNotifier::readProducts(QStringList ids)
         business = co_await finding;
         alive.check();
         if (!self)
-            co_return {};
+            co_return std::nullopt;
     }
-    if (business.isEmpty() || ids.isEmpty())
-        co_return {};
+    if (ids.isEmpty())
+        co_return QList<ProductModel>{};
+    if (business.isEmpty())
+        co_return std::nullopt;
     QCoro::Task<QueryOutcome<QList<ProductModel>>> reading = worker_read::onWorker<QList<ProductModel>>(
         context(), QStringLiteral("Products by id"), QStringLiteral("The products could not be read"),
         [business, ids](SqliteConnection& c) { return product_rows::byIds(c, business, ids); });
     QueryOutcome<QList<ProductModel>> answer = co_await reading;
     alive.check();
     if (!self || !answer.ok())
-        co_return {};
+        co_return std::nullopt;
     QCoro::Task<QList<ProductModel>> completing = product_completion::completed(context(), business, std::move(*answer.value));
     QList<ProductModel> read = co_await completing;
     alive.check();
     if (!self)
-        co_return {};
+        co_return std::nullopt;
     // A business switched meanwhile answers nothing of the old one.
     if (!m_business.isEmpty() && m_business != business)
-        co_return {};
+        co_return std::nullopt;
     for (ProductModel& p : read) {
         // Written here after the read began: what this store wrote is newer than the row read.
         if (m_writtenAt.value(p.id) > startedAt || m_stockMovedAt.value(p.id) > startedAt) {

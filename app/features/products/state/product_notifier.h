@@ -139,6 +139,8 @@ public:
     // productById answers it; a held one follows this store's writes and is read again when
     // products are pulled. Ids the file does not hold are left out; none when the read failed.
     QCoro::Task<QList<ProductModel>> readProducts(QStringList ids);
+    // As readProducts, telling a read that failed (none) from one that found none of the ids.
+    QCoro::Task<std::optional<QList<ProductModel>>> tryReadProducts(QStringList ids);
     // The listed product, else the one the file holds for the business (the store's when none is
     // given: one the list has not read yet); none for a product waiting for deletion.
     std::optional<ProductModel> productListedOrHeld(const QString& id, const QString& businessId = {}) const;

@@ -421,9 +421,19 @@ QCoro::Task<int> ProductNotifier::bulkUpdateProducts(QList<ProductModel> records
             if (!self)
                 co_return written + 1;
             if (stockMoved && before) {
-                moveListedStock(after.id, after.stockQuantity - productById(after.id).value_or(*before).stockQuantity, *after.updatedAt);
+                const double change = after.stockQuantity - productInMemory(after.id).value_or(*before).stockQuantity;
+                if (!moveListedStock(after.id, change, *after.updatedAt))
+                    moveHeldStock(after.id, change, *after.updatedAt, std::nullopt);
                 m_stockMovedAt.insert(after.id, ++m_writeGeneration);
             }
+            // A product read by id follows the write as a listed one does (the list's copy is
+            // replaced at the end): the record over it, with the stock it moved to above.
+            if (const auto held = m_held.find(after.id); held != m_held.end()) {
+                const double stock = held->stockQuantity;
+                held.value() = after;
+                held->stockQuantity = stock;
+            }
+            m_writtenAt.insert(after.id, ++m_writeGeneration);
             stored.insert(after.id, after);
             const QJsonObject meta = after.toExtendedMetaJson();
             co_await ProductMetaMirror::saveProductMeta(context().service<RetailCloudMirror>(), after.businessId, after.id, meta);

@@ -109,9 +109,10 @@ void ProductProfitTab::fill(StockBookPageNotifier* page, const QueryState<Money>
     m_page = page;
     m_listed.clear();
     const QueryState<StockBookPage>& products = page->state();
-    const bool failed = products.status == QueryState<StockBookPage>::Status::error || total.status == QueryState<Money>::Status::error;
-    // The total card waits for its own figure; it never shows one not read yet.
-    m_totalCard->setVisible(!failed && total.value.has_value());
+    const bool failed = products.status == QueryState<StockBookPage>::Status::error;
+    // The total card waits for its own figure; it never shows one not read yet, nor one whose
+    // read failed (the list read apart from it still shows).
+    m_totalCard->setVisible(!failed && total.status != QueryState<Money>::Status::error && total.value.has_value());
     if (total.value)
         showTotal(*total.value, symbol);
     m_cards->setPage(page, sold.value_or(QHash<QString, ProductSale>{}), symbol);

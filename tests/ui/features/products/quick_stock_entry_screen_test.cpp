@@ -173,6 +173,90 @@ TEST_F(QuickStockEntryTest, ProductsOnlyTheFileHoldsHaveCardsAndTheirCountsAreBo
     EXPECT_FALSE(productsProvider().listAsked()) << "the store's list was asked for";
 }
 
+// The usual case of a large shop: the store's list is never read, so the save works on the
+// products it read by id. Once saved they are done (the button counts none, a second save writes
+// nothing) and what the store tells of them is what was written.
+TEST_F(QuickStockEntryTest, ASaveOfProductsTheListDoesNotHoldIsDoneOnce)
+{
+    fileOnly("x-ghee", "Ghee", {{"stock_quantity", 8}, {"is_active", 1}, {"selling_price", 500}, {"purchase_price", 450}});
+    fileOnly("x-salt", "Salt", {{"stock_quantity", 2}, {"is_active", 1}, {"selling_price", 50}});
+    QuickStockEntryScreen& s = open();
+    const ProductModel ghee = rowProduct(0);
+    const ProductModel salt = rowProduct(1);
+    type(ghee, DraftField::stock, "11");
+    type(salt, DraftField::retail, "60");
+    EXPECT_EQ(s.saveButton()->text(), "Save (2)");
+    QHash<QString, ProductModel> told;
+    const QMetaObject::Connection telling =
+        QObject::connect(&productsProvider(), &ProductNotifier::productChanged, [&told](const ProductModel& p) { told.insert(p.id, p); });
+    const auto untell = qScopeGuard([&telling] { QObject::disconnect(telling); });
+    save();
+    EXPECT_EQ(SnackBar::lastText(), "Saved 2 items.");
+    EXPECT_EQ(s.saveButton()->text(), "Save All") << "the saved drafts are done";
+    ASSERT_TRUE(told.contains(ghee.id) && told.contains(salt.id));
+    EXPECT_EQ(told[ghee.id].stockQuantity, 11) << "the copy told is the one written";
+    EXPECT_EQ(told[salt.id].sellingPrice, Money::fromRupees(60));
+    EXPECT_EQ(productsProvider().productById(ghee.id)->stockQuantity, 11);
+    EXPECT_EQ(productsProvider().productById(salt.id)->sellingPrice, Money::fromRupees(60));
+
+    save();
+    EXPECT_EQ(SnackBar::lastText(), "No changes to save yet.") << "nothing is written twice";
+    EXPECT_EQ(bookedFor(ghee.id).size(), 1) << "one movement for the count";
+    EXPECT_FALSE(productsProvider().listAsked()) << "the store's list was asked for";
+}
+
+// Drafts of products deleted meanwhile are dropped: the rest is saved, or there is nothing to
+// save; a read of the file that failed keeps every draft to save again.
+TEST_F(QuickStockEntryTest, DraftsOfDeletedProductsAreDroppedAndAFailedReadKeepsThem)
+{
+    struct Case {
+        const char* name;
+        int deleted;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"one of two deleted", 1, "Saved 1 items."},
+        {"both deleted", 2, "No changes to save yet."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray tag = QByteArray::number(c.deleted);
+        fileOnly("x-ghee-" + tag, "Ghee " + tag, {{"stock_quantity", 8}, {"is_active", 1}});
+        fileOnly("x-salt-" + tag, "Salt " + tag, {{"stock_quantity", 2}, {"is_active", 1}});
+        QuickStockEntryScreen& s = open();
+        QList<ProductModel> typed;
+        for (const ProductModel& p : s.listed())
+            if (p.name.endsWith(QString::fromLatin1(tag))) {
+                type(p, DraftField::stock, "5");
+                typed << p;
+            }
+        ASSERT_EQ(typed.size(), 2);
+        for (int i = 0; i < c.deleted; ++i)
+            ASSERT_TRUE(test::run(productsProvider().deleteProduct(typed[i].id)));
+        save();
+        EXPECT_EQ(SnackBar::lastText(), c.said);
+        EXPECT_EQ(s.saveButton()->text(), "Save All") << "no draft is left";
+        save();
+        EXPECT_EQ(SnackBar::lastText(), "No changes to save yet.");
+    }
+
+    fileOnly("x-rice", "Rice", {{"stock_quantity", 8}, {"is_active", 1}});
+    QuickStockEntryScreen& s = open();
+    std::optional<ProductModel> rice;
+    for (const ProductModel& p : s.listed())
+        if (p.name == "Rice")
+            rice = p;
+    ASSERT_TRUE(rice);
+    type(*rice, DraftField::stock, "5");
+    hideProductsTable(true);
+    save();
+    hideProductsTable(false);
+    EXPECT_EQ(SnackBar::lastText(), "The changed items could not be read on this PC; press Save to try again.");
+    EXPECT_EQ(s.saveButton()->text(), "Save (1)") << "the draft is kept to save again";
+    save();
+    EXPECT_EQ(SnackBar::lastText(), "Saved 1 items.");
+}
+
 TEST_F(QuickStockEntryTest, ACountTypedBeforeASaleIsNotWrittenOverIt)
 {
     const ProductModel ghee = add("Desi Ghee", 12);

@@ -21,6 +21,7 @@
 #include "features/products/screens/inventory_screen.h"
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_book_page_notifier.h"
 #include "features/products/state/stock_movement_page_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/product_options_sheet.h"
@@ -1002,6 +1003,43 @@ TEST_F(ProductProfitTabTest, SoldQuantitiesComeFromTheBillsOnceTheyAreLoaded)
     EXPECT_TRUE(error->isVisibleTo(&tab));
     EXPECT_TRUE(error->text().startsWith(QStringLiteral("Error: "))) << error->text().toStdString();
     EXPECT_FALSE(tab.totalLabel()->isVisibleTo(&tab));
+}
+
+// The list and its total are read apart: a total that could not be read hides only its card,
+// while the products read are listed; a total read shows beside them.
+TEST_F(ProductProfitTabTest, AFailedTotalHidesOnlyItsCard)
+{
+    profitShop();
+    StockBookQuery query;
+    query.scope = product_lookup::Scope::picker;
+    StockBookPageNotifier page(AppContext::current(), query);
+    ASSERT_TRUE(test::waitUntil([&page] { return page.answersQuery() && !page.state().isLoading(); }));
+    QueryState<Money> failed;
+    failed.status = QueryState<Money>::Status::error;
+    failed.error = QStringLiteral("disk I/O error");
+    struct Case {
+        const char* name;
+        QueryState<Money> total;
+        bool totalShown;
+    };
+    const Case cases[] = {
+        {"read", QueryState<Money>::data(Money::fromRupees(1234)), true},
+        {"reading", QueryState<Money>{}, false},
+        {"failed", failed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProductProfitTab tab;
+        tab.resize(400, 800);
+        tab.show();
+        tab.fill(&page, c.total, std::nullopt, QStringLiteral("Rs"));
+        test::settle();
+        EXPECT_EQ(tab.totalLabel()->isVisibleTo(&tab), c.totalShown);
+        if (c.totalShown)
+            EXPECT_EQ(tab.totalLabel()->text(), "Rs 1,234");
+        EXPECT_FALSE(tab.findChild<QLabel*>("profitError")->isVisibleTo(&tab)) << "the list was read";
+        EXPECT_EQ(profitNames(tab).size(), 5) << "every product read is listed";
+    }
 }
 
 // What the counter sold reaches the tab from the books, less what came back.
