@@ -74,4 +74,14 @@ QCoro::Task<> fillOnWorker(AppContext& context, std::function<bool(SqliteConnect
     }
 }
 
+QCoro::Task<> runOnce(AppContext& context, Fill& fill)
+{
+    if (fill.running)
+        co_return;
+    fill.running = true;
+    QCoro::Task<> filling = fillOnWorker(context, fill.batch, fill.noticePrefix);
+    co_await filling;
+    fill.running = false;
+}
+
 } // namespace tv::trigram_search

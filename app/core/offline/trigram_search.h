@@ -28,5 +28,14 @@ std::optional<QString> trigramQuery(const QString& search);
 // themselves, and the next run goes on from where the fill stopped.
 QCoro::Task<> fillOnWorker(AppContext& context, std::function<bool(SqliteConnection&)> batch, QString noticePrefix);
 
+// One index's fill in this process: runOnce starts it on the worker unless it is running already.
+// Touched on the window's thread only.
+struct Fill {
+    std::function<bool(SqliteConnection&)> batch;
+    QString noticePrefix;
+    bool running = false;
+};
+QCoro::Task<> runOnce(AppContext& context, Fill& fill);
+
 } // namespace trigram_search
 } // namespace tv

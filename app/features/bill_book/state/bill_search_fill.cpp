@@ -8,26 +8,19 @@ namespace tv::bill_search_fill {
 
 namespace {
 
-// Touched on the window's thread only.
-bool g_running = false;
+// The search keeps reading the bills themselves until it ends; the next opening of the book goes on.
+trigram_search::Fill g_fill{[](SqliteConnection& c) { return bill_search::fillBatch(c); }, QStringLiteral("Bill search fill error: ")};
 
 } // namespace
 
 bool running()
 {
-    return g_running;
+    return g_fill.running;
 }
 
 QCoro::Task<> run(AppContext& context)
 {
-    if (g_running)
-        co_return;
-    g_running = true;
-    // The search keeps reading the bills themselves until it ends; the next opening of the book goes on.
-    QCoro::Task<> fill = trigram_search::fillOnWorker(context, [](SqliteConnection& c) { return bill_search::fillBatch(c); },
-                                                      QStringLiteral("Bill search fill error: "));
-    co_await fill;
-    g_running = false;
+    return trigram_search::runOnce(context, g_fill);
 }
 
 } // namespace tv::bill_search_fill

@@ -4,7 +4,6 @@
 #include "core/utils/money.h"
 #include "features/expenses/models/expense_account_model.h"
 
-
 #include <QtWidgets/QFrame>
 
 #include <optional>

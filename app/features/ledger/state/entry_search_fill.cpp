@@ -8,26 +8,19 @@ namespace tv::entry_search_fill {
 
 namespace {
 
-// Touched on the window's thread only.
-bool g_running = false;
+// The search reads the decisions themselves until it ends; the list's next read goes on.
+trigram_search::Fill g_fill{[](SqliteConnection& c) { return entry_search::fillBatch(c); }, QStringLiteral("Entry search fill error: ")};
 
 } // namespace
 
 bool running()
 {
-    return g_running;
+    return g_fill.running;
 }
 
 QCoro::Task<> run(AppContext& context)
 {
-    if (g_running)
-        co_return;
-    g_running = true;
-    // The search reads the decisions themselves until it ends; the list's next read goes on.
-    QCoro::Task<> fill = trigram_search::fillOnWorker(context, [](SqliteConnection& c) { return entry_search::fillBatch(c); },
-                                                      QStringLiteral("Entry search fill error: "));
-    co_await fill;
-    g_running = false;
+    return trigram_search::runOnce(context, g_fill);
 }
 
 } // namespace tv::entry_search_fill
