@@ -40,6 +40,7 @@
 #include "features/backup/screens/backup_screen.h"
 #include "features/cashbook/screens/cash_book_screen.h"
 #include "features/expenses/screens/expense_pages.h"
+#include "features/vouchers/screens/voucher_pages.h"
 #include "features/banks/screens/bank_detail_screen.h"
 #include "features/money/screens/money_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
@@ -92,6 +93,7 @@ void registerPages()
     registerCashBookPages();
     registerBankPages();
     registerExpensePages();
+    registerVoucherPages();
     installDeviceKickoutHandler([](const QString& text) { showDeviceLoggedOutDialog(QApplication::activeWindow(), text); });
     registerShellPages();
     // After the customer and supplier pages: these wrap them for wide windows.

@@ -36,9 +36,13 @@ enum class IconKind {
     cloudSync, showChart, chevronLeft, chevronRight, savings,
     // The banknote counter's steppers and names.
     edit, add, remove,
+    // The voucher book's types, editors, cards and reports.
+    callReceived, callMade, book, compareArrows, shoppingBag, assignmentReturn, keyboardReturn, moneyOff,
+    attachMoney, requestQuote, balance, tableChart, spellcheck, attachFile, fullscreen, brokenImage,
+    contentCopy, cancel, accountTree, assessment, sparkle, block, zoomIn, factCheck, receiptSlip,
 };
 // The last kind, for walking them all.
-inline constexpr IconKind kLastIconKind = IconKind::remove;
+inline constexpr IconKind kLastIconKind = IconKind::receiptSlip;
 
 // What an icon is: the font's name for its glyph and the glyph's code point.
 struct IconGlyph {

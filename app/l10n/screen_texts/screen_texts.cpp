@@ -54,6 +54,12 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         cashReportTexts(),
         bankTexts(),
         expenseBookTexts(),
+        voucherRegisterTexts(),
+        voucherEntryTexts(),
+        voucherLinesTexts(),
+        voucherCardsTexts(),
+        voucherDetailTexts(),
+        voucherReportsTexts(),
     };
     return tables;
 }

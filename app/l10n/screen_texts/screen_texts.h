@@ -51,5 +51,11 @@ std::span<const ScreenText> cashBookTexts();
 std::span<const ScreenText> cashReportTexts();
 std::span<const ScreenText> bankTexts();
 std::span<const ScreenText> expenseBookTexts();
+std::span<const ScreenText> voucherRegisterTexts();
+std::span<const ScreenText> voucherEntryTexts();
+std::span<const ScreenText> voucherLinesTexts();
+std::span<const ScreenText> voucherCardsTexts();
+std::span<const ScreenText> voucherDetailTexts();
+std::span<const ScreenText> voucherReportsTexts();
 
 } // namespace tv::l10n

@@ -12,6 +12,7 @@ constexpr StoredText<VoucherAccountType> kAccountTypes[] = {
     {VoucherAccountType::liability, "liability"},
     {VoucherAccountType::expense, "expense"},
     {VoucherAccountType::revenue, "revenue"},
+    {VoucherAccountType::equity, "equity"},
 };
 } // namespace
 

@@ -10,7 +10,7 @@
 
 namespace tv {
 
-enum class VoucherAccountType { asset, liability, expense, revenue };
+enum class VoucherAccountType { asset, liability, expense, revenue, equity };
 
 namespace voucher_account_type {
 QString toText(VoucherAccountType type);

@@ -1,0 +1,7 @@
+#include "voucher_list_screen.h"
+
+namespace tv {
+
+void registerVoucherListPage() {}
+
+} // namespace tv

@@ -1,0 +1,18 @@
+#include "voucher_pages.h"
+
+#include "features/vouchers/screens/voucher_detail_screen.h"
+#include "features/vouchers/screens/voucher_entry_screen.h"
+#include "features/vouchers/screens/voucher_list_screen.h"
+#include "features/vouchers/screens/voucher_reports_screen.h"
+
+namespace tv {
+
+void registerVoucherPages()
+{
+    registerVoucherListPage();
+    registerVoucherEntryPage();
+    registerVoucherDetailPage();
+    registerVoucherReportsPage();
+}
+
+} // namespace tv

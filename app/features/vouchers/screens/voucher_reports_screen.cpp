@@ -1,0 +1,7 @@
+#include "voucher_reports_screen.h"
+
+namespace tv {
+
+void registerVoucherReportsPage() {}
+
+} // namespace tv
