@@ -9,12 +9,8 @@
 #include "core/widgets/stacking_row.h"
 #include "l10n/translate.h"
 
-#include <QtCore/QAbstractProxyModel>
-#include <QtCore/QEvent>
-#include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QCompleter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
@@ -62,13 +58,7 @@ VoucherLineEntryRow::VoucherLineEntryRow(QAbstractItemModel* suggestions, QWidge
     m_number = numberBadge(this);
     m_title = new LabeledField(LabeledField::Params{.label = translate(QStringLiteral("Account Title"))}, this);
     m_title->setObjectName(QStringLiteral("accountTitle"));
-    m_completer = new QCompleter(suggestions, this);
-    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->setFilterMode(Qt::MatchContains);
-    m_completer->setCompletionMode(QCompleter::PopupCompletion);
-    m_completer->setMaxVisibleItems(8);
-    m_title->lineEdit()->setCompleter(m_completer);
-    m_title->lineEdit()->installEventFilter(this);
+    m_completer = new VoucherLineSuggestions(suggestions, m_title);
 
     m_remove = deleteButton(this);
     first->addWidget(m_number, 0, Qt::AlignVCenter);
@@ -97,11 +87,9 @@ VoucherLineEntryRow::VoucherLineEntryRow(QAbstractItemModel* suggestions, QWidge
 
     connect(m_title->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         edit(withAccountTitle(m_line, storedAccountTitle(text)));
-        offerAllWhenEmpty();
     });
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
-        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
-        const int row = proxy ? proxy->mapToSource(index).row() : index.row();
+        const int row = VoucherLineSuggestions::chosenRow(index);
         if (row < 0 || row >= voucherAccountSuggestions().size())
             return;
         const VoucherAccountSuggestion& chosen = voucherAccountSuggestions()[row];
@@ -145,25 +133,6 @@ void VoucherLineEntryRow::edit(const VoucherEntryModel& line)
 {
     m_line = line;
     emit edited(line);
-}
-
-void VoucherLineEntryRow::offerAllWhenEmpty()
-{
-    if (!m_title->lineEdit()->text().isEmpty())
-        return;
-    m_completer->setCompletionPrefix(QString());
-    m_completer->complete();
-}
-
-bool VoucherLineEntryRow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_title->lineEdit() && event->type() == QEvent::FocusIn)
-        // After the focus has settled, or the popup takes it straight back.
-        QTimer::singleShot(0, this, [this] {
-            if (m_title->lineEdit()->hasFocus())
-                offerAllWhenEmpty();
-        });
-    return QFrame::eventFilter(watched, event);
 }
 
 } // namespace tv

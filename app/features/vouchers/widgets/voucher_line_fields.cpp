@@ -4,6 +4,9 @@
 #include "core/widgets/labeled_field.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QAbstractProxyModel>
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
@@ -129,6 +132,45 @@ QFrame* divider(QWidget* parent)
 } // namespace tv::voucher_line_fields
 
 namespace tv {
+
+VoucherLineSuggestions::VoucherLineSuggestions(QAbstractItemModel* offers, LabeledField* field)
+    : QCompleter(offers, field), m_field(field)
+{
+    setCaseSensitivity(Qt::CaseInsensitive);
+    setFilterMode(Qt::MatchContains);
+    setCompletionMode(QCompleter::PopupCompletion);
+    setMaxVisibleItems(8);
+    field->lineEdit()->setCompleter(this);
+    field->lineEdit()->installEventFilter(this);
+    connect(field->lineEdit(), &QLineEdit::textEdited, this, &VoucherLineSuggestions::offerAllWhenEmpty);
+}
+
+int VoucherLineSuggestions::chosenRow(const QModelIndex& completionIndex)
+{
+    if (!completionIndex.isValid())
+        return -1;
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(completionIndex.model());
+    return proxy ? proxy->mapToSource(completionIndex).row() : completionIndex.row();
+}
+
+void VoucherLineSuggestions::offerAllWhenEmpty()
+{
+    if (!m_field->lineEdit()->text().isEmpty())
+        return;
+    setCompletionPrefix(QString());
+    complete();
+}
+
+bool VoucherLineSuggestions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field->lineEdit() && event->type() == QEvent::FocusIn)
+        // After the focus has settled, or the popup takes it straight back.
+        QTimer::singleShot(0, this, [this] {
+            if (m_field->lineEdit()->hasFocus())
+                offerAllWhenEmpty();
+        });
+    return QCompleter::eventFilter(watched, event);
+}
 
 VoucherLineCard::VoucherLineCard(const QString& addText, const QString& emptyHint, IconKind emptyIcon, QWidget* parent)
     : QFrame(parent), m_emptyKind(emptyIcon)

@@ -12,12 +12,8 @@
 #include "core/widgets/stacking_row.h"
 #include "l10n/translate.h"
 
-#include <QtCore/QAbstractProxyModel>
-#include <QtCore/QEvent>
-#include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QCompleter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
@@ -68,13 +64,7 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
     m_number = numberBadge(this);
     m_product = new LabeledField(LabeledField::Params{.hint = translate(QStringLiteral("Product Name or Scan Barcode"))}, this);
     m_product->setObjectName(QStringLiteral("productName"));
-    m_completer = new QCompleter(names, this);
-    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->setFilterMode(Qt::MatchContains);
-    m_completer->setCompletionMode(QCompleter::PopupCompletion);
-    m_completer->setMaxVisibleItems(8);
-    m_product->lineEdit()->setCompleter(m_completer);
-    m_product->lineEdit()->installEventFilter(this);
+    m_completer = new VoucherLineSuggestions(names, m_product);
     m_remove = deleteButton(this);
     first->addWidget(m_number, 0, Qt::AlignVCenter);
     first->addWidget(m_product, 1);
@@ -121,11 +111,9 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
             line.productId.reset();
         m_line = line;
         emit edited(line);
-        offerAllWhenEmpty();
     });
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
-        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
-        const int row = proxy ? proxy->mapToSource(index).row() : index.row();
+        const int row = VoucherLineSuggestions::chosenRow(index);
         if (row < 0 || row >= m_products->size())
             return;
         const VoucherItemModel line = withProduct(m_line, m_products->at(row), m_type);
@@ -182,25 +170,6 @@ void VoucherLineItemRow::edit(VoucherItemModel line)
     line = withLineAmounts(line);
     m_line = line;
     emit edited(line);
-}
-
-void VoucherLineItemRow::offerAllWhenEmpty()
-{
-    if (!m_product->lineEdit()->text().isEmpty())
-        return;
-    m_completer->setCompletionPrefix(QString());
-    m_completer->complete();
-}
-
-bool VoucherLineItemRow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_product->lineEdit() && event->type() == QEvent::FocusIn)
-        // After the focus has settled, or the popup takes it straight back.
-        QTimer::singleShot(0, this, [this] {
-            if (m_product->lineEdit()->hasFocus())
-                offerAllWhenEmpty();
-        });
-    return QFrame::eventFilter(watched, event);
 }
 
 } // namespace tv
