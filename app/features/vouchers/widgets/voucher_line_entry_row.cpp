@@ -118,8 +118,8 @@ void VoucherLineEntryRow::showLine(int index, const VoucherEntryModel& line)
     using namespace voucher_line_fields;
     m_line = line;
     m_divider->setVisible(index > 0);
-    showNumber(m_number, index + 1, voucher_line_fields::kJournalColour);
-    if (storedAccountTitle(m_title->text()) != line.accountName)
+    showNumber(m_number, index + 1);
+    if (m_title->text() != line.accountName && storedAccountTitle(m_title->text()) != line.accountName)
         showText(m_title, shownAccountTitle(line.accountName));
     m_type->setCurrentIndex(m_type->findData(int(line.accountType)));
     if (amountOf(m_debit->text()) != line.debit)

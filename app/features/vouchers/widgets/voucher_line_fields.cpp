@@ -73,7 +73,8 @@ QWidget* labeledBox(const QString& label, QComboBox** box, QWidget* parent)
     title->setProperty("tvText", "fieldLabel");
     *box = new QComboBox(column);
     (*box)->setFixedHeight(52);
-    (*box)->setStyleSheet(QStringLiteral("QComboBox { padding: 0 12px; font-size: 14px; }"));
+    // Drawn by the card's style sheet.
+    (*box)->setProperty("lineChoice", true);
     layout->addWidget(title);
     layout->addWidget(*box);
     layout->addStretch(1);
@@ -82,8 +83,12 @@ QWidget* labeledBox(const QString& label, QComboBox** box, QWidget* parent)
 
 void showText(LabeledField* field, const QString& text)
 {
-    if (field->text() != text)
-        field->setText(text);
+    if (field->text() == text)
+        return;
+    field->setText(text);
+    // A long title not being typed into shows its start, not its end.
+    if (QLineEdit* line = field->lineEdit(); line && !line->hasFocus())
+        line->setCursorPosition(0);
 }
 
 QLabel* numberBadge(QWidget* parent)
@@ -95,11 +100,9 @@ QLabel* numberBadge(QWidget* parent)
     return badge;
 }
 
-void showNumber(QLabel* badge, int position, const QColor& colour)
+void showNumber(QLabel* badge, int position)
 {
     badge->setText(QString::number(position));
-    badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 13px; font-size: 12px; font-weight: 700;")
-                             .arg(KitTheme::rgba(colour, 0.14), colour.name()));
 }
 
 QToolButton* deleteButton(QWidget* parent)
@@ -123,9 +126,6 @@ QFrame* divider(QWidget* parent)
     line->setObjectName(QStringLiteral("lineDivider"));
     line->setFixedHeight(1);
     line->setAttribute(Qt::WA_StyledBackground);
-    const auto restyle = [line] { line->setStyleSheet(QStringLiteral("background: %1;").arg(KitTheme::colors().fieldBorder.name())); };
-    restyle();
-    KitTheme::follow(line, restyle);
     return line;
 }
 
@@ -234,21 +234,26 @@ void VoucherLineCard::showEmpty(bool empty)
 
 void VoucherLineCard::restyle()
 {
+    // One sheet for the card and every row in it: a sheet per row widget would be worked out
+    // again for each of hundreds of rows.
     const ThemeColors& c = KitTheme::colors();
-    setStyleSheet(QStringLiteral("#voucherLineCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                      .arg(c.card.name(), c.fieldBorder.name()));
-    if (m_icon)
-        m_headingIcon->setPixmap(makeIcon(*m_icon, m_colour).pixmap(22, 22));
-    m_title->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1;").arg(c.displayMedium.name()));
-    m_add->setIcon(makeIcon(IconKind::add, m_colour, 18));
-    m_add->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none; padding: 6px 10px; background: transparent; }"
-                                        "QPushButton:hover { background: %2; border-radius: 8px; }")
-                             .arg(m_colour.name(), KitTheme::rgba(m_colour, 0.10)));
     QColor faint = c.bodyMedium;
     faint.setAlphaF(0.45);
+    setStyleSheet(QStringLiteral("#voucherLineCard { background: %1; border: 1px solid %2; border-radius: 14px; }"
+                                 "QLabel#lineCardTitle { font-size: 15px; font-weight: 700; color: %3; }"
+                                 "QPushButton#lineCardAdd { color: %4; font-weight: 700; border: none; padding: 6px 10px; background: transparent; }"
+                                 "QPushButton#lineCardAdd:hover { background: %5; border-radius: 8px; }"
+                                 "QLabel#lineCardHint { color: %6; font-size: 13px; }"
+                                 "QLabel#lineNumber { background: %7; color: %4; border-radius: 13px; font-size: 12px; font-weight: 700; }"
+                                 "QFrame#lineDivider { background: %2; }"
+                                 "QComboBox[lineChoice=\"true\"] { padding: 0 12px; font-size: 14px; }"
+                                 "QLabel#lineTotal { font-weight: 700; font-size: 15px; color: %3; }")
+                      .arg(c.card.name(), c.fieldBorder.name(), c.displayMedium.name(), m_colour.name(),
+                           KitTheme::rgba(m_colour, 0.10), c.bodyMedium.name(), KitTheme::rgba(m_colour, 0.14)));
+    if (m_icon)
+        m_headingIcon->setPixmap(makeIcon(*m_icon, m_colour).pixmap(22, 22));
+    m_add->setIcon(makeIcon(IconKind::add, m_colour, 18));
     m_emptyIcon->setPixmap(makeIcon(m_emptyKind, faint).pixmap(40, 40));
-    m_empty->findChild<QLabel*>(QStringLiteral("lineCardHint"))
-        ->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(c.bodyMedium.name()));
 }
 
 } // namespace tv

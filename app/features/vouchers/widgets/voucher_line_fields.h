@@ -41,9 +41,9 @@ QWidget* labeledBox(const QString& label, QComboBox** box, QWidget* parent);
 // Sets the text only when it differs, so the caret stays where the user left it.
 void showText(LabeledField* field, const QString& text);
 
-// The row's position counted from 1, in a small circle tinted with the colour.
+// The row's position counted from 1, in a small circle tinted with the card's colour.
 QLabel* numberBadge(QWidget* parent);
-void showNumber(QLabel* badge, int position, const QColor& colour);
+void showNumber(QLabel* badge, int position);
 // The red bin that takes the row out.
 QToolButton* deleteButton(QWidget* parent);
 // The thin line between two rows.
@@ -91,6 +91,7 @@ class VoucherLineCard : public QFrame {
 public:
     VoucherLineCard(const QString& addText, const QString& emptyHint, IconKind emptyIcon, QWidget* parent = nullptr);
 
+    // The colour also tints the rows' numbers and the add button.
     void setHeading(IconKind icon, const QColor& colour, const QString& title);
     QPushButton* addButton() const { return m_add; }
     // Rows and the dividers between them go here.

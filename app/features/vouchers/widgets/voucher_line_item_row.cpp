@@ -1,13 +1,11 @@
 #include "voucher_line_item_row.h"
 
 #include "voucher_line_fields.h"
-#include "voucher_type_style.h"
 
 #include "features/vouchers/models/voucher_amount_text.h"
 #include "features/vouchers/services/voucher_line_amounts.h"
 #include "features/vouchers/services/voucher_line_edits.h"
 
-#include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/stacking_row.h"
 #include "l10n/translate.h"
@@ -91,11 +89,6 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
     m_total->setObjectName(QStringLiteral("lineTotal"));
     m_total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     m_total->setMinimumHeight(52);
-    const auto restyleTotal = [this] {
-        m_total->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px; color: %1;").arg(KitTheme::colors().displayMedium.name()));
-    };
-    restyleTotal();
-    KitTheme::follow(m_total, restyleTotal);
     second->row()->addWidget(m_quantity, 2);
     second->row()->addWidget(m_rate, 3);
     second->row()->addWidget(m_discount, 2);
@@ -151,7 +144,7 @@ void VoucherLineItemRow::showLine(int index, const VoucherItemModel& line, Vouch
     m_type = type;
     const bool adjustment = type == VoucherType::stockAdjustment;
     m_divider->setVisible(index > 0);
-    showNumber(m_number, index + 1, voucherTypeStyle(type).colour);
+    showNumber(m_number, index + 1);
     showText(m_product, line.productName);
     if (numberOf(m_quantity->text()) != line.quantity)
         showText(m_quantity, quantityText(line.quantity));
