@@ -105,14 +105,16 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
         m_line = line;
         emit edited(line);
     });
-    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
-        const int row = VoucherLineSuggestions::chosenRow(index);
-        if (row < 0 || row >= m_products->size())
+    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this](const QModelIndex& index) { pick(VoucherLineSuggestions::chosenRow(index)); });
+    // A scanner types the code and Enter: a code that names one product picks it.
+    connect(m_product->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        const QString typed = m_product->text().trimmed();
+        if (typed.isEmpty())
             return;
-        const VoucherItemModel line = withProduct(m_line, m_products->at(row), m_type);
-        voucher_line_fields::showText(m_product, line.productName);
-        m_line = line;
-        emit edited(line);
+        m_completer->setCompletionPrefix(typed);
+        if (m_completer->completionCount() == 1 && m_completer->setCurrentRow(0))
+            pick(VoucherLineSuggestions::chosenRow(m_completer->currentIndex()));
     });
     connect(m_quantity->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         VoucherItemModel line = m_line;
@@ -156,6 +158,16 @@ void VoucherLineItemRow::showLine(int index, const VoucherItemModel& line, Vouch
     m_adjustmentColumn->setVisible(adjustment);
     m_adjustment->setCurrentIndex(m_adjustment->findData(line.adjustmentType.value_or(QString())));
     m_total->setText(voucherAmountText(line.totalAmount));
+}
+
+void VoucherLineItemRow::pick(int product)
+{
+    if (product < 0 || product >= m_products->size())
+        return;
+    const VoucherItemModel line = withProduct(m_line, m_products->at(product), m_type);
+    voucher_line_fields::showText(m_product, line.productName);
+    m_line = line;
+    emit edited(line);
 }
 
 void VoucherLineItemRow::edit(VoucherItemModel line)

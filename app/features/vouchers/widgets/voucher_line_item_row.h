@@ -45,6 +45,8 @@ signals:
 
 private:
     void edit(VoucherItemModel line);
+    // The offered product at this row of the offers.
+    void pick(int product);
 
     VoucherItemModel m_line;
     VoucherType m_type = VoucherType::sales;

@@ -419,6 +419,27 @@ TEST_F(VoucherLinesEditorsTest, APickedProductComesInAtTheVoucherTypesPrice)
         << "an empty field offers every named product";
 }
 
+TEST_F(VoucherLinesEditorsTest, AScannedCodeThatNamesOneProductPicksIt)
+{
+    VoucherItemTable table;
+    FormHolding<VoucherItemTable, VoucherItemModel> form(table);
+    table.setType(VoucherType::purchase);
+    table.setProducts({{QStringLiteral("p-tea"), QStringLiteral("Tapal Danedar 950g 8964000012"), rs("250"), rs("200")},
+                       {QStringLiteral("p-oil"), QStringLiteral("Dalda Oil 1L 8964000099"), rs("600"), rs("540")}});
+    table.setLines({itemLine("x", "", 1, "0")});
+    QLineEdit* product = table.rows()[0]->productField()->lineEdit();
+    QTest::keyClicks(product, "89640000");
+    QTest::keyClick(product, Qt::Key_Return);
+    EXPECT_FALSE(form.held[0].productId.has_value()) << "two products hold that code";
+    product->selectAll();
+    QTest::keyClicks(product, "8964000099");
+    QTest::keyClick(product, Qt::Key_Return);
+    EXPECT_EQ(form.held[0].productId, "p-oil");
+    EXPECT_EQ(form.held[0].productName, "Dalda Oil 1L 8964000099");
+    EXPECT_EQ(form.held[0].rate, rs("540")) << "a purchase comes in at the purchase price";
+    EXPECT_EQ(table.rows()[0]->productField()->text(), "Dalda Oil 1L 8964000099");
+}
+
 TEST_F(VoucherLinesEditorsTest, TypingOverAPickedProductDropsItsStock)
 {
     VoucherItemTable table;
