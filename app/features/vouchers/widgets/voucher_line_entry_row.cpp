@@ -1,12 +1,12 @@
 #include "voucher_line_entry_row.h"
 
+#include "voucher_line_field_grid.h"
 #include "voucher_line_fields.h"
 
 #include "features/vouchers/services/voucher_line_accounts.h"
 #include "features/vouchers/services/voucher_line_edits.h"
 
 #include "core/widgets/labeled_field.h"
-#include "core/widgets/stacking_row.h"
 #include "l10n/translate.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -66,9 +66,8 @@ VoucherLineEntryRow::VoucherLineEntryRow(QAbstractItemModel* suggestions, QWidge
     first->addWidget(m_remove, 0, Qt::AlignBottom);
     column->addLayout(first);
 
-    auto* second = new StackingRow(this);
-    second->row()->setContentsMargins(36, 0, 0, 0);
-    second->row()->setSpacing(10);
+    auto* second = new VoucherLineFieldGrid(this);
+    second->setLeadingIndent(36);
     QWidget* typeColumn = labeledBox(translate(QStringLiteral("Account Type")), &m_type, second);
     m_type->setObjectName(QStringLiteral("accountType"));
     for (const AccountTypeEntry& e : kAccountTypes)
@@ -79,10 +78,11 @@ VoucherLineEntryRow::VoucherLineEntryRow(QAbstractItemModel* suggestions, QWidge
     m_credit->setObjectName(QStringLiteral("credit"));
     m_narration = new LabeledField(LabeledField::Params{.label = translate(QStringLiteral("Narration"))}, second);
     m_narration->setObjectName(QStringLiteral("lineNarration"));
-    second->row()->addWidget(typeColumn, 2);
-    second->row()->addWidget(m_debit, 3);
-    second->row()->addWidget(m_credit, 3);
-    second->row()->addWidget(m_narration, 4);
+    // Two to a line on a phone: the amounts, then the type and the narration.
+    second->addField(m_debit, 3);
+    second->addField(m_credit, 3);
+    second->addField(typeColumn, 2);
+    second->addField(m_narration, 4);
     column->addWidget(second);
 
     connect(m_title->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {

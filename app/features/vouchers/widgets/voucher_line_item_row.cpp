@@ -1,5 +1,6 @@
 #include "voucher_line_item_row.h"
 
+#include "voucher_line_field_grid.h"
 #include "voucher_line_fields.h"
 
 #include "features/vouchers/models/voucher_amount_text.h"
@@ -7,7 +8,6 @@
 #include "features/vouchers/services/voucher_line_edits.h"
 
 #include "core/widgets/labeled_field.h"
-#include "core/widgets/stacking_row.h"
 #include "l10n/translate.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -69,9 +69,8 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
     first->addWidget(m_remove, 0, Qt::AlignBottom);
     column->addLayout(first);
 
-    auto* second = new StackingRow(this);
-    second->row()->setContentsMargins(36, 0, 0, 0);
-    second->row()->setSpacing(10);
+    auto* second = new VoucherLineFieldGrid(this);
+    second->setLeadingIndent(36);
     m_quantity = decimalField(translate(QStringLiteral("Qty")), second);
     m_quantity->setObjectName(QStringLiteral("quantity"));
     m_rate = decimalField(translate(QStringLiteral("Rate (PKR)")), second);
@@ -89,11 +88,11 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
     m_total->setObjectName(QStringLiteral("lineTotal"));
     m_total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     m_total->setMinimumHeight(52);
-    second->row()->addWidget(m_quantity, 2);
-    second->row()->addWidget(m_rate, 3);
-    second->row()->addWidget(m_discount, 2);
-    second->row()->addWidget(m_adjustmentColumn, 3);
-    second->row()->addWidget(m_total, 3, Qt::AlignBottom);
+    second->addField(m_quantity, 2);
+    second->addField(m_rate, 3);
+    second->addField(m_discount, 2);
+    second->addField(m_adjustmentColumn, 3);
+    second->addField(m_total, 3, Qt::AlignBottom);
     column->addWidget(second);
 
     connect(m_product->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -8,6 +8,7 @@
 #include "features/vouchers/widgets/voucher_item_table.h"
 #include "features/vouchers/widgets/voucher_line_balance_bar.h"
 #include "features/vouchers/widgets/voucher_line_entry_row.h"
+#include "features/vouchers/widgets/voucher_line_field_grid.h"
 #include "features/vouchers/widgets/voucher_line_fields.h"
 #include "features/vouchers/widgets/voucher_line_item_row.h"
 #include "l10n/translate.h"
@@ -549,6 +550,30 @@ QWidget* itemsPicture(VoucherType type)
         l.totalAmount = l.rate.times(l.quantity) - l.rate.times(l.quantity).percent(l.discount);
     table->setLines(lines);
     return shownInColumn(table);
+}
+
+TEST_F(VoucherLinesEditorsTest, ARowsFieldsShareALineOnTheDesktopAndGoTwoToALineOnAPhone)
+{
+    struct Case {
+        int width;
+        int journalColumns;
+        int itemColumns;
+    };
+    const Case cases[] = {{1366, 4, 4}, {400, 2, 2}};
+    for (const Case& c : cases) {
+        std::unique_ptr<QWidget> journal(journalPicture());
+        std::unique_ptr<QWidget> items(itemsPicture(VoucherType::sales));
+        for (QWidget* w : {journal.get(), items.get()}) {
+            w->resize(c.width, 800);
+            w->show();
+        }
+        test::settleLayout();
+        const auto columns = [](QWidget* w) { return w->findChildren<VoucherLineFieldGrid*>().value(0)->columns(); };
+        EXPECT_EQ(columns(journal.get()), c.journalColumns) << c.width;
+        EXPECT_EQ(columns(items.get()), c.itemColumns) << c.width;
+        test::expectSoundLayout(QStringLiteral("voucher_lines_%1").arg(c.width), *journal);
+        test::expectSoundLayout(QStringLiteral("voucher_items_%1").arg(c.width), *items);
+    }
 }
 
 TEST_F(VoucherLinesEditorsTest, PicturesOfBothEditors)
