@@ -86,6 +86,7 @@ VoucherAttachmentPreview::VoucherAttachmentPreview(const QString& attachment, bo
     column->addWidget(m_image);
 
     KitTheme::follow(this, [this] { restyle(); });
+    restyle();
 }
 
 VoucherAttachmentViewer* VoucherAttachmentPreview::openFullScreenViewer()

@@ -6,6 +6,7 @@
 #include "features/vouchers/widgets/voucher_type_style.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -74,6 +75,8 @@ VoucherHeaderWidget::VoucherHeaderWidget(bool dateTappable, QWidget* parent) : Q
     names->setSpacing(2);
     m_brand = new QLabel(QStringLiteral("TALVORO"), this);
     m_brand->setObjectName("voucherHeaderBrand");
+    // The brand reads the same in every language.
+    m_brand->setProperty("tvData", true);
     m_brand->setFont(headerFont(font(), 11, QFont::ExtraBold, 1.2));
     names->addWidget(m_brand);
     m_business = new ElidedLabel(QString(), "bodyLarge", 1, this);
@@ -131,6 +134,7 @@ VoucherHeaderWidget::VoucherHeaderWidget(bool dateTappable, QWidget* parent) : Q
     second->addWidget(m_date, 0, Qt::AlignVCenter);
     column->addLayout(second);
 
+    keepBrandAtReadingStart();
     KitTheme::follow(this, [this] { restyle(); });
     setValues({});
 }
@@ -157,6 +161,19 @@ void VoucherHeaderWidget::setValues(const VoucherHeaderValues& values)
 
     m_date->setText(voucherDateChipText(values.voucherDate));
     restyle();
+}
+
+void VoucherHeaderWidget::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        keepBrandAtReadingStart();
+}
+
+void VoucherHeaderWidget::keepBrandAtReadingStart()
+{
+    // The brand is Latin: left alone it would sit on the left of a right-to-left card.
+    m_brand->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
 }
 
 void VoucherHeaderWidget::restyle()

@@ -46,8 +46,12 @@ public:
 signals:
     void dateTapped();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void restyle();
+    void keepBrandAtReadingStart();
 
     bool m_dateTappable;
     VoucherHeaderValues m_values;

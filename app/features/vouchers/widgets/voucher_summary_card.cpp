@@ -147,6 +147,7 @@ VoucherSummaryCard::VoucherSummaryCard(QWidget* parent) : QFrame(parent)
     wordsColumn->addWidget(m_englishWords);
     m_urduWords = summaryLabel(QString(), "voucherSummaryUrduWords", words);
     m_urduWords->setWordWrap(true);
+    // Nastaliq letters reach past their advance at the line's ends: the padding keeps them whole.
     QFont nastaliq(urduNastaliqFamily());
     nastaliq.setPixelSize(16);
     m_urduWords->setFont(nastaliq);
@@ -172,7 +173,7 @@ VoucherSummaryCard::VoucherSummaryCard(QWidget* parent) : QFrame(parent)
     column->addWidget(m_photoRow);
 
     KitTheme::follow(this, [this] { restyle(); });
-    setValues({});
+    refresh();
 }
 
 VoucherSummaryCard::Row VoucherSummaryCard::addRow(const char* name, const QString& label)
@@ -196,6 +197,16 @@ VoucherSummaryCard::Row VoucherSummaryCard::addRow(const char* name, const QStri
 void VoucherSummaryCard::setValues(const VoucherSummaryValues& values)
 {
     m_values = values;
+    if (!m_paidSet) {
+        m_paidSet = true;
+        m_paid->setText(voucherPaidFieldText(values.paidTyped));
+    }
+    refresh();
+}
+
+void VoucherSummaryCard::refresh()
+{
+    const VoucherSummaryValues& values = m_values;
     const bool itemBased = voucher_type::isItemBased(values.type);
     m_subtotal.row->setVisible(itemBased && values.subtotal.isPositive());
     m_subtotal.value->setText(voucherAmountText(values.subtotal));
@@ -207,10 +218,6 @@ void VoucherSummaryCard::setValues(const VoucherSummaryValues& values)
 
     const bool takesPaid = values.type == VoucherType::sales || values.type == VoucherType::purchase;
     m_paidRow->setVisible(takesPaid);
-    if (!m_paidSet) {
-        m_paidSet = true;
-        m_paid->setText(voucherPaidFieldText(values.paidTyped));
-    }
     m_remaining->setText(voucherAmountText(values.remaining));
     m_change.row->setVisible(takesPaid && values.change.isPositive());
     m_change.value->setText(voucherAmountText(values.change));
@@ -250,10 +257,11 @@ void VoucherSummaryCard::restyle()
                                  "#voucherSummaryRemainingLabel, #voucherSummaryPaidLabel, #voucherSummaryWordsLabel { color: %8; font-size: 12px; }"
                                  "#voucherSummaryRemaining { color: %9; }"
                                  "#voucherSummaryEnglishWords { color: %3; }"
-                                 "#voucherSummaryUrduWords { color: %4; }")
+                                 "#voucherSummaryUrduWords { color: %4; font-family: \"%10\"; padding: 2px 8px; }")
                       .arg(c.card.name(), c.fieldBorder.name(), c.bodyLarge.name(), soft, voucherTypeStyle(m_values.type).colour.name(),
                            kSummaryPaidInFull.name(), c.fieldFill.name(), c.bodyMedium.name(),
-                           (m_values.remaining.isPositive() ? kSummaryStillOwed : kSummaryPaidInFull).name()));
+                           (m_values.remaining.isPositive() ? kSummaryStillOwed : kSummaryPaidInFull).name())
+                      .arg(urduNastaliqFamily()));
 }
 
 } // namespace tv

@@ -60,6 +60,7 @@ private:
         QLabel* value = nullptr;
     };
     Row addRow(const char* name, const QString& label);
+    void refresh();
     void restyle();
 
     VoucherSummaryValues m_values;
