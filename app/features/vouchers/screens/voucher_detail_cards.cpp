@@ -1,6 +1,7 @@
 #include "voucher_detail_cards.h"
 
 #include "core/documents/number_to_words.h"
+#include "core/utils/app_fonts.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "features/vouchers/models/voucher_amount_text.h"
@@ -91,9 +92,11 @@ QWidget* detailRow(const QString& key, const QString& value, QWidget* parent, co
         auto* column = new QVBoxLayout(row);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        column->addWidget(label(translate(key), row, nullptr, 12, 400, muted()));
+        // Placed at the reading start whatever the script of the text (a wrapped label would
+        // otherwise follow its own letters' direction).
+        column->addWidget(label(translate(key), row, nullptr, 12, 400, muted()), 0, Qt::AlignLeading);
         QLabel* text = label(value, row, name, 14, 600);
-        column->addWidget(text);
+        column->addWidget(text, 0, Qt::AlignLeading);
         return row;
     }
     auto* line = new QHBoxLayout(row);
@@ -256,7 +259,7 @@ QWidget* totalCard(const VoucherModel& v, QWidget* parent)
     QLabel* urdu = label(NumberToWords::toUrdu(v.totalAmount), words, "voucherDetailWordsUrdu", 16, 400);
     // Urdu words are set apart in Nastaliq, right to left whatever the page's direction.
     QFont nastaliq = urdu->font();
-    nastaliq.setFamilies({QStringLiteral("Noto Nastaliq Urdu"), QStringLiteral("Noto Naskh Arabic")});
+    nastaliq.setFamilies({urduNastaliqFamily()});
     urdu->setFont(nastaliq);
     urdu->setLayoutDirection(Qt::RightToLeft);
     urdu->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);

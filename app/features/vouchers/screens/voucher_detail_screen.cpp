@@ -121,7 +121,7 @@ void VoucherDetailScreen::rebuild()
         return;
     }
     if (state.status == decltype(state.status)::error) {
-        showMessage(QStringLiteral("Error: ") + translate(state.error.value_or(QString())), "voucherDetailError");
+        showMessage(translate(QStringLiteral("Error: ")) + translate(state.error.value_or(QString())), "voucherDetailError");
         return;
     }
     const std::optional<VoucherModel> voucher = m_voucher->voucher();
