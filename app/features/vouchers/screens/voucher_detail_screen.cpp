@@ -158,7 +158,7 @@ void VoucherDetailScreen::showVoucher(const VoucherModel& v)
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(14);
     // The type's long label under the number in the bar, in the type's colour.
-    auto* typeLine = new QLabel(voucher_type::longLabel(v.voucherType), content);
+    auto* typeLine = new QLabel(translate(voucher_type::longLabel(v.voucherType)), content);
     typeLine->setObjectName(QStringLiteral("voucherDetailTypeLabel"));
     typeLine->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 700; color: %1;").arg(voucherTypeStyle(v.voucherType).colour.name()));
     rows->addWidget(typeLine, 0, Qt::AlignHCenter);

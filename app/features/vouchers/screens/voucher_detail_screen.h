@@ -22,6 +22,7 @@ public:
     // The letterhead the header card and the printed voucher use: the active business's row, or
     // "Talvoro" with no phone and address until it is read (or when there is none).
     const VoucherLetterhead& business() const { return m_business; }
+    const QString& voucherId() const { return m_id; }
 
     // The app bar's three actions and the cancel button; each says itself how it went.
     QCoro::Task<bool> print();

@@ -385,6 +385,9 @@ TEST_F(VoucherDetailScreenTest, Pictures)
     const QString journalId = journal.id;
     renderLooks("voucher_detail_sale", [saleId]() -> QWidget* { return new VoucherDetailScreen(saleId); }, prepare, kWindowLooks);
     renderLooks("voucher_detail_cancelled", [journalId]() -> QWidget* { return new VoucherDetailScreen(journalId); }, prepare, kWindowLooks);
+    // The whole page at once: the total, the history and the cancel button below the fold.
+    static constexpr Look kWhole[] = {{"en_whole", false, false, 1366, 1400}};
+    renderLooks("voucher_detail_sale", [saleId]() -> QWidget* { return new VoucherDetailScreen(saleId); }, prepare, kWhole);
 
     test::run(localeProvider().setLocale(QStringLiteral("ur")));
     static constexpr Look kUrduLooks[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
