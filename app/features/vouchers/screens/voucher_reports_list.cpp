@@ -1,5 +1,6 @@
 #include "voucher_reports_list.h"
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/kit_theme.h"
 
 #include <QtGui/QPainter>
@@ -112,7 +113,7 @@ void ReportListDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const int titleWidth = std::max(20, textWidth - markWidth);
     const QString title = titleMetrics.elidedText(row.title, Qt::ElideRight, titleWidth);
     p->drawText(QRect(placed(box, rtl, box.left() + markWidth, titleWidth), y, titleWidth, titleMetrics.height()),
-                Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), title);
+                Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), title);
     y += titleMetrics.height();
     if (!row.subtitle.isEmpty()) {
         y += kGap;
@@ -120,7 +121,7 @@ void ReportListDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         p->setPen(c.bodyMedium.isValid() ? c.bodyMedium : option.palette.placeholderText().color());
         const QString subtitle = smallMetrics.elidedText(row.subtitle, Qt::ElideRight, textWidth);
         p->drawText(QRect(placed(box, rtl, box.left(), textWidth), y, textWidth, smallMetrics.height()),
-                    Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), subtitle);
+                    Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), subtitle);
     }
 
     // Amounts read left to right in either language; they sit at the trailing end.
@@ -131,7 +132,7 @@ void ReportListDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
             const int x = box.right() + 1 - amountsWidth + i * column;
             p->setPen(row.amounts[i].colour);
             p->drawText(QRect(placed(box, rtl, x, column), top, column, amountMetrics.height()),
-                        Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight), row.amounts[i].text);
+                        Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight), bidi_text::leftToRight(row.amounts[i].text));
         }
     } else {
         const int total = int(row.amounts.size()) * amountMetrics.height() + std::max<int>(0, int(row.amounts.size()) - 1) * kGap;
@@ -139,7 +140,7 @@ void ReportListDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         for (const ReportListAmount& a : row.amounts) {
             p->setPen(a.colour);
             p->drawText(QRect(placed(box, rtl, box.right() + 1 - amountsWidth, amountsWidth), top, amountsWidth, amountMetrics.height()),
-                        Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight), a.text);
+                        Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight), bidi_text::leftToRight(a.text));
             top += amountMetrics.height() + kGap;
         }
     }

@@ -5,6 +5,7 @@
 #include "core/app_context.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
+#include "core/utils/bidi_text.h"
 #include "core/utils/clock.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_dialog.h"
@@ -132,8 +133,8 @@ int stateOf(const ListState<Row>& state)
 void clearLayout(QVBoxLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
+        // At once: the lines are plain labels, never the sender of what rebuilds them.
+        delete item->widget();
         delete item;
     }
 }
@@ -146,6 +147,9 @@ QWidget* statementRow(const QString& label, Money value, bool bold, std::optiona
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(4, 5, 4, 5);
     QLabel* name = plain(label, row, bold ? QFont::Bold : QFont::Normal);
+    // An account named in English still starts at the reading edge of an Urdu page.
+    const Qt::Alignment edge = row->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    name->setAlignment(edge | Qt::AlignAbsolute | Qt::AlignVCenter);
     line->addWidget(name, 1);
     QLabel* figure = amountLabel("statementAmount", colour.value_or(QColor()), row, bold ? QFont::Bold : QFont::Normal);
     if (!colour)
@@ -206,14 +210,16 @@ VoucherReportsScreen::VoucherReportsScreen(QWidget* parent)
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setDrawBase(false);
     column->addWidget(m_tabs);
-    KitTheme::follow(this, [this] {
+    auto restyle = [this] {
         const ThemeColors& c = KitTheme::colors();
         m_tabs->setStyleSheet(QStringLiteral("QTabBar { background: %1; } QTabBar::tab { color: %2; padding: 10px 16px; background: transparent; }"
                                              "QTabBar::tab:selected { color: %3; border-bottom: 3px solid %3; font-weight: 600; }")
                                   .arg(c.card.name(), c.bodyMedium.name(), kAccent.name()));
         m_businessLabel->setStyleSheet(QStringLiteral("background: %1; color: %2; font-size: 11px; padding: 0 0 6px 0;")
                                            .arg(c.appBar.name(), c.appBarForeground.name()));
-    });
+    };
+    restyle();
+    KitTheme::follow(this, restyle);
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName("voucherReportsPages");
@@ -327,6 +333,8 @@ QWidget* VoucherReportsScreen::dateBar(Tab tab)
     row->setContentsMargins(12, 10, 12, 6);
     QLabel* label = plain({}, bar, QFont::Bold);
     label->setObjectName(tab == dayBookTab ? "dayBookDate" : "bookRangeLabel");
+    // Digits alone take no side: the label keeps to the page's reading edge.
+    label->setAlignment((bar->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     row->addWidget(label, 1);
     if (tab == dayBookTab)
         m_dayLabel = label;
@@ -524,7 +532,9 @@ void VoucherReportsScreen::refreshBook(Tab tab)
     const BookTotals totals = bookLineTotals(lines);
     page.footerDebit->setText(words(QStringLiteral("Dr: ")) + amount(totals.debit));
     page.footerCredit->setText(words(QStringLiteral("Cr: ")) + amount(totals.credit));
-    page.footerNet->setText(words(cash ? QStringLiteral("Net Cash Flow: ") : QStringLiteral("Net Bank Balance: ")) + amount(totals.net()));
+    // The amount set apart, so an Urdu line keeps its minus sign beside the digits.
+    page.footerNet->setText(words(cash ? QStringLiteral("Net Cash Flow: ") : QStringLiteral("Net Bank Balance: "))
+                            + (layoutDirection() == Qt::RightToLeft ? bidi_text::leftToRight(amount(totals.net())) : amount(totals.net())));
 }
 
 void VoucherReportsScreen::refreshTrialBalance()
@@ -597,7 +607,6 @@ void VoucherReportsScreen::refreshStatements()
     m_profit.lines->addWidget(statementRow(words(QStringLiteral("Total Expenses")), pl.totalExpenses, true, std::nullopt, parent));
     m_profit.lines->addWidget(divider(parent));
     QWidget* netLine = statementRow(words(QStringLiteral("NET INCOME")), net, true, net.isNegative() ? kRed : kGreen, parent);
-    netLine->setObjectName("netIncomeLine");
     m_profit.lines->addWidget(netLine);
 
     QWidget* sheetParent = m_sheet.lines->parentWidget();
@@ -618,10 +627,8 @@ void VoucherReportsScreen::refreshStatements()
     // The period's result belongs to the owners until it is closed into capital.
     QWidget* netResult = statementRow(words(QStringLiteral("Net Profit / (Loss)")), bs.netResult, false,
                                       bs.netResult.isNegative() ? std::optional<QColor>(kRed) : std::nullopt, sheetParent);
-    netResult->setObjectName("balanceSheetNetResult");
     m_sheet.lines->addWidget(netResult);
     QWidget* total = statementRow(words(QStringLiteral("Total Equity & Liabilities")), bs.totalLiabilitiesAndEquity(), true, std::nullopt, sheetParent);
-    total->setObjectName("balanceSheetTotal");
     m_sheet.lines->addWidget(total);
     QLabel* check = plain(bs.balances() ? words(QStringLiteral("Balanced: Total Assets equal Total Liabilities & Equity."))
                                         : words(QStringLiteral("Not balanced: Total Assets differ from Total Liabilities & Equity by %1")).arg(amount(bs.difference())),
