@@ -233,7 +233,11 @@ VoucherReportsScreen::VoucherReportsScreen(QWidget* parent)
     m_pages->addWidget(buildStatementPage(profitLossTab, m_profit, words(QStringLiteral("Income Statement"))));
     m_pages->addWidget(buildStatementPage(balanceSheetTab, m_sheet, words(QStringLiteral("Financial Position"))));
     column->addWidget(centred(m_pages, this), 1);
-    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        m_pages->setCurrentIndex(index);
+        if (m_statementsStale)
+            refreshStatements();
+    });
 
     // All four books start reading now, whichever tab shows first.
     TrialBalanceReportNotifier& trial = trialBalanceReportProvider(m_scope);
@@ -398,7 +402,8 @@ QWidget* VoucherReportsScreen::buildBookPage(Tab tab, BookPage& page, const QStr
     page.list->setObjectName("reportList");
     page.list->setModel(page.model);
     page.list->setItemDelegate(new ReportListDelegate(tab == trialBalanceTab, page.list));
-    page.list->setUniformItemSizes(false);
+    // One height for every row: the view then never measures thousands of rows to lay them out.
+    page.list->setUniformItemSizes(true);
     page.list->setFrameShape(QFrame::NoFrame);
     page.list->setSelectionMode(QAbstractItemView::NoSelection);
     page.list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -570,11 +575,17 @@ void VoucherReportsScreen::refreshTrialBalance()
 
 void VoucherReportsScreen::refreshStatements()
 {
+    // A line is a widget each: a book of hundreds of accounts builds them when a statement is
+    // shown, not on every read of the trial balance while another tab is open.
+    const bool shown = currentTab() == profitLossTab || currentTab() == balanceSheetTab;
+    m_statementsStale = !shown;
+    if (!shown)
+        return;
     const ListState<TrialBalanceRow> state = trialBalanceReportProvider(m_scope).state();
-    const int shown = stateOf(state) == emptyState ? rowsState : stateOf(state);
+    const int statePage = stateOf(state) == emptyState ? rowsState : stateOf(state);
     const FinancialStatements s = financialStatements(state.listOrEmpty());
     for (StatementPage* page : {&m_profit, &m_sheet}) {
-        page->states->setCurrentIndex(std::min(shown, 2));
+        page->states->setCurrentIndex(std::min(statePage, 2));
         page->error->setText(words(QStringLiteral("Error: ")) + state.error.value_or(QString()));
         clearLayout(page->lines);
     }

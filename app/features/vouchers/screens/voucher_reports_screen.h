@@ -83,6 +83,7 @@ private:
     QDateTime m_selectedDate;
     BookPeriod m_selectedRange;
     AccountingLetterhead m_business;
+    bool m_statementsStale = true;
     QMetaObject::Connection m_dayWatch;
     QMetaObject::Connection m_cashWatch;
     QMetaObject::Connection m_bankWatch;

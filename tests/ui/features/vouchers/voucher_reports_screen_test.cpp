@@ -138,11 +138,13 @@ TEST_F(VoucherReportsScreenTest, EachTabShowsAndTotalsItsBook)
     EXPECT_EQ(pageText(VoucherReportsScreen::trialBalanceTab, "trialBalanceBannerText"), "Trial Balance is Equal & Verified!");
     EXPECT_EQ(pageText(VoucherReportsScreen::trialBalanceTab, "reportFooterDebit"), "Dr: PKR 6500.00");
 
+    s.showTab(VoucherReportsScreen::profitLossTab);
     EXPECT_EQ(labelText(page(VoucherReportsScreen::profitLossTab), "profitLossResult"), "PKR 500.00");
     const QStringList pl = statementTexts(VoucherReportsScreen::profitLossTab);
     EXPECT_TRUE(pl.contains("Total Revenue PKR 1000.00")) << pl.join(" | ").toStdString();
     EXPECT_TRUE(pl.contains("Total Expenses PKR 500.00"));
     EXPECT_TRUE(pl.contains("NET INCOME PKR 500.00"));
+    s.showTab(VoucherReportsScreen::balanceSheetTab);
     const QStringList bs = statementTexts(VoucherReportsScreen::balanceSheetTab);
     EXPECT_EQ(bs, (QStringList{"Cash in Hand PKR 5900.00", "Total Assets PKR 5900.00", "Bilal Traders PKR 400.00", "Total Liabilities PKR 400.00",
                                "Owner Equity / Capital PKR 5000.00", "Net Profit / (Loss) PKR 500.00", "Total Equity & Liabilities PKR 5900.00"}));
@@ -175,6 +177,7 @@ TEST_F(VoucherReportsScreenTest, TheBannerSaysBalancedOnlyWhenTheSidesAgreeToThe
         ASSERT_TRUE(test::waitUntil([this] { return trialBalanceReportProvider(context().scope()).state().loaded(); }));
         test::settle();
         EXPECT_EQ(pageText(VoucherReportsScreen::trialBalanceTab, "trialBalanceBannerText"), c.banner);
+        screen->showTab(VoucherReportsScreen::balanceSheetTab);
         EXPECT_EQ(labelText(page(VoucherReportsScreen::balanceSheetTab), "balanceSheetCheck"), c.check);
     }
 }
