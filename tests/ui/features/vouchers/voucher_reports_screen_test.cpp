@@ -236,7 +236,20 @@ TEST_F(VoucherReportsScreenTest, ExportsPrintTheReadRowsAndNeverAReportStillLoad
     ASSERT_TRUE(test::waitUntil([&] { return trialBalanceReportProvider(context().scope()).state().loaded(); }));
     EXPECT_TRUE(exportTab(VoucherReportsScreen::trialBalanceTab));
     EXPECT_EQ(printing().jobs.size(), 1);
-    (void)s;
+
+    // A day book that failed to read shows why and prints nothing.
+    const QString rent = db().scalar("SELECT id FROM vouchers WHERE voucher_number = 'JV-RENT'").toString();
+    db().run("INSERT INTO voucher_entries (id, voucher_id, business_id, account_id, account_name, account_type, debit, credit, entry_date) "
+             "VALUES ('unreadable', ?, ?, 'cash_in_hand', 'Cash in Hand', 'asset', 'a lot', 0, '2026-01-05T11:00:00.000')",
+             {rent, business});
+    printing().jobs.clear();
+    s.setSelectedDate(QDateTime(kDay, QTime(9, 30)));
+    ASSERT_TRUE(test::waitUntil([&] { return pageState(VoucherReportsScreen::dayBookTab) == 1; }));
+    EXPECT_TRUE(pageText(VoucherReportsScreen::dayBookTab, "reportError").startsWith("Error: "));
+    EXPECT_FALSE(exportTab(VoucherReportsScreen::dayBookTab));
+    EXPECT_TRUE(SnackBar::lastText().startsWith("The report could not be read, so nothing was printed: ")) << SnackBar::lastText().toStdString();
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    EXPECT_TRUE(printing().jobs.isEmpty());
 }
 
 TEST_F(VoucherReportsScreenTest, AFailedPrintSaysWhyInARedSnack)
