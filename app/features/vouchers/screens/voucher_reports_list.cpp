@@ -2,6 +2,7 @@
 
 #include "core/utils/bidi_text.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scaled_font.h"
 
 #include <QtGui/QPainter>
 
@@ -39,9 +40,10 @@ constexpr int kPadX = 14;
 constexpr int kPadY = 9;
 constexpr int kGap = 3;
 
+
 QFont sized(QFont font, qreal scale, int weight)
 {
-    font.setPointSizeF(font.pointSizeF() * scale);
+    font = scaledFont(font, scale);
     font.setWeight(QFont::Weight(weight));
     return font;
 }

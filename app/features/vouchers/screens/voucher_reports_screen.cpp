@@ -12,9 +12,11 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scaled_font.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/stacking_row.h"
 #include "features/business/state/business_notifier.h"
 #include "features/vouchers/models/voucher_amount_text.h"
 #include "features/vouchers/reports/widgets/accounting_report_print.h"
@@ -60,13 +62,13 @@ QString words(const QString& english)
     return translate(english);
 }
 
+
 QLabel* plain(const QString& text, QWidget* parent, int weight = QFont::Normal, qreal scale = 1.0)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
-    QFont f = label->font();
+    QFont f = scaledFont(label->font(), scale);
     f.setWeight(QFont::Weight(weight));
-    f.setPointSizeF(f.pointSizeF() * scale);
     label->setFont(f);
     return label;
 }
@@ -324,7 +326,6 @@ QWidget* VoucherReportsScreen::printButton(const QString& text, const char* obje
 {
     auto* button = new KitButton(text, ButtonKind::outlined, IconKind::pdf, parent);
     button->setObjectName(QLatin1String(objectName));
-    button->setMinimumWidth(1);
     connect(button, &QPushButton::clicked, this, [this] { startDetached(exportCurrentTabPdf()); });
     return button;
 }
@@ -344,13 +345,15 @@ QWidget* VoucherReportsScreen::dateBar(Tab tab)
         m_dayLabel = label;
     else
         m_rangeLabels << label;
-    row->addWidget(printButton(words(QStringLiteral("Print PDF")), "reportPrintPdf", bar));
+    // The two buttons stand one under the other where a phone has no room for both beside the label.
+    auto* buttons = new StackingRow(bar);
+    buttons->row()->addWidget(printButton(words(QStringLiteral("Print PDF")), "reportPrintPdf", buttons));
     auto* change = new KitButton(tab == dayBookTab ? words(QStringLiteral("Change Date")) : words(QStringLiteral("Change Range")), ButtonKind::filled,
-                                 IconKind::calendar, bar);
+                                 IconKind::calendar, buttons);
     change->setObjectName(tab == dayBookTab ? "dayBookChangeDate" : "bookChangeRange");
-    change->setMinimumWidth(1);
     connect(change, &QPushButton::clicked, this, tab == dayBookTab ? &VoucherReportsScreen::pickDate : &VoucherReportsScreen::pickRange);
-    row->addWidget(change);
+    buttons->row()->addWidget(change);
+    row->addWidget(buttons);
     return bar;
 }
 
@@ -601,9 +604,7 @@ void VoucherReportsScreen::refreshStatements()
     cardColumn->setContentsMargins(16, 14, 16, 14);
     cardColumn->addWidget(plain(words(QStringLiteral("Net Profit / Loss")), card, QFont::DemiBold));
     QLabel* result = amountLabel("profitLossResult", net.isNegative() ? kRed : kEmerald, card);
-    QFont big = result->font();
-    big.setPointSizeF(big.pointSizeF() * 1.8);
-    result->setFont(big);
+    result->setFont(scaledFont(result->font(), 1.8));
     result->setText(amount(net));
     cardColumn->addWidget(result);
     m_profit.lines->addWidget(card);
