@@ -1,6 +1,7 @@
 #include "voucher_reports_screen.h"
 
 #include "voucher_reports_list.h"
+#include "voucher_reports_statements.h"
 
 #include "core/app_context.h"
 #include "core/providers/provider_scope.h"
@@ -39,11 +40,6 @@ namespace tv {
 
 namespace {
 
-const QColor kAccent{0x0F, 0x76, 0x6E};
-const QColor kGreen{0x2E, 0x7D, 0x32};
-const QColor kBlue{0x15, 0x65, 0xC0};
-const QColor kRed{0xC6, 0x28, 0x28};
-const QColor kEmerald{0x10, 0xB9, 0x81};
 const QDate kFirstPickable(2020, 1, 1);
 const QDate kLastPickable(2035, 1, 1);
 
@@ -62,32 +58,6 @@ QString words(const QString& english)
     return translate(english);
 }
 
-
-QLabel* plain(const QString& text, QWidget* parent, int weight = QFont::Normal, qreal scale = 1.0)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    QFont f = scaledFont(label->font(), scale);
-    f.setWeight(QFont::Weight(weight));
-    label->setFont(f);
-    return label;
-}
-
-// An amount reads left to right in Urdu too.
-QLabel* amountLabel(const char* objectName, const QColor& colour, QWidget* parent, int weight = QFont::Bold)
-{
-    auto* label = plain({}, parent, weight);
-    label->setObjectName(QLatin1String(objectName));
-    label->setWordWrap(false);
-    label->setLayoutDirection(Qt::LeftToRight);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    return label;
-}
-
-QString amount(Money m)
-{
-    return voucherAmountText(m);
-}
 
 QWidget* centred(QWidget* inner, QWidget* parent)
 {
@@ -141,42 +111,6 @@ void clearLayout(QVBoxLayout* layout)
     }
 }
 
-// A line of a statement: the label at the leading edge and the amount at the trailing one.
-QWidget* statementRow(const QString& label, Money value, bool bold, std::optional<QColor> colour, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    row->setObjectName("statementLine");
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(4, 5, 4, 5);
-    QLabel* name = plain(label, row, bold ? QFont::Bold : QFont::Normal);
-    // An account named in English still starts at the reading edge of an Urdu page.
-    const Qt::Alignment edge = row->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    name->setAlignment(edge | Qt::AlignAbsolute | Qt::AlignVCenter);
-    line->addWidget(name, 1);
-    QLabel* figure = amountLabel("statementAmount", colour.value_or(QColor()), row, bold ? QFont::Bold : QFont::Normal);
-    if (!colour)
-        figure->setStyleSheet({});
-    figure->setText(amount(value));
-    line->addWidget(figure, 0, Qt::AlignVCenter);
-    return row;
-}
-
-QWidget* sectionHeader(const QString& title, QWidget* parent)
-{
-    QLabel* label = plain(title, parent, QFont::Bold, 1.1);
-    label->setObjectName("statementSection");
-    label->setStyleSheet(QStringLiteral("color: %1; padding-top: 10px;").arg(kAccent.name()));
-    return label;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* rule = new QFrame(parent);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: #CBD5E1;"));
-    return rule;
-}
-
 } // namespace
 
 VoucherReportsScreen::VoucherReportsScreen(QWidget* parent)
@@ -216,7 +150,7 @@ VoucherReportsScreen::VoucherReportsScreen(QWidget* parent)
         const ThemeColors& c = KitTheme::colors();
         m_tabs->setStyleSheet(QStringLiteral("QTabBar { background: %1; } QTabBar::tab { color: %2; padding: 10px 16px; background: transparent; }"
                                              "QTabBar::tab:selected { color: %3; border-bottom: 3px solid %3; font-weight: 600; }")
-                                  .arg(c.card.name(), c.bodyMedium.name(), kAccent.name()));
+                                  .arg(c.card.name(), c.bodyMedium.name(), kReportAccent.name()));
         m_businessLabel->setStyleSheet(QStringLiteral("background: %1; color: %2; font-size: 11px; padding: 0 0 6px 0;")
                                            .arg(c.appBar.name(), c.appBarForeground.name()));
     };
@@ -336,7 +270,7 @@ QWidget* VoucherReportsScreen::dateBar(Tab tab)
     bar->setObjectName(tab == dayBookTab ? "dayBookDateBar" : "bookRangeBar");
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 10, 12, 6);
-    QLabel* label = plain({}, bar, QFont::Bold);
+    QLabel* label = reportText({}, bar, QFont::Bold);
     label->setObjectName(tab == dayBookTab ? "dayBookDate" : "bookRangeLabel");
     // Digits alone take no side: the label keeps to the page's reading edge.
     label->setAlignment((bar->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
@@ -370,10 +304,10 @@ QWidget* VoucherReportsScreen::buildBookPage(Tab tab, BookPage& page, const QStr
     page.states = new QStackedWidget(holder);
     page.states->setObjectName("reportStates");
     page.states->addWidget(spinnerState(page.states));
-    page.error = plain({}, page.states);
+    page.error = reportText({}, page.states);
     page.error->setObjectName("reportError");
     page.states->addWidget(messageState(page.error, page.states));
-    QLabel* emptyLabel = plain(empty, page.states);
+    QLabel* emptyLabel = reportText(empty, page.states);
     emptyLabel->setObjectName("reportEmpty");
     page.states->addWidget(messageState(emptyLabel, page.states));
 
@@ -390,7 +324,7 @@ QWidget* VoucherReportsScreen::buildBookPage(Tab tab, BookPage& page, const QStr
         page.bannerIcon = new QLabel(page.banner);
         page.bannerIcon->setFixedSize(22, 22);
         band->addWidget(page.bannerIcon);
-        page.bannerText = plain({}, page.banner, QFont::DemiBold);
+        page.bannerText = reportText({}, page.banner, QFont::DemiBold);
         page.bannerText->setObjectName("trialBalanceBannerText");
         band->addWidget(page.bannerText, 1);
         band->addWidget(printButton(words(QStringLiteral("Export PDF")), "reportExportPdf", page.banner));
@@ -416,23 +350,23 @@ QWidget* VoucherReportsScreen::buildBookPage(Tab tab, BookPage& page, const QStr
     auto* footer = new QFrame(rows);
     footer->setObjectName("reportFooter");
     footer->setAttribute(Qt::WA_StyledBackground);
-    footer->setStyleSheet(QStringLiteral("#reportFooter { background: %1; }").arg(KitTheme::rgba(kAccent, 0.10)));
+    footer->setStyleSheet(QStringLiteral("#reportFooter { background: %1; }").arg(KitTheme::rgba(kReportAccent, 0.10)));
     auto* footerColumn = new QVBoxLayout(footer);
     footerColumn->setContentsMargins(14, 10, 14, 10);
     auto* footerRow = new QHBoxLayout;
-    QLabel* label = plain(footerLabel, footer, QFont::Bold);
+    QLabel* label = reportText(footerLabel, footer, QFont::Bold);
     label->setObjectName("reportFooterLabel");
     footerRow->addWidget(label, 1);
     auto* sums = new QVBoxLayout;
     sums->setSpacing(2);
-    page.footerDebit = amountLabel("reportFooterDebit", kGreen, footer);
-    page.footerCredit = amountLabel("reportFooterCredit", kBlue, footer);
+    page.footerDebit = reportAmount("reportFooterDebit", kReportGreen, footer);
+    page.footerCredit = reportAmount("reportFooterCredit", kReportBlue, footer);
     sums->addWidget(page.footerDebit, 0, Qt::AlignRight);
     sums->addWidget(page.footerCredit, 0, Qt::AlignRight);
     footerRow->addLayout(sums);
     footerColumn->addLayout(footerRow);
     if (net) {
-        page.footerNet = plain({}, footer, QFont::DemiBold, 0.9);
+        page.footerNet = reportText({}, footer, QFont::DemiBold, 0.9);
         page.footerNet->setObjectName("reportFooterNet");
         footerColumn->addWidget(page.footerNet);
     }
@@ -450,7 +384,7 @@ QWidget* VoucherReportsScreen::buildStatementPage(Tab tab, StatementPage& page, 
     column->setContentsMargins(0, 0, 0, 0);
     auto* head = new QHBoxLayout;
     head->setContentsMargins(12, 10, 12, 6);
-    QLabel* title = plain(heading, holder, QFont::Bold, 1.2);
+    QLabel* title = reportText(heading, holder, QFont::Bold, 1.2);
     title->setObjectName("statementHeading");
     head->addWidget(title, 1);
     head->addWidget(printButton(words(QStringLiteral("Export PDF")), "reportExportPdf", holder));
@@ -458,7 +392,7 @@ QWidget* VoucherReportsScreen::buildStatementPage(Tab tab, StatementPage& page, 
 
     page.states = new QStackedWidget(holder);
     page.states->addWidget(spinnerState(page.states));
-    page.error = plain({}, page.states);
+    page.error = reportText({}, page.states);
     page.error->setObjectName("reportError");
     page.states->addWidget(messageState(page.error, page.states));
     auto* scroll = new QScrollArea(page.states);
@@ -497,15 +431,15 @@ void VoucherReportsScreen::refreshDayBook()
             row.mark = draft;
         const Money debit = r.debit.value_or(Money()), credit = r.credit.value_or(Money());
         if (debit.paisas() > 0)
-            row.amounts.append({words(QStringLiteral("Dr ")) + amount(debit), kGreen});
+            row.amounts.append({words(QStringLiteral("Dr ")) + reportAmountText(debit), kReportGreen});
         if (credit.paisas() > 0)
-            row.amounts.append({words(QStringLiteral("Cr ")) + amount(credit), kBlue});
+            row.amounts.append({words(QStringLiteral("Cr ")) + reportAmountText(credit), kReportBlue});
         shown.append(std::move(row));
     }
     m_day.model->setRows(std::move(shown));
     const BookTotals totals = dayBookTotals(rows);
-    m_day.footerDebit->setText(words(QStringLiteral("Dr: ")) + amount(totals.debit));
-    m_day.footerCredit->setText(words(QStringLiteral("Cr: ")) + amount(totals.credit));
+    m_day.footerDebit->setText(words(QStringLiteral("Dr: ")) + reportAmountText(totals.debit));
+    m_day.footerCredit->setText(words(QStringLiteral("Cr: ")) + reportAmountText(totals.credit));
 }
 
 void VoucherReportsScreen::refreshBook(Tab tab)
@@ -531,18 +465,18 @@ void VoucherReportsScreen::refreshBook(Tab tab)
             row.subtitle = words(QStringLiteral("Ref: ")) + l.voucherNumber + QStringLiteral(" \u2022 ") + l.partyName.value_or(QString());
         }
         if (l.entry.debit.paisas() > 0)
-            row.amounts.append({QStringLiteral("+ ") + amount(l.entry.debit), kGreen});
+            row.amounts.append({QStringLiteral("+ ") + reportAmountText(l.entry.debit), kReportGreen});
         else
-            row.amounts.append({QStringLiteral("- ") + amount(l.entry.credit), kRed});
+            row.amounts.append({QStringLiteral("- ") + reportAmountText(l.entry.credit), kReportRed});
         shown.append(std::move(row));
     }
     page.model->setRows(std::move(shown));
     const BookTotals totals = bookLineTotals(lines);
-    page.footerDebit->setText(words(QStringLiteral("Dr: ")) + amount(totals.debit));
-    page.footerCredit->setText(words(QStringLiteral("Cr: ")) + amount(totals.credit));
+    page.footerDebit->setText(words(QStringLiteral("Dr: ")) + reportAmountText(totals.debit));
+    page.footerCredit->setText(words(QStringLiteral("Cr: ")) + reportAmountText(totals.credit));
     // The amount set apart, so an Urdu line keeps its minus sign beside the digits.
     page.footerNet->setText(words(cash ? QStringLiteral("Net Cash Flow: ") : QStringLiteral("Net Bank Balance: "))
-                            + (layoutDirection() == Qt::RightToLeft ? bidi_text::leftToRight(amount(totals.net())) : amount(totals.net())));
+                            + (layoutDirection() == Qt::RightToLeft ? bidi_text::leftToRight(reportAmountText(totals.net())) : reportAmountText(totals.net())));
 }
 
 void VoucherReportsScreen::refreshTrialBalance()
@@ -564,12 +498,12 @@ void VoucherReportsScreen::refreshTrialBalance()
     }
     m_trial.model->setRows(std::move(shown));
     const TrialBalanceTotals totals = financialStatements(rows).trialBalance;
-    m_trial.footerDebit->setText(words(QStringLiteral("Dr: ")) + amount(totals.debit));
-    m_trial.footerCredit->setText(words(QStringLiteral("Cr: ")) + amount(totals.credit));
+    m_trial.footerDebit->setText(words(QStringLiteral("Dr: ")) + reportAmountText(totals.debit));
+    m_trial.footerCredit->setText(words(QStringLiteral("Cr: ")) + reportAmountText(totals.credit));
     const bool balanced = totals.balanced();
     m_trial.banner->setProperty("balanced", balanced);
     m_trial.bannerText->setText(balanced ? words(QStringLiteral("Trial Balance is Equal & Verified!"))
-                                         : words(QStringLiteral("Trial Balance Unbalanced! Diff")) + QStringLiteral(": ") + amount(totals.difference().abs()));
+                                         : words(QStringLiteral("Trial Balance Unbalanced! Diff")) + QStringLiteral(": ") + reportAmountText(totals.difference().abs()));
     const QColor ink = balanced ? QColor(0x1B, 0x5E, 0x20) : QColor(0xB7, 0x1C, 0x1C);
     m_trial.banner->setStyleSheet(QStringLiteral("#trialBalanceBanner { background: %1; border-radius: 8px; } #trialBalanceBannerText { color: %2; }")
                                       .arg(balanced ? QStringLiteral("#E8F5E9") : QStringLiteral("#FFEBEE"), ink.name()));
@@ -592,62 +526,8 @@ void VoucherReportsScreen::refreshStatements()
         page->error->setText(words(QStringLiteral("Error: ")) + state.error.value_or(QString()));
         clearLayout(page->lines);
     }
-    QWidget* parent = m_profit.lines->parentWidget();
-    const ProfitAndLoss& pl = s.profitAndLoss;
-    const Money net = pl.netResult();
-    auto* card = new QFrame(parent);
-    card->setObjectName("profitLossCard");
-    card->setAttribute(Qt::WA_StyledBackground);
-    const bool dark = KitTheme::isDark();
-    card->setStyleSheet(QStringLiteral("#profitLossCard { background: %1; border-radius: 14px; }").arg(dark ? QStringLiteral("#1E293B") : QStringLiteral("#F0FDF4")));
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(16, 14, 16, 14);
-    cardColumn->addWidget(plain(words(QStringLiteral("Net Profit / Loss")), card, QFont::DemiBold));
-    QLabel* result = amountLabel("profitLossResult", net.isNegative() ? kRed : kEmerald, card);
-    result->setFont(scaledFont(result->font(), 1.8));
-    result->setText(amount(net));
-    cardColumn->addWidget(result);
-    m_profit.lines->addWidget(card);
-    m_profit.lines->addWidget(sectionHeader(words(QStringLiteral("Operating Revenue")), parent));
-    for (const StatementLine& l : pl.revenue)
-        m_profit.lines->addWidget(statementRow(l.accountName, l.amount, false, std::nullopt, parent));
-    m_profit.lines->addWidget(statementRow(words(QStringLiteral("Total Revenue")), pl.totalRevenue, true, std::nullopt, parent));
-    m_profit.lines->addWidget(divider(parent));
-    m_profit.lines->addWidget(sectionHeader(words(QStringLiteral("Operating Expenses")), parent));
-    for (const StatementLine& l : pl.expenses)
-        m_profit.lines->addWidget(statementRow(l.accountName, l.amount, false, std::nullopt, parent));
-    m_profit.lines->addWidget(statementRow(words(QStringLiteral("Total Expenses")), pl.totalExpenses, true, std::nullopt, parent));
-    m_profit.lines->addWidget(divider(parent));
-    QWidget* netLine = statementRow(words(QStringLiteral("NET INCOME")), net, true, net.isNegative() ? kRed : kGreen, parent);
-    m_profit.lines->addWidget(netLine);
-
-    QWidget* sheetParent = m_sheet.lines->parentWidget();
-    const BalanceSheet& bs = s.balanceSheet;
-    m_sheet.lines->addWidget(sectionHeader(words(QStringLiteral("Assets")), sheetParent));
-    for (const StatementLine& l : bs.assets)
-        m_sheet.lines->addWidget(statementRow(l.accountName, l.amount, false, std::nullopt, sheetParent));
-    m_sheet.lines->addWidget(statementRow(words(QStringLiteral("Total Assets")), bs.totalAssets, true, std::nullopt, sheetParent));
-    m_sheet.lines->addWidget(divider(sheetParent));
-    m_sheet.lines->addWidget(sectionHeader(words(QStringLiteral("Liabilities")), sheetParent));
-    for (const StatementLine& l : bs.liabilities)
-        m_sheet.lines->addWidget(statementRow(l.accountName, l.amount, false, std::nullopt, sheetParent));
-    m_sheet.lines->addWidget(statementRow(words(QStringLiteral("Total Liabilities")), bs.totalLiabilities, true, std::nullopt, sheetParent));
-    m_sheet.lines->addWidget(divider(sheetParent));
-    m_sheet.lines->addWidget(sectionHeader(words(QStringLiteral("Equity")), sheetParent));
-    for (const StatementLine& l : bs.equity)
-        m_sheet.lines->addWidget(statementRow(l.accountName, l.amount, false, std::nullopt, sheetParent));
-    // The period's result belongs to the owners until it is closed into capital.
-    QWidget* netResult = statementRow(words(QStringLiteral("Net Profit / (Loss)")), bs.netResult, false,
-                                      bs.netResult.isNegative() ? std::optional<QColor>(kRed) : std::nullopt, sheetParent);
-    m_sheet.lines->addWidget(netResult);
-    QWidget* total = statementRow(words(QStringLiteral("Total Equity & Liabilities")), bs.totalLiabilitiesAndEquity(), true, std::nullopt, sheetParent);
-    m_sheet.lines->addWidget(total);
-    QLabel* check = plain(bs.balances() ? words(QStringLiteral("Balanced: Total Assets equal Total Liabilities & Equity."))
-                                        : words(QStringLiteral("Not balanced: Total Assets differ from Total Liabilities & Equity by %1")).arg(amount(bs.difference())),
-                          sheetParent, QFont::Bold);
-    check->setObjectName("balanceSheetCheck");
-    check->setStyleSheet(QStringLiteral("color: %1; padding-top: 10px;").arg((bs.balances() ? kGreen : kRed).name()));
-    m_sheet.lines->addWidget(check);
+    fillProfitAndLoss(m_profit.lines, s.profitAndLoss);
+    fillBalanceSheet(m_sheet.lines, s.balanceSheet);
 }
 
 void VoucherReportsScreen::pickDate()
