@@ -20,10 +20,10 @@ const QColor kAccent{0x0F, 0x76, 0x6E};
 const QColor kDark{0x1E, 0x29, 0x3B};
 const QColor kBorder{0xCB, 0xD5, 0xE1};
 const QColor kLightShade{0xF8, 0xFA, 0xFC};
-const QColor kGreen{0x2E, 0x7D, 0x32};
-const QColor kRed{0xC6, 0x28, 0x28};
-const QColor kGrey{0x64, 0x74, 0x8B};
-const QColor kLightGrey{0x94, 0xA3, 0xB8};
+const QColor kAmountGreen{0x2E, 0x7D, 0x32};
+const QColor kAmountRed{0xC6, 0x28, 0x28};
+const QColor kMutedGrey{0x64, 0x74, 0x8B};
+const QColor kFaintGrey{0x94, 0xA3, 0xB8};
 
 // A table's amount cell: two decimals when above zero, else "-".
 QString cell(Money amount)
@@ -36,9 +36,9 @@ QString text(const std::optional<QString>& value, const QString& fallback = {})
     return value && !value->isEmpty() ? *value : fallback;
 }
 
-class Layout {
+class AccountingLayout {
 public:
-    Layout(const ReportKit& kit, const AccountingReportRequest& request, const AppLocale& locale)
+    AccountingLayout(const ReportKit& kit, const AccountingReportRequest& request, const AppLocale& locale)
         : m_kit(kit), m_request(request), m_locale(locale), m_pager(kit, headerInfo(request, locale)), m_width(m_pager.bodyWidth())
     {
     }
@@ -136,8 +136,8 @@ private:
         const auto rightAligned = [&](const ReportBlock& part) { stack(right, part, ry, half - part.size.width()); };
         rightAligned(m_kit.text(words(accountingReportTitle(m_request.kind)).toUpper(), ReportFontRole::bold, 13, kDark, half));
         ry += 2;
-        rightAligned(m_kit.text(periodLine(), ReportFontRole::regular, 9, kGrey, half));
-        rightAligned(m_kit.text(words(QStringLiteral("Generated via Talvoro")), ReportFontRole::regular, 8, kLightGrey, half));
+        rightAligned(m_kit.text(periodLine(), ReportFontRole::regular, 9, kMutedGrey, half));
+        rightAligned(m_kit.text(words(QStringLiteral("Generated via Talvoro")), ReportFontRole::regular, 8, kFaintGrey, half));
 
         ReportBlock head;
         head.place(left, QPointF(0, 0));
@@ -174,7 +174,7 @@ private:
         if (anyDraft) {
             gap(6);
             m_pager.add(m_kit.text(words(QStringLiteral("Draft vouchers are listed but not counted in the totals.")), ReportFontRole::regular, 8,
-                                   kGrey, m_width));
+                                   kMutedGrey, m_width));
         }
     }
 
@@ -217,7 +217,7 @@ private:
         if (!totals.balanced()) {
             gap(6);
             m_pager.add(m_kit.text(words(QStringLiteral("Difference: ")) + voucherAmountText(totals.difference().abs()), ReportFontRole::bold,
-                                   10, kRed, m_width));
+                                   10, kAmountRed, m_width));
         }
     }
 
@@ -258,7 +258,7 @@ private:
     // The result in a light box: label at the left, amount at the right.
     void resultBox(const QString& label, Money amount)
     {
-        const QColor colour = amount.isNegative() ? kRed : kGreen;
+        const QColor colour = amount.isNegative() ? kAmountRed : kAmountGreen;
         const ReportBlock left = m_kit.text(label, ReportFontRole::bold, 12, kDark, m_width * 0.6);
         const ReportBlock right = m_kit.text(voucherAmountText(amount), ReportFontRole::bold, 13, colour, m_width * 0.35);
         const qreal inner = std::max(left.size.height(), right.size.height());
@@ -276,12 +276,12 @@ private:
         section(words(QStringLiteral("OPERATING REVENUE")));
         lines(pl.revenue);
         divider();
-        m_pager.add(line(words(QStringLiteral("Total Operating Revenue")), pl.totalRevenue, ReportFontRole::bold, kGreen));
+        m_pager.add(line(words(QStringLiteral("Total Operating Revenue")), pl.totalRevenue, ReportFontRole::bold, kAmountGreen));
         gap(16);
         section(words(QStringLiteral("OPERATING EXPENSES")));
         lines(pl.expenses);
         divider();
-        m_pager.add(line(words(QStringLiteral("Total Operating Expenses")), pl.totalExpenses, ReportFontRole::bold, kRed));
+        m_pager.add(line(words(QStringLiteral("Total Operating Expenses")), pl.totalExpenses, ReportFontRole::bold, kAmountRed));
         gap(16);
         resultBox(words(QStringLiteral("NET PROFIT / (LOSS)")), pl.netResult());
     }
@@ -292,21 +292,21 @@ private:
         section(words(QStringLiteral("ASSETS")));
         lines(bs.assets);
         divider();
-        m_pager.add(line(words(QStringLiteral("Total Assets")), bs.totalAssets, ReportFontRole::bold, kGreen));
+        m_pager.add(line(words(QStringLiteral("Total Assets")), bs.totalAssets, ReportFontRole::bold, kAmountGreen));
         gap(16);
         // Equity sorts before liability in the trial balance, and keeps that order here.
         section(words(QStringLiteral("LIABILITIES & EQUITY")));
         lines(bs.equity);
         lines(bs.liabilities);
         m_pager.add(line(words(QStringLiteral("Net Profit / (Loss)")), bs.netResult, ReportFontRole::regular,
-                         bs.netResult.isNegative() ? kRed : kDark));
+                         bs.netResult.isNegative() ? kAmountRed : kDark));
         divider();
         m_pager.add(line(words(QStringLiteral("Total Liabilities & Equity")), bs.totalLiabilitiesAndEquity(), ReportFontRole::bold, kDark));
         gap(10);
         const QString check = bs.balances()
             ? words(QStringLiteral("Balanced: Total Assets equal Total Liabilities & Equity."))
             : words(QStringLiteral("Not balanced: Total Assets differ from Total Liabilities & Equity by %1")).arg(voucherAmountText(bs.difference()));
-        m_pager.add(m_kit.text(check, ReportFontRole::bold, 10, bs.balances() ? kGreen : kRed, m_width));
+        m_pager.add(m_kit.text(check, ReportFontRole::bold, 10, bs.balances() ? kAmountGreen : kAmountRed, m_width));
     }
 
     void addSignatures()
@@ -314,8 +314,8 @@ private:
         const ReportBlock prepared = m_kit.text(words(QStringLiteral("Prepared By (Accountant)")), ReportFontRole::regular, 9, kDark, 200);
         const ReportBlock signature = m_kit.text(words(QStringLiteral("Authorized Signature / Seal")), ReportFontRole::regular, 9, kDark, 200);
         ReportBlock row;
-        row.add(ReportLine{QPointF(0, 0.5), QPointF(140, 0.5), kLightGrey, 1});
-        row.add(ReportLine{QPointF(m_width - 140, 0.5), QPointF(m_width, 0.5), kLightGrey, 1});
+        row.add(ReportLine{QPointF(0, 0.5), QPointF(140, 0.5), kFaintGrey, 1});
+        row.add(ReportLine{QPointF(m_width - 140, 0.5), QPointF(m_width, 0.5), kFaintGrey, 1});
         row.place(prepared, QPointF(0, 5));
         row.place(signature, QPointF(m_width - signature.size.width(), 5));
         row.size = QSizeF(m_width, 5 + std::max(prepared.size.height(), signature.size.height()));
@@ -371,7 +371,7 @@ QString accountingReportFileName(const AccountingReportRequest& r)
 
 ReportDocument layOutAccountingReport(const ReportKit& kit, const AccountingReportRequest& request, const AppLocale& locale)
 {
-    return Layout(kit, request, locale).finish();
+    return AccountingLayout(kit, request, locale).finish();
 }
 
 QCoro::Task<ReportDocument> buildAccountingReportDoc(AccountingReportRequest request)

@@ -26,7 +26,7 @@ namespace {
 
 using T = VoucherType;
 
-Money rs(qint64 rupees)
+Money cardRs(qint64 rupees)
 {
     return Money::fromRupees(rupees);
 }
@@ -173,21 +173,21 @@ TEST_F(VoucherCardsTest, SummaryRowsFollowTheTypeAndFigures)
         const char* urdu;
     };
     const Case cases[] = {
-        {"receipt of 1500", {.type = T::receipt, .subtotal = rs(1500), .total = rs(1500)},
+        {"receipt of 1500", {.type = T::receipt, .subtotal = cardRs(1500), .total = cardRs(1500)},
          nullptr, nullptr, nullptr, "PKR 1500.00", false, nullptr, false, nullptr, "Rupees One Thousand Five Hundred Only", "ایک ہزار پانچ سو روپے فقط"},
-        {"sale with discount and tax", {.type = T::sales, .subtotal = rs(1000), .discount = rs(50), .tax = rs(85), .total = rs(1035), .remaining = rs(1035)},
+        {"sale with discount and tax", {.type = T::sales, .subtotal = cardRs(1000), .discount = cardRs(50), .tax = cardRs(85), .total = cardRs(1035), .remaining = cardRs(1035)},
          "PKR 1000.00", "- PKR 50.00", "+ PKR 85.00", "PKR 1035.00", true, "PKR 1035.00", true, nullptr, nullptr, nullptr},
-        {"2 x 100 at 10 %, paid 50", {.type = T::sales, .subtotal = rs(200), .discount = rs(20), .total = rs(180), .paidTyped = rs(50), .paid = rs(50), .remaining = rs(130)},
+        {"2 x 100 at 10 %, paid 50", {.type = T::sales, .subtotal = cardRs(200), .discount = cardRs(20), .total = cardRs(180), .paidTyped = cardRs(50), .paid = cardRs(50), .remaining = cardRs(130)},
          "PKR 200.00", "- PKR 20.00", nullptr, "PKR 180.00", true, "PKR 130.00", true, nullptr, nullptr, nullptr},
-        {"2 x 100 at 10 %, paid 500: change", {.type = T::sales, .subtotal = rs(200), .discount = rs(20), .total = rs(180), .paidTyped = rs(500), .paid = rs(180), .change = rs(320)},
+        {"2 x 100 at 10 %, paid 500: change", {.type = T::sales, .subtotal = cardRs(200), .discount = cardRs(20), .total = cardRs(180), .paidTyped = cardRs(500), .paid = cardRs(180), .change = cardRs(320)},
          "PKR 200.00", "- PKR 20.00", nullptr, "PKR 180.00", true, "PKR 0.00", false, "PKR 320.00", nullptr, nullptr},
-        {"purchase paid in full", {.type = T::purchase, .subtotal = rs(400), .total = rs(400), .paidTyped = rs(400), .paid = rs(400)},
+        {"purchase paid in full", {.type = T::purchase, .subtotal = cardRs(400), .total = cardRs(400), .paidTyped = cardRs(400), .paid = cardRs(400)},
          "PKR 400.00", nullptr, nullptr, "PKR 400.00", true, "PKR 0.00", false, nullptr, nullptr, nullptr},
-        {"stock adjustment with a subtotal", {.type = T::stockAdjustment, .subtotal = rs(300), .total = rs(300)},
+        {"stock adjustment with a subtotal", {.type = T::stockAdjustment, .subtotal = cardRs(300), .total = cardRs(300)},
          "PKR 300.00", nullptr, nullptr, "PKR 300.00", false, nullptr, false, nullptr, nullptr, nullptr},
-        {"sales return", {.type = T::salesReturn, .subtotal = rs(90), .total = rs(90)},
+        {"sales return", {.type = T::salesReturn, .subtotal = cardRs(90), .total = cardRs(90)},
          "PKR 90.00", nullptr, nullptr, "PKR 90.00", false, nullptr, false, nullptr, nullptr, nullptr},
-        {"journal: no subtotal row", {.type = T::journal, .subtotal = rs(700), .total = rs(700)},
+        {"journal: no subtotal row", {.type = T::journal, .subtotal = cardRs(700), .total = cardRs(700)},
          nullptr, nullptr, nullptr, "PKR 700.00", false, nullptr, false, nullptr, nullptr, nullptr},
         {"total 0", {.type = T::receipt},
          nullptr, nullptr, nullptr, "PKR 0.00", false, nullptr, false, nullptr, "Rupees Zero Only", "صفر روپے فقط"},
@@ -230,7 +230,7 @@ TEST_F(VoucherCardsTest, SummaryRowsFollowTheTypeAndFigures)
 TEST_F(VoucherCardsTest, UrduWordsAreSetRightToLeftInNastaliq)
 {
     VoucherSummaryCard card;
-    card.setValues({.type = T::receipt, .total = rs(1500)});
+    card.setValues({.type = T::receipt, .total = cardRs(1500)});
     auto* urdu = test::namedChild<QLabel>(&card, "voucherSummaryUrduWords");
     EXPECT_EQ(urdu->font().family(), urduNastaliqFamily());
     EXPECT_EQ(QFontInfo(urdu->font()).family(), QStringLiteral("Noto Nastaliq Urdu")) << "the face is found";
@@ -242,7 +242,7 @@ TEST_F(VoucherCardsTest, ThePaidFieldKeepsWhatWasTyped)
 {
     VoucherSummaryCard card;
     QSignalSpy edited(&card, &VoucherSummaryCard::paidEdited);
-    card.setValues({.type = T::sales, .total = rs(1000), .paidTyped = rs(500), .paid = rs(500), .remaining = rs(500)});
+    card.setValues({.type = T::sales, .total = cardRs(1000), .paidTyped = cardRs(500), .paid = cardRs(500), .remaining = cardRs(500)});
     card.show();
     auto* paid = test::namedChild<QLineEdit>(&card, "voucherSummaryPaid");
     EXPECT_EQ(paid->text(), "500.0");
@@ -262,7 +262,7 @@ TEST_F(VoucherCardsTest, ThePaidFieldKeepsWhatWasTyped)
             QTest::keyClick(paid, Qt::Key_Backspace);
         }
         // The form works out its figures and rebuilds the card with them: the text stays.
-        card.setValues({.type = T::sales, .total = rs(1000), .paidTyped = rs(7), .paid = rs(7), .remaining = rs(993)});
+        card.setValues({.type = T::sales, .total = cardRs(1000), .paidTyped = cardRs(7), .paid = cardRs(7), .remaining = cardRs(993)});
         EXPECT_EQ(paid->text(), QLatin1String(s.typed)) << s.typed;
         ASSERT_GE(edited.count(), 1) << s.typed;
         EXPECT_EQ(edited.last().at(0).value<Money>().paisas(), s.paisas) << s.typed;
@@ -284,7 +284,7 @@ TEST_F(VoucherCardsTest, ThePhotoRowAttachesChangesAndRemoves)
     QSignalSpy remove(&card, &VoucherSummaryCard::removeAttachmentRequested);
     card.show();
     for (const std::optional<QString>& none : {std::optional<QString>(), std::optional<QString>(QStringLiteral("  \t "))}) {
-        card.setValues({.type = T::receipt, .total = rs(100), .attachment = none});
+        card.setValues({.type = T::receipt, .total = cardRs(100), .attachment = none});
         EXPECT_TRUE(shows(&card, "voucherSummaryAttach"));
         EXPECT_FALSE(shows(&card, "voucherSummaryChangePhoto"));
         EXPECT_EQ(card.findChild<VoucherAttachmentPreview*>(), nullptr);
@@ -292,20 +292,20 @@ TEST_F(VoucherCardsTest, ThePhotoRowAttachesChangesAndRemoves)
     test::namedChild<QPushButton>(&card, "voucherSummaryAttach")->click();
     EXPECT_EQ(attach.count(), 1);
 
-    card.setValues({.type = T::receipt, .total = rs(100), .attachment = pngDataUri()});
+    card.setValues({.type = T::receipt, .total = cardRs(100), .attachment = pngDataUri()});
     auto* preview = card.findChild<VoucherAttachmentPreview*>();
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(shows(&card, "voucherSummaryAttach"));
     EXPECT_TRUE(shows(&card, "voucherSummaryChangePhoto"));
     // A rebuild with the same photo keeps the preview it has.
-    card.setValues({.type = T::receipt, .total = rs(120), .attachment = pngDataUri()});
+    card.setValues({.type = T::receipt, .total = cardRs(120), .attachment = pngDataUri()});
     EXPECT_EQ(card.findChild<VoucherAttachmentPreview*>(), preview);
     test::namedChild<QPushButton>(&card, "voucherSummaryChangePhoto")->click();
     EXPECT_EQ(attach.count(), 2);
     test::namedChild<QToolButton>(preview, "voucherAttachmentRemove")->click();
     EXPECT_EQ(remove.count(), 1);
     // The form then holds no photo and rebuilds the card.
-    card.setValues({.type = T::receipt, .total = rs(120)});
+    card.setValues({.type = T::receipt, .total = cardRs(120)});
     EXPECT_EQ(card.findChild<VoucherAttachmentPreview*>(), nullptr);
     EXPECT_TRUE(shows(&card, "voucherSummaryAttach"));
 }
@@ -314,7 +314,7 @@ TEST_F(VoucherCardsTest, SummaryTextsAreTranslated)
 {
     test::chooseLanguage(QStringLiteral("ur"));
     VoucherSummaryCard card;
-    card.setValues({.type = T::sales, .subtotal = rs(200), .discount = rs(20), .tax = rs(5), .total = rs(185), .paidTyped = rs(500), .paid = rs(185), .change = rs(315),
+    card.setValues({.type = T::sales, .subtotal = cardRs(200), .discount = cardRs(20), .tax = cardRs(5), .total = cardRs(185), .paidTyped = cardRs(500), .paid = cardRs(185), .change = cardRs(315),
                     .attachment = pngDataUri()});
     card.show();
     EXPECT_EQ(test::englishTextsShown(&card), QStringList());
@@ -332,8 +332,8 @@ TEST_F(VoucherCardsTest, PicturesInEnglishAndUrdu)
     };
     const auto summary = [photo] {
         auto* card = new VoucherSummaryCard;
-        card->setValues({.type = T::sales, .subtotal = rs(200), .discount = rs(20), .tax = rs(5), .total = rs(185), .paidTyped = rs(500),
-                         .paid = rs(185), .change = rs(315), .attachment = photo});
+        card->setValues({.type = T::sales, .subtotal = cardRs(200), .discount = cardRs(20), .tax = cardRs(5), .total = cardRs(185), .paidTyped = cardRs(500),
+                         .paid = cardRs(185), .change = cardRs(315), .attachment = photo});
         return windowWith(card);
     };
     const auto unnumbered = [] {
