@@ -212,7 +212,7 @@ void VoucherTypeChipRow::retext()
 void VoucherTypeChipRow::restyle()
 {
     const ThemeColors& c = KitTheme::colors();
-    const QString base = QStringLiteral("QToolButton { border-radius: 16px; padding: 5px 12px; font-weight: bold; font-size: 12px; ");
+    const QString base = QStringLiteral("QToolButton { border-radius: 12px; padding: 5px 12px; font-weight: bold; font-size: 12px; ");
     auto paint = [&](QToolButton* chip, const QColor& colour, bool selected, std::optional<IconKind> icon) {
         chip->setChecked(selected);
         const QString look = selected ? QStringLiteral("background: %1; color: white; border: 1px solid %1; }").arg(colour.name())
