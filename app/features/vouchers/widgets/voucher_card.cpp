@@ -59,14 +59,6 @@ VoucherCard::VoucherCard(QWidget* parent) : QFrame(parent)
     setAttribute(Qt::WA_StyledBackground);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    auto restyle = [this] {
-        const ThemeColors& c = KitTheme::colors();
-        setStyleSheet(QStringLiteral("#voucherCard { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                     "#voucherCard:focus { border: 2px solid %3; }")
-                          .arg(c.card.name(), c.fieldBorder.name(), c.primary.name()));
-    };
-    restyle();
-    KitTheme::follow(this, restyle);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(12);
@@ -110,6 +102,14 @@ VoucherCard::VoucherCard(QWidget* parent) : QFrame(parent)
     end->addWidget(m_status, 0, Qt::AlignRight);
     end->addStretch(1);
     row->addLayout(end);
+}
+
+QString voucherCardStyle()
+{
+    const ThemeColors& c = KitTheme::colors();
+    return QStringLiteral("#voucherCard { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                          "#voucherCard:focus { border: 2px solid %3; }")
+        .arg(c.card.name(), c.fieldBorder.name(), c.primary.name());
 }
 
 void VoucherCard::bind(const VoucherModel& voucher)

@@ -20,6 +20,8 @@ class VoucherTypeSquare;
 QString voucherCardSubject(const VoucherModel& voucher);
 // "5/3/2025 • CASH": the date without leading zeros, then the method in capitals.
 QString voucherCardDateLine(const VoucherModel& voucher);
+// The cards' look, set once on what holds them: a card of its own would take a style pass each.
+QString voucherCardStyle();
 // The status badge's colour: red once cancelled, grey for a draft, else green.
 QColor voucherStatusColour(const VoucherModel& voucher);
 

@@ -2,12 +2,16 @@
 
 #include "features/vouchers/widgets/voucher_card.h"
 
+#include "core/widgets/kit_theme.h"
+
 namespace tv {
 
 VoucherCardList::VoucherCardList(QWidget* parent) : PooledCardList(parent)
 {
     setObjectName("voucherCardList");
     viewport()->setAutoFillBackground(false);
+    viewport()->setStyleSheet(voucherCardStyle());
+    KitTheme::follow(this, [this] { viewport()->setStyleSheet(voucherCardStyle()); });
     connect(this, &PooledCardList::rowsShown, this, [this](int, int last) {
         if (last >= rowCount() - kNearEnd)
             emit nearEnd();
