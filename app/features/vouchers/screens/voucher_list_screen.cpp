@@ -227,6 +227,10 @@ QWidget* VoucherListScreen::buildAppBar(QWidget* parent)
     row->addWidget(m_searchToggle);
     m_demo = appBarTool(IconKind::sparkle, translate(QStringLiteral("Load Demo Vouchers (All 16 Types)")), "voucherListDemo", bar);
     connect(m_demo, &QToolButton::clicked, this, [this] { startDetached(seedDemoVouchers()); });
+    m_demoSpinner = new Spinner(18, m_demo);
+    m_demoSpinner->setObjectName("voucherListDemoBusy");
+    m_demoSpinner->setColor(QColor(Qt::white));
+    m_demoSpinner->hide();
     row->addWidget(m_demo);
     QToolButton* reports = appBarTool(IconKind::assessment, translate(QStringLiteral("Financial Reports")), "voucherListReports", bar);
     connect(reports, &QToolButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/vouchers/reports"))); });
@@ -299,6 +303,7 @@ QWidget* VoucherListScreen::buildEmptyState(QWidget* parent)
     column->addWidget(centred(translate(QStringLiteral("Tap \"+ New Voucher\" to create your first voucher or load all 16 sample vouchers.")),
                               "bodyMedium", "voucherListEmptyHint", empty));
     m_emptyDemo = tealButton(translate(QStringLiteral("Load All 16 Voucher Types Demo")), "voucherListEmptyDemo", empty);
+    m_emptyDemo->setCaptionAsWritten(true);
     connect(m_emptyDemo, &QPushButton::clicked, this, [this] { startDetached(seedDemoVouchers()); });
     column->addWidget(m_emptyDemo, 0, Qt::AlignCenter);
     column->addStretch(2);
@@ -399,7 +404,10 @@ void VoucherListScreen::setSeeding(bool seeding)
     m_seeding = seeding;
     for (QWidget* button : {static_cast<QWidget*>(m_demo), static_cast<QWidget*>(m_emptyDemo), static_cast<QWidget*>(m_samplesDemo)})
         button->setEnabled(!seeding);
-    m_demo->setIcon(makeIcon(seeding ? IconKind::sync : IconKind::sparkle, Qt::white, 22));
+    // A small white circle turns in the sparkle's place while the load runs.
+    m_demo->setIcon(seeding ? QIcon() : makeIcon(IconKind::sparkle, Qt::white, 22));
+    m_demoSpinner->setGeometry(QRect(QPoint(), QSize(18, 18)).translated((m_demo->width() - 18) / 2, (m_demo->height() - 18) / 2));
+    m_demoSpinner->setVisible(seeding);
 }
 
 void VoucherListScreen::openVoucher(const QString& voucherId)

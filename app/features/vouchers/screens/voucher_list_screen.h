@@ -22,6 +22,7 @@ class DesktopLayoutScaffold;
 class ElidedLabel;
 class KitButton;
 class ProviderScope;
+class Spinner;
 class VoucherCardList;
 class VoucherTypeChipRow;
 class VouchersListNotifier;
@@ -78,6 +79,7 @@ private:
     QLineEdit* m_search = nullptr;
     QToolButton* m_searchToggle = nullptr;
     QToolButton* m_demo = nullptr;
+    Spinner* m_demoSpinner = nullptr;
     VoucherTypeChipRow* m_chips = nullptr;
     KitButton* m_dateChip = nullptr;
     QToolButton* m_clearDates = nullptr;

@@ -339,6 +339,44 @@ TEST_F(VoucherRegisterTest, ALongBookIsReadAPageAtATimeAsTheUserScrolls)
     EXPECT_EQ(voucherRegisterPageProvider(context().scope()).state(), 0);
 }
 
+TEST_F(VoucherRegisterTest, ADemoLoadRunsOnceWithItsButtonsDisabledUntilItEnds)
+{
+    seed({{"RV-1", "receipt"}});
+    open(900, 700);
+    auto* demo = namedChild<QToolButton>(screen.get(), "voucherListDemo");
+    auto* samples = namedChild<QPushButton>(screen.get(), "voucherListSamplesDemo");
+    auto* empty = namedChild<QPushButton>(screen.get(), "voucherListEmptyDemo");
+    auto dialogs = [&] {
+        int shown = 0;
+        for (QWidget* d : screen->window()->findChildren<QWidget*>("demoVouchersDialog"))
+            shown += d->isVisible() ? 1 : 0;
+        return shown;
+    };
+    demo->click();
+    ASSERT_TRUE(waitUntil([&] { return dialogs() == 1; }));
+    EXPECT_TRUE(screen->isSeeding());
+    for (QWidget* button : {static_cast<QWidget*>(demo), static_cast<QWidget*>(samples), static_cast<QWidget*>(empty)})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_TRUE(namedChild<QWidget>(demo, "voucherListDemoBusy")->isVisible());
+    // A second press while it runs starts nothing.
+    startDetached(screen->seedDemoVouchers());
+    settle();
+    EXPECT_EQ(dialogs(), 1);
+    namedChild<QPushButton>(screen->window(), "demoVouchersCancel")->click();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isSeeding(); }));
+    EXPECT_TRUE(demo->isEnabled());
+    EXPECT_TRUE(samples->isEnabled());
+    EXPECT_FALSE(namedChild<QWidget>(demo, "voucherListDemoBusy")->isVisible());
+
+    // A counter without the add right is told so, and nothing is stored.
+    DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}});
+    samples->click();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isSeeding(); }));
+    EXPECT_EQ(SnackBar::lastText(), "Permission denied: This device does not have Add permission.");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM vouchers").toLongLong(), 1);
+    DeviceSessionService::instance().setSession(kOwnerSession);
+}
+
 TEST_F(VoucherRegisterTest, ItIsReachedFromTheSidebarAndOpensTheEntryDetailAndReports)
 {
     EXPECT_TRUE(std::any_of(sidebarEntries().cbegin(), sidebarEntries().cend(),
