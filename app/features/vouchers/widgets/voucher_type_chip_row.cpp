@@ -149,6 +149,9 @@ VoucherTypeChipRow::VoucherTypeChipRow(Mode mode, QWidget* parent) : QWidget(par
     for (VoucherType type : voucher_type::all()) {
         QToolButton* chip = chipButton(strip);
         chip->setObjectName(QStringLiteral("voucherChip_") + voucher_type::name(type));
+        // The code in brackets is the voucher numbers' prefix, written as printed in any language;
+        // the label before it is translated.
+        chip->setProperty("tvData", true);
         connect(chip, &QToolButton::clicked, this, [this, type] { tap(type); });
         chips->addWidget(chip);
         m_chips.append(chip);

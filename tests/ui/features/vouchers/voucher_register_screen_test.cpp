@@ -464,6 +464,12 @@ TEST_F(VoucherRegisterTest, PicturesOnAPhoneAndAShopPcInEnglishAndUrdu)
                 english << text;
         EXPECT_EQ(english.join(u'|').toStdString(), "");
         EXPECT_EQ(card("JV-0001")->subjectText(), translate(QStringLiteral("General Ledger")));
+        for (VoucherType type : voucher_type::all()) {
+            const QString label = screen->chipRow()->chip(type)->text();
+            EXPECT_EQ(label, translate(voucher_type::shortLabel(type)) + " (" + voucher_type::code(type) + ")");
+            EXPECT_TRUE(label.startsWith(translate(voucher_type::shortLabel(type))));
+            EXPECT_FALSE(stillEnglish(label.section(" (", 0, 0))) << label.toStdString() << ": the type's label is Urdu";
+        }
         EXPECT_NE(card("JV-0001")->subjectText(), "General Ledger");
         screen.reset();
         settle();
