@@ -147,15 +147,23 @@ VoucherEntryScreen::VoucherEntryScreen(std::optional<VoucherType> initialType, s
     m_stack->addWidget(buildForm());
     page->addWidget(m_stack, 1);
 
-    KitTheme::follow(this, [this] {
-        setStyleSheet(QStringLiteral("QWidget#voucherEntryScreen { background: %1; }"
-                                     " QFrame[voucherCard=\"true\"] { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                          .arg(KitTheme::colors().background.name(), KitTheme::colors().card.name(), KitTheme::colors().fieldBorder.name()));
-    });
+    restyle();
+    KitTheme::follow(this, [this] { restyle(); });
     startDetached(load());
 }
 
 VoucherEntryScreen::~VoucherEntryScreen() = default;
+
+void VoucherEntryScreen::restyle()
+{
+    const ThemeColors& c = KitTheme::colors();
+    setStyleSheet(QStringLiteral("QWidget#voucherEntryScreen, QWidget#voucherEntryColumn { background: %1; }"
+                                 " QFrame[voucherCard=\"true\"] { background: %2; border: 1px solid %3; border-radius: 12px; }"
+                                 " QFrame[voucherCard=\"true\"] QLabel { border: none; background: transparent; }"
+                                 " QComboBox { background: %4; border: 1px solid %3; border-radius: 8px; padding: 8px 10px; min-height: 22px; }"
+                                 " QComboBox::drop-down { border: none; width: 24px; }")
+                      .arg(c.background.name(), c.card.name(), c.fieldBorder.name(), c.fieldFill.name()));
+}
 
 QWidget* VoucherEntryScreen::card(const char* name, const QString& title, QWidget* parent)
 {
@@ -221,6 +229,8 @@ QWidget* VoucherEntryScreen::buildForm()
     partyLayout->addLayout(partyHead);
     m_party = new QComboBox(m_partyCard);
     m_party->setObjectName("voucherEntryParty");
+    // The shop's own names, shown as written in any language.
+    m_party->setProperty("tvData", true);
     m_party->setPlaceholderText(translate(QStringLiteral("Choose Customer or Supplier")));
     m_party->setMinimumContentsLength(8);
     m_party->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -318,7 +328,7 @@ QWidget* VoucherEntryScreen::buildForm()
     m_draft = new KitButton(translate(QStringLiteral("Save Draft")), ButtonKind::outlined, column);
     m_draft->setObjectName("voucherEntrySaveDraft");
     connect(m_draft, &QPushButton::clicked, this, [this] { startDetached(submit(false)); });
-    m_post = new KitButton(translate(QStringLiteral("Save & Post")), ButtonKind::filled, column);
+    m_post = new KitButton(translate(QStringLiteral("Save & Post")).replace(u'&', QStringLiteral("&&")), ButtonKind::filled, column);
     m_post->setObjectName("voucherEntrySavePost");
     m_post->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(kTeal.name()));
     connect(m_post, &QPushButton::clicked, this, [this] { startDetached(submit(true)); });
@@ -507,6 +517,14 @@ void VoucherEntryScreen::refresh()
     m_drCr->setVisible(!itemBased && type == VoucherType::journal);
     m_amountCard->setVisible(!itemBased && type != VoucherType::journal);
 
+    {
+        const QSignalBlocker quiet(m_party);
+        int party = -1;
+        for (int i = 0; i < m_party->count(); ++i)
+            if (m_state.partyId && m_party->itemData(i).toString() == *m_state.partyId)
+                party = i;
+        m_party->setCurrentIndex(party);
+    }
     for (int i = 0; i < m_method->count(); ++i)
         if (m_method->itemData(i).toString() == m_state.paymentMethod) {
             const QSignalBlocker quiet(m_method);

@@ -89,6 +89,7 @@ private:
     };
 
     QWidget* buildForm();
+    void restyle();
     QWidget* card(const char* name, const QString& title, QWidget* parent);
     QCoro::Task<> load();
     QCoro::Task<> renumber();
