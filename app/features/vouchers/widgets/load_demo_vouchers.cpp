@@ -1,6 +1,7 @@
 #include "load_demo_vouchers.h"
 
 #include "core/app_context.h"
+#include "core/providers/record_store_steps.h"
 #include "core/services/business_service.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
@@ -44,10 +45,16 @@ QCoro::Task<DemoVoucherLoad> loadDemoVouchers(QWidget* screen)
 {
     QPointer<QWidget> shown(screen);
     DemoVoucherLoad out;
+    AppContext& context = AppContext::current();
+    // Demo vouchers are records like any other: a counter that may not add them gets none.
+    if (!record_store_steps::allowed(context, StoreRight::add)) {
+        out.refused = true;
+        SnackBar::show(screen, translate(QStringLiteral("Permission denied: This device does not have Add permission.")), SnackKind::error);
+        co_return out;
+    }
     out.confirmed = co_await confirmDemoLoad(screen);
     if (!out.confirmed)
         co_return out;
-    AppContext& context = AppContext::current();
     const QString live = co_await context.service<BusinessService>().getActiveBusinessId();
     const std::optional<QString> demo = co_await demo_business::findOrCreate(context, live);
     if (!demo) {

@@ -9,13 +9,16 @@ class QWidget;
 namespace tv {
 
 struct DemoVoucherLoad {
+    // This counter may not add records: nothing was asked or stored.
+    bool refused = false;
     bool confirmed = false;
     // The demo business written into; empty when none could be made.
     QString businessId;
     int saved = 0;
 };
 
-// Asks "Load Demo Vouchers?" over the screen; on yes, finds or makes the demo business, seeds it
+// Refuses with the "Permission denied" text when this counter may not add records; else asks
+// "Load Demo Vouchers?" over the screen, and on yes finds or makes the demo business, seeds it
 // and tells the outcome in a snack bar. The live business is never written into.
 QCoro::Task<DemoVoucherLoad> loadDemoVouchers(QWidget* screen);
 

@@ -1,14 +1,251 @@
 #include "voucher_type_chip_row.h"
 
+#include "core/widgets/icons.h"
+#include "core/widgets/kit_theme.h"
+#include "features/vouchers/widgets/voucher_type_style.h"
+#include "l10n/translate.h"
+
+#include <QtCore/QEasingCurve>
+#include <QtCore/QEvent>
+#include <QtCore/QPropertyAnimation>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QScroller>
+#include <QtWidgets/QToolButton>
+
+#include <algorithm>
+
 namespace tv {
 
-VoucherTypeChipRow::VoucherTypeChipRow(Mode mode, QWidget* parent) : QWidget(parent), m_mode(mode) {}
+namespace {
+
+constexpr int kArrow = 32;
+constexpr int kChipIcon = 14;
+
+QToolButton* arrowButton(IconKind icon, const QString& tip, const char* name, QWidget* parent)
+{
+    auto* arrow = new QToolButton(parent);
+    arrow->setObjectName(QLatin1String(name));
+    arrow->setToolTip(tip);
+    arrow->setAccessibleName(tip);
+    arrow->setFixedSize(kArrow, kArrow);
+    arrow->setIconSize(QSize(16, 16));
+    arrow->setIcon(makeIcon(icon, KitTheme::colors().bodyLarge, 16));
+    arrow->setCursor(Qt::PointingHandCursor);
+    return arrow;
+}
+
+QToolButton* chipButton(QWidget* parent)
+{
+    auto* chip = new QToolButton(parent);
+    chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    chip->setCheckable(true);
+    chip->setIconSize(QSize(kChipIcon, kChipIcon));
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setFocusPolicy(Qt::TabFocus);
+    return chip;
+}
+
+} // namespace
+
+QString voucherTypeShortText(VoucherType type)
+{
+    return translate(voucher_type::shortLabel(type));
+}
+
+QString voucherTypeBadgeText(VoucherType type)
+{
+    return voucherTypeShortText(type) + QStringLiteral(" (") + voucher_type::code(type) + QLatin1Char(')');
+}
+
+VoucherTypeChipRow::VoucherTypeChipRow(Mode mode, QWidget* parent) : QWidget(parent), m_mode(mode)
+{
+    setObjectName("voucherTypeChipRow");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+
+    m_previous = arrowButton(IconKind::chevronLeft, translate(QStringLiteral("Previous Categories")), "voucherChipsPrevious", this);
+    m_next = arrowButton(IconKind::chevronRight, translate(QStringLiteral("More Categories")), "voucherChipsNext", this);
+    connect(m_previous, &QToolButton::clicked, this, [this] { slide(false); });
+    connect(m_next, &QToolButton::clicked, this, [this] { slide(true); });
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName("voucherChipsScroll");
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* strip = new QWidget(m_scroll);
+    strip->setObjectName("voucherChipsStrip");
+    strip->setAutoFillBackground(false);
+    auto* chips = new QHBoxLayout(strip);
+    chips->setContentsMargins(2, 2, 2, 6);
+    chips->setSpacing(8);
+    if (m_mode == Mode::filter) {
+        m_all = chipButton(strip);
+        m_all->setObjectName("voucherChipAll");
+        connect(m_all, &QToolButton::clicked, this, [this] { tap(std::nullopt); });
+        chips->addWidget(m_all);
+    }
+    for (VoucherType type : voucher_type::all()) {
+        QToolButton* chip = chipButton(strip);
+        chip->setObjectName(QStringLiteral("voucherChip_") + voucher_type::name(type));
+        connect(chip, &QToolButton::clicked, this, [this, type] { tap(type); });
+        chips->addWidget(chip);
+        m_chips.append(chip);
+    }
+    chips->addStretch(1);
+    m_scroll->setWidget(strip);
+    m_scroll->setFixedHeight(strip->sizeHint().height() + 6);
+    // A finger drags the row; a mouse wheel turns it sideways.
+    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
+    m_scroll->viewport()->installEventFilter(this);
+
+    row->addWidget(m_previous, 0, Qt::AlignVCenter);
+    row->addWidget(m_scroll, 1);
+    row->addWidget(m_next, 0, Qt::AlignVCenter);
+
+    m_slide = new QPropertyAnimation(m_scroll->horizontalScrollBar(), "value", this);
+    m_slide->setDuration(kSlideMs);
+    m_slide->setEasingCurve(QEasingCurve::OutCubic);
+
+    retext();
+    restyle();
+    KitTheme::follow(this, [this] { restyle(); });
+}
+
+QAbstractButton* VoucherTypeChipRow::chip(std::optional<VoucherType> type) const
+{
+    if (!type)
+        return m_all;
+    return m_chips.value(int(*type));
+}
+
+QScrollBar* VoucherTypeChipRow::rowScrollBar() const
+{
+    return m_scroll->horizontalScrollBar();
+}
+
+int VoucherTypeChipRow::slideTarget() const
+{
+    if (m_slide->state() == QAbstractAnimation::Running)
+        return m_slide->endValue().toInt();
+    return rowScrollBar()->value();
+}
 
 void VoucherTypeChipRow::setSelected(std::optional<VoucherType> type)
 {
+    if (m_selected == type)
+        return;
     m_selected = type;
+    restyle();
 }
 
-void VoucherTypeChipRow::slide(bool) {}
+void VoucherTypeChipRow::slide(bool forward)
+{
+    QScrollBar* bar = rowScrollBar();
+    // Not laid out yet: there is nothing to slide over.
+    if (!m_scroll->widget() || !isVisible())
+        return;
+    // A press during a slide steps on from where that slide was heading.
+    const int from = slideTarget();
+    const int to = std::clamp(from + (forward ? kSlideStep : -kSlideStep), bar->minimum(), bar->maximum());
+    m_slide->stop();
+    if (to == bar->value())
+        return;
+    m_slide->setStartValue(bar->value());
+    m_slide->setEndValue(to);
+    m_slide->start();
+}
+
+void VoucherTypeChipRow::tap(std::optional<VoucherType> type)
+{
+    std::optional<VoucherType> next = type;
+    if (m_mode == Mode::filter && type && m_selected == type)
+        next = std::nullopt;
+    if (m_mode == Mode::pick && !type)
+        return;
+    setSelected(next);
+    // A checkable button flips itself on a click: the selection, not the click, decides.
+    restyle();
+    emit tapped(next);
+}
+
+bool VoucherTypeChipRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        // A plain wheel turns the row sideways; a trackpad's own sideways motion stays as it is.
+        if (delta.x() == 0 && delta.y() != 0) {
+            QScrollBar* bar = rowScrollBar();
+            m_slide->stop();
+            bar->setValue(bar->value() - delta.y() / 2);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VoucherTypeChipRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retext();
+}
+
+void VoucherTypeChipRow::retext()
+{
+    if (m_all)
+        m_all->setText(translate(QStringLiteral("All Vouchers")));
+    for (VoucherType type : voucher_type::all()) {
+        QToolButton* chip = m_chips.at(int(type));
+        chip->setText(voucherTypeBadgeText(type));
+        chip->setAccessibleName(chip->text());
+    }
+}
+
+void VoucherTypeChipRow::restyle()
+{
+    const ThemeColors& c = KitTheme::colors();
+    const QString base = QStringLiteral("QToolButton { border-radius: 16px; padding: 5px 12px; font-weight: bold; font-size: 12px; ");
+    auto paint = [&](QToolButton* chip, const QColor& colour, bool selected, std::optional<IconKind> icon) {
+        chip->setChecked(selected);
+        const QString look = selected ? QStringLiteral("background: %1; color: white; border: 1px solid %1; }").arg(colour.name())
+                                      : QStringLiteral("background: %1; color: %2; border: 1px solid %3; }")
+                                            .arg(c.card.name(), c.bodyLarge.name(), KitTheme::rgba(colour, 0.35));
+        chip->setStyleSheet(base + look);
+        if (icon)
+            chip->setIcon(makeIcon(*icon, selected ? QColor(Qt::white) : colour, kChipIcon));
+    };
+    if (m_all)
+        paint(m_all, c.primary, !m_selected, std::nullopt);
+    for (VoucherType type : voucher_type::all()) {
+        const VoucherTypeStyle& style = voucherTypeStyle(type);
+        paint(m_chips.at(int(type)), style.colour, m_selected == type, style.icon);
+    }
+    const QString arrowLook = QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: %3px; }"
+                                             "QToolButton:hover { background: %4; }")
+                                  .arg(c.card.name(), c.fieldBorder.name())
+                                  .arg(kArrow / 2)
+                                  .arg(c.fieldFill.name());
+    m_previous->setStyleSheet(arrowLook);
+    m_next->setStyleSheet(arrowLook);
+    m_previous->setIcon(makeIcon(IconKind::chevronLeft, c.bodyLarge, 16));
+    m_next->setIcon(makeIcon(IconKind::chevronRight, c.bodyLarge, 16));
+    // A thin bar that always shows there is more to the side.
+    m_scroll->horizontalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:horizontal { height: 4px; background: transparent; margin: 0; }"
+                       "QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 24px; }"
+                       "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+                       "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }")
+            .arg(c.thumbIdle.name()));
+}
 
 } // namespace tv
+
+#include "moc_voucher_type_chip_row.cpp"

@@ -3,6 +3,7 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
 #include "core/utils/async.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/snack_bar.h"
@@ -78,6 +79,23 @@ TEST_F(LoadDemoVouchersTest, ItAsksFirstAndFillsOnlyTheDemoBusiness)
     EXPECT_EQ(vouchersOf(kLive), 0);
     EXPECT_EQ(SnackBar::lastText(), "16 demo vouchers saved in the demo business.");
     EXPECT_EQ(test::run(BusinessService::instance().getActiveBusinessId()), kLive) << "the live business stays the active one";
+}
+
+TEST_F(LoadDemoVouchersTest, ACounterWithoutTheAddRightStoresNothing)
+{
+    DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}});
+    ASSERT_FALSE(DeviceSessionService::instance().canAdd());
+    auto outcome = std::make_shared<std::optional<DemoVoucherLoad>>();
+    startDetached([](QWidget* screen, std::shared_ptr<std::optional<DemoVoucherLoad>> out) -> QCoro::Task<> {
+        *out = co_await loadDemoVouchers(screen);
+    }(&host, outcome));
+    ASSERT_TRUE(test::waitUntil([&] { return outcome->has_value(); }));
+    EXPECT_TRUE((*outcome)->refused);
+    EXPECT_FALSE((*outcome)->confirmed);
+    EXPECT_EQ(dialog(), nullptr) << "nothing to ask a counter that may not add";
+    EXPECT_EQ(SnackBar::lastText(), "Permission denied: This device does not have Add permission.");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM vouchers").toLongLong(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM businesses").toLongLong(), 1) << "no demo business made";
 }
 
 } // namespace
