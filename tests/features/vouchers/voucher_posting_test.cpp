@@ -3,6 +3,7 @@
 // every balance moves by what the voucher says, once; its rows wait in the sync queue like any
 // other write; a cancel puts every figure back; and a failed posting stores nothing of the save.
 #include "features/vouchers/data/voucher_repository.h"
+#include "features/vouchers/services/voucher_actor.h"
 #include "support/shop_books.h"
 #include "support/money_printer.h"
 
@@ -236,7 +237,7 @@ TEST_F(VoucherPostingTest, ACancelMarksTheVoucherAndStoresItsReversingLines)
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->isCancelled());
     EXPECT_TRUE(back->isReversed);
-    EXPECT_EQ(back->cancelledBy, "Admin");
+    EXPECT_EQ(back->cancelledBy, voucherActor(context())) << "the signed-in user or this device, never a fixed name";
     EXPECT_EQ(back->cancelledReason, "Wrong customer");
     ASSERT_TRUE(back->reversedVoucherId);
     EXPECT_EQ(back->auditLogs.last().action, "cancelled_and_reversed");

@@ -16,6 +16,7 @@
 #include "features/vouchers/services/voucher_book_effects.h"
 #include "features/vouchers/services/voucher_balance.h"
 #include "features/vouchers/services/voucher_numbering.h"
+#include "features/vouchers/services/voucher_actor.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>
@@ -220,6 +221,10 @@ VoucherModel VoucherRepository::storeInTransaction(SqliteConnection& c, VoucherM
         v.voucherDate = now;
     if (!v.createdAt.isValid())
         v.createdAt = now;
+    // The voucher keeps its author; a later save's audit row names whoever saved it then.
+    const QString actor = voucherActor(m_context);
+    if (!v.createdBy || v.createdBy->trimmed().isEmpty())
+        v.createdBy = actor;
     v.updatedAt = Clock::instance().now().toUTC();
 
     // A voucher once approved has been posted: saving it again would post it twice or leave the
@@ -290,7 +295,7 @@ VoucherModel VoucherRepository::storeInTransaction(SqliteConnection& c, VoucherM
     audit.voucherId = v.id;
     audit.businessId = v.businessId;
     audit.action = auditAction(v, isNew);
-    audit.userName = v.createdBy && !v.createdBy->isEmpty() ? *v.createdBy : QStringLiteral("Admin");
+    audit.userName = isNew ? *v.createdBy : actor;
     audit.details = QStringLiteral("Voucher %1 (%2) for %3 saved as %4.")
                         .arg(v.voucherNumber, voucher_type::longLabel(v.voucherType), voucherAmountText(v.totalAmount), v.status);
     audit.timestamp = now;

@@ -13,6 +13,7 @@
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
 #include "features/vouchers/models/voucher_row_values.h"
+#include "features/vouchers/services/voucher_actor.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QUuid>
@@ -27,7 +28,6 @@ const QString kCancelPrefix = QStringLiteral("VoucherRepository cancelOrReverseV
 const QString kNotFound = QStringLiteral("Voucher not found");
 const QString kAlreadyCancelled = QStringLiteral("Voucher is already cancelled");
 const QString kBooksAnEntry = QStringLiteral("This voucher books a cash book or ledger entry: edit or delete the entry instead.");
-const QString kCancelledBy = QStringLiteral("Admin");
 
 // A cancel the rules refuse; its text is what the user is shown.
 struct CancelRefused : std::runtime_error {
@@ -150,11 +150,12 @@ void VoucherRepository::cancelInTransaction(SqliteConnection& c, const VoucherMo
         throw CancelRefused(kAlreadyCancelled);
 
     const QDateTime now = voucher_rows::now();
+    const QString actor = voucherActor(m_context);
     LocalUnitOfWork unit;
     unit.update(QStringLiteral("vouchers"), v.id,
                 {{"status", VoucherModel::kCancelled},
                  {"is_reversed", 1},
-                 {"cancelled_by", kCancelledBy},
+                 {"cancelled_by", actor},
                  {"cancelled_reason", reason},
                  {"cancelled_at", voucher_rows::dateText(now)},
                  {"reversed_voucher_id", reversalId},
@@ -177,7 +178,7 @@ void VoucherRepository::cancelInTransaction(SqliteConnection& c, const VoucherMo
     audit.voucherId = v.id;
     audit.businessId = businessId;
     audit.action = VoucherAuditModel::kCancelledAndReversed;
-    audit.userName = kCancelledBy;
+    audit.userName = actor;
     audit.details = QStringLiteral("Cancelled & Reversed voucher with reason: ") + reason;
     audit.timestamp = now;
     unit.upsert(QStringLiteral("voucher_audit_logs"), audit.id, audit.toMap().toVariantMap());

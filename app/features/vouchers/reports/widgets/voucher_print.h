@@ -3,6 +3,7 @@
 // screen. The document is built off the GUI thread; a failure is said in a red snack bar over
 // the screen, and success only once the document was handed on.
 #include "features/vouchers/models/voucher_model.h"
+#include "features/vouchers/reports/printed_voucher.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
@@ -10,12 +11,6 @@
 class QWidget;
 
 namespace tv {
-
-struct VoucherLetterhead {
-    QString name;
-    QString phone;
-    QString address;
-};
 
 // The system print dialog on the printed voucher, named "<number>.pdf". True once handed to it.
 QCoro::Task<bool> printVoucher(QWidget* screen, VoucherModel voucher, VoucherLetterhead business);
