@@ -43,12 +43,15 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
@@ -444,6 +447,19 @@ QCoro::Task<> VoucherEntryScreen::load()
     fillAccountBox();
     refresh();
     m_stack->setCurrentIndex(1);
+    // A voucher opened on a later type (a duplicated sale) shows its chip, not the row's start.
+    QTimer::singleShot(0, this, [this] {
+        auto* row = m_chips->findChild<QScrollArea*>();
+        QAbstractButton* chosen = m_chips->chip(m_state.type);
+        if (!row || !row->widget() || !chosen)
+            return;
+        // The row's position counts from the reading start, so from the right in Urdu.
+        const int left = chosen->mapTo(row->widget(), QPoint()).x();
+        const int start = m_chips->isRightToLeft() ? row->widget()->width() - left - chosen->width() : left;
+        QScrollBar* bar = m_chips->rowScrollBar();
+        if (start < bar->value() || start + chosen->width() > bar->value() + bar->pageStep())
+            bar->setValue(start - 24);
+    });
     emit loaded();
 }
 
