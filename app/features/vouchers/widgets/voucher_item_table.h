@@ -4,35 +4,52 @@
 // lines it is given and reports each change as the whole new list; the form keeps the lines.
 #include "features/vouchers/models/voucher_item_model.h"
 #include "features/vouchers/models/voucher_type.h"
+#include "features/vouchers/services/voucher_line_edits.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
+class QStringListModel;
+
 namespace tv {
 
-// What the product field offers: a product of the catalogue with its two prices.
-struct VoucherProductChoice {
-    QString id;
-    QString name;
-    Money sellingPrice;
-    Money purchasePrice;
-};
+class VoucherLineCard;
+class VoucherLineItemRow;
 
 class VoucherItemTable : public QWidget {
     Q_OBJECT
 public:
     explicit VoucherItemTable(QWidget* parent = nullptr);
     void setType(VoucherType type);
+    // Rows already shown take their line in place (a field being typed into keeps its caret);
+    // rows are made or dropped only for lines added or removed.
     void setLines(const QList<VoucherItemModel>& lines);
     const QList<VoucherItemModel>& lines() const { return m_lines; }
+    // Products without a name are never offered.
     void setProducts(const QList<VoucherProductChoice>& products);
+
+    // The rows in display order, for the form's focus and for tests.
+    const QList<VoucherLineItemRow*>& rows() const { return m_rows; }
+    VoucherLineCard* card() const { return m_card; }
 
 signals:
     void linesChanged(const QList<VoucherItemModel>& lines);
 
 private:
+    void addItem();
+    void removeItem(int index);
+    void updateItem(int index, const VoucherItemModel& line);
+    void commit(const QList<VoucherItemModel>& lines);
+    void showRows();
+    VoucherLineItemRow* makeRow();
+
     VoucherType m_type = VoucherType::sales;
     QList<VoucherItemModel> m_lines;
+    QList<VoucherLineItemRow*> m_rows;
+    // The named products, row for row with the names the product fields offer.
+    QList<VoucherProductChoice> m_products;
+    QStringListModel* m_names;
+    VoucherLineCard* m_card;
 };
 
 } // namespace tv

@@ -1,0 +1,82 @@
+#pragma once
+// What the two line editors' rows share: the card around the rows, the row's number and delete
+// mark, decimal fields, and how a field follows its line without disturbing the user's typing.
+#include "core/utils/money.h"
+#include "core/widgets/icons.h"
+
+#include <QtGui/QColor>
+#include <QtWidgets/QFrame>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tv {
+
+class LabeledField;
+
+namespace voucher_line_fields {
+
+// The journal rows' indigo, whatever the voucher's type.
+inline const QColor kJournalColour{0x63, 0x66, 0xF1};
+
+// A decimal that always shows a fraction part: 100 is "100.0", 99.5 is "99.5", 0.25 is "0.25".
+QString decimalText(double value);
+QString decimalText(Money amount);
+// The field read as a number: empty or not a number is zero.
+double numberOf(const QString& text);
+Money amountOf(const QString& text);
+
+// A one-line field for positive decimals, labelled above.
+LabeledField* decimalField(const QString& label, QWidget* parent);
+// A drop-down labelled above like the fields beside it, as tall as their boxes; answers the
+// column that holds both, which the box is made in.
+QWidget* labeledBox(const QString& label, QComboBox** box, QWidget* parent);
+// Sets the text only when it differs, so the caret stays where the user left it.
+void showText(LabeledField* field, const QString& text);
+
+// The row's position counted from 1, in a small circle tinted with the colour.
+QLabel* numberBadge(QWidget* parent);
+void showNumber(QLabel* badge, int position, const QColor& colour);
+// The red bin that takes the row out.
+QToolButton* deleteButton(QWidget* parent);
+// The thin line between two rows.
+QFrame* divider(QWidget* parent);
+
+} // namespace voucher_line_fields
+
+// The card of a line editor: a heading with its icon, title and add button, a divider, then the
+// hint while there are no rows, or the rows one under another with a divider between them.
+class VoucherLineCard : public QFrame {
+    Q_OBJECT
+public:
+    VoucherLineCard(const QString& addText, const QString& emptyHint, IconKind emptyIcon, QWidget* parent = nullptr);
+
+    void setHeading(IconKind icon, const QColor& colour, const QString& title);
+    QPushButton* addButton() const { return m_add; }
+    // Rows and the dividers between them go here.
+    QVBoxLayout* rows() const { return m_rows; }
+    void showEmpty(bool empty);
+
+signals:
+    void addClicked();
+
+private:
+    void restyle();
+
+    QColor m_colour;
+    std::optional<IconKind> m_icon;
+    QLabel* m_headingIcon;
+    QLabel* m_title;
+    QPushButton* m_add;
+    QWidget* m_empty;
+    QLabel* m_emptyIcon;
+    IconKind m_emptyKind;
+    QVBoxLayout* m_rows;
+};
+
+} // namespace tv

@@ -1,0 +1,208 @@
+#include "voucher_line_item_row.h"
+
+#include "voucher_line_fields.h"
+#include "voucher_type_style.h"
+
+#include "features/vouchers/models/voucher_amount_text.h"
+#include "features/vouchers/services/voucher_line_amounts.h"
+#include "features/vouchers/services/voucher_line_edits.h"
+
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/labeled_field.h"
+#include "core/widgets/stacking_row.h"
+#include "l10n/translate.h"
+
+#include <QtCore/QAbstractProxyModel>
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QCompleter>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+namespace tv {
+
+namespace {
+struct AdjustmentEntry {
+    const char* value;
+    const char* label;
+};
+constexpr AdjustmentEntry kAdjustments[] = {
+    {"excess", "Excess (+)"},
+    {"shortage", "Shortage (-)"},
+    {"damaged", "Damaged (-)"},
+    {"lost", "Lost (-)"},
+};
+
+// Whether the text is still the name of the product with this id among the offered ones. A product
+// no longer offered (deleted since the voucher was written) keeps its link while its name stands.
+bool namesProduct(const QList<VoucherProductChoice>& products, const QString& id, const QString& text)
+{
+    for (const VoucherProductChoice& p : products)
+        if (p.id == id)
+            return p.name == text;
+    return true;
+}
+
+QString quantityText(double quantity)
+{
+    return quantity > 0 ? voucher_line_fields::decimalText(quantity) : QStringLiteral("1");
+}
+} // namespace
+
+VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<VoucherProductChoice>* products, QWidget* parent)
+    : QFrame(parent), m_products(products)
+{
+    using namespace voucher_line_fields;
+    setObjectName(QStringLiteral("itemRow"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_divider = divider(this);
+    column->addWidget(m_divider);
+
+    auto* first = new QHBoxLayout;
+    first->setSpacing(10);
+    m_number = numberBadge(this);
+    m_product = new LabeledField(LabeledField::Params{.hint = translate(QStringLiteral("Product Name or Scan Barcode"))}, this);
+    m_product->setObjectName(QStringLiteral("productName"));
+    m_completer = new QCompleter(names, this);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setFilterMode(Qt::MatchContains);
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_completer->setMaxVisibleItems(8);
+    m_product->lineEdit()->setCompleter(m_completer);
+    m_product->lineEdit()->installEventFilter(this);
+    m_remove = deleteButton(this);
+    first->addWidget(m_number, 0, Qt::AlignVCenter);
+    first->addWidget(m_product, 1);
+    first->addWidget(m_remove, 0, Qt::AlignBottom);
+    column->addLayout(first);
+
+    auto* second = new StackingRow(this);
+    second->row()->setContentsMargins(36, 0, 0, 0);
+    second->row()->setSpacing(10);
+    m_quantity = decimalField(translate(QStringLiteral("Qty")), second);
+    m_quantity->setObjectName(QStringLiteral("quantity"));
+    m_rate = decimalField(translate(QStringLiteral("Rate (PKR)")), second);
+    m_rate->setObjectName(QStringLiteral("rate"));
+    m_discount = decimalField(translate(QStringLiteral("Disc %")), second);
+    m_discount->setObjectName(QStringLiteral("discount"));
+
+    m_adjustmentColumn = labeledBox(translate(QStringLiteral("Type")), &m_adjustment, second);
+    m_adjustment->setObjectName(QStringLiteral("adjustmentType"));
+    m_adjustment->setPlaceholderText(translate(QStringLiteral("Choose the kind")));
+    for (const AdjustmentEntry& e : kAdjustments)
+        m_adjustment->addItem(translate(QString::fromLatin1(e.label)), QString::fromLatin1(e.value));
+
+    m_total = new QLabel(second);
+    m_total->setObjectName(QStringLiteral("lineTotal"));
+    m_total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    m_total->setMinimumHeight(52);
+    const auto restyleTotal = [this] {
+        m_total->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px; color: %1;").arg(KitTheme::colors().displayMedium.name()));
+    };
+    restyleTotal();
+    KitTheme::follow(m_total, restyleTotal);
+    second->row()->addWidget(m_quantity, 2);
+    second->row()->addWidget(m_rate, 3);
+    second->row()->addWidget(m_discount, 2);
+    second->row()->addWidget(m_adjustmentColumn, 3);
+    second->row()->addWidget(m_total, 3, Qt::AlignBottom);
+    column->addWidget(second);
+
+    connect(m_product->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        VoucherItemModel line = m_line;
+        line.productName = text;
+        // A name typed over a picked product is another item: it must not move the first one's stock.
+        if (line.productId && !namesProduct(*m_products, *line.productId, text))
+            line.productId.reset();
+        m_line = line;
+        emit edited(line);
+        offerAllWhenEmpty();
+    });
+    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
+        const int row = proxy ? proxy->mapToSource(index).row() : index.row();
+        if (row < 0 || row >= m_products->size())
+            return;
+        const VoucherItemModel line = withProduct(m_line, m_products->at(row), m_type);
+        voucher_line_fields::showText(m_product, line.productName);
+        m_line = line;
+        emit edited(line);
+    });
+    connect(m_quantity->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        VoucherItemModel line = m_line;
+        line.quantity = numberOf(text);
+        edit(line);
+    });
+    connect(m_rate->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        VoucherItemModel line = m_line;
+        line.rate = amountOf(text);
+        edit(line);
+    });
+    connect(m_discount->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        VoucherItemModel line = m_line;
+        line.discount = numberOf(text);
+        edit(line);
+    });
+    connect(m_adjustment, &QComboBox::activated, this, [this](int index) {
+        VoucherItemModel line = m_line;
+        line.adjustmentType = m_adjustment->itemData(index).toString();
+        edit(line);
+    });
+    connect(m_remove, &QToolButton::clicked, this, &VoucherLineItemRow::removeClicked);
+}
+
+void VoucherLineItemRow::showLine(int index, const VoucherItemModel& line, VoucherType type)
+{
+    using namespace voucher_line_fields;
+    m_line = line;
+    m_type = type;
+    const bool adjustment = type == VoucherType::stockAdjustment;
+    m_divider->setVisible(index > 0);
+    showNumber(m_number, index + 1, voucherTypeStyle(type).colour);
+    showText(m_product, line.productName);
+    if (numberOf(m_quantity->text()) != line.quantity)
+        showText(m_quantity, quantityText(line.quantity));
+    if (amountOf(m_rate->text()) != line.rate)
+        showText(m_rate, line.rate.isPositive() ? decimalText(line.rate) : QString());
+    if (numberOf(m_discount->text()) != line.discount)
+        showText(m_discount, line.discount > 0 ? decimalText(line.discount) : QString());
+    m_discount->setVisible(!adjustment);
+    m_adjustmentColumn->setVisible(adjustment);
+    m_adjustment->setCurrentIndex(m_adjustment->findData(line.adjustmentType.value_or(QString())));
+    m_total->setText(voucherAmountText(line.totalAmount));
+}
+
+void VoucherLineItemRow::edit(VoucherItemModel line)
+{
+    line = withLineAmounts(line);
+    m_line = line;
+    emit edited(line);
+}
+
+void VoucherLineItemRow::offerAllWhenEmpty()
+{
+    if (!m_product->lineEdit()->text().isEmpty())
+        return;
+    m_completer->setCompletionPrefix(QString());
+    m_completer->complete();
+}
+
+bool VoucherLineItemRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_product->lineEdit() && event->type() == QEvent::FocusIn)
+        // After the focus has settled, or the popup takes it straight back.
+        QTimer::singleShot(0, this, [this] {
+            if (m_product->lineEdit()->hasFocus())
+                offerAllWhenEmpty();
+        });
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace tv
+
+#include "moc_voucher_line_item_row.cpp"

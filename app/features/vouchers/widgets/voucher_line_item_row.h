@@ -1,0 +1,69 @@
+#pragma once
+// One item line of the item editor: the product with its suggestions, the quantity, the rate,
+// the discount per cent or (on a stock adjustment) the adjustment's kind, and the line's total.
+// It shows the line it is given and reports each edit as the changed line, amounts worked out.
+#include "features/vouchers/models/voucher_item_model.h"
+#include "features/vouchers/models/voucher_type.h"
+
+#include <QtCore/QList>
+#include <QtWidgets/QFrame>
+
+class QAbstractItemModel;
+class QComboBox;
+class QCompleter;
+class QLabel;
+class QToolButton;
+
+namespace tv {
+
+class LabeledField;
+struct VoucherProductChoice;
+
+class VoucherLineItemRow : public QFrame {
+    Q_OBJECT
+public:
+    // names: the offered products' names; products: the choices they stand for, row for row.
+    VoucherLineItemRow(QAbstractItemModel* names, const QList<VoucherProductChoice>* products, QWidget* parent = nullptr);
+
+    // Every field follows the line; one whose text already reads as the line's value is left
+    // alone, so typing into it keeps its caret.
+    void showLine(int index, const VoucherItemModel& line, VoucherType type);
+    const VoucherItemModel& line() const { return m_line; }
+
+    LabeledField* productField() const { return m_product; }
+    QCompleter* productCompleter() const { return m_completer; }
+    LabeledField* quantityField() const { return m_quantity; }
+    LabeledField* rateField() const { return m_rate; }
+    LabeledField* discountField() const { return m_discount; }
+    QComboBox* adjustmentBox() const { return m_adjustment; }
+    QLabel* totalLabel() const { return m_total; }
+    QToolButton* removeButton() const { return m_remove; }
+
+signals:
+    void edited(const VoucherItemModel& line);
+    void removeClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void edit(VoucherItemModel line);
+    void offerAllWhenEmpty();
+
+    VoucherItemModel m_line;
+    VoucherType m_type = VoucherType::sales;
+    const QList<VoucherProductChoice>* m_products;
+    QFrame* m_divider;
+    QLabel* m_number;
+    LabeledField* m_product;
+    QCompleter* m_completer;
+    LabeledField* m_quantity;
+    LabeledField* m_rate;
+    LabeledField* m_discount;
+    QWidget* m_adjustmentColumn;
+    QComboBox* m_adjustment;
+    QLabel* m_total;
+    QToolButton* m_remove;
+};
+
+} // namespace tv
