@@ -30,4 +30,9 @@ void registerAppFonts()
     QGuiApplication::setFont(base);
 }
 
+QString urduNastaliqFamily()
+{
+    return QStringLiteral("Noto Nastaliq Urdu");
+}
+
 } // namespace tv

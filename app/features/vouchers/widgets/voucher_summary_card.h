@@ -7,11 +7,17 @@
 #include "core/utils/money.h"
 
 #include <QtCore/QString>
-#include <QtWidgets/QWidget>
+#include <QtWidgets/QFrame>
 
 #include <optional>
 
+class QLabel;
+class QLineEdit;
+
 namespace tv {
+
+class KitButton;
+class VoucherAttachmentPreview;
 
 struct VoucherSummaryValues {
     VoucherType type = VoucherType::receipt;
@@ -29,7 +35,13 @@ struct VoucherSummaryValues {
     std::optional<QString> attachment;
 };
 
-class VoucherSummaryCard : public QWidget {
+// The paid field's first text: a plain decimal with at least one fraction digit (500 is "500.0"),
+// empty for nothing paid.
+QString voucherPaidFieldText(Money typed);
+// The paid field's text read as an amount; empty or unreadable reads as zero.
+Money voucherPaidFromText(const QString& text);
+
+class VoucherSummaryCard : public QFrame {
     Q_OBJECT
 public:
     explicit VoucherSummaryCard(QWidget* parent = nullptr);
@@ -41,6 +53,33 @@ signals:
     void paidEdited(Money typed);
     void attachRequested();
     void removeAttachmentRequested();
+
+private:
+    struct Row {
+        QWidget* row = nullptr;
+        QLabel* value = nullptr;
+    };
+    Row addRow(const char* name, const QString& label);
+    void refresh();
+    void restyle();
+
+    VoucherSummaryValues m_values;
+    bool m_paidSet = false;
+    Row m_subtotal;
+    Row m_discount;
+    Row m_tax;
+    QLabel* m_total = nullptr;
+    QWidget* m_paidRow = nullptr;
+    QLineEdit* m_paid = nullptr;
+    QLabel* m_remaining = nullptr;
+    Row m_change;
+    QLabel* m_englishWords = nullptr;
+    QLabel* m_urduWords = nullptr;
+    QWidget* m_photoRow = nullptr;
+    VoucherAttachmentPreview* m_preview = nullptr;
+    QString m_previewOf;
+    KitButton* m_changePhoto = nullptr;
+    KitButton* m_attach = nullptr;
 };
 
 } // namespace tv
