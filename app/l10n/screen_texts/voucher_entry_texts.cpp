@@ -8,7 +8,6 @@ namespace {
 constexpr ScreenText kVoucherEntryTexts[] = {
     {u"Select Voucher Type", u"واؤچر کی قسم منتخب کریں", u"Voucher Ki Qism Muntakhib Karein"},
     {u"Print / Preview", u"پرنٹ / پیش نظارہ", u"Print / Preview"},
-    {u"My Business", u"میرا کاروبار", u"Mera Karobar"},
     {u"Open a business first: vouchers are kept per business.", u"پہلے کوئی کاروبار کھولیں: واؤچر ہر کاروبار کے الگ رکھے جاتے ہیں۔",
      u"Pehle koi karobar kholein: vouchers har karobar ke alag rakhe jaate hain."},
     {u"Party (Customer / Supplier)", u"پارٹی (گاہک / سپلائر)", u"Party (Gahak / Supplier)"},

@@ -26,6 +26,7 @@
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 namespace tv {
@@ -35,7 +36,7 @@ using T = VoucherType;
 
 const QString kShop = QStringLiteral("3f6c1a2b-8d4e-4c7a-9b1f-5e2d7a8c9b10");
 
-Money rs(double rupees)
+Money entryRs(double rupees)
 {
     return *Money::fromDouble(rupees);
 }
@@ -100,6 +101,27 @@ protected:
         return said;
     }
 
+    // Lines as their editor reports them after the user entered them.
+    static void enterItems(VoucherEntryScreen& form, const QList<VoucherItemModel>& lines)
+    {
+        form.itemTable()->setLines(lines);
+        emit form.itemTable()->linesChanged(lines);
+    }
+    static void enterRows(VoucherEntryScreen& form, const QList<VoucherEntryModel>& lines)
+    {
+        form.drCrTable()->setLines(lines);
+        emit form.drCrTable()->linesChanged(lines);
+    }
+    // Types into the summary card's paid field, as the cashier does.
+    static void typePaid(VoucherEntryScreen& form, const QString& text)
+    {
+        auto* paid = form.summaryCard()->findChild<QLineEdit*>("voucherSummaryPaid");
+        ASSERT_TRUE(paid);
+        paid->selectAll();
+        QTest::keyClick(paid, Qt::Key_Backspace);
+        QTest::keyClicks(paid, text);
+    }
+
     std::unique_ptr<VoucherEntryScreen> screen;
 };
 
@@ -108,9 +130,9 @@ VoucherItemModel saleLine()
     VoucherItemModel l;
     l.productName = QStringLiteral("Basmati Rice 5kg");
     l.quantity = 2;
-    l.rate = rs(100);
+    l.rate = entryRs(100);
     l.discount = 10;
-    l.totalAmount = rs(180);
+    l.totalAmount = entryRs(180);
     return l;
 }
 
@@ -119,12 +141,12 @@ QList<VoucherEntryModel> journalLines()
     VoucherEntryModel cash;
     cash.accountId = QStringLiteral("cash_in_hand");
     cash.accountName = QStringLiteral("Cash in Hand");
-    cash.debit = rs(180);
+    cash.debit = entryRs(180);
     VoucherEntryModel capital;
     capital.accountId = QStringLiteral("owner_capital");
     capital.accountName = QStringLiteral("Owner Equity / Capital");
     capital.accountType = VoucherAccountType::equity;
-    capital.credit = rs(180);
+    capital.credit = entryRs(180);
     return {cash, capital};
 }
 
@@ -166,25 +188,32 @@ TEST_F(VoucherEntryScreenTest, EveryTypeShowsItsCardsTotalsAndPostsWhatTheFormHo
             form.chooseParty(0);
         }
         switch (row.lines) {
-        case items: emit form.itemTable()->linesChanged({saleLine()}); break;
-        case drCr: emit form.drCrTable()->linesChanged(journalLines()); break;
+        case items: enterItems(form, {saleLine()}); break;
+        case drCr: enterRows(form, journalLines()); break;
         case amount: form.amountField()->setText(QStringLiteral("180")); break;
         }
         // 2 × 100 at 10 %: 200 / 20 / 0 / 180; one amount or the debits: 180 throughout.
         VoucherFormTotals t = form.state().totals();
-        EXPECT_EQ(t.subtotal, rs(row.lines == items ? 200 : 180));
-        EXPECT_EQ(t.discount, rs(row.lines == items ? 20 : 0));
+        EXPECT_EQ(t.subtotal, entryRs(row.lines == items ? 200 : 180));
+        EXPECT_EQ(t.discount, entryRs(row.lines == items ? 20 : 0));
         EXPECT_EQ(t.tax, Money());
-        EXPECT_EQ(t.total, rs(180));
-        form.setPaid(rs(50));
-        EXPECT_EQ(form.state().totals().remaining, rs(130));
+        EXPECT_EQ(t.total, entryRs(180));
         const bool paidCounts = row.type == T::sales || row.type == T::purchase;
+        EXPECT_EQ(shows(form.summaryCard()->findChild<QWidget*>("voucherSummaryPaidRow")), paidCounts);
+        if (paidCounts)
+            typePaid(form, QStringLiteral("50"));
+        else
+            form.setPaid(entryRs(50));
+        EXPECT_EQ(form.state().totals().remaining, entryRs(130));
         // Paid 500 on a total of 180: the voucher keeps 180 as paid, 320 goes back as change.
-        form.setPaid(paidCounts ? rs(500) : Money());
+        if (paidCounts)
+            typePaid(form, QStringLiteral("500"));
+        else
+            form.setPaid(Money());
         t = form.state().totals();
-        EXPECT_EQ(t.paid, paidCounts ? rs(180) : Money());
-        EXPECT_EQ(t.remaining, paidCounts ? Money() : rs(180));
-        EXPECT_EQ(t.change, paidCounts ? rs(320) : Money());
+        EXPECT_EQ(t.paid, paidCounts ? entryRs(180) : Money());
+        EXPECT_EQ(t.remaining, paidCounts ? Money() : entryRs(180));
+        EXPECT_EQ(t.change, paidCounts ? entryRs(320) : Money());
 
         const VoucherModel handed = form.state().toSave(true, QDateTime::currentDateTime());
         auto stored = std::make_shared<std::optional<VoucherModel>>();
@@ -204,7 +233,7 @@ TEST_F(VoucherEntryScreenTest, EveryTypeShowsItsCardsTotalsAndPostsWhatTheFormHo
         EXPECT_EQ(read->businessId, kShop);
         EXPECT_EQ(read->subtotal, handed.subtotal);
         EXPECT_EQ(read->discount, handed.discount);
-        EXPECT_EQ(read->totalAmount, rs(180));
+        EXPECT_EQ(read->totalAmount, entryRs(180));
         EXPECT_EQ(read->paidAmount, handed.paidAmount);
         EXPECT_EQ(read->remainingBalance, handed.remainingBalance);
         EXPECT_EQ(read->partyId, handed.partyId);
@@ -221,7 +250,7 @@ TEST_F(VoucherEntryScreenTest, EveryTypeShowsItsCardsTotalsAndPostsWhatTheFormHo
         }
         if (row.lines == drCr) {
             ASSERT_EQ(read->entries.size(), 2);
-            EXPECT_EQ(read->entries[0].debit, rs(180));
+            EXPECT_EQ(read->entries[0].debit, entryRs(180));
             EXPECT_EQ(read->entries[1].accountType, VoucherAccountType::equity) << "the journal's own lines, as typed";
         }
         EXPECT_FALSE(read->createdBy && *read->createdBy == QStringLiteral("Admin")) << "never a fixed name";
@@ -233,7 +262,7 @@ TEST_F(VoucherEntryScreenTest, EveryTypeShowsItsCardsTotalsAndPostsWhatTheFormHo
 TEST_F(VoucherEntryScreenTest, NothingIsStoredWithoutATotalAConfirmationOrTheRight)
 {
     VoucherEntryScreen& form = open(T::journal);
-    emit form.drCrTable()->linesChanged({journalLines().at(1)});
+    enterRows(form, {journalLines().at(1)});
     startDetached(form.submit(true));
     ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
     EXPECT_EQ(SnackBar::lastText(), "Total amount must be greater than zero.") << "credits alone total nothing";
@@ -255,7 +284,7 @@ TEST_F(VoucherEntryScreenTest, NothingIsStoredWithoutATotalAConfirmationOrTheRig
     draft.businessId = kShop;
     draft.voucherNumber = QStringLiteral("RV-202612-0042");
     draft.status = VoucherModel::kDraft;
-    draft.totalAmount = rs(700);
+    draft.totalAmount = entryRs(700);
     open(T::receipt, draft);
     SnackBar::clearLast();
     startDetached(screen->submit(false));
@@ -268,8 +297,8 @@ TEST_F(VoucherEntryScreenTest, NothingIsStoredWithoutATotalAConfirmationOrTheRig
     DeviceSessionService::instance().setSession({{"role", "owner"}, {"permission_level", 4}, {"is_active", true}});
     open(T::journal);
     QList<VoucherEntryModel> unbalanced = journalLines();
-    unbalanced[1].credit = rs(170);
-    emit screen->drCrTable()->linesChanged(unbalanced);
+    unbalanced[1].credit = entryRs(170);
+    enterRows(*screen, unbalanced);
     SnackBar::clearLast();
     postAnswering(true);
     ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
@@ -328,8 +357,8 @@ TEST_F(VoucherEntryScreenTest, ADuplicateStartsAsANewApprovedVoucher)
     copy.reversedVoucherId = QStringLiteral("rev-1");
     copy.updatedAt = QDateTime::currentDateTimeUtc();
     copy.createdBy = QStringLiteral("Ali");
-    copy.totalAmount = rs(180);
-    copy.paidAmount = rs(180);
+    copy.totalAmount = entryRs(180);
+    copy.paidAmount = entryRs(180);
     copy.items = {saleLine()};
     VoucherEntryScreen& form = open(T::sales, copy);
     EXPECT_TRUE(form.state().isNewVoucher());
@@ -346,7 +375,7 @@ TEST_F(VoucherEntryScreenTest, ADuplicateStartsAsANewApprovedVoucher)
         EXPECT_FALSE(v.isReversed);
         EXPECT_FALSE(v.updatedAt);
         EXPECT_FALSE(v.createdBy) << "the repository names who saved it";
-        EXPECT_EQ(v.paidAmount, rs(180));
+        EXPECT_EQ(v.paidAmount, entryRs(180));
     }
     auto stored = std::make_shared<std::optional<VoucherModel>>();
     QObject::connect(&form, &VoucherEntryScreen::saved, &form, [stored](const VoucherModel& v) { *stored = v; });
@@ -369,10 +398,10 @@ TEST_F(VoucherEntryScreenTest, PicturesOfASaleAndAJournalOnAShopPcAndAPhoneInEng
                 test::waitUntil([&] { return !form.isLoading(); });
                 if (type == T::sales) {
                     form.chooseParty(0);
-                    emit form.itemTable()->linesChanged({saleLine()});
-                    form.setPaid(rs(500));
+                    enterItems(form, {saleLine()});
+                    typePaid(form, QStringLiteral("500"));
                 } else {
-                    emit form.drCrTable()->linesChanged(journalLines());
+                    enterRows(form, journalLines());
                 }
                 form.referenceField()->setText(QStringLiteral("CHQ-7781"));
                 form.narrationField()->setText(QStringLiteral("Eid stock, paid over the counter"));
@@ -390,9 +419,9 @@ TEST_F(VoucherEntryScreenTest, PicturesOfASaleAndAJournalOnAShopPcAndAPhoneInEng
             EXPECT_EQ(form.layoutDirection(), Qt::RightToLeft);
             if (type == T::sales) {
                 form.chooseParty(0);
-                emit form.itemTable()->linesChanged({saleLine()});
+                enterItems(form, {saleLine()});
             } else {
-                emit form.drCrTable()->linesChanged(journalLines());
+                enterRows(form, journalLines());
             }
             test::settle();
             test::expectSoundLayout(name, form);
