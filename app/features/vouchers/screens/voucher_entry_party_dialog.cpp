@@ -8,7 +8,7 @@
 #include "core/widgets/snack_bar.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
-#include "features/vouchers/screens/voucher_entry_state.h"
+#include "features/vouchers/services/voucher_entry_state.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QPointer>

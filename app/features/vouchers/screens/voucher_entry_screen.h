@@ -4,7 +4,7 @@
 // (item lines, debit and credit rows or one amount), the summary with the paid amount and the
 // bill's photo, and the two save buttons. A save closes the form with true.
 #include "features/vouchers/models/voucher_model.h"
-#include "features/vouchers/screens/voucher_entry_state.h"
+#include "features/vouchers/services/voucher_entry_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
