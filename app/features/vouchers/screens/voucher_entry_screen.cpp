@@ -308,7 +308,10 @@ QWidget* VoucherEntryScreen::buildForm()
     if (QLineEdit* line = m_amount->lineEdit()) {
         line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         QFont big = line->font();
-        big.setPointSizeF(big.pointSizeF() * 1.5);
+        if (big.pointSizeF() > 0)
+            big.setPointSizeF(big.pointSizeF() * 1.5);
+        else
+            big.setPixelSize(big.pixelSize() * 3 / 2);
         big.setBold(true);
         line->setFont(big);
     }

@@ -21,6 +21,7 @@
 #include "features/vouchers/widgets/voucher_item_table.h"
 #include "features/vouchers/widgets/voucher_summary_card.h"
 #include "features/vouchers/widgets/voucher_type_chip_row.h"
+#include "support/pdf_tools.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
@@ -387,6 +388,29 @@ TEST_F(VoucherEntryScreenTest, ADuplicateStartsAsANewApprovedVoucher)
         << "a copy is a new voucher, not a change";
 }
 
+// The preview prints the unsaved voucher under the number the header shows, and stores nothing.
+TEST_F(VoucherEntryScreenTest, ThePreviewPrintsTheUnsavedVoucherUnderItsNumber)
+{
+    auto& printing = *PluginRegistry::instance().get<test::FakePrinting>(plugin_names::printing);
+    printing.jobs.clear();
+    VoucherEntryScreen& form = open(T::sales);
+    form.chooseParty(0);
+    enterItems(form, {saleLine()});
+    typePaid(form, QStringLiteral("500"));
+    const QString number = form.state().voucherNumber;
+    startDetached(form.openPrintPreview());
+    ASSERT_TRUE(test::waitUntil([&] { return !printing.jobs.isEmpty() || SnackBar::lastKind() == SnackKind::error; }));
+    ASSERT_EQ(printing.jobs.size(), 1) << SnackBar::lastText().toStdString();
+    EXPECT_EQ(printing.jobs.first().jobName, number + QStringLiteral(".pdf"));
+    if (const std::optional<QString> text = test::foldedPdfText(printing.jobs.first().pdf)) {
+        EXPECT_TRUE(text->contains(number)) << text->toStdString();
+        EXPECT_TRUE(text->contains(QStringLiteral("Ali Raza"))) << text->toStdString();
+        EXPECT_TRUE(text->contains(QStringLiteral("180.00"))) << text->toStdString();
+    }
+    test::settle();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vouchers"), 0);
+}
+
 TEST_F(VoucherEntryScreenTest, PicturesOfASaleAndAJournalOnAShopPcAndAPhoneInEnglishAndUrdu)
 {
     for (const T type : {T::sales, T::journal}) {
@@ -426,11 +450,7 @@ TEST_F(VoucherEntryScreenTest, PicturesOfASaleAndAJournalOnAShopPcAndAPhoneInEng
             test::settle();
             test::expectSoundLayout(name, form);
             test::renderPng(form, name, width, width > 800 ? 768 : 800);
-            // The chips carry each type's code ("(RV)") beside its Urdu label, as the register does.
-            QStringList english = test::englishTextsShown(&form);
-            for (const QString& chip : test::englishTextsShown(form.typeChips()))
-                english.removeOne(chip);
-            EXPECT_EQ(english.join(u'|').toStdString(), "") << name.toStdString();
+            EXPECT_EQ(test::englishTextsShown(&form).join(u'|').toStdString(), "") << name.toStdString();
         }
     test::chooseLanguage(QStringLiteral("en"));
 }
