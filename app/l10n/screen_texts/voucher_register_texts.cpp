@@ -25,7 +25,7 @@ constexpr ScreenText kVoucherRegisterTexts[] = {
     {u"Tap \"+ New Voucher\" to create your first voucher or load all 16 sample vouchers.",
      u"اپنا پہلا واؤچر بنانے کے لیے \"+ نیا واؤچر\" دبائیں یا تمام 16 نمونہ واؤچرز لوڈ کریں۔",
      u"Apna pehla voucher banane ke liye \"+ Naya Voucher\" dabayein ya tamam 16 namoona vouchers load karein."},
-    {u"Load All 16 Voucher Types Demo", u"تمام 16 اقسام کے ڈیمو واؤچرز لوڈ کریں", u"Tamam 16 Aqsam Ke Demo Vouchers Load Karein"},
+    {u"Load All 16 Voucher Types Demo", u"تمام 16 اقسام کے ڈیمو واؤچرز لوڈ کریں", u"16 Aqsam Ke Demo Load Karein"},
     {u"Want to test all 16 voucher types?", u"تمام 16 اقسام کے واؤچرز آزمانا چاہتے ہیں؟", u"Tamam 16 aqsam ke vouchers aazmana chahte hain?"},
     {u"Load 16 Samples", u"16 نمونے لوڈ کریں", u"16 Namoonay Load Karein"},
     {u"General Ledger", u"جنرل لیجر", u"General Ledger"},

@@ -8,12 +8,15 @@
 #include <QtCore/QEasingCurve>
 #include <QtCore/QEvent>
 #include <QtCore/QPropertyAnimation>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QScroller>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 
@@ -23,6 +26,57 @@ namespace {
 
 constexpr int kArrow = 32;
 constexpr int kChipIcon = 14;
+
+} // namespace
+
+// A thin track under the chips with a thumb where the row stands, always shown: dragging or
+// clicking it moves the row as a scroll bar would.
+class ChipScrollTrack : public QWidget {
+public:
+    ChipScrollTrack(QScrollBar* bar, QWidget* parent) : QWidget(parent), m_bar(bar)
+    {
+        setFixedHeight(kTrack);
+        setCursor(Qt::PointingHandCursor);
+        connect(bar, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(bar, &QScrollBar::rangeChanged, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(KitTheme::colors().thumbIdle);
+        p.drawRoundedRect(thumb(), kTrack / 2.0, kTrack / 2.0);
+    }
+    void mousePressEvent(QMouseEvent* event) override { moveTo(event->position().x()); }
+    void mouseMoveEvent(QMouseEvent* event) override { moveTo(event->position().x()); }
+
+private:
+    static constexpr int kTrack = 4;
+
+    QRectF thumb() const
+    {
+        const double page = m_bar->pageStep();
+        const double whole = m_bar->maximum() - m_bar->minimum() + page;
+        const double share = whole <= 0 ? 1 : std::clamp(page / whole, 0.1, 1.0);
+        const double length = width() * share;
+        const double along = m_bar->maximum() <= 0 ? 0 : double(m_bar->value()) / m_bar->maximum() * (width() - length);
+        // From the reading start, as the row scrolls.
+        const double x = layoutDirection() == Qt::RightToLeft ? width() - length - along : along;
+        return {x, 0, length, double(kTrack)};
+    }
+    void moveTo(double x)
+    {
+        const double reading = layoutDirection() == Qt::RightToLeft ? width() - x : x;
+        m_bar->setValue(int(std::clamp(reading / std::max(1, width()), 0.0, 1.0) * m_bar->maximum()));
+    }
+
+    QScrollBar* m_bar;
+};
+
+namespace {
 
 QToolButton* arrowButton(IconKind icon, const QString& tip, const char* name, QWidget* parent)
 {
@@ -79,7 +133,8 @@ VoucherTypeChipRow::VoucherTypeChipRow(Mode mode, QWidget* parent) : QWidget(par
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The row's own thin track below it stands for the bar: a window never scrolls sideways.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget(m_scroll);
     strip->setObjectName("voucherChipsStrip");
@@ -102,21 +157,32 @@ VoucherTypeChipRow::VoucherTypeChipRow(Mode mode, QWidget* parent) : QWidget(par
     }
     chips->addStretch(1);
     m_scroll->setWidget(strip);
-    m_scroll->setFixedHeight(strip->sizeHint().height() + 6);
+    retext();
+    restyle();
+    // Measured as drawn: the chips' style gives them their padding once polished.
+    for (QToolButton* chip : strip->findChildren<QToolButton*>())
+        chip->ensurePolished();
+    chips->invalidate();
+    m_scroll->setFixedHeight(strip->sizeHint().height());
+    m_track = new ChipScrollTrack(m_scroll->horizontalScrollBar(), this);
+    m_track->setObjectName("voucherChipsTrack");
     // A finger drags the row; a mouse wheel turns it sideways.
     QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
     m_scroll->viewport()->installEventFilter(this);
 
+    auto* middle = new QVBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(2);
+    middle->addWidget(m_scroll);
+    middle->addWidget(m_track);
     row->addWidget(m_previous, 0, Qt::AlignVCenter);
-    row->addWidget(m_scroll, 1);
+    row->addLayout(middle, 1);
     row->addWidget(m_next, 0, Qt::AlignVCenter);
 
     m_slide = new QPropertyAnimation(m_scroll->horizontalScrollBar(), "value", this);
     m_slide->setDuration(kSlideMs);
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
 
-    retext();
-    restyle();
     KitTheme::follow(this, [this] { restyle(); });
 }
 
@@ -214,7 +280,7 @@ void VoucherTypeChipRow::retext()
 void VoucherTypeChipRow::restyle()
 {
     const ThemeColors& c = KitTheme::colors();
-    const QString base = QStringLiteral("QToolButton { border-radius: 16px; padding: 5px 12px; font-weight: bold; font-size: 12px; ");
+    const QString base = QStringLiteral("QToolButton { border-radius: 12px; padding: 5px 12px; font-weight: bold; font-size: 12px; ");
     auto paint = [&](QToolButton* chip, const QColor& colour, bool selected, std::optional<IconKind> icon) {
         chip->setChecked(selected);
         const QString look = selected ? QStringLiteral("background: %1; color: white; border: 1px solid %1; }").arg(colour.name())
@@ -239,13 +305,8 @@ void VoucherTypeChipRow::restyle()
     m_next->setStyleSheet(arrowLook);
     m_previous->setIcon(makeIcon(IconKind::chevronLeft, c.bodyLarge, 16));
     m_next->setIcon(makeIcon(IconKind::chevronRight, c.bodyLarge, 16));
-    // A thin bar that always shows there is more to the side.
-    m_scroll->horizontalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:horizontal { height: 4px; background: transparent; margin: 0; }"
-                       "QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 24px; }"
-                       "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
-                       "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }")
-            .arg(c.thumbIdle.name()));
+    if (m_track)
+        m_track->update();
 }
 
 } // namespace tv

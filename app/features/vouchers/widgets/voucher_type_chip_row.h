@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace tv {
 
+class ChipScrollTrack;
+
 // The type's short label ("Opening Bal") and its badge label ("Opening Bal (OBV)") in the
 // chosen language; the code stays as printed on the voucher.
 QString voucherTypeShortText(VoucherType type);
@@ -69,6 +71,7 @@ private:
     Mode m_mode;
     std::optional<VoucherType> m_selected;
     QScrollArea* m_scroll = nullptr;
+    ChipScrollTrack* m_track = nullptr;
     QToolButton* m_previous = nullptr;
     QToolButton* m_next = nullptr;
     QToolButton* m_all = nullptr;
