@@ -53,14 +53,7 @@ const QStringList& VoucherDrCrTable::accountSuggestions()
 void VoucherDrCrTable::setLines(const QList<VoucherEntryModel>& lines)
 {
     m_lines = lines;
-    while (m_rows.size() > m_lines.size()) {
-        VoucherLineEntryRow* gone = m_rows.takeLast();
-        // The row's own delete button may be what is being clicked.
-        gone->hide();
-        gone->deleteLater();
-    }
-    while (m_rows.size() < m_lines.size())
-        m_rows.append(makeRow());
+    voucher_line_fields::fitRows(m_rows, m_lines.size(), [this] { return makeRow(); });
     for (int i = 0; i < m_lines.size(); ++i)
         m_rows[i]->showLine(i, m_lines[i]);
     m_card->showEmpty(m_lines.isEmpty());

@@ -51,14 +51,7 @@ void VoucherItemTable::setProducts(const QList<VoucherProductChoice>& products)
 void VoucherItemTable::setLines(const QList<VoucherItemModel>& lines)
 {
     m_lines = lines;
-    while (m_rows.size() > m_lines.size()) {
-        VoucherLineItemRow* gone = m_rows.takeLast();
-        // The row's own delete button may be what is being clicked.
-        gone->hide();
-        gone->deleteLater();
-    }
-    while (m_rows.size() < m_lines.size())
-        m_rows.append(makeRow());
+    voucher_line_fields::fitRows(m_rows, m_lines.size(), [this] { return makeRow(); });
     showRows();
 }
 

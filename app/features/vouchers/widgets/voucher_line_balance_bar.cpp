@@ -68,14 +68,19 @@ void VoucherLineBalanceBar::restyle()
         break;
     }
     const QColor titleColour = m_balance.state == State::empty ? c.bodyLarge : colour;
-    m_icon->setPixmap(makeIcon(icon, colour).pixmap(22, 22));
     m_totals->setText(translate(QStringLiteral("Total Dr")) + QStringLiteral(": ") + voucherAmountText(m_balance.debits)
                       + QStringLiteral(" | ") + translate(QStringLiteral("Total Cr")) + QStringLiteral(": ")
                       + voucherAmountText(m_balance.credits));
     setProperty("state", int(m_balance.state));
-    setStyleSheet(QStringLiteral("#journalBalanceBar { background: %1; border-radius: 10px; }").arg(background.name()));
-    m_title->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 13px; background: transparent;").arg(titleColour.name()));
-    m_totals->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(KitTheme::rgba(colour, 0.8)));
+    // Set only on a change of state or theme: the bar is redrawn on every keystroke in the rows.
+    const QString sheet = QStringLiteral("#journalBalanceBar { background: %1; border-radius: 10px; }"
+                                         "QLabel#balanceTitle { color: %2; font-weight: 700; font-size: 13px; background: transparent; }"
+                                         "QLabel#balanceTotals { color: %3; font-size: 12px; background: transparent; }")
+                              .arg(background.name(), titleColour.name(), KitTheme::rgba(colour, 0.8));
+    if (styleSheet() != sheet) {
+        setStyleSheet(sheet);
+        m_icon->setPixmap(makeIcon(icon, colour).pixmap(22, 22));
+    }
 }
 
 } // namespace tv

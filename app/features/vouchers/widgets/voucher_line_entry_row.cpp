@@ -1,20 +1,16 @@
 #include "voucher_line_entry_row.h"
 
+#include "voucher_line_field_grid.h"
 #include "voucher_line_fields.h"
 
 #include "features/vouchers/services/voucher_line_accounts.h"
 #include "features/vouchers/services/voucher_line_edits.h"
 
 #include "core/widgets/labeled_field.h"
-#include "core/widgets/stacking_row.h"
 #include "l10n/translate.h"
 
-#include <QtCore/QAbstractProxyModel>
-#include <QtCore/QEvent>
-#include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QCompleter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
@@ -62,13 +58,7 @@ VoucherLineEntryRow::VoucherLineEntryRow(QAbstractItemModel* suggestions, QWidge
     m_number = numberBadge(this);
     m_title = new LabeledField(LabeledField::Params{.label = translate(QStringLiteral("Account Title"))}, this);
     m_title->setObjectName(QStringLiteral("accountTitle"));
-    m_completer = new QCompleter(suggestions, this);
-    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->setFilterMode(Qt::MatchContains);
-    m_completer->setCompletionMode(QCompleter::PopupCompletion);
-    m_completer->setMaxVisibleItems(8);
-    m_title->lineEdit()->setCompleter(m_completer);
-    m_title->lineEdit()->installEventFilter(this);
+    m_completer = new VoucherLineSuggestions(suggestions, m_title);
 
     m_remove = deleteButton(this);
     first->addWidget(m_number, 0, Qt::AlignVCenter);
@@ -76,9 +66,8 @@ VoucherLineEntryRow::VoucherLineEntryRow(QAbstractItemModel* suggestions, QWidge
     first->addWidget(m_remove, 0, Qt::AlignBottom);
     column->addLayout(first);
 
-    auto* second = new StackingRow(this);
-    second->row()->setContentsMargins(36, 0, 0, 0);
-    second->row()->setSpacing(10);
+    auto* second = new VoucherLineFieldGrid(this);
+    second->setLeadingIndent(36);
     QWidget* typeColumn = labeledBox(translate(QStringLiteral("Account Type")), &m_type, second);
     m_type->setObjectName(QStringLiteral("accountType"));
     for (const AccountTypeEntry& e : kAccountTypes)
@@ -89,19 +78,18 @@ VoucherLineEntryRow::VoucherLineEntryRow(QAbstractItemModel* suggestions, QWidge
     m_credit->setObjectName(QStringLiteral("credit"));
     m_narration = new LabeledField(LabeledField::Params{.label = translate(QStringLiteral("Narration"))}, second);
     m_narration->setObjectName(QStringLiteral("lineNarration"));
-    second->row()->addWidget(typeColumn, 2);
-    second->row()->addWidget(m_debit, 3);
-    second->row()->addWidget(m_credit, 3);
-    second->row()->addWidget(m_narration, 4);
+    // Two to a line on a phone: the amounts, then the type and the narration.
+    second->addField(m_debit, 3);
+    second->addField(m_credit, 3);
+    second->addField(typeColumn, 2);
+    second->addField(m_narration, 4);
     column->addWidget(second);
 
     connect(m_title->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         edit(withAccountTitle(m_line, storedAccountTitle(text)));
-        offerAllWhenEmpty();
     });
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
-        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
-        const int row = proxy ? proxy->mapToSource(index).row() : index.row();
+        const int row = VoucherLineSuggestions::chosenRow(index);
         if (row < 0 || row >= voucherAccountSuggestions().size())
             return;
         const VoucherAccountSuggestion& chosen = voucherAccountSuggestions()[row];
@@ -130,8 +118,8 @@ void VoucherLineEntryRow::showLine(int index, const VoucherEntryModel& line)
     using namespace voucher_line_fields;
     m_line = line;
     m_divider->setVisible(index > 0);
-    showNumber(m_number, index + 1, voucher_line_fields::kJournalColour);
-    if (storedAccountTitle(m_title->text()) != line.accountName)
+    showNumber(m_number, index + 1);
+    if (m_title->text() != line.accountName && storedAccountTitle(m_title->text()) != line.accountName)
         showText(m_title, shownAccountTitle(line.accountName));
     m_type->setCurrentIndex(m_type->findData(int(line.accountType)));
     if (amountOf(m_debit->text()) != line.debit)
@@ -145,25 +133,6 @@ void VoucherLineEntryRow::edit(const VoucherEntryModel& line)
 {
     m_line = line;
     emit edited(line);
-}
-
-void VoucherLineEntryRow::offerAllWhenEmpty()
-{
-    if (!m_title->lineEdit()->text().isEmpty())
-        return;
-    m_completer->setCompletionPrefix(QString());
-    m_completer->complete();
-}
-
-bool VoucherLineEntryRow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_title->lineEdit() && event->type() == QEvent::FocusIn)
-        // After the focus has settled, or the popup takes it straight back.
-        QTimer::singleShot(0, this, [this] {
-            if (m_title->lineEdit()->hasFocus())
-                offerAllWhenEmpty();
-        });
-    return QFrame::eventFilter(watched, event);
 }
 
 } // namespace tv

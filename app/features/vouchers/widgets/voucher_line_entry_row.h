@@ -8,13 +8,13 @@
 
 class QAbstractItemModel;
 class QComboBox;
-class QCompleter;
 class QLabel;
 class QToolButton;
 
 namespace tv {
 
 class LabeledField;
+class VoucherLineSuggestions;
 
 class VoucherLineEntryRow : public QFrame {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     const VoucherEntryModel& line() const { return m_line; }
 
     LabeledField* titleField() const { return m_title; }
-    QCompleter* titleCompleter() const { return m_completer; }
+    VoucherLineSuggestions* titleCompleter() const { return m_completer; }
     QComboBox* typeBox() const { return m_type; }
     LabeledField* debitField() const { return m_debit; }
     LabeledField* creditField() const { return m_credit; }
@@ -39,18 +39,14 @@ signals:
     void edited(const VoucherEntryModel& line);
     void removeClicked();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void edit(const VoucherEntryModel& line);
-    void offerAllWhenEmpty();
 
     VoucherEntryModel m_line;
     QFrame* m_divider;
     QLabel* m_number;
     LabeledField* m_title;
-    QCompleter* m_completer;
+    VoucherLineSuggestions* m_completer;
     QComboBox* m_type;
     LabeledField* m_debit;
     LabeledField* m_credit;

@@ -4,6 +4,9 @@
 #include "core/widgets/labeled_field.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QAbstractProxyModel>
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
@@ -70,7 +73,8 @@ QWidget* labeledBox(const QString& label, QComboBox** box, QWidget* parent)
     title->setProperty("tvText", "fieldLabel");
     *box = new QComboBox(column);
     (*box)->setFixedHeight(52);
-    (*box)->setStyleSheet(QStringLiteral("QComboBox { padding: 0 12px; font-size: 14px; }"));
+    // Drawn by the card's style sheet.
+    (*box)->setProperty("lineChoice", true);
     layout->addWidget(title);
     layout->addWidget(*box);
     layout->addStretch(1);
@@ -79,8 +83,12 @@ QWidget* labeledBox(const QString& label, QComboBox** box, QWidget* parent)
 
 void showText(LabeledField* field, const QString& text)
 {
-    if (field->text() != text)
-        field->setText(text);
+    if (field->text() == text)
+        return;
+    field->setText(text);
+    // A long title not being typed into shows its start, not its end.
+    if (QLineEdit* line = field->lineEdit(); line && !line->hasFocus())
+        line->setCursorPosition(0);
 }
 
 QLabel* numberBadge(QWidget* parent)
@@ -92,11 +100,9 @@ QLabel* numberBadge(QWidget* parent)
     return badge;
 }
 
-void showNumber(QLabel* badge, int position, const QColor& colour)
+void showNumber(QLabel* badge, int position)
 {
     badge->setText(QString::number(position));
-    badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 13px; font-size: 12px; font-weight: 700;")
-                             .arg(KitTheme::rgba(colour, 0.14), colour.name()));
 }
 
 QToolButton* deleteButton(QWidget* parent)
@@ -120,15 +126,51 @@ QFrame* divider(QWidget* parent)
     line->setObjectName(QStringLiteral("lineDivider"));
     line->setFixedHeight(1);
     line->setAttribute(Qt::WA_StyledBackground);
-    const auto restyle = [line] { line->setStyleSheet(QStringLiteral("background: %1;").arg(KitTheme::colors().fieldBorder.name())); };
-    restyle();
-    KitTheme::follow(line, restyle);
     return line;
 }
 
 } // namespace tv::voucher_line_fields
 
 namespace tv {
+
+VoucherLineSuggestions::VoucherLineSuggestions(QAbstractItemModel* offers, LabeledField* field)
+    : QCompleter(offers, field), m_field(field)
+{
+    setCaseSensitivity(Qt::CaseInsensitive);
+    setFilterMode(Qt::MatchContains);
+    setCompletionMode(QCompleter::PopupCompletion);
+    setMaxVisibleItems(8);
+    field->lineEdit()->setCompleter(this);
+    field->lineEdit()->installEventFilter(this);
+    connect(field->lineEdit(), &QLineEdit::textEdited, this, &VoucherLineSuggestions::offerAllWhenEmpty);
+}
+
+int VoucherLineSuggestions::chosenRow(const QModelIndex& completionIndex)
+{
+    if (!completionIndex.isValid())
+        return -1;
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(completionIndex.model());
+    return proxy ? proxy->mapToSource(completionIndex).row() : completionIndex.row();
+}
+
+void VoucherLineSuggestions::offerAllWhenEmpty()
+{
+    if (!m_field->lineEdit()->text().isEmpty())
+        return;
+    setCompletionPrefix(QString());
+    complete();
+}
+
+bool VoucherLineSuggestions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field->lineEdit() && event->type() == QEvent::FocusIn)
+        // After the focus has settled, or the popup takes it straight back.
+        QTimer::singleShot(0, this, [this] {
+            if (m_field->lineEdit()->hasFocus())
+                offerAllWhenEmpty();
+        });
+    return QCompleter::eventFilter(watched, event);
+}
 
 VoucherLineCard::VoucherLineCard(const QString& addText, const QString& emptyHint, IconKind emptyIcon, QWidget* parent)
     : QFrame(parent), m_emptyKind(emptyIcon)
@@ -192,21 +234,26 @@ void VoucherLineCard::showEmpty(bool empty)
 
 void VoucherLineCard::restyle()
 {
+    // One sheet for the card and every row in it: a sheet per row widget would be worked out
+    // again for each of hundreds of rows.
     const ThemeColors& c = KitTheme::colors();
-    setStyleSheet(QStringLiteral("#voucherLineCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                      .arg(c.card.name(), c.fieldBorder.name()));
-    if (m_icon)
-        m_headingIcon->setPixmap(makeIcon(*m_icon, m_colour).pixmap(22, 22));
-    m_title->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700; color: %1;").arg(c.displayMedium.name()));
-    m_add->setIcon(makeIcon(IconKind::add, m_colour, 18));
-    m_add->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none; padding: 6px 10px; background: transparent; }"
-                                        "QPushButton:hover { background: %2; border-radius: 8px; }")
-                             .arg(m_colour.name(), KitTheme::rgba(m_colour, 0.10)));
     QColor faint = c.bodyMedium;
     faint.setAlphaF(0.45);
+    setStyleSheet(QStringLiteral("#voucherLineCard { background: %1; border: 1px solid %2; border-radius: 14px; }"
+                                 "QLabel#lineCardTitle { font-size: 15px; font-weight: 700; color: %3; }"
+                                 "QPushButton#lineCardAdd { color: %4; font-weight: 700; border: none; padding: 6px 10px; background: transparent; }"
+                                 "QPushButton#lineCardAdd:hover { background: %5; border-radius: 8px; }"
+                                 "QLabel#lineCardHint { color: %6; font-size: 13px; }"
+                                 "QLabel#lineNumber { background: %7; color: %4; border-radius: 13px; font-size: 12px; font-weight: 700; }"
+                                 "QFrame#lineDivider { background: %2; }"
+                                 "QComboBox[lineChoice=\"true\"] { padding: 0 12px; font-size: 14px; }"
+                                 "QLabel#lineTotal { font-weight: 700; font-size: 15px; color: %3; }")
+                      .arg(c.card.name(), c.fieldBorder.name(), c.displayMedium.name(), m_colour.name(),
+                           KitTheme::rgba(m_colour, 0.10), c.bodyMedium.name(), KitTheme::rgba(m_colour, 0.14)));
+    if (m_icon)
+        m_headingIcon->setPixmap(makeIcon(*m_icon, m_colour).pixmap(22, 22));
+    m_add->setIcon(makeIcon(IconKind::add, m_colour, 18));
     m_emptyIcon->setPixmap(makeIcon(m_emptyKind, faint).pixmap(40, 40));
-    m_empty->findChild<QLabel*>(QStringLiteral("lineCardHint"))
-        ->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(c.bodyMedium.name()));
 }
 
 } // namespace tv

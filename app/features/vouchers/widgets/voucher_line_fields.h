@@ -4,7 +4,9 @@
 #include "core/utils/money.h"
 #include "core/widgets/icons.h"
 
+#include <QtCore/QList>
 #include <QtGui/QColor>
+#include <QtWidgets/QCompleter>
 #include <QtWidgets/QFrame>
 
 #include <optional>
@@ -39,15 +41,48 @@ QWidget* labeledBox(const QString& label, QComboBox** box, QWidget* parent);
 // Sets the text only when it differs, so the caret stays where the user left it.
 void showText(LabeledField* field, const QString& text);
 
-// The row's position counted from 1, in a small circle tinted with the colour.
+// The row's position counted from 1, in a small circle tinted with the card's colour.
 QLabel* numberBadge(QWidget* parent);
-void showNumber(QLabel* badge, int position, const QColor& colour);
+void showNumber(QLabel* badge, int position);
 // The red bin that takes the row out.
 QToolButton* deleteButton(QWidget* parent);
 // The thin line between two rows.
 QFrame* divider(QWidget* parent);
 
+// Makes or drops rows at the end so there is one per line; the rows kept are the caller's to
+// show their (possibly other) line in place. A dropped row goes later: its own delete button may
+// be what is being clicked.
+template <typename Row, typename Make>
+void fitRows(QList<Row*>& rows, qsizetype lines, Make make)
+{
+    while (rows.size() > lines) {
+        Row* gone = rows.takeLast();
+        gone->hide();
+        gone->deleteLater();
+    }
+    while (rows.size() < lines)
+        rows.append(make());
+}
+
 } // namespace voucher_line_fields
+
+// The list under a field that offers what contains the typed text, letter case ignored, and
+// everything while the field is empty (on focus and once it is cleared).
+class VoucherLineSuggestions : public QCompleter {
+    Q_OBJECT
+public:
+    VoucherLineSuggestions(QAbstractItemModel* offers, LabeledField* field);
+    // The offer's row in the model of all offers; -1 for none.
+    static int chosenRow(const QModelIndex& completionIndex);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void offerAllWhenEmpty();
+
+    LabeledField* m_field;
+};
 
 // The card of a line editor: a heading with its icon, title and add button, a divider, then the
 // hint while there are no rows, or the rows one under another with a divider between them.
@@ -56,6 +91,7 @@ class VoucherLineCard : public QFrame {
 public:
     VoucherLineCard(const QString& addText, const QString& emptyHint, IconKind emptyIcon, QWidget* parent = nullptr);
 
+    // The colour also tints the rows' numbers and the add button.
     void setHeading(IconKind icon, const QColor& colour, const QString& title);
     QPushButton* addButton() const { return m_add; }
     // Rows and the dividers between them go here.

@@ -1,23 +1,17 @@
 #include "voucher_line_item_row.h"
 
+#include "voucher_line_field_grid.h"
 #include "voucher_line_fields.h"
-#include "voucher_type_style.h"
 
 #include "features/vouchers/models/voucher_amount_text.h"
 #include "features/vouchers/services/voucher_line_amounts.h"
 #include "features/vouchers/services/voucher_line_edits.h"
 
-#include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
-#include "core/widgets/stacking_row.h"
 #include "l10n/translate.h"
 
-#include <QtCore/QAbstractProxyModel>
-#include <QtCore/QEvent>
-#include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QCompleter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
@@ -68,22 +62,15 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
     m_number = numberBadge(this);
     m_product = new LabeledField(LabeledField::Params{.hint = translate(QStringLiteral("Product Name or Scan Barcode"))}, this);
     m_product->setObjectName(QStringLiteral("productName"));
-    m_completer = new QCompleter(names, this);
-    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->setFilterMode(Qt::MatchContains);
-    m_completer->setCompletionMode(QCompleter::PopupCompletion);
-    m_completer->setMaxVisibleItems(8);
-    m_product->lineEdit()->setCompleter(m_completer);
-    m_product->lineEdit()->installEventFilter(this);
+    m_completer = new VoucherLineSuggestions(names, m_product);
     m_remove = deleteButton(this);
     first->addWidget(m_number, 0, Qt::AlignVCenter);
     first->addWidget(m_product, 1);
     first->addWidget(m_remove, 0, Qt::AlignBottom);
     column->addLayout(first);
 
-    auto* second = new StackingRow(this);
-    second->row()->setContentsMargins(36, 0, 0, 0);
-    second->row()->setSpacing(10);
+    auto* second = new VoucherLineFieldGrid(this);
+    second->setLeadingIndent(36);
     m_quantity = decimalField(translate(QStringLiteral("Qty")), second);
     m_quantity->setObjectName(QStringLiteral("quantity"));
     m_rate = decimalField(translate(QStringLiteral("Rate (PKR)")), second);
@@ -101,16 +88,11 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
     m_total->setObjectName(QStringLiteral("lineTotal"));
     m_total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     m_total->setMinimumHeight(52);
-    const auto restyleTotal = [this] {
-        m_total->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px; color: %1;").arg(KitTheme::colors().displayMedium.name()));
-    };
-    restyleTotal();
-    KitTheme::follow(m_total, restyleTotal);
-    second->row()->addWidget(m_quantity, 2);
-    second->row()->addWidget(m_rate, 3);
-    second->row()->addWidget(m_discount, 2);
-    second->row()->addWidget(m_adjustmentColumn, 3);
-    second->row()->addWidget(m_total, 3, Qt::AlignBottom);
+    second->addField(m_quantity, 2);
+    second->addField(m_rate, 3);
+    second->addField(m_discount, 2);
+    second->addField(m_adjustmentColumn, 3);
+    second->addField(m_total, 3, Qt::AlignBottom);
     column->addWidget(second);
 
     connect(m_product->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -121,17 +103,17 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
             line.productId.reset();
         m_line = line;
         emit edited(line);
-        offerAllWhenEmpty();
     });
-    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
-        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
-        const int row = proxy ? proxy->mapToSource(index).row() : index.row();
-        if (row < 0 || row >= m_products->size())
+    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this](const QModelIndex& index) { pick(VoucherLineSuggestions::chosenRow(index)); });
+    // A scanner types the code and Enter: a code that names one product picks it.
+    connect(m_product->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        const QString typed = m_product->text().trimmed();
+        if (typed.isEmpty())
             return;
-        const VoucherItemModel line = withProduct(m_line, m_products->at(row), m_type);
-        voucher_line_fields::showText(m_product, line.productName);
-        m_line = line;
-        emit edited(line);
+        m_completer->setCompletionPrefix(typed);
+        if (m_completer->completionCount() == 1 && m_completer->setCurrentRow(0))
+            pick(VoucherLineSuggestions::chosenRow(m_completer->currentIndex()));
     });
     connect(m_quantity->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         VoucherItemModel line = m_line;
@@ -163,7 +145,7 @@ void VoucherLineItemRow::showLine(int index, const VoucherItemModel& line, Vouch
     m_type = type;
     const bool adjustment = type == VoucherType::stockAdjustment;
     m_divider->setVisible(index > 0);
-    showNumber(m_number, index + 1, voucherTypeStyle(type).colour);
+    showNumber(m_number, index + 1);
     showText(m_product, line.productName);
     if (numberOf(m_quantity->text()) != line.quantity)
         showText(m_quantity, quantityText(line.quantity));
@@ -177,30 +159,21 @@ void VoucherLineItemRow::showLine(int index, const VoucherItemModel& line, Vouch
     m_total->setText(voucherAmountText(line.totalAmount));
 }
 
+void VoucherLineItemRow::pick(int product)
+{
+    if (product < 0 || product >= m_products->size())
+        return;
+    const VoucherItemModel line = withProduct(m_line, m_products->at(product), m_type);
+    voucher_line_fields::showText(m_product, line.productName);
+    m_line = line;
+    emit edited(line);
+}
+
 void VoucherLineItemRow::edit(VoucherItemModel line)
 {
     line = withLineAmounts(line);
     m_line = line;
     emit edited(line);
-}
-
-void VoucherLineItemRow::offerAllWhenEmpty()
-{
-    if (!m_product->lineEdit()->text().isEmpty())
-        return;
-    m_completer->setCompletionPrefix(QString());
-    m_completer->complete();
-}
-
-bool VoucherLineItemRow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_product->lineEdit() && event->type() == QEvent::FocusIn)
-        // After the focus has settled, or the popup takes it straight back.
-        QTimer::singleShot(0, this, [this] {
-            if (m_product->lineEdit()->hasFocus())
-                offerAllWhenEmpty();
-        });
-    return QFrame::eventFilter(watched, event);
 }
 
 } // namespace tv

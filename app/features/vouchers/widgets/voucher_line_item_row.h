@@ -10,13 +10,13 @@
 
 class QAbstractItemModel;
 class QComboBox;
-class QCompleter;
 class QLabel;
 class QToolButton;
 
 namespace tv {
 
 class LabeledField;
+class VoucherLineSuggestions;
 struct VoucherProductChoice;
 
 class VoucherLineItemRow : public QFrame {
@@ -31,7 +31,7 @@ public:
     const VoucherItemModel& line() const { return m_line; }
 
     LabeledField* productField() const { return m_product; }
-    QCompleter* productCompleter() const { return m_completer; }
+    VoucherLineSuggestions* productCompleter() const { return m_completer; }
     LabeledField* quantityField() const { return m_quantity; }
     LabeledField* rateField() const { return m_rate; }
     LabeledField* discountField() const { return m_discount; }
@@ -43,12 +43,10 @@ signals:
     void edited(const VoucherItemModel& line);
     void removeClicked();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void edit(VoucherItemModel line);
-    void offerAllWhenEmpty();
+    // The offered product at this row of the offers.
+    void pick(int product);
 
     VoucherItemModel m_line;
     VoucherType m_type = VoucherType::sales;
@@ -56,7 +54,7 @@ private:
     QFrame* m_divider;
     QLabel* m_number;
     LabeledField* m_product;
-    QCompleter* m_completer;
+    VoucherLineSuggestions* m_completer;
     LabeledField* m_quantity;
     LabeledField* m_rate;
     LabeledField* m_discount;

@@ -8,6 +8,7 @@
 #include "features/vouchers/widgets/voucher_item_table.h"
 #include "features/vouchers/widgets/voucher_line_balance_bar.h"
 #include "features/vouchers/widgets/voucher_line_entry_row.h"
+#include "features/vouchers/widgets/voucher_line_field_grid.h"
 #include "features/vouchers/widgets/voucher_line_fields.h"
 #include "features/vouchers/widgets/voucher_line_item_row.h"
 #include "l10n/translate.h"
@@ -419,6 +420,27 @@ TEST_F(VoucherLinesEditorsTest, APickedProductComesInAtTheVoucherTypesPrice)
         << "an empty field offers every named product";
 }
 
+TEST_F(VoucherLinesEditorsTest, AScannedCodeThatNamesOneProductPicksIt)
+{
+    VoucherItemTable table;
+    FormHolding<VoucherItemTable, VoucherItemModel> form(table);
+    table.setType(VoucherType::purchase);
+    table.setProducts({{QStringLiteral("p-tea"), QStringLiteral("Tapal Danedar 950g 8964000012"), rs("250"), rs("200")},
+                       {QStringLiteral("p-oil"), QStringLiteral("Dalda Oil 1L 8964000099"), rs("600"), rs("540")}});
+    table.setLines({itemLine("x", "", 1, "0")});
+    QLineEdit* product = table.rows()[0]->productField()->lineEdit();
+    QTest::keyClicks(product, "89640000");
+    QTest::keyClick(product, Qt::Key_Return);
+    EXPECT_FALSE(form.held[0].productId.has_value()) << "two products hold that code";
+    product->selectAll();
+    QTest::keyClicks(product, "8964000099");
+    QTest::keyClick(product, Qt::Key_Return);
+    EXPECT_EQ(form.held[0].productId, "p-oil");
+    EXPECT_EQ(form.held[0].productName, "Dalda Oil 1L 8964000099");
+    EXPECT_EQ(form.held[0].rate, rs("540")) << "a purchase comes in at the purchase price";
+    EXPECT_EQ(table.rows()[0]->productField()->text(), "Dalda Oil 1L 8964000099");
+}
+
 TEST_F(VoucherLinesEditorsTest, TypingOverAPickedProductDropsItsStock)
 {
     VoucherItemTable table;
@@ -528,6 +550,30 @@ QWidget* itemsPicture(VoucherType type)
         l.totalAmount = l.rate.times(l.quantity) - l.rate.times(l.quantity).percent(l.discount);
     table->setLines(lines);
     return shownInColumn(table);
+}
+
+TEST_F(VoucherLinesEditorsTest, ARowsFieldsShareALineOnTheDesktopAndGoTwoToALineOnAPhone)
+{
+    struct Case {
+        int width;
+        int journalColumns;
+        int itemColumns;
+    };
+    const Case cases[] = {{1366, 4, 4}, {400, 2, 2}};
+    for (const Case& c : cases) {
+        std::unique_ptr<QWidget> journal(journalPicture());
+        std::unique_ptr<QWidget> items(itemsPicture(VoucherType::sales));
+        for (QWidget* w : {journal.get(), items.get()}) {
+            w->resize(c.width, 800);
+            w->show();
+        }
+        test::settleLayout();
+        const auto columns = [](QWidget* w) { return w->findChildren<VoucherLineFieldGrid*>().value(0)->columns(); };
+        EXPECT_EQ(columns(journal.get()), c.journalColumns) << c.width;
+        EXPECT_EQ(columns(items.get()), c.itemColumns) << c.width;
+        test::expectSoundLayout(QStringLiteral("voucher_lines_%1").arg(c.width), *journal);
+        test::expectSoundLayout(QStringLiteral("voucher_items_%1").arg(c.width), *items);
+    }
 }
 
 TEST_F(VoucherLinesEditorsTest, PicturesOfBothEditors)
