@@ -23,6 +23,8 @@ void registerAppFonts()
     for (const QString& f : files)
         if (QFontDatabase::addApplicationFont(dir.filePath(f)) < 0)
             notice(QStringLiteral("Font registration notice: "), QStringLiteral("could not load ") + f);
+    if (!QFontDatabase::families().contains(urduNastaliqFamily()))
+        notice(QStringLiteral("Font registration notice: "), urduNastaliqFamily() + QStringLiteral(" missing; Urdu words show in Naskh"));
     // Urdu text falls back to Noto Naskh Arabic wherever the screen font has no Arabic letters.
     QFont::insertSubstitution(QStringLiteral("Inter"), QStringLiteral("Noto Naskh Arabic"));
     QFont base(QStringLiteral("Inter"));

@@ -92,10 +92,11 @@ bool isKeptVoucherAttachment(const QString& path)
     if (trimmed.isEmpty())
         return false;
     const QString dir = voucherAttachmentsDir();
-    // A path whose text already points outside is refused before anything outside is looked at.
-    if (!isInsideFolder(attachmentLexicalPath(trimmed), dir))
-        return false;
     const QString canonicalDir = QDir(dir).canonicalPath();
+    // A path whose text already points outside is refused before anything outside is looked at.
+    const QString lexical = attachmentLexicalPath(trimmed);
+    if (!isInsideFolder(lexical, dir) && !isInsideFolder(lexical, canonicalDir))
+        return false;
     const QFileInfo file(trimmed);
     // Links inside the folder that lead out of it are refused too.
     return file.isFile() && isInsideFolder(file.canonicalFilePath(), canonicalDir);
@@ -105,7 +106,7 @@ std::optional<QString> keepVoucherAttachment(const QString& pickedPath, QString*
 {
     const QString picked = pickedPath.trimmed();
     if (isKeptVoucherAttachment(picked))
-        return QFileInfo(picked).canonicalFilePath();
+        return attachmentLexicalPath(picked);
     const QFileInfo info(picked);
     if (!info.isFile()) {
         setAttachmentError(error, translate(QStringLiteral("The picture could not be read.")));

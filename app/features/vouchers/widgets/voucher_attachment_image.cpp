@@ -59,6 +59,7 @@ void VoucherAttachmentImage::setAttachment(const QString& attachment)
     }
     m_loading = true;
     m_picture = {};
+    m_scaled = {};
     update();
     QPointer<VoucherAttachmentImage> self(this);
     startDetached(loadAttachmentWebPicture(self, source.address, [self, generation](QImage picture) {
@@ -71,6 +72,7 @@ void VoucherAttachmentImage::showPicture(QImage picture)
 {
     m_loading = false;
     m_picture = std::move(picture);
+    m_scaled = {};
     setAccessibleName(m_picture.isNull() ? translate(QStringLiteral("Attached Receipt Document")) : QString());
     update();
     emit settled();
@@ -127,7 +129,19 @@ void VoucherAttachmentImage::paintEvent(QPaintEvent*)
         paintFallback(p, area);
         return;
     }
-    p.drawImage(pictureRect(), m_picture);
+    const QRectF target = pictureRect();
+    // Zoomed in, only the part in sight is drawn; a copy at that size would be huge.
+    if (m_zoom > 1.0) {
+        p.drawImage(target, m_picture);
+        return;
+    }
+    // A photo from a phone is many times the card's size: it is scaled once per size, not per paint.
+    const QSize want = (target.size() * devicePixelRatioF()).toSize();
+    if (m_scaled.size() != want) {
+        m_scaled = QPixmap::fromImage(m_picture.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaled.setDevicePixelRatio(devicePixelRatioF());
+    }
+    p.drawPixmap(target.topLeft(), m_scaled);
 }
 
 void VoucherAttachmentImage::paintFallback(QPainter& p, const QRectF& area)

@@ -4,6 +4,7 @@
 // picture to show. A web address is loaded through the app's media loader, which fetches only
 // from this app's own backend storage.
 #include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
 namespace tv {
@@ -51,6 +52,7 @@ private:
 
     Fit m_fit;
     QImage m_picture;
+    QPixmap m_scaled;
     bool m_loading = false;
     quint64 m_generation = 0;
     qreal m_radius = 0;

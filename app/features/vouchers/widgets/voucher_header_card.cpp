@@ -160,7 +160,12 @@ void VoucherHeaderWidget::setValues(const VoucherHeaderValues& values)
     m_number->setProperty("tvData", numbered);
 
     m_date->setText(voucherDateChipText(values.voucherDate));
-    restyle();
+    // The form rebuilds the card on every key: the sheet is set again only when a colour changes.
+    const QString look = voucher_type::name(values.type) + u'/' + values.status.trimmed().toLower();
+    if (look != m_look) {
+        m_look = look;
+        restyle();
+    }
 }
 
 void VoucherHeaderWidget::changeEvent(QEvent* event)

@@ -55,6 +55,8 @@ private:
 
     bool m_dateTappable;
     VoucherHeaderValues m_values;
+    // The type and status as the style sheet last drew them.
+    QString m_look;
     QLabel* m_mark = nullptr;
     QLabel* m_brand = nullptr;
     ElidedLabel* m_business = nullptr;

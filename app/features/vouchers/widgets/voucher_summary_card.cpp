@@ -238,7 +238,12 @@ void VoucherSummaryCard::refresh()
     }
     m_changePhoto->setVisible(m_preview != nullptr);
     m_attach->setVisible(m_preview == nullptr);
-    restyle();
+    // The form rebuilds the card on every key: the sheet is set again only when a colour changes.
+    const QString look = voucher_type::name(values.type) + (values.remaining.isPositive() ? u'+' : u'-');
+    if (look != m_look) {
+        m_look = look;
+        restyle();
+    }
 }
 
 void VoucherSummaryCard::restyle()

@@ -78,6 +78,8 @@ private:
     QWidget* m_photoRow = nullptr;
     VoucherAttachmentPreview* m_preview = nullptr;
     QString m_previewOf;
+    // The type and whether something remains, as the style sheet last drew them.
+    QString m_look;
     KitButton* m_changePhoto = nullptr;
     KitButton* m_attach = nullptr;
 };
