@@ -6,6 +6,7 @@
 #include "core/widgets/page_registry.h"
 #include "core/widgets/placeholder_page.h"
 #include "core/widgets/router_view.h"
+#include "features/vouchers/screens/voucher_detail_screen.h"
 #include "support/test_app.h"
 
 #include <QtTest/QTest>
@@ -64,12 +65,12 @@ TEST_F(RouterViewTest, PushedPagesStackAndPopBack)
 {
     routerProvider().go("/dashboard");
     QWidget* dashboard = view->currentPage();
-    // A page still to come, so the stand-in shows the arguments it was given.
+    // The page is built with the route's argument.
     routerProvider().push("/vouchers/detail/v1");
     EXPECT_EQ(view->count(), 2);
-    auto* pushed = qobject_cast<PlaceholderPage*>(view->currentPage());
+    auto* pushed = qobject_cast<VoucherDetailScreen*>(view->currentPage());
     ASSERT_TRUE(pushed);
-    EXPECT_EQ(pushed->args().value("voucherId"), "v1");
+    EXPECT_EQ(pushed->voucherId(), "v1");
     routerProvider().pop();
     EXPECT_EQ(view->currentPage(), dashboard) << "the page underneath is the same widget";
 }

@@ -1,7 +1,8 @@
 #include "voucher_print.h"
 
 #include "core/services/pdf_file_handoff.h"
-#include "core/services/report_print_dialog.h"
+#include "core/documents/pdf_page_format.h"
+#include "core/services/document_printer.h"
 #include "core/utils/notice_log.h"
 #include "core/widgets/report_delivery.h"
 #include "core/widgets/snack_bar.h"
@@ -17,6 +18,8 @@ namespace {
 
 const QString kPrintFailed = QStringLiteral("The voucher could not be printed: ");
 const QString kShareFailed = QStringLiteral("The voucher could not be shared: ");
+// What the print dialog answers when the user closed it: nothing to say.
+const QString kDialogCancelled = QStringLiteral("cancelled");
 
 void sayFailure(const QPointer<QWidget>& screen, const QString& prefix, const QString& why)
 {
@@ -31,12 +34,14 @@ QCoro::Task<bool> printVoucher(QWidget* screen, VoucherModel voucher, VoucherLet
 {
     QPointer<QWidget> guard(screen);
     const QString fileName = printedVoucherFileName(voucher);
+    DocumentPrintOutcome outcome;
     std::exception_ptr failure;
     try {
         QCoro::Task<QByteArray> making = printedVoucherPdf(std::move(voucher), std::move(business));
         QByteArray pdf = co_await std::move(making);
-        QCoro::Task<> printing = printPdfWithDialog(std::move(pdf), fileName);
-        co_await std::move(printing);
+        const PdfPageFormat a4 = sanitizePrintPageFormat(std::nullopt, std::nullopt);
+        QCoro::Task<DocumentPrintOutcome> printing = printDocument(std::move(pdf), QString(), fileName, a4);
+        outcome = co_await std::move(printing);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -44,7 +49,9 @@ QCoro::Task<bool> printVoucher(QWidget* screen, VoucherModel voucher, VoucherLet
         sayFailure(guard, kPrintFailed, reportErrorText(failure));
         co_return false;
     }
-    co_return true;
+    if (!outcome.printed && outcome.error != kDialogCancelled)
+        sayFailure(guard, kPrintFailed, outcome.error);
+    co_return outcome.printed;
 }
 
 QCoro::Task<bool> shareVoucher(QWidget* screen, VoucherModel voucher, VoucherLetterhead business)
