@@ -21,7 +21,7 @@ namespace tv {
 
 namespace {
 
-const QString kNotAdded = QStringLiteral("The party could not be added.");
+const QString kEntryPartyNotAdded = QStringLiteral("The party could not be added.");
 
 } // namespace
 
@@ -98,13 +98,13 @@ QCoro::Task<> VoucherEntryPartyDialog::save()
         QCoro::Task<bool> adding = store.addSupplier({.name = name, .phone = phone, .id = id});
         done = co_await std::move(adding);
         if (!done)
-            reason = store.lastError().value_or(kNotAdded);
+            reason = store.lastError().value_or(kEntryPartyNotAdded);
     } else {
         CustomerNotifier& store = customersProvider(m_scope);
         QCoro::Task<bool> adding = store.addCustomer({.name = name, .phone = phone, .id = id});
         done = co_await std::move(adding);
         if (!done)
-            reason = store.lastError().value_or(kNotAdded);
+            reason = store.lastError().value_or(kEntryPartyNotAdded);
     }
     if (!self)
         co_return;

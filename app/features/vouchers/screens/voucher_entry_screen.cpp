@@ -59,15 +59,15 @@ namespace tv {
 
 namespace {
 
-const QString kPrefix = QStringLiteral("Voucher entry: ");
-const QColor kTeal(0x0F, 0x76, 0x6E);
-const QColor kCustomerTag(0x25, 0x63, 0xEB);
-const QColor kSupplierTag(0xEA, 0x58, 0x0C);
-constexpr int kColumnWidth = 960;
-const QStringList kImageFilters{QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp)")};
+const QString kEntryNotice = QStringLiteral("Voucher entry: ");
+const QColor kEntryPostTeal(0x0F, 0x76, 0x6E);
+const QColor kEntryCustomerTag(0x25, 0x63, 0xEB);
+const QColor kEntrySupplierTag(0xEA, 0x58, 0x0C);
+constexpr int kEntryColumnWidth = 960;
+const QStringList kEntryImageFilters{QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp)")};
 
 // The small coloured tag that says whether a party of the drop-down is a customer or a supplier.
-QIcon partyTag(const QString& text, const QColor& colour)
+QIcon entryPartyTag(const QString& text, const QColor& colour)
 {
     QFont font;
     font.setPixelSize(10);
@@ -91,7 +91,7 @@ QIcon partyTag(const QString& text, const QColor& colour)
     return QIcon(pixmap);
 }
 
-std::optional<VoucherType> typeFrom(const QVariant& value)
+std::optional<VoucherType> entryTypeFrom(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
@@ -336,14 +336,14 @@ QWidget* VoucherEntryScreen::buildForm()
     connect(m_draft, &QPushButton::clicked, this, [this] { startDetached(submit(false)); });
     m_post = new KitButton(translate(QStringLiteral("Save & Post")).replace(u'&', QStringLiteral("&&")), ButtonKind::filled, column);
     m_post->setObjectName("voucherEntrySavePost");
-    m_post->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(kTeal.name()));
+    m_post->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(kEntryPostTeal.name()));
     connect(m_post, &QPushButton::clicked, this, [this] { startDetached(submit(true)); });
     buttons->addWidget(m_draft, 2);
     buttons->addWidget(m_post, 3);
     layout->addLayout(buttons);
     layout->addStretch(1);
 
-    QScrollArea* scroll = scrollColumn(column, {.maxWidth = kColumnWidth, .margins = QMargins(16, 16, 16, 24)});
+    QScrollArea* scroll = scrollColumn(column, {.maxWidth = kEntryColumnWidth, .margins = QMargins(16, 16, 16, 24)});
     scroll->setObjectName("voucherEntryScroll");
     return scroll;
 }
@@ -410,7 +410,7 @@ QCoro::Task<> VoucherEntryScreen::load()
             products << VoucherProductChoice{.id = p.id, .name = p.name, .sellingPrice = p.sellingPrice, .purchasePrice = p.purchasePrice};
     } catch (const std::exception& e) {
         // The lines can still be typed by hand; only the product list is missing.
-        notice(kPrefix, QStringLiteral("products not read: ") + QString::fromUtf8(e.what()));
+        notice(kEntryNotice, QStringLiteral("products not read: ") + QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;
@@ -492,8 +492,8 @@ void VoucherEntryScreen::fillPartyBox()
     m_party->clear();
     const QString customer = translate(QStringLiteral("CUSTOMER"));
     const QString supplier = translate(QStringLiteral("SUPPLIER"));
-    const QIcon customerTag = partyTag(customer, kCustomerTag);
-    const QIcon supplierTag = partyTag(supplier, kSupplierTag);
+    const QIcon customerTag = entryPartyTag(customer, kEntryCustomerTag);
+    const QIcon supplierTag = entryPartyTag(supplier, kEntrySupplierTag);
     int selected = -1;
     for (const Party& p : m_parties) {
         const bool isSupplier = p.partyType == VoucherEntryState::kSupplier;
@@ -674,7 +674,7 @@ QCoro::Task<> VoucherEntryScreen::pickAttachment()
         SnackBar::show(window(), translate(QStringLiteral("Photos cannot be picked on this PC.")), SnackKind::error);
         co_return;
     }
-    QCoro::Task<QString> choosing = picker->openFile(translate(QStringLiteral("Attach Bill Photo")), kImageFilters);
+    QCoro::Task<QString> choosing = picker->openFile(translate(QStringLiteral("Attach Bill Photo")), kEntryImageFilters);
     const QString path = co_await std::move(choosing);
     if (!self || path.isEmpty())
         co_return;
@@ -714,7 +714,7 @@ QCoro::Task<bool> VoucherEntryScreen::confirmPost(Money total, Money change)
     cancel->setObjectName("voucherPostConfirmCancel");
     KitButton* post = dialog->addAction(translate(QStringLiteral("Post Voucher")), ButtonKind::filled);
     post->setObjectName("voucherPostConfirmPost");
-    post->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(kTeal.name()));
+    post->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(kEntryPostTeal.name()));
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     connect(post, &QPushButton::clicked, dialog, &QDialog::accept);
     QCoro::Task<bool> asking = openAndAwaitAccepted(dialog);
@@ -807,7 +807,7 @@ void registerVoucherEntryPage()
         std::optional<VoucherModel> initial;
         if (voucher.metaType() == QMetaType::fromType<VoucherModel>())
             initial = voucher.value<VoucherModel>();
-        return new VoucherEntryScreen(typeFrom(args.value(QStringLiteral("initialType"))), std::move(initial));
+        return new VoucherEntryScreen(entryTypeFrom(args.value(QStringLiteral("initialType"))), std::move(initial));
     });
 }
 

@@ -29,7 +29,7 @@ namespace {
 
 using State = JournalBalance::State;
 
-Money rs(const char* text) { return *Money::fromText(QString::fromLatin1(text)); }
+Money lineRs(const char* text) { return *Money::fromText(QString::fromLatin1(text)); }
 
 // Holds the lines as the entry form does: each change replaces its list, which goes straight back
 // into the editor.
@@ -56,8 +56,8 @@ VoucherEntryModel journalLine(const char* id, const char* title, const char* deb
     line.accountId = QStringLiteral("custom_acc");
     line.accountName = QString::fromLatin1(title);
     line.accountType = type;
-    line.debit = rs(debit);
-    line.credit = rs(credit);
+    line.debit = lineRs(debit);
+    line.credit = lineRs(credit);
     return line;
 }
 
@@ -67,7 +67,7 @@ VoucherItemModel itemLine(const char* id, const char* name, double quantity, con
     line.id = QString::fromLatin1(id);
     line.productName = QString::fromLatin1(name);
     line.quantity = quantity;
-    line.rate = rs(rate);
+    line.rate = lineRs(rate);
     line.discount = discount;
     return line;
 }
@@ -161,10 +161,10 @@ TEST_F(VoucherLinesEditorsTest, AddedRowsReportTheWholeListAndTypingKeepsTheCare
     EXPECT_EQ(debit->cursorPosition(), 2);
     EXPECT_TRUE(debit->hasFocus());
     EXPECT_EQ(table.rows()[1], second) << "the row was updated in place, not made again";
-    EXPECT_EQ(form.held[1].debit, rs("152"));
+    EXPECT_EQ(form.held[1].debit, lineRs("152"));
     QTest::keyClicks(debit, ".5");
     EXPECT_EQ(debit->text(), "15.52") << "the caret stayed after the 5";
-    EXPECT_EQ(form.held[1].debit, rs("15.52"));
+    EXPECT_EQ(form.held[1].debit, lineRs("15.52"));
 
     QLineEdit* title = second->titleField()->lineEdit();
     title->setFocus();
@@ -180,7 +180,7 @@ TEST_F(VoucherLinesEditorsTest, AddedRowsReportTheWholeListAndTypingKeepsTheCare
     QLineEdit* narration = second->narrationField()->lineEdit();
     QTest::keyClicks(narration, "Diesel for van");
     EXPECT_EQ(form.held[1].narration, "Diesel for van");
-    EXPECT_EQ(form.held[1].debit, rs("15.52")) << "other values stay";
+    EXPECT_EQ(form.held[1].debit, lineRs("15.52")) << "other values stay";
 }
 
 TEST_F(VoucherLinesEditorsTest, ADebitOrACreditClearsTheOtherSideInItsField)
@@ -192,12 +192,12 @@ TEST_F(VoucherLinesEditorsTest, ADebitOrACreditClearsTheOtherSideInItsField)
     EXPECT_EQ(row->creditField()->text(), "50.0") << "written with a fraction part";
     QTest::keyClicks(row->debitField()->lineEdit(), "100");
     ASSERT_EQ(form.held.size(), 1);
-    EXPECT_EQ(form.held[0].debit, rs("100"));
+    EXPECT_EQ(form.held[0].debit, lineRs("100"));
     EXPECT_TRUE(form.held[0].credit.isZero());
     EXPECT_TRUE(row->creditField()->text().isEmpty()) << "the credit field follows its line";
     QTest::keyClicks(row->creditField()->lineEdit(), "7");
     EXPECT_TRUE(form.held[0].debit.isZero());
-    EXPECT_EQ(form.held[0].credit, rs("7"));
+    EXPECT_EQ(form.held[0].credit, lineRs("7"));
     EXPECT_TRUE(row->debitField()->text().isEmpty());
     // Clearing the credit leaves a row of nothing, which is allowed.
     row->creditField()->lineEdit()->selectAll();
@@ -343,9 +343,9 @@ TEST_F(VoucherLinesEditorsTest, ItemLinesWorkOutTheirAmountsAsTheUserTypes)
     QTest::keyClicks(row->rateField()->lineEdit(), "100");
     QTest::keyClicks(row->discountField()->lineEdit(), "10");
     EXPECT_EQ(form.held[0].quantity, 3);
-    EXPECT_EQ(form.held[0].rate, rs("100"));
+    EXPECT_EQ(form.held[0].rate, lineRs("100"));
     EXPECT_EQ(form.held[0].discount, 10);
-    EXPECT_EQ(form.held[0].totalAmount, rs("270"));
+    EXPECT_EQ(form.held[0].totalAmount, lineRs("270"));
     EXPECT_EQ(row->totalLabel()->text(), "PKR 270.00");
     EXPECT_EQ(row->discountField()->text(), "10") << "the typed text is left as typed";
     EXPECT_EQ(table.rows()[0], row);
@@ -353,16 +353,16 @@ TEST_F(VoucherLinesEditorsTest, ItemLinesWorkOutTheirAmountsAsTheUserTypes)
     // A line that came with a voucher at 17 % tax keeps its stored amounts until it is changed.
     VoucherItemModel taxed = itemLine("t", "Surf Excel 1kg", 3, "100", 10);
     taxed.taxRate = 17;
-    taxed.taxAmount = rs("1");
-    taxed.totalAmount = rs("2");
+    taxed.taxAmount = lineRs("1");
+    taxed.totalAmount = lineRs("2");
     taxed.unit = QStringLiteral("box");
     table.setLines({taxed});
     EXPECT_EQ(row->totalLabel()->text(), "PKR 2.00");
     EXPECT_EQ(row->quantityField()->text(), "3") << "already reads as the line's quantity: left as typed";
     row->discountField()->lineEdit()->selectAll();
     QTest::keyClicks(row->discountField()->lineEdit(), "10.0");
-    EXPECT_EQ(form.held[0].taxAmount, rs("45.90"));
-    EXPECT_EQ(form.held[0].totalAmount, rs("315.90"));
+    EXPECT_EQ(form.held[0].taxAmount, lineRs("45.90"));
+    EXPECT_EQ(form.held[0].totalAmount, lineRs("315.90"));
     EXPECT_EQ(form.held[0].taxRate, 17) << "the editor never changes the tax rate";
     EXPECT_EQ(form.held[0].unit, "box") << "nor the unit";
     EXPECT_EQ(row->totalLabel()->text(), "PKR 315.90");
@@ -371,9 +371,9 @@ TEST_F(VoucherLinesEditorsTest, ItemLinesWorkOutTheirAmountsAsTheUserTypes)
 TEST_F(VoucherLinesEditorsTest, APickedProductComesInAtTheVoucherTypesPrice)
 {
     const QList<VoucherProductChoice> products{
-        {QStringLiteral("p-tea"), QStringLiteral("Tapal Danedar 950g"), rs("250"), rs("200")},
+        {QStringLiteral("p-tea"), QStringLiteral("Tapal Danedar 950g"), lineRs("250"), lineRs("200")},
         {QStringLiteral("p-bag"), QStringLiteral("Shopping Bag 8901234"), Money(), Money()},
-        {QStringLiteral("p-none"), QString(), rs("5"), rs("4")},
+        {QStringLiteral("p-none"), QString(), lineRs("5"), lineRs("4")},
     };
     struct Case {
         VoucherType type;
@@ -425,8 +425,8 @@ TEST_F(VoucherLinesEditorsTest, AScannedCodeThatNamesOneProductPicksIt)
     VoucherItemTable table;
     FormHolding<VoucherItemTable, VoucherItemModel> form(table);
     table.setType(VoucherType::purchase);
-    table.setProducts({{QStringLiteral("p-tea"), QStringLiteral("Tapal Danedar 950g 8964000012"), rs("250"), rs("200")},
-                       {QStringLiteral("p-oil"), QStringLiteral("Dalda Oil 1L 8964000099"), rs("600"), rs("540")}});
+    table.setProducts({{QStringLiteral("p-tea"), QStringLiteral("Tapal Danedar 950g 8964000012"), lineRs("250"), lineRs("200")},
+                       {QStringLiteral("p-oil"), QStringLiteral("Dalda Oil 1L 8964000099"), lineRs("600"), lineRs("540")}});
     table.setLines({itemLine("x", "", 1, "0")});
     QLineEdit* product = table.rows()[0]->productField()->lineEdit();
     QTest::keyClicks(product, "89640000");
@@ -437,7 +437,7 @@ TEST_F(VoucherLinesEditorsTest, AScannedCodeThatNamesOneProductPicksIt)
     QTest::keyClick(product, Qt::Key_Return);
     EXPECT_EQ(form.held[0].productId, "p-oil");
     EXPECT_EQ(form.held[0].productName, "Dalda Oil 1L 8964000099");
-    EXPECT_EQ(form.held[0].rate, rs("540")) << "a purchase comes in at the purchase price";
+    EXPECT_EQ(form.held[0].rate, lineRs("540")) << "a purchase comes in at the purchase price";
     EXPECT_EQ(table.rows()[0]->productField()->text(), "Dalda Oil 1L 8964000099");
 }
 
@@ -445,7 +445,7 @@ TEST_F(VoucherLinesEditorsTest, TypingOverAPickedProductDropsItsStock)
 {
     VoucherItemTable table;
     FormHolding<VoucherItemTable, VoucherItemModel> form(table);
-    table.setProducts({{QStringLiteral("p-tea"), QStringLiteral("Tapal Danedar 950g"), rs("250"), rs("200")}});
+    table.setProducts({{QStringLiteral("p-tea"), QStringLiteral("Tapal Danedar 950g"), lineRs("250"), lineRs("200")}});
     table.setLines({itemLine("x", "", 1, "0")});
     VoucherLineItemRow* row = table.rows()[0];
     chooseOffer(row->productCompleter(), QStringLiteral("tapal"));
@@ -456,7 +456,7 @@ TEST_F(VoucherLinesEditorsTest, TypingOverAPickedProductDropsItsStock)
     QTest::keyClicks(product, " x");
     EXPECT_EQ(form.held[0].productName, "Tapal Danedar 950g x");
     EXPECT_FALSE(form.held[0].productId.has_value()) << "another item by name moves none of the tea";
-    EXPECT_EQ(form.held[0].rate, rs("250")) << "the rate stays";
+    EXPECT_EQ(form.held[0].rate, lineRs("250")) << "the rate stays";
     EXPECT_EQ(product->cursorPosition(), product->text().size());
 }
 
