@@ -9,6 +9,7 @@
 #include "features/parties/services/linked_party_resolver.h"
 #include "features/parties/state/party_name_maps_provider.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "core/utils/text_values.h"
 #include "support/test_app.h"
 
 #include <gtest/gtest.h>

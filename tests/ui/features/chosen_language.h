@@ -80,9 +80,11 @@ inline QStringList textsShown(QWidget* root)
 inline bool stillEnglish(QString text)
 {
     static const QRegularExpression same(QStringLiteral("\\b(PDF|Talvoro|QR|PIN|OTP|SMS|POS|Rs|PKR|CNIC|IBAN|AM|PM|WhatsApp|JPG|PNG|mm|cm|pt|KB|FBR|NTN|Courier|USB|RawBT|MLabel|AirPrint|MHT|XP|Xprinter|XPrinter|Epson|Rongta|BlackCopper|BT|SKU|WS|MRP|Zebra|DS2208)\\b"));
+    // A voucher type's code in brackets beside its label, printed as it is on the voucher.
+    static const QRegularExpression voucherCode(QStringLiteral("\\((RV|PV|JV|CV|SV|PurchV|SRV|PRV|EV|IV|ADV|OBV|SAV|DN|CN|PAYV)\\)"));
     static const QRegularExpression address(QStringLiteral("\\S+@\\S+"));
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
-    text.remove(QLatin1Char('&')).remove(address).remove(same);
+    text.remove(QLatin1Char('&')).remove(address).remove(voucherCode).remove(same);
     return word.match(text).hasMatch();
 }
 

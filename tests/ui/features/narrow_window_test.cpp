@@ -32,6 +32,9 @@ QStringList sidewaysScrollBars(QWidget& window)
         if (bar->orientation() != Qt::Horizontal || !bar->isVisibleTo(&window))
             continue;
         const QWidget* owner = bar->parentWidget() ? bar->parentWidget()->parentWidget() : nullptr;
+        // A carousel (a row of chips a page slides through) scrolls sideways by design.
+        if (owner && owner->property("tvCarousel").toBool())
+            continue;
         shown << QStringLiteral("%1 '%2'").arg(owner ? QString::fromLatin1(owner->metaObject()->className()) : QStringLiteral("?"),
                                                owner ? owner->objectName() : QString());
     }

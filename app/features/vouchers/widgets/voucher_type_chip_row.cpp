@@ -128,6 +128,8 @@ VoucherTypeChipRow::VoucherTypeChipRow(Mode mode, QWidget* parent) : QWidget(par
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName("voucherChipsScroll");
+    // A carousel: sliding sideways through the types is what it is for.
+    m_scroll->setProperty("tvCarousel", true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,0 +1,41 @@
+#include "voucher_form_totals.h"
+
+#include "features/vouchers/services/voucher_line_amounts.h"
+
+#include <algorithm>
+
+namespace tv {
+
+VoucherFormTotals voucherFormTotals(const VoucherFormInputs& in)
+{
+    VoucherFormTotals t;
+    if (voucher_type::isItemBased(in.type)) {
+        // Each line rounded once, so subtotal less discount plus tax is the total to the paisa.
+        for (const VoucherItemModel& line : in.items) {
+            const VoucherLineAmounts a = voucherLineAmounts(line);
+            t.subtotal = t.subtotal + a.gross;
+            t.discount = t.discount + a.discount;
+            t.tax = t.tax + a.tax;
+            t.total = t.total + a.total();
+        }
+    } else {
+        if (in.type == VoucherType::journal)
+            for (const VoucherEntryModel& line : in.entries)
+                t.total = t.total + line.debit;
+        else
+            t.total = in.amount;
+        t.subtotal = t.total;
+    }
+    t.paidTyped = in.paidTyped;
+    t.paid = std::clamp(in.paidTyped, Money(), std::max(t.total, Money()));
+    t.remaining = std::max(t.total - t.paid, Money());
+    t.change = std::max(in.paidTyped - std::max(t.total, Money()), Money());
+    return t;
+}
+
+Money amountFromText(const QString& text)
+{
+    return Money::fromText(text.trimmed()).value_or(Money());
+}
+
+} // namespace tv
