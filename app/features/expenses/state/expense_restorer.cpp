@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/utils/clock.h"
+#include "features/expenses/services/expense_bin_files.h"
 #include "features/expenses/state/expense_account_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "features/expenses/state/expense_restore.h"
@@ -86,6 +87,8 @@ void registerExpenseRestorer()
 {
     RecycleBinRestorers::add(QStringLiteral("expense"), &restoreExpense);
     RecycleBinRestorers::add(ExpenseAccountNotifier::kBinKind, &restoreAccount);
+    RecycleBinPurgers::add(QStringLiteral("expense"), &expense_bin_files::purge);
+    RecycleBinPurgers::add(ExpenseAccountNotifier::kBinKind, &expense_bin_files::purge);
 }
 
 } // namespace tv
