@@ -6,6 +6,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/services/attachment_storage.h"
 #include "core/services/entity_media_service.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QJsonArray>
@@ -59,7 +60,11 @@ QCoro::Task<> purge(AppContext& context, RecycleBinItem item)
         notice(QStringLiteral("Expense bill file purge: "), QString::fromUtf8(e.what()));
         co_return;
     }
+    const ContextAlive alive = ContextAlive::of(context);
     for (const QString& url : std::as_const(urls)) {
+        // Each removal works with the backend of the context it starts in.
+        if (alive.gone())
+            co_return;
         QCoro::Task<> removing = AttachmentStorage::deleteAttachment(url);
         co_await removing;
     }

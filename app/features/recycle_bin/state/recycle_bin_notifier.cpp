@@ -132,19 +132,17 @@ QCoro::Task<> RecycleBinNotifier::purgeExpiredItems()
         const bool removed = co_await removing;
         if (!self || alive.gone())
             co_return;
-        // Gone for good: what only its record used goes with it. Only the counter that purged
-        // it does this; an item that left because its record came back keeps everything.
+        // Gone for good: what only its record used goes with it, not waited for (it may reach the
+        // backend's storage). Only the counter that purged it does this; an item that left
+        // because its record came back keeps everything.
         const std::optional<RecycleBinPurger> purger = removed ? RecycleBinPurgers::find(item.entityType) : std::nullopt;
         if (!purger)
             continue;
         try {
-            QCoro::Task<> purging = (*purger)(c, item);
-            co_await purging;
+            startDetached((*purger)(c, item));
         } catch (...) {
             notice(QStringLiteral("Error purging recycle bin item: "), error_hooks::currentExceptionText());
         }
-        if (!self || alive.gone())
-            co_return;
     }
 }
 
