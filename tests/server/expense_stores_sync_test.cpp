@@ -1,7 +1,8 @@
 // Two counters of one shop keeping an expense book through the real backend: an edit on one
 // reaches the other although that one holds the old copy, and the backend keeps it; a delete made
 // offline never comes back on either counter; a restore brings the entry back whole (under a new
-// id once its delete has reached the backend, which keeps deleted ids deleted).
+// id once its delete has reached the backend, which keeps deleted ids deleted), and the same bin
+// copy restored on both counters before either hears of the other makes one account.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
@@ -132,6 +133,46 @@ TEST_F(ExpenseStoresSyncTest, ADeleteMadeOfflineNeverReturnsAndARestoreBringsThe
     EXPECT_EQ(restored->attachmentUrl, whole.attachmentUrl);
     EXPECT_EQ(restored->expenseAccountId, rent);
     EXPECT_EQ(restored->amount, whole.amount);
+}
+
+TEST_F(ExpenseStoresSyncTest, ACopyRestoredOnBothCountersComesBackOnce)
+{
+    if (!harness)
+        GTEST_SKIP();
+    ASSERT_TRUE(test::run(accounts().addAccount(QStringLiteral("Rent"), std::nullopt)));
+    const QString rent = accounts().state().listOrEmpty().first().id;
+    addEntry(rent, 1000);
+    addEntry(rent, 250);
+    syncHere();
+    openCounterB();
+    syncHere();
+    counterA->makeCurrent();
+    ASSERT_TRUE(test::run(accounts().deleteAccount(rent)));
+    syncHere();
+    counterB->makeCurrent();
+    syncHere();
+    ASSERT_FALSE(accounts().account(rent)) << "gone on B too";
+
+    // Both restore the copy while neither has heard of the other's restore.
+    for (AppContext* counter : {counterA, counterB.get()}) {
+        counter->makeCurrent();
+        RecycleBinNotifier& bin = recycleBinProvider(AppContext::current().scope());
+        ASSERT_TRUE(test::waitUntil([&bin] { return bin.state().loaded() && bin.state().items.size() == 1; }));
+        const RecycleBinRestore back = test::run(bin.restoreItem(bin.state().items.first().id));
+        ASSERT_TRUE(back.restored) << back.reason.toStdString();
+    }
+    for (AppContext* counter : {counterA, counterB.get(), counterA}) {
+        counter->makeCurrent();
+        syncHere();
+    }
+    const QString where = "business_id = '" + business + "'";
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM expense_accounts WHERE " + where), "1") << "one account on the backend";
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM expense_entries WHERE " + where), "2") << "with its two entries, once";
+    for (AppContext* counter : {counterA, counterB.get()}) {
+        counter->makeCurrent();
+        EXPECT_EQ(OfflineDatabase::instance().connection().scalar("SELECT count(*) FROM expense_accounts WHERE coalesce(_sync_status, '') <> 'pending_delete'").toInt(), 1);
+        EXPECT_EQ(OfflineDatabase::instance().connection().scalar("SELECT count(*) FROM expense_entries WHERE coalesce(_sync_status, '') <> 'pending_delete'").toInt(), 2);
+    }
 }
 
 } // namespace

@@ -350,6 +350,20 @@ bool SyncQueue::withdrawDelete(const QString& table, const QString& recordId)
         > 0;
 }
 
+bool SyncQueue::withdrawDeleteOn(SqliteConnection& c, const QString& table, const QString& recordId)
+{
+    const bool withdrawn =
+        c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND operation = ? AND +status IN ('pending', 'failed')",
+              {table, recordId, toText(SyncOperation::remove)})
+        > 0;
+    if (withdrawn) {
+        const bool more = c.scalar("SELECT 1 FROM _sync_queue WHERE table_name = ? AND record_id = ? LIMIT 1", {table, recordId}).isValid();
+        c.run(("UPDATE " + table + " SET _sync_status = ? WHERE id = ? AND _sync_status = 'pending_delete'").toUtf8(),
+              {more ? QStringLiteral("pending_update") : QStringLiteral("synced"), recordId});
+    }
+    return withdrawn;
+}
+
 bool SyncQueue::hasChanges(const QString& table, const QString& recordId)
 {
     return db().scalar("SELECT 1 FROM _sync_queue WHERE table_name = ? AND record_id = ? LIMIT 1", {table, recordId}).isValid();

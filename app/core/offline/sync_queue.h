@@ -87,6 +87,9 @@ public:
     bool hasChanges(const QString& table, const QString& recordId);
     // Takes back the record's waiting delete (not one being sent); whether there was one.
     bool withdrawDelete(const QString& table, const QString& recordId);
+    // The same inside the caller's transaction, with the record's row shown again (its status as
+    // its other waiting changes make it): for an action that brings many records back at once.
+    static bool withdrawDeleteOn(SqliteConnection& c, const QString& table, const QString& recordId);
     // Records of the table with any change not yet confirmed: a pull leaves them alone. Static,
     // with the connection given, since a pull's merge may run on a worker's own connection.
     static QSet<QString> recordsWithChanges(SqliteConnection& c, const QString& table);

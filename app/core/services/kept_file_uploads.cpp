@@ -214,6 +214,13 @@ QCoro::Task<KeptFileUploads::Outcome> KeptFileUploads::upload(QString entryId)
     unit.update(m_entries.table, entryId, {{QStringLiteral("attachment_url"), url}});
     if (twinKeepsIt)
         unit.update(twin, entryId, {{QStringLiteral("attachment_url"), url}});
+    if (m_entries.alongsideAddress) {
+        try {
+            unit.append(m_entries.alongsideAddress(m_context, entryId));
+        } catch (const std::exception& e) {
+            notice(m_entries.noticeLead, QString::fromUtf8(e.what()));
+        }
+    }
     QCoro::Task<bool> storing = m_context.service<OfflineRepository>().store(std::move(unit));
     const bool stored = co_await storing;
     if (alive.gone())

@@ -6,6 +6,7 @@
 // the file from this one. One object per table of entries (cash, expense), each a service of the
 // context.
 #include "core/app_context.h"
+#include "core/offline/local_unit_of_work.h"
 #include "core/utils/context_alive.h"
 
 #include <QCoro/QCoroTask>
@@ -34,6 +35,9 @@ public:
         QString twinTable;
         QString noticeLead;
         QString refusalToldKey;
+        // What the feature writes beside the address, in the same transaction (a copy of the
+        // entry elsewhere that left the file out until now); none: nothing. GUI thread; may throw.
+        std::function<LocalUnitOfWork(AppContext&, const QString& entryId)> alongsideAddress{};
     };
 
     KeptFileUploads(AppContext& context, Entries entries);

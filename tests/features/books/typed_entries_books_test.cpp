@@ -5,6 +5,7 @@
 #include "support/books_check.h"
 #include "support/shop_bills.h"
 
+#include "core/utils/text_values.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/data/ledger_rows.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"

@@ -81,6 +81,7 @@ TEST_F(ExpenseStoresTest, RefusalsSayWhy)
     const auto acc = [this] { return accounts().lastError(); };
     const auto ent = [this] { return entries().lastError(); };
     const QDateTime at(QDate(2026, 3, 10), QTime(11, 0));
+    const QString march = addEntry(rent, 40);
     const Row rows[] = {
         {"an account without a name", [&] { return accounts().addAccount(QStringLiteral("  "), std::nullopt); }, acc, ExpenseAccountNotifier::kNameRequired},
         {"renaming an account that is gone", [&] { return accounts().editAccount("gone", QStringLiteral("X"), std::nullopt); }, acc, ExpenseAccountNotifier::kNotFound},
@@ -93,9 +94,17 @@ TEST_F(ExpenseStoresTest, RefusalsSayWhy)
              ExpenseEntryModel e;
              e.id = "gone";
              e.amount = rs(5);
+             e.expenseDate = at;
              return entries().updateEntry(e);
          },
          ent, ExpenseEntryNotifier::kNotFound},
+        {"an edit with an invalid date",
+         [&] {
+             ExpenseEntryModel e = *entries().entry(march);
+             e.expenseDate = QDateTime();
+             return entries().updateEntry(e);
+         },
+         ent, ExpenseEntryNotifier::kDateRequired},
     };
     const QString before = fileState();
     for (const Row& r : rows) {

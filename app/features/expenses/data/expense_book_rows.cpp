@@ -43,9 +43,13 @@ Range rangeOf(const QByteArray& column, const std::optional<QDateTime>& from, co
 
 QByteArray cashIn(const QByteArray& description, const QByteArray& category)
 {
-    // lower() folds ASCII letters only, which is all the tags and the categories hold.
+    // lower() folds ASCII letters only, which is all the tags and the categories hold. The
+    // category is trimmed of every blank the record's rule trims (QString::trimmed: the ASCII
+    // ones, next line, no-break and the other Unicode spaces, line and paragraph separators), so
+    // a category typed with a no-break space counts the same in SQL as in the record.
     const QByteArray d = "lower(coalesce(" + description + ", ''))";
-    const QByteArray c = "lower(trim(coalesce(" + category + ", ''), ' ' || char(9) || char(10) || char(11) || char(12) || char(13)))";
+    const QByteArray c = "lower(trim(coalesce(" + category + ", ''), char(32, 9, 10, 11, 12, 13, 133, 160, 5760, 8192, 8193, 8194, 8195, "
+                         "8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)))";
     return "(CASE WHEN instr(" + d + ", '[type:cash_in]') > 0 OR instr(" + d + ", '[cash in]') > 0 THEN 1 WHEN instr(" + d +
            ", '[type:cash_out]') > 0 OR instr(" + d + ", '[cash out]') > 0 THEN 0 WHEN " + c +
            " IN ('sales', 'payment received', 'loan', 'investment', 'cash in') THEN 1 ELSE 0 END)";

@@ -1,5 +1,6 @@
 #pragma once
-// Bill files of expense entries kept on this PC until they upload.
+// Bill files of expense entries kept on this PC until they upload. The mirror document leaves a
+// kept file out; the uploaded address is written into it after the upload.
 #include "core/services/kept_file_uploads.h"
 
 namespace tv {
@@ -8,7 +9,7 @@ class ExpenseAttachmentUploads : public KeptFileUploads {
 public:
     static inline const QString kTable = QStringLiteral("expense_entries");
 
-    explicit ExpenseAttachmentUploads(AppContext& context) : KeptFileUploads(context, {kTable, {}, QStringLiteral("Expense entry file upload: "), QStringLiteral("expense_bill_file_refusal_told")}) {}
+    explicit ExpenseAttachmentUploads(AppContext& context);
 
     static bool keptHere(SqliteConnection& c, const QString& entryId) { return keptIn(c, kTable, entryId); }
 };

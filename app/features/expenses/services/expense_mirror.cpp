@@ -275,7 +275,11 @@ QCoro::Task<> ExpenseMirror::rewrite(QString businessId, QString table, QSet<QSt
                 continue;
             }
             QString error;
-            if (const std::optional<QJsonObject> record = documentRecord(table, QJsonObject::fromVariantMap(rows.first()), &error)) {
+            if (std::optional<QJsonObject> record = documentRecord(table, QJsonObject::fromVariantMap(rows.first()), &error)) {
+                // A bill file still kept in the entry (a data address of megabytes) stays out of
+                // the document; the upload writes its address in.
+                if (record->value(QStringLiteral("attachment_url")).toString().startsWith(QLatin1String("data:")))
+                    record->remove(QStringLiteral("attachment_url"));
                 stored.insert(id, *record);
                 order.append(id);
             } else {

@@ -2,7 +2,6 @@
 
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
-#include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
@@ -11,6 +10,7 @@
 #include "features/expenses/services/expense_mirror.h"
 #include "features/expenses/services/expense_storage.h"
 #include "features/expenses/state/expense_entry_notifier.h"
+#include "features/expenses/state/expense_restore.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 
 #include <QtCore/QJsonArray>
@@ -239,56 +239,40 @@ QCoro::Task<bool> ExpenseAccountNotifier::restoreAccount(ExpenseAccountModel res
     if (guard.gone())
         co_return false;
     ExpenseEntryNotifier& entryStore = expenseEntriesProvider(m_scope);
-    OfflineRepository& repo = c.service<OfflineRepository>();
+    // The account and its entries come back in one transaction, each under its own id while the
+    // file allows (its delete still waits, or the backend never knew it), else under the id every
+    // counter derives from it; a delete sent by the push meanwhile makes the transaction fail
+    // whole. From here to the store no wait, so the file is as it was read.
     LocalUnitOfWork unit;
-    // While the deletes still wait to be pushed they are taken back, and every record returns
-    // under its own id; once they have gone out the backend keeps those ids deleted, so the
-    // account and its entries return under new ones, together.
-    bool accountBack = account(restored.id).has_value();
-    if (!accountBack) {
-        QCoro::Task<bool> withdrawing = repo.withdrawDelete(kTable, restored.id);
-        accountBack = co_await withdrawing;
-        if (guard.gone())
-            co_return false;
-        if (accountBack) {
-            const QList<QVariantMap> rows = c.service<OfflineDatabase>().connection().query("SELECT * FROM expense_accounts WHERE id = ?", {restored.id});
-            if (const std::optional<ExpenseAccountModel> back = rows.isEmpty() ? std::nullopt : ExpenseAccountModel::fromJson(QJsonObject::fromVariantMap(rows.first())))
-                placeNew(*back);
+    QList<ExpenseEntryModel> shown;
+    try {
+        SqliteConnection& db = c.service<OfflineDatabase>().connection();
+        const expense_restore::Return way = expense_restore::wayBack(db, kTable, restored.id, neverSent.contains(restored.id));
+        restored.id = way.id;
+        if (way.way == expense_restore::Way::withdraw) {
+            unit.append(expense_restore::withdrawal(kTable, restored.id));
+            unit.onStored([guard, this, id = restored.id] {
+                if (guard.gone())
+                    return;
+                const QList<QVariantMap> rows = context().service<OfflineDatabase>().connection().query("SELECT * FROM expense_accounts WHERE id = ?", {id});
+                if (const std::optional<ExpenseAccountModel> back = rows.isEmpty() ? std::nullopt : ExpenseAccountModel::fromJson(QJsonObject::fromVariantMap(rows.first())))
+                    placeNew(*back);
+            });
+        } else if (way.way == expense_restore::Way::insert) {
+            restored.businessId = business;
+            unit.append(addWritesOf(restored.id, restored.toJson().toVariantMap()));
         }
+        if (way.way != expense_restore::Way::back)
+            unit.append(ExpenseMirror::waitingWrites(business, kTable, {restored.id}));
+        unit.append(entryStore.entriesRestore(entries, neverSent, restored.id, business, &shown));
+    } catch (const std::exception& e) {
+        record_store_steps::log(table(), QStringLiteral("restoring"), QString::fromUtf8(e.what()));
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
     }
-    // A record the backend never knew returns under its own id in any case.
-    const bool sameId = accountBack || neverSent.contains(restored.id);
-    if (!accountBack) {
-        if (!sameId)
-            restored.id = newUuid();
-        restored.businessId = business;
-        unit.append(addWritesOf(restored.id, restored.toJson().toVariantMap()));
-        unit.append(ExpenseMirror::waitingWrites(business, kTable, {restored.id}));
-    }
-    QList<ExpenseEntryModel> missing;
-    QList<ExpenseEntryModel> withdrawn;
-    for (ExpenseEntryModel e : std::as_const(entries)) {
-        if (sameId) {
-            if (entryStore.contains(e.id))
-                continue;
-            QCoro::Task<std::optional<ExpenseEntryModel>> taking = entryStore.withdrawnDelete(e.id);
-            if (const std::optional<ExpenseEntryModel> back = co_await taking) {
-                withdrawn.append(*back);
-                continue;
-            }
-            if (guard.gone())
-                co_return false;
-        }
-        if (!sameId || !neverSent.contains(e.id))
-            e.id = newUuid();
-        e.expenseAccountId = restored.id;
-        missing.append(std::move(e));
-    }
-    unit.append(entryStore.entriesRestore(missing, business));
     if (!unit.isEmpty()) {
         QCoro::Task<bool> storing = record_store_steps::store(c, std::move(unit));
-        if (!co_await storing)
-        {
+        if (!co_await storing) {
             record_store_steps::log(table(), QStringLiteral("restoring"), QStringLiteral("the local table refused ") + restored.id);
             if (!guard.gone())
                 setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(c) ? kDiskFull : kNotSaved));
@@ -298,7 +282,7 @@ QCoro::Task<bool> ExpenseAccountNotifier::restoreAccount(ExpenseAccountModel res
     if (guard.gone())
         co_return true;
     followStored(business, restored.id);
-    entryStore.entriesChanged(business, withdrawn + missing, {});
+    entryStore.entriesChanged(business, shown, {});
     co_return true;
 }
 

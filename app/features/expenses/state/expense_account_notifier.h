@@ -42,8 +42,10 @@ public:
     // The account and every entry booked in it go into the recycle bin as one item, in one local
     // transaction with their deletes.
     QCoro::Task<bool> deleteAccount(QString id);
-    // The account and its entries as the recycle bin kept them: under their own ids while their
-    // deletes still wait to be pushed, else all under new ones.
+    // The account and its entries as the recycle bin kept them, in one local transaction: each
+    // under its own id while its delete still waits to be pushed or the backend never knew it,
+    // else under the id every counter derives from it (the same copy restored on two counters
+    // makes one account with one set of entries).
     // neverSent: the ids the backend never knew (they return under them in any case).
     QCoro::Task<bool> restoreAccount(ExpenseAccountModel account, QList<ExpenseEntryModel> entries, QSet<QString> neverSent = {});
 

@@ -11,6 +11,7 @@
 #include "core/utils/text_values.h"
 #include "features/expenses/services/expense_mirror.h"
 #include "features/expenses/services/expense_storage.h"
+#include "features/expenses/state/expense_restore.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 
@@ -199,6 +200,11 @@ QCoro::Task<bool> ExpenseEntryNotifier::updateEntry(ExpenseEntryModel changed)
         setOutcome(StoreOutcome::refused(kAmountRequired));
         co_return false;
     }
+    // An invalid date would be stored as an empty text: the entry would fall out of every range.
+    if (!changed.expenseDate.isValid()) {
+        setOutcome(StoreOutcome::refused(kDateRequired));
+        co_return false;
+    }
     const Guard guard = this->guard();
     QCoro::Task<bool> finding = heldByActiveBusiness(changed.id, false);
     const bool held = co_await finding;
@@ -303,60 +309,59 @@ QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted, 
         setOutcome(StoreOutcome::refused(kNotFound));
         co_return false;
     }
-    // Back already (a restore on another counter came first): nothing to do.
-    if (entry(deleted.id))
-        co_return true;
+    AppContext& c = context();
+    const Guard guard = this->guard();
+    QString business;
     try {
-        const QVariant account = context().service<OfflineDatabase>().connection().scalar(
-            "SELECT 1 FROM expense_accounts WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {deleted.expenseAccountId});
-        if (account.isNull()) {
-            setOutcome(StoreOutcome::refused(kAccountGone));
-            co_return false;
+        QCoro::Task<QString> asking = record_store_steps::business(c, true);
+        business = co_await asking;
+    } catch (...) {
+        record_store_steps::log(table(), QStringLiteral("restoring"), error_hooks::currentExceptionText());
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
+    }
+    if (guard.gone())
+        co_return false;
+    // From here to the store no wait: what the file said is what the transaction finds (a delete
+    // sent meanwhile by the push makes its withdrawal throw, and nothing is stored).
+    LocalUnitOfWork unit;
+    QList<ExpenseEntryModel> shown;
+    try {
+        SqliteConnection& db = c.service<OfflineDatabase>().connection();
+        // Its account as it is back: under its own id, or under the id a restore derived for it.
+        QString account = deleted.expenseAccountId;
+        const auto live = [&db](const QString& id) {
+            return !db.scalar("SELECT 1 FROM expense_accounts WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id}).isNull();
+        };
+        if (!live(account)) {
+            account = expense_restore::restoredIdOf(deleted.expenseAccountId);
+            if (!live(account)) {
+                setOutcome(StoreOutcome::refused(kAccountGone));
+                co_return false;
+            }
         }
+        QSet<QString> unknown;
+        if (neverSent)
+            unknown.insert(deleted.id);
+        unit = entriesRestore({deleted}, unknown, account, business, &shown);
     } catch (const std::exception& e) {
         record_store_steps::log(table(), QStringLiteral("restoring"), QString::fromUtf8(e.what()));
         setOutcome(StoreOutcome::notSaved(kNotSaved));
         co_return false;
     }
-    const Guard guard = this->guard();
-    QCoro::Task<std::optional<ExpenseEntryModel>> withdrawing = withdrawnDelete(deleted.id);
-    if (const std::optional<ExpenseEntryModel> back = co_await withdrawing) {
-        if (!guard.gone())
-            followStored(back->businessId, {back->id}, {*back}, {});
+    // Back already (a restore on another counter came first): nothing to do.
+    if (shown.isEmpty())
         co_return true;
-    }
-    if (guard.gone())
+    QCoro::Task<bool> storing = record_store_steps::store(c, std::move(unit));
+    if (!co_await storing) {
+        record_store_steps::log(table(), QStringLiteral("restoring"), QStringLiteral("the local table refused ") + deleted.id);
+        if (!guard.gone())
+            setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(c) ? kDiskFull : kNotSaved));
         co_return false;
-    // The backend keeps a deleted id deleted (a counter that had not heard of the delete cannot
-    // send the row back), so once the delete has gone out the entry returns under an id of its
-    // own, with everything else as it was.
-    if (!neverSent)
-        deleted.id = newUuid();
-    MakeRow make = [deleted](QString business) mutable -> QCoro::Task<NewRow> {
-        deleted.businessId = business;
-        if (!deleted.createdAt)
-            deleted.createdAt = Clock::instance().now();
-        co_return NewRow{deleted.id, deleted.toJson().toVariantMap(), ExpenseMirror::waitingWrites(business, kTable, {deleted.id})};
-    };
-    AfterStored after = [this](QString business, ExpenseEntryModel stored) -> QCoro::Task<> {
-        followStored(business, {stored.id}, {stored}, {});
-        co_return;
-    };
-    co_return co_await addRecord(std::move(make), std::move(after));
-}
-
-QCoro::Task<std::optional<ExpenseEntryModel>> ExpenseEntryNotifier::withdrawnDelete(QString id)
-{
-    OfflineRepository& repo = context().service<OfflineRepository>();
-    QCoro::Task<bool> withdrawing = repo.withdrawDelete(kTable, id);
-    if (!co_await withdrawing)
-        co_return std::nullopt;
-    QCoro::Task<bool> copy = repo.withdrawDelete(kCopyTable, id);
-    co_await copy;
-    const std::optional<ExpenseEntryModel> back = entry(id);
-    if (back)
-        placeNew(*back);
-    co_return back;
+    }
+    if (!guard.gone())
+        entriesChanged(business, shown, {});
+    co_return true;
 }
 
 LocalUnitOfWork ExpenseEntryNotifier::accountEntriesRemoval(const QString& accountId, QList<ExpenseEntryModel>* taken)
@@ -391,18 +396,44 @@ LocalUnitOfWork ExpenseEntryNotifier::accountEntriesRemoval(const QString& accou
     return unit;
 }
 
-LocalUnitOfWork ExpenseEntryNotifier::entriesRestore(const QList<ExpenseEntryModel>& entries, const QString& business)
+LocalUnitOfWork ExpenseEntryNotifier::entriesRestore(const QList<ExpenseEntryModel>& entries, const QSet<QString>& neverSent,
+                                                     const QString& accountId, const QString& business, QList<ExpenseEntryModel>* shown)
 {
+    SqliteConnection& db = context().service<OfflineDatabase>().connection();
     LocalUnitOfWork unit;
     QStringList ids;
     for (ExpenseEntryModel e : entries) {
-        e.businessId = business;
-        if (!e.createdAt)
-            e.createdAt = Clock::instance().now();
-        unit.append(addWritesOf(e.id, e.toJson().toVariantMap()));
+        const expense_restore::Return way = expense_restore::wayBack(db, kTable, e.id, neverSent.contains(e.id));
+        if (way.way == expense_restore::Way::back)
+            continue;
+        e.id = way.id;
+        if (way.way == expense_restore::Way::withdraw) {
+            unit.append(expense_restore::withdrawal(kTable, e.id));
+            unit.append(expense_restore::withdrawal(kCopyTable, e.id, true));
+            // Its account came back under an id of its own.
+            const QVariant booked = db.scalar("SELECT expense_account_id FROM expense_entries WHERE id = ?", {e.id});
+            if (booked.toString() != accountId)
+                unit.append(editWritesOf(e.id, {{QStringLiteral("expense_account_id"), accountId}}));
+            unit.onStored([guard = this->guard(), this, id = e.id] {
+                if (guard.gone())
+                    return;
+                if (const std::optional<ExpenseEntryModel> back = entry(id))
+                    placeNew(*back);
+            });
+        } else {
+            e.businessId = business;
+            if (!e.createdAt)
+                e.createdAt = Clock::instance().now();
+            e.expenseAccountId = accountId;
+            unit.append(addWritesOf(e.id, e.toJson().toVariantMap()));
+        }
+        e.expenseAccountId = accountId;
         ids.append(e.id);
+        if (shown)
+            shown->append(e);
     }
-    unit.append(ExpenseMirror::waitingWrites(business, kTable, ids));
+    if (!ids.isEmpty())
+        unit.append(ExpenseMirror::waitingWrites(business, kTable, ids));
     return unit;
 }
 

@@ -9,6 +9,7 @@
 #include "features/expenses/models/expense_entry_model.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QSet>
 
 #include <optional>
 
@@ -29,6 +30,7 @@ public:
     static inline const QString kNoAccount = QStringLiteral("This expense account no longer exists.");
     static inline const QString kAccountGone = QStringLiteral("This entry's account was deleted. Restore the account first.");
     static inline const QString kAmountRequired = QStringLiteral("Please enter an amount greater than zero.");
+    static inline const QString kDateRequired = QStringLiteral("Please choose a valid date for this entry.");
 
     // Reads nothing.
     explicit ExpenseEntryNotifier(ProviderScope& scope, QObject* parent = nullptr);
@@ -56,32 +58,34 @@ public:
                                Money amount, std::optional<QString> partyId, std::optional<QString> attachmentUrl);
     // The entry stored as given (amount, description, category, date, party, attachment; an
     // absent party or attachment clears it); its id, business, account and creation time stay.
+    // An invalid date is refused (kDateRequired) and nothing stored.
     QCoro::Task<bool> updateEntry(ExpenseEntryModel entry);
     // The entry and its recycle-bin copy in one local transaction. false without a change when
     // this device may not delete or nothing was stored. An id that is not in the file is still
     // deleted locally (its delete queued).
     QCoro::Task<bool> deleteEntry(QString id);
     // A deleted entry put back from its recycle-bin copy as it was: its account, party,
-    // attachment, amount, description and dates, under its own id while its delete still waits
-    // to be pushed (the delete is withdrawn), else under a new one (the backend keeps deleted ids
-    // deleted).
+    // attachment, amount, description and dates, in one local transaction. Under its own id while
+    // its delete still waits to be pushed (the delete is withdrawn) or when the backend never knew
+    // it (neverSent: its copy says so); else under the one id every counter derives from it (the
+    // backend keeps deleted ids deleted), so restores of the same copy on two counters make one
+    // entry. Nothing to do when it shows already under either id.
     // Refused (kAccountGone) while its account is not in the book: it would count in no account.
-    // neverSent: the entry had not been sent when it was deleted (its copy says so), so the
-    // backend never knew its id and it returns under it.
+    // An account restored under its derived id takes it.
     QCoro::Task<bool> restoreEntry(ExpenseEntryModel deleted, bool neverSent = false);
     // Kept in a recycle-bin copy of a record that had never been sent when it was deleted.
     static inline const QString kNeverSent = QStringLiteral("_never_sent");
     // The copy of a stored entry as the recycle bin keeps it.
     QJsonObject binCopyOf(const ExpenseEntryModel& entry) const;
-    // The entry's waiting delete (and its older copy's) taken back: the entry as it shows again,
-    // none when its delete has gone out or was never made.
-    QCoro::Task<std::optional<ExpenseEntryModel>> withdrawnDelete(QString id);
-
     // What deleting the account's entries writes in the account delete's one transaction (each
     // entry's delete, queued); the entries, as the file holds them, in *taken.
     LocalUnitOfWork accountEntriesRemoval(const QString& accountId, QList<ExpenseEntryModel>* taken);
-    // What putting them back writes in the account restore's one transaction.
-    LocalUnitOfWork entriesRestore(const QList<ExpenseEntryModel>& entries, const QString& business);
+    // What putting entries back writes in a restore's one transaction, each under the id the file
+    // allows (expense_restore::wayBack), booked in accountId; the entries as they will show in
+    // *shown (none for one that shows already). neverSent: the ids the backend never knew.
+    // Throws when the file cannot be read.
+    LocalUnitOfWork entriesRestore(const QList<ExpenseEntryModel>& entries, const QSet<QString>& neverSent, const QString& accountId,
+                                   const QString& business, QList<ExpenseEntryModel>* shown);
     // Once the account's transaction is stored: the mirror document and the cached copy follow.
     void entriesChanged(const QString& business, const QList<ExpenseEntryModel>& stored, const QStringList& gone);
 

@@ -2,9 +2,10 @@
 
 #include "core/app_context.h"
 #include "core/utils/clock.h"
-#include "core/utils/text_values.h"
+#include "features/expenses/services/expense_bin_files.h"
 #include "features/expenses/state/expense_account_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
+#include "features/expenses/state/expense_restore.h"
 #include "features/recycle_bin/models/bin_record.h"
 #include "features/recycle_bin/services/recycle_bin_restorers.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
@@ -19,8 +20,9 @@ const QString kBinNoAmount = QStringLiteral("An entry without an amount cannot b
 const QString kBinUnreadable = QStringLiteral("This deleted record cannot be read, so it cannot be put back.");
 
 // The entry as its copy keeps it; a copy an older version made without every value is read as
-// far as it goes, under its own id when it has one.
-std::optional<ExpenseEntryModel> entryOf(const QJsonObject& data)
+// far as it goes, under its own id when it has one, else under one made from where the copy is
+// kept (the same on every counter, so two restores of it are one entry).
+std::optional<ExpenseEntryModel> entryOf(const QJsonObject& data, const QString& keptAs)
 {
     if (std::optional<ExpenseEntryModel> whole = ExpenseEntryModel::fromJson(data))
         return whole;
@@ -29,7 +31,7 @@ std::optional<ExpenseEntryModel> entryOf(const QJsonObject& data)
     if (!amount || *amount <= Money())
         return std::nullopt;
     ExpenseEntryModel entry;
-    entry.id = r.text({"id"}).value_or(newUuid());
+    entry.id = r.text({"id"}).value_or(expense_restore::restoredIdOf(keptAs));
     entry.expenseAccountId = r.text({"expense_account_id"}).value_or(QString());
     entry.partyId = r.text({"party_id"});
     entry.amount = *amount;
@@ -43,7 +45,7 @@ std::optional<ExpenseEntryModel> entryOf(const QJsonObject& data)
 
 QCoro::Task<RecycleBinRestore> restoreExpense(AppContext& context, RecycleBinItem item)
 {
-    const std::optional<ExpenseEntryModel> entry = entryOf(item.originalData);
+    const std::optional<ExpenseEntryModel> entry = entryOf(item.originalData, item.id);
     if (!entry)
         co_return RecycleBinRestore::failed(kBinNoAmount);
     ExpenseEntryNotifier& store = expenseEntriesProvider(context.scope());
@@ -62,8 +64,10 @@ QCoro::Task<RecycleBinRestore> restoreAccount(AppContext& context, RecycleBinIte
     if (item.originalData.value(QStringLiteral("account")).toObject().value(ExpenseEntryNotifier::kNeverSent).toBool())
         neverSent.insert(account->id);
     QList<ExpenseEntryModel> entries;
-    for (const QJsonValue& v : item.originalData.value(QStringLiteral("entries")).toArray()) {
-        std::optional<ExpenseEntryModel> e = entryOf(v.toObject());
+    const QJsonArray kept = item.originalData.value(QStringLiteral("entries")).toArray();
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const QJsonValue v = kept.at(i);
+        std::optional<ExpenseEntryModel> e = entryOf(v.toObject(), item.id + u'/' + QString::number(i));
         if (!e)
             co_return RecycleBinRestore::failed(kBinUnreadable);
         if (v.toObject().value(ExpenseEntryNotifier::kNeverSent).toBool())
@@ -83,6 +87,8 @@ void registerExpenseRestorer()
 {
     RecycleBinRestorers::add(QStringLiteral("expense"), &restoreExpense);
     RecycleBinRestorers::add(ExpenseAccountNotifier::kBinKind, &restoreAccount);
+    RecycleBinPurgers::add(QStringLiteral("expense"), &expense_bin_files::purge);
+    RecycleBinPurgers::add(ExpenseAccountNotifier::kBinKind, &expense_bin_files::purge);
 }
 
 } // namespace tv

@@ -2,7 +2,8 @@
 
 namespace tv {
 
-// Deleted expense entries come back from the recycle bin through the expense store.
+// Deleted expense entries and accounts come back from the recycle bin through the expense
+// stores; their bill files go when their items leave the bin for good.
 void registerExpenseRestorer();
 
 } // namespace tv

@@ -11,12 +11,22 @@ namespace {
 struct Registry {
     std::mutex lock;
     QHash<QString, RecycleBinRestorer> restorers;
+    QHash<QString, RecycleBinPurger> purgers;
 };
 
 Registry& registry()
 {
     static Registry r;
     return r;
+}
+
+template <class Step>
+std::optional<Step> findIn(const QHash<QString, Step>& steps, const QString& entityType)
+{
+    const auto it = steps.constFind(entityType);
+    if (it == steps.cend())
+        return std::nullopt;
+    return *it;
 }
 
 } // namespace
@@ -32,10 +42,21 @@ std::optional<RecycleBinRestorer> RecycleBinRestorers::find(const QString& entit
 {
     Registry& r = registry();
     const std::lock_guard held(r.lock);
-    const auto it = r.restorers.constFind(entityType);
-    if (it == r.restorers.cend())
-        return std::nullopt;
-    return *it;
+    return findIn(r.restorers, entityType);
+}
+
+void RecycleBinPurgers::add(const QString& entityType, RecycleBinPurger purger)
+{
+    Registry& r = registry();
+    const std::lock_guard held(r.lock);
+    r.purgers.insert(entityType, std::move(purger));
+}
+
+std::optional<RecycleBinPurger> RecycleBinPurgers::find(const QString& entityType)
+{
+    Registry& r = registry();
+    const std::lock_guard held(r.lock);
+    return findIn(r.purgers, entityType);
 }
 
 } // namespace tv

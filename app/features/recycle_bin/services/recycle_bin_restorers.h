@@ -24,4 +24,16 @@ public:
     static std::optional<RecycleBinRestorer> find(const QString& entityType);
 };
 
+// What leaves with an item that leaves the bin for good (its 30 days over), beside the item
+// itself: each feature registers, for its kinds, the step that removes what only the deleted
+// record still used (its stored bill file). Never for an item whose record was put back.
+using RecycleBinPurger = std::function<QCoro::Task<>(AppContext& context, RecycleBinItem item)>;
+
+class RecycleBinPurgers {
+public:
+    // A second registration of a kind replaces the first.
+    static void add(const QString& entityType, RecycleBinPurger purger);
+    static std::optional<RecycleBinPurger> find(const QString& entityType);
+};
+
 } // namespace tv

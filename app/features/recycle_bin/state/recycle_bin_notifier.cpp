@@ -4,6 +4,7 @@
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
 #include "features/recycle_bin/data/recycle_bin_tables.h"
 #include "features/recycle_bin/services/recycle_bin_restorers.h"
 
@@ -119,16 +120,29 @@ QCoro::Task<> RecycleBinNotifier::takeOverStoredItems()
 QCoro::Task<> RecycleBinNotifier::purgeExpiredItems()
 {
     const QDateTime now = Clock::instance().now();
-    QStringList expired;
+    QList<RecycleBinItem> expired;
     for (const RecycleBinItem& item : state().items)
-        if (!item.isKept(now))
-            expired << item.id;
+        if (!item.isKept(now) && !m_restoring.contains(item.id))
+            expired << item;
     QPointer<RecycleBinNotifier> self(this);
-    for (const QString& id : expired) {
-        QCoro::Task<bool> removing = removeRecord(id);
-        co_await removing;
-        if (!self)
+    AppContext& c = context();
+    const ContextAlive alive = ContextAlive::of(c);
+    for (const RecycleBinItem& item : std::as_const(expired)) {
+        QCoro::Task<bool> removing = removeRecord(item.id);
+        const bool removed = co_await removing;
+        if (!self || alive.gone())
             co_return;
+        // Gone for good: what only its record used goes with it, not waited for (it may reach the
+        // backend's storage). Only the counter that purged it does this; an item that left
+        // because its record came back keeps everything.
+        const std::optional<RecycleBinPurger> purger = removed ? RecycleBinPurgers::find(item.entityType) : std::nullopt;
+        if (!purger)
+            continue;
+        try {
+            startDetached((*purger)(c, item));
+        } catch (...) {
+            notice(QStringLiteral("Error purging recycle bin item: "), error_hooks::currentExceptionText());
+        }
     }
 }
 
