@@ -27,6 +27,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "features/vouchers/models/voucher_date_limits.h"
 #include "features/vouchers/data/voucher_repository.h"
 #include "features/vouchers/models/voucher_amount_text.h"
 #include "features/vouchers/reports/widgets/voucher_print.h"
@@ -640,7 +641,7 @@ QCoro::Task<> VoucherEntryScreen::pickDate()
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QCoro::Task<std::optional<QDate>> picking =
-        pickDayIn(dialog, QStringLiteral("voucherEntryCalendar"), m_state.voucherDate.date(), QDate(2020, 1, 1), QDate(2035, 1, 1));
+        pickDayIn(dialog, QStringLiteral("voucherEntryCalendar"), m_state.voucherDate.date(), kFirstVoucherDay, kLastVoucherDay);
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;

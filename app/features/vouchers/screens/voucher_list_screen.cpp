@@ -14,6 +14,7 @@
 #include "core/widgets/text_label.h"
 #include "features/recycle_bin/widgets/date_range_picker_dialog.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "features/vouchers/models/voucher_date_limits.h"
 #include "features/vouchers/state/voucher_providers.h"
 #include "features/vouchers/state/voucher_report_providers.h"
 #include "features/vouchers/widgets/load_demo_vouchers.h"
@@ -38,8 +39,6 @@ namespace tv {
 namespace {
 
 // The days the range picker offers.
-const QDate kFirstPickable(2020, 1, 1);
-const QDate kLastPickable(2035, 1, 1);
 // Everything under the bar stands centred, at most this wide.
 constexpr int kBodyWidth = 960;
 // The demo buttons' teal.
@@ -370,7 +369,7 @@ QCoro::Task<> VoucherListScreen::pickDateRange()
     const std::optional<VoucherDateRange> current = voucherFilterDateRangeProvider(m_scope).state();
     const QDate today = QDate::currentDate();
     const RecycleBinDays initial = current ? RecycleBinDays{current->start.date(), current->end.date()} : RecycleBinDays{today, today};
-    QCoro::Task<std::optional<RecycleBinDays>> picking = tv::pickDateRange(this, initial, kFirstPickable, kLastPickable);
+    QCoro::Task<std::optional<RecycleBinDays>> picking = tv::pickDateRange(this, initial, kFirstVoucherDay, kLastVoucherDay);
     const std::optional<RecycleBinDays> picked = co_await picking;
     if (!self)
         co_return;

@@ -19,6 +19,7 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/stacking_row.h"
 #include "features/business/state/business_notifier.h"
+#include "features/vouchers/models/voucher_date_limits.h"
 #include "features/vouchers/models/voucher_amount_text.h"
 #include "features/vouchers/reports/widgets/accounting_report_print.h"
 #include "features/vouchers/services/financial_statements.h"
@@ -40,8 +41,6 @@ namespace tv {
 
 namespace {
 
-const QDate kFirstPickable(2020, 1, 1);
-const QDate kLastPickable(2035, 1, 1);
 
 const QString kStillLoading = QStringLiteral("The report is still loading. Print it once it shows.");
 const QString kNotRead = QStringLiteral("The report could not be read, so nothing was printed: ");
@@ -539,7 +538,7 @@ void VoucherReportsScreen::pickDate()
         connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
         connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
         const QDate initial = self->m_selectedDate.date();
-        QCoro::Task<std::optional<QDate>> picking = pickDayIn(dialog, QStringLiteral("dayBookCalendar"), initial, kFirstPickable, kLastPickable);
+        QCoro::Task<std::optional<QDate>> picking = pickDayIn(dialog, QStringLiteral("dayBookCalendar"), initial, kFirstVoucherDay, kLastVoucherDay);
         const std::optional<QDate> picked = co_await std::move(picking);
         if (self && picked)
             self->setSelectedDate(QDateTime(*picked, QTime(0, 0)));
@@ -562,7 +561,7 @@ void VoucherReportsScreen::pickRange()
             connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
             connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
             QCoro::Task<std::optional<QDate>> picking =
-                pickDayIn(dialog, QStringLiteral("bookRangeCalendar"), initial[i], kFirstPickable, kLastPickable);
+                pickDayIn(dialog, QStringLiteral("bookRangeCalendar"), initial[i], kFirstVoucherDay, kLastVoucherDay);
             days[i] = co_await std::move(picking);
             if (!days[i])
                 co_return;
