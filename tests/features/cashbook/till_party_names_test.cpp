@@ -5,6 +5,7 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
+#include "core/utils/text_values.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/parties/services/linked_party_resolver.h"
 #include "features/parties/state/party_name_maps_provider.h"
