@@ -6,6 +6,8 @@
 
 #include <QtCore/QJsonObject>
 
+#include <algorithm>
+
 namespace tv::expense_book_rows {
 
 namespace {
@@ -98,7 +100,7 @@ ExpenseTotals accountTotals(SqliteConnection& c, const QString& businessId, cons
 }
 
 QList<ExpenseEntryModel> entries(SqliteConnection& c, const QString& businessId, const std::optional<QString>& accountId,
-                                 const std::optional<QDateTime>& from, const std::optional<QDateTime>& to, int limit, int* unreadable)
+                                 const std::optional<QDateTime>& from, const std::optional<QDateTime>& to, int limit, int* unreadable, int offset)
 {
     const Range range = rangeOf("expense_date", from, to);
     QByteArray sql = QByteArray("SELECT * FROM expense_entries WHERE business_id = ? AND ") + kLive;
@@ -109,9 +111,9 @@ QList<ExpenseEntryModel> entries(SqliteConnection& c, const QString& businessId,
     }
     sql += range.sql + " ORDER BY expense_date DESC, id";
     binds += range.binds;
-    if (limit >= 0) {
-        sql += " LIMIT ?";
-        binds << limit;
+    if (limit >= 0 || offset > 0) {
+        sql += " LIMIT ? OFFSET ?";
+        binds << limit << std::max(0, offset);
     }
     QList<ExpenseEntryModel> out;
     int skipped = 0;
@@ -128,6 +130,20 @@ QList<ExpenseEntryModel> entries(SqliteConnection& c, const QString& businessId,
     if (unreadable)
         *unreadable = skipped;
     return out;
+}
+
+qsizetype entryCount(SqliteConnection& c, const QString& businessId, const std::optional<QString>& accountId,
+                     const std::optional<QDateTime>& from, const std::optional<QDateTime>& to)
+{
+    const Range range = rangeOf("expense_date", from, to);
+    QByteArray sql = QByteArray("SELECT count(*) FROM expense_entries WHERE business_id = ? AND ") + kLive;
+    QVariantList binds{businessId};
+    if (accountId) {
+        sql += " AND expense_account_id = ?";
+        binds << *accountId;
+    }
+    binds += range.binds;
+    return c.scalar(sql + range.sql, binds).toLongLong();
 }
 
 } // namespace tv::expense_book_rows

@@ -31,11 +31,14 @@ std::pair<QDateTime, QDateTime> monthOf(const QDateTime& now);
 // Per account and in all, in the range (both ends included; an end that is none is open).
 ExpenseBookView book(SqliteConnection& c, const QString& businessId, const std::optional<QDateTime>& from, const std::optional<QDateTime>& to);
 ExpenseTotals accountTotals(SqliteConnection& c, const QString& businessId, const QString& accountId);
-// Newest expense date first, ties by id; every account's when accountId is none. A row that
-// cannot be read is skipped; their count in *unreadable.
+// Newest expense date first, ties by id; every account's when accountId is none; from the
+// offset-th on. A row that cannot be read is skipped; their count in *unreadable.
 QList<ExpenseEntryModel> entries(SqliteConnection& c, const QString& businessId, const std::optional<QString>& accountId,
                                  const std::optional<QDateTime>& from, const std::optional<QDateTime>& to, int limit = -1,
-                                 int* unreadable = nullptr);
+                                 int* unreadable = nullptr, int offset = 0);
+// How many rows entries() lists over the same range (unreadable ones included).
+qsizetype entryCount(SqliteConnection& c, const QString& businessId, const std::optional<QString>& accountId,
+                     const std::optional<QDateTime>& from, const std::optional<QDateTime>& to);
 
 } // namespace expense_book_rows
 } // namespace tv

@@ -20,10 +20,12 @@
 #include "features/expenses/screens/expense_book_screen.h"
 #include "features/expenses/screens/expense_entry_detail_screen.h"
 #include "features/expenses/state/expense_account_notifier.h"
+#include "features/expenses/state/expense_account_page.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "features/expenses/widgets/expense_account_dialog.h"
 #include "features/expenses/widgets/expense_amount_text.h"
 #include "features/expenses/widgets/expense_entry_card.h"
+#include "features/expenses/widgets/expense_entry_card_list.h"
 #include "features/ledger/widgets/entry_detail_confirm.h"
 #include "features/recycle_bin/widgets/date_range_picker_dialog.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -36,7 +38,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -145,25 +147,12 @@ ExpenseAccountDetailScreen::ExpenseAccountDetailScreen(ExpenseAccountModel accou
     emptyColumn->addWidget(none);
     emptyColumn->addStretch(2);
     m_listPages->addWidget(empty);
-    auto* scroll = new QScrollArea(m_listPages);
-    scroll->setObjectName("expenseAccountScroll");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* holder = new QWidget;
-    holder->setObjectName("expenseAccountEntryHolder");
-    auto* holderColumn = new QVBoxLayout(holder);
-    holderColumn->setContentsMargins(16, 16, 16, 16);
-    holderColumn->setSpacing(8);
-    m_listBox = new QWidget(holder);
-    m_listBox->setObjectName("expenseAccountEntryList");
-    m_list = new QVBoxLayout(m_listBox);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(8);
-    holderColumn->addWidget(m_listBox);
-    holderColumn->addStretch(1);
-    scroll->setWidget(holder);
-    m_listPages->addWidget(scroll);
+    m_page = new ExpenseAccountPageNotifier(m_scope, {m_account.id, std::nullopt, std::nullopt}, this);
+    m_cards = new ExpenseEntryCardList(m_listPages);
+    connect(m_cards, &ExpenseEntryCardList::tapped, this, [this](const ExpenseEntryModel& e) { openEntry(e); });
+    connect(m_cards, &ExpenseEntryCardList::editRequested, this, [this](const ExpenseEntryModel& e) { editEntry(e); });
+    connect(m_cards, &ExpenseEntryCardList::deleteRequested, this, [this](const ExpenseEntryModel& e) { startDetached(deleteEntry(e)); });
+    m_listPages->addWidget(m_cards);
     column->addWidget(m_listPages, 1);
     m_bottom = buildBottomBar(content);
     column->addWidget(m_bottom);
@@ -175,7 +164,11 @@ ExpenseAccountDetailScreen::ExpenseAccountDetailScreen(ExpenseAccountModel accou
     root->addWidget(m_frame);
     cashFollowTheme(this, [this] { setStyleSheet(QStringLiteral("#expenseAccountDetailScreen { background: %1; }").arg(KitTheme::colors().background.name())); });
 
-    connect(&m_book, &ExpenseBookNotifier::bookRead, this, &ExpenseAccountDetailScreen::reread);
+    // The page reads again by itself after every fresh answer of the book (a write, rows pulled).
+    connect(m_page, &Notifier::changed, this, [this] {
+        showTotals();
+        showEntries();
+    });
     connect(&currencyProvider(m_scope), &Notifier::changed, this, [this] {
         showTotals();
         showEntries();
@@ -190,7 +183,6 @@ ExpenseAccountDetailScreen::ExpenseAccountDetailScreen(ExpenseAccountModel accou
     showAccount();
     showTotals();
     showEntries();
-    reread();
 }
 
 QWidget* ExpenseAccountDetailScreen::buildHeader(QWidget* parent)
@@ -292,7 +284,22 @@ QWidget* ExpenseAccountDetailScreen::buildBottomBar(QWidget* parent)
 
 QList<ExpenseEntryCard*> ExpenseAccountDetailScreen::entryCards() const
 {
-    return m_listBox->findChildren<ExpenseEntryCard*>(QString(), Qt::FindDirectChildrenOnly);
+    return m_cards->shownCards();
+}
+
+QList<ExpenseEntryModel> ExpenseAccountDetailScreen::entries() const
+{
+    return m_page->answersQuery() ? m_page->held() : QList<ExpenseEntryModel>{};
+}
+
+int ExpenseAccountDetailScreen::entryCount() const
+{
+    return m_page->answersQuery() ? m_page->total() : 0;
+}
+
+bool ExpenseAccountDetailScreen::reading() const
+{
+    return m_page->state().isLoading();
 }
 
 void ExpenseAccountDetailScreen::showAccount()
@@ -310,95 +317,49 @@ void ExpenseAccountDetailScreen::showTotals()
     const QString symbol = detailSymbol();
     m_rangeLabel->setText(m_range.chosen() ? m_range.label(localeProvider(m_scope).state()) : translate(QStringLiteral("All Time")));
     m_clear->setVisible(m_range.chosen());
-    if (!m_totals) {
+    const std::optional<ExpenseTotals> totals = m_page->totals();
+    if (!totals) {
         // Not read yet: no figure rather than a zero.
         m_in->setText(QStringLiteral("+ \u2014"));
         m_out->setText(QStringLiteral("- \u2014"));
         return;
     }
-    m_in->setText(expense_text::signedText(symbol, m_totals->in, true));
-    m_out->setText(expense_text::signedText(symbol, m_totals->out, false));
+    m_in->setText(expense_text::signedText(symbol, totals->in, true));
+    m_out->setText(expense_text::signedText(symbol, totals->out, false));
     m_in->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 13px;").arg(expense_text::kMoneyIn.name()));
     m_out->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 13px;").arg(expense_text::kMoneyOut.name()));
 }
 
 void ExpenseAccountDetailScreen::showEntries()
 {
-    for (ExpenseEntryCard* old : entryCards())
-        delete old;
-    if (m_error && !m_read) {
+    const QueryState<ExpenseAccountPage>& state = m_page->state();
+    if (state.status == QueryState<ExpenseAccountPage>::Status::error && !m_page->answersQuery()) {
         // The cause is in the log; the page says what failed in the shown language.
         m_listError->setText(translate(QStringLiteral("Error: ")) + translate(ExpenseBookNotifier::kUnreadable));
         m_listPages->setCurrentWidget(m_listError);
         return;
     }
-    if (!m_read) {
+    if (!m_page->answersQuery()) {
         m_listPages->setCurrentIndex(0);
         return;
     }
-    if (m_entries.isEmpty()) {
+    if (m_page->total() == 0) {
         m_listPages->setCurrentIndex(2);
         return;
     }
     const DeviceSessionService& device = DeviceSessionService::instance();
-    const ExpenseEntryCard::Rights rights{.edit = device.canEdit(), .remove = device.canDelete()};
-    const QString symbol = detailSymbol();
-    for (const ExpenseEntryModel& entry : m_entries) {
-        auto* card = new ExpenseEntryCard(entry, symbol, rights, m_listBox);
-        connect(card, &ExpenseEntryCard::tapped, this, [this, card] { openEntry(card->entry()); });
-        connect(card, &ExpenseEntryCard::editRequested, this, [this, card] { editEntry(card->entry()); });
-        connect(card, &ExpenseEntryCard::deleteRequested, this, [this, card] { startDetached(deleteEntry(card->entry())); });
-        m_list->addWidget(card);
-    }
-    m_listPages->setCurrentIndex(3);
-}
-
-void ExpenseAccountDetailScreen::reread()
-{
-    startDetached(read(++m_ask));
-}
-
-QCoro::Task<> ExpenseAccountDetailScreen::read(quint64 ask)
-{
-    QPointer<ExpenseAccountDetailScreen> self(this);
-    ++m_reads;
-    const QString id = m_account.id;
-    const ExpenseRange range = m_range;
-    ExpenseTotals totals;
-    QList<ExpenseEntryModel> entries;
-    std::optional<QString> error;
-    try {
-        // The header always counts every entry of the account, whatever range is chosen.
-        QCoro::Task<ExpenseTotals> counting = m_book.accountTotals(id);
-        totals = co_await std::move(counting);
-        if (!self)
-            co_return;
-        QCoro::Task<QList<ExpenseEntryModel>> listing = m_book.accountEntries(id, range.from(), range.to());
-        entries = co_await std::move(listing);
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    if (!self)
-        co_return;
-    --m_reads;
-    // A later ask (a new range, a change to the book) answers instead.
-    if (ask != m_ask)
-        co_return;
-    m_error = error;
-    if (!error) {
-        m_totals = totals;
-        m_entries = std::move(entries);
-        m_read = true;
-    }
-    showTotals();
-    showEntries();
+    m_cards->setPage(m_page, detailSymbol(), {.edit = device.canEdit(), .remove = device.canDelete()});
+    m_listPages->setCurrentWidget(m_cards);
 }
 
 void ExpenseAccountDetailScreen::applyRange(ExpenseRange range)
 {
     m_range = range;
+    m_page->setQuery({m_account.id, m_range.from(), m_range.to()});
+    // Another range's list is read from its newest entry: it shows from there.
+    m_cards->verticalScrollBar()->setValue(0);
     showTotals();
-    reread();
+    showEntries();
 }
 
 QCoro::Task<> ExpenseAccountDetailScreen::pickRange()

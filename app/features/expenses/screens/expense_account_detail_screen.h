@@ -2,7 +2,8 @@
 // One expense account: its name and description, its all-time money in and out, its entries
 // (all, or those of a chosen range of days), recording money in or out, an entry's edit and
 // delete, the account's rename and delete, and its expense book report. Opened over the expense
-// book as a page of its own; the entries and totals are read by SQL for this account alone.
+// book as a page of its own; the entries are read by SQL a stretch at a time, for this account
+// alone, and only the cards in sight exist.
 #include "features/expenses/models/expense_account_model.h"
 #include "features/expenses/screens/expense_range.h"
 #include "features/expenses/state/expense_book_notifier.h"
@@ -22,7 +23,9 @@ namespace tv {
 
 class AppBar;
 class DesktopLayoutScaffold;
+class ExpenseAccountPageNotifier;
 class ExpenseEntryCard;
+class ExpenseEntryCardList;
 class ProviderScope;
 
 class ExpenseAccountDetailScreen : public QWidget {
@@ -34,10 +37,15 @@ public:
     const ExpenseAccountModel& account() const { return m_account; }
     const ExpenseRange& range() const { return m_range; }
     void applyRange(ExpenseRange range);
-    // The entries listed once read, and whether a read is under way.
-    const QList<ExpenseEntryModel>& entries() const { return m_entries; }
+    // The entries held (the stretch around what is in sight), and whether a read is under way.
+    QList<ExpenseEntryModel> entries() const;
+    // How many entries the list holds (the range applied), once read.
+    int entryCount() const;
+    // The cards in sight, top first.
     QList<ExpenseEntryCard*> entryCards() const;
-    bool reading() const { return m_reads > 0; }
+    ExpenseEntryCardList* entryList() const { return m_cards; }
+    ExpenseAccountPageNotifier& page() const { return *m_page; }
+    bool reading() const;
 
     // The controls' actions, as the user starts them.
     QCoro::Task<> pickRange();
@@ -66,20 +74,13 @@ private:
     void showAccount();
     void showTotals();
     void showEntries();
-    void reread();
-    QCoro::Task<> read(quint64 ask);
     void pushEntryPage(bool cashIn, std::optional<ExpenseEntryModel> entry);
 
     ProviderScope& m_scope;
     ExpenseBookNotifier& m_book;
     ExpenseAccountModel m_account;
     ExpenseRange m_range;
-    QList<ExpenseEntryModel> m_entries;
-    std::optional<ExpenseTotals> m_totals;
-    std::optional<QString> m_error;
-    bool m_read = false;
-    int m_reads = 0;
-    quint64 m_ask = 0;
+    ExpenseAccountPageNotifier* m_page = nullptr;
     // Entries whose delete is being asked or stored: a second tap starts no second delete.
     QSet<QString> m_deleting;
 
@@ -93,8 +94,7 @@ private:
     QToolButton* m_clear = nullptr;
     QStackedWidget* m_listPages = nullptr;
     QLabel* m_listError = nullptr;
-    QWidget* m_listBox = nullptr;
-    QVBoxLayout* m_list = nullptr;
+    ExpenseEntryCardList* m_cards = nullptr;
     QWidget* m_bottom = nullptr;
 };
 

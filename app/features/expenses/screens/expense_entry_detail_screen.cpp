@@ -169,7 +169,15 @@ void ExpenseEntryDetailScreen::refresh()
                               .arg(c.card.name(), c.divider.name()));
     m_edit->setStyleSheet(QStringLiteral("QPushButton#expenseDetailEdit { color: %1; border: 1px solid %1; font-weight: 700; }").arg(accent.name()));
     m_edit->setIcon(makeIcon(IconKind::edit, accent, m_edit->iconSize().width()));
+    // The bill file's tile is made again only for another file or theme: it reads and draws the
+    // file, which an edit of the amount or a party's rename leaves as it is.
+    const QString attachment = e.attachmentUrl.value_or(QString());
+    const bool keepAttachment = m_attachment && m_attachmentUrl == attachment && m_attachmentDark == dark;
     while (QLayoutItem* item = m_cardRows->takeAt(0)) {
+        if (keepAttachment && (item->widget() == m_attachment || item->widget() == m_attachmentDivider)) {
+            delete item;
+            continue;
+        }
         delete item->widget();
         delete item->layout();
         delete item;
@@ -237,11 +245,18 @@ void ExpenseEntryDetailScreen::refresh()
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         section(translate(QStringLiteral("Details")), text);
     }
-    if (e.attachmentUrl && !e.attachmentUrl->isEmpty()) {
+    if (keepAttachment) {
+        m_cardRows->addWidget(m_attachmentDivider);
+        m_cardRows->addWidget(m_attachment);
+    } else if (!attachment.isEmpty()) {
         // Opening only: a file is taken off an entry by editing it, and SAVE makes that so.
-        auto* preview = new DesktopAttachmentPreview(*e.attachmentUrl, {}, dark, m_card);
+        auto* preview = new DesktopAttachmentPreview(attachment, {}, dark, m_card);
         preview->setObjectName(QStringLiteral("expenseDetailAttachment"));
         section(translate(QStringLiteral("Attachments")), preview);
+        m_attachmentDivider = m_cardRows->itemAt(m_cardRows->count() - 2)->widget();
+        m_attachment = m_cardRows->itemAt(m_cardRows->count() - 1)->widget();
+        m_attachmentUrl = attachment;
+        m_attachmentDark = dark;
     }
     m_edit->setVisible(DeviceSessionService::instance().canEdit());
     m_delete->setVisible(DeviceSessionService::instance().canDelete());

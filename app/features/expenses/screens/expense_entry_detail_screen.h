@@ -7,6 +7,7 @@
 #include "features/expenses/models/expense_account_model.h"
 #include "features/expenses/models/expense_entry_model.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class QLabel;
@@ -57,6 +58,11 @@ private:
     QVBoxLayout* m_cardRows = nullptr;
     KitButton* m_edit = nullptr;
     KitButton* m_delete = nullptr;
+    // The bill file's section (its divider and its tile) and the file and theme it shows.
+    QPointer<QWidget> m_attachmentDivider;
+    QPointer<QWidget> m_attachment;
+    QString m_attachmentUrl;
+    bool m_attachmentDark = false;
 };
 
 // Opens the page over the page `from` belongs to, which it covers until it closes.

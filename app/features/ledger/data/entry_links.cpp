@@ -1,5 +1,7 @@
 #include "entry_links.h"
 
+#include "expense_direction_notes.h"
+
 #include "all_entries_rows.h"
 #include "entry_search.h"
 #include "core/offline/sqlite_connection.h"
@@ -338,6 +340,18 @@ Names readBanks(SqliteConnection& c, const QString& businessId)
 // In a transaction of its own the write lock is taken before anything is read (a deferred one
 // that read first meets SQLITE_BUSY_SNAPSHOT when another connection wrote meanwhile). Inside a
 // caller's transaction the snapshot is the caller's.
+// Expense entries the expense book took money in by, decided before that counted as money got:
+// money in is got unless the entry's tag names a supplier.
+void noteExpensesTakenIn(SqliteConnection& c, const QString& businessId)
+{
+    expense_direction_notes::noteOnce(c, businessId, "entry links",
+                                      "INSERT OR IGNORE INTO _entry_links_changed (business_id, id) SELECT l.business_id, l.id FROM _entry_links l "
+                                      "JOIN expense_entries x ON x.business_id = l.business_id AND x.id = l.id WHERE l.business_id = ?1 AND l.part = " +
+                                          QByteArray::number(int(all_entries_rows::EntryPart::expense)) + " AND " +
+                                          expense_direction_notes::cashInOf() + " = 1 AND l.got <> (l.link_kind <> " +
+                                          QByteArray::number(int(AllEntriesLedger::LinkKind::supplier)) + ")");
+}
+
 bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
 {
     if (c.scalar("PRAGMA query_only").toInt() != 0)
@@ -348,6 +362,7 @@ bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
         if (filled(c, businessId)) {
             if (!sumsKept(c, businessId))
                 addToSums(c, businessId, +1, false);
+            noteExpensesTakenIn(c, businessId);
             settleNoted(c, businessId, rule);
         } else {
             clear(c, businessId);
@@ -367,6 +382,7 @@ bool settle(SqliteConnection& c, const QString& businessId, const Rule& rule)
         addToSums(c, businessId, +1, false);
         summing.commit();
     }
+    noteExpensesTakenIn(c, businessId);
     if (!anyNoted(c, businessId))
         return true;
     SqliteTransaction settling(c);

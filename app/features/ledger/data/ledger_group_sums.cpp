@@ -1,6 +1,7 @@
 #include "ledger_group_sums.h"
 
 #include "core/offline/sqlite_connection.h"
+#include "expense_direction_notes.h"
 #include "features/ledger/services/ledger_totals.h"
 #include "ledger_groups.h"
 #include "ledger_sums.h"
@@ -106,11 +107,12 @@ void eachShare(SqliteConnection& c, const QString& businessId, Rows rows, const 
         onlyChanged(rows, "e.id");
     c.eachRow(cashSql, binds, visit(Part::cash, 7));
 
-    // An expense names no party but by a tag; an untagged one changes no balance.
+    // An expense names no party but by a tag; an untagged one changes no balance. Money given is
+    // a payment given (it raises the balance), money the expense book took in one received.
     const QByteArray expenseSql =
         "SELECT id, tag, paisas FROM (SELECT x.id AS id, CASE WHEN coalesce(x.description, '') <> '' THEN " + tagOf("x.description") +
-        " WHEN coalesce(x.category, '') <> '' THEN " + tagOf("x.category") +
-        " END AS tag, CAST(ROUND(x.amount * 100) AS INTEGER) AS paisas FROM expense_entries x WHERE x.business_id = ? AND "
+        " WHEN coalesce(x.category, '') <> '' THEN " + tagOf("x.category") + " END AS tag, CASE WHEN " + expense_direction_notes::cashInOf() +
+        " = 1 THEN -1 ELSE 1 END * CAST(ROUND(x.amount * 100) AS INTEGER) AS paisas FROM expense_entries x WHERE x.business_id = ? AND "
         "coalesce(x._sync_status, '') <> 'pending_delete' AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = x.id AND "
         "t.business_id = x.business_id AND " +
         QByteArray(kListed) + ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = x.business_id AND " +
@@ -379,6 +381,15 @@ std::mutex& fillLockOf(const QString& path)
 // and no wait helps it. Inside a caller's transaction the snapshot is the caller's; there the fill
 // is never waited for (the filler may be waiting for this transaction's write lock): false when
 // another connection is filling the business, the sums left to it.
+// Expense shares summed before money in was signed as received.
+void noteExpensesTakenIn(SqliteConnection& c, const QString& businessId)
+{
+    expense_direction_notes::noteOnce(c, businessId, "ledger groups",
+                                      "INSERT OR IGNORE INTO _ledger_changed (business_id, id) SELECT p.business_id, p.id FROM _ledger_parts p "
+                                      "JOIN expense_entries x ON x.business_id = p.business_id AND x.id = p.id WHERE p.business_id = ?1 AND p.part = " +
+                                          QByteArray::number(int(Part::expense)) + " AND p.paisas > 0 AND " + expense_direction_notes::cashInOf() + " = 1");
+}
+
 bool settleIfFree(SqliteConnection& c, const QString& businessId)
 {
     party_text_sql::addTo(c);
@@ -392,8 +403,10 @@ bool settleIfFree(SqliteConnection& c, const QString& businessId)
                 return false;
         }
         SqliteSavepoint settling(c);
-        if (filled())
+        if (filled()) {
+            noteExpensesTakenIn(c, businessId);
             settleChanged(c, businessId);
+        }
         else
             fillAtOnce(c, businessId);
         settling.release();
@@ -405,6 +418,7 @@ bool settleIfFree(SqliteConnection& c, const QString& businessId)
         if (!filled())
             fillInChunks(c, businessId);
     }
+    noteExpensesTakenIn(c, businessId);
     if (!c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = ?)", {businessId}).toBool())
         return true;
     SqliteTransaction settling(c);

@@ -1,6 +1,7 @@
 #include "movement_entries.h"
 
 #include "features/cashbook/models/cash_entry_model.h"
+#include "features/expenses/models/expense_entry_helper.h"
 #include "features/expenses/models/expense_entry_model.h"
 #include "core/utils/local_instants.h"
 
@@ -57,8 +58,9 @@ TransactionModel fromExpense(const ExpenseEntryModel& expense)
     t.id = expense.id;
     t.businessId = expense.businessId;
     t.amount = expense.amount;
-    t.type = TransactionType::expense;
-    t.subType = TransactionSubType::paymentGiven;
+    const bool in = ExpenseEntryHelper::isCashIn(expense);
+    t.type = in ? TransactionType::income : TransactionType::expense;
+    t.subType = in ? TransactionSubType::paymentReceived : TransactionSubType::paymentGiven;
     t.paymentMethod = LedgerPaymentMethod::cash;
     t.notes = firstText(expense.description, expense.category, kExpense);
     t.transactionDate = expense.expenseDate;

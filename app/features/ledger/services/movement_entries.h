@@ -24,7 +24,8 @@ TransactionSubType cashSubType(bool cashIn, const CashParty& party);
 // Type "income" for money in, "expense" for money out; payment method cash; the notes are the
 // description, else the category, else "Cash Book Entry". No description, no attachment.
 TransactionModel fromCash(const CashEntryModel& cash, const CashParty& party, TransactionSubType subType);
-// A payment given without a party; the notes are the description, else the category, else
+// Without a party: a payment received when the expense book's direction tag (or category) says
+// money came in, else a payment given; the notes are the description, else the category, else
 // "Expense". The creation time stays none when the expense has none.
 TransactionModel fromExpense(const ExpenseEntryModel& expense);
 

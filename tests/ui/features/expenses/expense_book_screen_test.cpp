@@ -22,12 +22,14 @@
 #include "features/expenses/screens/expense_pages.h"
 #include "features/expenses/screens/expense_range.h"
 #include "features/expenses/state/expense_account_notifier.h"
+#include "features/expenses/state/expense_account_page.h"
 #include "features/expenses/state/expense_book_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "features/expenses/widgets/expense_account_card.h"
 #include "features/expenses/widgets/expense_account_dialog.h"
 #include "features/expenses/widgets/expense_amount_text.h"
 #include "features/expenses/widgets/expense_entry_card.h"
+#include "features/expenses/widgets/expense_entry_card_list.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
@@ -431,9 +433,10 @@ TEST_F(ExpenseBookScreenTest, AnAccountShowsItsAllTimeTotalsAndItsEntriesOfTheRa
         byId.insert(c->entry().id, c);
     EXPECT_EQ(byId["clip"]->amountText(), QStringLiteral("- ") + money(1200.75));
     EXPECT_EQ(byId["clip"]->noteText(), "Shutter repair");
-    EXPECT_TRUE(byId["clip"]->findChild<QLabel*>("expenseEntryAttachment"));
+    const auto clipShown = [](ExpenseEntryCard* c) { return c->findChild<QLabel*>("expenseEntryAttachment")->isVisibleTo(c); };
+    EXPECT_TRUE(clipShown(byId["clip"]));
     EXPECT_EQ(byId["r0"]->noteText(), "") << "the type tag alone is no note";
-    EXPECT_FALSE(byId["r1"]->findChild<QLabel*>("expenseEntryAttachment"));
+    EXPECT_FALSE(clipShown(byId["r1"]));
 
     // A range narrows the list; the header keeps counting every entry.
     page->applyRange(ExpenseRange::of(now.date().addDays(-5), now.date()));
@@ -444,6 +447,72 @@ TEST_F(ExpenseBookScreenTest, AnAccountShowsItsAllTimeTotalsAndItsEntriesOfTheRa
     page->applyRange(ExpenseRange::of(now.date().addYears(-3), now.date().addYears(-3)));
     ASSERT_TRUE(waitUntil([&] { return !page->reading() && namedChild<QWidget>(page, "expenseAccountNoEntries")->isVisible(); }));
     EXPECT_EQ(labelText(page, "expenseAccountNoEntriesText"), "No entries found.");
+}
+
+// An account of thousands of entries: a screenful of cards bound to the rows in sight, a stretch
+// of the entries held, the header's all-time figures an SQL sum; the oldest entry is reached by
+// scrolling, a range narrows the count, a delete far down shows at once.
+TEST_F(ExpenseBookScreenTest, ALongAccountShowsOnlyTheCardsInSightAndReadsTheRestAsItScrolls)
+{
+    account("big", "Stall", QVariant(), 5);
+    constexpr int kEntries = 2500;
+    Money out, in;
+    db().run("BEGIN");
+    for (int i = 0; i < kEntries; ++i) {
+        // Newest first is e0000; every fifth one is money in, every seventh names a party and
+        // every ninth has a bill file: the cards still have one height.
+        const bool cashIn = i % 5 == 0;
+        const double amount = 10 + i % 97 + 0.25;
+        QString note = QStringLiteral("Entry %1").arg(i);
+        if (i % 7 == 0)
+            note += QStringLiteral(" [Party:customer:c1:Ali]");
+        note += cashIn ? QStringLiteral(" [Type:cash_in]") : QStringLiteral(" [Type:cash_out]");
+        entry(QStringLiteral("e%1").arg(i, 4, 10, QLatin1Char('0')), "big", amount, now.addSecs(-60 * (i + 1)), note,
+              i % 9 == 0 ? QVariant(QStringLiteral("https://files.example/%1.jpg").arg(i)) : QVariant());
+        (cashIn ? in : out) += *Money::fromText(QString::number(amount, 'f', 2));
+    }
+    db().run("COMMIT");
+    openBook();
+    ExpenseAccountDetailScreen* page = openAccount("big");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return !page->reading() && !page->entryCards().isEmpty(); }));
+    EXPECT_EQ(page->entryCount(), kEntries);
+    EXPECT_EQ(labelText(page, "expenseAccountTotalIn"), QStringLiteral("+ ") + symbol + u' ' + CurrencyNotifier::amountText(in));
+    EXPECT_EQ(labelText(page, "expenseAccountTotalOut"), QStringLiteral("- ") + symbol + u' ' + CurrencyNotifier::amountText(out));
+    QList<ExpenseEntryCard*> cards = page->entryCards();
+    EXPECT_EQ(cards.first()->entry().id, "e0000") << "newest first";
+    EXPECT_EQ(cards.first()->noteText(), "Entry 0");
+    EXPECT_LT(page->entryList()->cardCount(), 30) << "a screenful of cards, not one per entry";
+    EXPECT_LE(page->entries().size(), ExpenseAccountPageNotifier::kStretch) << "a stretch held, not the account";
+    for (ExpenseEntryCard* c : cards)
+        EXPECT_EQ(c->height(), cards.first()->height()) << c->entry().id.toStdString();
+
+    // To the bottom: the oldest entry shows once its stretch is read.
+    page->entryList()->scrollToRow(kEntries - 1);
+    ASSERT_TRUE(waitUntil([&] { return !page->entryCards().isEmpty() && page->entryCards().last()->entry().id == "e2499"; }));
+    EXPECT_EQ(page->entryCards().last()->amountText(), QStringLiteral("- ") + money(10 + 2499 % 97 + 0.25));
+    EXPECT_LT(page->entryList()->cardCount(), 30);
+    EXPECT_LE(page->entries().size(), ExpenseAccountPageNotifier::kStretch);
+
+    // A delete down there: the list and the header follow.
+    ExpenseEntryModel last = page->entryCards().last()->entry();
+    startDetached(page->deleteEntry(last));
+    overlay<AppDialog>("entryConfirm")->findChild<KitButton*>("confirmOk")->click();
+    ASSERT_TRUE(waitUntil([&] { return page->entryCount() == kEntries - 1 && !page->reading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !page->entryCards().isEmpty() && page->entryCards().last()->entry().id == "e2498"; }));
+    out -= last.amount;
+    EXPECT_EQ(labelText(page, "expenseAccountTotalOut"), QStringLiteral("- ") + symbol + u' ' + CurrencyNotifier::amountText(out));
+
+    // A range of the last day: its entries only, the header unchanged.
+    page->applyRange(ExpenseRange::of(now.date(), now.date()));
+    const int today = db().scalar("SELECT count(*) FROM expense_entries WHERE expense_account_id = 'big' AND coalesce(_sync_status, '') <> "
+                                  "'pending_delete' AND substr(expense_date, 1, 10) = ?",
+                                  {now.date().toString(Qt::ISODate)})
+                          .toInt();
+    ASSERT_TRUE(waitUntil([&] { return !page->reading() && page->entryCount() == today; }));
+    EXPECT_EQ(labelText(page, "expenseAccountTotalOut"), QStringLiteral("- ") + symbol + u' ' + CurrencyNotifier::amountText(out));
+    if (today > 0)
+        EXPECT_EQ(page->entryCards().first()->entry().id, "e0000");
 }
 
 TEST_F(ExpenseBookScreenTest, TheDevicesRightsDecideTheButtonsAndMenus)
@@ -706,6 +775,10 @@ TEST_F(ExpenseBookScreenTest, TheBookIsReachedFromTheFrameAndTheBillBookAndLeads
 TEST_F(ExpenseBookScreenTest, PicturesOnAPhoneAndAShopPcInEnglishAndUrdu)
 {
     seedShop();
+    // A long note with a party and a bill file: one line, cut, beside the party's badge.
+    entry("f3", "fuel", 75, QDateTime(now.date(), QTime(0, 20)),
+          "Diesel for the loader and the generator at the back of the shop on Mall Road [Party:customer:c1:Ali Traders] [Type:cash_in]",
+          "https://files.example/diesel.jpg");
     reload();
     renderLooks(
         QStringLiteral("expense_book"),

@@ -16,6 +16,7 @@
 #include "features/expenses/models/expense_entry_helper.h"
 #include "features/expenses/reports/expense_reports.h"
 #include "features/expenses/screens/expense_entry_detail_screen.h"
+#include "features/expenses/state/expense_book_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "features/ledger/widgets/desktop_attachment_preview.h"
 #include "features/suppliers/state/supplier_notifier.h"
@@ -208,6 +209,40 @@ TEST_F(ExpenseEntryDetailScreenTest, OffersOnlyWhatTheDeviceMayDoAndOpensTheBill
     EXPECT_FALSE(page->findChild<DesktopAttachmentPreview*>()) << "no file, no tile";
     EXPECT_FALSE(shown(page, "expenseDetailEdit"));
     EXPECT_FALSE(shown(page, "expenseDetailDelete"));
+}
+
+// The bill file's tile reads and draws the file: a change that leaves the file as it was (an edit
+// of the amount, a re-read of the book) keeps the tile; another file makes a new one.
+TEST_F(ExpenseEntryDetailScreenTest, TheBillFilesTileIsMadeAgainOnlyForAnotherFile)
+{
+    ExpenseEntryModel e = expense("att-keep");
+    e.attachmentUrl = pictureUri();
+    store(e);
+    ExpenseEntryDetailScreen* page = open(e);
+    QPointer<DesktopAttachmentPreview> first = page->findChild<DesktopAttachmentPreview*>("expenseDetailAttachment");
+    ASSERT_TRUE(first);
+    SqliteConnection& db = OfflineDatabase::instance().connection();
+    db.run("UPDATE expense_entries SET amount = 99.5 WHERE id = ?", {e.id});
+    expenseBookProvider(AppContext::current().scope()).readSoon();
+    ASSERT_TRUE(test::waitUntil([&] { return page->shownEntry().amount == *Money::fromText(u"99.5"); }));
+    test::settle();
+    EXPECT_TRUE(first) << "the same file keeps its tile";
+    EXPECT_EQ(page->findChildren<DesktopAttachmentPreview*>().size(), 1);
+    EXPECT_EQ(page->findChild<DesktopAttachmentPreview*>("expenseDetailAttachment"), first.data());
+    EXPECT_TRUE(text(page, "expenseDetailAmount").endsWith(u"99.50")) << text(page, "expenseDetailAmount").toStdString();
+
+    db.run("UPDATE expense_entries SET attachment_url = ? WHERE id = ?", {QStringLiteral("https://files.example/other-bill.pdf"), e.id});
+    expenseBookProvider(AppContext::current().scope()).readSoon();
+    ASSERT_TRUE(test::waitUntil([&] { return !first; }));
+    auto* second = page->findChild<DesktopAttachmentPreview*>("expenseDetailAttachment");
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isPdf());
+    EXPECT_EQ(page->findChildren<DesktopAttachmentPreview*>().size(), 1);
+
+    db.run("UPDATE expense_entries SET attachment_url = NULL WHERE id = ?", {e.id});
+    expenseBookProvider(AppContext::current().scope()).readSoon();
+    ASSERT_TRUE(test::waitUntil([&] { return !page->findChild<DesktopAttachmentPreview*>(); }));
+    EXPECT_EQ(text(page, "expenseDetailAmount").isEmpty(), false);
 }
 
 TEST_F(ExpenseEntryDetailScreenTest, DeleteClosesOnceStoredKeepsTheBillFileAndARefusalStaysWithItsReason)
