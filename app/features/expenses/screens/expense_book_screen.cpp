@@ -165,9 +165,8 @@ ExpenseBookScreen::ExpenseBookScreen(QWidget* parent)
     connect(&accounts, &Notifier::changed, this, &ExpenseBookScreen::refreshAccounts);
     connect(&m_book, &Notifier::changed, this, &ExpenseBookScreen::refreshFigures);
     connect(&currencyProvider(m_scope), &Notifier::changed, this, &ExpenseBookScreen::refreshFigures);
-    // The screen opens on this month, whatever period the book was read for before.
-    if (!figuresCurrent() && m_book.state().value)
-        m_book.setRange(std::nullopt, std::nullopt);
+    // The screen asks for its own period (this month) once shown, not here: a read answered at
+    // once would reach the page still shown under this one, which would ask for its own again.
     refreshAccounts();
 }
 

@@ -76,11 +76,11 @@ protected:
     AppDialog* dialog(const char* name) const
     {
         AppDialog* found = nullptr;
-        waitUntil([&] {
+        const bool shown = waitUntil([&] {
             found = host->window()->findChild<AppDialog*>(QLatin1String(name));
             return found && found->isVisible();
         });
-        return found;
+        return shown ? found : nullptr;
     }
     void typeInto(AppDialog* d, const char* field, const QString& text)
     {
@@ -149,9 +149,12 @@ TEST_F(CashCounterSheetTest, CountsATillByItsNotesAndCoins)
         EXPECT_EQ(sheet->count().listed(DenominationKind::coin).size(), 5);
     }
 
-    // The summary goes to the clipboard whole.
+    // The summary goes to the clipboard whole. It is stamped to the second, so the clock stands
+    // still here: a second turning between the share and this check would make the two differ.
+    FakeClock clock(QDateTime(QDate(2026, 12, 20), QTime(18, 30, 59), Qt::UTC));
     click("counterShare");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), sheet->count().summary(Clock::instance().now().toLocalTime()));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), sheet->count().summary(clock.now().toLocalTime()));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(clock.now().toLocalTime().toString("yyyy-MM-dd HH:mm:ss")));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Rs 5000 × 2 = Rs 10,000\n"));
     EXPECT_EQ(SnackBar::lastText(), "Cash breakdown summary copied to clipboard!");
 

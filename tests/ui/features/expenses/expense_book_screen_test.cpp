@@ -309,11 +309,16 @@ TEST_F(ExpenseBookScreenTest, TwoBookPagesKeepTheirOwnPeriods)
     stack.show();
     lower->applyRange(ExpenseRange::of(day, day));
     ASSERT_TRUE(waitUntil([&] { return labelText(lower, "expenseBookTotal") == money(300); }));
+    // Built, not yet shown: it asks for nothing. (Had it asked, an answer come back at once on a
+    // busy machine would reach the lower page still shown, which asks for its own period again.)
     auto* upper = new ExpenseBookScreen;
     stack.addWidget(upper);
+    settle();
+    EXPECT_EQ(reads->load(), 1);
     stack.setCurrentWidget(upper);
     const QString thisMonth = money(1500.75 + 199.99 - 0.5 + 40);
-    ASSERT_TRUE(waitUntil([&] { return labelText(upper, "expenseBookTotal") == thisMonth; }));
+    // Counted once the book holds the upper page's answer and reads nothing more.
+    ASSERT_TRUE(waitUntil([&] { return labelText(upper, "expenseBookTotal") == thisMonth && figures().state().loaded(); }));
     const int settled = reads->load();
     // Quiet now: a page that is not shown does not ask for its period again.
     QTest::qWait(400);
