@@ -1,6 +1,5 @@
 #include "number_to_words.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
 #include <array>
@@ -18,19 +17,30 @@ const std::array<const char*, 20> kUnits = {"",        "One",     "Two",       "
                                             "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
 const std::array<const char*, 10> kTens = {"", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
 
-const QHash<int, QString>& urduWords()
-{
-    // 45 has a word of its own; the other counts from 21 to 99 without one are read unit first.
-    static const QHash<int, QString> words = {
-        {1, QStringLiteral("ایک")},    {2, QStringLiteral("دو")},     {3, QStringLiteral("تین")},    {4, QStringLiteral("چار")},   {5, QStringLiteral("پانچ")},
-        {6, QStringLiteral("چھ")},     {7, QStringLiteral("سات")},    {8, QStringLiteral("آٹھ")},    {9, QStringLiteral("نو")},    {10, QStringLiteral("دس")},
-        {11, QStringLiteral("گیارہ")}, {12, QStringLiteral("بارہ")},  {13, QStringLiteral("تیرہ")},  {14, QStringLiteral("چودہ")}, {15, QStringLiteral("پندرہ")},
-        {16, QStringLiteral("سولہ")},  {17, QStringLiteral("سترہ")},  {18, QStringLiteral("اٹھارہ")}, {19, QStringLiteral("انیس")}, {20, QStringLiteral("بیس")},
-        {25, QStringLiteral("پچیس")},  {30, QStringLiteral("تیس")},   {40, QStringLiteral("چالیس")}, {45, QStringLiteral("پینتالیس")}, {50, QStringLiteral("پچاس")},
-        {60, QStringLiteral("ساٹھ")},  {70, QStringLiteral("ستر")},   {80, QStringLiteral("اسی")},   {90, QStringLiteral("نوے")},  {100, QStringLiteral("سو")},
-    };
-    return words;
-}
+// Every number from 1 to 99 has a word of its own in Urdu (21 is not "one twenty"), so the
+// words are listed whole, at index n - 1.
+const std::array<QString, 99> kUrduNumbers = {
+    QStringLiteral("ایک"), QStringLiteral("دو"), QStringLiteral("تین"), QStringLiteral("چار"), QStringLiteral("پانچ"),
+    QStringLiteral("چھ"), QStringLiteral("سات"), QStringLiteral("آٹھ"), QStringLiteral("نو"), QStringLiteral("دس"),
+    QStringLiteral("گیارہ"), QStringLiteral("بارہ"), QStringLiteral("تیرہ"), QStringLiteral("چودہ"), QStringLiteral("پندرہ"),
+    QStringLiteral("سولہ"), QStringLiteral("سترہ"), QStringLiteral("اٹھارہ"), QStringLiteral("انیس"), QStringLiteral("بیس"),
+    QStringLiteral("اکیس"), QStringLiteral("بائیس"), QStringLiteral("تئیس"), QStringLiteral("چوبیس"), QStringLiteral("پچیس"),
+    QStringLiteral("چھبیس"), QStringLiteral("ستائیس"), QStringLiteral("اٹھائیس"), QStringLiteral("انتیس"), QStringLiteral("تیس"),
+    QStringLiteral("اکتیس"), QStringLiteral("بتیس"), QStringLiteral("تینتیس"), QStringLiteral("چونتیس"), QStringLiteral("پینتیس"),
+    QStringLiteral("چھتیس"), QStringLiteral("سینتیس"), QStringLiteral("اڑتیس"), QStringLiteral("انتالیس"), QStringLiteral("چالیس"),
+    QStringLiteral("اکتالیس"), QStringLiteral("بیالیس"), QStringLiteral("تینتالیس"), QStringLiteral("چوالیس"), QStringLiteral("پینتالیس"),
+    QStringLiteral("چھیالیس"), QStringLiteral("سینتالیس"), QStringLiteral("اڑتالیس"), QStringLiteral("انچاس"), QStringLiteral("پچاس"),
+    QStringLiteral("اکیاون"), QStringLiteral("باون"), QStringLiteral("ترپن"), QStringLiteral("چون"), QStringLiteral("پچپن"),
+    QStringLiteral("چھپن"), QStringLiteral("ستاون"), QStringLiteral("اٹھاون"), QStringLiteral("انسٹھ"), QStringLiteral("ساٹھ"),
+    QStringLiteral("اکسٹھ"), QStringLiteral("باسٹھ"), QStringLiteral("تریسٹھ"), QStringLiteral("چونسٹھ"), QStringLiteral("پینسٹھ"),
+    QStringLiteral("چھیاسٹھ"), QStringLiteral("سڑسٹھ"), QStringLiteral("اڑسٹھ"), QStringLiteral("انہتر"), QStringLiteral("ستر"),
+    QStringLiteral("اکہتر"), QStringLiteral("بہتر"), QStringLiteral("تہتر"), QStringLiteral("چوہتر"), QStringLiteral("پچھتر"),
+    QStringLiteral("چھہتر"), QStringLiteral("ستتر"), QStringLiteral("اٹھہتر"), QStringLiteral("اناسی"), QStringLiteral("اسی"),
+    QStringLiteral("اکیاسی"), QStringLiteral("بیاسی"), QStringLiteral("تراسی"), QStringLiteral("چوراسی"), QStringLiteral("پچاسی"),
+    QStringLiteral("چھیاسی"), QStringLiteral("ستاسی"), QStringLiteral("اٹھاسی"), QStringLiteral("نواسی"), QStringLiteral("نوے"),
+    QStringLiteral("اکیانوے"), QStringLiteral("بانوے"), QStringLiteral("ترانوے"), QStringLiteral("چورانوے"), QStringLiteral("پچانوے"),
+    QStringLiteral("چھیانوے"), QStringLiteral("ستانوے"), QStringLiteral("اٹھانوے"), QStringLiteral("ننانوے"),
+};
 
 const std::array<QString, 10> kUrduHundreds = {QString(), QStringLiteral("ایک سو"), QStringLiteral("دو سو"), QStringLiteral("تین سو"), QStringLiteral("چار سو"),
                                                QStringLiteral("پانچ سو"), QStringLiteral("چھ سو"), QStringLiteral("سات سو"), QStringLiteral("آٹھ سو"), QStringLiteral("نو سو")};
@@ -152,13 +162,13 @@ QString NumberToWords::convertUrduPart(std::int64_t n)
 
 QString NumberToWords::urduTens(std::int64_t n)
 {
-    const auto& words = urduWords();
-    if (const auto it = words.constFind(int(n)); n <= 100 && it != words.constEnd())
-        return *it;
+    if (n >= 1 && n <= 99)
+        return kUrduNumbers[std::size_t(n - 1)];
+    // A round hundred crore reads "سو کروڑ".
+    if (n == 100)
+        return QStringLiteral("سو");
     // Only a count of crores grows past 99; it is spelled like any other number.
-    if (n > 99)
-        return convertUrduPart(n);
-    return trimmed(words.value(int(n % 10)) + u' ' + words.value(int(n / 10 * 10)));
+    return convertUrduPart(n);
 }
 
 } // namespace tv

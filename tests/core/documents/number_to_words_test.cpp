@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
+
 #include <limits>
 
 namespace tv {
@@ -18,7 +20,7 @@ TEST(NumberToWords, SpellsAmountsInEnglishAndUrdu)
         {1250.75, "Rupees One Thousand Two Hundred Fifty and Seventy Five Paisas Only", "ایک ہزار دو سو پچاس روپے فقط"},
         {150000, "Rupees One Lakh Fifty Thousand Only", "ایک لاکھ پچاس ہزار روپے فقط"},
         {27306418, "Rupees Two Crore Seventy Three Lakh Six Thousand Four Hundred Eighteen Only",
-         "دو کروڑ تین ستر لاکھ چھ ہزار چار سو اٹھارہ روپے فقط"},
+         "دو کروڑ تہتر لاکھ چھ ہزار چار سو اٹھارہ روپے فقط"},
         {45, "Rupees Forty Five Only", "پینتالیس روپے فقط"},
         {0, "Rupees Zero Only", "صفر روپے فقط"},
         {7.05, "Rupees Seven and Five Paisas Only", "سات روپے فقط"},
@@ -47,6 +49,65 @@ TEST(NumberToWords, SpellsAmountsInEnglishAndUrdu)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "amount " << std::fixed << c.amount);
         EXPECT_EQ(NumberToWords::toEnglish(c.amount), QString::fromUtf8(c.english));
+        EXPECT_EQ(NumberToWords::toUrdu(c.amount), QString::fromUtf8(c.urdu));
+    }
+}
+
+// Each number from 1 to 99 has its own word, read the same as rupees and as a count of
+// thousands, lakhs and crores.
+TEST(NumberToWords, NamesEveryUrduNumberBelowAHundred)
+{
+    const QStringList words = QStringLiteral(
+        "ایک دو تین چار پانچ چھ سات آٹھ نو دس "
+        "گیارہ بارہ تیرہ چودہ پندرہ سولہ سترہ اٹھارہ انیس بیس "
+        "اکیس بائیس تئیس چوبیس پچیس چھبیس ستائیس اٹھائیس انتیس تیس "
+        "اکتیس بتیس تینتیس چونتیس پینتیس چھتیس سینتیس اڑتیس انتالیس چالیس "
+        "اکتالیس بیالیس تینتالیس چوالیس پینتالیس چھیالیس سینتالیس اڑتالیس انچاس پچاس "
+        "اکیاون باون ترپن چون پچپن چھپن ستاون اٹھاون انسٹھ ساٹھ "
+        "اکسٹھ باسٹھ تریسٹھ چونسٹھ پینسٹھ چھیاسٹھ سڑسٹھ اڑسٹھ انہتر ستر "
+        "اکہتر بہتر تہتر چوہتر پچھتر چھہتر ستتر اٹھہتر اناسی اسی "
+        "اکیاسی بیاسی تراسی چوراسی پچاسی چھیاسی ستاسی اٹھاسی نواسی نوے "
+        "اکیانوے بانوے ترانوے چورانوے پچانوے چھیانوے ستانوے اٹھانوے ننانوے").split(u' ');
+    ASSERT_EQ(words.size(), 99);
+    const QString rupees = QStringLiteral(" روپے فقط");
+    for (int n = 1; n <= 99; ++n) {
+        SCOPED_TRACE(n);
+        const QString& word = words[n - 1];
+        EXPECT_EQ(NumberToWords::toUrdu(double(n)), word + rupees);
+        EXPECT_EQ(NumberToWords::toUrdu(double(n) * 1'000), word + QStringLiteral(" ہزار") + rupees);
+        EXPECT_EQ(NumberToWords::toUrdu(double(n) * 100'000), word + QStringLiteral(" لاکھ") + rupees);
+        EXPECT_EQ(NumberToWords::toUrdu(double(n) * 10'000'000), word + QStringLiteral(" کروڑ") + rupees);
+    }
+}
+
+TEST(NumberToWords, SpellsLargeUrduAmountsAtEveryGrouping)
+{
+    struct Case {
+        double amount;
+        const char* urdu;
+    };
+    const Case cases[] = {
+        {100, "ایک سو روپے فقط"},
+        {101, "ایک سو ایک روپے فقط"},
+        {999, "نو سو ننانوے روپے فقط"},
+        {1000, "ایک ہزار روپے فقط"},
+        {1001, "ایک ہزار ایک روپے فقط"},
+        {99999, "ننانوے ہزار نو سو ننانوے روپے فقط"},
+        {100001, "ایک لاکھ ایک روپے فقط"},
+        {1000000, "دس لاکھ روپے فقط"},
+        {9999999, "ننانوے لاکھ ننانوے ہزار نو سو ننانوے روپے فقط"},
+        {10000000, "ایک کروڑ روپے فقط"},
+        {27306418, "دو کروڑ تہتر لاکھ چھ ہزار چار سو اٹھارہ روپے فقط"},
+        {999999999, "ننانوے کروڑ ننانوے لاکھ ننانوے ہزار نو سو ننانوے روپے فقط"},
+        // A crore count above 99 is spelled with hundreds and thousands, never left as digits.
+        {1010000000, "ایک سو ایک کروڑ روپے فقط"},
+        {8550000000, "آٹھ سو پچپن کروڑ روپے فقط"},
+        {12345678901, "ایک ہزار دو سو چونتیس کروڑ چھپن لاکھ اٹھہتر ہزار نو سو ایک روپے فقط"},
+        {double(Money::kMaxPaisas / 100),
+         "نو لاکھ ننانوے ہزار نو سو ننانوے کروڑ ننانوے لاکھ ننانوے ہزار نو سو ننانوے روپے فقط"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "amount " << std::fixed << c.amount);
         EXPECT_EQ(NumberToWords::toUrdu(c.amount), QString::fromUtf8(c.urdu));
     }
 }
