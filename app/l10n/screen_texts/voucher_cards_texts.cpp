@@ -30,6 +30,9 @@ constexpr ScreenText kVoucherCardsTexts[] = {
     {u"The picture could not be read.", u"تصویر پڑھی نہیں جا سکی۔", u"Tasveer parhi nahi ja saki."},
     {u"The picture is larger than 10 MB: choose a smaller one.", u"تصویر 10 MB سے بڑی ہے: چھوٹی تصویر چنیں۔",
      u"Tasveer 10 MB se bari hai: chhoti tasveer chunein."},
+    {u"Drawings (SVG) cannot be attached: choose a photo (PNG, JPEG, WebP, GIF or BMP).",
+     u"ڈرائنگ (SVG) منسلک نہیں ہو سکتی: تصویر چنیں (PNG، JPEG، WebP، GIF یا BMP)۔",
+     u"Drawing (SVG) munsalik nahi ho sakti: tasveer chunein (PNG, JPEG, WebP, GIF ya BMP)."},
     {u"The picture could not be kept on this PC.", u"تصویر اس کمپیوٹر پر محفوظ نہیں ہو سکی۔",
      u"Tasveer is computer par mehfooz nahi ho saki."},
 };

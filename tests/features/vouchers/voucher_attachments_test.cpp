@@ -58,6 +58,25 @@ bool openedDuring(const QString& path, const std::function<void()>& action)
     return got > 0;
 }
 
+// Works from another folder while it lives.
+class CurrentDir {
+public:
+    explicit CurrentDir(const QString& dir) : m_before(QDir::currentPath()) { EXPECT_TRUE(QDir::setCurrent(dir)); }
+    ~CurrentDir() { QDir::setCurrent(m_before); }
+
+private:
+    QString m_before;
+};
+
+// An SVG drawing that pulls in a picture file by its path.
+QByteArray svgLinking(const QString& path)
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" height=\"30\">"
+                          "<image x=\"0\" y=\"0\" width=\"40\" height=\"30\" xlink:href=\"%1\"/></svg>")
+        .arg(path)
+        .toUtf8();
+}
+
 class VoucherAttachmentsTest : public test::AppTest {
 protected:
     QString write(const QString& path, const QByteArray& bytes)
@@ -86,6 +105,11 @@ TEST_F(VoucherAttachmentsTest, EachAttachmentResolvesByItsKind)
     const QString outsideJpeg = write(outside(QStringLiteral("secret.jpg")), jpeg);
     QFile::link(outsideJpeg, kept(QStringLiteral("link.jpg")));
     write(kept(QStringLiteral("huge.jpg")), QByteArray(kVoucherAttachmentByteLimit + 1, 'x'));
+    const QString sibling = write(outside(QStringLiteral("voucher_attachments_old/secret.jpg")), jpeg);
+    // Relative paths read from the working folder: there they name real files.
+    const CurrentDir inHome(home());
+    ASSERT_TRUE(QFileInfo(QStringLiteral("secret.jpg")).isFile());
+    ASSERT_TRUE(QFileInfo(QStringLiteral("voucher_attachments_old/secret.jpg")).isFile());
 
     struct Case {
         const char* name;
@@ -116,7 +140,9 @@ TEST_F(VoucherAttachmentsTest, EachAttachmentResolvesByItsKind)
         {"link in the folder leading out", kept(QStringLiteral("link.jpg")), Kind::fallback, false},
         {"the folder itself", voucherAttachmentsDir(), Kind::fallback, false},
         {"a system file", QStringLiteral("/etc/passwd"), Kind::fallback, false},
-        {"relative path", QStringLiteral("secret.jpg"), Kind::fallback, false},
+        {"relative path to a file outside", QStringLiteral("secret.jpg"), Kind::fallback, false},
+        {"sibling folder named like a prefix", sibling, Kind::fallback, false},
+        {"relative path into the sibling folder", QStringLiteral("voucher_attachments_old/secret.jpg"), Kind::fallback, false},
         {"file address", QStringLiteral("file://") + outsideJpeg, Kind::fallback, false},
         {"kept file over the size cap", kept(QStringLiteral("huge.jpg")), Kind::fallback, false},
         {"data URI over the size cap", QStringLiteral("data:image/png;base64,") + QString(kVoucherAttachmentByteLimit / 3 * 4 + 8, u'A'),
@@ -147,6 +173,30 @@ TEST_F(VoucherAttachmentsTest, AFileOutsideTheFolderIsNeverOpened)
             EXPECT_FALSE(isKeptVoucherAttachment(attachment)) << attachment.toStdString();
         })) << attachment.toStdString();
     }
+}
+
+// A drawing can name any file on this PC; it is never decoded, inline or kept, so the file it
+// names is never opened. Photos of every kind still show.
+TEST_F(VoucherAttachmentsTest, ADrawingNeverOpensTheFileItNames)
+{
+    const QString secret = write(outside(QStringLiteral("private/ledger.png")), pictureBytes("PNG"));
+    const QByteArray svg = svgLinking(secret);
+    const QString keptSvg = write(kept(QStringLiteral("bill.png")), svg);
+    const QString inline64 = QStringLiteral("data:image/svg+xml;base64,") + QString::fromLatin1(svg.toBase64());
+    for (const QString& attachment : {inline64, keptSvg}) {
+        EXPECT_FALSE(openedDuring(secret, [&] {
+            const VoucherAttachmentSource source = resolveVoucherAttachment(attachment);
+            EXPECT_TRUE(decodeVoucherAttachmentImage(source.bytes).isNull()) << "the fallback shows";
+        })) << attachment.left(40).toStdString();
+    }
+    for (const char* format : {"PNG", "JPEG", "BMP"}) {
+        const QByteArray bytes = pictureBytes(format);
+        ASSERT_FALSE(bytes.isEmpty()) << format;
+        EXPECT_EQ(decodeVoucherAttachmentImage(bytes).size(), QSize(40, 30)) << format;
+    }
+    // Qt writes no GIF: one pixel, by hand.
+    const QByteArray gif = QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+    EXPECT_EQ(decodeVoucherAttachmentImage(gif).size(), QSize(1, 1));
 }
 
 TEST_F(VoucherAttachmentsTest, PicturesBeyondThePixelCapAreNotDecoded)
@@ -204,6 +254,10 @@ TEST_F(VoucherAttachmentsTest, WhatCannotBeKeptSaysWhy)
         {"over the cap", write(outside(QStringLiteral("huge.png")), QByteArray(kVoucherAttachmentByteLimit + 1, 'x')),
          "The picture is larger than 10 MB: choose a smaller one."},
         {"over the pixel cap", write(outside(QStringLiteral("claims.png")), hugePicture()), "The picture could not be read."},
+        {"a drawing", write(outside(QStringLiteral("logo.svg")), svgLinking(outside(QStringLiteral("claims.png")))),
+         "Drawings (SVG) cannot be attached: choose a photo (PNG, JPEG, WebP, GIF or BMP)."},
+        {"a drawing under a photo's name", write(outside(QStringLiteral("bill.jpg")), svgLinking(QStringLiteral("/etc/hostname"))),
+         "Drawings (SVG) cannot be attached: choose a photo (PNG, JPEG, WebP, GIF or BMP)."},
     };
     for (const Case& c : cases) {
         QString error;

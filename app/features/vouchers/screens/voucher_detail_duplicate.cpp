@@ -27,7 +27,11 @@ VoucherModel voucherDuplicate(const VoucherModel& voucher)
         line.id.clear();
         line.voucherId.clear();
     }
-    // Dated by the copy when it is saved, not by the original's day.
+    // Only a journal's ledger lines are the user's own; every other type's were made from the
+    // original's total, party and account, and are made afresh from the copy's when it is posted.
+    if (copy.voucherType != VoucherType::journal)
+        copy.entries.clear();
+    // A journal's lines take the copy's voucher date when it is saved (the form may change it).
     for (VoucherEntryModel& line : copy.entries) {
         line.id.clear();
         line.voucherId.clear();

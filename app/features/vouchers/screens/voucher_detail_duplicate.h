@@ -8,7 +8,8 @@
 namespace tv {
 
 // No id or number (the form numbers it), lines without ids (the save gives them their own, so the
-// shown voucher keeps its lines), status approved, no POS mark (a duplicated POS sale posts its
+// shown voucher keeps its lines), no ledger lines but a journal's (the post makes them from the
+// copy's own amount, party and account), status approved, no POS mark (a duplicated POS sale posts its
 // stock like any sale), no bill or cash-book entry it books, no cancellation, history, author or
 // stamps of the original.
 VoucherModel voucherDuplicate(const VoucherModel& voucher);

@@ -67,16 +67,34 @@ std::optional<QByteArray> decodeInlineAttachment(const QString& text)
     return std::move(decoded.decoded);
 }
 
-// The file suffix for the kind of picture the bytes hold.
+// The photo format the bytes open with, told by their first bytes alone, or none. Only these are
+// ever decoded: a drawing format such as SVG may name other files on this PC (an <image> link)
+// that its reader would open.
+QByteArray rasterFormatOf(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return "jpeg";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "gif";
+    if (bytes.startsWith("BM"))
+        return "bmp";
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return "webp";
+    return {};
+}
+
+bool looksLikeSvg(const QByteArray& bytes)
+{
+    const QByteArray head = bytes.left(4096).toLower();
+    return head.contains("<svg") || head.contains("image/svg");
+}
+
 QString attachmentSuffix(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader::imageFormat(&buffer).toLower();
-    if (format == "jpeg" || format == "jpg")
-        return QStringLiteral("jpg");
-    return format.isEmpty() ? QStringLiteral("img") : QString::fromLatin1(format);
+    const QByteArray format = rasterFormatOf(bytes);
+    return format == "jpeg" ? QStringLiteral("jpg") : QString::fromLatin1(format);
 }
 
 } // namespace
@@ -117,6 +135,10 @@ std::optional<QString> keepVoucherAttachment(const QString& pickedPath, QString*
         return std::nullopt;
     }
     const auto bytes = readAttachmentFile(picked);
+    if (bytes && rasterFormatOf(*bytes).isEmpty() && looksLikeSvg(*bytes)) {
+        setAttachmentError(error, translate(QStringLiteral("Drawings (SVG) cannot be attached: choose a photo (PNG, JPEG, WebP, GIF or BMP).")));
+        return std::nullopt;
+    }
     if (!bytes || decodeVoucherAttachmentImage(*bytes).isNull()) {
         setAttachmentError(error, translate(QStringLiteral("The picture could not be read.")));
         return std::nullopt;
@@ -162,10 +184,16 @@ QImage decodeVoucherAttachmentImage(const QByteArray& bytes)
 {
     if (bytes.isEmpty() || bytes.size() > kVoucherAttachmentByteLimit)
         return {};
+    const QByteArray format = rasterFormatOf(bytes);
+    if (format.isEmpty())
+        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // The reader takes the format it is told and guesses no other from the content.
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > kVoucherAttachmentPixelLimit)

@@ -30,14 +30,25 @@ constexpr AdjustmentEntry kAdjustments[] = {
     {"lost", "Lost (-)"},
 };
 
-// Whether the text is still the name of the product with this id among the offered ones. A product
-// no longer offered (deleted since the voucher was written) keeps its link while its name stands.
-bool namesProduct(const QList<VoucherProductChoice>& products, const QString& id, const QString& text)
+bool sameName(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+const VoucherProductChoice* offeredById(const QList<VoucherProductChoice>& products, const QString& id)
 {
     for (const VoucherProductChoice& p : products)
         if (p.id == id)
-            return p.name == text;
-    return true;
+            return &p;
+    return nullptr;
+}
+
+const VoucherProductChoice* offeredByName(const QList<VoucherProductChoice>& products, const QString& text)
+{
+    for (const VoucherProductChoice& p : products)
+        if (sameName(p.name, text))
+            return &p;
+    return nullptr;
 }
 
 QString quantityText(double quantity)
@@ -98,9 +109,7 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
     connect(m_product->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         VoucherItemModel line = m_line;
         line.productName = text;
-        // A name typed over a picked product is another item: it must not move the first one's stock.
-        if (line.productId && !namesProduct(*m_products, *line.productId, text))
-            line.productId.reset();
+        line.productId = productNamedBy(text);
         m_line = line;
         emit edited(line);
     });
@@ -141,6 +150,12 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
 void VoucherLineItemRow::showLine(int index, const VoucherItemModel& line, VoucherType type)
 {
     using namespace voucher_line_fields;
+    // A row shows another line after one above it is removed: what it came with is that line's.
+    // Lines of a copy have no ids yet: one the row did not make itself is another.
+    // A product the offers lack only ever comes from outside the row.
+    const bool another = line.id.isEmpty() ? line != m_line : line.id != m_arrived.id;
+    if (another || (line.productId && line.productId != m_arrived.productId && !offeredById(*m_products, *line.productId)))
+        m_arrived = line;
     m_line = line;
     m_type = type;
     const bool adjustment = type == VoucherType::stockAdjustment;
@@ -157,6 +172,28 @@ void VoucherLineItemRow::showLine(int index, const VoucherItemModel& line, Vouch
     m_adjustmentColumn->setVisible(adjustment);
     m_adjustment->setCurrentIndex(m_adjustment->findData(line.adjustmentType.value_or(QString())));
     m_total->setText(voucherAmountText(line.totalAmount));
+}
+
+std::optional<QString> VoucherLineItemRow::productNamedBy(const QString& text) const
+{
+    // A product no longer offered (deleted since the voucher was written) is known by the name the
+    // line came with.
+    const auto nameOf = [this](const QString& id) -> std::optional<QString> {
+        if (const VoucherProductChoice* p = offeredById(*m_products, id))
+            return p->name;
+        if (m_arrived.productId == id)
+            return m_arrived.productName;
+        return std::nullopt;
+    };
+    if (m_line.productId)
+        if (const std::optional<QString> name = nameOf(*m_line.productId); name && sameName(*name, text))
+            return m_line.productId;
+    if (const VoucherProductChoice* p = offeredByName(*m_products, text))
+        return p->id;
+    if (m_arrived.productId && !offeredById(*m_products, *m_arrived.productId) && sameName(m_arrived.productName, text))
+        return m_arrived.productId;
+    // Any other name is another item: it must not move a product's stock.
+    return std::nullopt;
 }
 
 void VoucherLineItemRow::pick(int product)

@@ -47,8 +47,14 @@ private:
     void edit(VoucherItemModel line);
     // The offered product at this row of the offers.
     void pick(int product);
+    // The product the typed text names (trimmed, in any letter case): the linked one while it names
+    // it, else an offered one of that name, else the one the line came with when it is no longer
+    // offered; none for any other text.
+    std::optional<QString> productNamedBy(const QString& text) const;
 
     VoucherItemModel m_line;
+    // The line as it reached this row, for the name of a linked product the offers no longer hold.
+    VoucherItemModel m_arrived;
     VoucherType m_type = VoucherType::sales;
     const QList<VoucherProductChoice>* m_products;
     QFrame* m_divider;

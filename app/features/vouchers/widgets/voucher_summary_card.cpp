@@ -227,7 +227,13 @@ void VoucherSummaryCard::refresh()
 
     const QString attachment = values.attachment.value_or(QString()).trimmed();
     if (attachment != m_previewOf || (attachment.isEmpty() && m_preview)) {
-        delete m_preview;
+        // The form clears the photo from inside the preview's own Remove click: the preview goes
+        // once that click has returned, out of sight and deaf from now.
+        if (m_preview) {
+            m_preview->hide();
+            m_preview->disconnect(this);
+            m_preview->deleteLater();
+        }
         m_preview = nullptr;
         m_previewOf = attachment;
         if (!attachment.isEmpty()) {

@@ -14,6 +14,7 @@
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QPointer>
 #include <QtGui/QFontInfo>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QLineEdit>
@@ -306,8 +307,44 @@ TEST_F(VoucherCardsTest, ThePhotoRowAttachesChangesAndRemoves)
     EXPECT_EQ(remove.count(), 1);
     // The form then holds no photo and rebuilds the card.
     card.setValues({.type = T::receipt, .total = cardRs(120)});
-    EXPECT_EQ(card.findChild<VoucherAttachmentPreview*>(), nullptr);
+    EXPECT_FALSE(preview->isVisible());
     EXPECT_TRUE(shows(&card, "voucherSummaryAttach"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(card.findChild<VoucherAttachmentPreview*>(), nullptr);
+}
+
+// The form clears the photo at once from inside the Remove click: the preview whose button is
+// still emitting lives until that click has returned, out of sight.
+TEST_F(VoucherCardsTest, RemovingThePhotoFromItsOwnClickKeepsThePreviewUntilTheClickReturns)
+{
+    VoucherSummaryCard card;
+    card.show();
+    card.setValues({.type = T::receipt, .total = cardRs(100), .attachment = pngDataUri()});
+    QPointer<VoucherAttachmentPreview> preview = card.findChild<VoucherAttachmentPreview*>();
+    ASSERT_TRUE(preview);
+    bool aliveInClick = false;
+    bool hiddenInClick = false;
+    int removes = 0;
+    QObject::connect(&card, &VoucherSummaryCard::removeAttachmentRequested, &card, [&] {
+        ++removes;
+        card.setValues({.type = T::receipt, .total = cardRs(100)});
+        aliveInClick = !preview.isNull();
+        hiddenInClick = preview && !preview->isVisible();
+    });
+    QTest::mouseClick(test::namedChild<QToolButton>(preview, "voucherAttachmentRemove"), Qt::LeftButton);
+    EXPECT_EQ(removes, 1);
+    EXPECT_TRUE(aliveInClick) << "not deleted inside its own emission";
+    EXPECT_TRUE(hiddenInClick);
+    EXPECT_TRUE(shows(&card, "voucherSummaryAttach"));
+    EXPECT_FALSE(shows(&card, "voucherSummaryChangePhoto"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(preview.isNull());
+    // A photo attached again gets a fresh preview that answers its own click.
+    card.setValues({.type = T::receipt, .total = cardRs(100), .attachment = pngDataUri()});
+    auto* again = card.findChild<VoucherAttachmentPreview*>();
+    ASSERT_TRUE(again);
+    QTest::mouseClick(test::namedChild<QToolButton>(again, "voucherAttachmentRemove"), Qt::LeftButton);
+    EXPECT_EQ(removes, 2);
 }
 
 TEST_F(VoucherCardsTest, SummaryTextsAreTranslated)

@@ -14,6 +14,7 @@
 #include "features/vouchers/screens/voucher_detail_duplicate.h"
 #include "features/vouchers/screens/voucher_detail_screen.h"
 #include "features/vouchers/services/voucher_actor.h"
+#include "features/vouchers/services/voucher_entry_state.h"
 #include "features/vouchers/state/voucher_providers.h"
 #include "l10n/locale_notifier.h"
 #include "support/fake_plugins.h"
@@ -301,7 +302,7 @@ TEST_F(VoucherDetailScreenTest, TheDuplicateStartsAsANewVoucher)
         {"updated_at", !copy.updatedAt},
         {"audit rows", copy.auditLogs.isEmpty()},
         {"item line ids", std::all_of(copy.items.begin(), copy.items.end(), [](const auto& l) { return l.id.isEmpty() && l.voucherId.isEmpty(); })},
-        {"ledger line ids", std::all_of(copy.entries.begin(), copy.entries.end(), [](const auto& l) { return l.id.isEmpty() && !l.entryDate.isValid(); })},
+        {"ledger lines made from the original's total", copy.entries.isEmpty()},
     };
     for (const Cleared& c : cleared)
         EXPECT_TRUE(c.cleared) << c.field;
@@ -311,7 +312,6 @@ TEST_F(VoucherDetailScreenTest, TheDuplicateStartsAsANewVoucher)
     EXPECT_EQ(copy.totalAmount, v.totalAmount);
     EXPECT_EQ(copy.items.size(), 2);
     EXPECT_EQ(copy.items[0].productName, "Basmati Rice");
-    EXPECT_EQ(copy.entries[0].debit, rs("230"));
     EXPECT_EQ(copy.businessId, kBusiness);
 
     // Saved, the copy is a voucher of its own; the original keeps its lines.
@@ -331,6 +331,66 @@ TEST_F(VoucherDetailScreenTest, TheDuplicateStartsAsANewVoucher)
     const VoucherModel routed = extra.toMap().value("initialVoucher").value<VoucherModel>();
     EXPECT_TRUE(routed.id.isEmpty());
     EXPECT_EQ(routed.partyName, original.partyName);
+}
+
+// A copy's ledger lines are its own: a receipt posted with another amount books that amount, while
+// a journal keeps the lines the user wrote, dated afresh.
+TEST_F(VoucherDetailScreenTest, ADuplicatePostsLedgerLinesOfItsOwnAmount)
+{
+    VoucherModel receipt;
+    receipt.businessId = kBusiness;
+    receipt.voucherType = VoucherType::receipt;
+    receipt.voucherDate = QDateTime(QDate(2026, 3, 5), QTime(9, 7));
+    receipt.partyName = QStringLiteral("Khalid Traders");
+    receipt.accountId = VoucherModel::kCashInHand;
+    receipt.accountName = QStringLiteral("Cash in Hand");
+    receipt.paymentMethod = QStringLiteral("cash");
+    receipt.totalAmount = rs("500");
+    const VoucherModel original = store(receipt);
+    ASSERT_FALSE(original.entries.isEmpty());
+    const char* sums = "SELECT SUM(debit) AS d, SUM(credit) AS c, COUNT(*) AS n FROM voucher_entries WHERE voucher_id = ?";
+    const auto totals = [&](const QString& id) {
+        const auto row = db().query(sums, {id});
+        return row.isEmpty() ? QString() : QStringLiteral("%1/%2/%3").arg(row[0].value("d").toString(), row[0].value("c").toString(), row[0].value("n").toString());
+    };
+    const QString before = totals(original.id);
+
+    const QDateTime now(QDate(2026, 4, 1), QTime(10, 0));
+    VoucherEntryState state(VoucherType::receipt, voucherDuplicate(original), now);
+    state.businessId = kBusiness; // as the form sets it when it has read the active business
+    state.amountText = QStringLiteral("800");
+    const VoucherModel copy = store(state.toSave(true, now));
+    ASSERT_FALSE(copy.id.isEmpty());
+    Money debits, credits;
+    for (const VoucherEntryModel& line : copy.entries) {
+        debits = debits + line.debit;
+        credits = credits + line.credit;
+    }
+    EXPECT_EQ(debits, rs("800"));
+    EXPECT_EQ(credits, rs("800"));
+    const std::optional<VoucherModel> read = test::run(repository().getVoucherById(copy.id));
+    ASSERT_TRUE(read);
+    Money storedDebits;
+    for (const VoucherEntryModel& line : read->entries)
+        storedDebits = storedDebits + line.debit;
+    EXPECT_EQ(storedDebits, rs("800")) << "the stored lines book the copy's amount";
+    EXPECT_EQ(totals(original.id), before) << "the original keeps its own";
+
+    // A journal's lines are the user's: the copy keeps them.
+    VoucherModel journal;
+    journal.businessId = kBusiness;
+    journal.voucherType = VoucherType::journal;
+    journal.voucherDate = receipt.voucherDate;
+    journal.totalAmount = rs("300");
+    journal.entries = {VoucherEntryModel{.accountId = QStringLiteral("cash_in_hand"), .accountName = QStringLiteral("Cash in Hand"), .debit = rs("300")},
+                       VoucherEntryModel{.accountId = QStringLiteral("owner_capital"), .accountName = QStringLiteral("Owner Equity / Capital"),
+                                         .accountType = VoucherAccountType::equity, .credit = rs("300")}};
+    const VoucherModel storedJournal = store(journal);
+    const VoucherModel journalCopy = voucherDuplicate(storedJournal);
+    ASSERT_EQ(journalCopy.entries.size(), 2);
+    EXPECT_EQ(journalCopy.entries[1].accountId, "owner_capital");
+    EXPECT_TRUE(std::all_of(journalCopy.entries.begin(), journalCopy.entries.end(),
+                            [](const auto& l) { return l.id.isEmpty() && l.voucherId.isEmpty() && !l.entryDate.isValid(); }));
 }
 
 TEST_F(VoucherDetailScreenTest, PrintAndShareHandOnTheVoucherOrSayWhy)

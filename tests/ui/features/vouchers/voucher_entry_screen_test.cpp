@@ -388,6 +388,37 @@ TEST_F(VoucherEntryScreenTest, ADuplicateStartsAsANewApprovedVoucher)
         << "a copy is a new voucher, not a change";
 }
 
+// The paid field takes its first text from the voucher the form opens on: a draft or a copy shows
+// what was paid, and the remaining balance follows it.
+TEST_F(VoucherEntryScreenTest, ADraftOrACopyShowsItsPaidAmountInTheField)
+{
+    VoucherModel draft;
+    draft.id = QStringLiteral("v-draft");
+    draft.voucherNumber = QStringLiteral("SV-2604-0007");
+    draft.voucherType = T::sales;
+    draft.businessId = kShop;
+    draft.status = VoucherModel::kDraft;
+    draft.items = {saleLine()};
+    draft.subtotal = entryRs(200);
+    draft.discount = entryRs(20);
+    draft.totalAmount = entryRs(180);
+    draft.paidAmount = entryRs(150.5);
+    draft.remainingBalance = entryRs(29.5);
+    VoucherModel copy = draft;
+    copy.id.clear();
+    copy.voucherNumber.clear();
+    copy.status = VoucherModel::kApproved;
+    for (const VoucherModel& opened : {draft, copy}) {
+        SCOPED_TRACE(opened.id.isEmpty() ? "copy" : "draft");
+        VoucherEntryScreen& form = open(T::sales, opened);
+        auto* paid = form.summaryCard()->findChild<QLineEdit*>("voucherSummaryPaid");
+        ASSERT_TRUE(paid);
+        EXPECT_EQ(paid->text(), "150.5");
+        EXPECT_EQ(test::labelText(form.summaryCard(), "voucherSummaryRemaining"), voucherAmountText(entryRs(29.5)));
+        EXPECT_EQ(form.state().toSave(false, QDateTime::currentDateTime()).paidAmount, entryRs(150.5));
+    }
+}
+
 // The preview prints the unsaved voucher under the number the header shows, and stores nothing.
 TEST_F(VoucherEntryScreenTest, ThePreviewPrintsTheUnsavedVoucherUnderItsNumber)
 {

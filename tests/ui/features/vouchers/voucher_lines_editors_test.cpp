@@ -441,11 +441,15 @@ TEST_F(VoucherLinesEditorsTest, AScannedCodeThatNamesOneProductPicksIt)
     EXPECT_EQ(table.rows()[0]->productField()->text(), "Dalda Oil 1L 8964000099");
 }
 
+// The line moves a product's stock exactly while its text names that product (blanks around and
+// letter case aside): another name drops the link, the name typed back (or an offered product's
+// name) links it again, the rate as it stands.
 TEST_F(VoucherLinesEditorsTest, TypingOverAPickedProductDropsItsStock)
 {
     VoucherItemTable table;
     FormHolding<VoucherItemTable, VoucherItemModel> form(table);
-    table.setProducts({{QStringLiteral("p-tea"), QStringLiteral("Tapal Danedar 950g"), lineRs("250"), lineRs("200")}});
+    table.setProducts({{QStringLiteral("p-tea"), QStringLiteral("Tapal Danedar 950g"), lineRs("250"), lineRs("200")},
+                       {QStringLiteral("p-oil"), QStringLiteral("Dalda Oil 1L"), lineRs("600"), lineRs("540")}});
     table.setLines({itemLine("x", "", 1, "0")});
     VoucherLineItemRow* row = table.rows()[0];
     chooseOffer(row->productCompleter(), QStringLiteral("tapal"));
@@ -458,6 +462,70 @@ TEST_F(VoucherLinesEditorsTest, TypingOverAPickedProductDropsItsStock)
     EXPECT_FALSE(form.held[0].productId.has_value()) << "another item by name moves none of the tea";
     EXPECT_EQ(form.held[0].rate, lineRs("250")) << "the rate stays";
     EXPECT_EQ(product->cursorPosition(), product->text().size());
+
+    // The stray keys taken back: the text names the tea again.
+    QTest::keyClick(product, Qt::Key_Backspace);
+    QTest::keyClick(product, Qt::Key_Backspace);
+    EXPECT_EQ(form.held[0].productName, "Tapal Danedar 950g");
+    EXPECT_EQ(form.held[0].productId, "p-tea") << "the sale moves the tea's stock again";
+
+    struct Case {
+        const char* typed;
+        const char* linked; // "" for none
+    };
+    const Case cases[] = {
+        {"tapal danedar 950G ", "p-tea"}, // letter case and a trailing blank keep the link
+        {"Tapal Danedar", ""},
+        {"dalda oil 1l", "p-oil"}, // another offered product's name links that one
+        {" Dalda Oil 1L", "p-oil"},
+        {"Dalda Oil 1L x", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        product->selectAll();
+        QTest::keyClick(product, Qt::Key_Backspace);
+        QTest::keyClicks(product, QString::fromLatin1(c.typed));
+        EXPECT_EQ(form.held[0].productId.value_or(QString()), QLatin1String(c.linked)) << c.typed;
+        EXPECT_EQ(form.held[0].productName, QString::fromLatin1(c.typed)) << "the text stays as typed";
+        EXPECT_EQ(form.held[0].rate, lineRs("250")) << c.typed << ": typing never changes the rate";
+    }
+}
+
+// A line whose product is no longer offered (deleted since the voucher was written) keeps the link
+// only while its text is the name it came with.
+TEST_F(VoucherLinesEditorsTest, AProductNoLongerOfferedIsKnownByTheLinesOwnName)
+{
+    VoucherItemTable table;
+    FormHolding<VoucherItemTable, VoucherItemModel> form(table);
+    table.setProducts({{QStringLiteral("p-oil"), QStringLiteral("Dalda Oil 1L"), lineRs("600"), lineRs("540")}});
+    VoucherItemModel old = itemLine("", "Lipton Yellow Label", 2, "300");
+    old.productId = QStringLiteral("p-gone");
+    table.setLines({old});
+    QLineEdit* product = table.rows()[0]->productField()->lineEdit();
+    product->setFocus();
+    product->end(false);
+    QTest::keyClicks(product, "s");
+    EXPECT_FALSE(form.held[0].productId.has_value()) << "\"Lipton Yellow Labels\" is another item";
+    QTest::keyClick(product, Qt::Key_Backspace);
+    EXPECT_EQ(form.held[0].productId, "p-gone") << "the name it came with links it again";
+    product->selectAll();
+    QTest::keyClicks(product, "Sugar 1kg");
+    EXPECT_FALSE(form.held[0].productId.has_value()) << "any other text drops it";
+    product->selectAll();
+    QTest::keyClicks(product, "dalda oil 1l");
+    EXPECT_EQ(form.held[0].productId, "p-oil");
+    product->selectAll();
+    QTest::keyClicks(product, "LIPTON YELLOW LABEL");
+    EXPECT_EQ(form.held[0].productId, "p-gone");
+
+    // Another line shown in the row after a removal brings its own name.
+    VoucherItemModel plain = itemLine("", "Loose Tea", 1, "100");
+    table.setLines({old, plain});
+    table.rows()[0]->removeButton()->click();
+    ASSERT_EQ(form.held.size(), 1);
+    product->selectAll();
+    QTest::keyClicks(product, "Lipton Yellow Label");
+    EXPECT_FALSE(form.held[0].productId.has_value()) << "the removed line's product stays with it";
 }
 
 TEST_F(VoucherLinesEditorsTest, AStockAdjustmentAsksForTheKindInsteadOfADiscount)
