@@ -8,6 +8,8 @@
 #include "core/documents/report_kit.h"
 #include "core/documents/report_painter.h"
 #include "core/documents/report_theme.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
 #include "features/vouchers/reports/accounting_report_figures.h"
 #include "features/vouchers/reports/accounting_reports.h"
@@ -132,6 +134,89 @@ TEST_F(AccountingReportsTest, TheDayBookListsTheDraftButCountsOnlyBookedLines)
     EXPECT_EQ(cash.net(), test::rs(5900));
 }
 
+TEST_F(AccountingReportsTest, APendingVoucherIsListedUnderItsStatusAndNotCounted)
+{
+    // Like the trial balance and the cash and bank books, the day book counts approved vouchers only.
+    VoucherModel pending = book.voucher("JV-PENDING-1", VoucherType::journal, 14, 77, QStringLiteral("pending"));
+    pending.entries = {test::bookLine("rent_expense", "Rent Expense", VoucherAccountType::expense, test::rs(77), {}),
+                       test::bookLine("cash_in_hand", "Cash in Hand", VoucherAccountType::asset, {}, test::rs(77))};
+    test::AccountingBook::saved(repository(), pending);
+    const QList<DayBookRow> rows = dayBook();
+    QStringList marked;
+    const AppLocale urdu{QStringLiteral("ur"), QStringLiteral("PK")};
+    for (const DayBookRow& r : rows) {
+        EXPECT_EQ(countsInDayBook(r), dayBookMark(r, {}).isEmpty());
+        if (!countsInDayBook(r))
+            marked << r.voucher.voucherNumber + u' ' + dayBookMark(r, {}) + u' ' + dayBookMark(r, urdu);
+    }
+    marked.removeDuplicates();
+    EXPECT_EQ(marked, (QStringList{QStringLiteral("JV-DRAFT-1 DRAFT مسودہ"), QStringLiteral("JV-PENDING-1 PENDING زیر التوا")}));
+    const BookTotals totals = dayBookTotals(rows);
+    EXPECT_EQ(totals.debit, test::rs(6500));
+    EXPECT_EQ(totals.credit, test::rs(6500));
+    // A status no text is written for is still shown, in capitals.
+    DayBookRow odd = rows.first();
+    odd.voucher.status = QStringLiteral("on hold");
+    EXPECT_EQ(dayBookMark(odd, urdu), "ON HOLD");
+
+    if (!test::foldedPdfText(ReportPainter::toPdf(ReportDocument{})))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = test::foldedPdfText(pdfOf(request(AccountingReport::dayBook))).value_or(QString()).simplified();
+    EXPECT_TRUE(text.contains("JV-PENDING-1 (PENDING)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("6500.00 6500.00 TOTALS")) << text.toStdString();
+    EXPECT_FALSE(text.contains("6577.00"));
+}
+
+TEST_F(AccountingReportsTest, AnAccountOfAnUnknownTypeShowsInTheTrialBalanceOnly)
+{
+    // Lines stored by another counter: a type this book has no class for, and one in capitals.
+    SqliteConnection& db = *test::run(context().service<OfflineDatabase>().database());
+    const QString rent = db.scalar("SELECT id FROM vouchers WHERE voucher_number = 'JV-RENT'").toString();
+    const struct {
+        const char *id, *account, *type;
+        double debit, credit;
+    } lines[] = {{"income-line", "Commission Earned", "income", 0, 30},
+                 {"revenue-line", "Other Sales", "Revenue", 0, 20},
+                 {"cash-line", "Cash in Hand", "asset", 50, 0}};
+    for (const auto& l : lines)
+        db.run("INSERT INTO voucher_entries (id, voucher_id, business_id, account_id, account_name, account_type, debit, credit, entry_date) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '2026-01-05T11:00:00.000')",
+               {QString::fromLatin1(l.id), rent, kBusiness, QString::fromLatin1(l.id), QString::fromLatin1(l.account), QString::fromLatin1(l.type),
+                l.debit, l.credit});
+    const QList<TrialBalanceRow> rows = trialBalance();
+    QStringList types;
+    for (const TrialBalanceRow& r : rows)
+        if (r.accountName == "Commission Earned" || r.accountName == "Other Sales")
+            types << r.accountName + u' ' + r.storedType + u' ' + (r.knownType ? voucher_account_type::toText(r.accountType) : QStringLiteral("-"))
+                    + u' ' + trialBalanceTypeText(r, {});
+    EXPECT_EQ(types, (QStringList{"Other Sales Revenue revenue REVENUE", "Commission Earned income - INCOME"}));
+
+    const FinancialStatements s = financialStatements(rows);
+    EXPECT_TRUE(s.trialBalance.balanced()) << "every line counts in the trial balance";
+    EXPECT_EQ(s.trialBalance.debit, test::rs(6550));
+    EXPECT_EQ(s.profitAndLoss.totalRevenue, test::rs(1020));
+    EXPECT_EQ(s.balanceSheet.totalAssets, test::rs(5950)) << "the income account is no asset";
+    QStringList named;
+    for (const QList<StatementLine>* list : {&s.profitAndLoss.revenue, &s.profitAndLoss.expenses, &s.balanceSheet.assets,
+                                             &s.balanceSheet.liabilities, &s.balanceSheet.equity})
+        for (const StatementLine& line : *list)
+            named << line.accountName;
+    EXPECT_FALSE(named.contains("Commission Earned")) << named.join(", ").toStdString();
+    EXPECT_TRUE(named.contains("Other Sales"));
+    // Its 30 sit in no statement, so the sheet says it does not balance rather than hide them.
+    EXPECT_EQ(s.balanceSheet.difference(), test::rs(30));
+
+    if (!test::foldedPdfText(ReportPainter::toPdf(ReportDocument{})))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString trial = test::foldedPdfText(pdfOf(request(AccountingReport::trialBalance))).value_or(QString()).simplified();
+    EXPECT_TRUE(trial.contains("Commission Earned INCOME")) << trial.toStdString();
+    EXPECT_TRUE(trial.contains("Other Sales REVENUE")) << trial.toStdString();
+    for (AccountingReport kind : {AccountingReport::profitAndLoss, AccountingReport::balanceSheet}) {
+        const QString statement = test::foldedPdfText(pdfOf(request(kind))).value_or(QString());
+        EXPECT_FALSE(statement.contains("Commission Earned")) << accountingReportFileName(request(kind)).toStdString();
+    }
+}
+
 TEST_F(AccountingReportsTest, TheSixPdfsPrintTheSameFigures)
 {
     if (!test::foldedPdfText(ReportPainter::toPdf(ReportDocument{})))
@@ -144,7 +229,8 @@ TEST_F(AccountingReportsTest, TheSixPdfsPrintTheSameFigures)
     } cases[] = {
         {AccountingReport::dayBook, "Day_Book_2026_1_5.pdf",
          {"DAILY TRANSACTION REGISTER (DAY BOOK)", "Date: 5/1/2026", "JV-CAPITAL", "Owner Equity / Capital", "Walk-in Customer", "Bilal Traders",
-          "JV-DRAFT-1 (DRAFT)", "Draft vouchers are listed but not counted in the totals.", "TOTALS", "6500.00", "Debit (PKR)"},
+          "JV-DRAFT-1 (DRAFT)", "Vouchers not yet approved are listed, marked with their status, but not counted in the totals.", "TOTALS",
+          "6500.00", "Debit (PKR)"},
          {"PV-CANCEL-1", "7499.00"}},
         {AccountingReport::cashBook, "Cash_Book_2025_12.pdf",
          {"CASH BOOK STATEMENT", "Period: 6/12/2025 to 5/1/2026", "2026-01-05", "Receipts (In)", "6000.00", "100.00", "Net: PKR 5900.00"},
@@ -274,7 +360,10 @@ TEST(AccountingReportLabelsTest, TheBooksStartAtTheStartOfTheirFirstDay)
 {
     const BookPeriod period = initialBookPeriod(QDateTime(QDate(2026, 3, 31), QTime(16, 45, 10)));
     EXPECT_EQ(period.start, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
-    EXPECT_EQ(period.end, QDateTime(QDate(2026, 3, 31), QTime(16, 45, 10)));
+    // Today's midnight: the books' query reads the whole of the last day, and a later opening on
+    // the same day asks for the same books.
+    EXPECT_EQ(period.end, QDateTime(QDate(2026, 3, 31), QTime(0, 0)));
+    EXPECT_EQ(initialBookPeriod(QDateTime(QDate(2026, 3, 31), QTime(9, 1))).end, period.end);
 }
 
 } // namespace

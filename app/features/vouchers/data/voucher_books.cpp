@@ -273,7 +273,9 @@ QList<TrialBalanceRow> trialBalance(SqliteConnection& c, const QString& business
         TrialBalanceRow row;
         row.accountId = QString::fromUtf8(a.id);
         row.accountName = QString::fromUtf8(a.name);
-        row.accountType = voucher_account_type::fromText(QString::fromUtf8(a.type));
+        row.storedType = QString::fromUtf8(a.type);
+        row.accountType = voucher_account_type::fromText(row.storedType);
+        row.knownType = voucher_account_type::toText(row.accountType).compare(row.storedType.trimmed(), Qt::CaseInsensitive) == 0;
         row.totalDebit = Money::fromPaisas(a.debit);
         row.totalCredit = Money::fromPaisas(a.credit);
         rows.append(std::move(row));

@@ -13,13 +13,20 @@
 
 namespace tv {
 
-// One account of the trial balance: an id under two names gives two rows.
+// One account of the trial balance: an id under two names, or two spellings of its type, gives
+// two rows.
 struct TrialBalanceRow {
     QString accountId{};
     QString accountName{};
     VoucherAccountType accountType = VoucherAccountType::asset;
     Money totalDebit{};
     Money totalCredit{};
+    // The type as the line was stored, and whether it is one of the five classes (letter case
+    // ignored). A type from another counter outside them ("income") is listed in the trial
+    // balance under its own word and enters neither statement; accountType is then only its
+    // reading as an asset.
+    QString storedType{};
+    bool knownType = true;
 
     Money netBalance() const { return totalDebit - totalCredit; }
     bool operator==(const TrialBalanceRow&) const = default;

@@ -150,17 +150,16 @@ private:
 
     void addDayBook()
     {
-        const QString draft = words(QStringLiteral("DRAFT"));
         QList<QStringList> rows;
         rows.reserve(m_request.dayRows.size() + 1);
-        bool anyDraft = false;
+        bool anyUncounted = false;
         int n = 0;
         for (const DayBookRow& row : m_request.dayRows) {
             const VoucherModel& v = row.voucher;
             QString number = v.voucherNumber;
             if (!countsInDayBook(row)) {
-                number += QStringLiteral(" (") + draft + u')';
-                anyDraft = true;
+                number += QStringLiteral(" (") + dayBookMark(row, m_locale) + u')';
+                anyUncounted = true;
             }
             rows.append({QString::number(++n), number, row.entryAccount.value_or(QString()),
                          text(v.partyName, text(v.narration, QStringLiteral("-"))), cell(row.debit.value_or(Money())),
@@ -171,9 +170,9 @@ private:
         m_pager.addTable({QStringLiteral("#"), words(QStringLiteral("Voucher No")), words(QStringLiteral("Account / Particulars")),
                           words(QStringLiteral("Party / Narration")), words(QStringLiteral("Debit (PKR)")), words(QStringLiteral("Credit (PKR)"))},
                          rows, {1, 3, 4, 4, 3, 3});
-        if (anyDraft) {
+        if (anyUncounted) {
             gap(6);
-            m_pager.add(m_kit.text(words(QStringLiteral("Draft vouchers are listed but not counted in the totals.")), ReportFontRole::regular, 8,
+            m_pager.add(m_kit.text(words(QStringLiteral("Vouchers not yet approved are listed, marked with their status, but not counted in the totals.")), ReportFontRole::regular, 8,
                                    kMutedGrey, m_width));
         }
     }
@@ -205,7 +204,7 @@ private:
         QList<QStringList> rows;
         rows.reserve(m_request.trialRows.size() + 1);
         for (const TrialBalanceRow& row : m_request.trialRows)
-            rows.append({row.accountName, words(voucher_account_type::toText(row.accountType)).toUpper(), cell(row.totalDebit),
+            rows.append({row.accountName, trialBalanceTypeText(row, m_locale), cell(row.totalDebit),
                          cell(row.totalCredit)});
         const TrialBalanceTotals totals = financialStatements(m_request.trialRows).trialBalance;
         const QString state = totals.balanced() ? words(QStringLiteral("BALANCED")) : words(QStringLiteral("DISCREPANCY"));

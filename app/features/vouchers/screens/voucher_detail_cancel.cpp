@@ -85,7 +85,7 @@ QCoro::Task<bool> askAndCancelVoucher(QWidget* screen, VoucherModel voucher)
         co_return false;
     }
     vouchersListProvider(scope).invalidate();
-    trialBalanceReportProvider(scope).invalidate();
+    voucherReportBooksChanged(scope);
     singleVoucherProvider(scope, voucher.id).invalidate();
     if (guard && guard->isVisible())
         SnackBar::show(guard, translate(QStringLiteral("Voucher cancelled and reversed successfully.")), SnackKind::success);

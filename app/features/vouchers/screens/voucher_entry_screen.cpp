@@ -755,13 +755,12 @@ QCoro::Task<> VoucherEntryScreen::submit(bool post)
     QCoro::Task<VoucherSaveOutcome> saving = voucherRepositoryProvider(context.scope()).saveVoucher(voucher, isNew);
     const VoucherSaveOutcome outcome = co_await std::move(saving);
     if (outcome.ok()) {
-        // The register and the trial balance show the change, also when the form has closed meanwhile.
+        // The register and the report books show the change, also when the form has closed meanwhile.
         ProviderScope& scope = context.scope();
         voucherRegisterChanged(scope);
         if (scope.contains<VouchersListNotifier>())
             vouchersListProvider(scope).invalidate();
-        if (scope.contains<TrialBalanceReportNotifier>())
-            trialBalanceReportProvider(scope).invalidate();
+        voucherReportBooksChanged(scope);
     }
     if (!self)
         co_return;

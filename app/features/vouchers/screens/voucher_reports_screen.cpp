@@ -52,6 +52,12 @@ QDateTime now()
     return Clock::instance().now().toLocalTime();
 }
 
+// The books are kept by day: a screen opened again today asks for the books it asked for before.
+QDateTime today()
+{
+    return QDateTime(now().date(), QTime(0, 0));
+}
+
 QString words(const QString& english)
 {
     return translate(english);
@@ -101,6 +107,28 @@ int stateOf(const ListState<Row>& state)
     return state.listOrEmpty().isEmpty() ? emptyState : rowsState;
 }
 
+// Stops watching a book and lets it go: it drops its rows unless another screen shows it.
+template <typename N>
+void letGo(QPointer<N>& held, QObject* watcher)
+{
+    if (held) {
+        QObject::disconnect(held, nullptr, watcher, nullptr);
+        held->released();
+    }
+    held = nullptr;
+}
+
+// Watches `next` in place of the book held; the same book picked again keeps its rows.
+template <typename N, typename Slot>
+void follow(QPointer<N>& held, N& next, QObject* watcher, Slot slot)
+{
+    if (held == &next)
+        return;
+    letGo(held, watcher);
+    QObject::connect(&next, &Notifier::changed, watcher, std::move(slot));
+    held = &next;
+}
+
 void clearLayout(QVBoxLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -113,7 +141,7 @@ void clearLayout(QVBoxLayout* layout)
 } // namespace
 
 VoucherReportsScreen::VoucherReportsScreen(QWidget* parent)
-    : QWidget(parent), m_scope(AppContext::current().scope()), m_selectedDate(now()), m_selectedRange(initialBookPeriod(now()))
+    : QWidget(parent), m_scope(AppContext::current().scope()), m_selectedDate(today()), m_selectedRange(initialBookPeriod(now()))
 {
     setObjectName("voucherReportsScreen");
     m_business.name = QStringLiteral("Talvoro");
@@ -187,7 +215,10 @@ VoucherReportsScreen::VoucherReportsScreen(QWidget* parent)
     refreshStatements();
 }
 
-VoucherReportsScreen::~VoucherReportsScreen() = default;
+VoucherReportsScreen::~VoucherReportsScreen()
+{
+    releaseBooks();
+}
 
 void VoucherReportsScreen::showTab(Tab tab)
 {
@@ -227,15 +258,26 @@ void VoucherReportsScreen::setSelectedRange(const BookPeriod& range)
     watchBooks();
 }
 
+void VoucherReportsScreen::releaseBooks()
+{
+    letGo(m_dayBook, this);
+    letGo(m_cashBook, this);
+    letGo(m_bankBook, this);
+}
+
 void VoucherReportsScreen::watchBooks()
 {
-    disconnect(m_dayWatch);
-    disconnect(m_cashWatch);
-    disconnect(m_bankWatch);
     const VoucherDateRange range{m_selectedRange.start, m_selectedRange.end};
-    m_dayWatch = connect(&dayBookReportProvider(m_scope, m_selectedDate), &Notifier::changed, this, &VoucherReportsScreen::refreshDayBook);
-    m_cashWatch = connect(&cashBookReportProvider(m_scope, range), &Notifier::changed, this, [this] { refreshBook(cashBookTab); });
-    m_bankWatch = connect(&bankBookReportProvider(m_scope, range), &Notifier::changed, this, [this] { refreshBook(bankBookTab); });
+    DayBookReportNotifier& day = dayBookReportProvider(m_scope, m_selectedDate);
+    CashBookReportNotifier& cash = cashBookReportProvider(m_scope, range);
+    BankBookReportNotifier& bank = bankBookReportProvider(m_scope, range);
+    follow(m_dayBook, day, this, [this] { refreshDayBook(); });
+    follow(m_cashBook, cash, this, [this] { refreshBook(cashBookTab); });
+    follow(m_bankBook, bank, this, [this] { refreshBook(bankBookTab); });
+    // A book read before and changed since (or passed over by a pull) reads again now.
+    day.showing();
+    cash.showing();
+    bank.showing();
     m_dayLabel->setText(words(QStringLiteral("Date: ")) + reportDayText(m_selectedDate.date()));
     for (QLabel* label : m_rangeLabels)
         label->setText(reportRangeLabel(m_selectedRange.start.date(), m_selectedRange.end.date()));
@@ -421,13 +463,12 @@ void VoucherReportsScreen::refreshDayBook()
     const QList<DayBookRow> rows = state.listOrEmpty();
     QList<ReportListRow> shown;
     shown.reserve(rows.size());
-    const QString draft = words(QStringLiteral("DRAFT"));
+    const AppLocale locale = shownLocale();
     for (const DayBookRow& r : rows) {
         ReportListRow row;
         row.title = r.entryAccount && !r.entryAccount->isEmpty() ? *r.entryAccount : r.voucher.voucherNumber;
         row.subtitle = words(QStringLiteral("Voucher: ")) + r.voucher.voucherNumber + QStringLiteral(" \u2022 ") + r.voucher.partyName.value_or(QString());
-        if (!countsInDayBook(r))
-            row.mark = draft;
+        row.mark = dayBookMark(r, locale);
         const Money debit = r.debit.value_or(Money()), credit = r.credit.value_or(Money());
         if (debit.paisas() > 0)
             row.amounts.append({words(QStringLiteral("Dr ")) + reportAmountText(debit), kReportGreen});
@@ -490,7 +531,7 @@ void VoucherReportsScreen::refreshTrialBalance()
     for (const TrialBalanceRow& r : rows) {
         ReportListRow row;
         row.title = r.accountName;
-        row.subtitle = words(voucher_account_type::toText(r.accountType)).toUpper();
+        row.subtitle = trialBalanceTypeText(r, shownLocale());
         row.amounts.append({r.totalDebit.paisas() > 0 ? voucherAmountDigits(r.totalDebit) : QStringLiteral("-"), plainColour});
         row.amounts.append({r.totalCredit.paisas() > 0 ? voucherAmountDigits(r.totalCredit) : QStringLiteral("-"), plainColour});
         shown.append(std::move(row));

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -21,6 +22,9 @@ class QVBoxLayout;
 namespace tv {
 
 class AppBar;
+class BankBookReportNotifier;
+class CashBookReportNotifier;
+class DayBookReportNotifier;
 class ReportListModel;
 class ProviderScope;
 
@@ -37,6 +41,7 @@ public:
     QDateTime selectedDate() const { return m_selectedDate; }
     const BookPeriod& selectedRange() const { return m_selectedRange; }
     // What a picked day or range does: the day book, or both the cash and bank books, read it.
+    // The screen opens on today (its midnight) and the thirty days up to it.
     void setSelectedDate(const QDateTime& day);
     void setSelectedRange(const BookPeriod& range);
     const AccountingLetterhead& business() const { return m_business; }
@@ -71,6 +76,7 @@ private:
     QWidget* dateBar(Tab tab);
     QWidget* printButton(const QString& text, const char* objectName, QWidget* parent);
     void watchBooks();
+    void releaseBooks();
     void loadBusinessInfo();
     void refreshDayBook();
     void refreshBook(Tab tab);
@@ -84,9 +90,10 @@ private:
     BookPeriod m_selectedRange;
     AccountingLetterhead m_business;
     bool m_statementsStale = true;
-    QMetaObject::Connection m_dayWatch;
-    QMetaObject::Connection m_cashWatch;
-    QMetaObject::Connection m_bankWatch;
+    // The books shown now; let go when another day or period is picked and when the screen closes.
+    QPointer<DayBookReportNotifier> m_dayBook;
+    QPointer<CashBookReportNotifier> m_cashBook;
+    QPointer<BankBookReportNotifier> m_bankBook;
 
     AppBar* m_bar = nullptr;
     QLabel* m_businessLabel = nullptr;

@@ -10,6 +10,9 @@ FinancialStatements financialStatements(const QList<TrialBalanceRow>& rows)
     for (const TrialBalanceRow& row : rows) {
         s.trialBalance.debit += row.totalDebit;
         s.trialBalance.credit += row.totalCredit;
+        // An account of a type outside the five classes counts in the trial balance only.
+        if (!row.knownType)
+            continue;
         const Money debitSide = row.totalDebit - row.totalCredit;
         const Money creditSide = row.totalCredit - row.totalDebit;
         switch (row.accountType) {

@@ -59,7 +59,8 @@ struct FinancialStatements {
     BalanceSheet balanceSheet;
 };
 
-// The rows in the trial balance's order go to their class's list in that order.
+// The rows in the trial balance's order go to their class's list in that order; a row of an
+// unknown type is in the trial balance's totals and in neither statement.
 FinancialStatements financialStatements(const QList<TrialBalanceRow>& rows);
 
 } // namespace tv

@@ -14,6 +14,18 @@ QString keyOf(const QDateTime& when)
     return when.toString(Qt::ISODateWithMs);
 }
 
+QString dayKeyOf(const QDateTime& day)
+{
+    return day.toLocalTime().date().toString(Qt::ISODate);
+}
+
+template <typename N>
+void markChanged(ProviderScope& scope)
+{
+    for (N* book : scope.findChildren<N*>(QString(), Qt::FindDirectChildrenOnly))
+        book->booksChanged();
+}
+
 QString keyOf(const VoucherDateRange& range)
 {
     return keyOf(range.start) + QLatin1Char('/') + keyOf(range.end);
@@ -36,7 +48,7 @@ DayBookReportNotifier& dayBookReportProvider(ProviderScope& scope, const QDateTi
         return new DayBookReportNotifier(scope.context(), QStringLiteral("dayBookReport"), [&scope, day](QString businessId) {
             return voucherRepositoryProvider(scope).getDayBook(std::move(businessId), day);
         });
-    }, KeepAlive::yes, keyOf(day));
+    }, KeepAlive::yes, dayKeyOf(day));
 }
 
 CashBookReportNotifier& cashBookReportProvider(ProviderScope& scope, const VoucherDateRange& range)
@@ -55,6 +67,15 @@ BankBookReportNotifier& bankBookReportProvider(ProviderScope& scope, const Vouch
             return voucherRepositoryProvider(scope).getBankBook(std::move(businessId), range.start, range.end);
         });
     }, KeepAlive::yes, keyOf(range));
+}
+
+void voucherReportBooksChanged(ProviderScope& scope)
+{
+    if (scope.contains<TrialBalanceReportNotifier>())
+        trialBalanceReportProvider(scope).invalidate();
+    markChanged<DayBookReportNotifier>(scope);
+    markChanged<CashBookReportNotifier>(scope);
+    markChanged<BankBookReportNotifier>(scope);
 }
 
 } // namespace tv

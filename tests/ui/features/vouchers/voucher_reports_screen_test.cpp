@@ -1,16 +1,23 @@
 // The accounting reports screen over the small book of the reports' tests: what each tab shows
 // and totals, drafts marked and not counted, the trial-balance banner's edge cases, the period
-// labels, exports that wait for their rows, a failed print said in a red snack, and the pictures
+// labels, books read again after a save or a cancel (and let go when closed), an account of an
+// unknown type kept out of the statements, exports that wait for their rows, a failed print said in a red snack, and the pictures
 // of every tab on a phone and a shop PC, in English and in Urdu.
 #include "core/documents/report_theme.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/platform/plugin_registry.h"
+#include "core/providers/provider_scope.h"
+#include "core/services/app_reset_service.h"
+#include "core/services/device_session_service.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
+#include "core/widgets/app_dialog.h"
+#include "core/widgets/labeled_field.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/snack_bar.h"
 #include "features/vouchers/accounting_book_fixture.h"
+#include "features/vouchers/screens/voucher_detail_cancel.h"
 #include "features/vouchers/screens/voucher_reports_list.h"
 #include "features/vouchers/screens/voucher_reports_screen.h"
 #include "features/vouchers/state/voucher_report_providers.h"
@@ -22,6 +29,7 @@
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
@@ -96,6 +104,26 @@ protected:
             out << parts.join(u' ');
         }
         return out;
+    }
+    static void setSession() { DeviceSessionService::instance().setSession({{"role", "owner"}, {"permission_level", 4}}); }
+    // Cancels through the detail screen's question, answered with a reason.
+    std::optional<bool> cancel(const VoucherModel& voucher)
+    {
+        QWidget host;
+        host.show();
+        auto done = std::make_shared<std::optional<bool>>();
+        startDetached([](QWidget* on, VoucherModel v, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
+            QCoro::Task<bool> cancelling = askAndCancelVoucher(on, std::move(v));
+            *out = co_await std::move(cancelling);
+        }(&host, voucher, done));
+        AppDialog* dialog = nullptr;
+        EXPECT_TRUE(test::waitUntil([&] { return (dialog = host.findChild<AppDialog*>("voucherCancelDialog")) && dialog->isVisible(); }));
+        if (!dialog)
+            return std::nullopt;
+        dialog->findChild<LabeledField*>("voucherCancelReason")->setText(QStringLiteral("Typed twice"));
+        dialog->findChild<QAbstractButton*>("voucherCancelConfirm")->click();
+        EXPECT_TRUE(test::waitUntil([&] { return done->has_value(); }));
+        return *done;
     }
     bool exportTab(VoucherReportsScreen::Tab tab)
     {
@@ -243,13 +271,82 @@ TEST_F(VoucherReportsScreenTest, ExportsPrintTheReadRowsAndNeverAReportStillLoad
              "VALUES ('unreadable', ?, ?, 'cash_in_hand', 'Cash in Hand', 'asset', 'a lot', 0, '2026-01-05T11:00:00.000')",
              {rent, business});
     printing().jobs.clear();
-    s.setSelectedDate(QDateTime(kDay, QTime(9, 30)));
+    voucherReportBooksChanged(context().scope());
     ASSERT_TRUE(test::waitUntil([&] { return pageState(VoucherReportsScreen::dayBookTab) == 1; }));
     EXPECT_TRUE(pageText(VoucherReportsScreen::dayBookTab, "reportError").startsWith("Error: "));
     EXPECT_FALSE(exportTab(VoucherReportsScreen::dayBookTab));
     EXPECT_TRUE(SnackBar::lastText().startsWith("The report could not be read, so nothing was printed: ")) << SnackBar::lastText().toStdString();
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
     EXPECT_TRUE(printing().jobs.isEmpty());
+}
+
+TEST_F(VoucherReportsScreenTest, ABookReadBeforeShowsTheVouchersSavedAndCancelledSince)
+{
+    ProviderScope& scope = context().scope();
+    auto readers = [&scope] {
+        return scope.findChildren<DayBookReportNotifier*>().size() + scope.findChildren<CashBookReportNotifier*>().size()
+            + scope.findChildren<BankBookReportNotifier*>().size();
+    };
+    auto dayTitles = [this] { return titles(screen->listModel(VoucherReportsScreen::dayBookTab)); };
+    // Opened twice in one day, at two times of it: the same three books.
+    open();
+    EXPECT_TRUE(dayTitles().contains("Rent Expense"));
+    screen.reset();
+    clock.advance(std::chrono::minutes(7));
+    open().setSelectedDate(QDateTime(kDay, QTime(0, 0)));
+    EXPECT_EQ(readers(), 3);
+    screen.reset();
+
+    // Closed, the books hold nothing and a pull reads none of them.
+    DayBookReportNotifier& day = dayBookReportProvider(scope, QDateTime(kDay, QTime(0, 0)));
+    EXPECT_FALSE(day.state().list.has_value());
+    context().service<AppResetService>().reloadShowing({QStringLiteral("voucher_entries")});
+    test::settle();
+    EXPECT_FALSE(day.state().loaded());
+
+    // The rent cancelled on the detail screen meanwhile is gone from the day picked again.
+    setSession();
+    const std::optional<VoucherModel> rent =
+        test::run(context().service<VoucherRepository>().getVoucherById(db().scalar("SELECT id FROM vouchers WHERE voucher_number = 'JV-RENT'").toString()));
+    ASSERT_TRUE(rent);
+    EXPECT_EQ(cancel(*rent), true);
+    open().setSelectedDate(QDateTime(kDay, QTime(0, 0)));
+    ASSERT_TRUE(test::waitUntil([&] { return pageText(VoucherReportsScreen::dayBookTab, "reportFooterDebit") == "Dr: PKR 6400.00"; }))
+        << pageText(VoucherReportsScreen::dayBookTab, "reportFooterDebit").toStdString();
+    EXPECT_FALSE(dayTitles().contains("Rent Expense"));
+    EXPECT_EQ(pageText(VoucherReportsScreen::cashBookTab, "reportFooterNet"), "Net Cash Flow: PKR 6000.00");
+
+    // On screen, a voucher saved elsewhere shows at once.
+    VoucherModel more = test::AccountingBook{business, kDay}.voucher("JV-MORE", VoucherType::journal, 15, 25);
+    more.entries = {test::bookLine("rent_expense", "Rent Expense", VoucherAccountType::expense, test::rs(25), {}),
+                    test::bookLine("cash_in_hand", "Cash in Hand", VoucherAccountType::asset, {}, test::rs(25))};
+    test::AccountingBook::saved(context().service<VoucherRepository>(), more);
+    voucherReportBooksChanged(scope);
+    ASSERT_TRUE(test::waitUntil([&] { return pageText(VoucherReportsScreen::dayBookTab, "reportFooterDebit") == "Dr: PKR 6425.00"; }));
+    EXPECT_TRUE(test::waitUntil([&] { return pageText(VoucherReportsScreen::cashBookTab, "reportFooterNet") == "Net Cash Flow: PKR 5975.00"; }));
+    EXPECT_EQ(readers(), 3);
+}
+
+TEST_F(VoucherReportsScreenTest, AnAccountOfAnUnknownTypeIsListedUnderItsOwnWordAndInNoStatement)
+{
+    const QString rent = db().scalar("SELECT id FROM vouchers WHERE voucher_number = 'JV-RENT'").toString();
+    db().run("INSERT INTO voucher_entries (id, voucher_id, business_id, account_id, account_name, account_type, debit, credit, entry_date) "
+             "VALUES ('income-line', ?, ?, 'commission', 'Commission Earned', 'income', 0, 30, '2026-01-05T11:00:00.000')",
+             {rent, business});
+    trialBalanceReportProvider(context().scope()).invalidate();
+    VoucherReportsScreen& s = open();
+    ASSERT_TRUE(test::waitUntil([this] { return trialBalanceReportProvider(context().scope()).state().loaded(); }));
+    test::settle();
+    QStringList trial;
+    for (const ReportListRow& r : s.listModel(VoucherReportsScreen::trialBalanceTab)->rows())
+        trial << r.title + u' ' + r.subtitle;
+    EXPECT_TRUE(trial.contains("Commission Earned INCOME")) << trial.join(" | ").toStdString();
+    EXPECT_TRUE(trial.contains("Cash in Hand ASSET"));
+    for (VoucherReportsScreen::Tab tab : {VoucherReportsScreen::profitLossTab, VoucherReportsScreen::balanceSheetTab}) {
+        s.showTab(tab);
+        const QString lines = statementTexts(tab).join(" | ");
+        EXPECT_FALSE(lines.contains("Commission")) << lines.toStdString();
+    }
 }
 
 TEST_F(VoucherReportsScreenTest, AFailedPrintSaysWhyInARedSnack)
