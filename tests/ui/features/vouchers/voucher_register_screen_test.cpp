@@ -393,10 +393,12 @@ TEST_F(VoucherRegisterTest, AChangeAfterScrollingReadsTheRegisterAgainFromTheTop
         QSet<QString> ids;
         for (const VoucherModel& v : shown) {
             ids.insert(v.id);
-            if (v.id == QLatin1String("many-2"))
+            if (v.id == QLatin1String("many-2")) {
                 EXPECT_EQ(v.partyName, QStringLiteral("Renamed %1").arg(added));
-            if (v.id == QLatin1String("many-60"))
+            }
+            if (v.id == QLatin1String("many-60")) {
                 EXPECT_EQ(v.status, VoucherModel::kCancelled);
+            }
         }
         EXPECT_EQ(ids.size(), shown.size()) << "each voucher once";
         EXPECT_EQ(voucherRegisterPageProvider(context().scope()).state(), 2) << "the pages reached stay reached";
