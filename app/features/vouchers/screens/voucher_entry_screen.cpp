@@ -769,10 +769,10 @@ QCoro::Task<> VoucherEntryScreen::submit(bool post)
     }
     // The number of the type shown, never the one of the type chosen before.
     QCoro::Task<bool> numbering = numberReady();
-    const bool numbered = co_await std::move(numbering);
+    const bool haveNumber = co_await std::move(numbering);
     if (!self || m_saving)
         co_return;
-    if (!numbered) {
+    if (!haveNumber) {
         SnackBar::show(window(), translate(kNoNumber), SnackKind::error);
         co_return;
     }
