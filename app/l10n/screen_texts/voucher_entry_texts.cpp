@@ -7,6 +7,8 @@ namespace tv::l10n {
 namespace {
 constexpr ScreenText kVoucherEntryTexts[] = {
     {u"Select Voucher Type", u"واؤچر کی قسم منتخب کریں", u"Voucher Ki Qism Muntakhib Karein"},
+    {u"Previous Types", u"پچھلی اقسام", u"Pichli Aqsam"},
+    {u"More Types", u"مزید اقسام", u"Mazeed Aqsam"},
     {u"Print / Preview", u"پرنٹ / پیش نظارہ", u"Print / Preview"},
     {u"Open a business first: vouchers are kept per business.", u"پہلے کوئی کاروبار کھولیں: واؤچر ہر کاروبار کے الگ رکھے جاتے ہیں۔",
      u"Pehle koi karobar kholein: vouchers har karobar ke alag rakhe jaate hain."},
@@ -26,6 +28,9 @@ constexpr ScreenText kVoucherEntryTexts[] = {
     {u"Transaction Amount (PKR)", u"لین دین کی رقم (روپے)", u"Len Den Ki Raqam (PKR)"},
     {u"Save Draft", u"ڈرافٹ محفوظ کریں", u"Draft Mehfooz Karein"},
     {u"Save & Post", u"محفوظ اور پوسٹ کریں", u"Mehfooz Aur Post Karein"},
+    {u"The voucher number could not be given, so nothing was saved. Tap the voucher type to try again.",
+     u"واؤچر نمبر نہیں مل سکا، اس لیے کچھ محفوظ نہیں ہوا۔ دوبارہ کوشش کے لیے واؤچر کی قسم پر ٹیپ کریں۔",
+     u"Voucher number nahi mil saka, is liye kuch mehfooz nahi hua. Dobara koshish ke liye voucher ki qism par tap karein."},
     {u"Total amount must be greater than zero.", u"کل رقم صفر سے زیادہ ہونی چاہیے۔", u"Kul raqam sifar se zyada honi chahiye."},
     {u"Confirm Save & Post", u"محفوظ اور پوسٹ کی تصدیق کریں", u"Mehfooz Aur Post Ki Tasdeeq Karein"},
     {u"Are you sure you want to post voucher %1 for %2? This will update ledgers and inventory.",

@@ -22,6 +22,7 @@ std::optional<SupplierModel> SupplierModel::fromJson(const QJsonObject& json, QS
     r.text("photo_url", s.photoUrl);
     r.text("notes", s.notes);
     r.money("cached_balance", s.cachedBalance);
+    r.looseFlag("is_archived", s.isArchived);
     if (!r.finish(error))
         return std::nullopt;
     if (!party_dates::read(json, "last_transaction_date", s.lastTransactionDate, error) || !party_dates::read(json, "created_at", s.createdAt, error))

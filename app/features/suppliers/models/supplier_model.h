@@ -23,6 +23,8 @@ struct SupplierModel {
     Money cachedBalance{};
     std::optional<QDateTime> lastTransactionDate{};
     std::optional<QDateTime> createdAt{};
+    // Kept in the book but offered nowhere a party is chosen.
+    bool isArchived = false;
 
     static PartyRows::Table table();
 

@@ -42,6 +42,7 @@
 #include "features/vouchers/widgets/voucher_type_chip_row.h"
 #include "l10n/translate.h"
 
+#include <QCoro/QCoroSignal>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -417,12 +418,14 @@ QCoro::Task<> VoucherEntryScreen::load()
         co_return;
     if (m_state.voucherNumber.isEmpty()) {
         const int asked = ++m_numberAsked;
-        QCoro::Task<QString> numbering = voucherRepositoryProvider(scope).generateVoucherNumber(businessId, m_state.type);
+        QCoro::Task<QString> numbering = lookUpNumber(m_state.type);
         const QString number = co_await std::move(numbering);
         if (!self)
             co_return;
-        if (asked == m_numberAsked)
+        if (asked == m_numberAsked) {
             m_state.voucherNumber = number;
+            m_noNumber = number.isEmpty();
+        }
     }
 
     readParties();
@@ -475,7 +478,7 @@ void VoucherEntryScreen::readParties()
         if (!c.isArchived && c.id)
             m_parties << Party{*c.id, c.name, c.phoneNumber, VoucherEntryState::kCustomer};
     for (const SupplierModel& s : suppliersProvider(scope).state().listOrEmpty())
-        if (s.id)
+        if (!s.isArchived && s.id)
             m_parties << Party{*s.id, s.name, s.phoneNumber, VoucherEntryState::kSupplier};
 }
 
@@ -567,8 +570,8 @@ void VoucherEntryScreen::refresh()
                           .remaining = t.remaining,
                           .change = t.change,
                           .attachment = m_state.attachment});
-    m_draft->setBusy(m_saving);
-    m_post->setBusy(m_saving);
+    m_draft->setBusy(m_saving || m_numbering);
+    m_post->setBusy(m_saving || m_numbering);
 }
 
 void VoucherEntryScreen::chooseType(VoucherType type)
@@ -581,17 +584,42 @@ void VoucherEntryScreen::chooseType(VoucherType type)
         startDetached(renumber());
 }
 
+QCoro::Task<QString> VoucherEntryScreen::lookUpNumber(VoucherType type)
+{
+    if (m_lookup) {
+        QCoro::Task<QString> looking = m_lookup(m_state.businessId, type);
+        co_return co_await std::move(looking);
+    }
+    QCoro::Task<QString> looking = voucherRepositoryProvider(m_context.scope()).generateVoucherNumber(m_state.businessId, type);
+    co_return co_await std::move(looking);
+}
+
 QCoro::Task<> VoucherEntryScreen::renumber()
 {
     QPointer<VoucherEntryScreen> self(this);
     const int asked = ++m_numberAsked;
-    QCoro::Task<QString> numbering = voucherRepositoryProvider(m_context.scope()).generateVoucherNumber(m_state.businessId, m_state.type);
-    const QString number = co_await std::move(numbering);
-    // Only the number of the type chosen last is shown.
-    if (!self || asked != m_numberAsked || number.isEmpty())
-        co_return;
-    m_state.voucherNumber = number;
+    m_numbering = true;
     refresh();
+    QCoro::Task<QString> numbering = lookUpNumber(m_state.type);
+    const QString number = co_await std::move(numbering);
+    // Only the number of the type chosen last is shown; a later choice is still being looked up.
+    if (!self || asked != m_numberAsked)
+        co_return;
+    m_numbering = false;
+    // A failed lookup keeps the old number on show, but no save goes under another type's number.
+    m_noNumber = number.isEmpty();
+    if (!m_noNumber)
+        m_state.voucherNumber = number;
+    refresh();
+    emit numbered();
+}
+
+QCoro::Task<bool> VoucherEntryScreen::numberReady()
+{
+    QPointer<VoucherEntryScreen> self(this);
+    while (self && m_numbering)
+        co_await qCoro(this, &VoucherEntryScreen::numbered);
+    co_return self && !m_noNumber;
 }
 
 void VoucherEntryScreen::chooseParty(int index)
@@ -739,6 +767,15 @@ QCoro::Task<> VoucherEntryScreen::submit(bool post)
         SnackBar::show(window(), translate(isNew ? RecordStore<VoucherModel>::kAddRefused : RecordStore<VoucherModel>::kEditRefused), SnackKind::refused);
         co_return;
     }
+    // The number of the type shown, never the one of the type chosen before.
+    QCoro::Task<bool> numbering = numberReady();
+    const bool haveNumber = co_await std::move(numbering);
+    if (!self || m_saving)
+        co_return;
+    if (!haveNumber) {
+        SnackBar::show(window(), translate(kNoNumber), SnackKind::error);
+        co_return;
+    }
     const VoucherFormTotals totals = m_state.totals();
     if (post) {
         QCoro::Task<bool> asking = confirmPost(totals.total, totals.change);
@@ -747,6 +784,15 @@ QCoro::Task<> VoucherEntryScreen::submit(bool post)
             co_return;
         if (m_saving)
             co_return;
+        // The type may have been changed behind the question.
+        QCoro::Task<bool> renumbering = numberReady();
+        const bool stillNumbered = co_await std::move(renumbering);
+        if (!self || m_saving)
+            co_return;
+        if (!stillNumbered) {
+            SnackBar::show(window(), translate(kNoNumber), SnackKind::error);
+            co_return;
+        }
     }
     const VoucherModel voucher = m_state.toSave(post, Clock::instance().now().toLocalTime());
     m_saving = true;

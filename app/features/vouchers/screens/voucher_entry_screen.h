@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -30,6 +31,10 @@ class VoucherEntryScreen : public QWidget {
     Q_OBJECT
 public:
     static inline const QString kNoBusiness = QStringLiteral("Open a business first: vouchers are kept per business.");
+    static inline const QString kNoNumber = QStringLiteral("The voucher number could not be given, so nothing was saved. Tap the voucher type to try again.");
+    // Where the form's numbers come from: the repository's next number of a type, empty when it
+    // could not be given.
+    using NumberLookup = std::function<QCoro::Task<QString>(QString businessId, VoucherType type)>;
 
     VoucherEntryScreen(std::optional<VoucherType> initialType = std::nullopt, std::optional<VoucherModel> initialVoucher = std::nullopt,
                        QWidget* parent = nullptr);
@@ -38,6 +43,10 @@ public:
     const VoucherEntryState& state() const { return m_state; }
     bool isLoading() const { return m_loading; }
     bool isSaving() const { return m_saving; }
+    // A number of the type shown is still being looked up: a save waits for it.
+    bool isNumbering() const { return m_numbering; }
+    // Replaces the repository as the source of numbers (a test holds a lookup with it).
+    void setNumberLookup(NumberLookup lookup) { m_lookup = std::move(lookup); }
 
     // "Save & Post" (post) or "Save Draft"; a save that went through closes the form with true.
     QCoro::Task<> submit(bool post);
@@ -72,6 +81,8 @@ signals:
     void saved(const VoucherModel& voucher);
     // Loading is over (the form shows, or says why it cannot).
     void loaded();
+    // The lookup of the type shown answered.
+    void numbered();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -93,6 +104,9 @@ private:
     QWidget* card(const char* name, const QString& title, QWidget* parent);
     QCoro::Task<> load();
     QCoro::Task<> renumber();
+    QCoro::Task<QString> lookUpNumber(VoucherType type);
+    // Waits for the number of the type shown; false when there is none to save under.
+    QCoro::Task<bool> numberReady();
     QCoro::Task<> pickDate();
     QCoro::Task<bool> confirmPost(Money total, Money change);
     void readParties();
@@ -107,6 +121,9 @@ private:
     bool m_loading = true;
     bool m_saving = false;
     int m_numberAsked = 0;
+    bool m_numbering = false;
+    bool m_noNumber = false;
+    NumberLookup m_lookup;
     QString m_businessName;
     QString m_businessPhone;
     QString m_businessAddress;

@@ -447,15 +447,19 @@ void VoucherListScreen::refreshList()
         return;
     }
     const QList<VoucherModel> read = state.listOrEmpty();
-    if (page == 0) {
-        // A new first page (another filter) starts at its top, not where the last list was left.
-        if (m_rows != read)
+    const VouchersListNotifier::Span span = m_list.answered();
+    if (span.offset == 0) {
+        // Read from the top: the rows are replaced. Another filter starts at its top; a change of
+        // the book (a save, a cancel, a sync) keeps the list where the user was.
+        const VoucherFilter filter = voucherRegisterFilter(m_scope, {});
+        if (m_shownFilter != filter)
             m_cards->verticalScrollBar()->setValue(0);
+        m_shownFilter = filter;
         m_rows = read;
     } else {
         // A later page follows the ones before it; a voucher that moved down a page since (one
         // was added above it) is not listed twice.
-        m_rows = m_rows.mid(0, qsizetype(page) * VouchersListNotifier::kPage);
+        m_rows = m_rows.mid(0, span.offset);
         QSet<QString> listed;
         for (const VoucherModel& v : std::as_const(m_rows))
             listed.insert(v.id);
@@ -463,7 +467,7 @@ void VoucherListScreen::refreshList()
             if (!listed.contains(v.id))
                 m_rows.append(v);
     }
-    m_more = read.size() >= VouchersListNotifier::kPage;
+    m_more = read.size() >= span.limit;
     if (m_rows.isEmpty()) {
         m_cards->setVouchers({});
         m_pages->setCurrentIndex(emptyPage);

@@ -70,6 +70,8 @@ private:
     QList<VoucherModel> m_rows;
     // Whether the last page read was full, so another may follow.
     bool m_more = false;
+    // The filter of the rows shown (without their span): another one starts at the top.
+    std::optional<VoucherFilter> m_shownFilter;
     bool m_searching = false;
     bool m_seeding = false;
 

@@ -114,6 +114,9 @@ VoucherModel VoucherEntryState::built(const QDateTime& now) const
     v.paidAmount = t.paid;
     v.remainingBalance = t.remaining;
     v.createdAt = m_initial && m_initial->createdAt.isValid() ? m_initial->createdAt : now;
+    // An edit keeps who made the voucher; a copy is made by whoever saves it.
+    if (m_initial && !isNewVoucher())
+        v.createdBy = m_initial->createdBy;
     v.items = items;
     v.entries = entries;
     // An edited draft stays tied to what it books; a copy is a voucher of its own.

@@ -10,13 +10,14 @@ VoucherFormTotals voucherFormTotals(const VoucherFormInputs& in)
 {
     VoucherFormTotals t;
     if (voucher_type::isItemBased(in.type)) {
-        // Each line rounded once, so subtotal less discount plus tax is the total to the paisa.
+        // Tax and total are the lines' own: the editors keep them current, and a line that came
+        // with a voucher (a POS sale's rupee discount stored in its total) keeps what it booked.
         for (const VoucherItemModel& line : in.items) {
             const VoucherLineAmounts a = voucherLineAmounts(line);
             t.subtotal = t.subtotal + a.gross;
             t.discount = t.discount + a.discount;
-            t.tax = t.tax + a.tax;
-            t.total = t.total + a.total();
+            t.tax = t.tax + line.taxAmount;
+            t.total = t.total + line.totalAmount;
         }
     } else {
         if (in.type == VoucherType::journal)

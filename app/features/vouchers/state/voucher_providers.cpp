@@ -5,6 +5,9 @@
 #include "features/vouchers/data/voucher_repository.h"
 
 #include <QtCore/QMetaMethod>
+#include <QtCore/QPointer>
+
+#include <memory>
 
 namespace tv {
 
@@ -53,12 +56,24 @@ VoucherFilter voucherRegisterFilter(ProviderScope& scope)
     return filter;
 }
 
+VoucherFilter voucherRegisterFilter(ProviderScope& scope, VouchersListNotifier::Span span)
+{
+    VoucherFilter filter = voucherRegisterFilter(scope);
+    filter.offset = span.offset;
+    filter.limit = span.limit;
+    return filter;
+}
+
 VouchersListNotifier& vouchersListProvider(ProviderScope& scope)
 {
     return scope.get<VouchersListNotifier>([&scope] {
-        auto* list = new VouchersListNotifier(scope.context(), QStringLiteral("vouchersList"), [&scope](QString businessId) {
-            return voucherRepositoryProvider(scope).getVouchers(std::move(businessId), voucherRegisterFilter(scope));
+        // The list's first read may start while it is being made, before it can be asked its span.
+        auto made = std::make_shared<QPointer<VouchersListNotifier>>();
+        auto* list = new VouchersListNotifier(scope.context(), QStringLiteral("vouchersList"), [&scope, made](QString businessId) {
+            const VouchersListNotifier::Span span = *made ? (*made)->nextSpan() : VouchersListNotifier::Span{};
+            return voucherRepositoryProvider(scope).getVouchers(std::move(businessId), voucherRegisterFilter(scope, span));
         });
+        *made = list;
         VoucherRegisterPageNotifier& page = voucherRegisterPageProvider(scope);
         const QList<Notifier*> cells{&voucherSearchQueryProvider(scope), &voucherFilterTypeProvider(scope),
                                      &voucherFilterStatusProvider(scope), &voucherFilterDateRangeProvider(scope)};
@@ -70,7 +85,13 @@ VouchersListNotifier& vouchersListProvider(ProviderScope& scope)
                 else
                     list->invalidate();
             });
-        QObject::connect(&page, &Notifier::changed, list, [list] { list->invalidate(); });
+        // Back to the first page is a read from the top; a later one follows the rows read.
+        QObject::connect(&page, &Notifier::changed, list, [list, &page] {
+            if (page.state() > 0)
+                list->readPage();
+            else
+                list->invalidate();
+        });
         return list;
     }, KeepAlive::yes);
 }
@@ -88,6 +109,27 @@ SingleVoucherNotifier& singleVoucherProvider(ProviderScope& scope, const QString
             co_return QueryOutcome<QList<VoucherModel>>{std::move(found), {}};
         });
     }, KeepAlive::yes, voucherId);
+}
+
+void VouchersListNotifier::invalidate()
+{
+    m_pageOnly = false;
+    VoucherQueryNotifier::invalidate();
+}
+
+void VouchersListNotifier::readPage()
+{
+    // Set first: the read may ask for its span before invalidate() returns.
+    m_pageOnly = true;
+    VoucherQueryNotifier::invalidate();
+}
+
+VouchersListNotifier::Span VouchersListNotifier::nextSpan()
+{
+    const int page = qMax(0, voucherRegisterPageProvider(context().scope()).state());
+    m_answered = m_pageOnly ? Span{page * kPage, kPage} : Span{0, (page + 1) * kPage};
+    m_pageOnly = false;
+    return m_answered;
 }
 
 void VouchersListNotifier::booksChanged()

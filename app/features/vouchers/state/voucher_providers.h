@@ -46,15 +46,31 @@ public:
     using StateNotifier::StateNotifier;
 };
 
-// One page of the register's vouchers under its four filter cells, read again whenever one
-// changes or another page is asked for.
+// The register's vouchers under its four filter cells. Scrolling on reads just the next page; any
+// other read (a filter, a save, a cancel, rows from another counter) reads every page shown so
+// far again from the first, so no row above the page in sight is left from before the change.
 class VouchersListNotifier : public VoucherQueryNotifier<VoucherModel> {
     Q_OBJECT
 public:
     // Vouchers on a page: what the register shows and a little more.
     static constexpr int kPage = 50;
 
+    // Which rows of the newest-first list a read covers.
+    struct Span {
+        int offset = 0;
+        int limit = kPage;
+    };
+
     using VoucherQueryNotifier::VoucherQueryNotifier;
+
+    // Reads again from the first row, up to the end of the page the register reached.
+    void invalidate();
+    // Reads only the page the page cell now names, to follow the rows already read.
+    void readPage();
+    // The rows of the next read, and of the answer the state holds (reads run one at a time, and
+    // the answer published is always the one of the read started last).
+    Span nextSpan();
+    Span answered() const { return m_answered; }
 
     // The book changed beside the register's own reads (a sale booked its voucher): a register
     // on screen (one with watchers) reads its page again; a hidden one is marked stale, and reads
@@ -64,8 +80,18 @@ public:
     // Called by a screen about to show the register: reads the page again when it is stale.
     void showing();
 
+protected:
+    // A reload of the tables (another counter's rows) is a change: it reads from the first row.
+    bool readWanted() const override
+    {
+        m_pageOnly = false;
+        return true;
+    }
+
 private:
     bool m_stale = false;
+    mutable bool m_pageOnly = false;
+    Span m_answered;
 };
 
 // One voucher of the active business, or an empty list when it has none of that id.
@@ -90,6 +116,8 @@ VoucherFilterDateRangeNotifier& voucherFilterDateRangeProvider(ProviderScope& sc
 VoucherRegisterPageNotifier& voucherRegisterPageProvider(ProviderScope& scope);
 // The filter the four cells make together, limited to the page shown.
 VoucherFilter voucherRegisterFilter(ProviderScope& scope);
+// The same filter over the rows of a span.
+VoucherFilter voucherRegisterFilter(ProviderScope& scope, VouchersListNotifier::Span span);
 
 VouchersListNotifier& vouchersListProvider(ProviderScope& scope);
 SingleVoucherNotifier& singleVoucherProvider(ProviderScope& scope, const QString& voucherId);

@@ -78,12 +78,10 @@ private:
 
 namespace {
 
-QToolButton* arrowButton(IconKind icon, const QString& tip, const char* name, QWidget* parent)
+QToolButton* arrowButton(IconKind icon, const char* name, QWidget* parent)
 {
     auto* arrow = new QToolButton(parent);
     arrow->setObjectName(QLatin1String(name));
-    arrow->setToolTip(tip);
-    arrow->setAccessibleName(tip);
     arrow->setFixedSize(kArrow, kArrow);
     arrow->setIconSize(QSize(16, 16));
     arrow->setIcon(makeIcon(icon, KitTheme::colors().bodyLarge, 16));
@@ -121,8 +119,8 @@ VoucherTypeChipRow::VoucherTypeChipRow(Mode mode, QWidget* parent) : QWidget(par
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
 
-    m_previous = arrowButton(IconKind::chevronLeft, translate(QStringLiteral("Previous Categories")), "voucherChipsPrevious", this);
-    m_next = arrowButton(IconKind::chevronRight, translate(QStringLiteral("More Categories")), "voucherChipsNext", this);
+    m_previous = arrowButton(IconKind::chevronLeft, "voucherChipsPrevious", this);
+    m_next = arrowButton(IconKind::chevronRight, "voucherChipsNext", this);
     connect(m_previous, &QToolButton::clicked, this, [this] { slide(false); });
     connect(m_next, &QToolButton::clicked, this, [this] { slide(true); });
 
@@ -278,6 +276,14 @@ void VoucherTypeChipRow::retext()
         chip->setText(voucherTypeBadgeText(type));
         chip->setAccessibleName(chip->text());
     }
+    // The register's row filters by category; the form's picks the voucher's type.
+    const bool filter = m_mode == Mode::filter;
+    const QString previous = translate(filter ? QStringLiteral("Previous Categories") : QStringLiteral("Previous Types"));
+    const QString next = translate(filter ? QStringLiteral("More Categories") : QStringLiteral("More Types"));
+    m_previous->setToolTip(previous);
+    m_previous->setAccessibleName(previous);
+    m_next->setToolTip(next);
+    m_next->setAccessibleName(next);
 }
 
 void VoucherTypeChipRow::restyle()

@@ -1,6 +1,7 @@
 // The entry form's figures: what each kind of voucher totals from, the paid amount kept at most
 // the total with the rest as change, and the lines rounded once so the figures add up exactly.
 #include "features/vouchers/services/voucher_form_totals.h"
+#include "features/vouchers/services/voucher_line_amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,15 @@ VoucherItemModel line(double quantity, double rate, double discount = 0, double 
     l.rate = entryRs(rate);
     l.discount = discount;
     l.taxRate = taxRate;
+    // As the item editor keeps it: the line's tax and total follow its figures.
+    return withLineAmounts(l);
+}
+
+// A POS sale's line as its voucher stores it: a rupee discount of 50 lives only in the total.
+VoucherItemModel posLine()
+{
+    VoucherItemModel l = line(1, 1000);
+    l.totalAmount = entryRs(950);
     return l;
 }
 
@@ -40,6 +50,7 @@ TEST(VoucherEntryTotalsTest, FiguresOfEachKindOfVoucher)
         const char* name;
         VoucherFormInputs in;
         double subtotal, discount, tax, total, paid, remaining, change;
+        bool addsUp = true;
     };
     const QList<VoucherItemModel> fixture{line(2, 100, 10)};
     const Case cases[] = {
@@ -54,6 +65,8 @@ TEST(VoucherEntryTotalsTest, FiguresOfEachKindOfVoucher)
         {"receipt: the amount, item lines left aside", {T::receipt, fixture, {}, entryRs(1500), {}}, 1500, 0, 0, 1500, 0, 1500, 0},
         {"payment paid in part", {T::payment, {}, {}, entryRs(1000), entryRs(400)}, 1000, 0, 0, 1000, 400, 600, 0},
         {"negative paid counts as none", {T::sales, fixture, {}, {}, entryRs(-20)}, 200, 20, 0, 180, 0, 180, 0},
+        {"a line that came with its voucher keeps its own total", {T::sales, {posLine(), line(2, 100, 10)}, {}, {}, entryRs(1000)}, 1200, 20, 0, 1130, 1000, 130, 0, false},
+        {"a line's stored tax is its tax", {T::purchase, {[] { VoucherItemModel l = line(1, 100, 0, 10); l.taxAmount = entryRs(12); l.totalAmount = entryRs(112); return l; }()}, {}, {}, {}}, 100, 0, 12, 112, 0, 112, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +78,7 @@ TEST(VoucherEntryTotalsTest, FiguresOfEachKindOfVoucher)
         EXPECT_EQ(t.paid, entryRs(c.paid));
         EXPECT_EQ(t.remaining, entryRs(c.remaining));
         EXPECT_EQ(t.change, entryRs(c.change));
-        if (voucher_type::isItemBased(c.in.type)) {
+        if (c.addsUp && voucher_type::isItemBased(c.in.type)) {
             EXPECT_EQ(t.subtotal - t.discount + t.tax, t.total) << "the figures add up to the paisa";
         }
     }

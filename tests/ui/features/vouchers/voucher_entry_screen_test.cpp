@@ -25,6 +25,8 @@
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QCoro/QCoroFuture>
+#include <QtCore/QPromise>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -417,6 +419,76 @@ TEST_F(VoucherEntryScreenTest, ADraftOrACopyShowsItsPaidAmountInTheField)
         EXPECT_EQ(test::labelText(form.summaryCard(), "voucherSummaryRemaining"), voucherAmountText(entryRs(29.5)));
         EXPECT_EQ(form.state().toSave(false, QDateTime::currentDateTime()).paidAmount, entryRs(150.5));
     }
+}
+
+// A save right after a type change goes under that type's number, never the one shown before:
+// it waits for the lookup, and a lookup that gave no number stores nothing and says why.
+TEST_F(VoucherEntryScreenTest, ASaveAfterATypeChangeWaitsForThatTypesNumber)
+{
+    struct Case {
+        const char* name;
+        bool answers;
+    };
+    for (const Case c : {Case{"the lookup answers", true}, Case{"the lookup fails", false}}) {
+        SCOPED_TRACE(c.name);
+        VoucherEntryScreen& form = open(T::receipt);
+        const QString receiptNumber = form.state().voucherNumber;
+        ASSERT_TRUE(receiptNumber.startsWith(voucher_type::code(T::receipt) + u'-')) << receiptNumber.toStdString();
+        form.amountField()->setText(QStringLiteral("1500"));
+        auto gate = std::make_shared<QPromise<void>>();
+        gate->start();
+        AppContext& ctx = context();
+        const bool answers = c.answers;
+        form.setNumberLookup([gate, &ctx, answers](QString businessId, VoucherType type) -> QCoro::Task<QString> {
+            QFuture<void> held = gate->future();
+            co_await held;
+            if (!answers)
+                co_return QString();
+            QCoro::Task<QString> looking = voucherRepositoryProvider(ctx.scope()).generateVoucherNumber(businessId, type);
+            co_return co_await std::move(looking);
+        });
+        auto stored = std::make_shared<std::optional<VoucherModel>>();
+        QObject::connect(&form, &VoucherEntryScreen::saved, &form, [stored](const VoucherModel& v) { *stored = v; });
+        form.chooseType(T::payment);
+        EXPECT_TRUE(form.isNumbering());
+        SnackBar::clearLast();
+        startDetached(form.submit(false));
+        test::settle();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM vouchers"), 0) << "the save waits for the payment's number";
+        EXPECT_FALSE(stored->has_value());
+        gate->finish();
+        if (c.answers) {
+            ASSERT_TRUE(test::waitUntil([&] { return stored->has_value(); })) << SnackBar::lastText().toStdString();
+            EXPECT_EQ((*stored)->voucherType, T::payment);
+            EXPECT_TRUE((*stored)->voucherNumber.startsWith(voucher_type::code(T::payment) + u'-')) << (*stored)->voucherNumber.toStdString();
+            db().run("DELETE FROM vouchers");
+        } else {
+            ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
+            EXPECT_EQ(SnackBar::lastText(), VoucherEntryScreen::kNoNumber);
+            EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+            test::settle();
+            EXPECT_FALSE(stored->has_value());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM vouchers"), 0) << "nothing stored under the receipt's number";
+            EXPECT_FALSE(form.isNumbering());
+        }
+    }
+}
+
+// Archived parties stay in their books but are offered on no voucher, suppliers as customers.
+TEST_F(VoucherEntryScreenTest, ThePartyListLeavesArchivedPartiesOut)
+{
+    db().run("INSERT INTO customers (id, business_id, name, phone_number, is_archived) VALUES ('c-archived', ?, 'Old Customer', '', 1)", {kShop});
+    db().run("INSERT INTO suppliers (id, business_id, name, phone_number, is_archived) VALUES ('s-archived', ?, 'Old Supplier', '', 1)", {kShop});
+    test::run(customersProvider().loadCustomers());
+    test::run(suppliersProvider().loadSuppliers());
+    VoucherEntryScreen& form = open(T::purchase);
+    QStringList offered;
+    for (int i = 0; i < form.partyBox()->count(); ++i)
+        offered << form.partyBox()->itemText(i);
+    EXPECT_TRUE(offered.contains("Ali Raza")) << offered.join(", ").toStdString();
+    EXPECT_TRUE(offered.contains("Khalid Traders")) << offered.join(", ").toStdString();
+    EXPECT_FALSE(offered.contains("Old Customer")) << offered.join(", ").toStdString();
+    EXPECT_FALSE(offered.contains("Old Supplier")) << offered.join(", ").toStdString();
 }
 
 // The preview prints the unsaved voucher under the number the header shows, and stores nothing.

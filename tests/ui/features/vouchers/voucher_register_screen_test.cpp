@@ -6,6 +6,7 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/routing/router_provider.h"
+#include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/widgets/buttons.h"
@@ -29,6 +30,8 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
+
+#include <functional>
 
 namespace tv {
 namespace voucher_register_screen_test {
@@ -337,6 +340,70 @@ TEST_F(VoucherRegisterTest, ALongBookIsReadAPageAtATimeAsTheUserScrolls)
     screen->chipRow()->chip(VoucherType::receipt)->click();
     ASSERT_TRUE(waitUntil([&] { return list().state().loaded() && screen->shownVouchers().size() == VouchersListNotifier::kPage; }));
     EXPECT_EQ(voucherRegisterPageProvider(context().scope()).state(), 0);
+}
+
+// A change after the user scrolled to the third page reads the register again from the top:
+// every row shown is the book's now, not the first pages as they were before the change.
+TEST_F(VoucherRegisterTest, AChangeAfterScrollingReadsTheRegisterAgainFromTheTop)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> announce;
+    };
+    const Case cases[] = {
+        // As the entry form and the cancel do after the repository answered.
+        {"a save", [this] {
+             voucherRegisterChanged(context().scope());
+             list().invalidate();
+         }},
+        // Rows of the voucher tables pulled from the backend.
+        {"a sync", [this] { context().service<AppResetService>().reloadShowing({QStringLiteral("vouchers")}); }},
+    };
+    seedMany(2 * VouchersListNotifier::kPage + 20);
+    int added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(900, 700);
+        QScrollBar* bar = screen->cardList()->verticalScrollBar();
+        const qsizetype whole = 2 * VouchersListNotifier::kPage + 20 + added;
+        while (voucherRegisterPageProvider(context().scope()).state() < 2) {
+            const int before = voucherRegisterPageProvider(context().scope()).state();
+            bar->setValue(bar->maximum());
+            ASSERT_TRUE(waitUntil([&] { return list().state().loaded() && voucherRegisterPageProvider(context().scope()).state() > before; }));
+        }
+        ASSERT_TRUE(waitUntil([&] { return list().state().loaded() && screen->shownVouchers().size() == whole; }));
+        settle();
+        bar->setValue(bar->maximum() / 2);
+        const int scrolled = bar->value();
+
+        // A new voucher at the top, one on the first page renamed, one on the second cancelled.
+        ++added;
+        const QString newest = QStringLiteral("RV-NEW-%1").arg(added);
+        const QString at = QDateTime(QDate(2025, 1, 2), QTime(9, 0)).addSecs(added).toString(Qt::ISODateWithMs);
+        db().run("INSERT INTO vouchers (id, business_id, voucher_number, voucher_type, voucher_date, status, party_name, payment_method,"
+                 " total_amount, created_at) VALUES (?, ?, ?, 'receipt', ?, 'approved', 'Sara', 'cash', 10, ?)",
+                 {QStringLiteral("new-%1").arg(added), business, newest, at, at});
+        db().run("UPDATE vouchers SET party_name = ? WHERE id = 'many-2'", {QStringLiteral("Renamed %1").arg(added)});
+        db().run("UPDATE vouchers SET status = 'cancelled' WHERE id = 'many-60'");
+        c.announce();
+        ASSERT_TRUE(waitUntil([&] { return list().state().loaded() && !screen->shownVouchers().isEmpty() && screen->shownVouchers().first().voucherNumber == newest; }))
+            << "the new voucher is missing from the top";
+        const QList<VoucherModel>& shown = screen->shownVouchers();
+        EXPECT_EQ(shown.size(), whole + 1);
+        QSet<QString> ids;
+        for (const VoucherModel& v : shown) {
+            ids.insert(v.id);
+            if (v.id == QLatin1String("many-2")) {
+                EXPECT_EQ(v.partyName, QStringLiteral("Renamed %1").arg(added));
+            }
+            if (v.id == QLatin1String("many-60")) {
+                EXPECT_EQ(v.status, VoucherModel::kCancelled);
+            }
+        }
+        EXPECT_EQ(ids.size(), shown.size()) << "each voucher once";
+        EXPECT_EQ(voucherRegisterPageProvider(context().scope()).state(), 2) << "the pages reached stay reached";
+        EXPECT_GT(bar->value(), 0) << "the list stays near where the user was, " << scrolled;
+    }
 }
 
 TEST_F(VoucherRegisterTest, ADemoLoadRunsOnceWithItsButtonsDisabledUntilItEnds)

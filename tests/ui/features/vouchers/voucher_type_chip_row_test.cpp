@@ -64,6 +64,10 @@ TEST_F(VoucherTypeChipRowTest, ChipsShowTheBadgeLabels)
     EXPECT_EQ(row.chip(VoucherType::purchase)->text(), "Purchase (PurchV)");
     EXPECT_EQ(row.previousArrow()->toolTip(), "Previous Categories");
     EXPECT_EQ(row.nextArrow()->toolTip(), "More Categories");
+    // The form's row picks a type: its arrows say so.
+    VoucherTypeChipRow pick(Mode::pick);
+    EXPECT_EQ(pick.previousArrow()->toolTip(), "Previous Types");
+    EXPECT_EQ(pick.nextArrow()->toolTip(), "More Types");
 }
 
 TEST_F(VoucherTypeChipRowTest, ArrowsSlideOneStepAndStopAtTheEnds)
