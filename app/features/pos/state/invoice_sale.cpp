@@ -96,8 +96,7 @@ void InvoiceNotifier::afterVouchersChanged(const QList<VoucherModel>& vouchers)
     ctx.service<AppResetService>().reloadShowing({voucher_posted_rows::kTransactions, voucher_posted_rows::kCashEntries});
     ProviderScope& scope = ctx.scope();
     voucherRegisterChanged(scope);
-    if (scope.contains<TrialBalanceReportNotifier>())
-        trialBalanceReportProvider(scope).invalidate();
+    voucherReportBooksChanged(scope);
 }
 
 QCoro::Task<bool> InvoiceNotifier::storeBillUnit(LocalUnitOfWork unit, QString errorPrefix, QString notStored)

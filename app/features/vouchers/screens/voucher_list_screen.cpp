@@ -392,8 +392,7 @@ QCoro::Task<> VoucherListScreen::seedDemoVouchers()
         co_return;
     if (load.saved > 0) {
         self->m_list.invalidate();
-        if (self->m_scope.contains<TrialBalanceReportNotifier>())
-            trialBalanceReportProvider(self->m_scope).invalidate();
+        voucherReportBooksChanged(self->m_scope);
     }
     self->setSeeding(false);
 }
