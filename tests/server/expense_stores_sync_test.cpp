@@ -135,6 +135,46 @@ TEST_F(ExpenseStoresSyncTest, ADeleteMadeOfflineNeverReturnsAndARestoreBringsThe
     EXPECT_EQ(restored->amount, whole.amount);
 }
 
+// An edit made offline, then a delete and its restore before going online: the edit still goes
+// out (the restore took the delete back, not the edit it had replaced) and reaches the other counter.
+TEST_F(ExpenseStoresSyncTest, AnEditMadeBeforeADeleteAndItsRestoreStillGoesOut)
+{
+    if (!harness)
+        GTEST_SKIP();
+    ASSERT_TRUE(test::run(accounts().addAccount(QStringLiteral("Rent"), std::nullopt)));
+    const QString rent = accounts().state().listOrEmpty().first().id;
+    const QString march = addEntry(rent, 1000);
+    syncHere();
+    ASSERT_EQ(backend("count(*)", "expense_entries", march), "1");
+    openCounterB();
+    syncHere();
+    ASSERT_TRUE(entries().entry(march));
+
+    goOnline(false);
+    counterA->makeCurrent();
+    const std::optional<ExpenseEntryModel> before = entries().entry(march);
+    ASSERT_TRUE(before);
+    ExpenseEntryModel edited = *before;
+    edited.amount = Money::fromRupees(1250);
+    ASSERT_TRUE(test::run(entries().updateEntry(edited)));
+    ASSERT_TRUE(test::run(entries().deleteEntry(march)));
+    RecycleBinNotifier& bin = recycleBinProvider(AppContext::current().scope());
+    ASSERT_TRUE(test::waitUntil([&bin] { return bin.state().loaded() && !bin.state().items.isEmpty(); }));
+    const RecycleBinRestore restoring = test::run(bin.restoreItem(bin.state().items.first().id));
+    ASSERT_TRUE(restoring.restored) << restoring.reason.toStdString();
+    EXPECT_EQ(queued(march), "1") << "the edit waits again";
+
+    goOnline(true);
+    counterA->makeCurrent();
+    syncHere();
+    ASSERT_TRUE(entries().entry(march));
+    EXPECT_EQ(entries().entry(march)->amount, Money::fromRupees(1250)) << "the pull did not bring the older row back";
+    counterB->makeCurrent();
+    syncHere();
+    ASSERT_TRUE(entries().entry(march));
+    EXPECT_EQ(entries().entry(march)->amount, Money::fromRupees(1250)) << "the edit reached the other counter";
+}
+
 TEST_F(ExpenseStoresSyncTest, ACopyRestoredOnBothCountersComesBackOnce)
 {
     if (!harness)

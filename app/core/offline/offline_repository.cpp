@@ -504,12 +504,10 @@ QCoro::Task<bool> OfflineRepository::withdrawDelete(QString table, QString id)
         SqliteConnection& c = db();
         checkColumns(c, table, {kStatus});
         SqliteTransaction tx(c);
-        withdrawn = queue().withdrawDelete(table, id);
-        if (withdrawn) {
-            const QString status = queue().hasChanges(table, id) ? QStringLiteral("pending_update") : QStringLiteral("synced");
-            c.run(("UPDATE " + table + " SET _sync_status = ? WHERE id = ? AND _sync_status = 'pending_delete'").toUtf8(), {status, id});
+        // The row's status comes back with the change the delete had taken the place of.
+        withdrawn = SyncQueue::withdrawDeleteOn(c, table, id);
+        if (withdrawn)
             follow(c, {{table, id}});
-        }
         tx.commit();
     } catch (const std::exception& e) {
         fallback("withdrawDelete", table, e);

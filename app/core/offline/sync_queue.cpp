@@ -30,8 +30,21 @@ QVariant payloadText(const std::optional<QJsonObject>& payload)
 // What one waiting change followed by a later one of the same record asks of the backend. A
 // delete always goes out: once an insert may have been sent, only a delete makes sure the
 // backend forgets the record (a delete of a row it never saw is harmless).
+// A delete that takes a waiting insert or update's place keeps that change in its payload (the
+// backend's delete reads only the id): taken back by a restore, the delete turns into it again, so
+// the record still reaches the backend as it was going to.
+constexpr QLatin1StringView kFolded("_folded_change");
+
 Change fold(const Change& earlier, const Change& later)
 {
+    if (later.operation == SyncOperation::remove) {
+        if (earlier.operation == SyncOperation::remove)
+            return earlier.payload ? earlier : later;
+        QJsonObject folded{{QStringLiteral("operation"), toText(earlier.operation)}};
+        if (earlier.payload)
+            folded.insert(QStringLiteral("payload"), *earlier.payload);
+        return {SyncOperation::remove, QJsonObject{{kFolded, folded}}};
+    }
     if (later.operation != SyncOperation::update || earlier.operation == SyncOperation::remove)
         return later;
     // The waiting change must still carry the whole change: an update's columns are merged into
@@ -345,23 +358,40 @@ void SyncQueue::removeRecord(const QString& table, const QString& recordId)
 
 bool SyncQueue::withdrawDelete(const QString& table, const QString& recordId)
 {
-    return db().run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND operation = ? AND +status IN ('pending', 'failed')",
-                    {table, recordId, toText(SyncOperation::remove)})
-        > 0;
+    return withdrawDeleteOn(db(), table, recordId);
 }
 
 bool SyncQueue::withdrawDeleteOn(SqliteConnection& c, const QString& table, const QString& recordId)
 {
-    const bool withdrawn =
-        c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND operation = ? AND +status IN ('pending', 'failed')",
-              {table, recordId, toText(SyncOperation::remove)})
-        > 0;
-    if (withdrawn) {
-        const bool more = c.scalar("SELECT 1 FROM _sync_queue WHERE table_name = ? AND record_id = ? LIMIT 1", {table, recordId}).isValid();
-        c.run(("UPDATE " + table + " SET _sync_status = ? WHERE id = ? AND _sync_status = 'pending_delete'").toUtf8(),
-              {more ? QStringLiteral("pending_update") : QStringLiteral("synced"), recordId});
+    SqliteSavepoint tx(c);
+    const QList<QVariantMap> rows =
+        c.query("SELECT id, payload FROM _sync_queue WHERE table_name = ? AND record_id = ? AND operation = ? AND +status IN ('pending', 'failed')",
+                {table, recordId, toText(SyncOperation::remove)});
+    if (rows.isEmpty()) {
+        tx.release();
+        return false;
     }
-    return withdrawn;
+    bool folded = false;
+    for (const QVariantMap& row : rows) {
+        const QJsonObject payload = QJsonDocument::fromJson(row.value(QStringLiteral("payload")).toString().toUtf8()).object();
+        const QJsonObject change = payload.value(kFolded).toObject();
+        const std::optional<SyncOperation> operation = syncOperationFromText(change.value(QStringLiteral("operation")).toString());
+        if (operation && *operation != SyncOperation::remove) {
+            // The insert or update the delete took the place of goes again, in that place.
+            const QJsonValue columns = change.value(QStringLiteral("payload"));
+            const QVariant text = columns.isObject() ? payloadText(columns.toObject()) : QVariant();
+            c.run("UPDATE _sync_queue SET operation = ?, payload = ?, status = 'pending', retry_count = 0, error_message = NULL WHERE id = ?",
+                  {toText(*operation), text, row.value(QStringLiteral("id"))});
+            folded = true;
+        } else {
+            c.run("DELETE FROM _sync_queue WHERE id = ?", {row.value(QStringLiteral("id"))});
+        }
+    }
+    const bool more = folded || c.scalar("SELECT 1 FROM _sync_queue WHERE table_name = ? AND record_id = ? LIMIT 1", {table, recordId}).isValid();
+    c.run(("UPDATE " + table + " SET _sync_status = ? WHERE id = ? AND _sync_status = 'pending_delete'").toUtf8(),
+          {more ? QStringLiteral("pending_update") : QStringLiteral("synced"), recordId});
+    tx.release();
+    return true;
 }
 
 bool SyncQueue::hasChanges(const QString& table, const QString& recordId)

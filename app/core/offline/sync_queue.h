@@ -85,7 +85,8 @@ public:
     // Every queue row of a record, in any status (a record removed before it was ever sent).
     void removeRecord(const QString& table, const QString& recordId);
     bool hasChanges(const QString& table, const QString& recordId);
-    // Takes back the record's waiting delete (not one being sent); whether there was one.
+    // Takes back the record's waiting delete (not one being sent), with its row shown again;
+    // whether there was one. An insert or update the delete had taken the place of waits again.
     bool withdrawDelete(const QString& table, const QString& recordId);
     // The same inside the caller's transaction, with the record's row shown again (its status as
     // its other waiting changes make it): for an action that brings many records back at once.

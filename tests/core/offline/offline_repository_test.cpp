@@ -117,6 +117,67 @@ TEST_F(OfflineRepositoryTest, DeleteBeforeAndAfterThePush)
     EXPECT_FALSE(items.first().payload.has_value());
 }
 
+// A delete takes the place of the record's waiting insert or update; taking the delete back (a
+// restore) must leave that change waiting again, or the record never reaches the backend (an
+// insert whose push failed) or the next pull brings the older row back (an edit).
+TEST_F(OfflineRepositoryTest, AWithdrawnDeleteLeavesTheChangeItHadTakenThePlaceOfWaiting)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> before;
+        SyncOperation waits;
+    };
+    const QList<Case> cases{
+        {"an insert whose push failed",
+         [&](const QString& id) {
+             test::run(repo().insertLocal("customers", id, customer("Khalid")));
+             // What the push does: the record may have landed once it was tried.
+             db().run("UPDATE customers SET _sync_status = 'pending_update' WHERE id = ?", {id});
+             const auto item = SyncQueue::instance().waitingOf("customers", id);
+             ASSERT_TRUE(item && SyncQueue::instance().claim(*item->id));
+             SyncQueue::instance().markFailed(*item->id, "offline");
+         },
+         SyncOperation::insert},
+        {"a synced record edited offline",
+         [&](const QString& id) {
+             test::run(repo().bulkUpsertFromRemote("customers", {QVariantMap{{"id", id}, {"business_id", "b1"}, {"name", "Sana"}, {"phone_number", "1"}}}));
+             test::run(repo().updateLocal("customers", id, {{"name", "Sana Bibi"}}));
+         },
+         SyncOperation::update},
+    };
+    for (const bool inCallersTransaction : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inCallersTransaction ? " (in the caller's transaction)" : ""));
+            const QString id = QString::fromUtf8(c.name).left(12) + QString::number(inCallersTransaction);
+            c.before(id);
+            test::run(repo().deleteLocal("customers", id));
+            ASSERT_EQ(SyncQueue::instance().waitingOf("customers", id)->operation, SyncOperation::remove);
+            if (inCallersTransaction) {
+                SqliteTransaction tx(db());
+                EXPECT_TRUE(SyncQueue::withdrawDeleteOn(db(), "customers", id));
+                tx.commit();
+            } else {
+                EXPECT_TRUE(test::run(repo().withdrawDelete("customers", id)));
+            }
+            EXPECT_EQ(status("customers", id), "pending_update");
+            const auto waiting = SyncQueue::instance().waitingOf("customers", id);
+            ASSERT_TRUE(waiting.has_value()) << "nothing left to send";
+            EXPECT_EQ(waiting->operation, c.waits);
+            ASSERT_TRUE(waiting->payload.has_value());
+            const QString name = waiting->payload->value("name").toString();
+            EXPECT_EQ(name, c.waits == SyncOperation::insert ? "Khalid" : "Sana Bibi");
+            EXPECT_EQ(waiting->status, QueueStatus::pending);
+        }
+
+    // A delete of a synced record with nothing waiting: taken back, nothing is sent.
+    test::run(repo().bulkUpsertFromRemote("customers", {QVariantMap{{"id", "plain"}, {"business_id", "b1"}, {"name", "Ali"}, {"phone_number", "1"}}}));
+    test::run(repo().deleteLocal("customers", "plain"));
+    EXPECT_TRUE(test::run(repo().withdrawDelete("customers", "plain")));
+    EXPECT_EQ(status("customers", "plain"), "synced");
+    EXPECT_FALSE(SyncQueue::instance().waitingOf("customers", "plain").has_value());
+    EXPECT_FALSE(test::run(repo().withdrawDelete("customers", "plain"))) << "no delete waits";
+}
+
 TEST_F(OfflineRepositoryTest, FlagsComeBackAsBooleansOnlyWhereTheyAreFlags)
 {
     test::run(repo().insertLocal("customers", "c1", customer("Ali")));

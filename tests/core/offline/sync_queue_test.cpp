@@ -47,15 +47,20 @@ TEST_F(SyncQueueTest, CoalescingOfEveryPair)
          {{"id", "c1"}, {"business_id", "b1"}, {"name", "Ali Raza"}, {"phone_number", "0300"}}},
         // The queue cannot know whether the insert was ever sent: the delete goes out. (A record
         // never sent is dropped by the repository before it reaches the queue.)
-        {"insert, delete", {{ins, full}, {del, {}}}, {"delete"}, {}},
+        // The delete keeps the change it took the place of: a restore that takes the delete back
+        // sends that change again.
+        {"insert, delete", {{ins, full}, {del, {}}}, {"delete"}, {{"_folded_change", QVariantMap{{"operation", "insert"}, {"payload", full}}}}},
         {"insert, insert", {{ins, full}, {ins, {{"id", "c1"}, {"name", "B"}}}}, {"insert"}, {{"id", "c1"}, {"name", "B"}}},
         {"update, update", {{upd, {{"name", "A"}}}, {upd, {{"phone_number", "9"}}}}, {"update"}, {{"name", "A"}, {"phone_number", "9"}}},
-        {"update, delete", {{upd, {{"name", "A"}}}, {del, {}}}, {"delete"}, {}},
+        {"update, delete", {{upd, {{"name", "A"}}}, {del, {}}}, {"delete"},
+         {{"_folded_change", QVariantMap{{"operation", "update"}, {"payload", QVariantMap{{"name", "A"}}}}}}},
         {"update, insert", {{upd, {{"name", "A"}}}, {ins, full}}, {"insert"}, full},
         {"delete, insert", {{del, {}}, {ins, full}}, {"insert"}, full},
         {"delete, update", {{del, {}}, {upd, {{"name", "A"}}}}, {"update"}, {{"name", "A"}}},
         {"delete, delete", {{del, {}}, {del, {}}}, {"delete"}, {}},
-        {"insert, update, delete", {{ins, full}, {upd, {{"name", "X"}}}, {del, {}}}, {"delete"}, {}},
+        {"insert, update, delete", {{ins, full}, {upd, {{"name", "X"}}}, {del, {}}}, {"delete"},
+         {{"_folded_change", QVariantMap{{"operation", "insert"},
+                                         {"payload", QVariantMap{{"id", "c1"}, {"business_id", "b1"}, {"name", "X"}, {"phone_number", "0300"}}}}}}},
     };
     for (const Case& c : cases) {
         db().exec("DELETE FROM _sync_queue");

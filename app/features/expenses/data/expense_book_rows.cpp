@@ -100,7 +100,8 @@ ExpenseTotals accountTotals(SqliteConnection& c, const QString& businessId, cons
 }
 
 QList<ExpenseEntryModel> entries(SqliteConnection& c, const QString& businessId, const std::optional<QString>& accountId,
-                                 const std::optional<QDateTime>& from, const std::optional<QDateTime>& to, int limit, int* unreadable, int offset)
+                                 const std::optional<QDateTime>& from, const std::optional<QDateTime>& to, int limit, int* unreadable, int offset,
+                                 QList<int>* unreadablePlaces)
 {
     const Range range = rangeOf("expense_date", from, to);
     QByteArray sql = QByteArray("SELECT * FROM expense_entries WHERE business_id = ? AND ") + kLive;
@@ -117,13 +118,18 @@ QList<ExpenseEntryModel> entries(SqliteConnection& c, const QString& businessId,
     }
     QList<ExpenseEntryModel> out;
     int skipped = 0;
+    int place = std::max(0, offset);
     for (const QVariantMap& row : c.query(sql, binds)) {
         QString error;
         if (std::optional<ExpenseEntryModel> e = ExpenseEntryModel::fromJson(QJsonObject::fromVariantMap(row), &error)) {
             out.append(std::move(*e));
-        } else if (skipped++ == 0) {
-            notice(QStringLiteral("Skipped unreadable expense entry row: "), row.value(QStringLiteral("id")).toString().left(40) + u' ' + error);
+        } else {
+            if (unreadablePlaces)
+                unreadablePlaces->append(place);
+            if (skipped++ == 0)
+                notice(QStringLiteral("Skipped unreadable expense entry row: "), row.value(QStringLiteral("id")).toString().left(40) + u' ' + error);
         }
+        ++place;
     }
     if (skipped > 1)
         notice(QStringLiteral("Skipped unreadable expense entry rows: "), QString::number(skipped));

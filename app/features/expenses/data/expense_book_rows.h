@@ -32,10 +32,11 @@ std::pair<QDateTime, QDateTime> monthOf(const QDateTime& now);
 ExpenseBookView book(SqliteConnection& c, const QString& businessId, const std::optional<QDateTime>& from, const std::optional<QDateTime>& to);
 ExpenseTotals accountTotals(SqliteConnection& c, const QString& businessId, const QString& accountId);
 // Newest expense date first, ties by id; every account's when accountId is none; from the
-// offset-th on. A row that cannot be read is skipped; their count in *unreadable.
+// offset-th on. A row that cannot be read is skipped; their count in *unreadable, and their places
+// in the whole list in *unreadablePlaces (a stretch keeps them, so the rows after stay at theirs).
 QList<ExpenseEntryModel> entries(SqliteConnection& c, const QString& businessId, const std::optional<QString>& accountId,
                                  const std::optional<QDateTime>& from, const std::optional<QDateTime>& to, int limit = -1,
-                                 int* unreadable = nullptr, int offset = 0);
+                                 int* unreadable = nullptr, int offset = 0, QList<int>* unreadablePlaces = nullptr);
 // How many rows entries() lists over the same range (unreadable ones included).
 qsizetype entryCount(SqliteConnection& c, const QString& businessId, const std::optional<QString>& accountId,
                      const std::optional<QDateTime>& from, const std::optional<QDateTime>& to);

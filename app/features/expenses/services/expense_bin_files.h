@@ -19,7 +19,7 @@ namespace expense_bin_files {
 // The addresses to remove for the item (an entry, or an account with its entries), of the
 // storage of the backend at baseUrl. Throws when the file cannot be read.
 QStringList toRemove(SqliteConnection& c, const RecycleBinItem& item, const QString& baseUrl);
-// Removes them; a failure is logged (the file stays).
+// Removes them, the checks read on the database worker; a failure is logged (the file stays).
 QCoro::Task<> purge(AppContext& context, RecycleBinItem item);
 
 } // namespace expense_bin_files

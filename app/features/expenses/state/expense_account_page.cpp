@@ -26,8 +26,10 @@ QCoro::Task<QueryOutcome<ExpenseAccountPage>> page(AppContext& context, QString 
             p.total = knownTotal ? *knownTotal : expense_book_rows::entryCount(c, businessId, query.accountId, query.from, query.to);
             // A stretch past the end (entries gone since) reads the last one instead.
             p.offset = std::max(0, std::min(offset, int(p.total) - ExpenseAccountPageNotifier::kStretch));
+            // An unreadable row keeps its place (counted and logged by the read): the rows after it
+            // stay at theirs, and the stretch still covers the places it was read for.
             p.rows = expense_book_rows::entries(c, businessId, query.accountId, query.from, query.to, ExpenseAccountPageNotifier::kStretch,
-                                                nullptr, p.offset);
+                                                nullptr, p.offset, &p.unreadable);
             return p;
         });
     co_return co_await reading;

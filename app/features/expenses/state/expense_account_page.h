@@ -32,6 +32,8 @@ struct ExpenseAccountPage {
     ExpenseAccountPageQuery query;
     int offset = 0;
     QList<ExpenseEntryModel> rows;
+    // Places in the whole list of the stretch's rows that could not be read: counted, shown blank.
+    QList<int> unreadable;
     // The entries of the query (the range applied).
     qsizetype total = 0;
     // Every entry of the account, whatever the range.

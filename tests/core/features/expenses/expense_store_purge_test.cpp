@@ -81,6 +81,28 @@ TEST_F(ExpenseStorePurgeTest, OnlyFilesOfOurOwnThatNothingElseUses)
     EXPECT_TRUE(RecycleBinPurgers::find(ExpenseAccountNotifier::kBinKind));
 }
 
+// An account's files are checked together: each kept by what still uses it, the rest removed.
+TEST_F(ExpenseStorePurgeTest, AnAccountsFilesAreCheckedTogether)
+{
+    const QString used = own("still-used.jpg"), kept = own("kept.jpg"), gone = own("gone.jpg"), alsoGone = own("also-gone.pdf");
+    db().run("INSERT INTO expense_entries (id, business_id, expense_account_id, amount, attachment_url, expense_date, created_at, _sync_status) "
+             "VALUES ('live', ?, 'rent', 5, ?, '2026-03-01T10:00:00.000', '2026-03-01T10:00:00.000', 'synced')",
+             {business, used});
+    test::run(bin().addItem({.entityType = "expense", .title = "Expense: other", .originalData = QJsonObject{{"id", "x2"}, {"attachment_url", kept}}}));
+    RecycleBinItem account;
+    account.id = "del_account";
+    account.entityType = ExpenseAccountNotifier::kBinKind;
+    account.originalData = QJsonObject{{"account", QJsonObject{{"id", "a1"}}},
+                                       {"entries", QJsonArray{QJsonObject{{"id", "e1"}, {"attachment_url", used}},
+                                                              QJsonObject{{"id", "e2"}, {"attachment_url", kept}},
+                                                              QJsonObject{{"id", "e3"}, {"attachment_url", gone}},
+                                                              QJsonObject{{"id", "e4"}, {"attachment_url", alsoGone}},
+                                                              QJsonObject{{"id", "e5"}, {"attachment_url", gone}}}}};
+    EXPECT_EQ(expense_bin_files::toRemove(db(), account, kBase), (QStringList{gone, alsoGone}));
+    db().run("UPDATE expense_entries SET _sync_status = 'pending_delete' WHERE id = 'live'");
+    EXPECT_EQ(expense_bin_files::toRemove(db(), account, kBase), (QStringList{used, gone, alsoGone})) << "an entry waiting for its delete keeps nothing";
+}
+
 TEST_F(ExpenseStorePurgeTest, ThePurgeStepRunsOnlyForAnItemThatLeavesForGood)
 {
     auto purged = std::make_shared<QStringList>();

@@ -10,6 +10,7 @@
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
@@ -518,6 +519,37 @@ TEST_F(ExpenseBookScreenTest, ALongAccountShowsOnlyTheCardsInSightAndReadsTheRes
     EXPECT_EQ(labelText(page, "expenseAccountTotalOut"), QStringLiteral("- ") + symbol + u' ' + CurrencyNotifier::amountText(out));
     if (today > 0)
         EXPECT_EQ(page->entryCards().first()->entry().id, "e0000");
+}
+
+// An unreadable row keeps its place: the rows after it stay at theirs and the oldest entry still
+// shows at the bottom (a dense stretch left the last slot blank for good).
+TEST_F(ExpenseBookScreenTest, AnUnreadableEntryInTheLastStretchKeepsItsPlace)
+{
+    account("big", "Stall", QVariant(), 5);
+    constexpr int kEntries = 200;
+    db().run("BEGIN");
+    for (int i = 0; i < kEntries; ++i)
+        entry(QStringLiteral("e%1").arg(i, 4, 10, QLatin1Char('0')), "big", 10 + i, now.addSecs(-60 * (i + 1)),
+              QStringLiteral("Entry %1 [Type:cash_out]").arg(i), QVariant());
+    db().run("COMMIT");
+    db().run("UPDATE expense_entries SET amount = 'not a number' WHERE id = 'e0190'");
+    openBook();
+    ExpenseAccountDetailScreen* page = openAccount("big");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return !page->reading() && !page->entryCards().isEmpty(); }));
+    EXPECT_EQ(page->entryCount(), kEntries) << "the unreadable row keeps its place in the count";
+
+    page->entryList()->scrollToRow(kEntries - 1);
+    ASSERT_TRUE(waitUntil([&] { return !page->entryCards().isEmpty() && page->entryCards().last()->entry().id == "e0199"; }))
+        << page->entryCards().last()->entry().id.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return page->entryList()->entryAt(kEntries - 1) != nullptr; })) << "the last slot is filled";
+    EXPECT_EQ(page->entryList()->entryAt(kEntries - 1)->id, "e0199");
+    EXPECT_EQ(page->entryList()->entryAt(189)->id, "e0189");
+    EXPECT_EQ(page->entryList()->entryAt(190), nullptr) << "the unreadable row's place stays blank";
+    EXPECT_EQ(page->entryList()->entryAt(191)->id, "e0191") << "the rows after it stay at their places";
+    for (ExpenseEntryCard* c : page->entryCards())
+        EXPECT_NE(c->entry().id, "e0190");
+    EXPECT_FALSE(notice_log::withPrefix("Skipped unreadable expense entry row: ").isEmpty()) << "logged";
 }
 
 TEST_F(ExpenseBookScreenTest, TheDevicesRightsDecideTheButtonsAndMenus)
