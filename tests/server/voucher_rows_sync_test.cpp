@@ -166,10 +166,15 @@ TEST_F(VoucherRowsSyncTest, ACancelReachesTheOtherCounterWithItsReversal)
     EXPECT_EQ(server("SELECT count(*) FROM public.voucher_entries WHERE voucher_id = '" + reversal + "'").toInt(), lines);
 
     counterB->makeCurrent();
-    pullHere();
-    const std::optional<VoucherModel> onB = inRegister(id);
+    // A's cancel may also reach B as a live notice, whose pull is then running: a pull asked for
+    // meanwhile only asks for one more and returns, so wait for the cancel to land.
+    std::optional<VoucherModel> onB;
+    EXPECT_TRUE(test::waitUntil([&] {
+        pullHere();
+        onB = inRegister(id);
+        return onB && onB->isCancelled();
+    })) << "B still holds the voucher A cancelled";
     ASSERT_TRUE(onB);
-    EXPECT_TRUE(onB->isCancelled()) << "B still holds the voucher A cancelled";
     EXPECT_EQ(onB->reversedVoucherId.value_or(QString()), reversal);
     EXPECT_EQ(local("SELECT count(*) FROM voucher_entries WHERE voucher_id = ?", {reversal}).toInt(), lines);
     EXPECT_EQ(trialBalance(), booksOnA);
