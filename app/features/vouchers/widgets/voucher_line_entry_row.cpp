@@ -47,24 +47,14 @@ VoucherLineEntryRow::VoucherLineEntryRow(QAbstractItemModel* suggestions, QWidge
 {
     using namespace voucher_line_fields;
     setObjectName(QStringLiteral("journalRow"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    m_divider = divider(this);
-    column->addWidget(m_divider);
-
-    auto* first = new QHBoxLayout;
-    first->setSpacing(10);
-    m_number = numberBadge(this);
     m_title = new LabeledField(LabeledField::Params{.label = translate(QStringLiteral("Account Title"))}, this);
     m_title->setObjectName(QStringLiteral("accountTitle"));
     m_completer = new VoucherLineSuggestions(suggestions, m_title);
-
-    m_remove = deleteButton(this);
-    first->addWidget(m_number, 0, Qt::AlignVCenter);
-    first->addWidget(m_title, 1);
-    first->addWidget(m_remove, 0, Qt::AlignBottom);
-    column->addLayout(first);
+    const LineRowHead head = lineRowHead(this, m_title);
+    QVBoxLayout* column = head.column;
+    m_divider = head.divider;
+    m_number = head.number;
+    m_remove = head.remove;
 
     auto* second = new VoucherLineFieldGrid(this);
     second->setLeadingIndent(36);

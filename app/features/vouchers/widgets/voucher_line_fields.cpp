@@ -129,6 +129,26 @@ QFrame* divider(QWidget* parent)
     return line;
 }
 
+LineRowHead lineRowHead(QFrame* row, QWidget* mainField)
+{
+    LineRowHead head;
+    head.column = new QVBoxLayout(row);
+    head.column->setContentsMargins(0, 0, 0, 0);
+    head.column->setSpacing(8);
+    head.divider = divider(row);
+    head.column->addWidget(head.divider);
+
+    auto* first = new QHBoxLayout;
+    first->setSpacing(10);
+    head.number = numberBadge(row);
+    head.remove = deleteButton(row);
+    first->addWidget(head.number, 0, Qt::AlignVCenter);
+    first->addWidget(mainField, 1);
+    first->addWidget(head.remove, 0, Qt::AlignBottom);
+    head.column->addLayout(first);
+    return head;
+}
+
 } // namespace tv::voucher_line_fields
 
 namespace tv {

@@ -49,6 +49,16 @@ QToolButton* deleteButton(QWidget* parent);
 // The thin line between two rows.
 QFrame* divider(QWidget* parent);
 
+// What every row of both editors opens with: the divider above it, then its number, its main
+// field and its bin on one line. The caller adds its own second line to the column.
+struct LineRowHead {
+    QVBoxLayout* column;
+    QFrame* divider;
+    QLabel* number;
+    QToolButton* remove;
+};
+LineRowHead lineRowHead(QFrame* row, QWidget* mainField);
+
 // Makes or drops rows at the end so there is one per line; the rows kept are the caller's to
 // show their (possibly other) line in place. A dropped row goes later: its own delete button may
 // be what is being clicked.

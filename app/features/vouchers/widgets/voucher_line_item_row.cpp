@@ -62,23 +62,14 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
 {
     using namespace voucher_line_fields;
     setObjectName(QStringLiteral("itemRow"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    m_divider = divider(this);
-    column->addWidget(m_divider);
-
-    auto* first = new QHBoxLayout;
-    first->setSpacing(10);
-    m_number = numberBadge(this);
     m_product = new LabeledField(LabeledField::Params{.hint = translate(QStringLiteral("Product Name or Scan Barcode"))}, this);
     m_product->setObjectName(QStringLiteral("productName"));
     m_completer = new VoucherLineSuggestions(names, m_product);
-    m_remove = deleteButton(this);
-    first->addWidget(m_number, 0, Qt::AlignVCenter);
-    first->addWidget(m_product, 1);
-    first->addWidget(m_remove, 0, Qt::AlignBottom);
-    column->addLayout(first);
+    const LineRowHead head = lineRowHead(this, m_product);
+    QVBoxLayout* column = head.column;
+    m_divider = head.divider;
+    m_number = head.number;
+    m_remove = head.remove;
 
     auto* second = new VoucherLineFieldGrid(this);
     second->setLeadingIndent(36);
