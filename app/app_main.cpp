@@ -41,6 +41,7 @@
 #include "features/cashbook/screens/cash_book_screen.h"
 #include "features/expenses/screens/expense_pages.h"
 #include "features/vouchers/screens/voucher_pages.h"
+#include "features/cashiers/screens/cashier_pages.h"
 #include "features/banks/screens/bank_detail_screen.h"
 #include "features/money/screens/money_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
@@ -94,6 +95,7 @@ void registerPages()
     registerBankPages();
     registerExpensePages();
     registerVoucherPages();
+    registerCashierPages();
     installDeviceKickoutHandler([](const QString& text) { showDeviceLoggedOutDialog(QApplication::activeWindow(), text); });
     registerShellPages();
     // After the customer and supplier pages: these wrap them for wide windows.

@@ -2,6 +2,7 @@
 
 #include "core/utils/json_row_reader.h"
 
+#include <QtCore/QStringList>
 #include <QtCore/QTime>
 
 namespace tv {
@@ -18,11 +19,18 @@ void optionalText(JsonRowReader& reader, const QJsonObject& json, const char* ke
     out = text;
 }
 
-QString allocationTwelveHour(const QString& time)
+int allocationMinutes(const QString& time, int fallback)
 {
-    const QString text = time.trimmed();
-    const QTime parsed = QTime::fromString(text, QStringLiteral("H:mm"));
-    return parsed.isValid() ? parsed.toString(QStringLiteral("h:mm AP")) : text;
+    const QStringList parts = time.trimmed().split(QLatin1Char(':'));
+    if (parts.size() != 2)
+        return fallback;
+    bool hourOk = false;
+    bool minuteOk = false;
+    const int hour = parts[0].trimmed().toInt(&hourOk);
+    const int minute = parts[1].trimmed().toInt(&minuteOk);
+    if (!hourOk || !minuteOk || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return fallback;
+    return hour * 60 + minute;
 }
 
 } // namespace
@@ -58,11 +66,43 @@ QString CashierAllocationModel::deviceSlotLabel() const
 
 QString CashierAllocationModel::slotDisplay() const
 {
-    if (slotName.trimmed().isEmpty())
-        return {};
-    if (startTime.trimmed().isEmpty() && endTime.trimmed().isEmpty())
-        return slotName;
-    return slotName + QStringLiteral(" (") + allocationTwelveHour(startTime) + QStringLiteral(" - ") + allocationTwelveHour(endTime) + QLatin1Char(')');
+    return slotName + QStringLiteral(" (") + formattedTimeRange() + QLatin1Char(')');
+}
+
+QString CashierAllocationModel::formattedTimeRange() const
+{
+    return format12h(startTime) + QStringLiteral(" - ") + format12h(endTime);
+}
+
+QString CashierAllocationModel::format12h(const QString& time)
+{
+    const int m = allocationMinutes(time, 0);
+    const int hour24 = (m / 60) % 24;
+    const int minute = m % 60;
+    const int hour12 = hour24 == 0 ? 12 : (hour24 > 12 ? hour24 - 12 : hour24);
+    return QStringLiteral("%1:%2 %3")
+        .arg(hour12, 2, 10, QLatin1Char('0'))
+        .arg(minute, 2, 10, QLatin1Char('0'))
+        .arg(hour24 < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+bool CashierAllocationModel::matchesDateTime(const QDateTime& time) const
+{
+    if (!isActive)
+        return false;
+    const QTime clock = time.toLocalTime().time();
+    const int m = clock.hour() * 60 + clock.minute();
+    const int start = allocationMinutes(startTime, 0);
+    const int end = allocationMinutes(endTime, 1439);
+    if (end < start)
+        return m >= start || m <= end;
+    return start <= m && m <= end;
+}
+
+QJsonObject CashierAllocationModel::toJson() const
+{
+    // Stub of the roster's writer: the roster's owner completes it.
+    return {};
 }
 
 } // namespace tv

@@ -149,6 +149,17 @@ public:
     // Owner only. Removes a cashier's device rows and PIN.
     QCoro::Task<> removeCashierAccessAndPin(QString cashierName, QString pinCode, QString sessionId);
 
+    // The roster keeps no PIN digits, so its entries are reached by business and roster entry id.
+    // Owner only. A new lifetime pairing PIN for a roster entry, the entry's earlier unspent PINs
+    // withdrawn; none when the server could not issue one (offline, no owner mobile).
+    QCoro::Task<std::optional<QString>> issueCashierPin(QString cashierId, QString cashierName, QString cashierSlot);
+    // Owner only. Withdraws the entry's unspent PINs; false when the server could not be told.
+    QCoro::Task<bool> revokeCashierPins(QString cashierId);
+    // Owner only. Pauses or resumes the entry's devices and blocks or unblocks its unspent PINs.
+    QCoro::Task<bool> setCashierAccessById(bool enabled, QString cashierId, QString cashierName, QString sessionId);
+    // Owner only. Removes the entry's device rows and PINs.
+    QCoro::Task<bool> removeCashierAccessById(QString cashierId, QString cashierName, QString sessionId);
+
 private:
     // The follower role, level and label this device keeps, read at each load and registration.
     struct StoredFollower {

@@ -58,6 +58,12 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         voucherEntryTexts(),
         voucherLinesTexts(),
         voucherCardsTexts(),
+        cashierRosterTexts(),
+        cashierShiftTexts(),
+        cashierHubTexts(),
+        cashierEditorTexts(),
+        cashierSalesReportTexts(),
+        cashierTrackingTexts(),
         voucherDetailTexts(),
         voucherReportsTexts(),
     };

@@ -55,6 +55,12 @@ std::span<const ScreenText> voucherRegisterTexts();
 std::span<const ScreenText> voucherEntryTexts();
 std::span<const ScreenText> voucherLinesTexts();
 std::span<const ScreenText> voucherCardsTexts();
+std::span<const ScreenText> cashierRosterTexts();
+std::span<const ScreenText> cashierShiftTexts();
+std::span<const ScreenText> cashierHubTexts();
+std::span<const ScreenText> cashierEditorTexts();
+std::span<const ScreenText> cashierSalesReportTexts();
+std::span<const ScreenText> cashierTrackingTexts();
 std::span<const ScreenText> voucherDetailTexts();
 std::span<const ScreenText> voucherReportsTexts();
 

@@ -2,7 +2,7 @@
 // the bill has none), product names and rounded totals; the status and cashier filters; a
 // cashier device's own bills; and the cashier drop-down's items.
 #include "features/bill_book/services/bill_book_filter.h"
-#include "features/pos/services/report_cashier_name.h"
+#include "features/cashiers/services/report_cashier_name.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // filtered and offered as the page shows it, its document walked once per change of it, and
 // "show more" reads only the next page after the bills held.
 #include "features/bill_book/state/bill_book_page_notifier.h"
-#include "features/pos/services/report_cashier_name.h"
+#include "features/cashiers/services/report_cashier_name.h"
 #include "features/pos/state/invoice_notifier.h"
 
 #include "core/offline/offline_database.h"

@@ -3,7 +3,7 @@
 // first with their counts, and the cashiers the drop-down offers.
 #include "features/bill_book/data/bill_book_rows.h"
 #include "support/local_bills.h"
-#include "features/pos/services/report_cashier_name.h"
+#include "features/cashiers/services/report_cashier_name.h"
 
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"

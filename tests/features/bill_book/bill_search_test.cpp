@@ -6,7 +6,7 @@
 #include "features/bill_book/data/bill_search.h"
 #include "features/bill_book/state/bill_book_page_notifier.h"
 #include "features/bill_book/state/bill_search_fill.h"
-#include "features/pos/services/report_cashier_name.h"
+#include "features/cashiers/services/report_cashier_name.h"
 
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"

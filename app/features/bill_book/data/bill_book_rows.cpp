@@ -1,7 +1,7 @@
 #include "bill_book_rows.h"
 
 #include "features/bill_book/data/bill_search.h"
-#include "features/pos/services/report_cashier_name.h"
+#include "features/cashiers/services/report_cashier_name.h"
 
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/trigram_search.h"

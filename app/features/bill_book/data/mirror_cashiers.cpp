@@ -1,6 +1,6 @@
 #include "mirror_cashiers.h"
 
-#include "features/pos/services/report_cashier_name.h"
+#include "features/cashiers/services/report_cashier_name.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>

@@ -20,7 +20,7 @@
 #include "features/bill_book/widgets/bill_detail_sheet.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/pos/services/cashier_allocation.h"
-#include "features/pos/services/report_cashier_name.h"
+#include "features/cashiers/services/report_cashier_name.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/pos/widgets/counter_bill_book_report.h"
 #include "features/shell/widgets/books_strip.h"

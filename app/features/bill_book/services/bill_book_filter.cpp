@@ -1,6 +1,6 @@
 #include "bill_book_filter.h"
 
-#include "features/pos/services/report_cashier_name.h"
+#include "features/cashiers/services/report_cashier_name.h"
 
 #include <QtCore/QSet>
 

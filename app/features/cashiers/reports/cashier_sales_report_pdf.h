@@ -1,0 +1,28 @@
+#pragma once
+// The A4 cashier sales report: per cashier its figures, slots, products and bills of a period.
+#include "core/models/cashier_allocation_model.h"
+#include "features/cashiers/services/cashier_sales_analytics.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+class QWidget;
+
+namespace tv {
+
+// The business the report is headed with, read when the owner presses the button.
+struct CashierReportBusiness {
+    QString id;
+    QString name;
+    QString phone;
+    QString address;
+    QString logoUrl;
+};
+
+// Lays the report out off the GUI thread and shows it in the PDF preview; completes when the
+// preview closes (at once when the context has gone). Says a failure itself.
+QCoro::Task<> exportCashierSummariesPdf(QWidget* context, QList<CashierAllocationModel> allocations, CashierReportBusiness business,
+                                        QString periodLabel, QList<CashierSalesSummary> summaries);
+
+} // namespace tv

@@ -1,0 +1,8 @@
+#include "cashier_dashboard_screen.h"
+
+namespace tv {
+
+// First form: the hub's owner registers the page here.
+void registerCashierDashboardPage() {}
+
+} // namespace tv
