@@ -56,7 +56,7 @@ QCoro::Task<bool> confirmRemoval(QWidget* context, QString title, QString text, 
     dialog->contentLayout()->addWidget(body);
     KitButton* cancel = dialog->addAction(translate(QStringLiteral("Cancel")));
     cancel->setObjectName("cashierHubRemoveCancel");
-    KitButton* yes = dialog->addAction(confirm, ButtonKind::danger);
+    KitButton* yes = dialog->addAction(confirm.replace(u'&', QStringLiteral("&&")), ButtonKind::danger);
     yes->setObjectName("cashierHubRemoveConfirm");
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
@@ -155,13 +155,15 @@ void CashierDashboardScreen::buildHub()
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setDrawBase(false);
     for (const char* label : {"Cashiers & Progress", "Before vs After Compare", "Whole Tracking (By Date)"})
-        m_tabs->addTab(translate(QString::fromUtf8(label)));
-    KitTheme::follow(m_tabs, [this] {
+        m_tabs->addTab(translate(QString::fromUtf8(label)).replace(u'&', QStringLiteral("&&")));
+    const auto styleTabs = [this] {
         const ThemeColors& c = KitTheme::colors();
         m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: %1; padding: 8px 16px; background: transparent; }"
                                              "QTabBar::tab:selected { color: %2; border-bottom: 3px solid %2; font-weight: 600; }")
                                   .arg(c.bodyMedium.name(), c.primary.name()));
-    });
+    };
+    KitTheme::follow(m_tabs, styleTabs);
+    styleTabs();
     column->addWidget(m_tabs);
 
     m_pages = new QStackedWidget(content);

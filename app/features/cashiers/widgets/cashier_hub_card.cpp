@@ -1,6 +1,7 @@
 #include "cashier_hub_card.h"
 
 #include "core/widgets/buttons.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
@@ -10,6 +11,7 @@
 #include "l10n/translate.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
@@ -49,8 +51,8 @@ KitButton* miniButton(const char* name, IconKind icon, QWidget* parent)
 
 void tint(KitButton* b, const QColor& colour)
 {
-    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %2; background: %3; border-radius: 8px; padding: 3px 8px;"
-                                    " font-size: 12px; }")
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %2; background: %3; border-radius: 8px; padding: 2px 5px;"
+                                    " font-size: 11px; }")
                          .arg(colour.name(), KitTheme::rgba(colour, 0.45), KitTheme::rgba(colour, 0.08)));
 }
 
@@ -74,46 +76,38 @@ CashierHubCard::CashierHubCard(QWidget* parent) : QFrame(parent)
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
 
+    // Avatar, name and badge, net; below the name the counter and slot, and the share.
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     m_avatar = cardPill("cashierHubCardAvatar", this);
     m_avatar->setFixedSize(38, 38);
     top->addWidget(m_avatar, 0, Qt::AlignTop);
-
-    auto* who = new QVBoxLayout;
-    who->setSpacing(2);
+    auto* rows = new QGridLayout;
+    rows->setHorizontalSpacing(8);
+    rows->setVerticalSpacing(2);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(6);
-    m_name = textLabel(QString(), "bodyLarge", this);
+    m_name = new ElidedLabel(QString(), "bodyLarge", 1, this);
     m_name->setObjectName("cashierHubCardName");
-    m_name->setWordWrap(false);
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setMinimumWidth(1);
     nameRow->addWidget(m_name, 1);
-    m_pin = cardPill("cashierHubCardPin", this);
-    nameRow->addWidget(m_pin);
     m_badge = cardPill("cashierHubCardBadge", this);
     nameRow->addWidget(m_badge);
-    who->addLayout(nameRow);
-    m_line = textLabel(QString(), "bodyMedium", this);
-    m_line->setObjectName("cashierHubCardLine");
-    m_line->setWordWrap(false);
-    m_line->setMinimumWidth(1);
-    who->addWidget(m_line);
-    top->addLayout(who, 1);
-
-    auto* figures = new QVBoxLayout;
-    figures->setSpacing(2);
-    m_net = textLabel(QString(), "bodyLarge", this, Qt::AlignTrailing);
+    rows->addLayout(nameRow, 0, 0);
+    m_net = textLabel(QString(), "bodyLarge", this, Qt::AlignTrailing | Qt::AlignVCenter);
     m_net->setObjectName("cashierHubCardNet");
     m_net->setWordWrap(false);
-    m_net->setLayoutDirection(Qt::LeftToRight);
-    figures->addWidget(m_net);
-    m_share = textLabel(QString(), "bodyMedium", this, Qt::AlignTrailing);
+    rows->addWidget(m_net, 0, 1);
+    m_line = new ElidedLabel(QString(), "bodyMedium", 1, this);
+    m_line->setObjectName("cashierHubCardLine");
+    m_line->setTextFormat(Qt::PlainText);
+    rows->addWidget(m_line, 1, 0);
+    m_share = textLabel(QString(), "bodyMedium", this, Qt::AlignTrailing | Qt::AlignVCenter);
     m_share->setObjectName("cashierHubCardShare");
     m_share->setWordWrap(false);
-    figures->addWidget(m_share);
-    top->addLayout(figures);
+    rows->addWidget(m_share, 1, 1);
+    rows->setColumnStretch(0, 1);
+    top->addLayout(rows, 1);
     column->addLayout(top);
 
     m_bar = new QProgressBar(this);
@@ -123,12 +117,19 @@ CashierHubCard::CashierHubCard(QWidget* parent) : QFrame(parent)
     m_bar->setFixedHeight(6);
     column->addWidget(m_bar);
 
-    m_last = textLabel(QString(), "bodyMedium", this);
+    // When the PIN was set (never its digits) and the last bill.
+    auto* third = new QHBoxLayout;
+    third->setSpacing(8);
+    m_pin = cardPill("cashierHubCardPin", this);
+    QSizePolicy pinPolicy = m_pin->sizePolicy();
+    pinPolicy.setRetainSizeWhenHidden(true);
+    m_pin->setSizePolicy(pinPolicy);
+    third->addWidget(m_pin);
+    m_last = new ElidedLabel(QString(), "bodyMedium", 1, this);
     m_last->setObjectName("cashierHubCardLast");
-    m_last->setWordWrap(false);
-    m_last->setMinimumWidth(1);
-    m_last->setMinimumHeight(m_last->fontMetrics().height());
-    column->addWidget(m_last);
+    m_last->setTextFormat(Qt::PlainText);
+    third->addWidget(m_last, 1);
+    column->addLayout(third);
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(6);
@@ -164,7 +165,7 @@ void CashierHubCard::show(const CashierHubCardView& view)
     const bool roster = view.entry.has_value();
     const bool stopped = view.stopped();
     m_avatar->setText(view.name.isEmpty() ? QStringLiteral("?") : view.name.left(1).toUpper());
-    m_name->setText(view.name);
+    m_name->setFullText(view.name);
     QFont nameFont = m_name->font();
     nameFont.setStrikeOut(stopped);
     nameFont.setBold(true);
@@ -176,12 +177,12 @@ void CashierHubCard::show(const CashierHubCardView& view)
     m_badge->setVisible(stopped || view.counterActive);
     m_badge->setText(stopped ? translate(QStringLiteral("STOPPED")) : translate(QStringLiteral("COUNTER ACTIVE")));
 
-    m_line->setText(roster ? view.entry->counterName + QStringLiteral(" \u2022 ") + view.entry->slotDisplay()
+    m_line->setFullText(roster ? view.entry->counterName + QStringLiteral(" \u2022 ") + view.entry->slotDisplay()
                            : translate(QStringLiteral("Billing Record (%1 bills)")).arg(view.bills));
     m_net->setText(view.netText);
     m_share->setText(translate(QStringLiteral("%1 bills \u2022 %2% share")).arg(view.bills).arg(std::lround(view.share * 100)));
     m_bar->setValue(int(std::lround(view.share * 1000)));
-    m_last->setText(view.lastActivity);
+    m_last->setFullText(view.lastActivity);
 
     m_newPin->setVisible(roster && view.ownerDevice);
     m_newPin->setText(translate(QStringLiteral("Generate New PIN")));

@@ -14,6 +14,7 @@ class QProgressBar;
 
 namespace tv {
 
+class ElidedLabel;
 class KitButton;
 
 // What a card shows, worked out by the hub from the roster and the figures.
@@ -41,13 +42,13 @@ public:
     void show(const CashierHubCardView& view);
     const CashierHubCardView& view() const { return m_view; }
 
-    QLabel* nameLabel() const { return m_name; }
+    ElidedLabel* nameLabel() const { return m_name; }
     QLabel* pinChip() const { return m_pin; }
     QLabel* badge() const { return m_badge; }
-    QLabel* detailLine() const { return m_line; }
+    ElidedLabel* detailLine() const { return m_line; }
     QLabel* netLabel() const { return m_net; }
     QLabel* shareLabel() const { return m_share; }
-    QLabel* lastActivityLabel() const { return m_last; }
+    ElidedLabel* lastActivityLabel() const { return m_last; }
     QProgressBar* shareBar() const { return m_bar; }
     KitButton* newPinButton() const { return m_newPin; }
     KitButton* accessButton() const { return m_access; }
@@ -68,14 +69,14 @@ private:
 
     CashierHubCardView m_view;
     QLabel* m_avatar;
-    QLabel* m_name;
+    ElidedLabel* m_name;
     QLabel* m_pin;
     QLabel* m_badge;
-    QLabel* m_line;
+    ElidedLabel* m_line;
     QLabel* m_net;
     QLabel* m_share;
     QProgressBar* m_bar;
-    QLabel* m_last;
+    ElidedLabel* m_last;
     KitButton* m_newPin;
     KitButton* m_access;
     KitButton* m_remove;

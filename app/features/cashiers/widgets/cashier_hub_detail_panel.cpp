@@ -67,6 +67,7 @@ CashierHubDetailPanel::CashierHubDetailPanel(QWidget* parent) : QFrame(parent)
     chipFlow->setContentsMargins(0, 0, 0, 0);
     for (const FigureChip& chip : kChips) {
         auto* label = new QLabel(m_chips);
+        label->setTextFormat(Qt::RichText);
         label->setObjectName(QStringLiteral("cashierHubFigure_%1").arg(QLatin1String(chip.label)));
         label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 3px 8px; }")
                                  .arg(chip.colour.name(), KitTheme::rgba(chip.colour, 0.08), KitTheme::rgba(chip.colour, 0.35)));
@@ -90,6 +91,7 @@ CashierHubDetailPanel::CashierHubDetailPanel(QWidget* parent) : QFrame(parent)
     connect(m_pdf, &QPushButton::clicked, this, [this] { emit pdfRequested(m_name); });
     connect(m_list, &CashierHubDetailList::billChosen, this, &CashierHubDetailPanel::billChosen);
     KitTheme::follow(this, [this] { restyle(); });
+    restyle();
 }
 
 void CashierHubDetailPanel::show(const CashierHubDetailView& view)

@@ -21,6 +21,7 @@ QLabel* figureChip(const char* name, const QColor& colour, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::RichText);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 4px 10px; }")
                              .arg(colour.name(), KitTheme::rgba(colour, 0.08), KitTheme::rgba(colour, 0.35)));
     return label;
@@ -61,7 +62,7 @@ CashierHubHeader::CashierHubHeader(QWidget* parent) : QFrame(parent)
     m_code->setCaptionAsWritten(true);
     m_ownerBilling = new KitButton(translate(QStringLiteral("Return to Owner Billing")), ButtonKind::outlined, IconKind::person, buttons);
     m_ownerBilling->setObjectName("cashierHubOwnerBilling");
-    m_allocate = new KitButton(translate(QStringLiteral("Allocate Cashier & PIN")), ButtonKind::filled, IconKind::personAdd, buttons);
+    m_allocate = new KitButton(translate(QStringLiteral("Allocate Cashier & PIN")).replace(u'&', QStringLiteral("&&")), ButtonKind::filled, IconKind::personAdd, buttons);
     m_allocate->setObjectName("cashierHubAllocate");
     for (KitButton* b : {m_code, m_ownerBilling, m_allocate})
         buttonFlow->addWidget(b);
@@ -100,6 +101,7 @@ CashierHubHeader::CashierHubHeader(QWidget* parent) : QFrame(parent)
     connect(m_dateChip, &QPushButton::clicked, this, &CashierHubHeader::pickDatesRequested);
     connect(m_allPdf, &QPushButton::clicked, this, &CashierHubHeader::allPdfRequested);
     KitTheme::follow(this, [this] { restyle(); });
+    restyle();
 }
 
 void CashierHubHeader::show(const CashierHubHeaderView& view)
