@@ -4,6 +4,7 @@
 #include "features/cashiers/services/cashier_sales_analytics.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -21,8 +22,14 @@ struct CashierReportBusiness {
 };
 
 // Lays the report out off the GUI thread and shows it in the PDF preview; completes when the
-// preview closes (at once when the context has gone). Says a failure itself.
+// preview closes (at once when the context has gone). Says a failure itself. The slot filter,
+// when given, is named in the header; customer names (by customer id) name the bills that carry
+// no party name.
 QCoro::Task<> exportCashierSummariesPdf(QWidget* context, QList<CashierAllocationModel> allocations, CashierReportBusiness business,
-                                        QString periodLabel, QList<CashierSalesSummary> summaries);
+                                        QString periodLabel, QList<CashierSalesSummary> summaries,
+                                        std::optional<QString> slotFilter = std::nullopt, QHash<QString, QString> customerNames = {});
+
+// "Cashier_Sales_Report_20250305" for that day.
+QString cashierSalesReportFileName(const QDate& day);
 
 } // namespace tv
