@@ -21,7 +21,7 @@ struct CashierReportBusiness {
     QString logoUrl;
 };
 
-// Lays the report out off the GUI thread and shows it in the PDF preview; completes when the
+// Defined with the cashier screens (it opens the preview). Lays the report out off the GUI thread and shows it in the PDF preview; completes when the
 // preview closes (at once when the context has gone). Says a failure itself. The slot filter,
 // when given, is named in the header; customer names (by customer id) name the bills that carry
 // no party name.
@@ -31,5 +31,10 @@ QCoro::Task<> exportCashierSummariesPdf(QWidget* context, QList<CashierAllocatio
 
 // "Cashier_Sales_Report_20250305" for that day.
 QString cashierSalesReportFileName(const QDate& day);
+
+struct CashierSalesReportContent;
+// The report's PDF file: the business logo looked up, then laid out and painted on the report
+// thread in the chosen language. Failures reach the caller.
+QCoro::Task<QByteArray> buildCashierSalesReportPdf(CashierSalesReportContent content);
 
 } // namespace tv
