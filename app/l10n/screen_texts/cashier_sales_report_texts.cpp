@@ -7,7 +7,8 @@ namespace {
 // "Today", "All Time", "All Cashiers", "Close", "Walk-in Customer", "Item", "Qty: %1", "Period: ",
 // "Product", "Qty", "Bill #", "Customer", "Method", "Returns", "Walk-in", "Page %1 of %2" and
 // "Failed to generate report: " come from the tables before this one; "Last 7 Days", "Net Sales",
-// "Items" and "Net" from the hub's and the tracking tab's.
+// "Items" and "Net" from the hub's and the tracking tab's. "Total" stays a key of no table: a
+// key that short would be put in place inside other words ("BOOK Total").
 constexpr ScreenText kCashierSalesReportTexts[] = {
     // The sheet's header.
     {u"Cashiers & Time Slots — Full Sales Report", u"کیشیئر اور ٹائم سلاٹ — مکمل سیلز رپورٹ", u"Cashier aur time slot — mukammal sales report"},
@@ -49,7 +50,6 @@ constexpr ScreenText kCashierSalesReportTexts[] = {
      u"Bill: %1 | Products: %2 | Kul: %3 | Wapsi (%4): %5 | Naqd: %6 | Bank: %7 | Udhar: %8"},
     {u"Slots: ", u"سلاٹ: ", u"Slots: "},
     {u"Products Sold by %1:", u"%1 کی بیچی گئی پراڈکٹس:", u"%1 ki bechi gayi products:"},
-    {u"Total", u"کل", u"Kul"},
     {u"Sale Times & Bills", u"فروخت کے اوقات اور بل", u"Farokht ke auqaat aur bill"},
     {u"Time & Slot", u"وقت اور سلاٹ", u"Waqt aur slot"},
     {u"Powered by: Talvoro | Digitally Audited Cashier Report", u"Powered by: Talvoro | ڈیجیٹل طور پر جانچی گئی کیشیئر رپورٹ",
