@@ -8,6 +8,7 @@
 #include "core/providers/device_permission_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
+#include "core/services/cashier_launchers.h"
 #include "core/services/device_session_service.h"
 #include "core/services/shop_network_switch.h"
 #include "core/utils/async.h"
@@ -157,10 +158,10 @@ QCoro::Task<std::optional<QString>> AppDeviceSheetActions::scanPairingQr(QWidget
     co_return co_await showPairingScanDialog(host, std::move(title), std::move(subtitle));
 }
 
-void AppDeviceSheetActions::showSalesReport(QWidget* host, std::optional<QString>)
+void AppDeviceSheetActions::showSalesReport(QWidget* host, std::optional<QString> cashierName)
 {
-    // The cashier sales report lives with the cashier roster, which this build does not have yet.
-    SnackBar::show(host, translate(QStringLiteral("Cashier sales report is not available on this device yet.")));
+    // The sheet lives with the cashier roster, above this module: reached through its launcher.
+    startDetached(openCashierSalesReportSheet(host, std::move(cashierName)));
 }
 
 void AppDeviceSheetActions::share(const QString& text)

@@ -1,0 +1,458 @@
+#include "cashier_sales_sheet_list.h"
+
+#include "features/cashiers/reports/cashier_bill_texts.h"
+#include "features/cashiers/reports/cashier_report_amounts.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/icons.h"
+#include "core/widgets/kit_theme.h"
+#include "l10n/translate.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+
+#include <algorithm>
+
+namespace tv {
+
+namespace {
+
+constexpr int kPad = 12;
+constexpr int kGap = 12;
+constexpr int kPillPadX = 8;
+constexpr int kPillPadY = 3;
+constexpr int kPillSpacing = 6;
+constexpr int kAvatar = 36;
+// Room on the trailing side of a head for the net and its caption.
+constexpr int kNetColumn = 130;
+const QColor kListGreen{0x10, 0xB9, 0x81};
+const QColor kListRed{0xEF, 0x44, 0x44};
+const QColor kListAccent{0x5F, 0x5A, 0xF6};
+
+QFont listFont(QFont font, qreal delta, bool bold = false)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max<qreal>(6, font.pointSizeF() + delta));
+    font.setBold(bold);
+    return font;
+}
+
+QString listSay(const char* english)
+{
+    return translate(QString::fromUtf8(english));
+}
+
+} // namespace
+
+CashierSalesSheetList::CashierSalesSheetList(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setObjectName("cashierSalesSheetList");
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(40);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void CashierSalesSheetList::setContent(Content content)
+{
+    m_content = std::move(content);
+    m_slotLabels.clear();
+    relayout();
+}
+
+void CashierSalesSheetList::setCollapsed(const QString& cashierName, bool collapsed)
+{
+    if (collapsed)
+        m_collapsed.insert(cashierName);
+    else
+        m_collapsed.remove(cashierName);
+    relayout();
+}
+
+int CashierSalesSheetList::cardWidth() const
+{
+    return std::max(120, viewport()->width() - 2);
+}
+
+QRect CashierSalesSheetList::visual(const QRect& box) const
+{
+    return QStyle::visualRect(layoutDirection(), QRect(0, box.top(), cardWidth(), box.height()), box);
+}
+
+QList<CashierSalesSheetList::PillBox> CashierSalesSheetList::flowPills(const QList<CashierSheetPill>& pills, int width) const
+{
+    const QFontMetrics fm(listFont(font(), -1, true));
+    QList<PillBox> out;
+    int x = 0;
+    int y = 0;
+    const int h = fm.height() + 2 * kPillPadY;
+    for (const CashierSheetPill& pill : pills) {
+        const int w = std::min(width, fm.horizontalAdvance(pill.text) + 2 * kPillPadX);
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += h + kPillSpacing;
+        }
+        out.append({QRect(x, y, w, h), pill});
+        x += w + kPillSpacing;
+    }
+    return out;
+}
+
+int CashierSalesSheetList::rowHeight(const CashierSheetRow& row) const
+{
+    const QFontMetrics body(font());
+    const QFontMetrics small(listFont(font(), -1));
+    const QFontMetrics bold(listFont(font(), 1, true));
+    const int inner = cardWidth() - 2 * kPad;
+    const CashierSalesSummary& s = m_content.shown[row.summary];
+    switch (row.kind) {
+    case CashierSheetRowKind::gap:
+        return kGap;
+    case CashierSheetRowKind::head: {
+        const int textWidth = inner - kAvatar - 10 - kNetColumn;
+        int h = bold.height() + 4;
+        if (!cashierAllocatedLine(s.cashierName, m_content.allocations).isEmpty())
+            h += small.height() + 4;
+        const QList<PillBox> pills = flowPills(cashierHeadPills(s, m_content.symbol), std::max(80, textWidth));
+        h += pills.isEmpty() ? 0 : pills.last().box.bottom() + 1;
+        return kPad + std::max(h, kAvatar) + kPad;
+    }
+    case CashierSheetRowKind::slotPills: {
+        const QList<PillBox> pills = flowPills(cashierSlotPills(s, m_content.symbol), inner);
+        return (pills.isEmpty() ? 0 : pills.last().box.bottom() + 1) + 8;
+    }
+    case CashierSheetRowKind::productsHeading:
+        return QFontMetrics(listFont(font(), 0, true)).height() + 12;
+    case CashierSheetRowKind::product:
+        return body.height() + 8;
+    case CashierSheetRowKind::bill: {
+        const CashierBill& bill = *s.invoices[std::size_t(row.index)];
+        const int lines = cashierReturnedValue(bill).isPositive() ? 4 : 3;
+        return 8 + QFontMetrics(listFont(font(), 0, true)).height() + (lines - 1) * small.height() + 3 * 2 + 8;
+    }
+    }
+    return 0;
+}
+
+void CashierSalesSheetList::relayout()
+{
+    m_rows = cashierSheetRows(m_content.shown, m_collapsed);
+    m_tops.assign(m_rows.size() + 1, 0);
+    int y = 0;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        m_tops[i] = y;
+        y += rowHeight(m_rows[i]);
+    }
+    m_tops[m_rows.size()] = y;
+    m_cards.assign(std::size_t(m_content.shown.size()), {0, 0});
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].kind == CashierSheetRowKind::gap)
+            continue;
+        auto& [first, last] = m_cards[std::size_t(m_rows[i].summary)];
+        if (m_rows[i].kind == CashierSheetRowKind::head)
+            first = int(i);
+        last = int(i);
+    }
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, y - viewport()->height()));
+    viewport()->update();
+}
+
+QRect CashierSalesSheetList::rowRect(int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return {};
+    return QRect(0, m_tops[std::size_t(row)], cardWidth(), m_tops[std::size_t(row) + 1] - m_tops[std::size_t(row)]);
+}
+
+int CashierSalesSheetList::rowAt(int y) const
+{
+    if (m_rows.empty() || y < 0 || y >= m_tops.back())
+        return -1;
+    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
+    return int(it - m_tops.begin()) - 1;
+}
+
+QString CashierSalesSheetList::slotLabelOf(const CashierBill& bill) const
+{
+    auto it = m_slotLabels.find(&bill);
+    if (it == m_slotLabels.end())
+        it = m_slotLabels.emplace(&bill, resolveInvoiceSlotLabel(bill, m_content.allocations)).first;
+    return it->second;
+}
+
+QStringList CashierSalesSheetList::rowTexts(int index) const
+{
+    if (index < 0 || index >= int(m_rows.size()))
+        return {};
+    const CashierSheetRow& row = m_rows[std::size_t(index)];
+    const CashierSalesSummary& s = m_content.shown[row.summary];
+    QStringList texts;
+    switch (row.kind) {
+    case CashierSheetRowKind::gap:
+        break;
+    case CashierSheetRowKind::head: {
+        texts << s.cashierName;
+        if (const QString line = cashierAllocatedLine(s.cashierName, m_content.allocations); !line.isEmpty())
+            texts << line;
+        for (const CashierSheetPill& pill : cashierHeadPills(s, m_content.symbol))
+            texts << pill.text;
+        texts << cashierAmountText(m_content.symbol, s.netSales) << listSay("Net Sales");
+        break;
+    }
+    case CashierSheetRowKind::slotPills:
+        for (const CashierSheetPill& pill : cashierSlotPills(s, m_content.symbol))
+            texts << pill.text;
+        break;
+    case CashierSheetRowKind::productsHeading:
+        texts << listSay("Products Sold by %1 (%2)").arg(s.cashierName).arg(s.products.size());
+        break;
+    case CashierSheetRowKind::product: {
+        const CashierProductRowText t = cashierProductRowText(s.products[row.index], m_content.symbol);
+        texts << t.name << t.soldAt << t.quantity << t.amount;
+        break;
+    }
+    case CashierSheetRowKind::bill: {
+        const CashierBill& bill = *s.invoices[std::size_t(row.index)];
+        const CashierBillRowText t = cashierBillRowText(bill, slotLabelOf(bill), m_content.customerNames, m_content.symbol);
+        texts << t.line1 << t.line2 << t.items;
+        if (!t.returned.isEmpty())
+            texts << t.returned;
+        texts << t.amount << t.status;
+        break;
+    }
+    }
+    return texts;
+}
+
+void CashierSalesSheetList::paintPills(QPainter& p, const QList<PillBox>& pills, QPoint origin) const
+{
+    p.setFont(listFont(font(), -1, true));
+    for (const PillBox& pill : pills) {
+        const QRect box = visual(pill.box.translated(origin));
+        QColor fill = pill.pill.colour;
+        fill.setAlphaF(0.14);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
+        p.setPen(pill.pill.colour);
+        p.drawText(box.adjusted(kPillPadX, 0, -kPillPadX, 0), Qt::AlignCenter,
+                   QFontMetrics(p.font()).elidedText(pill.pill.text, Qt::ElideRight, box.width() - 2 * kPillPadX));
+    }
+}
+
+void CashierSalesSheetList::paintHead(QPainter& p, const CashierSalesSummary& s, const QRect& box) const
+{
+    const ThemeColors& c = KitTheme::colors();
+    const Qt::Alignment lead = isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment trail = isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight;
+    const int left = box.left() + kPad;
+    const int top = box.top() + kPad;
+    const int inner = box.width() - 2 * kPad;
+
+    const QRect avatar = visual(QRect(left, top, kAvatar, kAvatar));
+    QColor ring = kListAccent;
+    ring.setAlphaF(0.14);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ring);
+    p.drawEllipse(avatar);
+    p.setPen(kListAccent);
+    p.setFont(listFont(font(), 2, true));
+    const QString initial = s.cashierName.isEmpty() ? QStringLiteral("C") : s.cashierName.left(1).toUpper();
+    p.drawText(avatar, Qt::AlignCenter, initial);
+
+    const int textLeft = left + kAvatar + 10;
+    const int textWidth = inner - kAvatar - 10 - kNetColumn;
+    int y = top;
+    const QFont bold = listFont(font(), 1, true);
+    const QFontMetrics boldMetrics(bold);
+    p.setFont(bold);
+    p.setPen(c.bodyLarge);
+    p.drawText(visual(QRect(textLeft, y, textWidth, boldMetrics.height())), lead | Qt::AlignVCenter,
+               boldMetrics.elidedText(s.cashierName, Qt::ElideRight, textWidth));
+    y += boldMetrics.height() + 4;
+    if (const QString line = cashierAllocatedLine(s.cashierName, m_content.allocations); !line.isEmpty()) {
+        const QFont small = listFont(font(), -1);
+        p.setFont(small);
+        p.setPen(c.bodyMedium);
+        p.drawText(visual(QRect(textLeft, y, textWidth, QFontMetrics(small).height())), lead | Qt::AlignVCenter,
+                   QFontMetrics(small).elidedText(line, Qt::ElideRight, textWidth));
+        y += QFontMetrics(small).height() + 4;
+    }
+    paintPills(p, flowPills(cashierHeadPills(s, m_content.symbol), std::max(80, textWidth)), QPoint(textLeft, y));
+
+    const QRect net(left + inner - kNetColumn, top, kNetColumn, boldMetrics.height());
+    p.setFont(bold);
+    p.setPen(kListGreen);
+    p.drawText(visual(net), trail | Qt::AlignVCenter, boldMetrics.elidedText(cashierAmountText(m_content.symbol, s.netSales), Qt::ElideLeft, kNetColumn));
+    const QFont small = listFont(font(), -1);
+    p.setFont(small);
+    p.setPen(c.bodyMedium);
+    p.drawText(visual(net.translated(0, boldMetrics.height() + 2)), trail | Qt::AlignVCenter, listSay("Net Sales"));
+}
+
+void CashierSalesSheetList::paintBill(QPainter& p, const CashierBill& bill, const QRect& box) const
+{
+    const ThemeColors& c = KitTheme::colors();
+    const CashierBillRowText t = cashierBillRowText(bill, slotLabelOf(bill), m_content.customerNames, m_content.symbol);
+    const Qt::Alignment lead = isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment trail = isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight;
+    const int left = box.left() + kPad;
+    const int inner = box.width() - 2 * kPad;
+    const int amountWidth = std::min(140, inner / 3);
+    const int textLeft = left + 26;
+    const int textWidth = inner - 26 - amountWidth - 8;
+
+    p.setPen(QPen(c.fieldBorder, 1));
+    p.drawLine(QPoint(box.left() + kPad, box.top()), QPoint(box.right() - kPad, box.top()));
+
+    const IconKind icon = t.returnedStyle ? IconKind::assignmentReturn : IconKind::receipt;
+    const QRect iconBox = visual(QRect(left, box.top() + 9, 18, 18));
+    paintIcon(p, icon, iconBox, t.returnedStyle ? kListRed : c.bodyMedium, layoutDirection());
+
+    const QFont bold = listFont(font(), 0, true);
+    const QFont small = listFont(font(), -1);
+    const QFontMetrics boldMetrics(bold);
+    const QFontMetrics smallMetrics(small);
+    int y = box.top() + 8;
+    const auto line = [&](const QString& text, const QFont& f, const QColor& colour, int height) {
+        p.setFont(f);
+        p.setPen(colour);
+        p.drawText(visual(QRect(textLeft, y, textWidth, height)), lead | Qt::AlignVCenter,
+                   QFontMetrics(f).elidedText(text, Qt::ElideRight, textWidth));
+        y += height + 2;
+    };
+    line(t.line1, bold, c.bodyLarge, boldMetrics.height());
+    line(t.line2, small, c.bodyMedium, smallMetrics.height());
+    line(t.items, small, c.bodyMedium, smallMetrics.height());
+    if (!t.returned.isEmpty())
+        line(t.returned, small, kListRed, smallMetrics.height());
+
+    const QRect amount(left + inner - amountWidth, box.top() + 8, amountWidth, boldMetrics.height());
+    p.setFont(bold);
+    p.setPen(bill.isReturn() ? kListRed : c.bodyLarge);
+    p.drawText(visual(amount), trail | Qt::AlignVCenter, boldMetrics.elidedText(t.amount, Qt::ElideLeft, amountWidth));
+    p.setFont(listFont(font(), -2, true));
+    p.setPen(t.statusColour);
+    p.drawText(visual(amount.translated(0, boldMetrics.height() + 2)), trail | Qt::AlignVCenter,
+               QFontMetrics(p.font()).elidedText(t.status, Qt::ElideRight, amountWidth));
+}
+
+void CashierSalesSheetList::paintRow(QPainter& p, int index, const QRect& box) const
+{
+    const ThemeColors& c = KitTheme::colors();
+    const CashierSheetRow& row = m_rows[std::size_t(index)];
+    if (row.kind == CashierSheetRowKind::gap)
+        return;
+    const CashierSalesSummary& s = m_content.shown[row.summary];
+    // The card: all rows of a cashier on one rounded surface, each row drawing its own slice.
+    const auto [first, last] = m_cards[std::size_t(row.summary)];
+    const QRect card(0, m_tops[std::size_t(first)], box.width(), m_tops[std::size_t(last) + 1] - m_tops[std::size_t(first)]);
+    p.save();
+    p.setClipRect(box);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.card);
+    p.drawRoundedRect(card, 14, 14);
+    p.restore();
+
+    const int inner = box.width() - 2 * kPad;
+    const Qt::Alignment lead = isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment trail = isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight;
+    switch (row.kind) {
+    case CashierSheetRowKind::gap:
+        break;
+    case CashierSheetRowKind::head:
+        paintHead(p, s, box);
+        break;
+    case CashierSheetRowKind::slotPills:
+        paintPills(p, flowPills(cashierSlotPills(s, m_content.symbol), inner), QPoint(box.left() + kPad, box.top()));
+        break;
+    case CashierSheetRowKind::productsHeading: {
+        p.setFont(listFont(font(), 0, true));
+        p.setPen(c.bodyLarge);
+        const QString text = listSay("Products Sold by %1 (%2)").arg(s.cashierName).arg(s.products.size());
+        p.drawText(visual(QRect(box.left() + kPad, box.top() + 6, inner, box.height() - 12)), lead | Qt::AlignVCenter,
+                   QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, inner));
+        break;
+    }
+    case CashierSheetRowKind::product: {
+        const CashierProductRowText t = cashierProductRowText(s.products[row.index], m_content.symbol);
+        const int qty = 80;
+        const int amount = 100;
+        const int rest = inner - qty - amount - 16;
+        const int name = rest * 3 / 5;
+        const int times = rest - name;
+        const QFontMetrics fm(font());
+        int x = box.left() + kPad;
+        const int top = box.top() + 4;
+        const int h = box.height() - 8;
+        p.setFont(font());
+        p.setPen(c.bodyLarge);
+        p.drawText(visual(QRect(x, top, name - 6, h)), lead | Qt::AlignVCenter, fm.elidedText(t.name, Qt::ElideRight, name - 6));
+        x += name;
+        p.setFont(listFont(font(), -1));
+        p.setPen(c.bodyMedium);
+        p.drawText(visual(QRect(x, top, times - 6, h)), lead | Qt::AlignVCenter,
+                   QFontMetrics(p.font()).elidedText(t.soldAt, Qt::ElideRight, times - 6));
+        x += times + 8;
+        p.drawText(visual(QRect(x, top, qty, h)), trail | Qt::AlignVCenter, QFontMetrics(p.font()).elidedText(t.quantity, Qt::ElideLeft, qty));
+        x += qty + 8;
+        p.setFont(listFont(font(), 0, true));
+        p.setPen(kListGreen);
+        p.drawText(visual(QRect(x, top, amount, h)), trail | Qt::AlignVCenter,
+                   QFontMetrics(p.font()).elidedText(t.amount, Qt::ElideLeft, amount));
+        break;
+    }
+    case CashierSheetRowKind::bill:
+        paintBill(p, *s.invoices[std::size_t(row.index)], box);
+        break;
+    }
+}
+
+void CashierSalesSheetList::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(layoutDirection());
+    const int offset = verticalScrollBar()->value();
+    const int first = rowAt(offset);
+    if (first < 0)
+        return;
+    p.translate(0, -offset);
+    for (int i = first; i < int(m_rows.size()) && m_tops[std::size_t(i)] < offset + viewport()->height(); ++i)
+        paintRow(p, i, rowRect(i));
+}
+
+void CashierSalesSheetList::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void CashierSalesSheetList::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        relayout();
+}
+
+void CashierSalesSheetList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int index = rowAt(int(event->position().y()) + verticalScrollBar()->value());
+    if (event->button() != Qt::LeftButton || index < 0)
+        return;
+    const CashierSheetRow& row = m_rows[std::size_t(index)];
+    const CashierSalesSummary& s = m_content.shown[row.summary];
+    if (row.kind == CashierSheetRowKind::head)
+        setCollapsed(s.cashierName, !isCollapsed(s.cashierName));
+    else if (row.kind == CashierSheetRowKind::bill)
+        emit billChosen(s.invoices[std::size_t(row.index)]);
+}
+
+} // namespace tv
+
+#include "moc_cashier_sales_sheet_list.cpp"

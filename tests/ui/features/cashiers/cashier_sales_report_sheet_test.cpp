@@ -1,0 +1,263 @@
+// The cashier sales report sheet: which cashiers its filter shows, its totals line, its
+// selectors, what a bill's row says (one minus sign), the list that folds a cashier and opens a
+// bill, the empty sheet of a device's filter, and no way into the roster on a cashier device.
+#include "core/services/device_session_service.h"
+#include "core/widgets/buttons.h"
+#include "features/cashiers/widgets/cashier_sales_report_sheet.h"
+#include "support/money_printer.h"
+#include "ui/features/screen_test.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QToolButton>
+
+namespace tv {
+namespace {
+
+using namespace test;
+
+CashierSalesSummary summary(const char* name, qint64 net = 100, int bills = 1)
+{
+    CashierSalesSummary s;
+    s.cashierName = QString::fromUtf8(name);
+    s.netSales = rs(net);
+    s.billCount = bills;
+    return s;
+}
+
+QStringList names(const QList<CashierSalesSummary>& summaries)
+{
+    QStringList out;
+    for (const CashierSalesSummary& s : summaries)
+        out << s.cashierName;
+    return out;
+}
+
+CashierAllocationModel entry(const char* name, const char* slot, const char* start, const char* end)
+{
+    CashierAllocationModel a;
+    a.id = QString::fromUtf8(name);
+    a.cashierName = QString::fromUtf8(name);
+    a.counterName = QStringLiteral("Counter 1");
+    a.slotName = QString::fromUtf8(slot);
+    a.startTime = QString::fromUtf8(start);
+    a.endTime = QString::fromUtf8(end);
+    return a;
+}
+
+CashierBillRef bill(const char* number, Money net, std::vector<CashierBillLine> lines, const char* status = "paid", bool isReturn = false)
+{
+    auto b = std::make_shared<CashierBill>();
+    b->id = QString::fromUtf8(number);
+    b->invoiceNumber = QString::fromUtf8(number);
+    b->effectiveNetTotal = net;
+    b->status = QString::fromUtf8(status);
+    b->paymentMethod = QStringLiteral("cash");
+    b->createdAt = QDateTime(QDate(2025, 3, 5), QTime(14, 5, 9));
+    b->lines = std::move(lines);
+    if (isReturn)
+        b->returnedFromInvoiceId = QString();
+    return b;
+}
+
+class CashierSalesReportSheetTest : public ScreenTest {
+protected:
+    void TearDown() override
+    {
+        host.reset();
+        ScreenTest::TearDown();
+    }
+    CashierSalesReportSheet* open(std::optional<QString> filter, int width = 1366, int height = 768)
+    {
+        host = std::make_unique<QWidget>();
+        host->resize(width, height);
+        host->show();
+        settle();
+        startDetached(showCashierSalesReportSheet(host.get(), std::move(filter)));
+        settle();
+        return host->findChild<CashierSalesReportSheet*>();
+    }
+    std::unique_ptr<QWidget> host;
+};
+
+TEST_F(CashierSalesReportSheetTest, TheCashierFilterShowsNamesThatContainOneAnother)
+{
+    const QList<CashierSalesSummary> all{summary("Desk A", 300), summary("Desk AB", 200), summary("Desk C", 100),
+                                         summary("Owner / Main Counter", 50)};
+    const struct {
+        std::optional<QString> filter;
+        QStringList shown;
+    } cases[] = {
+        {QStringLiteral("desk a"), {"Desk A", "Desk AB"}},
+        {QStringLiteral("Desk AB 2"), {"Desk A", "Desk AB"}},
+        {QStringLiteral("owner"), {"Owner / Main Counter"}},
+        {QStringLiteral("Linked Device"), {}},
+        {QStringLiteral("   "), {"Desk A", "Desk AB", "Desk C", "Owner / Main Counter"}},
+        {std::nullopt, {"Desk A", "Desk AB", "Desk C", "Owner / Main Counter"}},
+        // Lower-cased, not trimmed: the filter with its blank still contains the name.
+        {QStringLiteral("desk c "), {"Desk C"}},
+        {QStringLiteral(" desk"), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(names(shownCashierSummaries(all, c.filter)), c.shown) << c.filter.value_or("<none>").toStdString();
+}
+
+TEST_F(CashierSalesReportSheetTest, TheTotalsLineAndTheTitle)
+{
+    CashierSalesSummary a = summary("Sana", 15000, 10);
+    a.returnsTotal = rs(300);
+    CashierSalesSummary b = summary("Bilal", 400, 2);
+    EXPECT_EQ(cashierSheetTotalsLine(cashierSheetTotals({a, b}), QStringLiteral("Rs.")), "12 Bills • Returns: -Rs. 300 • Net: Rs. 15400");
+    EXPECT_EQ(cashierSheetTotalsLine(cashierSheetTotals({}), QStringLiteral("Rs.")), "0 Bills • Net: Rs. 0") << "no returns part at zero";
+    CashierSalesSummary paisa = summary("Sana", 0, 1);
+    paisa.netSales = Money::fromPaisas(-40);
+    EXPECT_EQ(cashierSheetTotalsLine(cashierSheetTotals({paisa}), QStringLiteral("Rs.")), "1 Bills • Net: -Rs. 0.40")
+        << "a net under a rupee is not shown as nothing";
+    EXPECT_EQ(cashierSheetTitle(std::nullopt), "Cashiers & Time Slots — Full Sales Report");
+    EXPECT_EQ(cashierSheetTitle(QStringLiteral("Counter 2")), "Counter 2 — Full Sales & Product Report");
+}
+
+TEST_F(CashierSalesReportSheetTest, SelectorsListSummariesThenRosterAndSortedSlots)
+{
+    const QList<CashierAllocationModel> roster{entry("Sana", "Morning", "08:00", "16:00"), entry("Bilal", "Night", "22:00", "06:00")};
+    const QList<CashierSalesSummary> two{summary("Bilal", 500), summary("Owner / Main Counter", 100)};
+    EXPECT_EQ(cashierSelectorNames(two, roster), (QStringList{"Bilal", "Owner / Main Counter", "Sana"}));
+    EXPECT_TRUE(cashierSelectorShown({}, roster)) << "no sales yet: the roster's names";
+    EXPECT_FALSE(cashierSelectorShown({summary("Sana")}, {})) << "one cashier and no roster: nothing to choose";
+    EXPECT_TRUE(cashierSelectorShown(two, {}));
+    EXPECT_EQ(cashierSlotOptions(roster, {QStringLiteral("Unscheduled / General"), QStringLiteral("Morning (08:00 AM - 04:00 PM)")}),
+              (QStringList{"Morning (08:00 AM - 04:00 PM)", "Night (10:00 PM - 06:00 AM)", "Unscheduled / General"}));
+    CashierSalesSummary withSlots = summary("Sana");
+    withSlots.timeSlots = {{QStringLiteral("Evening"), 2, rs(10)}, {QStringLiteral("Morning"), 1, rs(5)}};
+    CashierSalesSummary returnsOnly = summary("Bilal");
+    returnsOnly.timeSlots = {{QStringLiteral("Evening"), 0, rs(-5)}, {QStringLiteral("Night"), 0, rs(-5)}};
+    EXPECT_EQ(cashierBillSlotLabels({withSlots, returnsOnly}), (QStringList{"Evening", "Morning", "Night"}));
+    EXPECT_EQ(cashierAllocatedLine(QStringLiteral("sana"), roster), "Allocated: Counter 1 · Morning (08:00 AM - 04:00 PM)");
+    EXPECT_EQ(cashierAllocatedLine(QStringLiteral("Zain"), roster), "");
+}
+
+TEST_F(CashierSalesReportSheetTest, ABillsRowSaysWhatCameBackWithOneMinusSign)
+{
+    const QHash<QString, QString> customers{{QStringLiteral("c1"), QStringLiteral("محمد علی")}};
+    const QColor red(0xEF, 0x44, 0x44), green(0x10, 0xB9, 0x81), amber(0xF5, 0x9E, 0x0B);
+    CashierBillRef partial = bill("INV-7", rs(800), {{QStringLiteral("Sugar"), 4, rs(250), rs(1000)}, {QStringLiteral("Tea"), -2, rs(100), {}}});
+    CashierBillRef returned = bill("RET-2", rs(-500), {}, "returned", true);
+    CashierBillRef upperPaid = bill("INV-8", rs(120), {{QString(), 1, rs(120), rs(120)}}, "Paid");
+    auto named = std::make_shared<CashierBill>(*upperPaid);
+    named->status = QStringLiteral("paid");
+    named->customerId = QStringLiteral("c1");
+    const struct {
+        const char* what;
+        CashierBillRef bill;
+        QString amount;
+        QString status;
+        QColor colour;
+        QString returnedLine;
+        bool returnedStyle;
+    } cases[] = {
+        {"a sale with returned lines", partial, "Rs. 800", "NET • PARTIAL RETURN", red, "Returned -Rs. 200 (Tea ×" + formatCashierQuantity(2) + ")", true},
+        {"a return bill stored negative", returned, "-Rs. 500", "RETURNED", red, "", true},
+        {"only the exact \"paid\" is green", upperPaid, "Rs. 120", "PAID", amber, "", false},
+        {"paid", named, "Rs. 120", "PAID", green, "", false},
+    };
+    for (const auto& c : cases) {
+        const CashierBillRowText t = cashierBillRowText(*c.bill, QStringLiteral("Morning"), customers, QStringLiteral("Rs."));
+        EXPECT_EQ(t.amount, c.amount) << c.what;
+        EXPECT_EQ(t.status, c.status) << c.what;
+        EXPECT_EQ(t.statusColour, c.colour) << c.what;
+        EXPECT_EQ(t.returned, c.returnedLine) << c.what;
+        EXPECT_EQ(t.returnedStyle, c.returnedStyle) << c.what;
+        EXPECT_FALSE(t.amount.contains(QStringLiteral("-Rs. -"))) << c.what;
+    }
+    EXPECT_TRUE(cashierBillRowText(*returned, {}, customers, QStringLiteral("Rs.")).items == "No items recorded");
+    EXPECT_TRUE(cashierBillRowText(*named, {}, customers, QStringLiteral("Rs.")).line1.startsWith("INV-8 • محمد علی • cash"));
+    EXPECT_TRUE(cashierBillRowText(*upperPaid, {}, customers, QStringLiteral("Rs.")).line1.contains(" • Walk-in Customer • "));
+    EXPECT_TRUE(cashierBillRowText(*upperPaid, {}, customers, QStringLiteral("Rs.")).items.startsWith("Item ×"));
+    EXPECT_EQ(cashierBillRowText(*partial, QStringLiteral("Night"), customers, QStringLiteral("Rs.")).line2, "05 Mar 25, 02:05:09 PM • Slot: Night");
+}
+
+TEST_F(CashierSalesReportSheetTest, AProductSoldAtSixTimesShowsTheFourNewestAndTheRest)
+{
+    CashierProductSale p{QStringLiteral("Milk"), 6, rs(1200), {}, {}};
+    for (int h = 17; h >= 12; --h)
+        p.soldAt << QDateTime(QDate(2025, 3, 5), QTime(h, 0));
+    const CashierProductRowText t = cashierProductRowText(p, QStringLiteral("Rs."));
+    EXPECT_EQ(t.soldAt, "Sold at: 05:00 PM, 04:00 PM, 03:00 PM, 02:00 PM +2 more");
+    EXPECT_EQ(t.amount, "Rs. 1200");
+}
+
+TEST_F(CashierSalesReportSheetTest, TheListFoldsACashierAndChoosesABill)
+{
+    CashierSalesSummary sana = summary("Sana", 900, 2);
+    sana.invoices = {bill("INV-2", rs(500), {}), bill("INV-1", rs(400), {})};
+    sana.timeSlots = {{QStringLiteral("Morning"), 2, rs(900)}};
+    CashierSalesSummary bilal = summary("Bilal", 300);
+    bilal.invoices = {bill("INV-3", rs(300), {})};
+    CashierSalesSheetList list;
+    list.resize(600, 800);
+    list.show();
+    list.setContent({{sana, bilal}, {}, {}, QStringLiteral("Rs.")});
+    const auto kinds = [&list] {
+        QList<CashierSheetRowKind> out;
+        for (const CashierSheetRow& r : list.rows())
+            out << r.kind;
+        return out;
+    };
+    using K = CashierSheetRowKind;
+    EXPECT_EQ(kinds(), (QList<K>{K::head, K::slotPills, K::bill, K::bill, K::gap, K::head, K::bill}));
+    EXPECT_EQ(list.rowTexts(0).first(), "Sana");
+    EXPECT_TRUE(list.rowTexts(0).contains("2 Bills"));
+    EXPECT_TRUE(list.rowTexts(1).contains("Morning: 2 bills (Rs. 900)"));
+
+    QSignalSpy chosen(&list, &CashierSalesSheetList::billChosen);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.rowRect(3).center());
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first().first().value<CashierBillRef>()->invoiceNumber, "INV-1");
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.rowRect(0).center());
+    EXPECT_TRUE(list.isCollapsed("Sana"));
+    EXPECT_EQ(kinds(), (QList<K>{K::head, K::gap, K::head, K::bill}));
+    EXPECT_EQ(list.rowTexts(3).first(), "INV-3 • Walk-in Customer • cash");
+}
+
+TEST_F(CashierSalesReportSheetTest, ADevicesFilterWithNoSalesShowsTheEmptySheet)
+{
+    CashierSalesReportSheet* sheet = open(QStringLiteral("Counter 7"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(labelText(sheet, "cashierSheetTitle"), "Counter 7 — Full Sales & Product Report");
+    EXPECT_EQ(labelText(sheet, "cashierSheetTotals"), "0 Bills • Net: Rs. 0");
+    EXPECT_TRUE(namedChild(sheet, "cashierSheetEmpty")->isVisible());
+    EXPECT_EQ(labelText(sheet, "cashierSheetEmptyText"), "No sales recorded for this period / filter yet.");
+    EXPECT_FALSE(namedChild(sheet, "cashierSheetPdf")->isVisible()) << "nothing to print";
+    EXPECT_EQ(sheet->rangeKey(), "today") << "a filtered opening shows the day";
+    auto* clear = namedChild<KitButton>(sheet, "cashierSheetClear");
+    ASSERT_TRUE(clear->isVisible());
+    sheet->setRange(QStringLiteral("all"));
+    clear->click();
+    settle();
+    EXPECT_FALSE(sheet->cashierFilter());
+    EXPECT_EQ(sheet->rangeKey(), "all") << "clearing keeps the period";
+    EXPECT_EQ(labelText(sheet, "cashierSheetTitle"), "Cashiers & Time Slots — Full Sales Report");
+    EXPECT_FALSE(clear->isVisible());
+    namedChild<QToolButton>(sheet, "cashierSheetClose")->click();
+    settle();
+    EXPECT_FALSE(host->findChild<CashierSalesReportSheet*>()) << "closed and gone";
+}
+
+TEST_F(CashierSalesReportSheetTest, ACashierDeviceGetsNoWayIntoTheRoster)
+{
+    CashierSalesReportSheet* sheet = open(std::nullopt);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(namedChild(sheet, "cashierSheetAllocate")->isVisible()) << "the owner's device";
+    sheet->reject();
+    settle();
+    DeviceSessionService::instance().setSession({{"role", "cashier"}, {"permission_level", 5}, {"device_name", "Counter 2"}, {"is_active", true}});
+    ASSERT_TRUE(DeviceSessionService::instance().isCashier());
+    sheet = open(std::nullopt);
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(namedChild(sheet, "cashierSheetAllocate")->isVisible());
+    EXPECT_EQ(namedChild(sheet, "cashierSheetAllocate")->isVisibleTo(sheet), false);
+}
+
+} // namespace
+} // namespace tv
