@@ -1,4 +1,5 @@
-// The owner's cashier hub: its header, period bar, cards, detail panel and removal questions.
+// The owner's cashier hub: its header, period bar, cards, detail panel and removal questions
+// (the texts it shares with the cashier editor are in that table).
 #include "screen_texts.h"
 
 namespace tv::l10n {
@@ -27,7 +28,6 @@ constexpr ScreenText kCashierHubTexts[] = {
      u"شفٹ اوقات اور خودکار 4 ہندسی جوڑنے والے پن کے ساتھ کیشیئر بنانے کے لیے اوپر \"کیشیئر اور پن مقرر کریں\" دبائیں۔",
      u"Shift auqaat aur khudkar 4 hindsi pairing PIN ke sath cashier banane ke liye upar \"Cashier aur PIN muqarrar karein\" dabayein."},
     // The card of one cashier.
-    {u"PIN set %1", u"پن %1 کو بنا", u"PIN %1 ko bana"},
     {u"No PIN yet", u"ابھی پن نہیں", u"Abhi PIN nahi"},
     {u"STOPPED", u"بند", u"BAND"},
     {u"COUNTER ACTIVE", u"کاؤنٹر پر فعال", u"COUNTER PAR FAAL"},
@@ -36,14 +36,12 @@ constexpr ScreenText kCashierHubTexts[] = {
     {u"Last activity: %1 (%2)", u"آخری سرگرمی: %1 (%2)", u"Aakhri sargarmi: %1 (%2)"},
     {u"Generate New PIN", u"نیا پن بنائیں", u"Naya PIN banayein"},
     {u"Stop Access", u"رسائی بند کریں", u"Rasai band karein"},
-    {u"Restore Access", u"رسائی بحال کریں", u"Rasai bahal karein"},
     {u"Remove Cashier", u"کیشیئر ہٹائیں", u"Cashier hatayein"},
     {u"Could not change the cashier's access.", u"کیشیئر کی رسائی تبدیل نہیں ہو سکی۔", u"Cashier ki rasai tabdeel nahi ho saki."},
     {u"Could not remove the cashier.", u"کیشیئر ہٹایا نہیں جا سکا۔", u"Cashier hataya nahi ja saka."},
     // The detail panel.
     {u"%1 \u2014 Detailed Progress (%2)", u"%1 \u2014 تفصیلی کارکردگی (%2)", u"%1 \u2014 tafseeli karkardagi (%2)"},
     {u"Cashier Audit Summary", u"کیشیئر آڈٹ خلاصہ", u"Cashier audit khulasa"},
-    {u"ACCESS STOPPED", u"رسائی بند", u"RASAI BAND"},
     {u"Test on Counter", u"کاؤنٹر پر آزمائیں", u"Counter par azmayein"},
     {u"Active on Counter", u"کاؤنٹر پر فعال", u"Counter par faal"},
     {u"Cashier PDF Record", u"کیشیئر PDF ریکارڈ", u"Cashier PDF record"},
@@ -59,13 +57,6 @@ constexpr ScreenText kCashierHubTexts[] = {
     {u"Bills Billed by %1 (%2)", u"%1 کے بنائے بل (%2)", u"%1 ke banaye bill (%2)"},
     {u"No bills recorded in %1.", u"%1 میں کوئی بل درج نہیں۔", u"%1 mein koi bill darj nahi."},
     // The two removal questions.
-    {u"Remove Cashier \"%1\"?", u"کیشیئر \"%1\" ہٹائیں؟", u"Cashier \"%1\" hatayein?"},
-    {u"This removes the cashier slot and revokes their 4-digit pairing PIN so they can no longer log into POS. Past sales bills remain "
-     u"safely in history.",
-     u"اس سے کیشیئر کی شفٹ ہٹ جائے گی اور ان کا 4 ہندسی پن منسوخ ہو جائے گا، وہ POS میں لاگ ان نہیں کر سکیں گے۔ پرانے بل تاریخ میں محفوظ رہیں گے۔",
-     u"Is se cashier ki shift hat jaye gi aur un ka 4 hindsi PIN mansookh ho jaye ga, woh POS mein login nahi kar sakein ge. Purane bill "
-     u"tareekh mein mehfooz rahein ge."},
-    {u"Remove & Revoke PIN", u"ہٹائیں اور پن منسوخ کریں", u"Hatayein aur PIN mansookh karein"},
     {u"This removes \"%1\" from the active cashier roster. Past sales bills remain safely in history.",
      u"اس سے \"%1\" فعال کیشیئر فہرست سے ہٹ جائے گا۔ پرانے بل تاریخ میں محفوظ رہیں گے۔",
      u"Is se \"%1\" faal cashier fehrist se hat jaye ga. Purane bill tareekh mein mehfooz rahein ge."},

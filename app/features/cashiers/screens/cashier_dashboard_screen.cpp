@@ -186,7 +186,11 @@ void CashierDashboardScreen::buildHub()
     connect(m_frame, &DesktopLayoutScaffold::framedChanged, this, followFrame);
     followFrame(m_frame->isFramed());
 
-    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (index == 0)
+            refreshCashiersTab();
+        m_pages->setCurrentIndex(index);
+    });
     connect(m_header, &CashierHubHeader::backRequested, this, [] { routerProvider().pop(); });
     connect(m_header, &CashierHubHeader::copyCodeRequested, this, &CashierDashboardScreen::copyOwnerCode);
     connect(m_header, &CashierHubHeader::ownerBillingRequested, this, [this] {
@@ -206,15 +210,8 @@ void CashierDashboardScreen::buildHub()
     });
 
     connect(m_figures, &CashierSalesFigures::changed, this, &CashierDashboardScreen::refresh);
-    connect(m_roster, &Notifier::changed, this, [this] {
-        // A roster change can change every card even when the bills did not.
-        m_summaries.clear();
-        refresh();
-    });
-    connect(&currencyProvider(), &Notifier::changed, this, [this] {
-        m_summaries.clear();
-        refresh();
-    });
+    connect(m_roster, &Notifier::changed, this, &CashierDashboardScreen::refresh);
+    connect(&currencyProvider(), &Notifier::changed, this, &CashierDashboardScreen::refresh);
     if (!m_roster->state().loaded)
         startDetached(m_roster->loadAllocations());
     loadOwnerCode();
@@ -296,18 +293,15 @@ void CashierDashboardScreen::refresh()
 {
     if (m_posOnly)
         return;
-    const CashierFiguresState& figures = m_figures->state();
-    // A change of the tracking search or the compared cashier leaves the summaries as they
-    // were: the cards and the detail panel stay, only the header follows.
-    const bool sameFigures = figures.summaries.isSharedWith(m_summaries) && !m_summaries.isEmpty();
-    m_summaries = figures.summaries;
-    if (!sameFigures) {
-        const CashierAllocationState& roster = m_roster->state();
-        m_cards = cashierHubNames(roster.allocations, m_summaries, roster.deletedCashierNames);
-        m_totals = cashierHubTotals(roster.allocations, m_summaries);
-        refreshCards();
-        refreshDetail();
-    }
+    const CashierAllocationState& roster = m_roster->state();
+    m_summaries = m_figures->state().summaries;
+    m_cards = cashierHubNames(roster.allocations, m_summaries, roster.deletedCashierNames);
+    m_totals = cashierHubTotals(roster.allocations, m_summaries);
+    // Each keystroke of the tracking search brings new figures: the cards and the detail panel
+    // of the hidden cashiers tab follow only once it is shown again.
+    m_cashiersStale = true;
+    if (m_tabs->currentIndex() == 0)
+        refreshCashiersTab();
     refreshHeader();
 
     const QStringList names = cashierNames();
@@ -318,6 +312,15 @@ void CashierDashboardScreen::refresh()
         m_tracking->setCashierNames(names);
         m_compare->setCashiers(names, compare);
     }
+}
+
+void CashierDashboardScreen::refreshCashiersTab()
+{
+    if (!m_cashiersStale)
+        return;
+    m_cashiersStale = false;
+    refreshCards();
+    refreshDetail();
 }
 
 void CashierDashboardScreen::refreshHeader()
@@ -411,16 +414,17 @@ void CashierDashboardScreen::resizeEvent(QResizeEvent* event)
     const bool wide = width() >= kWideFrom;
     if (wide != m_wide) {
         followWidth();
-        if (wide)
-            refreshDetail();
+        m_cashiersStale = true;
+        if (m_tabs->currentIndex() == 0)
+            refreshCashiersTab();
     }
 }
 
 void CashierDashboardScreen::select(const QString& name)
 {
     m_selected = name;
-    refreshCards();
-    refreshDetail();
+    m_cashiersStale = true;
+    refreshCashiersTab();
 }
 
 void CashierDashboardScreen::chooseRange(const QString& key)
@@ -429,7 +433,6 @@ void CashierDashboardScreen::chooseRange(const QString& key)
         return;
     m_period.rangeKey = key;
     m_figures->setPeriod(m_period);
-    m_summaries.clear();
     refresh();
 }
 
@@ -438,7 +441,6 @@ void CashierDashboardScreen::setCustomRange(CashierDateRange range)
     m_period.rangeKey = QStringLiteral("custom");
     m_period.customRange = range;
     m_figures->setPeriod(m_period);
-    m_summaries.clear();
     refresh();
 }
 

@@ -62,6 +62,7 @@ private:
     void buildHub();
     QWidget* buildCashiersTab();
     void refresh();
+    void refreshCashiersTab();
     void refreshCards();
     void refreshDetail();
     void refreshHeader();
@@ -83,6 +84,8 @@ private:
 
     bool m_posOnly = false;
     bool m_wide = true;
+    // The cards and the detail panel wait for the cashiers tab to be shown.
+    bool m_cashiersStale = true;
     CashierAllocationNotifier* m_roster = nullptr;
     CashierSalesFigures* m_figures = nullptr;
     CashierPeriod m_period;
@@ -91,7 +94,7 @@ private:
     QString m_ownerCode;
 
     QList<CashierHubName> m_cards;
-    // The summaries the cards were made from (shared with the figures' state, never copied).
+    // The summaries the cards were made from (shared with the figures' state).
     QList<CashierSalesSummary> m_summaries;
     CashierHubTotals m_totals;
     QStringList m_namesFed;

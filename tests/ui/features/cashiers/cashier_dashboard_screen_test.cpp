@@ -8,6 +8,7 @@
 #include "core/widgets/buttons.h"
 #include "features/cashiers/screens/cashier_dashboard_screen.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
+#include "features/cashiers/state/cashier_sales_figures.h"
 #include "features/cashiers/widgets/cashier_hub_card.h"
 #include "features/cashiers/widgets/cashier_hub_card_list.h"
 #include "features/cashiers/widgets/cashier_hub_detail_panel.h"
@@ -145,6 +146,7 @@ TEST_F(CashierDashboardScreenTest, WithoutBillsEveryFigureIsZeroAndTheComparison
     EXPECT_EQ(test::labelText(screen.get(), "cashierHubEmptyTitle"), "No cashiers allocated or billed yet.");
     EXPECT_TRUE(test::namedChild(screen.get(), "cashierHubEmptyTitle")->isVisibleTo(screen.get()));
     EXPECT_FALSE(screen->header()->allPdfButton()->isEnabled());
+    ASSERT_TRUE(test::waitUntil([&] { return !screen->figures()->state().loading; }));
     EXPECT_EQ(plain(screen->header()->storeNetChip()), "Store Net (Today): Rs. 0.00");
     EXPECT_EQ(plain(screen->header()->totalBillsChip()), "Total Bills: 0");
     EXPECT_EQ(cashierCompareChoice(screen->cards(), std::nullopt), "Owner / Main Counter");
@@ -197,6 +199,7 @@ TEST_F(CashierDashboardScreenTest, PeriodChipsAndThePickedRange)
     ASSERT_EQ(chips.size(), 3);
     chips[2]->click();
     EXPECT_EQ(screen->period().rangeKey, "all");
+    ASSERT_TRUE(test::waitUntil([&] { return !screen->figures()->state().loading; }));
     EXPECT_EQ(plain(screen->header()->storeNetChip()), "Store Net (All Time): Rs. 0.00");
     screen->setCustomRange(CashierDateRange{QDate(2025, 3, 5), QDate(2025, 3, 12)});
     EXPECT_EQ(screen->header()->dateChip()->text(), "05 Mar - 12 Mar 2025");
