@@ -160,6 +160,27 @@ std::optional<std::pair<QString, QString>> labelHours(const QString& label)
     return std::pair(*start, *end);
 }
 
+class DevicePinService final : public CashierPinService {
+public:
+    explicit DevicePinService(AppContext& context) : m_context(context) {}
+    QCoro::Task<std::optional<QString>> issue(QString cashierId, QString cashierName, QString cashierSlot) override
+    {
+        return m_context.service<DeviceSessionService>().issueCashierPin(std::move(cashierId), std::move(cashierName), std::move(cashierSlot));
+    }
+    QCoro::Task<bool> revoke(QString cashierId) override { return m_context.service<DeviceSessionService>().revokeCashierPins(std::move(cashierId)); }
+    QCoro::Task<bool> setAccess(bool enabled, QString cashierId, QString cashierName, QString sessionId) override
+    {
+        return m_context.service<DeviceSessionService>().setCashierAccessById(enabled, std::move(cashierId), std::move(cashierName), std::move(sessionId));
+    }
+    QCoro::Task<bool> remove(QString cashierId, QString cashierName, QString sessionId) override
+    {
+        return m_context.service<DeviceSessionService>().removeCashierAccessById(std::move(cashierId), std::move(cashierName), std::move(sessionId));
+    }
+
+private:
+    AppContext& m_context;
+};
+
 } // namespace
 
 struct CashierAllocationNotifier::RosterWrite {
@@ -171,13 +192,18 @@ struct CashierAllocationNotifier::RosterWrite {
 };
 
 CashierAllocationNotifier::CashierAllocationNotifier(AppContext& context, QObject* parent)
-    : StateNotifier<CashierAllocationState>({}, parent), m_context(context)
+    : StateNotifier<CashierAllocationState>({}, parent), m_context(context), m_pins(std::make_unique<DevicePinService>(context))
 {
     m_mirrorChanges = layered_load::attach(this, {QStringLiteral("cashierAllocations"), kDomain, [this] { resetForBusinessSwitch(); },
                                                   [this](bool pullCloud) { return loadAllocations(pullCloud); }});
 }
 
 CashierAllocationNotifier::~CashierAllocationNotifier() = default;
+
+void CashierAllocationNotifier::setPinService(std::unique_ptr<CashierPinService> pins)
+{
+    m_pins = std::move(pins);
+}
 
 void CashierAllocationNotifier::dispose()
 {
@@ -423,8 +449,7 @@ QCoro::Task<std::optional<IssuedCashierPin>> CashierAllocationNotifier::addAlloc
         entry.isActive = true;
         entry.createdAt = rosterNow();
 
-        DeviceSessionService& device = m_context.service<DeviceSessionService>();
-        QCoro::Task<std::optional<QString>> issuing = device.issueCashierPin(entry.id, entry.cashierName, entry.slotDisplay());
+        QCoro::Task<std::optional<QString>> issuing = m_pins->issue(entry.id, entry.cashierName, entry.slotDisplay());
         std::optional<QString> pin = co_await issuing;
         if (!self)
             co_return std::nullopt;
@@ -443,7 +468,7 @@ QCoro::Task<std::optional<IssuedCashierPin>> CashierAllocationNotifier::addAlloc
         if (!storeAndPublish(businessId, std::move(write))) {
             // An entry that is not kept must not leave a PIN that signs a counter in.
             if (pin) {
-                QCoro::Task<bool> withdrawing = device.revokeCashierPins(entry.id);
+                QCoro::Task<bool> withdrawing = m_pins->revoke(entry.id);
                 co_await withdrawing;
             }
             co_return std::nullopt;
@@ -571,10 +596,9 @@ QCoro::Task<bool> CashierAllocationNotifier::deleteAllocation(QString id)
         if (!storeAndPublish(businessId, std::move(write)))
             co_return false;
 
-        DeviceSessionService& device = m_context.service<DeviceSessionService>();
         bool told = true;
         for (const CashierAllocationModel& e : removed) {
-            QCoro::Task<bool> removing = device.removeCashierAccessById(e.id, e.cashierName, e.deviceSessionId.value_or(QString()));
+            QCoro::Task<bool> removing = m_pins->remove(e.id, e.cashierName, e.deviceSessionId.value_or(QString()));
             told = co_await removing && told;
         }
         if (!self)
@@ -655,8 +679,7 @@ QCoro::Task<bool> CashierAllocationNotifier::toggleCashierAccess(QString id, boo
         if (!storeAndPublish(businessId, std::move(write)))
             co_return false;
         // The stored flag already stops the sign-in; the devices and PINs follow.
-        QCoro::Task<bool> telling =
-            m_context.service<DeviceSessionService>().setCashierAccessById(active, changed.id, changed.cashierName, changed.deviceSessionId.value_or(QString()));
+        QCoro::Task<bool> telling = m_pins->setAccess(active, changed.id, changed.cashierName, changed.deviceSessionId.value_or(QString()));
         const bool told = co_await telling;
         if (!self)
             co_return true;
@@ -692,8 +715,7 @@ QCoro::Task<std::optional<QString>> CashierAllocationNotifier::regeneratePin(QSt
             co_return std::nullopt;
         }
         const CashierAllocationModel entry = *it;
-        QCoro::Task<std::optional<QString>> issuing =
-            m_context.service<DeviceSessionService>().issueCashierPin(entry.id, entry.cashierName, entry.slotDisplay());
+        QCoro::Task<std::optional<QString>> issuing = m_pins->issue(entry.id, entry.cashierName, entry.slotDisplay());
         std::optional<QString> pin = co_await issuing;
         if (!self)
             co_return std::nullopt;

@@ -13,6 +13,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace tv {
@@ -35,6 +36,18 @@ struct CashierAllocationState {
 struct IssuedCashierPin {
     CashierAllocationModel entry;
     std::optional<QString> pin;
+};
+
+// How the roster reaches the cashiers' PINs and devices, by roster entry id: the device session
+// service by default; tests put a fake in its place.
+class CashierPinService {
+public:
+    virtual ~CashierPinService() = default;
+    // A new PIN for the entry, its earlier ones withdrawn; none when the server issued none.
+    virtual QCoro::Task<std::optional<QString>> issue(QString cashierId, QString cashierName, QString cashierSlot) = 0;
+    virtual QCoro::Task<bool> revoke(QString cashierId) = 0;
+    virtual QCoro::Task<bool> setAccess(bool enabled, QString cashierId, QString cashierName, QString sessionId) = 0;
+    virtual QCoro::Task<bool> remove(QString cashierId, QString cashierName, QString sessionId) = 0;
 };
 
 class CashierAllocationNotifier : public StateNotifier<CashierAllocationState> {
@@ -92,6 +105,8 @@ public:
     // What the last stored change still lacks (not shared yet, no PIN issued); empty when nothing.
     const QString& lastNotice() const { return m_lastNotice; }
     void dispose();
+    // Replaces the PIN service (tests). The notifier owns it.
+    void setPinService(std::unique_ptr<CashierPinService> pins);
 
 private:
     struct RosterWrite;
@@ -113,6 +128,7 @@ private:
     void addNotice(const QString& text);
 
     AppContext& m_context;
+    std::unique_ptr<CashierPinService> m_pins;
     QString m_lastError;
     QString m_lastNotice;
     // The business the published roster belongs to.
