@@ -2,6 +2,7 @@
 // selectors, what a bill's row says (one minus sign), the list that folds a cashier and opens a
 // bill, the empty sheet of a device's filter, and no way into the roster on a cashier device.
 #include "core/services/device_session_service.h"
+#include "core/utils/async.h"
 #include "core/widgets/buttons.h"
 #include "features/cashiers/widgets/cashier_sales_report_sheet.h"
 #include "support/money_printer.h"
