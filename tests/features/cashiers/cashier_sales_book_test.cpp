@@ -228,5 +228,20 @@ TEST_F(CashierSalesFiguresTest, FollowsTheRosterTheFileAndTheTabsFilters)
     EXPECT_EQ(figures.state().summaries[0].billCount, 1);
 }
 
+TEST_F(CashierSalesFiguresTest, TheSlotChoicesComeFromEveryBillWhateverThePeriod)
+{
+    CashierSalesFigures figures(context());
+    figures.setPeriod({QStringLiteral("today")});
+    figures.wantSlotOptions();
+    ASSERT_TRUE(test::waitUntil([&] { return !figures.state().loading && !figures.state().slotOptions.isEmpty(); }));
+    EXPECT_EQ(figures.state().slotOptions, (QStringList{"Morning", "Unscheduled / General"}));
+    EXPECT_TRUE(figures.state().summaries.isEmpty()) << "no bill of today";
+
+    figures.setPeriod(picked(QDate(2026, 3, 5), QDate(2026, 3, 5)));
+    ASSERT_TRUE(test::waitUntil([&] { return !figures.state().summaries.isEmpty(); }));
+    EXPECT_EQ(billsOf(figures.state()), 4) << "the period is applied to every bill held";
+    EXPECT_EQ(figures.state().slotOptions.size(), 2);
+}
+
 } // namespace
 } // namespace tv

@@ -13,6 +13,9 @@
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
+
+#include <algorithm>
 
 namespace tv {
 
@@ -55,6 +58,7 @@ struct CashierSalesFigures::Inputs {
     std::optional<QString> trackingCashier;
     QString trackingSearch;
     std::optional<QString> compareCashier;
+    bool slotOptions = false;
     QDateTime now;
 };
 
@@ -62,7 +66,31 @@ struct CashierSalesFigures::Figures {
     QList<CashierSalesSummary> summaries;
     QList<WholeTrackingDateGroup> tracking;
     std::optional<CashierBeforeAfterComparison> comparison;
+    QStringList slotOptions;
 };
+
+namespace {
+
+QStringList slotOptionsOf(const CashierBills& bills, const QList<CashierAllocationModel>& roster)
+{
+    QSet<QString> seen;
+    QStringList out;
+    const auto add = [&](const QString& label) {
+        if (!seen.contains(label)) {
+            seen.insert(label);
+            out.append(label);
+        }
+    };
+    for (const CashierAllocationModel& entry : roster)
+        add(entry.slotDisplay());
+    CashierSlotResolver resolver(roster);
+    for (const CashierBillRef& bill : bills)
+        add(resolver.labelOf(*bill));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
 
 CashierSalesFigures::CashierSalesFigures(AppContext& context, QObject* parent) : QObject(parent), m_context(context)
 {
@@ -81,6 +109,12 @@ void CashierSalesFigures::setPeriod(CashierPeriod period)
     if (period == m_state.period)
         return;
     m_state.period = std::move(period);
+    if (m_wantSlotOptions) {
+        // Every bill is held: the new period is only worked out.
+        emit changed();
+        recompute();
+        return;
+    }
     // The figures shown belong to the old period: none until the new one is read.
     m_billsCurrent = false;
     ++m_readRound;
@@ -122,6 +156,18 @@ void CashierSalesFigures::setCompareCashier(QString cashierName)
     recompute();
 }
 
+void CashierSalesFigures::wantSlotOptions()
+{
+    if (m_wantSlotOptions)
+        return;
+    m_wantSlotOptions = true;
+    // The bills held may be the period's alone: every bill is read now.
+    m_billsCurrent = false;
+    ++m_readRound;
+    ++m_computeRound;
+    queueRead();
+}
+
 void CashierSalesFigures::queueRead()
 {
     if (m_readQueued)
@@ -141,7 +187,8 @@ QCoro::Task<> CashierSalesFigures::readBills()
     const quint64 round = ++m_readRound;
     m_writes->mark();
     const CashierPeriod period = m_state.period;
-    const CashierPeriodBounds span = cashierPeriodBounds(keyOf(period), rangeOf(period), Clock::instance().now());
+    const CashierPeriodBounds span =
+        m_wantSlotOptions ? CashierPeriodBounds{} : cashierPeriodBounds(keyOf(period), rangeOf(period), Clock::instance().now());
     QPointer<CashierSalesFigures> self(this);
     QueryOutcome<cashier_sales_book::BookRead> answer;
     try {
@@ -191,6 +238,7 @@ QCoro::Task<> CashierSalesFigures::computeFigures()
               m_trackingCashier,
               m_trackingSearch,
               m_compareCashier,
+              m_wantSlotOptions,
               Clock::instance().now()};
     QPointer<CashierSalesFigures> self(this);
     std::shared_ptr<Inputs> shared = std::make_shared<Inputs>(std::move(in));
@@ -206,6 +254,8 @@ QCoro::Task<> CashierSalesFigures::computeFigures()
                 f.tracking = buildWholeTrackingDateGroups(bills, trackingRange(i.period, i.now), i.trackingCashier, i.trackingSearch);
             if (i.compareCashier)
                 f.comparison = computeCashierBeforeAfterComparison(bills, *i.compareCashier, rangeOf(i.period), keyOf(i.period), i.now);
+            if (i.slotOptions)
+                f.slotOptions = slotOptionsOf(bills, i.allocations);
             return f;
         };
         QCoro::Task<Figures> computing = runInBackground(figuresPool(), std::move(work));
@@ -221,6 +271,7 @@ QCoro::Task<> CashierSalesFigures::computeFigures()
     m_state.summaries = figures ? std::move(figures->summaries) : QList<CashierSalesSummary>{};
     m_state.tracking = figures ? std::move(figures->tracking) : QList<WholeTrackingDateGroup>{};
     m_state.comparison = figures ? std::move(figures->comparison) : std::nullopt;
+    m_state.slotOptions = figures ? std::move(figures->slotOptions) : QStringList{};
     m_state.allocations = shared->allocations;
     m_state.bills = shared->bills;
     emit changed();

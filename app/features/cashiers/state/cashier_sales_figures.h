@@ -29,6 +29,9 @@ struct CashierFiguresState {
     // Worked out only once tracking or comparison is asked for (see wantTracking/wantComparison).
     QList<WholeTrackingDateGroup> tracking;
     std::optional<CashierBeforeAfterComparison> comparison;
+    // The sales sheet's slot choices (see wantSlotOptions): every roster entry's slot and every
+    // stored bill's, whatever the period, sorted.
+    QStringList slotOptions;
     // The roster the figures were worked out with.
     QList<CashierAllocationModel> allocations;
     // The bills of the period the figures were worked out from, newest first (shared, never changed).
@@ -48,6 +51,9 @@ public:
     void setTracking(std::optional<QString> cashier, QString search);
     // The comparison tab's cashier; the comparison is worked out from the first call on.
     void setCompareCashier(QString cashierName);
+    // The slot choices are worked out from the first call on; every stored bill is read from
+    // then on (the period is then applied in the computation, so a new period reads nothing).
+    void wantSlotOptions();
 
     const CashierFiguresState& state() const { return m_state; }
 
@@ -76,6 +82,7 @@ private:
     quint64 m_readRound = 0;
     quint64 m_computeRound = 0;
     bool m_wantTracking = false;
+    bool m_wantSlotOptions = false;
     std::optional<QString> m_trackingCashier;
     QString m_trackingSearch;
     std::optional<QString> m_compareCashier;
