@@ -13,7 +13,7 @@ constexpr ScreenText kCashierHubTexts[] = {
     {u"Code: %1", u"کوڈ: %1", u"Code: %1"},
     {u"Owner Code %1 copied", u"مالک کوڈ %1 کاپی ہو گیا", u"Malik code %1 copy ho gaya"},
     {u"Return to Owner Billing", u"مالک کی بلنگ پر واپس", u"Malik ki billing par wapas"},
-    {u"Allocate Cashier & PIN", u"کیشیئر اور پن مقرر کریں", u"Cashier aur PIN muqarrar karein"},
+    {u"Allocate Cashier & PIN", u"کیشیئر اور پن مقرر کریں", u"Cashier aur PIN dein"},
     {u"7 Days", u"7 دن", u"7 din"},
     {u"Pick Dates", u"تاریخیں چنیں", u"Tareekhein chunein"},
     {u"Store Net (%1)", u"دکان کی خالص فروخت (%1)", u"Dukaan ki khalis farokht (%1)"},
@@ -26,7 +26,7 @@ constexpr ScreenText kCashierHubTexts[] = {
      u"Abhi tak koi cashier muqarrar nahi hua aur na koi bill bana."},
     {u"Tap \"Allocate Cashier & PIN\" above to create cashiers with shift slots and auto 4-digit pairing PINs.",
      u"شفٹ اوقات اور خودکار 4 ہندسی جوڑنے والے پن کے ساتھ کیشیئر بنانے کے لیے اوپر \"کیشیئر اور پن مقرر کریں\" دبائیں۔",
-     u"Shift auqaat aur khudkar 4 hindsi pairing PIN ke sath cashier banane ke liye upar \"Cashier aur PIN muqarrar karein\" dabayein."},
+     u"Shift auqaat aur khudkar 4 hindsi pairing PIN ke sath cashier banane ke liye upar \"Cashier aur PIN dein\" dabayein."},
     // The card of one cashier.
     {u"No PIN yet", u"ابھی پن نہیں", u"Abhi PIN nahi"},
     {u"STOPPED", u"بند", u"BAND"},

@@ -247,8 +247,11 @@ QWidget* CashierDashboardScreen::buildCashiersTab()
     row->setContentsMargins(0, 0, 0, 8);
     row->setSpacing(10);
     m_cardList = new CashierHubCardList(both);
+    m_cardList->setMinimumWidth(0);
     row->addWidget(m_cardList);
     m_detail = new CashierHubDetailPanel(both);
+    // Only shown from 900 px on, where it has its room: it holds no narrower window wide.
+    m_detail->setMinimumWidth(1);
     row->addWidget(m_detail, 1);
     m_cashiersStack->addWidget(both);
 
@@ -402,7 +405,6 @@ void CashierDashboardScreen::followWidth()
 {
     m_wide = width() >= kWideFrom;
     m_detail->setVisible(m_wide);
-    m_cardList->setMinimumWidth(m_wide ? 400 : 0);
     m_cardList->setMaximumWidth(m_wide ? 400 : QWIDGETSIZE_MAX);
 }
 

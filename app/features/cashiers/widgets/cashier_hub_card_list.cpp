@@ -13,6 +13,11 @@ void CashierHubCardList::setCards(QList<CashierHubCardView> cards)
     refill();
 }
 
+QSize CashierHubCardList::sizeHint() const
+{
+    return QSize(400, PooledCardList::sizeHint().height());
+}
+
 CashierHubCard* CashierHubCardList::cardOf(const QString& name) const
 {
     return qobject_cast<CashierHubCard*>(shownCard(name));

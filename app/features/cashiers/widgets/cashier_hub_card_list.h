@@ -16,6 +16,10 @@ public:
 
     void setCards(QList<CashierHubCardView> cards);
     const QList<CashierHubCardView>& cards() const { return m_cards; }
+    // As wide as a card likes beside the detail panel; it asks for no width of its own, so the
+    // window can narrow to the phone layout.
+    QSize sizeHint() const override;
+
     // The card in sight that shows the name, or null.
     CashierHubCard* cardOf(const QString& name) const;
 

@@ -175,7 +175,10 @@ public:
         row_text::paintWords(*p, QRectF(textBox.left(), textBox.top() + 6, textBox.width(), half - 6), lead | Qt::AlignVCenter,
                              index.data().toString(), dir);
         QFont small = option.font;
-        small.setPointSizeF(small.pointSizeF() * 0.9);
+        if (small.pointSizeF() > 0)
+            small.setPointSizeF(small.pointSizeF() * 0.9);
+        else if (small.pixelSize() > 0)
+            small.setPixelSize(std::max(9, small.pixelSize() * 9 / 10));
         p->setFont(small);
         p->setPen(c.bodyMedium);
         row_text::paintWords(*p, QRectF(textBox.left(), textBox.top() + half, textBox.width(), half - 6), lead | Qt::AlignVCenter,

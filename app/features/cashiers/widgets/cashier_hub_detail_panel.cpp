@@ -68,6 +68,8 @@ CashierHubDetailPanel::CashierHubDetailPanel(QWidget* parent) : QFrame(parent)
     for (const FigureChip& chip : kChips) {
         auto* label = new QLabel(m_chips);
         label->setTextFormat(Qt::RichText);
+        // A long caption (Roman Urdu) wraps rather than hold a phone's window wide.
+        label->setWordWrap(true);
         label->setObjectName(QStringLiteral("cashierHubFigure_%1").arg(QLatin1String(chip.label)));
         label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 3px 8px; }")
                                  .arg(chip.colour.name(), KitTheme::rgba(chip.colour, 0.08), KitTheme::rgba(chip.colour, 0.35)));

@@ -22,6 +22,8 @@ QLabel* figureChip(const char* name, const QColor& colour, QWidget* parent)
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::RichText);
+    // A long caption (Roman Urdu) wraps rather than hold a phone's window wide.
+    label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 4px 10px; }")
                              .arg(colour.name(), KitTheme::rgba(colour, 0.08), KitTheme::rgba(colour, 0.35)));
     return label;
@@ -146,7 +148,10 @@ void CashierHubHeader::restyle()
                       .arg(c.card.name(), c.fieldBorder.name()));
     QFont title = m_title->font();
     title.setBold(true);
-    title.setPointSizeF(title.pointSizeF() * 1.15);
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(title.pointSizeF() * 1.15);
+    else if (title.pixelSize() > 0)
+        title.setPixelSize(title.pixelSize() * 115 / 100);
     m_title->setFont(title);
 }
 

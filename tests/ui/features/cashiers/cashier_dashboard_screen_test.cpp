@@ -1,11 +1,13 @@
 // The owner's cashier hub: the cashier device's page in its place, the roster cards that say when
 // a PIN was set and never its digits, the roster actions only on the owner's own device, the
 // removal questions, and its pictures with the three tabs.
+#include "app_main.h"
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
 #include "core/services/preferences.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
+#include "core/widgets/router_view.h"
 #include "features/cashiers/screens/cashier_dashboard_screen.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "features/cashiers/state/cashier_sales_figures.h"
@@ -13,6 +15,8 @@
 #include "features/cashiers/widgets/cashier_hub_card_list.h"
 #include "features/cashiers/widgets/cashier_hub_detail_panel.h"
 #include "features/cashiers/widgets/cashier_hub_header.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "features/shell/widgets/desktop_sidebar.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
@@ -87,6 +91,31 @@ protected:
         return texts;
     }
 };
+
+TEST_F(CashierDashboardScreenTest, TheSidebarsCashierHubOpensTheHub)
+{
+    registerPages();
+    RouterView view(routerProvider());
+    view.resize(1366, 768);
+    view.show();
+    routerProvider().go(QStringLiteral("/customers"));
+    DesktopLayoutScaffold* frame = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        frame = view.currentPage() ? view.currentPage()->findChild<DesktopLayoutScaffold*>() : nullptr;
+        return frame && frame->isFramed();
+    }));
+    QPushButton* hubEntry = frame->sidebar()->entryButton("Cashier Hub");
+    ASSERT_NE(hubEntry, nullptr);
+    hubEntry->click();
+    test::settle();
+    EXPECT_EQ(routerProvider().location(), "/cashier-dashboard");
+    QWidget* page = view.currentPage();
+    auto* hub = qobject_cast<CashierDashboardScreen*>(page);
+    if (!hub && page)
+        hub = page->findChild<CashierDashboardScreen*>();
+    ASSERT_NE(hub, nullptr) << "the route shows the hub, not a stand-in";
+    EXPECT_FALSE(hub->isPosOnlyPage());
+}
 
 TEST_F(CashierDashboardScreenTest, ACashierDeviceGetsOnlyThePosPage)
 {
