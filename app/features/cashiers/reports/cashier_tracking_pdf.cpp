@@ -40,7 +40,7 @@ ReportBlock trackingPdfDayBox(const ReportKit& kit, const WholeTrackingDateGroup
                 + translate(l, QStringLiteral("Returns: %1 (%2)")).arg(g.returnCount).arg(cashierMinusAmount(sym, g.returnsTotal));
     QStringList entries;
     for (const auto& [name, day] : g.cashiers) {
-        QString entry = name + QStringLiteral(": ")
+        QString entry = cashierNameBeforeFigures(name) + QStringLiteral(": ")
                         + translate(l, QStringLiteral("%1 bills (%2)")).arg(day.billCount).arg(cashierWholeAmount(sym, day.netSales));
         if (day.returnCount >= 1)
             entry += QStringLiteral(" • ")
@@ -96,7 +96,7 @@ ReportDocument layOutCashierTrackingPdf(const ReportKit& kit, const CashierTrack
                 number += u'\n' + returnMark;
             const QString amount = cashierBillAmount(bill, in.currencySymbol);
             pages.add(pages.row({{cashierTimeText(bill.createdAt)},
-                                 {normalizeReportCashierName(bill.cashierName) + u'\n' + resolveInvoiceSlotLabel(bill, in.allocations)},
+                                 {cashierNameBeforeFigures(normalizeReportCashierName(bill.cashierName)) + u'\n' + resolveInvoiceSlotLabel(bill, in.allocations)},
                                  {number},
                                  {trackingPdfCustomer(bill, in)},
                                  {items.isEmpty() ? QStringLiteral("-") : items},

@@ -41,6 +41,11 @@ QString cashierSignedAmount(const QString& symbol, Money amount)
     return (units < 0 ? u'-' : u'+') + symbol + u' ' + QString::number(units < 0 ? -units : units);
 }
 
+QString cashierNameBeforeFigures(const QString& name, bool rightToLeft)
+{
+    return name + QChar(rightToLeft ? 0x200F : 0x200E);
+}
+
 bool cashierBillFlagged(const CashierBill& bill)
 {
     if (bill.isReturn())

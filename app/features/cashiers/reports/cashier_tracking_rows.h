@@ -17,6 +17,11 @@ QString cashierMinusAmount(const QString& symbol, Money amount);
 // "+Rs. 0", "-Rs. 3000": a change against another figure, always signed.
 QString cashierSignedAmount(const QString& symbol, Money amount);
 
+// A name that figures follow ("<name>: 2 bills"), closed with a mark of the line's direction:
+// an Urdu name in an English line would otherwise pull the ": 2" after it into its own
+// direction and print "2 :<name>".
+QString cashierNameBeforeFigures(const QString& name, bool rightToLeft = false);
+
 // A return bill, or a sale with a line taken back.
 bool cashierBillFlagged(const CashierBill& bill);
 // "Milk x2, Eggs x1.50, [RET] Bread x1": sold lines first, then returned ones.

@@ -269,7 +269,7 @@ void CashierCompareTab::renderBoard()
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         QLabel* name = textLabel(translate(QStringLiteral("%1 (%2 bills • %3 products)"))
-                                     .arg(summary.cashierName)
+                                     .arg(cashierNameBeforeFigures(summary.cashierName, isRightToLeft()))
                                      .arg(summary.billCount)
                                      .arg(summary.products.size()),
                                  "bodyMedium", row);

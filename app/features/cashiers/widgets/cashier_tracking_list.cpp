@@ -130,7 +130,8 @@ CashierTrackingList::RowTexts CashierTrackingList::rowTexts(int group, int row) 
     RowTexts texts;
     texts.flagged = cashierBillFlagged(bill);
     texts.badge = cashier.left(1).toUpper();
-    texts.title = cashierTimeText(bill.createdAt) + QStringLiteral(" • ") + cashier + QStringLiteral(" • ") + bill.invoiceNumber;
+    texts.title = cashierTimeText(bill.createdAt) + QStringLiteral(" • ") + cashierNameBeforeFigures(cashier, isRightToLeft()) + QStringLiteral(" • ")
+                  + bill.invoiceNumber;
     texts.subtitle = resolveInvoiceSlotLabel(bill, m_allocations);
     const QString items = cashierBillItemText(bill, shownLocale());
     if (!items.isEmpty())
@@ -286,7 +287,7 @@ void CashierTrackingList::paintGroup(QPainter& p, int group, const QRect& sight)
             p.setPen(Qt::NoPen);
             p.setBrush(fill);
             p.drawRoundedRect(visual(box), kListChipHeight / 2.0, kListChipHeight / 2.0);
-            const QString label = name + QStringLiteral(": ");
+            const QString label = cashierNameBeforeFigures(name, isRightToLeft()) + QStringLiteral(": ");
             const QString value = listChipValue(day, m_symbol);
             const int labelWidth = std::min(box.width() - 2 * kListChipPad, QFontMetrics(chipFont).horizontalAdvance(label));
             const QRect labelBox(box.left() + kListChipPad, box.top(), labelWidth, box.height());
