@@ -80,11 +80,13 @@ QFrame* compareCard(const char* name, QWidget* parent)
     auto* frame = new QFrame(parent);
     frame->setObjectName(QLatin1String(name));
     frame->setAttribute(Qt::WA_StyledBackground);
-    KitTheme::follow(frame, [frame] {
+    auto restyle = [frame] {
         const ThemeColors& c = KitTheme::colors();
         frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
                                  .arg(frame->objectName(), c.card.name(), c.fieldBorder.name()));
-    });
+    };
+    restyle();
+    KitTheme::follow(frame, restyle);
     return frame;
 }
 

@@ -40,6 +40,7 @@ CashierCompareWindowCard::CashierCompareWindowCard(const char* name, QColor acce
     for (QLabel* label : {m_title, m_subtitle, m_net, m_figures, m_returns})
         column->addWidget(label);
     column->addStretch(1);
+    restyle();
     KitTheme::follow(this, [this] { restyle(); });
 }
 

@@ -179,7 +179,7 @@ void CashierTrackingList::relayout()
         int x = 0;
         for (const auto& [name, day] : group.cashiers) {
             const int w = std::min(inner, chipMetrics.horizontalAdvance(name + QStringLiteral(": "))
-                                              + chipBold.horizontalAdvance(listChipValue(day, m_symbol)) + 2 * kListChipPad);
+                                              + chipBold.horizontalAdvance(listChipValue(day, m_symbol)) + 2 * kListChipPad + 2);
             if (x > 0 && x + w > inner) {
                 x = 0;
                 cursorY += kListChipHeight + kListChipGap;
@@ -212,6 +212,18 @@ QRect CashierTrackingList::rowRect(int group, int row) const
     return QRect(0, placed.top + placed.headHeight + row * kListRowHeight, cardWidth(), kListRowHeight);
 }
 
+void CashierTrackingList::drawAt(QPainter& p, const QRect& logical, Qt::Alignment align, const QString& text) const
+{
+    // Each text keeps its own reading order (an English amount in the Urdu layout still reads
+    // "-Rs. 500"); only its place and its side follow the layout.
+    Qt::Alignment side = align & Qt::AlignHorizontal_Mask;
+    if (isRightToLeft() && side == Qt::AlignLeft)
+        side = Qt::AlignRight;
+    else if (isRightToLeft() && side == Qt::AlignRight)
+        side = Qt::AlignLeft;
+    p.drawText(visual(logical), int(side | (align & Qt::AlignVertical_Mask) | Qt::AlignAbsolute), text);
+}
+
 QRect CashierTrackingList::visual(const QRect& logical) const
 {
     if (!isRightToLeft())
@@ -240,6 +252,7 @@ void CashierTrackingList::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
     p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(Qt::LayoutDirectionAuto);
     const int scroll = verticalScrollBar()->value();
     const QRect sight(0, scroll, viewport()->width(), viewport()->height());
     auto first = std::upper_bound(m_placed.begin(), m_placed.end(), sight.top(), [](int v, const Placed& pl) { return v < pl.top; });
@@ -268,12 +281,12 @@ void CashierTrackingList::paintGroup(QPainter& p, int group, const QRect& sight)
         const QRect dateBox(kListPad, placed.top + kListPad, inner, headLine);
         p.setFont(bold);
         p.setPen(c.bodyLarge);
-        p.drawText(visual(dateBox), Qt::AlignLeft | Qt::AlignVCenter, g.dateLabel);
+        drawAt(p, dateBox, Qt::AlignLeft | Qt::AlignVCenter, g.dateLabel);
         const QRect figuresBox = placed.headWraps ? dateBox.translated(0, headLine) : dateBox;
         p.setFont(font());
         p.setPen(g.returnCount >= 1 ? kListOrange : kListGreen);
         const Qt::Alignment side = placed.headWraps ? Qt::AlignLeft : Qt::AlignRight;
-        p.drawText(visual(figuresBox), side | Qt::AlignVCenter,
+        drawAt(p, figuresBox, side | Qt::AlignVCenter,
                    QFontMetrics(font()).elidedText(headText(group), Qt::ElideRight, inner));
 
         const QFont chipFont = listSmaller(font());
@@ -291,13 +304,13 @@ void CashierTrackingList::paintGroup(QPainter& p, int group, const QRect& sight)
             const QString value = listChipValue(day, m_symbol);
             const int labelWidth = std::min(box.width() - 2 * kListChipPad, QFontMetrics(chipFont).horizontalAdvance(label));
             const QRect labelBox(box.left() + kListChipPad, box.top(), labelWidth, box.height());
-            const QRect valueBox(labelBox.right() + 1, box.top(), box.right() - kListChipPad - labelBox.right(), box.height());
+            const QRect valueBox(labelBox.left() + labelWidth, box.top(), box.width() - 2 * kListChipPad - labelWidth, box.height());
             p.setPen(tone);
             p.setFont(chipFont);
-            p.drawText(visual(labelBox), Qt::AlignLeft | Qt::AlignVCenter,
+            drawAt(p, labelBox, Qt::AlignLeft | Qt::AlignVCenter,
                        QFontMetrics(chipFont).elidedText(label, Qt::ElideRight, labelBox.width()));
             p.setFont(chipBold);
-            p.drawText(visual(valueBox), Qt::AlignLeft | Qt::AlignVCenter,
+            drawAt(p, valueBox, Qt::AlignLeft | Qt::AlignVCenter,
                        QFontMetrics(chipBold).elidedText(value, Qt::ElideRight, std::max(0, valueBox.width())));
         }
         const int dividerY = placed.top + placed.headHeight - kListDivider / 2;
@@ -337,13 +350,13 @@ void CashierTrackingList::paintRow(QPainter& p, int group, int row) const
     const QFont bold = listBold(font());
     p.setFont(bold);
     p.setPen(tone);
-    p.drawText(visual(badge), Qt::AlignCenter, texts.badge);
+    drawAt(p, badge, Qt::AlignCenter, texts.badge);
 
     const QFontMetrics metrics(font());
     const int amountWidth = QFontMetrics(bold).horizontalAdvance(texts.amount) + 4;
     const QRect amountBox(box.right() - kListPad - amountWidth, box.top(), amountWidth, box.height());
     p.setPen(texts.amount.startsWith(u'-') ? kListRed : kListGreen);
-    p.drawText(visual(amountBox), Qt::AlignRight | Qt::AlignVCenter, texts.amount);
+    drawAt(p, amountBox, Qt::AlignRight | Qt::AlignVCenter, texts.amount);
 
     const int textLeft = badge.right() + 12;
     const int textWidth = std::max(10, amountBox.left() - 10 - textLeft);
@@ -359,7 +372,7 @@ void CashierTrackingList::paintRow(QPainter& p, int group, int row) const
     const QRect titleBox(textLeft, titleTop, titleWidth, QFontMetrics(bold).height());
     p.setFont(bold);
     p.setPen(c.bodyLarge);
-    p.drawText(visual(titleBox), Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(bold).elidedText(texts.title, Qt::ElideRight, titleWidth));
+    drawAt(p, titleBox, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(bold).elidedText(texts.title, Qt::ElideRight, titleWidth));
     if (tagWidth) {
         const QRect tagBox(titleBox.right() + 6, titleTop + 1, tagWidth, titleBox.height() - 2);
         p.setPen(Qt::NoPen);
@@ -367,13 +380,13 @@ void CashierTrackingList::paintRow(QPainter& p, int group, int row) const
         p.drawRoundedRect(visual(tagBox), 4, 4);
         p.setFont(tagFont);
         p.setPen(Qt::white);
-        p.drawText(visual(tagBox), Qt::AlignCenter, tag);
+        drawAt(p, tagBox, Qt::AlignCenter, tag);
     }
     p.setFont(small);
     p.setPen(texts.flagged ? kListLightRed : c.bodyMedium);
     int y = titleBox.bottom() + 3;
     for (const QString& line : listLinesOf(small, texts.subtitle, textWidth, 2)) {
-        p.drawText(visual(QRect(textLeft, y, textWidth, smallMetrics.height())), Qt::AlignLeft | Qt::AlignVCenter, line);
+        drawAt(p, QRect(textLeft, y, textWidth, smallMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += smallMetrics.height();
     }
 }

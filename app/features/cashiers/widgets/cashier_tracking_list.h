@@ -19,6 +19,9 @@ public:
     // The days to show (newest first), the roster for slot labels and the currency symbol.
     void setGroups(QList<WholeTrackingDateGroup> groups, QList<CashierAllocationModel> allocations, QString symbol);
     int groupCount() const { return int(m_groups.size()); }
+    // The bill rows of a day: its sales and its return bills.
+    int rowCount(int group) const { return int(m_groups.at(group).invoices.size()); }
+    const WholeTrackingDateGroup& group(int index) const { return m_groups.at(index); }
 
     // What a day's head shows at the right: "3 bills • Rs. 1200 • 1 ret (-Rs. 200)".
     QString headText(int group) const;
@@ -68,6 +71,8 @@ private:
     Hit hitAt(const QPoint& viewportPos) const;
     // A box in left-to-right terms, mirrored in a right-to-left layout.
     QRect visual(const QRect& logical) const;
+    // The text in the logical box, aligned to its logical side.
+    void drawAt(QPainter& p, const QRect& logical, Qt::Alignment align, const QString& text) const;
     void paintGroup(QPainter& p, int group, const QRect& clip) const;
     void paintRow(QPainter& p, int group, int row) const;
 

@@ -1,0 +1,319 @@
+// The hub's whole tracking and comparison tabs over bills stored in the local file: empty and
+// filled, the search and the cashier filter narrowing the days, a bill row opening the stored
+// bill, the comparison's drop-down and windows, and both tabs as the owner sees them.
+#include "core/offline/offline_repository.h"
+#include "core/routing/router_provider.h"
+#include "core/services/business_service.h"
+#include "core/widgets/buttons.h"
+#include "features/cashiers/state/cashier_sales_figures.h"
+#include "features/cashiers/widgets/cashier_compare_tab.h"
+#include "features/cashiers/widgets/cashier_tracking_list.h"
+#include "features/cashiers/widgets/cashier_tracking_tab.h"
+#include "ui/features/screen_test.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+namespace {
+
+const QString kAuditShop = QStringLiteral("f0000000-0000-4000-8000-0000000000e1");
+const QString kUrduCustomer = QStringLiteral("محمد عارف");
+
+// Both tabs over one figures holder on "All Time", as the hub holds them.
+struct AuditPage : QWidget {
+    AuditPage() : figures(AppContext::current(), this)
+    {
+        figures.setPeriod(CashierPeriod{QStringLiteral("all"), std::nullopt});
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        tracking = new CashierTrackingTab(figures, this);
+        compare = new CashierCompareTab(figures, this);
+        column->addWidget(tracking, 1);
+        column->addWidget(compare, 1);
+    }
+    CashierSalesFigures figures;
+    CashierTrackingTab* tracking;
+    CashierCompareTab* compare;
+};
+
+class CashierAuditTabsTest : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        test::run(BusinessService::instance().setActiveBusinessId(kAuditShop));
+    }
+
+    // Ali sells twice on 5 March and takes one bill back; Sana sells atta before him and once on
+    // the day before.
+    static void storeShopDay()
+    {
+        bill("INV-1", "2025-03-05T10:00:00.000", "Ali", 1200, {{"party_name", kUrduCustomer}});
+        line("INV-1", "Milk", 2, 250, 500);
+        line("INV-1", "Sugar", 1, 700, 700);
+        bill("INV-2", "2025-03-05T09:00:00.000", "Sana", 600);
+        line("INV-2", "Atta", 1.5, 400, 600);
+        bill("RET-1", "2025-03-05T12:00:00.000", "Ali", -500, {{"returned_from_invoice_id", "INV-1"}, {"status", "returned"}});
+        line("RET-1", "Milk", -2, 250, -500);
+        bill("INV-4", "2025-03-05T14:00:00.000", "Ali", 300);
+        line("INV-4", "Eggs", 12, 25, 300);
+        bill("INV-0", "2025-03-04T18:00:00.000", "Sana", 150);
+        line("INV-0", "Tea", 1, 150, 150);
+    }
+    static void bill(const QString& number, const QString& at, const QString& cashier, double total, QVariantMap more = {})
+    {
+        QVariantMap row{{"business_id", kAuditShop}, {"invoice_number", number}, {"total_amount", total}, {"paid_amount", total},
+                        {"status", "paid"},        {"payment_method", "cash"},  {"created_at", at},      {"cashier_name", cashier}};
+        row.insert(more);
+        ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("invoices", number, row))) << number.toStdString();
+    }
+    static void line(const QString& bill, const QString& name, double quantity, double price, double total)
+    {
+        static int n = 0;
+        const QVariantMap row{{"invoice_id", bill}, {"product_name", name}, {"quantity", quantity}, {"unit_price", price}, {"total_price", total}};
+        ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("invoice_items", QStringLiteral("audit-l-%1").arg(++n), row)));
+    }
+
+    // The bill numbers the list shows, one text per day ("INV-4,RET-1"), newest first.
+    static QStringList shownNumbers(const CashierTrackingList* list)
+    {
+        QStringList out;
+        for (int g = 0; g < list->groupCount(); ++g) {
+            QStringList day;
+            for (int r = 0; r < list->rowCount(g); ++r)
+                day << list->rowTexts(g, r).title.section(QStringLiteral(" • "), 2);
+            out << day.join(u',');
+        }
+        return out;
+    }
+
+    std::unique_ptr<AuditPage> page;
+    void openPage()
+    {
+        page = std::make_unique<AuditPage>();
+        page->resize(1366, 900);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    }
+};
+
+} // namespace
+
+TEST_F(CashierAuditTabsTest, TrackingOfAShopWithoutBillsSaysSo)
+{
+    openPage();
+    CashierTrackingList* list = page->tracking->list();
+    auto* pdf = test::namedChild<KitButton>(page->tracking, "cashierTrackingPdf");
+    ASSERT_TRUE(test::waitUntil([&] { return test::labelText(page->tracking, "cashierTrackingMessage") == "No activity matches the selected filters."; }));
+    EXPECT_FALSE(pdf->isEnabled()) << "no day: no PDF";
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(CashierAuditTabsTest, TrackingShowsTheDaysWithTheirBills)
+{
+    storeShopDay();
+    openPage();
+    CashierTrackingList* list = page->tracking->list();
+    auto* pdf = test::namedChild<KitButton>(page->tracking, "cashierTrackingPdf");
+    ASSERT_TRUE(test::waitUntil([&] { return list->groupCount() == 2; }));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(pdf->isEnabled());
+    EXPECT_EQ(shownNumbers(list), QStringList({"INV-4,RET-1,INV-1,INV-2", "INV-0"}));
+    EXPECT_EQ(list->group(0).dateLabel, "05 Mar 2025 (Wed)");
+    EXPECT_TRUE(list->headText(0).endsWith(" • 1 ret (-Rs. 500)")) << list->headText(0).toStdString();
+    EXPECT_EQ(list->headText(1), "1 bills • Rs. 150");
+    EXPECT_EQ(list->chipTexts(1), QStringList({QStringLiteral("Sana: 1 bills (Rs. 150)")}));
+    ASSERT_EQ(list->chipTexts(0).size(), 2);
+    EXPECT_TRUE(list->chipTexts(0)[0].startsWith("Ali: ")) << "first appearance, newest bill first";
+    EXPECT_TRUE(list->chipTexts(0)[0].endsWith(" • 1 ret (-Rs. 500)")) << list->chipTexts(0)[0].toStdString();
+
+    struct Row {
+        int index;
+        const char* title;
+        const char* items;
+        const char* amount;
+        bool flagged;
+    };
+    const Row rows[] = {
+        {0, "02:00 PM • Ali • INV-4", "Eggs x12", "Rs. 300", false},
+        {1, "12:00 PM • Ali • RET-1", "[RET] Milk x2", "-Rs. 500", true},
+        {2, "10:00 AM • Ali • INV-1", "Milk x2, Sugar x1", "Rs. 1200", false},
+        {3, "09:00 AM • Sana • INV-2", "Atta x1.50", "Rs. 600", false},
+    };
+    for (const Row& r : rows) {
+        const CashierTrackingList::RowTexts t = list->rowTexts(0, r.index);
+        QString title = t.title;
+        title.remove(QChar(0x200E));
+        EXPECT_EQ(title, r.title);
+        EXPECT_EQ(t.subtitle, QStringLiteral("Unscheduled / General • ") + r.items);
+        EXPECT_EQ(t.amount, r.amount) << r.title;
+        EXPECT_EQ(t.flagged, r.flagged) << r.title;
+        EXPECT_EQ(t.badge, QString::fromUtf8(r.title).section(QStringLiteral(" • "), 1).left(1)) << r.title;
+    }
+}
+
+TEST_F(CashierAuditTabsTest, SearchAndCashierFilterNarrowTheDays)
+{
+    storeShopDay();
+    openPage();
+    page->tracking->setCashierNames({"Ali", "Sana"});
+    CashierTrackingList* list = page->tracking->list();
+    ASSERT_TRUE(test::waitUntil([&] { return list->groupCount() == 2; }));
+    auto* search = test::namedChild<QLineEdit>(page->tracking, "cashierTrackingSearch");
+    struct Case {
+        const char* what;
+        QString typed;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"a product of one line", "atta", {"INV-2"}},
+        {"a cashier in another case, every day", "SANA", {"INV-2", "INV-0"}},
+        {"the party name in Urdu", QStringLiteral("عارف"), {"INV-1"}},
+        {"a bill number", "ret-1", {"RET-1"}},
+        {"nothing matches", "zzz", {}},
+        {"the search cleared", "", {"INV-4,RET-1,INV-1,INV-2", "INV-0"}},
+    };
+    for (const Case& c : cases) {
+        search->clear();
+        // Typed as the keys come; the Urdu letters as an input method hands them over.
+        if (c.typed.isEmpty())
+            ;
+        else if (c.typed.front().unicode() < 0x80)
+            QTest::keyClicks(search, c.typed);
+        else
+            search->insert(c.typed);
+        EXPECT_TRUE(test::waitUntil([&] { return shownNumbers(list) == c.shown; })) << c.what << ": " << shownNumbers(list).join('|').toStdString();
+    }
+    EXPECT_EQ(test::labelText(page->tracking, "cashierTrackingMessage"), "No activity matches the selected filters.");
+
+    auto* box = test::namedChild<QComboBox>(page->tracking, "cashierTrackingCashier");
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemText(0), "All Cashiers (Audit Trail)");
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    EXPECT_TRUE(test::waitUntil([&] { return shownNumbers(list) == QStringList({"INV-4,RET-1,INV-1"}); }))
+        << shownNumbers(list).join('|').toStdString();
+    EXPECT_EQ(page->tracking->cashier(), QStringLiteral("Ali"));
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    EXPECT_TRUE(test::waitUntil([&] { return list->groupCount() == 2; }));
+    EXPECT_EQ(page->tracking->cashier(), std::nullopt);
+
+    // A chosen cashier who leaves the hub's list leaves the filter on all cashiers.
+    box->setCurrentIndex(2);
+    emit box->activated(2);
+    ASSERT_TRUE(test::waitUntil([&] { return shownNumbers(list) == QStringList({"INV-2", "INV-0"}); }));
+    page->tracking->setCashierNames({"Ali"});
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return list->groupCount() == 2 && shownNumbers(list)[0].startsWith("INV-4"); }));
+}
+
+TEST_F(CashierAuditTabsTest, ABillRowOpensTheStoredBillAndAGoneBillSaysSo)
+{
+    storeShopDay();
+    openPage();
+    CashierTrackingList* list = page->tracking->list();
+    ASSERT_TRUE(test::waitUntil([&] { return list->groupCount() == 2; }));
+    AppRouter& router = routerProvider();
+    router.go(QStringLiteral("/cashier-dashboard"));
+    test::settle();
+    const QRect row = list->revealRow(0, 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_TRUE(test::waitUntil([&] { return router.location() == "/bill_preview"; }));
+    const QVariantMap args = router.stack().last().resolution.page.args;
+    EXPECT_EQ(args.value("billNo").toString(), "INV-1") << "the row under the click, read from the book";
+    EXPECT_EQ(args.value("partyName").toString(), kUrduCustomer);
+
+    router.go(QStringLiteral("/cashier-dashboard"));
+    test::settle();
+    // Deleted on another counter after the list was read: the row still shows until the next read.
+    ASSERT_TRUE(test::run(OfflineRepository::instance().deleteLocal("invoices", "INV-4")));
+    const QRect gone = list->revealRow(0, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, gone.center());
+    EXPECT_TRUE(test::waitUntil([] { return SnackBar::lastText() == "Bill INV-4 is no longer in the bill book."; })) << SnackBar::lastText().toStdString();
+    EXPECT_EQ(router.location(), "/cashier-dashboard");
+}
+
+TEST_F(CashierAuditTabsTest, ComparisonFollowsTheDropDown)
+{
+    storeShopDay();
+    openPage();
+    CashierCompareTab* tab = page->compare;
+    QSignalSpy chosen(tab, &CashierCompareTab::compareCashierChosen);
+    tab->setCashiers({"Ali", "Sana"}, "Ali");
+    auto* box = test::namedChild<QComboBox>(tab, "cashierCompareCashier");
+    EXPECT_EQ(box->currentText(), "Ali");
+    ASSERT_TRUE(test::waitUntil([&] {
+        return page->figures.state().comparison && page->figures.state().comparison->cashierName == "Ali";
+    }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::labelText(tab, "cashierCompareActivity").startsWith("Cashier Activity Window (All Time): "); }));
+    EXPECT_EQ(test::labelText(tab, "cashierCompareActivity"), "Cashier Activity Window (All Time): 05 Mar 10:00 AM  ->  05 Mar 02:00 PM");
+    EXPECT_EQ(test::labelText(tab, "cashierCompareBeforeTitle"), "Before Shift");
+    EXPECT_EQ(test::labelText(tab, "cashierCompareBeforeSubtitle"), "Store before Ali started");
+    EXPECT_EQ(test::labelText(tab, "cashierCompareAfterSubtitle"), "Store after Ali ended");
+    EXPECT_TRUE(test::labelText(tab, "cashierCompareWorkSubtitle").startsWith("Delta vs Before: ")) << test::labelText(tab, "cashierCompareWorkSubtitle").toStdString();
+    EXPECT_TRUE(test::namedChild<QLabel>(tab, "cashierCompareWorkReturns")->isVisibleTo(tab)) << "Ali's window holds the return";
+    EXPECT_EQ(test::labelText(tab, "cashierCompareWorkReturns"), "Returns (1): -Rs. 500");
+    EXPECT_FALSE(test::namedChild<QLabel>(tab, "cashierCompareAfterReturns")->isVisibleTo(tab));
+    const QList<QLabel*> names = tab->findChildren<QLabel*>("cashierCompareBoardName");
+    ASSERT_EQ(names.size(), 2) << "every cashier of the period side by side";
+    EXPECT_TRUE(names[0]->text().startsWith("Ali")) << "highest net first";
+
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][0].toString(), "Sana");
+    EXPECT_TRUE(test::waitUntil([&] { return test::labelText(tab, "cashierCompareBeforeSubtitle") == "Store before Sana started"; }));
+
+    // The hub falls back to a name its list lacks: the drop-down shows the list's first name and
+    // the activity line the cashier as handed over.
+    tab->setCashiers({"Sana"}, "Owner / Main Counter");
+    EXPECT_EQ(box->currentText(), "Sana");
+    EXPECT_TRUE(test::waitUntil([&] { return test::labelText(tab, "cashierCompareActivity") == "No bills recorded by Owner / Main Counter in All Time."; }))
+        << test::labelText(tab, "cashierCompareActivity").toStdString();
+    EXPECT_FALSE(test::namedChild<QLabel>(tab, "cashierCompareWorkReturns")->isVisibleTo(tab));
+
+    tab->setCashiers({}, "Owner / Main Counter");
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(box->placeholderText(), "Select Cashier");
+}
+
+TEST_F(CashierAuditTabsTest, ComparisonWithoutBillsHasNothingToRank)
+{
+    openPage();
+    page->compare->setCashiers({}, "Owner / Main Counter");
+    ASSERT_TRUE(test::waitUntil([&] { return page->figures.state().comparison.has_value() && !page->figures.state().loading; }));
+    EXPECT_TRUE(test::waitUntil([&] { return test::labelText(page->compare, "cashierCompareBoardEmpty") == "No sales data in All Time to compare."; }));
+    EXPECT_EQ(test::labelText(page->compare, "cashierCompareActivity"), "No bills recorded by Owner / Main Counter in All Time.");
+    EXPECT_EQ(test::labelText(page->compare, "cashierCompareBoardTitle"), "All Cashiers Side-by-Side Comparison (All Time)");
+}
+
+TEST_F(CashierAuditTabsTest, BothTabsInEveryWindowLook)
+{
+    storeShopDay();
+    auto build = [] {
+        auto* p = new AuditPage;
+        p->tracking->setCashierNames({"Ali", "Sana"});
+        p->compare->setCashiers({"Ali", "Sana"}, "Ali");
+        return p;
+    };
+    auto trackingOnly = [](QWidget& w) -> QWidget* {
+        auto& p = static_cast<AuditPage&>(w);
+        p.compare->hide();
+        EXPECT_TRUE(test::waitUntil([&] { return p.tracking->list()->groupCount() == 2; }));
+        return nullptr;
+    };
+    auto compareOnly = [](QWidget& w) -> QWidget* {
+        auto& p = static_cast<AuditPage&>(w);
+        p.tracking->hide();
+        EXPECT_TRUE(test::waitUntil([&] { return p.figures.state().comparison.has_value() && !p.findChildren<QLabel*>("cashierCompareBoardName").isEmpty(); }));
+        return nullptr;
+    };
+    renderLooks(QStringLiteral("cashier_tracking_tab"), build, trackingOnly, kWindowLooks);
+    renderLooks(QStringLiteral("cashier_compare_tab"), build, compareOnly, kWindowLooks);
+}
+
+} // namespace tv
