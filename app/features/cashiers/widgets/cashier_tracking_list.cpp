@@ -103,6 +103,7 @@ void CashierTrackingList::setGroups(QList<WholeTrackingDateGroup> groups, QList<
     m_allocations = std::move(allocations);
     m_symbol = std::move(symbol);
     m_hover = {};
+    m_measured.assign(std::size_t(m_groups.size()), std::nullopt);
     relayout();
 }
 
@@ -142,12 +143,17 @@ CashierTrackingList::RowTexts CashierTrackingList::rowTexts(int group, int row) 
 
 QRect CashierTrackingList::revealRow(int group, int row)
 {
-    const QRect r = rowRect(group, row);
     QScrollBar* bar = verticalScrollBar();
-    const int scroll = bar->value();
-    if (r.top() < scroll || r.bottom() > scroll + viewport()->height())
+    measureSight();
+    for (int tries = 0; tries < 4; ++tries) {
+        const QRect r = rowRect(group, row);
+        const int scroll = bar->value();
+        if (r.top() >= scroll && r.bottom() <= scroll + viewport()->height())
+            break;
         bar->setValue(std::max(0, r.top() - kListCardGap));
-    return visual(r.translated(0, -bar->value()));
+        measureSight();
+    }
+    return visual(rowRect(group, row).translated(0, -bar->value()));
 }
 
 int CashierTrackingList::cardWidth() const
@@ -155,48 +161,101 @@ int CashierTrackingList::cardWidth() const
     return std::max(1, viewport()->width());
 }
 
-void CashierTrackingList::relayout()
+CashierTrackingList::Measured CashierTrackingList::measure(int group) const
 {
     const QFont bold = listBold(font());
     const QFont chipFont = listSmaller(font());
-    const QFontMetrics boldMetrics(bold);
     const QFontMetrics chipMetrics(chipFont);
     const QFontMetrics chipBold(listBold(chipFont));
-    const int inner = cardWidth() - 2 * kListPad;
-    const int headLine = boldMetrics.height() + 6;
+    const WholeTrackingDateGroup& g = m_groups[group];
+    Measured m;
+    m.dateWidth = QFontMetrics(bold).horizontalAdvance(g.dateLabel);
+    m.figuresWidth = QFontMetrics(font()).horizontalAdvance(headText(group));
+    for (const auto& [name, day] : g.cashiers)
+        m.chipWidths.append(chipMetrics.horizontalAdvance(name + QStringLiteral(": ")) + chipBold.horizontalAdvance(listChipValue(day, m_symbol))
+                            + 2 * kListChipPad + 2);
+    return m;
+}
 
+CashierTrackingList::Placed CashierTrackingList::place(int group) const
+{
+    const int inner = cardWidth() - 2 * kListPad;
+    const int headLine = QFontMetrics(listBold(font())).height() + 6;
+    const WholeTrackingDateGroup& g = m_groups[group];
+    const std::optional<Measured>& measured = m_measured[group];
+    // Until a day comes into sight its chips are taken at a typical width: measuring every
+    // chip of years of days would hold the window for long.
+    const int typical = QFontMetrics(listSmaller(font())).averageCharWidth() * 24 + 2 * kListChipPad;
+    Placed placed;
+    placed.exact = measured.has_value();
+    placed.headWraps = measured && measured->dateWidth + 16 + measured->figuresWidth > inner;
+    int cursorY = kListPad + headLine * (placed.headWraps ? 2 : 1) + 4;
+    int x = 0;
+    for (int i = 0; i < g.cashiers.size(); ++i) {
+        const int w = std::min(inner, measured ? measured->chipWidths[i] : typical + QFontMetrics(font()).averageCharWidth() * int(g.cashiers[i].first.size()));
+        if (x > 0 && x + w > inner) {
+            x = 0;
+            cursorY += kListChipHeight + kListChipGap;
+        }
+        placed.chips.append(QRect(kListPad + x, cursorY, w, kListChipHeight));
+        x += w + kListChipGap;
+    }
+    if (!placed.chips.isEmpty())
+        cursorY += kListChipHeight;
+    placed.headHeight = cursorY + kListDivider;
+    placed.height = placed.headHeight + int(g.invoices.size()) * kListRowHeight + kListBottomPad;
+    return placed;
+}
+
+void CashierTrackingList::relayout()
+{
     m_placed.clear();
     m_placed.reserve(m_groups.size());
     int y = 0;
     for (int g = 0; g < m_groups.size(); ++g) {
-        const WholeTrackingDateGroup& group = m_groups[g];
-        Placed placed;
+        Placed placed = place(g);
         placed.top = y;
-        const int dateWidth = boldMetrics.horizontalAdvance(group.dateLabel);
-        const int figuresWidth = QFontMetrics(font()).horizontalAdvance(headText(g));
-        placed.headWraps = dateWidth + 16 + figuresWidth > inner;
-        int cursorY = kListPad + headLine * (placed.headWraps ? 2 : 1) + 4;
-        int x = 0;
-        for (const auto& [name, day] : group.cashiers) {
-            const int w = std::min(inner, chipMetrics.horizontalAdvance(name + QStringLiteral(": "))
-                                              + chipBold.horizontalAdvance(listChipValue(day, m_symbol)) + 2 * kListChipPad + 2);
-            if (x > 0 && x + w > inner) {
-                x = 0;
-                cursorY += kListChipHeight + kListChipGap;
-            }
-            placed.chips.append(QRect(kListPad + x, cursorY, w, kListChipHeight));
-            x += w + kListChipGap;
-        }
-        if (!placed.chips.isEmpty())
-            cursorY += kListChipHeight;
-        placed.headHeight = cursorY + kListDivider;
-        placed.height = placed.headHeight + int(group.invoices.size()) * kListRowHeight + kListBottomPad;
         y += placed.height + kListCardGap;
         m_placed.append(std::move(placed));
     }
     m_totalHeight = m_groups.isEmpty() ? 0 : y - kListCardGap;
     updateScrollBar();
     viewport()->update();
+}
+
+void CashierTrackingList::measureSight()
+{
+    QScrollBar* bar = verticalScrollBar();
+    // Measuring a day may move those below it; the loop ends once every day in sight is exact.
+    for (bool moved = true; moved;) {
+        moved = false;
+        const int scroll = bar->value();
+        const int bottom = scroll + viewport()->height();
+        auto it = std::upper_bound(m_placed.begin(), m_placed.end(), scroll, [](int v, const Placed& pl) { return v < pl.top; });
+        if (it != m_placed.begin())
+            --it;
+        for (; it != m_placed.end() && it->top <= bottom; ++it) {
+            if (it->exact)
+                continue;
+            const int g = int(std::distance(m_placed.begin(), it));
+            m_measured[g] = measure(g);
+            Placed placed = place(g);
+            placed.top = it->top;
+            const int delta = placed.height - it->height;
+            *it = std::move(placed);
+            if (delta == 0)
+                continue;
+            for (auto below = it + 1; below != m_placed.end(); ++below)
+                below->top += delta;
+            m_totalHeight += delta;
+            updateScrollBar();
+            // A day that starts above the top keeps what is in sight where it was.
+            if (it->top < scroll)
+                bar->setValue(scroll + delta);
+            moved = true;
+            break;
+        }
+    }
 }
 
 void CashierTrackingList::updateScrollBar()
@@ -253,6 +312,7 @@ void CashierTrackingList::paintEvent(QPaintEvent*)
     QPainter p(viewport());
     p.setRenderHint(QPainter::Antialiasing);
     p.setLayoutDirection(Qt::LayoutDirectionAuto);
+    measureSight();
     const int scroll = verticalScrollBar()->value();
     const QRect sight(0, scroll, viewport()->width(), viewport()->height());
     auto first = std::upper_bound(m_placed.begin(), m_placed.end(), sight.top(), [](int v, const Placed& pl) { return v < pl.top; });
@@ -426,8 +486,10 @@ void CashierTrackingList::leaveEvent(QEvent* event)
 void CashierTrackingList::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
+        m_measured.assign(std::size_t(m_groups.size()), std::nullopt);
         relayout();
+    }
 }
 
 } // namespace tv

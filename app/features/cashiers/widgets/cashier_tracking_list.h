@@ -9,6 +9,9 @@
 #include <QtCore/QRect>
 #include <QtWidgets/QAbstractScrollArea>
 
+#include <optional>
+#include <vector>
+
 namespace tv {
 
 class CashierTrackingList : public QAbstractScrollArea {
@@ -58,13 +61,26 @@ private:
         bool headWraps = false;
         // Chip boxes relative to the card, before mirroring.
         QList<QRect> chips;
+        // Laid out from its measured texts; otherwise from typical widths until it comes into sight.
+        bool exact = false;
+    };
+    // A day's text widths, which do not depend on the list's width.
+    struct Measured {
+        int dateWidth = 0;
+        int figuresWidth = 0;
+        QList<int> chipWidths;
     };
     struct Hit {
         int group = -1;
         int row = -1;
     };
 
+    Measured measure(int group) const;
+    // The day's chips and heights at the current width (its top is left to the caller).
+    Placed place(int group) const;
     void relayout();
+    // Lays out exactly the days in sight, moving the ones below as their heights settle.
+    void measureSight();
     void updateScrollBar();
     int cardWidth() const;
     QRect rowRect(int group, int row) const;
@@ -80,6 +96,7 @@ private:
     QList<CashierAllocationModel> m_allocations;
     QString m_symbol;
     QList<Placed> m_placed;
+    std::vector<std::optional<Measured>> m_measured;
     int m_totalHeight = 0;
     Hit m_hover;
 };

@@ -291,6 +291,42 @@ TEST_F(CashierAuditTabsTest, ComparisonWithoutBillsHasNothingToRank)
     EXPECT_EQ(test::labelText(page->compare, "cashierCompareBoardTitle"), "All Cashiers Side-by-Side Comparison (All Time)");
 }
 
+TEST_F(CashierAuditTabsTest, YearsOfDaysArePaintedNotBuiltAndRowsStayUnderTheClick)
+{
+    // Two years of days, twenty cashiers each: laid out at typical chip widths, each day exactly
+    // once it comes into sight.
+    QList<WholeTrackingDateGroup> groups;
+    for (int d = 0; d < 730; ++d) {
+        WholeTrackingDateGroup g;
+        g.dateLabel = QStringLiteral("Day %1").arg(d);
+        g.billCount = 3;
+        g.netSales = Money::fromRupees(1000 + d);
+        for (int c = 0; c < 20; ++c)
+            g.cashiers.append({QStringLiteral("Cashier number %1 of the shop").arg(c), CashierDayBreakdown{1, Money::fromRupees(10 * c + d), c % 2, Money::fromRupees(5)}});
+        for (int b = 0; b < 3; ++b) {
+            auto bill = std::make_shared<CashierBill>();
+            bill->invoiceNumber = QStringLiteral("D%1-B%2").arg(d).arg(b);
+            bill->cashierName = QStringLiteral("Ali");
+            g.invoices.push_back(bill);
+        }
+        groups.append(g);
+    }
+    CashierTrackingList list;
+    list.resize(700, 600);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.setGroups(groups, {}, QStringLiteral("Rs."));
+    EXPECT_LT(list.findChildren<QWidget*>().size(), 10) << "no widget per day or bill";
+    QSignalSpy opened(&list, &CashierTrackingList::billActivated);
+    for (const auto& [group, row] : {std::pair{729, 2}, std::pair{0, 0}, std::pair{365, 1}, std::pair{728, 0}}) {
+        const QRect at = list.revealRow(group, row);
+        ASSERT_TRUE(list.viewport()->rect().contains(at.center())) << group;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at.center());
+        ASSERT_FALSE(opened.isEmpty()) << group;
+        EXPECT_EQ(opened.takeLast()[0].value<CashierBillRef>()->invoiceNumber, QStringLiteral("D%1-B%2").arg(group).arg(row));
+    }
+}
+
 TEST_F(CashierAuditTabsTest, BothTabsInEveryWindowLook)
 {
     storeShopDay();
