@@ -14,6 +14,12 @@ namespace tv {
 namespace {
 
 const QString kUrduCustomer = QStringLiteral("محمد عارف");
+
+// The text without its direction marks, as a reader sees it.
+QString plain(QString text)
+{
+    return text.remove(QChar(0x200E)).remove(QChar(0x200F));
+}
 const QString kUrduCashier = QStringLiteral("زینب");
 
 CashierBillLine line(const QString& name, double quantity, qint64 rupees)
@@ -91,12 +97,12 @@ TEST_F(CashierTrackingPdfTest, AmountsCarryOneMinusSign)
         {"a drop against before", cashierSignedAmount(rs, Money::fromRupees(-3000)), "-Rs. 3000"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.text, c.expected) << c.what;
+        EXPECT_EQ(plain(c.text), c.expected) << c.what;
 
     const CashierTrackingPdfInput in = trackingDay();
     const CashierBills& bills = in.groups[0].invoices;
-    EXPECT_EQ(cashierBillAmount(*bills[1], rs), "-Rs. 500") << "a return bill: minus its absolute net";
-    EXPECT_EQ(cashierBillAmount(*bills[2], rs), "Rs. 1200");
+    EXPECT_EQ(plain(cashierBillAmount(*bills[1], rs)), "-Rs. 500") << "a return bill: minus its absolute net";
+    EXPECT_EQ(plain(cashierBillAmount(*bills[2], rs)), "Rs. 1200");
 }
 
 TEST_F(CashierTrackingPdfTest, ItemTextListsSoldLinesThenReturnedOnes)
@@ -106,7 +112,7 @@ TEST_F(CashierTrackingPdfTest, ItemTextListsSoldLinesThenReturnedOnes)
                                 {line("Bread", -1, 100), line("Eggs", 12, 20), line("", -0.5, 100), line("Tea", 1.5, 200)});
     EXPECT_EQ(cashierBillItemText(*mixed, en), "Eggs x12, Tea x1.50, [RET] Bread x1, [RET] Item x0.50");
     EXPECT_TRUE(cashierBillFlagged(*mixed)) << "a sale with a returned line is flagged";
-    EXPECT_EQ(cashierBillAmount(*mixed, "Rs."), "Rs. 300") << "but keeps its positive amount";
+    EXPECT_EQ(plain(cashierBillAmount(*mixed, "Rs.")), "Rs. 300") << "but keeps its positive amount";
     EXPECT_FALSE(cashierBillFlagged(*bill("INV-8", 100, {}, {line("Tea", 1, 100)})));
     EXPECT_EQ(cashierBillItemText(*bill("INV-7", 0, {}, {}), en), "");
     EXPECT_EQ(cashierTimeText(QDateTime(QDate(2025, 3, 5), QTime(21, 5))), "09:05 PM");
@@ -123,7 +129,7 @@ TEST_F(CashierTrackingPdfTest, TrackingPdfReadsBackWithTheDayAndItsBills)
     const std::optional<QString> read = test::foldedPdfText(pdf);
     if (!read)
         GTEST_SKIP() << "pdftotext is not installed";
-    const QString text = QString(*read).simplified();
+    const QString text = plain(*read).simplified();
     for (const QString& expected : {QStringLiteral("Bismillah Store — Whole Date-by-Date Cashier Tracking"),
                                     QStringLiteral("Period: Today | Cashier:"), kUrduCashier, QStringLiteral("Generated: 05 Mar 2025 06:30 PM"),
                                     QStringLiteral("05 Mar 2025 (Wed) — 2 bills | Net: Rs. 950 | Returns: 1 (-Rs. 500)"),
@@ -135,7 +141,7 @@ TEST_F(CashierTrackingPdfTest, TrackingPdfReadsBackWithTheDayAndItsBills)
     // The return of 500 is printed in the day's head, the cashier's line and its own row, each
     // with one minus sign (counted on the laid-out runs: the Arabic face's full stop does not
     // read back as "." from a line that holds an Urdu name).
-    EXPECT_EQ(doc.texts(0).join(u'\n').count(QStringLiteral("-Rs. 500")), 3) << doc.texts(0).join(u'|').toStdString();
+    EXPECT_EQ(plain(doc.texts(0).join(u'\n')).count(QStringLiteral("-Rs. 500")), 3) << doc.texts(0).join(u'|').toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("-Rs. 1200")));
     const std::optional<QStringList> loose = test::unembeddedFonts(pdf);
     if (loose)
@@ -147,7 +153,7 @@ TEST_F(CashierTrackingPdfTest, TrackingPdfWithoutCashierFilterOrBusiness)
     CashierTrackingPdfInput in = trackingDay();
     in.businessName.clear();
     const ReportDocument doc = layOutCashierTrackingPdf(ReportKit(reportTheme()), in);
-    const QString first = doc.texts(0).join(u'\n');
+    const QString first = plain(doc.texts(0).join(u'\n'));
     EXPECT_TRUE(first.contains(QStringLiteral("Talvoro — Whole Date-by-Date Cashier Tracking"))) << first.toStdString();
     EXPECT_FALSE(first.contains(QStringLiteral("| Cashier:"))) << "all cashiers: no cashier in the info line";
     EXPECT_EQ(cashierTrackingPdfFileName(QDate(2025, 3, 5)), "Whole_Cashier_Tracking_20250305");
@@ -206,7 +212,7 @@ TEST_F(CashierTrackingPdfTest, ComparePdfPrintsTheFourWindowsAndTheLeaderboard)
     const std::optional<QString> read = test::foldedPdfText(pdf);
     if (!read)
         GTEST_SKIP() << "pdftotext is not installed";
-    const QString text = QString(*read).simplified();
+    const QString text = plain(*read).simplified();
     for (const QString& expected :
          {QStringLiteral("Before vs After Shift Compare"), QStringLiteral("نور اسٹور"), QStringLiteral("Cashier:"), QStringLiteral("Period: Today"),
           QStringLiteral("Before Shift 3 6 Rs. 0 Rs. 15000 Rs. 5000"), QStringLiteral("Cashier Work 4 9.50 -Rs. 500 Rs. 12000 Rs. 3000"),
@@ -225,7 +231,7 @@ TEST_F(CashierTrackingPdfTest, ComparePdfWithoutSummariesHasTheBoardHeaderOnly)
     in.rangeTitle = QStringLiteral("Today");
     in.comparison.cashierName = QStringLiteral("Owner / Main Counter");
     const ReportDocument doc = layOutCashierComparePdf(ReportKit(reportTheme()), in);
-    const QStringList texts = doc.texts(0);
+    const QStringList texts = plain(doc.texts(0).join(u'\n')).split(u'\n');
     EXPECT_TRUE(texts.contains(QStringLiteral("Net Sales")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Credit")));
     EXPECT_EQ(texts.count(QStringLiteral("Rs. 0")), 4 * 3 + 0) << texts.join(u'|').toStdString();

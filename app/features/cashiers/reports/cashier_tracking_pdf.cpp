@@ -96,11 +96,11 @@ ReportDocument layOutCashierTrackingPdf(const ReportKit& kit, const CashierTrack
                 number += u'\n' + returnMark;
             const QString amount = cashierBillAmount(bill, in.currencySymbol);
             pages.add(pages.row({{cashierTimeText(bill.createdAt)},
-                                 {cashierNameBeforeFigures(normalizeReportCashierName(bill.cashierName)) + u'\n' + resolveInvoiceSlotLabel(bill, in.allocations)},
+                                 {cashierNameBeforeFigures(normalizeReportCashierName(bill.cashierName)) + u'\n' + translate(l, resolveInvoiceSlotLabel(bill, in.allocations))},
                                  {number},
                                  {trackingPdfCustomer(bill, in)},
                                  {items.isEmpty() ? QStringLiteral("-") : items},
-                                 {amount, amount.startsWith(u'-') ? kTrackingPdfRed : kTrackingPdfGreen}},
+                                 {amount, amount.contains(u'-') ? kTrackingPdfRed : kTrackingPdfGreen}},
                                 weights, ReportFontRole::regular, 7, Qt::white));
         }
         pages.gap(10);

@@ -23,11 +23,15 @@ QString cashierLineName(const CashierBillLine& line, const QString& fallback)
 
 } // namespace
 
+// Every amount opens with a left-to-right mark: set in an Urdu sentence its minus sign stays in
+// front of the symbol ("(-Rs. 500)", never "(Rs. 500-)").
+constexpr QChar kAmountMark(0x200E);
+
 QString cashierWholeAmount(const QString& symbol, Money amount)
 {
     const qint64 units = cashierWholeUnits(amount);
     const QString text = symbol + u' ' + QString::number(units < 0 ? -units : units);
-    return units < 0 ? u'-' + text : text;
+    return kAmountMark + (units < 0 ? u'-' + text : text);
 }
 
 QString cashierMinusAmount(const QString& symbol, Money amount)
@@ -38,7 +42,7 @@ QString cashierMinusAmount(const QString& symbol, Money amount)
 QString cashierSignedAmount(const QString& symbol, Money amount)
 {
     const qint64 units = cashierWholeUnits(amount);
-    return (units < 0 ? u'-' : u'+') + symbol + u' ' + QString::number(units < 0 ? -units : units);
+    return kAmountMark + (units < 0 ? u'-' : u'+') + symbol + u' ' + QString::number(units < 0 ? -units : units);
 }
 
 QString cashierNameBeforeFigures(const QString& name, bool rightToLeft)

@@ -10,7 +10,8 @@
 
 namespace tv {
 
-// "Rs. 500", "-Rs. 500" for a negative amount; rounded half away from zero to whole units.
+// "Rs. 500", "-Rs. 500" for a negative amount; rounded half away from zero to whole units. Each
+// amount opens with a left-to-right mark (U+200E) so it reads the same inside an Urdu sentence.
 QString cashierWholeAmount(const QString& symbol, Money amount);
 // A total that is taken away (returns): "-Rs. 500" for 500 or -500, "Rs. 0" for nothing.
 QString cashierMinusAmount(const QString& symbol, Money amount);

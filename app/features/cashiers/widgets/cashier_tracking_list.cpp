@@ -133,7 +133,7 @@ CashierTrackingList::RowTexts CashierTrackingList::rowTexts(int group, int row) 
     texts.badge = cashier.left(1).toUpper();
     texts.title = cashierTimeText(bill.createdAt) + QStringLiteral(" • ") + cashierNameBeforeFigures(cashier, isRightToLeft()) + QStringLiteral(" • ")
                   + bill.invoiceNumber;
-    texts.subtitle = resolveInvoiceSlotLabel(bill, m_allocations);
+    texts.subtitle = translate(resolveInvoiceSlotLabel(bill, m_allocations));
     const QString items = cashierBillItemText(bill, shownLocale());
     if (!items.isEmpty())
         texts.subtitle += QStringLiteral(" • ") + items;
@@ -415,7 +415,7 @@ void CashierTrackingList::paintRow(QPainter& p, int group, int row) const
     const QFontMetrics metrics(font());
     const int amountWidth = QFontMetrics(bold).horizontalAdvance(texts.amount) + 4;
     const QRect amountBox(box.right() - kListPad - amountWidth, box.top(), amountWidth, box.height());
-    p.setPen(texts.amount.startsWith(u'-') ? kListRed : kListGreen);
+    p.setPen(texts.amount.contains(u'-') ? kListRed : kListGreen);
     drawAt(p, amountBox, Qt::AlignRight | Qt::AlignVCenter, texts.amount);
 
     const int textLeft = badge.right() + 12;

@@ -5,12 +5,15 @@
 #include "core/routing/router_provider.h"
 #include "core/services/business_service.h"
 #include "core/widgets/buttons.h"
+#include "core/widgets/pdf_preview_dialog.h"
 #include "features/cashiers/state/cashier_sales_figures.h"
 #include "features/cashiers/widgets/cashier_compare_tab.h"
 #include "features/cashiers/widgets/cashier_tracking_list.h"
 #include "features/cashiers/widgets/cashier_tracking_tab.h"
+#include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
 
+#include <QtPdf/QPdfDocument>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -21,6 +24,40 @@ namespace {
 
 const QString kAuditShop = QStringLiteral("f0000000-0000-4000-8000-0000000000e1");
 const QString kUrduCustomer = QStringLiteral("محمد عارف");
+
+// The text without its direction marks, as a reader sees it.
+QString plain(QString text)
+{
+    return text.remove(QChar(0x200E)).remove(QChar(0x200F));
+}
+QString plainLabel(const QWidget* root, const char* name)
+{
+    return plain(test::labelText(root, name));
+}
+QStringList plain(QStringList texts)
+{
+    for (QString& t : texts)
+        t = plain(t);
+    return texts;
+}
+
+QString plainHead(const CashierTrackingList* list, int group)
+{
+    return plain(list->headText(group));
+}
+
+// The shown preview of a PDF (inside the window or a window of its own).
+PdfPreviewDialog* shownPreview()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<PdfPreviewDialog*>(w); d && d->isVisible())
+            return d;
+        for (PdfPreviewDialog* d : w->findChildren<PdfPreviewDialog*>())
+            if (d->isVisible())
+                return d;
+    }
+    return nullptr;
+}
 
 // Both tabs over one figures holder on "All Time", as the hub holds them.
 struct AuditPage : QWidget {
@@ -107,7 +144,7 @@ TEST_F(CashierAuditTabsTest, TrackingOfAShopWithoutBillsSaysSo)
     openPage();
     CashierTrackingList* list = page->tracking->list();
     auto* pdf = test::namedChild<KitButton>(page->tracking, "cashierTrackingPdf");
-    ASSERT_TRUE(test::waitUntil([&] { return test::labelText(page->tracking, "cashierTrackingMessage") == "No activity matches the selected filters."; }));
+    ASSERT_TRUE(test::waitUntil([&] { return plainLabel(page->tracking, "cashierTrackingMessage") == "No activity matches the selected filters."; }));
     EXPECT_FALSE(pdf->isEnabled()) << "no day: no PDF";
     EXPECT_FALSE(list->isVisible());
 }
@@ -123,12 +160,12 @@ TEST_F(CashierAuditTabsTest, TrackingShowsTheDaysWithTheirBills)
     EXPECT_TRUE(pdf->isEnabled());
     EXPECT_EQ(shownNumbers(list), QStringList({"INV-4,RET-1,INV-1,INV-2", "INV-0"}));
     EXPECT_EQ(list->group(0).dateLabel, "05 Mar 2025 (Wed)");
-    EXPECT_TRUE(list->headText(0).endsWith(" • 1 ret (-Rs. 500)")) << list->headText(0).toStdString();
-    EXPECT_EQ(list->headText(1), "1 bills • Rs. 150");
-    EXPECT_EQ(list->chipTexts(1), QStringList({QStringLiteral("Sana: 1 bills (Rs. 150)")}));
-    ASSERT_EQ(list->chipTexts(0).size(), 2);
-    EXPECT_TRUE(list->chipTexts(0)[0].startsWith("Ali: ")) << "first appearance, newest bill first";
-    EXPECT_TRUE(list->chipTexts(0)[0].endsWith(" • 1 ret (-Rs. 500)")) << list->chipTexts(0)[0].toStdString();
+    EXPECT_TRUE(plainHead(list, 0).endsWith(" • 1 ret (-Rs. 500)")) << plainHead(list, 0).toStdString();
+    EXPECT_EQ(plainHead(list, 1), "1 bills • Rs. 150");
+    EXPECT_EQ(plain(list->chipTexts(1)), QStringList({QStringLiteral("Sana: 1 bills (Rs. 150)")}));
+    ASSERT_EQ(plain(list->chipTexts(0)).size(), 2);
+    EXPECT_TRUE(plain(list->chipTexts(0))[0].startsWith("Ali: ")) << "first appearance, newest bill first";
+    EXPECT_TRUE(plain(list->chipTexts(0))[0].endsWith(" • 1 ret (-Rs. 500)")) << plain(list->chipTexts(0))[0].toStdString();
 
     struct Row {
         int index;
@@ -149,7 +186,7 @@ TEST_F(CashierAuditTabsTest, TrackingShowsTheDaysWithTheirBills)
         title.remove(QChar(0x200E));
         EXPECT_EQ(title, r.title);
         EXPECT_EQ(t.subtitle, QStringLiteral("Unscheduled / General • ") + r.items);
-        EXPECT_EQ(t.amount, r.amount) << r.title;
+        EXPECT_EQ(plain(t.amount), r.amount) << r.title;
         EXPECT_EQ(t.flagged, r.flagged) << r.title;
         EXPECT_EQ(t.badge, QString::fromUtf8(r.title).section(QStringLiteral(" • "), 1).left(1)) << r.title;
     }
@@ -187,7 +224,7 @@ TEST_F(CashierAuditTabsTest, SearchAndCashierFilterNarrowTheDays)
             search->insert(c.typed);
         EXPECT_TRUE(test::waitUntil([&] { return shownNumbers(list) == c.shown; })) << c.what << ": " << shownNumbers(list).join('|').toStdString();
     }
-    EXPECT_EQ(test::labelText(page->tracking, "cashierTrackingMessage"), "No activity matches the selected filters.");
+    EXPECT_EQ(plainLabel(page->tracking, "cashierTrackingMessage"), "No activity matches the selected filters.");
 
     auto* box = test::namedChild<QComboBox>(page->tracking, "cashierTrackingCashier");
     ASSERT_EQ(box->count(), 3);
@@ -249,14 +286,14 @@ TEST_F(CashierAuditTabsTest, ComparisonFollowsTheDropDown)
     ASSERT_TRUE(test::waitUntil([&] {
         return page->figures.state().comparison && page->figures.state().comparison->cashierName == "Ali";
     }));
-    ASSERT_TRUE(test::waitUntil([&] { return test::labelText(tab, "cashierCompareActivity").startsWith("Cashier Activity Window (All Time): "); }));
-    EXPECT_EQ(test::labelText(tab, "cashierCompareActivity"), "Cashier Activity Window (All Time): 05 Mar 10:00 AM  ->  05 Mar 02:00 PM");
-    EXPECT_EQ(test::labelText(tab, "cashierCompareBeforeTitle"), "Before Shift");
-    EXPECT_EQ(test::labelText(tab, "cashierCompareBeforeSubtitle"), "Store before Ali started");
-    EXPECT_EQ(test::labelText(tab, "cashierCompareAfterSubtitle"), "Store after Ali ended");
-    EXPECT_TRUE(test::labelText(tab, "cashierCompareWorkSubtitle").startsWith("Delta vs Before: ")) << test::labelText(tab, "cashierCompareWorkSubtitle").toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return plainLabel(tab, "cashierCompareActivity").startsWith("Cashier Activity Window (All Time): "); }));
+    EXPECT_EQ(plainLabel(tab, "cashierCompareActivity"), "Cashier Activity Window (All Time): 05 Mar 10:00 AM  ->  05 Mar 02:00 PM");
+    EXPECT_EQ(plainLabel(tab, "cashierCompareBeforeTitle"), "Before Shift");
+    EXPECT_EQ(plainLabel(tab, "cashierCompareBeforeSubtitle"), "Store before Ali started");
+    EXPECT_EQ(plainLabel(tab, "cashierCompareAfterSubtitle"), "Store after Ali ended");
+    EXPECT_TRUE(plainLabel(tab, "cashierCompareWorkSubtitle").startsWith("Delta vs Before: ")) << plainLabel(tab, "cashierCompareWorkSubtitle").toStdString();
     EXPECT_TRUE(test::namedChild<QLabel>(tab, "cashierCompareWorkReturns")->isVisibleTo(tab)) << "Ali's window holds the return";
-    EXPECT_EQ(test::labelText(tab, "cashierCompareWorkReturns"), "Returns (1): -Rs. 500");
+    EXPECT_EQ(plainLabel(tab, "cashierCompareWorkReturns"), "Returns (1): -Rs. 500");
     EXPECT_FALSE(test::namedChild<QLabel>(tab, "cashierCompareAfterReturns")->isVisibleTo(tab));
     const QList<QLabel*> names = tab->findChildren<QLabel*>("cashierCompareBoardName");
     ASSERT_EQ(names.size(), 2) << "every cashier of the period side by side";
@@ -266,14 +303,14 @@ TEST_F(CashierAuditTabsTest, ComparisonFollowsTheDropDown)
     emit box->activated(1);
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0][0].toString(), "Sana");
-    EXPECT_TRUE(test::waitUntil([&] { return test::labelText(tab, "cashierCompareBeforeSubtitle") == "Store before Sana started"; }));
+    EXPECT_TRUE(test::waitUntil([&] { return plainLabel(tab, "cashierCompareBeforeSubtitle") == "Store before Sana started"; }));
 
     // The hub falls back to a name its list lacks: the drop-down shows the list's first name and
     // the activity line the cashier as handed over.
     tab->setCashiers({"Sana"}, "Owner / Main Counter");
     EXPECT_EQ(box->currentText(), "Sana");
-    EXPECT_TRUE(test::waitUntil([&] { return test::labelText(tab, "cashierCompareActivity") == "No bills recorded by Owner / Main Counter in All Time."; }))
-        << test::labelText(tab, "cashierCompareActivity").toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return plainLabel(tab, "cashierCompareActivity") == "No bills recorded by Owner / Main Counter in All Time."; }))
+        << plainLabel(tab, "cashierCompareActivity").toStdString();
     EXPECT_FALSE(test::namedChild<QLabel>(tab, "cashierCompareWorkReturns")->isVisibleTo(tab));
 
     tab->setCashiers({}, "Owner / Main Counter");
@@ -286,9 +323,9 @@ TEST_F(CashierAuditTabsTest, ComparisonWithoutBillsHasNothingToRank)
     openPage();
     page->compare->setCashiers({}, "Owner / Main Counter");
     ASSERT_TRUE(test::waitUntil([&] { return page->figures.state().comparison.has_value() && !page->figures.state().loading; }));
-    EXPECT_TRUE(test::waitUntil([&] { return test::labelText(page->compare, "cashierCompareBoardEmpty") == "No sales data in All Time to compare."; }));
-    EXPECT_EQ(test::labelText(page->compare, "cashierCompareActivity"), "No bills recorded by Owner / Main Counter in All Time.");
-    EXPECT_EQ(test::labelText(page->compare, "cashierCompareBoardTitle"), "All Cashiers Side-by-Side Comparison (All Time)");
+    EXPECT_TRUE(test::waitUntil([&] { return plainLabel(page->compare, "cashierCompareBoardEmpty") == "No sales data in All Time to compare."; }));
+    EXPECT_EQ(plainLabel(page->compare, "cashierCompareActivity"), "No bills recorded by Owner / Main Counter in All Time.");
+    EXPECT_EQ(plainLabel(page->compare, "cashierCompareBoardTitle"), "All Cashiers Side-by-Side Comparison (All Time)");
 }
 
 TEST_F(CashierAuditTabsTest, YearsOfDaysArePaintedNotBuiltAndRowsStayUnderTheClick)
@@ -325,6 +362,86 @@ TEST_F(CashierAuditTabsTest, YearsOfDaysArePaintedNotBuiltAndRowsStayUnderTheCli
         ASSERT_FALSE(opened.isEmpty()) << group;
         EXPECT_EQ(opened.takeLast()[0].value<CashierBillRef>()->invoiceNumber, QStringLiteral("D%1-B%2").arg(group).arg(row));
     }
+}
+
+TEST_F(CashierAuditTabsTest, EachTabsPdfOpensInThePreview)
+{
+    storeShopDay();
+    openPage();
+    page->compare->setCashiers({"Ali", "Sana"}, "Ali");
+    ASSERT_TRUE(test::waitUntil([&] { return page->tracking->list()->groupCount() == 2 && page->figures.state().comparison.has_value(); }));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    struct Case {
+        QWidget* tab;
+        const char* button;
+        QString fileName;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {page->tracking, "cashierTrackingPdf", "Whole_Cashier_Tracking_" + today + ".pdf", "Whole Date-by-Date Cashier Tracking"},
+        {page->compare, "cashierComparePdf", "Cashier_Compare_" + today + ".pdf", "Before vs After Shift Compare"},
+    };
+    for (const Case& c : cases) {
+        auto* button = test::namedChild<KitButton>(c.tab, c.button);
+        ASSERT_TRUE(button && button->isEnabled()) << c.button;
+        button->click();
+        ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; })) << c.button;
+        PdfPreviewDialog* preview = shownPreview();
+        EXPECT_EQ(preview->fileName(), c.fileName);
+        ASSERT_GE(preview->document()->pageCount(), 1);
+        const QString text = preview->document()->getAllText(0).text();
+        EXPECT_TRUE(text.contains(QLatin1String(c.printed))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Ali"))) << text.toStdString();
+        preview->reject();
+        test::settle();
+    }
+}
+
+TEST_F(CashierAuditTabsTest, InUrduTheTabsReadInUrdu)
+{
+    // Urdu cashier names, as an Urdu-speaking shop names its staff.
+    bill("INV-1", "2025-03-05T10:00:00.000", QStringLiteral("علی"), 1200, {{"party_name", kUrduCustomer}});
+    line("INV-1", QStringLiteral("دودھ"), 2, 600, 1200);
+    bill("RET-1", "2025-03-05T12:00:00.000", QStringLiteral("علی"), -500, {{"returned_from_invoice_id", "INV-1"}, {"status", "returned"}});
+    line("RET-1", QStringLiteral("دودھ"), -1, 500, -500);
+    bill("INV-2", "2025-03-05T09:00:00.000", QStringLiteral("ثنا"), 600);
+    line("INV-2", QStringLiteral("آٹا"), 1.5, 400, 600);
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    qApp->setLayoutDirection(Qt::RightToLeft);
+    openPage();
+    page->tracking->setCashierNames({QStringLiteral("علی"), QStringLiteral("ثنا")});
+    page->compare->setCashiers({QStringLiteral("علی"), QStringLiteral("ثنا")}, QStringLiteral("علی"));
+    ASSERT_TRUE(test::waitUntil([&] { return page->tracking->list()->groupCount() == 1 && page->figures.state().comparison.has_value(); }));
+    test::settle();
+
+    EXPECT_EQ(test::namedChild<QLineEdit>(page->tracking, "cashierTrackingSearch")->placeholderText(), "کیشیئر، بل نمبر، پروڈکٹ تلاش کریں...");
+    EXPECT_EQ(test::namedChild<QComboBox>(page->tracking, "cashierTrackingCashier")->itemText(0), "تمام کیشیئر (آڈٹ ریکارڈ)");
+    CashierTrackingList* list = page->tracking->list();
+    EXPECT_TRUE(plainHead(list, 0).endsWith(QStringLiteral("1 واپسی (-Rs. 500)"))) << plainHead(list, 0).toStdString();
+    EXPECT_EQ(plain(list->rowTexts(0, 0).amount), "-Rs. 500");
+    EXPECT_TRUE(list->rowTexts(0, 0).subtitle.endsWith(QStringLiteral("[واپس] دودھ x1"))) << list->rowTexts(0, 0).subtitle.toStdString();
+    // Every text of the tabs' own widgets is Urdu; only the currency's letters and the moments
+    // ("05 Mar 10:00 AM", written as every report writes them) stay Latin.
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{3,}"));
+    static const QRegularExpression moment(QStringLiteral("\\d{2} [A-Z][a-z]{2} \\d{2}:\\d{2} [AP]M"));
+    QStringList english;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page.get()))
+            continue;
+        QString text;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            text = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            text = b->text();
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            text = e->placeholderText();
+        if (latinWord.match(QString(text).remove(moment)).hasMatch())
+            english << text;
+    }
+    EXPECT_TRUE(english.isEmpty()) << english.join(" | ").toStdString();
+    const QString shot = test::renderPng(*page, QStringLiteral("cashier_audit_tabs_urdu"), 1366, 900);
+    EXPECT_FALSE(shot.isEmpty());
+    qApp->setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(CashierAuditTabsTest, BothTabsInEveryWindowLook)
