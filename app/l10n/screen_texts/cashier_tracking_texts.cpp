@@ -16,6 +16,7 @@ constexpr ScreenText kCashierTrackingTexts[] = {
     {u"%1 ret (%2)", u"%1 واپسی (%2)", u"%1 wapsi (%2)"},
     {u"RETURN", u"واپسی", u"WAPSI"},
     {u"[RET]", u"[واپس]", u"[Wapas]"},
+    {u"Bills day by day", u"دن بہ دن بل", u"Din ba din bill"},
     {u"Unscheduled / General", u"غیر طے شدہ / عام", u"Ghair tay shuda / Aam"},
     {u"Bill %1 is no longer in the bill book.", u"بل %1 اب بل بک میں نہیں ہے۔", u"Bill %1 ab bill book mein nahi hai."},
     // The tracking PDF.

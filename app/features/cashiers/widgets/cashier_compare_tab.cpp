@@ -124,7 +124,9 @@ CashierCompareTab::CashierCompareTab(CashierSalesFigures& figures, QWidget* pare
     m_cashierBox->setObjectName("cashierCompareCashier");
     m_cashierBox->setAccessibleName(pickLabel->text());
     m_cashierBox->setMinimumHeight(40);
+    // Long cashier names widen the box only so far; the list shows them whole.
     m_cashierBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_cashierBox->setMaximumWidth(320);
     m_cashierBox->setPlaceholderText(translate(QStringLiteral("Select Cashier")));
     pickRow->addWidget(m_cashierBox);
     m_pdf = new KitButton(translate(QStringLiteral("Export Compare PDF")), ButtonKind::outlined, IconKind::pdf, pick);

@@ -4,6 +4,7 @@
 #include "core/widgets/kit_theme.h"
 #include "l10n/translate.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -94,6 +95,8 @@ CashierTrackingList::CashierTrackingList(QWidget* parent) : QAbstractScrollArea(
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(translate(QStringLiteral("Bills day by day")));
     KitTheme::follow(this, [this] { viewport()->update(); });
 }
 
@@ -103,6 +106,7 @@ void CashierTrackingList::setGroups(QList<WholeTrackingDateGroup> groups, QList<
     m_allocations = std::move(allocations);
     m_symbol = std::move(symbol);
     m_hover = {};
+    m_current = {};
     m_measured.assign(std::size_t(m_groups.size()), std::nullopt);
     relayout();
 }
@@ -400,6 +404,11 @@ void CashierTrackingList::paintRow(QPainter& p, int group, int row) const
         p.setBrush(hover);
         p.drawRect(box);
     }
+    if (hasFocus() && m_current.group == group && m_current.row == row) {
+        p.setPen(QPen(c.primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(box).adjusted(2, 2, -2, -2), 6, 6);
+    }
     const QColor tone = texts.flagged ? kListRed : c.primary;
     QColor tint = tone;
     tint.setAlphaF(c.dark ? 0.25 : 0.12);
@@ -474,6 +483,56 @@ void CashierTrackingList::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && hit.group >= 0)
         emit billActivated(m_groups[hit.group].invoices.at(std::size_t(hit.row)));
     QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CashierTrackingList::keyPressEvent(QKeyEvent* event)
+{
+    const bool down = event->key() == Qt::Key_Down;
+    const bool up = event->key() == Qt::Key_Up;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_current.group >= 0) {
+        emit billActivated(m_groups[m_current.group].invoices.at(std::size_t(m_current.row)));
+        return;
+    }
+    if (!(down || up) || m_groups.isEmpty()) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    Hit next = m_current;
+    if (next.group < 0) {
+        next = {0, -1};
+    }
+    if (down) {
+        ++next.row;
+        while (next.group < m_groups.size() && next.row >= rowCount(next.group)) {
+            ++next.group;
+            next.row = 0;
+        }
+        if (next.group >= m_groups.size())
+            return;
+    } else {
+        --next.row;
+        while (next.row < 0 && next.group > 0) {
+            --next.group;
+            next.row = rowCount(next.group) - 1;
+        }
+        if (next.row < 0)
+            return;
+    }
+    m_current = next;
+    revealRow(next.group, next.row);
+    viewport()->update();
+}
+
+void CashierTrackingList::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void CashierTrackingList::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void CashierTrackingList::leaveEvent(QEvent* event)

@@ -51,6 +51,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Up and Down walk the bill rows across days, Enter opens the current one.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct Placed {
@@ -99,6 +103,8 @@ private:
     std::vector<std::optional<Measured>> m_measured;
     int m_totalHeight = 0;
     Hit m_hover;
+    // The row the keys act on; none until the first key.
+    Hit m_current;
 };
 
 } // namespace tv

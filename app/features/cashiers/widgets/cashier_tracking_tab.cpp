@@ -61,7 +61,9 @@ CashierTrackingTab::CashierTrackingTab(CashierSalesFigures& figures, QWidget* pa
     m_cashierBox->setObjectName("cashierTrackingCashier");
     m_cashierBox->setAccessibleName(translate(QStringLiteral("Cashier")));
     m_cashierBox->setMinimumHeight(40);
+    // Long cashier names widen the box only so far; the list shows them whole.
     m_cashierBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_cashierBox->setMaximumWidth(320);
     m_cashierBox->addItem(translate(QStringLiteral("All Cashiers (Audit Trail)")));
     flow->addWidget(m_cashierBox);
 

@@ -362,6 +362,15 @@ TEST_F(CashierAuditTabsTest, YearsOfDaysArePaintedNotBuiltAndRowsStayUnderTheCli
         ASSERT_FALSE(opened.isEmpty()) << group;
         EXPECT_EQ(opened.takeLast()[0].value<CashierBillRef>()->invoiceNumber, QStringLiteral("D%1-B%2").arg(group).arg(row));
     }
+
+    // From the keyboard: Down walks over the end of a day into the next, Up comes back, Enter opens.
+    list.setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QTest::keyClick(&list, Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.takeLast()[0].value<CashierBillRef>()->invoiceNumber, "D0-B2");
 }
 
 TEST_F(CashierAuditTabsTest, EachTabsPdfOpensInThePreview)
