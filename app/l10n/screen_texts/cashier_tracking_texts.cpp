@@ -57,7 +57,6 @@ constexpr ScreenText kCashierTrackingTexts[] = {
     {u" — Before vs After Shift Compare", u" — شفٹ سے پہلے اور بعد کا موازنہ", u" — Shift se pehle aur baad ka muwazna"},
     {u"Window", u"وقت کا حصہ", u"Waqt ka hissa"},
     {u"Units Sold", u"فروخت شدہ یونٹ", u"Farokht shuda unit"},
-    {u"Net Sales", u"خالص فروخت", u"Khalis farokht"},
     {u"Avg Bill", u"اوسط بل", u"Ausat bill"},
     {u"All Cashiers Leaderboard (%1)", u"تمام کیشیئرز کی درجہ بندی (%1)", u"Tamam cashiers ki darja bandi (%1)"},
     {u"Products", u"پروڈکٹس", u"Products"},
