@@ -24,6 +24,8 @@ QCoro::Task<QList<CashierRosterEntry>> CashierRoster::load(RetailCloudMirror& mi
             auto record = CashierAllocationModel::fromJson(stored);
             if (!record || record->id.isEmpty())
                 continue;
+            // Read here as the sign-in needs it, whatever the record's own reading: a cashier
+            // stopped as the text "false" must not sign in.
             record->isActive = activeFlag(stored.value(QStringLiteral("is_active")));
             out.append({std::move(*record), stored});
         }
