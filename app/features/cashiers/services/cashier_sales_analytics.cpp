@@ -100,20 +100,77 @@ bool containsAny(const QString& text, std::initializer_list<QLatin1String> words
 
 bool isStatus(const QString& status, QLatin1String word) { return status.compare(word, Qt::CaseInsensitive) == 0; }
 
-void bookPayment(const CashierBill& bill, Money net, CashierSalesSummary& s)
+// A text's identity while the bills are alive: the book holds one copy of each repeated text, so
+// most look-ups are a pointer's hash; equal texts of other copies still meet through their value.
+using TextKey = std::pair<const QChar*, qsizetype>;
+TextKey keyOf(const QString& text) { return {text.constData(), text.size()}; }
+
+bool needsTrim(const QString& text) { return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace()); }
+
+// Which numbers two bills of the list share: a sorted list of the numbers' hashes found more
+// than once (a collision only sends a number down the exact path).
+std::vector<size_t> sharedNumberHashes(const std::vector<Dated>& bills)
 {
-    const QString& method = bill.paymentMethod;
-    if (containsAny(method, {QLatin1String("credit")}) || isStatus(bill.status, QLatin1String("unpaid"))) {
+    std::vector<size_t> hashes;
+    hashes.reserve(bills.size());
+    for (const Dated& d : bills)
+        hashes.push_back(qHash(d.bill().invoiceNumber));
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<size_t> shared;
+    for (size_t i = 1; i < hashes.size(); ++i)
+        if (hashes[i] == hashes[i - 1] && (shared.empty() || shared.back() != hashes[i]))
+            shared.push_back(hashes[i]);
+    return shared;
+}
+
+enum class Bucket { credit, partial, bank, cash };
+
+// The bucket a method and status book a sale to. Bills repeat a handful of pairs: each is
+// worked out once per computation.
+class Buckets {
+public:
+    Bucket of(const CashierBill& bill)
+    {
+        const std::pair<QString, QString> key{bill.paymentMethod, bill.status};
+        auto it = m_known.constFind(key);
+        if (it == m_known.constEnd())
+            it = m_known.insert(key, classify(bill.paymentMethod, bill.status));
+        return *it;
+    }
+
+private:
+    static Bucket classify(const QString& method, const QString& status)
+    {
+        if (containsAny(method, {QLatin1String("credit")}) || isStatus(status, QLatin1String("unpaid")))
+            return Bucket::credit;
+        if (containsAny(method, {QLatin1String("partial")}) || isStatus(status, QLatin1String("partial")))
+            return Bucket::partial;
+        if (containsAny(method, {QLatin1String("bank"), QLatin1String("card"), QLatin1String("online"), QLatin1String("jazz"),
+                                 QLatin1String("easy")}))
+            return Bucket::bank;
+        return Bucket::cash;
+    }
+    QHash<std::pair<QString, QString>, Bucket> m_known;
+};
+
+void bookPayment(const CashierBill& bill, Bucket bucket, Money net, CashierSalesSummary& s)
+{
+    switch (bucket) {
+    case Bucket::credit:
         s.creditSales += net;
-    } else if (containsAny(method, {QLatin1String("partial")}) || isStatus(bill.status, QLatin1String("partial"))) {
+        break;
+    case Bucket::partial: {
         const Money paid = std::clamp(bill.paidAmount, Money{}, net);
         s.cashSales += paid;
         s.creditSales += net - paid;
-    } else if (containsAny(method, {QLatin1String("bank"), QLatin1String("card"), QLatin1String("online"), QLatin1String("jazz"),
-                                    QLatin1String("easy")})) {
+        break;
+    }
+    case Bucket::bank:
         s.bankSales += net;
-    } else {
+        break;
+    case Bucket::cash:
         s.cashSales += net;
+        break;
     }
 }
 
@@ -128,34 +185,58 @@ struct ProductAgg {
     QSet<QString> sharedNumbersSeen;
 };
 
-CashierSalesSummary summarise(const QString& name, std::vector<Dated>& bills, CashierSlotResolver& resolver)
+CashierSalesSummary summarise(const QString& name, std::vector<Dated>& bills, CashierSlotResolver& resolver, Buckets& buckets)
 {
     std::stable_sort(bills.begin(), bills.end(), newerFirst);
     CashierSalesSummary s;
     s.cashierName = name;
     s.invoices.reserve(bills.size());
     // Bill numbers are distinct in a product's list; a set is kept only for numbers two bills share.
-    QHash<QString, int> numberUse;
-    numberUse.reserve(qsizetype(bills.size()));
-    for (const Dated& d : bills)
-        ++numberUse[d.bill().invoiceNumber];
+    const std::vector<size_t> sharedNumbers = sharedNumberHashes(bills);
     std::vector<ProductAgg> products;
     QHash<QString, int> productAt;
+    QHash<TextKey, int> productOfText;
     QList<CashierSlotBreakdown> slotList;
     QHash<QString, int> slotAt;
-    const auto slotOf = [&](const QString& label) -> CashierSlotBreakdown& {
+    QHash<TextKey, int> slotOfText;
+    const auto slotIndex = [&](const QString& label) {
         auto it = slotAt.constFind(label);
         if (it == slotAt.constEnd()) {
             it = slotAt.insert(label, int(slotList.size()));
             slotList.append({label, 0, {}});
         }
+        return *it;
+    };
+    const auto slotOf = [&](const CashierBill& bill) -> CashierSlotBreakdown& {
+        // A bill's own slot text names its slot whatever its time; others depend on the time.
+        if (!bill.cashierSlot || bill.cashierSlot->trimmed().isEmpty())
+            return slotList[slotIndex(resolver.labelOf(bill))];
+        const TextKey key = keyOf(*bill.cashierSlot);
+        auto it = slotOfText.constFind(key);
+        if (it == slotOfText.constEnd())
+            it = slotOfText.insert(key, slotIndex(resolver.labelOf(bill)));
         return slotList[*it];
     };
     const QString item = QStringLiteral("Item");
+    const auto productOf = [&](const QString& lineName) -> ProductAgg& {
+        const TextKey text = keyOf(lineName);
+        auto known = productOfText.constFind(text);
+        if (known == productOfText.constEnd()) {
+            const QString trimmed = needsTrim(lineName) ? lineName.trimmed() : lineName;
+            const QString& key = trimmed.isEmpty() ? item : trimmed;
+            auto at = productAt.constFind(key);
+            if (at == productAt.constEnd()) {
+                at = productAt.insert(key, int(products.size()));
+                products.push_back({key});
+            }
+            known = productOfText.insert(text, *at);
+        }
+        return products[size_t(*known)];
+    };
     for (const Dated& d : bills) {
         const CashierBill& bill = d.bill();
         s.invoices.push_back(*d.ref);
-        CashierSlotBreakdown& slot = slotOf(resolver.labelOf(bill));
+        CashierSlotBreakdown& slot = slotOf(bill);
         const Money net = bill.billNet();
         if (bill.isReturn()) {
             ++s.returnCount;
@@ -163,9 +244,10 @@ CashierSalesSummary summarise(const QString& name, std::vector<Dated>& bills, Ca
             slot.netSales -= net;
             continue;
         }
-        Money returned;
+    Money returned;
         QDateTime soldAt;
-        const bool sharedNumber = numberUse.value(bill.invoiceNumber) > 1;
+        const bool sharedNumber =
+            !sharedNumbers.empty() && std::binary_search(sharedNumbers.begin(), sharedNumbers.end(), qHash(bill.invoiceNumber));
         for (const CashierBillLine& line : bill.lines) {
             if (line.quantity < 0) {
                 const Money total = line.totalPrice.abs();
@@ -174,14 +256,7 @@ CashierSalesSummary summarise(const QString& name, std::vector<Dated>& bills, Ca
             }
             if (line.quantity == 0)
                 continue;
-            const QString trimmed = line.productName.trimmed();
-            const QString& key = trimmed.isEmpty() ? item : trimmed;
-            auto at = productAt.constFind(key);
-            if (at == productAt.constEnd()) {
-                at = productAt.insert(key, int(products.size()));
-                products.push_back({key});
-            }
-            ProductAgg& p = products[size_t(*at)];
+            ProductAgg& p = productOf(line.productName);
             p.quantity += line.quantity;
             p.amount += line.unitPrice.times(line.quantity);
             if (!soldAt.isValid())
@@ -205,14 +280,13 @@ CashierSalesSummary summarise(const QString& name, std::vector<Dated>& bills, Ca
             ++s.returnCount;
             s.returnsTotal += returned;
         }
-        bookPayment(bill, net, s);
+        bookPayment(bill, buckets.of(bill), net, s);
     }
     s.netSales = s.grossSales - s.returnsTotal;
     std::stable_sort(products.begin(), products.end(), [](const ProductAgg& a, const ProductAgg& b) { return a.amount > b.amount; });
     s.products.reserve(qsizetype(products.size()));
     for (ProductAgg& p : products) {
-        // Bills were walked newest first, so the times are already nearly in order.
-        std::stable_sort(p.soldAt.begin(), p.soldAt.end(), [](const QDateTime& a, const QDateTime& b) { return a > b; });
+        // Bills were walked newest first, so each product's sale times already are newest first.
         s.products.append({std::move(p.productName), p.quantity, p.amount, std::move(p.soldAt), std::move(p.billNumbers)});
     }
     std::stable_sort(slotList.begin(), slotList.end(),
@@ -366,11 +440,12 @@ QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invo
         std::erase_if(kept, [&](const Dated& d) { return resolver.labelOf(d.bill()) != wantedSlot; });
     // Groups in order of first appearance; the raw name is looked up first, as most bills repeat it.
     std::vector<std::pair<QString, std::vector<Dated>>> groups;
-    QHash<QString, int> groupOfRaw;
+    QHash<TextKey, int> groupOfRaw;
     QHash<QString, int> groupOfName;
     for (const Dated& d : kept) {
-        const QString raw = d.bill().cashierName.value_or(QString());
-        auto at = groupOfRaw.constFind(raw);
+        const std::optional<QString>& raw = d.bill().cashierName;
+        const TextKey key = raw ? keyOf(*raw) : TextKey{nullptr, -1};
+        auto at = groupOfRaw.constFind(key);
         if (at == groupOfRaw.constEnd()) {
             const QString name = normalizeReportCashierName(d.bill().cashierName);
             auto named = groupOfName.constFind(name);
@@ -378,14 +453,15 @@ QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invo
                 named = groupOfName.insert(name, int(groups.size()));
                 groups.push_back({name, {}});
             }
-            at = groupOfRaw.insert(raw, *named);
+            at = groupOfRaw.insert(key, *named);
         }
         groups[size_t(*at)].second.push_back(d);
     }
     QList<CashierSalesSummary> out;
     out.reserve(qsizetype(groups.size()));
+    Buckets buckets;
     for (auto& [name, bills] : groups)
-        out.append(summarise(name, bills, resolver));
+        out.append(summarise(name, bills, resolver, buckets));
     std::stable_sort(out.begin(), out.end(), [](const CashierSalesSummary& a, const CashierSalesSummary& b) { return a.netSales > b.netSales; });
     return out;
 }
