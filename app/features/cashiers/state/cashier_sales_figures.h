@@ -68,6 +68,8 @@ private:
     // changes (a pull of many bills) costs one read.
     void queueRead();
     QCoro::Task<> readBills();
+    // Lets the figures shown go (off the GUI thread).
+    void dropFigures();
     // Works out the figures of the bills held; a change meanwhile drops the answer.
     void recompute();
     QCoro::Task<> computeFigures();
