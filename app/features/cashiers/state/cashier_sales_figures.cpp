@@ -189,6 +189,12 @@ void CashierSalesFigures::wantSlotOptions()
 
 void CashierSalesFigures::queueRead()
 {
+    // One read at a time: a read of years of bills takes the worker a while, and changes that
+    // come meanwhile are all taken in by one read after it.
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
     if (m_readQueued)
         return;
     m_readQueued = true;
@@ -204,6 +210,7 @@ void CashierSalesFigures::queueRead()
 QCoro::Task<> CashierSalesFigures::readBills()
 {
     const quint64 round = ++m_readRound;
+    m_reading = true;
     m_writes->mark();
     const CashierPeriod period = m_state.period;
     const CashierPeriodBounds span =
@@ -215,10 +222,18 @@ QCoro::Task<> CashierSalesFigures::readBills()
         answer = co_await reading;
     } catch (const std::exception&) {
         // The context closed while the bills were read: nothing is left to show them.
+        if (self)
+            m_reading = false;
         co_return;
     }
-    // A later read (a newer change of the bills or of the period) answers instead.
-    if (!self || round != m_readRound)
+    if (!self)
+        co_return;
+    m_reading = false;
+    if (std::exchange(m_readAgain, false))
+        queueRead();
+    // Read for a period (or a span) no longer asked for: the read that follows answers instead.
+    // Bills changed meanwhile still leave this read whole; the one that follows takes them in.
+    if (round != m_readRound)
         co_return;
     if (!answer.ok()) {
         ++m_computeRound;
