@@ -3,10 +3,13 @@
 // computation of the per-cashier summaries, of the day-by-day audit (all bills, and with a
 // search typed) and of one cashier's before/after comparison, each beside a single pass over
 // the same bills and lines (each bill's instant and net, each line's amount added to its
-// product), with the ratio held to its goal. Each figure is a median of rounds; a figure whose
+// product), with the ratio held to its goal. Then the figures holder a screen keeps: opened on
+// "All Time" until its summaries are shown, and a search typed into the audit letter by letter
+// until its groups are shown, with the GUI thread's longest gap meanwhile. Each figure is a median of rounds; a figure whose
 // work failed (bills missing, figures that do not add up) prints FAILED and no figure.
 #include "bench_rounds.h"
 #include "cashier_shop_seed.h"
+#include "gui_gap_watch.h"
 #include "screen_bench_app.h"
 
 #include "core/offline/offline_database.h"
@@ -14,6 +17,7 @@
 #include "core/utils/clock.h"
 #include "features/cashiers/services/cashier_sales_analytics.h"
 #include "features/cashiers/services/cashier_sales_book.h"
+#include "features/cashiers/state/cashier_sales_figures.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>
@@ -125,5 +129,52 @@ int main(int argc, char** argv)
     printRatio("day-by-day audit of \"All Time\"", rounds.spread("tracking"), rounds.spread("pass"), "<= 2x", trackingOk);
     printRatio("the audit with a cashier and a search", rounds.spread("search"), rounds.spread("pass"), "<= 2x", searchOk);
     printRatio("before/after comparison of one cashier", rounds.spread("compare"), rounds.spread("pass"), "<= 2x", compareOk);
+
+    // The holder as the hub keeps it: every read and computation off the GUI thread.
+    QApplication& app = shop.app;
+    const auto waitFor = [&app](const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 120'000)
+            app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+        return done();
+    };
+    bool openOk = true, typedOk = true;
+    const Rounds held = runRounds(3, [&](Rounds& r) {
+        GuiGapWatch watch(4);
+        QElapsedTimer since;
+        since.start();
+        auto figures = std::make_unique<CashierSalesFigures>(shop.context);
+        figures->setPeriod({QStringLiteral("all")});
+        openOk = waitFor([&] { return !figures->state().loading && !figures->state().summaries.isEmpty(); }) && openOk;
+        r.record("open", double(since.nsecsElapsed()) / 1e6);
+        r.record("open gap", watch.stop());
+        GuiGapWatch typing(4);
+        QString typed;
+        for (const QChar ch : QStringLiteral("product 12")) {
+            typed += ch;
+            figures->setTracking(std::nullopt, typed);
+            app.processEvents();
+        }
+        typedOk = waitFor([&] {
+                      const QList<WholeTrackingDateGroup>& days = figures->state().tracking;
+                      return !days.isEmpty() && days.first().invoices.front()->lines.size() > 0;
+                  }) && typedOk;
+        r.record("typed gap", typing.stop());
+        GuiGapWatch closing(4);
+        figures.reset();
+        app.processEvents();
+        r.record("close gap", closing.stop());
+    });
+    const auto printHeld = [](bool ok, const char* figure, const Spread& s, const char* goal) {
+        if (ok)
+            printGoalFigure(figure, s, goal);
+        else
+            std::printf("  %-46s FAILED: its figures never came\n", figure);
+    };
+    printHeld(openOk, "figures holder: \"All Time\" read and worked out", held.spread("open"), "none (off the GUI thread)");
+    printHeld(openOk, "longest GUI gap meanwhile", held.spread("open gap"), "<= 50 ms");
+    printHeld(typedOk, "longest GUI gap, a search typed to its groups", held.spread("typed gap"), "<= 50 ms");
+    printHeld(openOk, "longest GUI gap, the holder closed", held.spread("close gap"), "<= 50 ms");
     return passTotal.isZero() ? 1 : 0;
 }

@@ -28,6 +28,15 @@ QThreadPool* figuresPool()
     return pool;
 }
 
+// Figures of a big book hold hundreds of thousands of shared bills: they are let go on the
+// figures' thread, so replacing or closing them never holds up the screen.
+void discard(CashierFiguresState old, std::shared_ptr<const CashierBills> bills = {})
+{
+    auto garbage = std::make_shared<std::pair<CashierFiguresState, std::shared_ptr<const CashierBills>>>(std::move(old), std::move(bills));
+    QThreadPool* pool = figuresPool();
+    pool->start([garbage]() mutable { garbage.reset(); });
+}
+
 bool isCustom(const CashierPeriod& p) { return p.rangeKey == QLatin1String("custom") && p.customRange; }
 
 // The key and range the summaries and the comparison take: a picked range counts from its days alone.
@@ -102,7 +111,20 @@ CashierSalesFigures::CashierSalesFigures(AppContext& context, QObject* parent) :
     queueRead();
 }
 
-CashierSalesFigures::~CashierSalesFigures() = default;
+CashierSalesFigures::~CashierSalesFigures()
+{
+    discard(std::move(m_state), std::move(m_bills));
+}
+
+void CashierSalesFigures::dropFigures()
+{
+    CashierFiguresState old;
+    old.summaries = std::exchange(m_state.summaries, {});
+    old.tracking = std::exchange(m_state.tracking, {});
+    old.comparison = std::exchange(m_state.comparison, std::nullopt);
+    old.bills = std::exchange(m_state.bills, nullptr);
+    discard(std::move(old));
+}
 
 void CashierSalesFigures::setPeriod(CashierPeriod period)
 {
@@ -121,10 +143,7 @@ void CashierSalesFigures::setPeriod(CashierPeriod period)
     ++m_computeRound;
     m_state.loading = true;
     m_state.failed = false;
-    m_state.summaries.clear();
-    m_state.tracking.clear();
-    m_state.comparison.reset();
-    m_state.bills.reset();
+    dropFigures();
     queueRead();
     emit changed();
 }
@@ -170,6 +189,12 @@ void CashierSalesFigures::wantSlotOptions()
 
 void CashierSalesFigures::queueRead()
 {
+    // One read at a time: a read of years of bills takes the worker a while, and changes that
+    // come meanwhile are all taken in by one read after it.
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
     if (m_readQueued)
         return;
     m_readQueued = true;
@@ -185,6 +210,7 @@ void CashierSalesFigures::queueRead()
 QCoro::Task<> CashierSalesFigures::readBills()
 {
     const quint64 round = ++m_readRound;
+    m_reading = true;
     m_writes->mark();
     const CashierPeriod period = m_state.period;
     const CashierPeriodBounds span =
@@ -196,25 +222,30 @@ QCoro::Task<> CashierSalesFigures::readBills()
         answer = co_await reading;
     } catch (const std::exception&) {
         // The context closed while the bills were read: nothing is left to show them.
+        if (self)
+            m_reading = false;
         co_return;
     }
-    // A later read (a newer change of the bills or of the period) answers instead.
-    if (!self || round != m_readRound)
+    if (!self)
+        co_return;
+    m_reading = false;
+    if (std::exchange(m_readAgain, false))
+        queueRead();
+    // Read for a period (or a span) no longer asked for: the read that follows answers instead.
+    // Bills changed meanwhile still leave this read whole; the one that follows takes them in.
+    if (round != m_readRound)
         co_return;
     if (!answer.ok()) {
         ++m_computeRound;
-        m_bills.reset();
+        discard({}, std::exchange(m_bills, nullptr));
         m_billsCurrent = false;
         m_state.loading = false;
         m_state.failed = true;
-        m_state.summaries.clear();
-        m_state.tracking.clear();
-        m_state.comparison.reset();
-        m_state.bills.reset();
+        dropFigures();
         emit changed();
         co_return;
     }
-    m_bills = std::make_shared<const CashierBills>(std::move(answer.value->bills));
+    discard({}, std::exchange(m_bills, std::make_shared<const CashierBills>(std::move(answer.value->bills))));
     m_billsCurrent = true;
     recompute();
 }
@@ -264,8 +295,17 @@ QCoro::Task<> CashierSalesFigures::computeFigures()
         notice(QStringLiteral("Cashier figures error: "), QString::fromUtf8(e.what()));
     }
     // A later change (bills, roster, period or a filter) publishes its own figures instead.
-    if (!self || round != m_computeRound)
+    if (!self || round != m_computeRound) {
+        CashierFiguresState unused;
+        if (figures) {
+            unused.summaries = std::move(figures->summaries);
+            unused.tracking = std::move(figures->tracking);
+            unused.comparison = std::move(figures->comparison);
+        }
+        discard(std::move(unused), std::move(shared->bills));
         co_return;
+    }
+    dropFigures();
     m_state.loading = false;
     m_state.failed = !figures;
     m_state.summaries = figures ? std::move(figures->summaries) : QList<CashierSalesSummary>{};
@@ -274,6 +314,7 @@ QCoro::Task<> CashierSalesFigures::computeFigures()
     m_state.slotOptions = figures ? std::move(figures->slotOptions) : QStringList{};
     m_state.allocations = shared->allocations;
     m_state.bills = shared->bills;
+    discard({}, std::move(shared->bills));
     emit changed();
 }
 

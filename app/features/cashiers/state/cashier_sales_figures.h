@@ -68,6 +68,8 @@ private:
     // changes (a pull of many bills) costs one read.
     void queueRead();
     QCoro::Task<> readBills();
+    // Lets the figures shown go (off the GUI thread).
+    void dropFigures();
     // Works out the figures of the bills held; a change meanwhile drops the answer.
     void recompute();
     QCoro::Task<> computeFigures();
@@ -79,6 +81,8 @@ private:
     // The bills held belong to the period shown (a period's change makes them stale until read).
     bool m_billsCurrent = false;
     bool m_readQueued = false;
+    bool m_reading = false;
+    bool m_readAgain = false;
     quint64 m_readRound = 0;
     quint64 m_computeRound = 0;
     bool m_wantTracking = false;
