@@ -66,6 +66,8 @@ CashierAllocationDialog::CashierAllocationDialog(QWidget* parent) : AppDialog(tr
     setScrollable(true);
     QWidget* body = panel();
     QVBoxLayout* content = contentLayout();
+    // Room between the form's and the rows' edges and the scroll bar.
+    content->setContentsMargins(0, 0, 8, 0);
 
     auto* headRow = new QHBoxLayout;
     m_activeLine = textLabel(QString(), "bodyMedium", body);
@@ -88,10 +90,10 @@ CashierAllocationDialog::CashierAllocationDialog(QWidget* parent) : AppDialog(tr
     ownerMode->setObjectName("cashierOwnerMode");
     m_ownerMode = ownerMode;
     rosterHead->addWidget(ownerMode);
-    m_rosterHint = textLabel(translate(QStringLiteral("Tap a cashier to set them on this counter")), "fieldLabel", body);
-    m_rosterHint->setObjectName("cashierRosterHint");
-    rosterHead->addWidget(m_rosterHint);
     content->addLayout(rosterHead);
+    m_rosterHint = textLabel(translate(QStringLiteral("Tap a cashier to set them on this counter")), "bodyMedium", body);
+    m_rosterHint->setObjectName("cashierRosterHint");
+    content->addWidget(m_rosterHint);
 
     m_empty = textLabel(translate(QStringLiteral("No cashiers allocated yet. Add cashiers above to auto-generate a 4-digit PIN & shift slot.")),
                         "bodyMedium", body, Qt::AlignHCenter);

@@ -58,7 +58,7 @@ CashierEditorForm::CashierEditorForm(QWidget* parent) : QFrame(parent)
     setStyleSheet(QStringLiteral("QFrame#cashierEditorForm { background: %1; border: 1px solid %2; border-radius: 14px; }")
                       .arg(c.fieldFill.name(), c.fieldBorder.name()));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 12, 14, 14);
+    column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(10);
 
     auto* top = new QHBoxLayout;
