@@ -3,6 +3,8 @@
 // that asks first and acts only on a confirmed answer.
 #include "ui/features/cashiers/cashier_editor_fixture.h"
 
+#include <QtCore/QLocale>
+
 namespace tv::test {
 namespace cashier_allocation_dialog_test {
 
@@ -89,6 +91,53 @@ TEST_F(CashierAllocationDialogTest, AllocatesThenEditsAndAnEmptiedPhoneClearsThe
     EXPECT_EQ(entryNamed("Sana")->counterName, "Counter 2");
     ASSERT_TRUE(waitUntil([this] { return rows().size() == 1; })) << rows().size() << " rows of " << store().state().allocations.size();
     EXPECT_EQ(labelText(rows()[0], "cashierRowDetail"), "Counter 2 • Custom Shift (08:00 AM - 04:00 PM)");
+}
+
+// The PIN is said once, as it is issued or renewed; afterwards the roster tells only when it was set.
+TEST_F(CashierAllocationDialogTest, APinShowsOnceWhenIssuedAndRenewedAndNeverInTheRoster)
+{
+    *nextPins = QStringList{"4821", "5930", ""};
+    context().preferences().setValue("user_phone", "03001234567");
+    ASSERT_TRUE(openEditor());
+    type("cashierNameField", "Ali");
+    click(editor, "cashierSave");
+    QDialog* pin = waitForDialog("cashierPinQrDialog");
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(labelText(pin, "dialogTitle"), "Cashier Login PIN — Ali");
+    EXPECT_EQ(labelText(pin, "cashierPinDigits"), "4821");
+    click(pin, "cashierPinDone");
+    ASSERT_TRUE(gone("cashierPinQrDialog"));
+    settle();
+
+    const auto digitsShown = [this](const QString& digits) {
+        for (QLabel* l : editor->findChildren<QLabel*>())
+            if (l->isVisibleTo(editor) && l->text().contains(digits))
+                return true;
+        return false;
+    };
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd MMM yyyy"));
+    ASSERT_TRUE(rowOf("Ali"));
+    EXPECT_EQ(labelText(rowOf("Ali"), "cashierRowPin"), "PIN set " + today);
+    EXPECT_FALSE(digitsShown("4821"));
+
+    click(rowOf("Ali"), "cashierRowRenew");
+    pin = waitForDialog("cashierPinQrDialog");
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(labelText(pin, "dialogTitle"), "New PIN Issued — Ali");
+    EXPECT_EQ(labelText(pin, "cashierPinDigits"), "5930");
+    click(pin, "cashierPinDone");
+    ASSERT_TRUE(gone("cashierPinQrDialog"));
+    settle();
+    EXPECT_FALSE(digitsShown("5930"));
+
+    // The server issues none now: the owner is told, and no PIN dialog shows a PIN that pairs nothing.
+    SnackBar::clearLast();
+    click(rowOf("Ali"), "cashierRowRenew");
+    ASSERT_TRUE(waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
+    EXPECT_EQ(SnackBar::lastText(), CashierAllocationNotifier::kNoPinIssued);
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    settle();
+    EXPECT_FALSE(find<QDialog>("cashierPinQrDialog") && find<QDialog>("cashierPinQrDialog")->isVisible());
 }
 
 TEST_F(CashierAllocationDialogTest, RowsTellStoppedActiveAndOnDutyAndATapSetsTheCounter)
