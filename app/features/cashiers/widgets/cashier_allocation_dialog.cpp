@@ -49,13 +49,17 @@ QCoro::Task<> showCashierAllocationDialog(QWidget* parent)
     QPointer<QWidget> host(parent);
     QPointer<CashierAllocationDialog> dialog = new CashierAllocationDialog(parent);
     const std::shared_ptr<const CashierAllocationDialog::Onward> onward = dialog->onward();
-    co_await openAndAwaitAccepted(QPointer<AppDialog>(dialog.data()));
+    // Named: temporaries inside a co_await expression are not safe under g++ 12.
+    auto closing = openAndAwaitAccepted(QPointer<AppDialog>(dialog.data()));
+    co_await closing;
     if (parent && !host)
         co_return;
-    if (onward->dashboard)
+    if (onward->dashboard) {
         startDetached(routerProvider().push(QStringLiteral("/cashier-dashboard")));
-    else if (onward->salesReportFor)
-        co_await showCashierSalesReportSheet(host, onward->salesReportFor);
+    } else if (onward->salesReportFor) {
+        auto report = showCashierSalesReportSheet(host, onward->salesReportFor);
+        co_await report;
+    }
 }
 
 CashierAllocationDialog::CashierAllocationDialog(QWidget* parent) : AppDialog(translate(QStringLiteral("Cashiers & Time Slot Allocation")), parent)

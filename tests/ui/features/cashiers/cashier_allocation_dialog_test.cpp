@@ -1,6 +1,6 @@
-// The cashier editor against the roster store: allocating, editing (an emptied phone clears the
-// stored one), a blank name refused, the rows' badges and the counter's cashier, and a removal
-// that asks first and acts only on a confirmed answer.
+// The cashier editor against the roster store: allocating (by the button or Enter), editing (an
+// emptied phone clears the stored one), a blank name refused, the PIN said once, the rows' badges
+// and the counter's cashier, and a removal that asks first and acts only on a confirmed answer.
 #include "ui/features/cashiers/cashier_editor_fixture.h"
 
 #include <QtCore/QLocale>
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(CashierAllocationDialogTest, ABlankNameIsRefusedAndNothingIsAdded)
+TEST_F(CashierAllocationDialogTest, ABlankNameIsRefusedAndEnterAllocatesAsTheButtonDoes)
 {
     ASSERT_TRUE(openEditor());
     type("cashierNameField", "   ");
@@ -39,6 +39,19 @@ TEST_F(CashierAllocationDialogTest, ABlankNameIsRefusedAndNothingIsAdded)
     EXPECT_FALSE(find<QDialog>("cashierPinQrDialog"));
     EXPECT_EQ(labelText(editor, "cashierRosterHeading"), "Allocated Cashiers (0)");
     EXPECT_TRUE(find("cashierRosterEmpty")->isVisible());
+
+    // Enter in a field allocates as the button does; the editor stays open for the next one.
+    type("cashierNameField", "Bilal");
+    QTest::keyClick(editor->findChild<LabeledField*>("cashierCounterField")->lineEdit(), Qt::Key_Return);
+    QDialog* pin = waitForDialog("cashierPinQrDialog");
+    ASSERT_TRUE(pin);
+    click(pin, "cashierPinDone");
+    ASSERT_TRUE(gone("cashierPinQrDialog"));
+    ASSERT_TRUE(entryNamed("Bilal"));
+    EXPECT_EQ(entryNamed("Bilal")->counterName, "Counter 3");
+    EXPECT_EQ(store().state().allocations.size(), 1);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(closed);
 }
 
 TEST_F(CashierAllocationDialogTest, AllocatesThenEditsAndAnEmptiedPhoneClearsTheStoredOne)
