@@ -49,13 +49,17 @@ QCoro::Task<> showCashierAllocationDialog(QWidget* parent)
     QPointer<QWidget> host(parent);
     QPointer<CashierAllocationDialog> dialog = new CashierAllocationDialog(parent);
     const std::shared_ptr<const CashierAllocationDialog::Onward> onward = dialog->onward();
-    co_await openAndAwaitAccepted(QPointer<AppDialog>(dialog.data()));
+    // Named: temporaries inside a co_await expression are not safe under g++ 12.
+    auto closing = openAndAwaitAccepted(QPointer<AppDialog>(dialog.data()));
+    co_await closing;
     if (parent && !host)
         co_return;
-    if (onward->dashboard)
+    if (onward->dashboard) {
         startDetached(routerProvider().push(QStringLiteral("/cashier-dashboard")));
-    else if (onward->salesReportFor)
-        co_await showCashierSalesReportSheet(host, onward->salesReportFor);
+    } else if (onward->salesReportFor) {
+        auto report = showCashierSalesReportSheet(host, onward->salesReportFor);
+        co_await report;
+    }
 }
 
 CashierAllocationDialog::CashierAllocationDialog(QWidget* parent) : AppDialog(translate(QStringLiteral("Cashiers & Time Slot Allocation")), parent)
@@ -66,6 +70,8 @@ CashierAllocationDialog::CashierAllocationDialog(QWidget* parent) : AppDialog(tr
     setScrollable(true);
     QWidget* body = panel();
     QVBoxLayout* content = contentLayout();
+    // Room between the form's and the rows' edges and the scroll bar.
+    content->setContentsMargins(0, 0, 8, 0);
 
     auto* headRow = new QHBoxLayout;
     m_activeLine = textLabel(QString(), "bodyMedium", body);
@@ -88,10 +94,10 @@ CashierAllocationDialog::CashierAllocationDialog(QWidget* parent) : AppDialog(tr
     ownerMode->setObjectName("cashierOwnerMode");
     m_ownerMode = ownerMode;
     rosterHead->addWidget(ownerMode);
-    m_rosterHint = textLabel(translate(QStringLiteral("Tap a cashier to set them on this counter")), "fieldLabel", body);
-    m_rosterHint->setObjectName("cashierRosterHint");
-    rosterHead->addWidget(m_rosterHint);
     content->addLayout(rosterHead);
+    m_rosterHint = textLabel(translate(QStringLiteral("Tap a cashier to set them on this counter")), "bodyMedium", body);
+    m_rosterHint->setObjectName("cashierRosterHint");
+    content->addWidget(m_rosterHint);
 
     m_empty = textLabel(translate(QStringLiteral("No cashiers allocated yet. Add cashiers above to auto-generate a 4-digit PIN & shift slot.")),
                         "bodyMedium", body, Qt::AlignHCenter);

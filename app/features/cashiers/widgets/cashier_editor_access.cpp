@@ -1,5 +1,7 @@
 #include "cashier_editor_access.h"
 
+#include "features/cashiers/state/cashier_allocation_notifier.h"
+
 #include "core/models/cashier_allocation_model.h"
 #include "core/services/device_session_service.h"
 #include "l10n/translate.h"
@@ -16,7 +18,7 @@ bool mayManageCashierRoster()
 
 QString cashierRosterRefusal()
 {
-    return translate(QStringLiteral("Cashiers are managed on the owner's own device only."));
+    return translate(CashierAllocationNotifier::kOwnerOnly);
 }
 
 QString cashierPinStatusText(const CashierAllocationModel& entry)

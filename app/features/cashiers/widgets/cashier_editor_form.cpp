@@ -58,7 +58,7 @@ CashierEditorForm::CashierEditorForm(QWidget* parent) : QFrame(parent)
     setStyleSheet(QStringLiteral("QFrame#cashierEditorForm { background: %1; border: 1px solid %2; border-radius: 14px; }")
                       .arg(c.fieldFill.name(), c.fieldBorder.name()));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 12, 14, 14);
+    column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(10);
 
     auto* top = new QHBoxLayout;
@@ -121,6 +121,8 @@ CashierEditorForm::CashierEditorForm(QWidget* parent) : QFrame(parent)
     m_to->setCaptionAsWritten(true);
     m_save = new KitButton(QString(), ButtonKind::filled, slotRow);
     m_save->setObjectName("cashierSave");
+    // Enter in any field of the form allocates, or updates.
+    m_save->setDefault(true);
     m_cancel = new KitButton(translate(QStringLiteral("Cancel")), ButtonKind::text, slotRow);
     m_cancel->setObjectName("cashierCancelEdit");
     slotRow->row()->addWidget(m_slot, 2);
@@ -134,7 +136,6 @@ CashierEditorForm::CashierEditorForm(QWidget* parent) : QFrame(parent)
     connect(m_from, &QPushButton::clicked, this, [this] { startDetached(pickTime(true)); });
     connect(m_to, &QPushButton::clicked, this, [this] { startDetached(pickTime(false)); });
     connect(m_save, &QPushButton::clicked, this, &CashierEditorForm::saveRequested);
-    connect(m_name, &LabeledField::submitted, this, &CashierEditorForm::saveRequested);
     connect(m_cancel, &QPushButton::clicked, this, &CashierEditorForm::reset);
     reset();
 }

@@ -28,7 +28,9 @@ QCoro::Task<bool> confirmRemoveCashier(QWidget* parent, QString cashierName)
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(remove, &QPushButton::clicked, dialog, &QDialog::accept);
     cancel->setFocus();
-    co_return co_await openAndAwaitAccepted(dialog);
+    auto answering = openAndAwaitAccepted(dialog);
+    const bool confirmed = co_await answering;
+    co_return confirmed;
 }
 
 } // namespace tv

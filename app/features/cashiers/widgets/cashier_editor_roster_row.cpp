@@ -82,6 +82,7 @@ CashierEditorRosterRow::CashierEditorRosterRow(const CashierAllocationModel& ent
     auto* avatar = new EntityAvatar(this);
     avatar->setName(entry.cashierName.trimmed().left(1).toUpper());
     avatar->setRadius(18);
+    avatar->setFixedSize(36, 36);
     line->addWidget(avatar, 0, Qt::AlignTop);
 
     m_body = new QBoxLayout(QBoxLayout::LeftToRight);

@@ -30,7 +30,8 @@ QCoro::Task<std::optional<QTime>> pickCashierSlotTime(QWidget* host, QTime initi
     auto picked = std::make_shared<QTime>();
     QObject::connect(dialog, &QDialog::accepted, edit, [picked, edit] { *picked = edit->time(); });
     edit->setFocus();
-    const bool accepted = co_await openAndAwaitAccepted(dialog);
+    auto answering = openAndAwaitAccepted(dialog);
+    const bool accepted = co_await answering;
     if (!accepted || !picked->isValid())
         co_return std::nullopt;
     co_return QTime(picked->hour(), picked->minute());

@@ -153,7 +153,8 @@ QCoro::Task<> showCashierPinQrDialog(QWidget* parent, CashierAllocationModel ent
     done->setObjectName("cashierPinDone");
     QObject::connect(done, &QPushButton::clicked, dialog, &QDialog::accept);
     done->setFocus();
-    co_await openAndAwaitAccepted(dialog);
+    auto closing = openAndAwaitAccepted(dialog);
+    co_await closing;
 }
 
 } // namespace tv

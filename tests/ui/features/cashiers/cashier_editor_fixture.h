@@ -28,6 +28,24 @@ inline QString plain(QString text)
 
 inline const QString kEditorShop = QStringLiteral("c0000000-0000-4000-8000-00000000e077");
 
+// The server's side of the roster's PINs: the next PINs it issues, in order ("" or none left: it
+// issues none, as offline); withdrawing, pausing and removing always reach it.
+class QueuedCashierPins : public CashierPinService {
+public:
+    explicit QueuedCashierPins(std::shared_ptr<QStringList> next) : m_next(std::move(next)) {}
+    QCoro::Task<std::optional<QString>> issue(QString, QString, QString) override
+    {
+        const QString pin = m_next->isEmpty() ? QString() : m_next->takeFirst();
+        co_return pin.isEmpty() ? std::nullopt : std::optional<QString>(pin);
+    }
+    QCoro::Task<bool> revoke(QString) override { co_return true; }
+    QCoro::Task<bool> setAccess(bool, QString, QString, QString) override { co_return true; }
+    QCoro::Task<bool> remove(QString, QString, QString) override { co_return true; }
+
+private:
+    std::shared_ptr<QStringList> m_next;
+};
+
 class CashierEditorTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -35,6 +53,7 @@ protected:
         ScreenTest::SetUp();
         fakeConnectivity().set(false);
         run(BusinessService::instance().setActiveBusinessId(kEditorShop));
+        store().setPinService(std::make_unique<QueuedCashierPins>(nextPins));
         run(store().loadAllocations(false));
     }
     void TearDown() override
@@ -168,6 +187,7 @@ protected:
     }
 
     std::unique_ptr<QWidget> host;
+    std::shared_ptr<QStringList> nextPins = std::make_shared<QStringList>();
     QDialog* editor = nullptr;
     bool closed = false;
 };

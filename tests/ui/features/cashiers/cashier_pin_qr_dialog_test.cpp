@@ -80,14 +80,14 @@ TEST_F(CashierPinQrDialogTest, ACashierCounterGetsNoPinDialogNorEditor)
     openPinDialog(sana(), QStringLiteral("4821"));
     ASSERT_TRUE(waitUntil([this] { return closed; }));
     EXPECT_FALSE(find<QDialog>("cashierPinQrDialog"));
-    EXPECT_EQ(SnackBar::lastText(), "Cashiers are managed on the owner's own device only.");
+    EXPECT_EQ(SnackBar::lastText(), "Only the owner's own device can change the cashiers.");
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::refused);
 
     SnackBar::clearLast();
     startEditor();
     ASSERT_TRUE(waitUntil([this] { return closed; }));
     EXPECT_FALSE(find<QDialog>("cashierAllocationDialog"));
-    EXPECT_EQ(SnackBar::lastText(), "Cashiers are managed on the owner's own device only.");
+    EXPECT_EQ(SnackBar::lastText(), "Only the owner's own device can change the cashiers.");
 }
 
 } // namespace cashier_pin_qr_dialog_test
