@@ -45,6 +45,12 @@ QString listSay(const char* english)
     return translate(QString::fromUtf8(english));
 }
 
+// An amount reads "-Rs. 450" from the left in a right-to-left line too.
+QString leftToRight(const QString& text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 } // namespace
 
 CashierSalesSheetList::CashierSalesSheetList(QWidget* parent) : QAbstractScrollArea(parent)
@@ -91,7 +97,8 @@ QList<CashierSalesSheetList::PillBox> CashierSalesSheetList::flowPills(const QLi
     int y = 0;
     const int h = fm.height() + 2 * kPillPadY;
     for (const CashierSheetPill& pill : pills) {
-        const int w = std::min(width, fm.horizontalAdvance(pill.text) + 2 * kPillPadX);
+        // A little room over the measured text: faces picked for Urdu letters round differently.
+        const int w = std::min(width, fm.horizontalAdvance(pill.text) + 2 * kPillPadX + 4);
         if (x > 0 && x + w > width) {
             x = 0;
             y += h + kPillSpacing;
@@ -209,7 +216,7 @@ QStringList CashierSalesSheetList::rowTexts(int index) const
             texts << pill.text;
         break;
     case CashierSheetRowKind::productsHeading:
-        texts << listSay("Products Sold by %1 (%2)").arg(s.cashierName).arg(s.products.size());
+        texts << listSay("Products Sold by %1 (%2)").arg(QChar(0x2068) + s.cashierName + QChar(0x2069)).arg(s.products.size());
         break;
     case CashierSheetRowKind::product: {
         const CashierProductRowText t = cashierProductRowText(s.products[row.index], m_content.symbol);
@@ -240,16 +247,19 @@ void CashierSalesSheetList::paintPills(QPainter& p, const QList<PillBox>& pills,
         p.setBrush(fill);
         p.drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
         p.setPen(pill.pill.colour);
-        p.drawText(box.adjusted(kPillPadX, 0, -kPillPadX, 0), Qt::AlignCenter,
-                   QFontMetrics(p.font()).elidedText(pill.pill.text, Qt::ElideRight, box.width() - 2 * kPillPadX));
+        const QRect text = box.adjusted(kPillPadX, 0, -kPillPadX, 0);
+        const QFontMetrics fm(p.font());
+        p.drawText(text, Qt::AlignCenter,
+                   fm.horizontalAdvance(pill.pill.text) <= text.width() ? pill.pill.text : fm.elidedText(pill.pill.text, Qt::ElideRight, text.width()));
     }
 }
 
 void CashierSalesSheetList::paintHead(QPainter& p, const CashierSalesSummary& s, const QRect& box) const
 {
     const ThemeColors& c = KitTheme::colors();
-    const Qt::Alignment lead = isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
-    const Qt::Alignment trail = isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight;
+    // The painter follows the widget's direction: it mirrors these itself.
+    const Qt::Alignment lead = Qt::AlignLeft;
+    const Qt::Alignment trail = Qt::AlignRight;
     const int left = box.left() + kPad;
     const int top = box.top() + kPad;
     const int inner = box.width() - 2 * kPad;
@@ -288,7 +298,7 @@ void CashierSalesSheetList::paintHead(QPainter& p, const CashierSalesSummary& s,
     const QRect net(left + inner - kNetColumn, top, kNetColumn, boldMetrics.height());
     p.setFont(bold);
     p.setPen(kListGreen);
-    p.drawText(visual(net), trail | Qt::AlignVCenter, boldMetrics.elidedText(cashierAmountText(m_content.symbol, s.netSales), Qt::ElideLeft, kNetColumn));
+    p.drawText(visual(net), trail | Qt::AlignVCenter, leftToRight(boldMetrics.elidedText(cashierAmountText(m_content.symbol, s.netSales), Qt::ElideLeft, kNetColumn)));
     const QFont small = listFont(font(), -1);
     p.setFont(small);
     p.setPen(c.bodyMedium);
@@ -299,8 +309,9 @@ void CashierSalesSheetList::paintBill(QPainter& p, const CashierBill& bill, cons
 {
     const ThemeColors& c = KitTheme::colors();
     const CashierBillRowText t = cashierBillRowText(bill, slotLabelOf(bill), m_content.customerNames, m_content.symbol);
-    const Qt::Alignment lead = isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
-    const Qt::Alignment trail = isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight;
+    // The painter follows the widget's direction: it mirrors these itself.
+    const Qt::Alignment lead = Qt::AlignLeft;
+    const Qt::Alignment trail = Qt::AlignRight;
     const int left = box.left() + kPad;
     const int inner = box.width() - 2 * kPad;
     const int amountWidth = std::min(140, inner / 3);
@@ -335,7 +346,7 @@ void CashierSalesSheetList::paintBill(QPainter& p, const CashierBill& bill, cons
     const QRect amount(left + inner - amountWidth, box.top() + 8, amountWidth, boldMetrics.height());
     p.setFont(bold);
     p.setPen(bill.isReturn() ? kListRed : c.bodyLarge);
-    p.drawText(visual(amount), trail | Qt::AlignVCenter, boldMetrics.elidedText(t.amount, Qt::ElideLeft, amountWidth));
+    p.drawText(visual(amount), trail | Qt::AlignVCenter, leftToRight(boldMetrics.elidedText(t.amount, Qt::ElideLeft, amountWidth)));
     p.setFont(listFont(font(), -2, true));
     p.setPen(t.statusColour);
     p.drawText(visual(amount.translated(0, boldMetrics.height() + 2)), trail | Qt::AlignVCenter,
@@ -360,8 +371,9 @@ void CashierSalesSheetList::paintRow(QPainter& p, int index, const QRect& box) c
     p.restore();
 
     const int inner = box.width() - 2 * kPad;
-    const Qt::Alignment lead = isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
-    const Qt::Alignment trail = isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight;
+    // The painter follows the widget's direction: it mirrors these itself.
+    const Qt::Alignment lead = Qt::AlignLeft;
+    const Qt::Alignment trail = Qt::AlignRight;
     switch (row.kind) {
     case CashierSheetRowKind::gap:
         break;
@@ -374,7 +386,7 @@ void CashierSalesSheetList::paintRow(QPainter& p, int index, const QRect& box) c
     case CashierSheetRowKind::productsHeading: {
         p.setFont(listFont(font(), 0, true));
         p.setPen(c.bodyLarge);
-        const QString text = listSay("Products Sold by %1 (%2)").arg(s.cashierName).arg(s.products.size());
+        const QString text = listSay("Products Sold by %1 (%2)").arg(QChar(0x2068) + s.cashierName + QChar(0x2069)).arg(s.products.size());
         p.drawText(visual(QRect(box.left() + kPad, box.top() + 6, inner, box.height() - 12)), lead | Qt::AlignVCenter,
                    QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, inner));
         break;
@@ -404,7 +416,7 @@ void CashierSalesSheetList::paintRow(QPainter& p, int index, const QRect& box) c
         p.setFont(listFont(font(), 0, true));
         p.setPen(kListGreen);
         p.drawText(visual(QRect(x, top, amount, h)), trail | Qt::AlignVCenter,
-                   QFontMetrics(p.font()).elidedText(t.amount, Qt::ElideLeft, amount));
+                   leftToRight(QFontMetrics(p.font()).elidedText(t.amount, Qt::ElideLeft, amount)));
         break;
     }
     case CashierSheetRowKind::bill:
