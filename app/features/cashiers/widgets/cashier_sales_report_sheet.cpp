@@ -107,7 +107,12 @@ CashierSalesReportSheet::CashierSalesReportSheet(std::optional<QString> filterCa
     m_figures->setPeriod(CashierPeriod{m_rangeKey, std::nullopt});
     m_slotSource->setPeriod(CashierPeriod{QStringLiteral("all"), std::nullopt});
     connect(m_figures, &CashierSalesFigures::changed, this, &CashierSalesReportSheet::refresh);
-    connect(m_slotSource, &CashierSalesFigures::changed, this, &CashierSalesReportSheet::refresh);
+    // All time's figures give only the slot options: the list is not laid out again for them.
+    connect(m_slotSource, &CashierSalesFigures::changed, this, [this] {
+        const QList<CashierAllocationModel>& allocations = cashierAllocationProvider().state().allocations;
+        m_slotOptions = cashierSlotOptions(allocations, cashierBillSlotLabels(m_slotSource->state().summaries));
+        refreshSelectors(m_figures->state().summaries, allocations);
+    });
     connect(&cashierAllocationProvider(), &Notifier::changed, this, &CashierSalesReportSheet::refresh);
     connect(&customersProvider(), &Notifier::changed, this, [this] {
         refreshCustomers();

@@ -109,11 +109,20 @@ QList<CashierSalesSheetList::PillBox> CashierSalesSheetList::flowPills(const QLi
     return out;
 }
 
-int CashierSalesSheetList::rowHeight(const CashierSheetRow& row) const
+CashierSalesSheetList::RowHeights CashierSalesSheetList::fixedHeights() const
 {
-    const QFontMetrics body(font());
-    const QFontMetrics small(listFont(font(), -1));
-    const QFontMetrics bold(listFont(font(), 1, true));
+    const int small = QFontMetrics(listFont(font(), -1)).height();
+    const int bold = QFontMetrics(listFont(font(), 0, true)).height();
+    RowHeights h;
+    h.productsHeading = bold + 12;
+    h.product = QFontMetrics(font()).height() + 8;
+    h.bill = 8 + bold + 2 * small + 3 * 2 + 8;
+    h.billReturned = h.bill + small + 2;
+    return h;
+}
+
+int CashierSalesSheetList::rowHeight(const CashierSheetRow& row, const RowHeights& fixed) const
+{
     const int inner = cardWidth() - 2 * kPad;
     const CashierSalesSummary& s = m_content.shown[row.summary];
     switch (row.kind) {
@@ -121,9 +130,9 @@ int CashierSalesSheetList::rowHeight(const CashierSheetRow& row) const
         return kGap;
     case CashierSheetRowKind::head: {
         const int textWidth = inner - kAvatar - 10 - kNetColumn;
-        int h = bold.height() + 4;
+        int h = QFontMetrics(listFont(font(), 1, true)).height() + 4;
         if (!cashierAllocatedLine(s.cashierName, m_content.allocations).isEmpty())
-            h += small.height() + 4;
+            h += QFontMetrics(listFont(font(), -1)).height() + 4;
         const QList<PillBox> pills = flowPills(cashierHeadPills(s, m_content.symbol), std::max(80, textWidth));
         h += pills.isEmpty() ? 0 : pills.last().box.bottom() + 1;
         return kPad + std::max(h, kAvatar) + kPad;
@@ -133,14 +142,11 @@ int CashierSalesSheetList::rowHeight(const CashierSheetRow& row) const
         return (pills.isEmpty() ? 0 : pills.last().box.bottom() + 1) + 8;
     }
     case CashierSheetRowKind::productsHeading:
-        return QFontMetrics(listFont(font(), 0, true)).height() + 12;
+        return fixed.productsHeading;
     case CashierSheetRowKind::product:
-        return body.height() + 8;
-    case CashierSheetRowKind::bill: {
-        const CashierBill& bill = *s.invoices[std::size_t(row.index)];
-        const int lines = cashierReturnedValue(bill).isPositive() ? 4 : 3;
-        return 8 + QFontMetrics(listFont(font(), 0, true)).height() + (lines - 1) * small.height() + 3 * 2 + 8;
-    }
+        return fixed.product;
+    case CashierSheetRowKind::bill:
+        return cashierReturnedValue(*s.invoices[std::size_t(row.index)]).isPositive() ? fixed.billReturned : fixed.bill;
     }
     return 0;
 }
@@ -149,10 +155,13 @@ void CashierSalesSheetList::relayout()
 {
     m_rows = cashierSheetRows(m_content.shown, m_collapsed);
     m_tops.assign(m_rows.size() + 1, 0);
+    // Years of bills are laid out on every change: their heights come from a few measures taken
+    // once, never from measuring each row's texts.
+    const RowHeights fixed = fixedHeights();
     int y = 0;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         m_tops[i] = y;
-        y += rowHeight(m_rows[i]);
+        y += rowHeight(m_rows[i], fixed);
     }
     m_tops[m_rows.size()] = y;
     m_cards.assign(std::size_t(m_content.shown.size()), {0, 0});

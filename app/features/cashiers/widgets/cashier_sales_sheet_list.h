@@ -49,7 +49,14 @@ private:
         QRect box;
         CashierSheetPill pill;
     };
-    int rowHeight(const CashierSheetRow& row) const;
+    struct RowHeights {
+        int productsHeading = 0;
+        int product = 0;
+        int bill = 0;
+        int billReturned = 0;
+    };
+    RowHeights fixedHeights() const;
+    int rowHeight(const CashierSheetRow& row, const RowHeights& fixed) const;
     void relayout();
     int rowAt(int y) const;
     QString slotLabelOf(const CashierBill& bill) const;
