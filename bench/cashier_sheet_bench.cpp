@@ -121,8 +121,9 @@ int main(int argc, char** argv)
         since.start();
         chip->click();
         const bool shown = waitFor(app, [&] {
+            // Its cards laid out in the list, every bill a row.
             return sheet->figures().state().period.rangeKey == QLatin1String("all") && !sheet->figures().state().loading
-                && shownBills(*sheet) > 0;
+                && shownBills(*sheet) > 0 && sheet->list()->rows().size() > std::size_t(bills);
         });
         (void)window.grab();
         r.record("all time", double(since.nsecsElapsed()) / 1e6);

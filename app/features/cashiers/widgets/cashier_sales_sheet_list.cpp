@@ -3,11 +3,14 @@
 #include "features/cashiers/reports/cashier_bill_texts.h"
 #include "features/cashiers/reports/cashier_report_amounts.h"
 
+#include "core/documents/report_background.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/async.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -63,11 +66,57 @@ CashierSalesSheetList::CashierSalesSheetList(QWidget* parent) : QAbstractScrollA
     viewport()->setCursor(Qt::PointingHandCursor);
 }
 
+namespace {
+
+// Above this many bills the returned lines are looked up on a worker: walking the lines of years
+// of bills costs the GUI thread tens of milliseconds.
+constexpr std::size_t kBillsLookedUpHere = 20'000;
+
+// Per cashier, per bill: whether its row has the returned line.
+std::vector<std::vector<bool>> returnedFlags(const QList<CashierSalesSummary>& shown)
+{
+    std::vector<std::vector<bool>> flags(std::size_t(shown.size()));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const CashierBills& bills = shown[i].invoices;
+        std::vector<bool>& returned = flags[std::size_t(i)];
+        returned.resize(bills.size());
+        for (std::size_t b = 0; b < bills.size(); ++b)
+            returned[b] = cashierReturnedValue(*bills[b]).isPositive();
+    }
+    return flags;
+}
+
+} // namespace
+
 void CashierSalesSheetList::setContent(Content content)
 {
+    const quint64 round = ++m_contentRound;
+    std::size_t bills = 0;
+    for (const CashierSalesSummary& s : content.shown)
+        bills += s.invoices.size();
+    if (bills <= kBillsLookedUpHere) {
+        std::vector<std::vector<bool>> flags = returnedFlags(content.shown);
+        applyContent(std::move(content), std::move(flags));
+        return;
+    }
+    // The bills are shared and never changed, so the worker reads them as they are; until it
+    // answers the list shows what it showed, and a later content drops this answer.
+    startDetached([](QPointer<CashierSalesSheetList> self, Content content, quint64 round) -> QCoro::Task<> {
+        auto work = [shown = content.shown] { return returnedFlags(shown); };
+        std::vector<std::vector<bool>> flags = co_await runInBackground(QThreadPool::globalInstance(), std::move(work));
+        if (self && self->m_contentRound == round)
+            self->applyContent(std::move(content), std::move(flags));
+    }(QPointer<CashierSalesSheetList>(this), std::move(content), round));
+}
+
+void CashierSalesSheetList::applyContent(Content content, std::vector<std::vector<bool>> returned)
+{
     m_content = std::move(content);
+    m_billReturned = std::move(returned);
     m_slotLabels.clear();
+    m_laidOutWidth = -1;
     relayout();
+    emit contentShown();
 }
 
 void CashierSalesSheetList::setCollapsed(const QString& cashierName, bool collapsed)
@@ -146,13 +195,14 @@ int CashierSalesSheetList::rowHeight(const CashierSheetRow& row, const RowHeight
     case CashierSheetRowKind::product:
         return fixed.product;
     case CashierSheetRowKind::bill:
-        return cashierReturnedValue(*s.invoices[std::size_t(row.index)]).isPositive() ? fixed.billReturned : fixed.bill;
+        return m_billReturned[std::size_t(row.summary)][std::size_t(row.index)] ? fixed.billReturned : fixed.bill;
     }
     return 0;
 }
 
 void CashierSalesSheetList::relayout()
 {
+    m_laidOutWidth = cardWidth();
     m_rows = cashierSheetRows(m_content.shown, m_collapsed);
     m_tops.assign(m_rows.size() + 1, 0);
     // Years of bills are laid out on every change: their heights come from a few measures taken
@@ -451,7 +501,13 @@ void CashierSalesSheetList::paintEvent(QPaintEvent*)
 void CashierSalesSheetList::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    relayout();
+    // Only the width changes how tall a cashier's head and slots are.
+    if (cardWidth() != m_laidOutWidth) {
+        relayout();
+        return;
+    }
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, m_tops.back() - viewport()->height()));
 }
 
 void CashierSalesSheetList::changeEvent(QEvent* event)
