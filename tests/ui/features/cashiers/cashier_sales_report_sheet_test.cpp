@@ -10,6 +10,7 @@
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QToolButton>
@@ -221,6 +222,33 @@ TEST_F(CashierSalesReportSheetTest, TheListFoldsACashierAndChoosesABill)
     EXPECT_TRUE(list.isCollapsed("Sana"));
     EXPECT_EQ(kinds(), (QList<K>{K::head, K::gap, K::head, K::bill}));
     EXPECT_EQ(list.rowTexts(3).first(), "INV-3 • Walk-in Customer • cash");
+}
+
+TEST_F(CashierSalesReportSheetTest, YearsOfBillsAreLookedThroughAwayAndALaterContentWins)
+{
+    CashierSalesSummary years = summary("Sana", 1, 30'000);
+    years.invoices.assign(30'000, bill("INV-1", rs(10), {{QStringLiteral("Tea"), -1, rs(10), {}}}));
+    CashierSalesSummary today = summary("Bilal", 300);
+    today.invoices = {bill("INV-3", rs(300), {})};
+    CashierSalesSheetList list;
+    list.resize(600, 800);
+    list.show();
+    QSignalSpy shown(&list, &CashierSalesSheetList::contentShown);
+    list.setContent({{years}, {}, {}, QStringLiteral("Rs.")});
+    ASSERT_TRUE(waitUntil([&] { return shown.size() == 1; }));
+    ASSERT_EQ(list.rows().size(), 30'001u);
+    EXPECT_EQ(list.rowRect(2).height(), list.rowRect(1).height()) << "every bill's returned line counted";
+    EXPECT_TRUE(list.rowTexts(1).contains("Returned -Rs. 10 (Tea ×" + formatCashierQuantity(1) + ")"));
+
+    // A period chosen while the years are still looked through: the older answer is dropped.
+    list.setContent({{years}, {}, {}, QStringLiteral("Rs.")});
+    list.setContent({{today}, {}, {}, QStringLiteral("Rs.")});
+    EXPECT_EQ(list.rows().size(), 2u);
+    // The worker's answer is in, and was dropped.
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
+    EXPECT_EQ(list.rows().size(), 2u) << "the years' answer came late and was dropped";
+    EXPECT_EQ(list.rowTexts(0).first(), "Bilal");
 }
 
 TEST_F(CashierSalesReportSheetTest, ADevicesFilterWithNoSalesShowsTheEmptySheet)
