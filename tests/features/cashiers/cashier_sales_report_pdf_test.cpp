@@ -127,8 +127,9 @@ TEST_F(CashierSalesReportPdfTest, AmountsTakenOffCarryOneMinusAndUrduNamesDraw)
     EXPECT_TRUE(text->contains(QStringLiteral("Returns (0): Rs. 0"))) << "nothing returned reads no minus";
     for (const QString& name : {kUrduCustomer, kUrduCashier, QStringLiteral("النور کریانہ")})
         EXPECT_TRUE(text->contains(name)) << name.toStdString() << " in " << text->toStdString();
-    if (const std::optional<QStringList> unembedded = test::unembeddedFonts(pdf))
+    if (const std::optional<QStringList> unembedded = test::unembeddedFonts(pdf)) {
         EXPECT_EQ(*unembedded, QStringList{}) << "only the bundled faces, embedded";
+    }
 }
 
 TEST_F(CashierSalesReportPdfTest, TheBillsCellsSayReturnsNetCustomerAndItems)

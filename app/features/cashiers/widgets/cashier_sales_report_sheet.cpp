@@ -49,6 +49,12 @@ bool onCashierDevice()
     return isCashierProvider() || DeviceSessionService::instance().isCashier();
 }
 
+// A button's caption as written: "&" marks no shortcut key.
+QString mnemonicFree(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QLabel* label(const QString& text, const char* name, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -101,7 +107,12 @@ CashierSalesReportSheet::CashierSalesReportSheet(std::optional<QString> filterCa
     m_figures->setPeriod(CashierPeriod{m_rangeKey, std::nullopt});
     m_slotSource->setPeriod(CashierPeriod{QStringLiteral("all"), std::nullopt});
     connect(m_figures, &CashierSalesFigures::changed, this, &CashierSalesReportSheet::refresh);
-    connect(m_slotSource, &CashierSalesFigures::changed, this, &CashierSalesReportSheet::refresh);
+    // All time's figures give only the slot options: the list is not laid out again for them.
+    connect(m_slotSource, &CashierSalesFigures::changed, this, [this] {
+        const QList<CashierAllocationModel>& allocations = cashierAllocationProvider().state().allocations;
+        m_slotOptions = cashierSlotOptions(allocations, cashierBillSlotLabels(m_slotSource->state().summaries));
+        refreshSelectors(m_figures->state().summaries, allocations);
+    });
     connect(&cashierAllocationProvider(), &Notifier::changed, this, &CashierSalesReportSheet::refresh);
     connect(&customersProvider(), &Notifier::changed, this, [this] {
         refreshCustomers();
@@ -161,7 +172,7 @@ void CashierSalesReportSheet::buildHeader()
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    m_allocate = new KitButton(sheetSay("Cashiers & Slots"), ButtonKind::outlined, m_body);
+    m_allocate = new KitButton(mnemonicFree(sheetSay("Cashiers & Slots")), ButtonKind::outlined, m_body);
     m_allocate->setObjectName("cashierSheetAllocate");
     m_allocate->setLeadingIcon(IconKind::people);
     // The roster's editor shows every cashier's details: the owner's own device only.
@@ -209,7 +220,7 @@ QWidget* CashierSalesReportSheet::strip(QWidget* row, const char* name)
     area->viewport()->setAutoFillBackground(false);
     row->setAutoFillBackground(false);
     // Room under the row for the sideways scroll bar, so it never covers it.
-    area->setFixedHeight(row->sizeHint().height() + 14);
+    area->setFixedHeight(std::max(row->sizeHint().height(), 40) + 14);
     return area;
 }
 
@@ -227,8 +238,9 @@ void CashierSalesReportSheet::buildFilters()
     m_cashier = new QComboBox(filters);
     m_cashier->setObjectName("cashierSheetCashier");
     m_cashier->setPlaceholderText(translate(QStringLiteral("All Cashiers")));
-    m_cashier->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_cashier->setMaximumWidth(240);
+    m_cashier->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_cashier->setMinimumContentsLength(12);
+    m_cashier->setMinimumHeight(40);
     row->addWidget(m_cashier);
     connect(m_cashier, &QComboBox::activated, this, [this](int index) {
         if (m_refreshingSelectors)
@@ -239,8 +251,9 @@ void CashierSalesReportSheet::buildFilters()
     m_slot = new QComboBox(filters);
     m_slot->setObjectName("cashierSheetSlot");
     m_slot->setPlaceholderText(sheetSay("All Time Slots"));
-    m_slot->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_slot->setMaximumWidth(300);
+    m_slot->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_slot->setMinimumContentsLength(22);
+    m_slot->setMinimumHeight(40);
     row->addWidget(m_slot);
     connect(m_slot, &QComboBox::activated, this, [this](int index) {
         if (m_refreshingSelectors)
@@ -337,7 +350,7 @@ void CashierSalesReportSheet::refreshAllocatedStrip(const QList<CashierAllocatio
     }
     for (int i = 0; i < allocations.size(); ++i) {
         const CashierAllocationModel& a = allocations[i];
-        KitButton* chip = chipButton(a.cashierName + QStringLiteral(" • ") + a.slotDisplay(), m_allocatedChips->parentWidget());
+        KitButton* chip = chipButton(mnemonicFree(a.cashierName + QStringLiteral(" • ") + a.slotDisplay()), m_allocatedChips->parentWidget());
         chip->setObjectName(QStringLiteral("cashierSheetAllocatedChip"));
         chip->setCaptionAsWritten(true);
         m_allocatedChips->insertWidget(2 + i, chip);

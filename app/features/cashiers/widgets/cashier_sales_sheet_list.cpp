@@ -3,11 +3,14 @@
 #include "features/cashiers/reports/cashier_bill_texts.h"
 #include "features/cashiers/reports/cashier_report_amounts.h"
 
+#include "core/documents/report_background.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/async.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -45,6 +48,12 @@ QString listSay(const char* english)
     return translate(QString::fromUtf8(english));
 }
 
+// An amount reads "-Rs. 450" from the left in a right-to-left line too.
+QString leftToRight(const QString& text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 } // namespace
 
 CashierSalesSheetList::CashierSalesSheetList(QWidget* parent) : QAbstractScrollArea(parent)
@@ -57,11 +66,57 @@ CashierSalesSheetList::CashierSalesSheetList(QWidget* parent) : QAbstractScrollA
     viewport()->setCursor(Qt::PointingHandCursor);
 }
 
+namespace {
+
+// Above this many bills the returned lines are looked up on a worker: walking the lines of years
+// of bills costs the GUI thread tens of milliseconds.
+constexpr std::size_t kBillsLookedUpHere = 20'000;
+
+// Per cashier, per bill: whether its row has the returned line.
+std::vector<std::vector<bool>> returnedFlags(const QList<CashierSalesSummary>& shown)
+{
+    std::vector<std::vector<bool>> flags(std::size_t(shown.size()));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const CashierBills& bills = shown[i].invoices;
+        std::vector<bool>& returned = flags[std::size_t(i)];
+        returned.resize(bills.size());
+        for (std::size_t b = 0; b < bills.size(); ++b)
+            returned[b] = cashierReturnedValue(*bills[b]).isPositive();
+    }
+    return flags;
+}
+
+} // namespace
+
 void CashierSalesSheetList::setContent(Content content)
 {
+    const quint64 round = ++m_contentRound;
+    std::size_t bills = 0;
+    for (const CashierSalesSummary& s : content.shown)
+        bills += s.invoices.size();
+    if (bills <= kBillsLookedUpHere) {
+        std::vector<std::vector<bool>> flags = returnedFlags(content.shown);
+        applyContent(std::move(content), std::move(flags));
+        return;
+    }
+    // The bills are shared and never changed, so the worker reads them as they are; until it
+    // answers the list shows what it showed, and a later content drops this answer.
+    startDetached([](QPointer<CashierSalesSheetList> self, Content content, quint64 round) -> QCoro::Task<> {
+        auto work = [shown = content.shown] { return returnedFlags(shown); };
+        std::vector<std::vector<bool>> flags = co_await runInBackground(QThreadPool::globalInstance(), std::move(work));
+        if (self && self->m_contentRound == round)
+            self->applyContent(std::move(content), std::move(flags));
+    }(QPointer<CashierSalesSheetList>(this), std::move(content), round));
+}
+
+void CashierSalesSheetList::applyContent(Content content, std::vector<std::vector<bool>> returned)
+{
     m_content = std::move(content);
+    m_billReturned = std::move(returned);
     m_slotLabels.clear();
+    m_laidOutWidth = -1;
     relayout();
+    emit contentShown();
 }
 
 void CashierSalesSheetList::setCollapsed(const QString& cashierName, bool collapsed)
@@ -91,7 +146,8 @@ QList<CashierSalesSheetList::PillBox> CashierSalesSheetList::flowPills(const QLi
     int y = 0;
     const int h = fm.height() + 2 * kPillPadY;
     for (const CashierSheetPill& pill : pills) {
-        const int w = std::min(width, fm.horizontalAdvance(pill.text) + 2 * kPillPadX);
+        // A little room over the measured text: faces picked for Urdu letters round differently.
+        const int w = std::min(width, fm.horizontalAdvance(pill.text) + 2 * kPillPadX + 4);
         if (x > 0 && x + w > width) {
             x = 0;
             y += h + kPillSpacing;
@@ -102,11 +158,20 @@ QList<CashierSalesSheetList::PillBox> CashierSalesSheetList::flowPills(const QLi
     return out;
 }
 
-int CashierSalesSheetList::rowHeight(const CashierSheetRow& row) const
+CashierSalesSheetList::RowHeights CashierSalesSheetList::fixedHeights() const
 {
-    const QFontMetrics body(font());
-    const QFontMetrics small(listFont(font(), -1));
-    const QFontMetrics bold(listFont(font(), 1, true));
+    const int small = QFontMetrics(listFont(font(), -1)).height();
+    const int bold = QFontMetrics(listFont(font(), 0, true)).height();
+    RowHeights h;
+    h.productsHeading = bold + 12;
+    h.product = QFontMetrics(font()).height() + 8;
+    h.bill = 8 + bold + 2 * small + 3 * 2 + 8;
+    h.billReturned = h.bill + small + 2;
+    return h;
+}
+
+int CashierSalesSheetList::rowHeight(const CashierSheetRow& row, const RowHeights& fixed) const
+{
     const int inner = cardWidth() - 2 * kPad;
     const CashierSalesSummary& s = m_content.shown[row.summary];
     switch (row.kind) {
@@ -114,9 +179,9 @@ int CashierSalesSheetList::rowHeight(const CashierSheetRow& row) const
         return kGap;
     case CashierSheetRowKind::head: {
         const int textWidth = inner - kAvatar - 10 - kNetColumn;
-        int h = bold.height() + 4;
+        int h = QFontMetrics(listFont(font(), 1, true)).height() + 4;
         if (!cashierAllocatedLine(s.cashierName, m_content.allocations).isEmpty())
-            h += small.height() + 4;
+            h += QFontMetrics(listFont(font(), -1)).height() + 4;
         const QList<PillBox> pills = flowPills(cashierHeadPills(s, m_content.symbol), std::max(80, textWidth));
         h += pills.isEmpty() ? 0 : pills.last().box.bottom() + 1;
         return kPad + std::max(h, kAvatar) + kPad;
@@ -126,26 +191,27 @@ int CashierSalesSheetList::rowHeight(const CashierSheetRow& row) const
         return (pills.isEmpty() ? 0 : pills.last().box.bottom() + 1) + 8;
     }
     case CashierSheetRowKind::productsHeading:
-        return QFontMetrics(listFont(font(), 0, true)).height() + 12;
+        return fixed.productsHeading;
     case CashierSheetRowKind::product:
-        return body.height() + 8;
-    case CashierSheetRowKind::bill: {
-        const CashierBill& bill = *s.invoices[std::size_t(row.index)];
-        const int lines = cashierReturnedValue(bill).isPositive() ? 4 : 3;
-        return 8 + QFontMetrics(listFont(font(), 0, true)).height() + (lines - 1) * small.height() + 3 * 2 + 8;
-    }
+        return fixed.product;
+    case CashierSheetRowKind::bill:
+        return m_billReturned[std::size_t(row.summary)][std::size_t(row.index)] ? fixed.billReturned : fixed.bill;
     }
     return 0;
 }
 
 void CashierSalesSheetList::relayout()
 {
+    m_laidOutWidth = cardWidth();
     m_rows = cashierSheetRows(m_content.shown, m_collapsed);
     m_tops.assign(m_rows.size() + 1, 0);
+    // Years of bills are laid out on every change: their heights come from a few measures taken
+    // once, never from measuring each row's texts.
+    const RowHeights fixed = fixedHeights();
     int y = 0;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         m_tops[i] = y;
-        y += rowHeight(m_rows[i]);
+        y += rowHeight(m_rows[i], fixed);
     }
     m_tops[m_rows.size()] = y;
     m_cards.assign(std::size_t(m_content.shown.size()), {0, 0});
@@ -209,7 +275,7 @@ QStringList CashierSalesSheetList::rowTexts(int index) const
             texts << pill.text;
         break;
     case CashierSheetRowKind::productsHeading:
-        texts << listSay("Products Sold by %1 (%2)").arg(s.cashierName).arg(s.products.size());
+        texts << listSay("Products Sold by %1 (%2)").arg(QChar(0x2068) + s.cashierName + QChar(0x2069)).arg(s.products.size());
         break;
     case CashierSheetRowKind::product: {
         const CashierProductRowText t = cashierProductRowText(s.products[row.index], m_content.symbol);
@@ -240,16 +306,19 @@ void CashierSalesSheetList::paintPills(QPainter& p, const QList<PillBox>& pills,
         p.setBrush(fill);
         p.drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
         p.setPen(pill.pill.colour);
-        p.drawText(box.adjusted(kPillPadX, 0, -kPillPadX, 0), Qt::AlignCenter,
-                   QFontMetrics(p.font()).elidedText(pill.pill.text, Qt::ElideRight, box.width() - 2 * kPillPadX));
+        const QRect text = box.adjusted(kPillPadX, 0, -kPillPadX, 0);
+        const QFontMetrics fm(p.font());
+        p.drawText(text, Qt::AlignCenter,
+                   fm.horizontalAdvance(pill.pill.text) <= text.width() ? pill.pill.text : fm.elidedText(pill.pill.text, Qt::ElideRight, text.width()));
     }
 }
 
 void CashierSalesSheetList::paintHead(QPainter& p, const CashierSalesSummary& s, const QRect& box) const
 {
     const ThemeColors& c = KitTheme::colors();
-    const Qt::Alignment lead = isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
-    const Qt::Alignment trail = isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight;
+    // The painter follows the widget's direction: it mirrors these itself.
+    const Qt::Alignment lead = Qt::AlignLeft;
+    const Qt::Alignment trail = Qt::AlignRight;
     const int left = box.left() + kPad;
     const int top = box.top() + kPad;
     const int inner = box.width() - 2 * kPad;
@@ -288,7 +357,7 @@ void CashierSalesSheetList::paintHead(QPainter& p, const CashierSalesSummary& s,
     const QRect net(left + inner - kNetColumn, top, kNetColumn, boldMetrics.height());
     p.setFont(bold);
     p.setPen(kListGreen);
-    p.drawText(visual(net), trail | Qt::AlignVCenter, boldMetrics.elidedText(cashierAmountText(m_content.symbol, s.netSales), Qt::ElideLeft, kNetColumn));
+    p.drawText(visual(net), trail | Qt::AlignVCenter, leftToRight(boldMetrics.elidedText(cashierAmountText(m_content.symbol, s.netSales), Qt::ElideLeft, kNetColumn)));
     const QFont small = listFont(font(), -1);
     p.setFont(small);
     p.setPen(c.bodyMedium);
@@ -299,8 +368,9 @@ void CashierSalesSheetList::paintBill(QPainter& p, const CashierBill& bill, cons
 {
     const ThemeColors& c = KitTheme::colors();
     const CashierBillRowText t = cashierBillRowText(bill, slotLabelOf(bill), m_content.customerNames, m_content.symbol);
-    const Qt::Alignment lead = isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
-    const Qt::Alignment trail = isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight;
+    // The painter follows the widget's direction: it mirrors these itself.
+    const Qt::Alignment lead = Qt::AlignLeft;
+    const Qt::Alignment trail = Qt::AlignRight;
     const int left = box.left() + kPad;
     const int inner = box.width() - 2 * kPad;
     const int amountWidth = std::min(140, inner / 3);
@@ -335,7 +405,7 @@ void CashierSalesSheetList::paintBill(QPainter& p, const CashierBill& bill, cons
     const QRect amount(left + inner - amountWidth, box.top() + 8, amountWidth, boldMetrics.height());
     p.setFont(bold);
     p.setPen(bill.isReturn() ? kListRed : c.bodyLarge);
-    p.drawText(visual(amount), trail | Qt::AlignVCenter, boldMetrics.elidedText(t.amount, Qt::ElideLeft, amountWidth));
+    p.drawText(visual(amount), trail | Qt::AlignVCenter, leftToRight(boldMetrics.elidedText(t.amount, Qt::ElideLeft, amountWidth)));
     p.setFont(listFont(font(), -2, true));
     p.setPen(t.statusColour);
     p.drawText(visual(amount.translated(0, boldMetrics.height() + 2)), trail | Qt::AlignVCenter,
@@ -360,8 +430,9 @@ void CashierSalesSheetList::paintRow(QPainter& p, int index, const QRect& box) c
     p.restore();
 
     const int inner = box.width() - 2 * kPad;
-    const Qt::Alignment lead = isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
-    const Qt::Alignment trail = isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight;
+    // The painter follows the widget's direction: it mirrors these itself.
+    const Qt::Alignment lead = Qt::AlignLeft;
+    const Qt::Alignment trail = Qt::AlignRight;
     switch (row.kind) {
     case CashierSheetRowKind::gap:
         break;
@@ -374,7 +445,7 @@ void CashierSalesSheetList::paintRow(QPainter& p, int index, const QRect& box) c
     case CashierSheetRowKind::productsHeading: {
         p.setFont(listFont(font(), 0, true));
         p.setPen(c.bodyLarge);
-        const QString text = listSay("Products Sold by %1 (%2)").arg(s.cashierName).arg(s.products.size());
+        const QString text = listSay("Products Sold by %1 (%2)").arg(QChar(0x2068) + s.cashierName + QChar(0x2069)).arg(s.products.size());
         p.drawText(visual(QRect(box.left() + kPad, box.top() + 6, inner, box.height() - 12)), lead | Qt::AlignVCenter,
                    QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, inner));
         break;
@@ -404,7 +475,7 @@ void CashierSalesSheetList::paintRow(QPainter& p, int index, const QRect& box) c
         p.setFont(listFont(font(), 0, true));
         p.setPen(kListGreen);
         p.drawText(visual(QRect(x, top, amount, h)), trail | Qt::AlignVCenter,
-                   QFontMetrics(p.font()).elidedText(t.amount, Qt::ElideLeft, amount));
+                   leftToRight(QFontMetrics(p.font()).elidedText(t.amount, Qt::ElideLeft, amount)));
         break;
     }
     case CashierSheetRowKind::bill:
@@ -430,7 +501,13 @@ void CashierSalesSheetList::paintEvent(QPaintEvent*)
 void CashierSalesSheetList::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    relayout();
+    // Only the width changes how tall a cashier's head and slots are.
+    if (cardWidth() != m_laidOutWidth) {
+        relayout();
+        return;
+    }
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, m_tops.back() - viewport()->height()));
 }
 
 void CashierSalesSheetList::changeEvent(QEvent* event)

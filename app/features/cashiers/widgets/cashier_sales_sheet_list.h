@@ -23,6 +23,8 @@ public:
 
     explicit CashierSalesSheetList(QWidget* parent = nullptr);
 
+    // Shown at once, or for years of bills once a worker has looked through their lines
+    // (contentShown tells when).
     void setContent(Content content);
     const Content& content() const { return m_content; }
     const std::vector<CashierSheetRow>& rows() const { return m_rows; }
@@ -37,6 +39,7 @@ public:
 
 signals:
     void billChosen(const CashierBillRef& bill);
+    void contentShown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,7 +52,15 @@ private:
         QRect box;
         CashierSheetPill pill;
     };
-    int rowHeight(const CashierSheetRow& row) const;
+    struct RowHeights {
+        int productsHeading = 0;
+        int product = 0;
+        int bill = 0;
+        int billReturned = 0;
+    };
+    RowHeights fixedHeights() const;
+    int rowHeight(const CashierSheetRow& row, const RowHeights& fixed) const;
+    void applyContent(Content content, std::vector<std::vector<bool>> returned);
     void relayout();
     int rowAt(int y) const;
     QString slotLabelOf(const CashierBill& bill) const;
@@ -66,6 +77,10 @@ private:
     std::vector<CashierSheetRow> m_rows;
     // The top of each row and, last, the list's height.
     std::vector<int> m_tops;
+    // Per shown cashier, per bill: whether its row has the returned line.
+    std::vector<std::vector<bool>> m_billReturned;
+    int m_laidOutWidth = -1;
+    quint64 m_contentRound = 0;
     // Each shown cashier's first and last row.
     std::vector<std::pair<int, int>> m_cards;
     // Each bill's slot label, resolved the first time its row is drawn after a change.

@@ -1,13 +1,17 @@
 // The cashier sales report sheet: which cashiers its filter shows, its totals line, its
 // selectors, what a bill's row says (one minus sign), the list that folds a cashier and opens a
 // bill, the empty sheet of a device's filter, and no way into the roster on a cashier device.
+#include "core/offline/offline_repository.h"
+#include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
 #include "features/cashiers/widgets/cashier_sales_report_sheet.h"
 #include "support/money_printer.h"
+#include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QToolButton>
@@ -221,6 +225,33 @@ TEST_F(CashierSalesReportSheetTest, TheListFoldsACashierAndChoosesABill)
     EXPECT_EQ(list.rowTexts(3).first(), "INV-3 • Walk-in Customer • cash");
 }
 
+TEST_F(CashierSalesReportSheetTest, YearsOfBillsAreLookedThroughAwayAndALaterContentWins)
+{
+    CashierSalesSummary years = summary("Sana", 1, 30'000);
+    years.invoices.assign(30'000, bill("INV-1", rs(10), {{QStringLiteral("Tea"), -1, rs(10), {}}}));
+    CashierSalesSummary today = summary("Bilal", 300);
+    today.invoices = {bill("INV-3", rs(300), {})};
+    CashierSalesSheetList list;
+    list.resize(600, 800);
+    list.show();
+    QSignalSpy shown(&list, &CashierSalesSheetList::contentShown);
+    list.setContent({{years}, {}, {}, QStringLiteral("Rs.")});
+    ASSERT_TRUE(waitUntil([&] { return shown.size() == 1; }));
+    ASSERT_EQ(list.rows().size(), 30'001u);
+    EXPECT_EQ(list.rowRect(2).height(), list.rowRect(1).height()) << "every bill's returned line counted";
+    EXPECT_TRUE(list.rowTexts(1).contains("Returned -Rs. 10 (Tea ×" + formatCashierQuantity(1) + ")"));
+
+    // A period chosen while the years are still looked through: the older answer is dropped.
+    list.setContent({{years}, {}, {}, QStringLiteral("Rs.")});
+    list.setContent({{today}, {}, {}, QStringLiteral("Rs.")});
+    EXPECT_EQ(list.rows().size(), 2u);
+    // The worker's answer is in, and was dropped.
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
+    EXPECT_EQ(list.rows().size(), 2u) << "the years' answer came late and was dropped";
+    EXPECT_EQ(list.rowTexts(0).first(), "Bilal");
+}
+
 TEST_F(CashierSalesReportSheetTest, ADevicesFilterWithNoSalesShowsTheEmptySheet)
 {
     CashierSalesReportSheet* sheet = open(QStringLiteral("Counter 7"));
@@ -258,6 +289,114 @@ TEST_F(CashierSalesReportSheetTest, ACashierDeviceGetsNoWayIntoTheRoster)
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(namedChild(sheet, "cashierSheetAllocate")->isVisible());
     EXPECT_EQ(namedChild(sheet, "cashierSheetAllocate")->isVisibleTo(sheet), false);
+}
+
+// A shop's day on the local file: three cashiers, an Urdu name among them, a sale with a
+// returned line and a return bill.
+class CashierSalesSheetShopTest : public CashierSalesReportSheetTest {
+protected:
+    static inline const QString kShop = QStringLiteral("f0000000-0000-4000-8000-0000000000e8");
+    void SetUp() override
+    {
+        CashierSalesReportSheetTest::SetUp();
+        run(BusinessService::instance().setActiveBusinessId(kShop));
+        billAt("INV-101", 9, 1250, "Sana Baig", "Morning Shift (08:00 AM - 04:00 PM)", {{"party_name", "محمد علی"}});
+        line("INV-101", "Basmati Rice 5kg", 1, 1100, 1100);
+        line("INV-101", "Tapal Danedar 190g", 1, 150, 150);
+        billAt("INV-102", 11, 700, "Sana Baig", "Morning Shift (08:00 AM - 04:00 PM)", {{"payment_method", "Bank Transfer"}});
+        line("INV-102", "Olpers Milk 1L", 3, 300, 900);
+        line("INV-102", "Olpers Milk 1L", -1, 200, -200);
+        billAt("RET-103", 12, -450, "Sana Baig", "Morning Shift (08:00 AM - 04:00 PM)",
+               {{"returned_from_invoice_id", "INV-090"}, {"status", "returned"}});
+        billAt("INV-104", 17, 2380, "عائشہ خان", "Evening Shift (04:00 PM - 12:00 AM)", {{"payment_method", "credit"}, {"status", "unpaid"}});
+        line("INV-104", "Dalda Cooking Oil 5L", 1, 2380, 2380);
+        billAt("INV-105", 18, 90, "Owner", "", {});
+        line("INV-105", "Lays Masala", 2, 45, 90);
+    }
+    static void store(const QString& table, const QString& id, QVariantMap row)
+    {
+        ASSERT_TRUE(run(OfflineRepository::instance().insertLocal(table, id, std::move(row)))) << id.toStdString();
+    }
+    static void billAt(const QString& number, int hour, double total, const char* cashier, const char* slot, QVariantMap more)
+    {
+        const QDateTime at(QDate::currentDate(), QTime(hour, 5));
+        QVariantMap row{{"business_id", kShop}, {"invoice_number", number}, {"total_amount", total}, {"paid_amount", total},
+                        {"status", "paid"}, {"payment_method", "cash"}, {"cashier_name", QString::fromUtf8(cashier)},
+                        {"created_at", at.toString(Qt::ISODateWithMs)}};
+        if (*slot)
+            row.insert("cashier_slot", QString::fromUtf8(slot));
+        row.insert(more);
+        store("invoices", number, row);
+    }
+    static void line(const QString& bill, const QString& name, double quantity, double price, double total)
+    {
+        static int n = 0;
+        store("invoice_items", QStringLiteral("sheet-l-%1").arg(++n),
+              {{"invoice_id", bill}, {"product_name", name}, {"quantity", quantity}, {"unit_price", price}, {"total_price", total}});
+    }
+    // The sheet over the window once its figures are in.
+    static CashierSalesReportSheet* shownOver(QWidget& window)
+    {
+        startDetached(showCashierSalesReportSheet(&window, std::nullopt));
+        settle();
+        auto* sheet = window.findChild<CashierSalesReportSheet*>();
+        EXPECT_TRUE(sheet);
+        if (sheet)
+            EXPECT_TRUE(waitUntil([sheet] { return sheet->shownSummaries().size() == 3 && !sheet->slotOptions().isEmpty(); }));
+        return sheet;
+    }
+};
+
+TEST_F(CashierSalesSheetShopTest, TheDaysCashiersTheirTotalsAndTheSlotFilter)
+{
+    host = std::make_unique<QWidget>();
+    host->resize(1366, 768);
+    host->show();
+    CashierSalesReportSheet* sheet = shownOver(*host);
+    ASSERT_TRUE(sheet);
+    // Nets: Sana 1250 + 700 - 450 = 1500, Aisha 2380, the owner 90; returns 200 + 450.
+    EXPECT_EQ(labelText(sheet, "cashierSheetTotals"), "4 Bills • Returns: -Rs. 650 • Net: Rs. 3970");
+    EXPECT_EQ(names(sheet->shownSummaries()), (QStringList{"عائشہ خان", "Sana Baig", "Owner / Main Counter"}));
+    EXPECT_TRUE(namedChild(sheet, "cashierSheetPdf")->isVisible());
+    EXPECT_EQ(sheet->slotOptions(), (QStringList{"Evening Shift (04:00 PM - 12:00 AM)", "Morning Shift (08:00 AM - 04:00 PM)",
+                                                  "Unscheduled / General"}));
+    auto* slot = namedChild<QComboBox>(sheet, "cashierSheetSlot");
+    ASSERT_TRUE(slot->isVisible());
+    slot->setCurrentIndex(slot->findData(QStringLiteral("Morning Shift (08:00 AM - 04:00 PM)")));
+    emit slot->activated(slot->currentIndex());
+    ASSERT_TRUE(waitUntil([sheet] { return sheet->shownSummaries().size() == 1; }));
+    EXPECT_EQ(labelText(sheet, "cashierSheetTotals"), "2 Bills • Returns: -Rs. 650 • Net: Rs. 1500");
+    EXPECT_EQ(sheet->slotOptions().size(), 3) << "the options come from every bill, whatever the filter";
+    EXPECT_TRUE(namedChild(sheet, "cashierSheetClear")->isVisible());
+    // The return bill's row: minus its absolute net, once.
+    const CashierSalesSheetList* list = sheet->list();
+    QStringList billTexts;
+    for (int i = 0; i < int(list->rows().size()); ++i)
+        if (list->rows()[std::size_t(i)].kind == CashierSheetRowKind::bill)
+            billTexts += list->rowTexts(i);
+    EXPECT_TRUE(billTexts.contains("-Rs. 450")) << billTexts.join(u'|').toStdString();
+    EXPECT_TRUE(billTexts.contains("NET • PARTIAL RETURN"));
+    EXPECT_FALSE(billTexts.join(u'|').contains("-Rs. -"));
+}
+
+TEST_F(CashierSalesSheetShopTest, PicturesShowTheSheetWholeInEnglishAndUrdu)
+{
+    const auto over = [](QWidget& window) -> QWidget* { return shownOver(window); };
+    renderLooks("cashier_sales_sheet", [] { return new QWidget; }, over, std::span(kWindowLooks).subspan(0, 1));
+    renderLooks("cashier_sales_sheet", [] { return new QWidget; }, over, std::span(kWindowLooks).subspan(2, 1));
+    chooseLanguage(QStringLiteral("ur"));
+    host = std::make_unique<QWidget>();
+    host->resize(400, 800);
+    host->show();
+    CashierSalesReportSheet* sheet = shownOver(*host);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(englishTextsShown(sheet), QStringList{}) << "every fixed text of the sheet speaks Urdu";
+    sheet->reject();
+    host.reset();
+    settle();
+    static constexpr Look kUrduLooks[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
+    renderLooks("cashier_sales_sheet", [] { return new QWidget; }, over, kUrduLooks);
+    chooseLanguage(QStringLiteral("en"));
 }
 
 } // namespace
