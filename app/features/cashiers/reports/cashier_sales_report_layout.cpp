@@ -32,9 +32,9 @@ const QColor kCellRule{0xE0, 0xE0, 0xE0};
 
 // Runs the body over pages of a fixed margin: the header only on the first, a footer on each
 // once the page count is known, and a table's header again at the top of a page it runs onto.
-class CashierReportPages {
+class SalesReportPages {
 public:
-    CashierReportPages(const ReportKit& kit, const AppLocale& locale) : m_kit(kit), m_locale(locale)
+    SalesReportPages(const ReportKit& kit, const AppLocale& locale) : m_kit(kit), m_locale(locale)
     {
         m_footerHeight = footer(1, 1).size.height();
         m_pages.append(ReportPage{});
@@ -279,7 +279,7 @@ QString saleTimes(const CashierProductSale& p)
     return text + QStringLiteral(" [") + p.billNumbers.mid(0, 4).join(QStringLiteral(", ")) + u']';
 }
 
-void addCashierBlock(CashierReportPages& pages, const ReportKit& kit, const CashierSalesReportContent& content,
+void addCashierBlock(SalesReportPages& pages, const ReportKit& kit, const CashierSalesReportContent& content,
                      const CashierSalesSummary& s, const AppLocale& locale)
 {
     const auto words = [&locale](const QString& text) { return translate(locale, text); };
@@ -337,7 +337,7 @@ void addCashierBlock(CashierReportPages& pages, const ReportKit& kit, const Cash
 
 ReportDocument layOutCashierSalesReport(const ReportKit& kit, const CashierSalesReportContent& content, const AppLocale& locale)
 {
-    CashierReportPages pages(kit, locale);
+    SalesReportPages pages(kit, locale);
     const qreal width = pages.width();
     pages.add(headerRow(kit, content, locale, width));
     pages.space(12);
