@@ -7,6 +7,7 @@
 #include "features/cashiers/services/cashier_hub_names.h"
 #include "features/cashiers/widgets/cashier_hub_card.h"
 #include "features/cashiers/widgets/cashier_hub_detail_list.h"
+#include "features/cashiers/widgets/cashier_hub_figure_chip.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
@@ -66,13 +67,8 @@ CashierHubDetailPanel::CashierHubDetailPanel(QWidget* parent) : QFrame(parent)
     auto* chipFlow = new FlowLayout(m_chips, 6, 6);
     chipFlow->setContentsMargins(0, 0, 0, 0);
     for (const FigureChip& chip : kChips) {
-        auto* label = new QLabel(m_chips);
-        label->setTextFormat(Qt::RichText);
-        // A long caption (Roman Urdu) wraps rather than hold a phone's window wide.
-        label->setWordWrap(true);
-        label->setObjectName(QStringLiteral("cashierHubFigure_%1").arg(QLatin1String(chip.label)));
-        label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 3px 8px; }")
-                                 .arg(chip.colour.name(), KitTheme::rgba(chip.colour, 0.08), KitTheme::rgba(chip.colour, 0.35)));
+        auto* label = new CashierHubFigureChip(QStringLiteral("cashierHubFigure_%1").arg(QLatin1String(chip.label)),
+                                               chip.colour, m_chips);
         chipFlow->addWidget(label);
         m_figures.insert(QString::fromLatin1(chip.label), label);
     }
@@ -122,7 +118,7 @@ void CashierHubDetailPanel::show(const CashierHubDetailView& view)
 
     const Money net = s ? s->netSales : Money();
     const auto put = [this](const char* label, const QString& caption, const QString& value) {
-        m_figures.value(QString::fromLatin1(label))->setText(caption + QStringLiteral(": <b>") + value.toHtmlEscaped() + QStringLiteral("</b>"));
+        m_figures.value(QString::fromLatin1(label))->setFigure(caption, value);
     };
     put("Net Sales", translate(QStringLiteral("Net Sales")), currency.format(net));
     put("Store Share", translate(QStringLiteral("Store Share")), cashierStoreShareText(net, view.storeNet));
@@ -138,13 +134,8 @@ void CashierHubDetailPanel::show(const CashierHubDetailView& view)
 
 QString CashierHubDetailPanel::figure(const QString& label) const
 {
-    const QLabel* chip = m_figures.value(label);
-    if (!chip)
-        return {};
-    const QString text = chip->text();
-    const int open = text.indexOf(QStringLiteral("<b>"));
-    const int close = text.indexOf(QStringLiteral("</b>"));
-    return open < 0 || close < open ? QString() : text.mid(open + 3, close - open - 3);
+    const CashierHubFigureChip* chip = m_figures.value(label);
+    return chip ? chip->value() : QString();
 }
 
 void CashierHubDetailPanel::restyle()

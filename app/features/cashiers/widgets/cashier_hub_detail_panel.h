@@ -16,6 +16,7 @@ class QLabel;
 namespace tv {
 
 class CashierHubDetailList;
+class CashierHubFigureChip;
 class KitButton;
 
 struct CashierHubDetailView {
@@ -65,7 +66,7 @@ private:
     KitButton* m_newPin;
     KitButton* m_pdf;
     QWidget* m_chips;
-    QMap<QString, QLabel*> m_figures;
+    QMap<QString, CashierHubFigureChip*> m_figures;
     CashierHubDetailList* m_list;
 };
 

@@ -4,6 +4,7 @@
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
+#include "features/cashiers/widgets/cashier_hub_figure_chip.h"
 #include "l10n/translate.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -16,18 +17,6 @@ namespace {
 
 const char* const kRangeKeys[] = {"today", "7d", "all"};
 const char* const kRangeLabels[] = {"Today", "7 Days", "All Time"};
-
-QLabel* figureChip(const char* name, const QColor& colour, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::RichText);
-    // A long caption (Roman Urdu) wraps rather than hold a phone's window wide.
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 4px 10px; }")
-                             .arg(colour.name(), KitTheme::rgba(colour, 0.08), KitTheme::rgba(colour, 0.35)));
-    return label;
-}
 
 } // namespace
 
@@ -86,9 +75,9 @@ CashierHubHeader::CashierHubHeader(QWidget* parent) : QFrame(parent)
     m_dateChip->setObjectName("cashierHubPickDates");
     m_dateChip->setLeadingIcon(IconKind::calendar);
     barFlow->addWidget(m_dateChip);
-    m_storeNet = figureChip("cashierHubStoreNet", QColor(0x2E, 0x7D, 0x32), bar);
+    m_storeNet = new CashierHubFigureChip(QStringLiteral("cashierHubStoreNet"), QColor(0x2E, 0x7D, 0x32), bar);
     barFlow->addWidget(m_storeNet);
-    m_totalBills = figureChip("cashierHubTotalBills", QColor(0x15, 0x65, 0xC0), bar);
+    m_totalBills = new CashierHubFigureChip(QStringLiteral("cashierHubTotalBills"), QColor(0x15, 0x65, 0xC0), bar);
     barFlow->addWidget(m_totalBills);
     m_allPdf = chipButton(translate(QStringLiteral("All Cashiers PDF")), bar);
     m_allPdf->setObjectName("cashierHubAllPdf");
@@ -129,10 +118,9 @@ void CashierHubHeader::show(const CashierHubHeaderView& view)
     m_dateChip->setKind(custom ? ButtonKind::filled : ButtonKind::outlined);
 
     const QString net = view.loading ? translate(QStringLiteral("Loading\u2026")) : view.storeNetText;
-    m_storeNet->setText(translate(QStringLiteral("Store Net (%1)")).arg(view.rangeTitle) + QStringLiteral(": <b>") + net.toHtmlEscaped()
-                        + QStringLiteral("</b>"));
+    m_storeNet->setFigure(translate(QStringLiteral("Store Net (%1)")).arg(view.rangeTitle), net);
     const QString bills = view.loading ? translate(QStringLiteral("Loading\u2026")) : QString::number(view.totalBills);
-    m_totalBills->setText(translate(QStringLiteral("Total Bills")) + QStringLiteral(": <b>") + bills + QStringLiteral("</b>"));
+    m_totalBills->setFigure(translate(QStringLiteral("Total Bills")), bills);
     m_allPdf->setEnabled(view.hasSummaries);
 }
 

@@ -9,6 +9,7 @@ class QLabel;
 
 namespace tv {
 
+class CashierHubFigureChip;
 class KitButton;
 
 struct CashierHubHeaderView {
@@ -46,8 +47,8 @@ public:
     // Today, 7 Days, All Time.
     const QList<KitButton*>& rangeChips() const { return m_rangeChips; }
     KitButton* dateChip() const { return m_dateChip; }
-    QLabel* storeNetChip() const { return m_storeNet; }
-    QLabel* totalBillsChip() const { return m_totalBills; }
+    CashierHubFigureChip* storeNetChip() const { return m_storeNet; }
+    CashierHubFigureChip* totalBillsChip() const { return m_totalBills; }
     KitButton* allPdfButton() const { return m_allPdf; }
 
 signals:
@@ -70,8 +71,8 @@ private:
     KitButton* m_allocate;
     QList<KitButton*> m_rangeChips;
     KitButton* m_dateChip;
-    QLabel* m_storeNet;
-    QLabel* m_totalBills;
+    CashierHubFigureChip* m_storeNet;
+    CashierHubFigureChip* m_totalBills;
     KitButton* m_allPdf;
 };
 

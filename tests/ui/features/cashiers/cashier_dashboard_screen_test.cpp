@@ -14,6 +14,7 @@
 #include "features/cashiers/widgets/cashier_hub_card.h"
 #include "features/cashiers/widgets/cashier_hub_card_list.h"
 #include "features/cashiers/widgets/cashier_hub_detail_panel.h"
+#include "features/cashiers/widgets/cashier_hub_figure_chip.h"
 #include "features/cashiers/widgets/cashier_hub_header.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/shell/widgets/desktop_sidebar.h"

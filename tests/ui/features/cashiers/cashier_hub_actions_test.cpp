@@ -7,6 +7,7 @@
 #include "features/cashiers/state/cashier_sales_figures.h"
 #include "features/cashiers/widgets/cashier_hub_card.h"
 #include "features/cashiers/widgets/cashier_hub_card_list.h"
+#include "features/cashiers/widgets/cashier_hub_figure_chip.h"
 #include "features/cashiers/widgets/cashier_hub_header.h"
 #include "ui/features/cashiers/cashier_editor_fixture.h"
 
