@@ -14,6 +14,7 @@
 #include "features/cashiers/widgets/cashier_hub_card.h"
 #include "features/cashiers/widgets/cashier_hub_card_list.h"
 #include "features/cashiers/widgets/cashier_hub_detail_panel.h"
+#include "features/cashiers/widgets/cashier_hub_detail_sheet.h"
 #include "features/cashiers/widgets/cashier_hub_figure_chip.h"
 #include "features/cashiers/widgets/cashier_hub_header.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -219,6 +220,29 @@ TEST_F(CashierDashboardScreenTest, RosterActionsOnlyOnTheOwnersOwnDevice)
         // The PIN the owner sees is theirs: even "when it was set" is all a card shows elsewhere.
         EXPECT_EQ(sara->pinChip()->text(), "PIN set 05 Mar 2026");
     }
+}
+
+TEST_F(CashierDashboardScreenTest, OnAPhoneATappedCardOpensItsDetailAsASheet)
+{
+    useShopRoster();
+    QWidget window;
+    window.resize(400, 800);
+    auto* screen = new CashierDashboardScreen(&window);
+    screen->resize(400, 800);
+    window.show();
+    test::settle();
+    EXPECT_FALSE(screen->detailPanel()->isVisibleTo(screen)) << "the cards stand alone on a phone";
+    CashierHubCard* khalid = screen->cardList()->cardOf("Khalid Mehmood");
+    ASSERT_NE(khalid, nullptr);
+    QTest::mouseClick(khalid, Qt::LeftButton, {}, QPoint(150, 20));
+    CashierHubDetailSheet* sheet = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        sheet = window.findChild<CashierHubDetailSheet*>();
+        return sheet && sheet->isVisible();
+    }));
+    EXPECT_EQ(sheet->panelView()->titleLabel()->text(), "Khalid Mehmood \u2014 Detailed Progress (Today)");
+    EXPECT_GE(sheet->panel()->height(), 700) << "90 % of the window";
+    sheet->reject();
 }
 
 TEST_F(CashierDashboardScreenTest, PeriodChipsAndThePickedRange)

@@ -7,6 +7,8 @@
 #include "features/cashiers/state/cashier_sales_figures.h"
 #include "features/cashiers/widgets/cashier_hub_card.h"
 #include "features/cashiers/widgets/cashier_hub_card_list.h"
+#include "features/cashiers/widgets/cashier_hub_detail_list.h"
+#include "features/cashiers/widgets/cashier_hub_detail_panel.h"
 #include "features/cashiers/widgets/cashier_hub_figure_chip.h"
 #include "features/cashiers/widgets/cashier_hub_header.h"
 #include "ui/features/cashiers/cashier_editor_fixture.h"
@@ -152,6 +154,27 @@ TEST_F(CashierHubActionsTest, RemovalActsOnlyOnTheRedButton)
     QTextDocument net;
     net.setHtml(hub->header()->storeNetChip()->text());
     EXPECT_EQ(net.toPlainText(), "Store Net (Today): Rs. 1000.00");
+}
+
+TEST_F(CashierHubActionsTest, AReturnReadsOneMinusInTheDetailPanel)
+{
+    // Khalid took 500 back on his own bill; Sara returned nothing.
+    QVariantMap back{{"business_id", test::kEditorShop}, {"invoice_number", "H-3"}, {"total_amount", -500.0}, {"status", "returned"},
+                     {"payment_method", "cash"}, {"created_at", QDateTime::currentDateTime().addSecs(-30).toString(Qt::ISODateWithMs)},
+                     {"cashier_name", "Khalid"}, {"returned_from_invoice_id", "H-1"}};
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("invoices", "H-3", back)));
+    openHub();
+    ASSERT_TRUE(test::waitUntil([this] { return hub->cardList()->cardOf("Khalid") != nullptr; }));
+    QTest::mouseClick(hub->cardList()->cardOf("Khalid"), Qt::LeftButton, {}, QPoint(200, 20));
+    CashierHubDetailPanel* panel = hub->detailPanel();
+    ASSERT_EQ(panel->cashierName(), "Khalid");
+    EXPECT_EQ(panel->figure("Returns"), "-Rs. 500.00");
+    const QStringList rows = panel->list()->rowTexts();
+    const auto returned = std::find_if(rows.begin(), rows.end(), [](const QString& r) { return r.startsWith("H-3 "); });
+    ASSERT_NE(returned, rows.end()) << rows.join('\n').toStdString();
+    EXPECT_EQ(returned->section(" | ", -1), "-Rs. 500.00") << returned->toStdString();
+    QTest::mouseClick(hub->cardList()->cardOf("Sara"), Qt::LeftButton, {}, QPoint(200, 20));
+    EXPECT_EQ(panel->figure("Returns"), "Rs. 0.00");
 }
 
 TEST_F(CashierHubActionsTest, ANewPinIsShownOnceAndTheCardKeepsOnlyItsDate)
