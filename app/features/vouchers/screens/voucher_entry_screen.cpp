@@ -1,5 +1,7 @@
 #include "voucher_entry_screen.h"
 
+#include "features/vouchers/reports/voucher_letterhead.h"
+
 #include "core/app_context.h"
 #include "core/platform/file_selector_plugin.h"
 #include "core/platform/plugin_registry.h"
@@ -379,6 +381,17 @@ QCoro::Task<> VoucherEntryScreen::load()
         m_businessName = business->name.trimmed();
         m_businessPhone = business->phone.value_or(QString());
         m_businessAddress = business->address;
+    } else {
+        // Straight after start the business store may not hold it yet: its row is read.
+        QCoro::Task<std::optional<VoucherLetterhead>> reading = readVoucherLetterhead(context, businessId);
+        const std::optional<VoucherLetterhead> row = co_await std::move(reading);
+        if (!self)
+            co_return;
+        if (row) {
+            m_businessName = row->name;
+            m_businessPhone = row->phone;
+            m_businessAddress = row->address;
+        }
     }
 
     // The form lists what the party and bank books hold; a book not read yet is read first.

@@ -509,6 +509,8 @@ TEST_F(VoucherEntryScreenTest, ThePreviewPrintsTheUnsavedVoucherUnderItsNumber)
         EXPECT_TRUE(text->contains(number)) << text->toStdString();
         EXPECT_TRUE(text->contains(QStringLiteral("Ali Raza"))) << text->toStdString();
         EXPECT_TRUE(text->contains(QStringLiteral("180.00"))) << text->toStdString();
+        // The business store was never loaded here: the heading comes from the business's row.
+        EXPECT_TRUE(text->toUpper().contains(QStringLiteral("MADINA STORE"))) << text->toStdString();
     }
     test::settle();
     EXPECT_EQ(count("SELECT COUNT(*) FROM vouchers"), 0);
