@@ -417,18 +417,6 @@ QCoro::Task<> VoucherEntryScreen::load()
     }
     if (!self)
         co_return;
-    QList<VoucherProductChoice> products;
-    try {
-        QCoro::Task<QList<ProductModel>> reading = productsProvider(scope).readCatalogue();
-        const QList<ProductModel> catalogue = co_await std::move(reading);
-        for (const ProductModel& p : catalogue)
-            products << VoucherProductChoice{.id = p.id, .name = p.name, .sellingPrice = p.sellingPrice, .purchasePrice = p.purchasePrice};
-    } catch (const std::exception& e) {
-        // The lines can still be typed by hand; only the product list is missing.
-        notice(kEntryNotice, QStringLiteral("products not read: ") + QString::fromUtf8(e.what()));
-    }
-    if (!self)
-        co_return;
     if (m_state.voucherNumber.isEmpty()) {
         const int asked = ++m_numberAsked;
         QCoro::Task<QString> numbering = lookUpNumber(m_state.type);
@@ -455,7 +443,8 @@ QCoro::Task<> VoucherEntryScreen::load()
         readBanks();
         fillAccountBox();
     });
-    m_items->setProducts(products);
+    // The product offers follow what a line's field holds, read from the book as it is typed.
+    m_items->useProductSearch(context);
     m_items->setType(m_state.type);
     m_items->setLines(m_state.items);
     m_drCr->setLines(m_state.entries);
