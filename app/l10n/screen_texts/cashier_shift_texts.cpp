@@ -16,6 +16,7 @@ constexpr ScreenText kCashierShiftTexts[] = {
     {u"%1 Sales", u"%1 فروخت", u"%1 Farokht"},
     {u"Diff: %1", u"فرق: %1", u"Farq: %1"},
     {u"Print Z-Report", u"زیڈ رپورٹ پرنٹ کریں", u"Z-Report Print Karein"},
+    {u"X/Z Report", u"X/Z رپورٹ", u"X/Z Report"},
     {u"Print Current X/Z Report", u"موجودہ X/Z رپورٹ پرنٹ کریں", u"Mojooda X/Z Report Print Karein"},
     {u"Opening Cash", u"ابتدائی نقدی", u"Ibtidai Naqdi"},
     {u"Cash Sales", u"نقد فروخت", u"Naqd Farokht"},

@@ -11,6 +11,7 @@
 #include "core/services/cashier_launchers.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
+#include "core/utils/bidi_text.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
 #include "l10n/translate.h"
@@ -23,8 +24,6 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QSpinBox>
-#include <QtWidgets/QStackedWidget>
 
 namespace tv {
 
@@ -68,6 +67,14 @@ QLabel* figureValue(const char* name, QWidget* parent)
     return value;
 }
 
+// The count typed for a note: a whole number, else none.
+int countIn(const QLineEdit* field)
+{
+    bool ok = false;
+    const int count = field->text().trimmed().toInt(&ok);
+    return ok && count > 0 ? count : 0;
+}
+
 QFrame* box(QWidget* parent)
 {
     auto* frame = new QFrame(parent);
@@ -84,17 +91,17 @@ PosShiftRegisterView::PosShiftRegisterView(QString currencyPrefix, QWidget* pare
     setTitleIcon(IconKind::lock);
     setScrollable(true);
     setFixedCardWidth(500);
-    m_pages = new QStackedWidget;
-    m_pages->addWidget(buildOpenPage());
-    m_pages->addWidget(buildShiftPage());
-    contentLayout()->addWidget(m_pages);
+    m_openPage = buildOpenPage();
+    m_shiftPage = buildShiftPage();
+    contentLayout()->addWidget(m_openPage);
+    contentLayout()->addWidget(m_shiftPage);
     KitButton* done = addAction(translate(QStringLiteral("Close")));
     done->setObjectName("shiftDialogClose");
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     m_start = addAction(translate(QStringLiteral("Start Shift")), ButtonKind::filled);
     m_start->setObjectName("shiftOpen");
     connect(m_start, &QPushButton::clicked, this, [this] { startDetached(openShift()); });
-    m_close = addAction(translate(QStringLiteral("Close Shift & Print Z-Report")), ButtonKind::danger);
+    m_close = addAction(translateLabel(QStringLiteral("Close Shift & Print Z-Report")), ButtonKind::danger);
     m_close->setObjectName("shiftClose");
     connect(m_close, &QPushButton::clicked, this, [this] { startDetached(closeShift()); });
     connect(m_openingCash, &QLineEdit::returnPressed, m_start, &QPushButton::click);
@@ -138,7 +145,7 @@ QWidget* PosShiftRegisterView::buildOpenPage()
     m_openingCash = shiftAmountField("shiftOpeningCashField", page);
     m_openingCash->setText(QStringLiteral("0"));
     form->addRow(translate(QStringLiteral("Counter / Register Name")), m_register);
-    form->addRow(translate(QStringLiteral("Opening Drawer Cash (%1)")).arg(m_symbol), m_openingCash);
+    form->addRow(translate(QStringLiteral("Opening Drawer Cash (%1)")).arg(bidi_text::leftToRight(m_symbol)), m_openingCash);
     column->addLayout(form);
 
     m_recentBox = new QWidget(page);
@@ -165,7 +172,7 @@ QWidget* PosShiftRegisterView::buildShiftPage()
     heading->setWordWrap(true);
     m_figures.insert(QStringLiteral("shiftHeading"), heading);
     top->addWidget(heading, 1);
-    auto* print = new KitButton(QString(), ButtonKind::outlined, IconKind::printer, page);
+    auto* print = new KitButton(translate(QStringLiteral("X/Z Report")), ButtonKind::outlined, IconKind::printer, page);
     print->setObjectName("shiftPrintReport");
     print->setToolTip(translate(QStringLiteral("Print Current X/Z Report")));
     print->setAccessibleName(print->toolTip());
@@ -234,18 +241,24 @@ QWidget* PosShiftRegisterView::buildCountSection(QWidget* page)
     auto* notes = new QGridLayout;
     int at = 0;
     for (int note : kNotes) {
-        auto* spin = new QSpinBox(m_countBody);
-        spin->setObjectName(QStringLiteral("shiftNote%1").arg(note));
-        spin->setRange(0, 100000);
+        // A text field: a count that is no whole number counts as none.
+        auto* count = new QLineEdit(m_countBody);
+        count->setObjectName(QStringLiteral("shiftNote%1").arg(note));
+        count->setPlaceholderText(QStringLiteral("0"));
+        count->setMaxLength(6);
+        count->setInputMethodHints(Qt::ImhDigitsOnly);
         const QString caption = QStringLiteral("%1 %2 ×").arg(m_symbol).arg(note).trimmed();
-        spin->setAccessibleName(caption);
-        spin->setLayoutDirection(Qt::LeftToRight);
-        m_noteCounts.insert(note, spin);
-        auto* label = new QLabel(caption, m_countBody);
+        count->setAccessibleName(caption);
+        count->setLayoutDirection(Qt::LeftToRight);
+        m_noteCounts.insert(note, count);
+        auto* cell = new QVBoxLayout;
+        cell->setSpacing(2);
+        auto* label = textLabel(caption, "bodySmall", m_countBody);
         label->setLayoutDirection(Qt::LeftToRight);
-        notes->addWidget(label, at / 3, (at % 3) * 2);
-        notes->addWidget(spin, at / 3, (at % 3) * 2 + 1);
-        connect(spin, &QSpinBox::valueChanged, this, &PosShiftRegisterView::recount);
+        cell->addWidget(label);
+        cell->addWidget(count);
+        notes->addLayout(cell, at / 3, at % 3);
+        connect(count, &QLineEdit::textChanged, this, &PosShiftRegisterView::recount);
         ++at;
     }
     body->addLayout(notes);
@@ -254,15 +267,12 @@ QWidget* PosShiftRegisterView::buildCountSection(QWidget* page)
     m_closingCash = shiftAmountField("shiftClosingCash", m_countBody);
     m_closingCash->setPlaceholderText(QString());
     m_closingNote = shiftTextField("shiftClosingNote", translate(QStringLiteral("Closing Handover Note")), m_countBody);
-    closeForm->addRow(translate(QStringLiteral("Or Direct Counted Total (%1)")).arg(m_symbol), m_closingCash);
+    closeForm->addRow(translate(QStringLiteral("Or Direct Counted Total (%1)")).arg(bidi_text::leftToRight(m_symbol)), m_closingCash);
     closeForm->addRow(translate(QStringLiteral("Closing Handover Note")), m_closingNote);
     body->addLayout(closeForm);
     column->addWidget(m_countBody);
     connect(m_closingCash, &QLineEdit::textChanged, this, &PosShiftRegisterView::recount);
-    connect(toggle, &QPushButton::toggled, this, [this](bool shown) {
-        m_countBody->setVisible(shown);
-        m_pages->setFixedHeight(m_pages->currentWidget()->sizeHint().height());
-    });
+    connect(toggle, &QPushButton::toggled, m_countBody, &QWidget::setVisible);
     return section;
 }
 
@@ -274,7 +284,8 @@ QString PosShiftRegisterView::money(Money amount) const
 void PosShiftRegisterView::refresh()
 {
     const std::optional<PosShiftModel> shift = posShiftsProvider().activeShift();
-    m_pages->setCurrentIndex(shift ? 1 : 0);
+    m_openPage->setVisible(!shift);
+    m_shiftPage->setVisible(shift.has_value());
     setTitle(translate(shift ? QStringLiteral("Active Cash Register") : QStringLiteral("Open Cash Register Shift")));
     setTitleIcon(shift ? IconKind::pointOfSale : IconKind::lock);
     m_start->setVisible(!shift);
@@ -290,7 +301,6 @@ void PosShiftRegisterView::refresh()
         showCashier();
         showRecentClosed();
     }
-    m_pages->setFixedHeight(m_pages->currentWidget()->sizeHint().height());
 }
 
 void PosShiftRegisterView::showCashier()
@@ -323,13 +333,15 @@ void PosShiftRegisterView::showRecentClosed()
         line->setContentsMargins(0, 0, 0, 0);
         auto* texts = new QVBoxLayout;
         const Money sales = s.cashSales + s.cardSales + s.onlineSales + s.creditSales;
-        texts->addWidget(textLabel(s.registerName + QStringLiteral(" • ") + translate(QStringLiteral("%1 Sales")).arg(money(sales)), "bodyMedium", row));
-        texts->addWidget(textLabel(translate(QStringLiteral("Diff: %1")).arg(money(s.cashDifference)) + QStringLiteral(" • ") +
-                                       QLocale::c().toString(s.openedAt.toLocalTime(), QStringLiteral("dd MMM hh:mm AP")),
+        texts->addWidget(textLabel(s.registerName + QStringLiteral(" • ") + translate(QStringLiteral("%1 Sales")).arg(bidi_text::leftToRight(money(sales))), "bodyMedium", row));
+        texts->addWidget(textLabel(translate(QStringLiteral("Diff: %1")).arg(bidi_text::leftToRight(money(s.cashDifference))) + QStringLiteral(" • ") +
+                                       bidi_text::leftToRight(QLocale::c().toString(s.openedAt.toLocalTime(), QStringLiteral("dd MMM hh:mm AP"))),
                                    "bodySmall", row));
         line->addLayout(texts, 1);
         auto* pdf = new KitButton(QString(), ButtonKind::text, IconKind::pdf, row);
         pdf->setObjectName("shiftRecentReport");
+        // An icon alone: drawn the same either way round.
+        pdf->setLayoutDirection(Qt::LeftToRight);
         pdf->setToolTip(translate(QStringLiteral("Print Z-Report")));
         pdf->setAccessibleName(pdf->toolTip());
         line->addWidget(pdf, 0, Qt::AlignVCenter);
@@ -343,12 +355,13 @@ void PosShiftRegisterView::showFigures(const PosShiftModel& shift)
     m_figures.value(QStringLiteral("shiftHeading"))
         ->setText(translate(QStringLiteral("%1 at %2, opened %3"))
                       .arg(shift.cashierName.value_or(QString()), shift.registerName,
-                           QLocale::c().toString(shift.openedAt.toLocalTime(), QStringLiteral("dd MMM hh:mm AP"))));
+                           bidi_text::leftToRight(QLocale::c().toString(shift.openedAt.toLocalTime(), QStringLiteral("dd MMM hh:mm AP")))));
     // Until the bills are read, the refunds the counter booked itself.
     m_shownReturns = m_billsOf == shift.id ? computeShiftEffectiveReturns(shift, m_bills) : shift.returnsTotal;
     PosShiftModel seen = shift;
     seen.returnsTotal = m_shownReturns;
-    const QString drops = QStringLiteral("+%1 / -%2").arg(shiftAmountText(QString(), shift.cashInDrops), shiftAmountText(QString(), shift.cashOutDrops));
+    // Signs and digits only: kept in their order in a right-to-left window.
+    const QString drops = bidi_text::leftToRight(QStringLiteral("+%1 / -%2").arg(shiftAmountText(QString(), shift.cashInDrops), shiftAmountText(QString(), shift.cashOutDrops)));
     const QString values[] = {money(shift.openingCash), money(shift.cashSales), money(shift.cardSales + shift.onlineSales),
                               money(shift.creditSales), shiftMinusText(m_symbol, m_shownReturns), drops};
     for (std::size_t i = 0; i < std::size(kFigures); ++i)
@@ -383,7 +396,7 @@ Money PosShiftRegisterView::noteCount() const
 {
     Money total;
     for (auto it = m_noteCounts.cbegin(); it != m_noteCounts.cend(); ++it)
-        total += Money::fromRupees(qint64(it.key()) * it.value()->value());
+        total += Money::fromRupees(qint64(it.key()) * countIn(it.value()));
     return total;
 }
 
@@ -403,7 +416,10 @@ std::optional<Money> PosShiftRegisterView::countedCash() const
 void PosShiftRegisterView::recount()
 {
     const std::optional<Money> counted = countedCash();
-    m_countToggle->setText(translate(QStringLiteral("Close Shift & Denomination Count (%1)")).arg(counted ? money(*counted) : QStringLiteral("—")));
+    const QString title = translate(QStringLiteral("Close Shift & Denomination Count (%1)")).arg(counted ? bidi_text::leftToRight(money(*counted)) : QStringLiteral("—"));
+    // A button's bare "&" marks a shortcut letter.
+    m_countToggle->setText(QString(title).replace(u'&', QStringLiteral("&&")));
+    m_countToggle->setAccessibleName(title);
 }
 
 std::optional<Money> PosShiftRegisterView::amountIn(QLineEdit* field)
@@ -501,8 +517,8 @@ QCoro::Task<> PosShiftRegisterView::closeShift()
     }
     QMap<int, int> notes;
     for (auto it = m_noteCounts.cbegin(); it != m_noteCounts.cend(); ++it)
-        if (it.value()->value() > 0)
-            notes.insert(it.key(), it.value()->value());
+        if (const int count = countIn(it.value()); count > 0)
+            notes.insert(it.key(), count);
     QPointer self(this);
     m_busy = true;
     auto closing = posShiftsProvider().closeShift(m_closingNote->text(), notes, *counted);
@@ -514,8 +530,8 @@ QCoro::Task<> PosShiftRegisterView::closeShift()
         say(translate(posShiftsProvider().lastError().isEmpty() ? PosShiftsNotifier::kNotStored : posShiftsProvider().lastError()), true);
         co_return;
     }
-    for (QSpinBox* spin : std::as_const(m_noteCounts))
-        spin->setValue(0);
+    for (QLineEdit* count : std::as_const(m_noteCounts))
+        count->clear();
     m_closingCash->clear();
     m_closingNote->clear();
     const QString outcome = translate(QStringLiteral("Shift closed. Expected %1, counted %2, difference %3."))

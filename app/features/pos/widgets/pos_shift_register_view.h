@@ -12,8 +12,6 @@
 
 class QLabel;
 class QLineEdit;
-class QSpinBox;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace tv {
@@ -61,7 +59,9 @@ private:
     void say(const QString& text, bool failed);
 
     QString m_symbol;
-    QStackedWidget* m_pages;
+    // One of the two shows; the hidden one takes no room, so the narrow window fits the shown one.
+    QWidget* m_openPage;
+    QWidget* m_shiftPage;
     QLabel* m_cashierName;
     QLabel* m_cashierSlot;
     QWidget* m_changeCashier;
@@ -72,7 +72,7 @@ private:
     QMap<QString, QLabel*> m_figures;
     QLineEdit* m_dropAmount;
     QLineEdit* m_dropReason;
-    QMap<int, QSpinBox*> m_noteCounts;
+    QMap<int, QLineEdit*> m_noteCounts;
     QWidget* m_countBody;
     QPushButton* m_countToggle;
     QLineEdit* m_closingCash;

@@ -14,6 +14,7 @@
 #include "core/services/cashier_launchers.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
+#include "core/utils/bidi_text.h"
 #include "core/widgets/snack_bar.h"
 #include "core/utils/clock.h"
 #include "support/fake_clock.h"
@@ -27,7 +28,6 @@
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QSpinBox>
 
 namespace tv::test {
 namespace {
@@ -152,16 +152,17 @@ TEST_F(ShiftRegisterDialogTest, AShiftOpensTakesDropsAndClosesWithTheCountedCash
     ASSERT_EQ(open.drops().size(), 2);
     EXPECT_EQ(open.drops()[0].reason, "Change from bank");
     EXPECT_EQ(open.drops()[1].reason, "Cash Drop");
-    EXPECT_EQ(figure("shiftDrops"), "+200 / -100");
+    EXPECT_EQ(figure("shiftDrops"), bidi_text::leftToRight("+200 / -100"));
     EXPECT_EQ(figure("shiftExpectedCash"), rs("1100"));
 
     // Two 500s and one 100 count 1100; with notes counted, a typed total does not count.
     auto* toggle = dialog->findChild<QPushButton*>("shiftCountToggle");
-    dialog->findChild<QSpinBox*>("shiftNote500")->setValue(2);
-    dialog->findChild<QSpinBox*>("shiftNote100")->setValue(1);
-    EXPECT_EQ(toggle->text(), "Close Shift & Denomination Count (" + rs("1100") + ")");
+    type("shiftNote500", "2");
+    type("shiftNote100", "1");
+    type("shiftNote50", "x");
+    EXPECT_EQ(toggle->accessibleName(), "Close Shift & Denomination Count (" + bidi_text::leftToRight(rs("1100")) + ")") << "a count that is no number is none";
     type("shiftClosingCash", "1090");
-    EXPECT_EQ(toggle->text(), "Close Shift & Denomination Count (" + rs("1100") + ")") << "the counts win";
+    EXPECT_EQ(toggle->accessibleName(), "Close Shift & Denomination Count (" + bidi_text::leftToRight(rs("1100")) + ")") << "the counts win";
     type("shiftClosingNote", "  one note torn  ");
     EXPECT_EQ(press("shiftClose"), "Shift closed. Expected " + rs("1100") + ", counted " + rs("1100") + ", difference " + rs("0") + ".");
     EXPECT_FALSE(shifts().activeShift());
@@ -233,7 +234,7 @@ TEST_F(ShiftRegisterDialogTest, TheStoredDifferenceIsThePrintedOne)
             ASSERT_TRUE(waitUntil([&] { return figure("shiftReturns") == "-" + rs("500"); })) << figure("shiftReturns").toStdString();
             EXPECT_EQ(figure("shiftExpectedCash"), rs("2500"));
             for (auto it = c.notes.cbegin(); it != c.notes.cend(); ++it)
-                dialog->findChild<QSpinBox*>(QString("shiftNote%1").arg(it.key()))->setValue(it.value());
+                type(QString("shiftNote%1").arg(it.key()).toLatin1().constData(), QString::number(it.value()));
             type("shiftClosingCash", c.typed);
             const QString said = press("shiftClose");
             if (!c.countedPaisas) {
@@ -329,8 +330,8 @@ TEST_F(ShiftRegisterDialogTest, RecentClosedShiftsAreTheNewestThreeClosedOnes)
     QStringList texts;
     for (QLabel* l : row->findChildren<QLabel*>())
         texts << l->text();
-    EXPECT_TRUE(texts.contains("Counter 2 • " + rs("3000") + " Sales")) << texts.join(" | ").toStdString();
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith("Diff: -" + rs("0.50")); }))
+    EXPECT_TRUE(texts.contains("Counter 2 • " + bidi_text::leftToRight(rs("3000")) + " Sales")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith("Diff: " + bidi_text::leftToRight("-" + rs("0.50"))); }))
         << "a difference below a rupee still shows";
 
     QTest::mouseClick(row->findChild<QPushButton*>("shiftRecentReport"), Qt::LeftButton);
@@ -357,6 +358,50 @@ TEST_F(ShiftRegisterDialogTest, AFailedPrintIsSaidNeverSuccess)
     printing().listFails = false;
     EXPECT_TRUE(printing().jobs.isEmpty());
     closeDialog();
+}
+
+// The dialog as the user sees it, with no shift and with one open: at the counter's size and on a
+// phone, left to right and mirrored, in English and in Urdu.
+TEST_F(ShiftRegisterDialogTest, PicturesWithAndWithoutAShift)
+{
+    context().service<DeviceSessionService>().setSession({{"role", "owner"}});
+    const QDateTime base(QDate(2026, 3, 2), QTime(9, 0));
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 2; ++i) {
+        PosShiftModel s;
+        s.id = QString("pictured-%1").arg(i);
+        s.businessId = business();
+        s.registerName = i ? "Counter 2" : "Main Counter";
+        s.status = PosShiftModel::kClosed;
+        s.cashSales = Money::fromRupees(12500 * (i + 1));
+        s.cashDifference = Money::fromRupees(-150 * i);
+        s.openedAt = base.addDays(i);
+        s.closedAt = base.addDays(i).addSecs(3600);
+        rows << s.toJson().toVariantMap();
+    }
+    run(OfflineRepository::instance().bulkUpsertFromRemote(PosShiftsNotifier::kTable, rows, business()));
+    run(shifts().loadShifts(false));
+    const auto shown = [this](QWidget& screen) -> QWidget* {
+        auto* view = new PosShiftRegisterView(symbol() + u' ', &screen);
+        view->open();
+        EXPECT_TRUE(waitUntil([view] { return view->isVisible(); }));
+        return nullptr;
+    };
+    const auto build = [] { return new QWidget; };
+    for (const char* locale : {"en", "ur"}) {
+        run(localeProvider().setLocale(QString::fromLatin1(locale)));
+        renderLooks(QString("shift_register_no_shift_") + locale, build, shown, kWindowLooks);
+    }
+    run(localeProvider().setLocale(QStringLiteral("en")));
+
+    ASSERT_TRUE(run(shifts().openShift("", "", Money::fromRupees(5000))));
+    ASSERT_TRUE(run(shifts().recordTransaction(false, "cash", Money::fromRupees(1800))));
+    ASSERT_TRUE(run(shifts().recordTransaction(false, "Bank Transfer", Money::fromRupees(500))));
+    ASSERT_TRUE(run(shifts().addCashDrop("", PosShiftDrop::kCashOut, Money::fromRupees(2500))));
+    for (const char* locale : {"en", "ur"}) {
+        run(localeProvider().setLocale(QString::fromLatin1(locale)));
+        renderLooks(QString("shift_register_open_shift_") + locale, build, shown, kWindowLooks);
+    }
 }
 
 } // namespace
