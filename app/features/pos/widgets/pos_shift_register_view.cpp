@@ -379,6 +379,7 @@ QCoro::Task<> PosShiftRegisterView::readBills(PosShiftModel shift)
     try {
         bills = co_await reading;
     } catch (...) {
+        // The app's context went away with the window: nobody is left to show the figures to.
         co_return;
     }
     if (!self || asked != m_billsRead)
@@ -549,10 +550,9 @@ QCoro::Task<> PosShiftRegisterView::closeShift()
 
 QCoro::Task<> PosShiftRegisterView::printReport(PosShiftModel shift)
 {
-    QPointer self(this);
+    // The outcome is said by the print itself; the figures do not change.
     QCoro::Task<bool> printing = printShiftZReport(this, std::move(shift));
     co_await printing;
-    Q_UNUSED(self);
 }
 
 QCoro::Task<> PosShiftRegisterView::changeCashier()
