@@ -404,6 +404,19 @@ TEST_F(CashierAuditTabsTest, EachTabsPdfOpensInThePreview)
         preview->reject();
         test::settle();
     }
+
+    // The hub closed while the PDF is made: the document is dropped and no preview opens.
+    test::namedChild<KitButton>(page->tracking, "cashierTrackingPdf")->click();
+    QPointer<QWidget> progress;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("reportProgressDialog"))
+            progress = w;
+    ASSERT_TRUE(progress) << "the PDF is made under a progress dialog";
+    page->hide();
+    // The dialog goes once the build is over, delivered or dropped.
+    ASSERT_TRUE(test::waitUntil([&] { return progress.isNull(); }));
+    test::settle();
+    EXPECT_EQ(shownPreview(), nullptr);
 }
 
 TEST_F(CashierAuditTabsTest, InUrduTheTabsReadInUrdu)
