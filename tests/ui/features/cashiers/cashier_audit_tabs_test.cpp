@@ -487,8 +487,10 @@ TEST_F(CashierAuditTabsTest, BothTabsInEveryWindowLook)
         EXPECT_TRUE(test::waitUntil([&] { return p.figures.state().comparison.has_value() && !p.findChildren<QLabel*>("cashierCompareBoardName").isEmpty(); }));
         return nullptr;
     };
-    renderLooks(QStringLiteral("cashier_tracking_tab"), build, trackingOnly, kWindowLooks);
-    renderLooks(QStringLiteral("cashier_compare_tab"), build, compareOnly, kWindowLooks);
+    // The window looks, and the dark one the owner may keep.
+    static constexpr Look looks[] = {kWindowLooks[0], kWindowLooks[1], kWindowLooks[2], kWindowLooks[3], {"dark_desktop", true, false, 1366, 768}};
+    renderLooks(QStringLiteral("cashier_tracking_tab"), build, trackingOnly, looks);
+    renderLooks(QStringLiteral("cashier_compare_tab"), build, compareOnly, looks);
 }
 
 } // namespace tv
