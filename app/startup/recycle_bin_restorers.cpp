@@ -3,6 +3,7 @@
 #include "entry_goods_keeper.h"
 
 #include "features/banks/state/bank_restorer.h"
+#include "features/cashiers/state/cashier_restorer.h"
 #include "features/customers/state/customer_restorer.h"
 #include "features/expenses/state/expense_restorer.h"
 #include "features/ledger/state/entry_restorers.h"
@@ -27,6 +28,7 @@ void registerRecycleBinRestorers()
         registerInvoiceRestorer();
         registerExpenseRestorer();
         registerBankRestorer();
+        registerCashierRestorer();
     });
 }
 

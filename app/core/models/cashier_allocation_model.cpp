@@ -19,6 +19,26 @@ void optionalText(JsonRowReader& reader, const QJsonObject& json, const char* ke
     out = text;
 }
 
+// A stopped cashier must stay stopped whichever way the flag was written: a boolean, a number
+// (0 is off) or the texts "false" and "0"; anything else, a missing key included, is on.
+bool activeFlag(const QJsonValue& v)
+{
+    if (v.isBool())
+        return v.toBool();
+    if (v.isDouble())
+        return v.toDouble() != 0;
+    if (v.isString()) {
+        const QString text = v.toString().trimmed().toLower();
+        return text != QLatin1String("false") && text != QLatin1String("0");
+    }
+    return true;
+}
+
+QJsonValue timeOrNull(const std::optional<QDateTime>& time)
+{
+    return time ? QJsonValue(time->toString(Qt::ISODateWithMs)) : QJsonValue(QJsonValue::Null);
+}
+
 int allocationMinutes(const QString& time, int fallback)
 {
     const QStringList parts = time.trimmed().split(QLatin1Char(':'));
@@ -46,9 +66,14 @@ std::optional<CashierAllocationModel> CashierAllocationModel::fromJson(const QJs
     r.anyText("slot_name", m.slotName);
     r.anyText("start_time", m.startTime);
     r.anyText("end_time", m.endTime);
-    r.looseFlag("is_active", m.isActive);
+    m.isActive = activeFlag(json.value(QLatin1String("is_active")));
+    r.text("phone", m.phone);
     optionalText(r, json, "pin_code", m.pinCode);
     optionalText(r, json, "device_session_id", m.deviceSessionId);
+    m.pinGeneratedAt = r.dateTime("pin_generated_at");
+    r.text("notes", m.notes);
+    if (const std::optional<QDateTime> created = r.dateTime("created_at"))
+        m.createdAt = *created;
     if (!r.finish(error))
         return std::nullopt;
     return m;
@@ -101,8 +126,23 @@ bool CashierAllocationModel::matchesDateTime(const QDateTime& time) const
 
 QJsonObject CashierAllocationModel::toJson() const
 {
-    // Stub of the roster's writer: the roster's owner completes it.
-    return {};
+    return {
+        {QStringLiteral("id"), id},
+        {QStringLiteral("business_id"), businessId},
+        {QStringLiteral("cashier_name"), cashierName},
+        {QStringLiteral("phone"), jsonOrNull(phone)},
+        {QStringLiteral("counter_name"), counterName},
+        {QStringLiteral("slot_name"), slotName},
+        {QStringLiteral("start_time"), startTime},
+        {QStringLiteral("end_time"), endTime},
+        {QStringLiteral("is_active"), isActive},
+        // Every device of the shop reads the roster: the digits stay with the server.
+        {QStringLiteral("pin_code"), QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("device_session_id"), jsonOrNull(deviceSessionId)},
+        {QStringLiteral("pin_generated_at"), timeOrNull(pinGeneratedAt)},
+        {QStringLiteral("notes"), jsonOrNull(notes)},
+        {QStringLiteral("created_at"), createdAt.toString(Qt::ISODateWithMs)},
+    };
 }
 
 } // namespace tv

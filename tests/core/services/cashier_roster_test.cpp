@@ -20,7 +20,9 @@ TEST(CashierAllocationModelRead, EachStoredFormOfTheSwitchAndThePin)
         {"missing", QJsonValue(QJsonValue::Undefined), true}, {"null", QJsonValue(QJsonValue::Null), true},
         {"false", false, false},                            {"0", 0, false},
         {"1", 1, true},                                     {"2.5", 2.5, true},
-        {"the text false", "false", true},
+        // A stopped cashier stays stopped whichever way the flag was written.
+        {"the text false", "false", false},                 {"the text 0", " 0 ", false},
+        {"the text FALSE", "FALSE", false},                 {"the text true", "true", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

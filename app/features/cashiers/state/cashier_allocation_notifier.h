@@ -9,9 +9,11 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
+#include <QtCore/QMetaObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace tv {
@@ -36,6 +38,18 @@ struct IssuedCashierPin {
     std::optional<QString> pin;
 };
 
+// How the roster reaches the cashiers' PINs and devices, by roster entry id: the device session
+// service by default; tests put a fake in its place.
+class CashierPinService {
+public:
+    virtual ~CashierPinService() = default;
+    // A new PIN for the entry, its earlier ones withdrawn; none when the server issued none.
+    virtual QCoro::Task<std::optional<QString>> issue(QString cashierId, QString cashierName, QString cashierSlot) = 0;
+    virtual QCoro::Task<bool> revoke(QString cashierId) = 0;
+    virtual QCoro::Task<bool> setAccess(bool enabled, QString cashierId, QString cashierName, QString sessionId) = 0;
+    virtual QCoro::Task<bool> remove(QString cashierId, QString cashierName, QString sessionId) = 0;
+};
+
 class CashierAllocationNotifier : public StateNotifier<CashierAllocationState> {
     Q_OBJECT
 public:
@@ -44,6 +58,22 @@ public:
     static inline const QString kActiveKeyPrefix = QStringLiteral("tv_active_cashier_id_");
     static inline const QString kDeletedIdsKey = QStringLiteral("tv_deleted_cashier_allocation_ids");
     static inline const QString kDeletedNamesKey = QStringLiteral("tv_deleted_cashier_names");
+    // The recycle bin's kind for a removed roster entry.
+    static inline const QString kBinKind = QStringLiteral("cashier_allocation");
+
+    // Said to the screens (through translate); the details go to the log.
+    static inline const QString kOwnerOnly = QStringLiteral("Only the owner's own device can change the cashiers.");
+    static inline const QString kNameNeeded = QStringLiteral("Enter the cashier's name.");
+    static inline const QString kNotStored = QStringLiteral("The cashier list could not be saved on this PC. Please try again.");
+    static inline const QString kNotInRoster = QStringLiteral("This cashier is no longer in the list.");
+    static inline const QString kUnreadableCopy = QStringLiteral("This cashier's copy could not be read.");
+    static inline const QString kNotShared = QStringLiteral("Saved on this PC; the other devices get it once it is online.");
+    static inline const QString kNoPinIssued =
+        QStringLiteral("No PIN was issued: the server could not be reached. Renew the PIN once this PC is online.");
+    static inline const QString kPinTimeNotStored =
+        QStringLiteral("The new PIN works, but this PC could not save when it was issued.");
+    static inline const QString kDevicesNotTold =
+        QStringLiteral("Saved, but the cashier's devices could not be told yet. Try again once online.");
 
     explicit CashierAllocationNotifier(AppContext& context, QObject* parent = nullptr);
     ~CashierAllocationNotifier() override;
@@ -70,13 +100,42 @@ public:
     // access is off.
     std::optional<CashierAllocationModel> activeAllocation() const;
 
+    // Why the last operation was refused or not stored; empty after one that was stored.
     const QString& lastError() const { return m_lastError; }
+    // What the last stored change still lacks (not shared yet, no PIN issued); empty when nothing.
     const QString& lastNotice() const { return m_lastNotice; }
+    void dispose();
+    // Replaces the PIN service (tests). The notifier owns it.
+    void setPinService(std::unique_ptr<CashierPinService> pins);
 
 private:
+    struct RosterWrite;
+
+    void resetForBusinessSwitch();
+    QCoro::Task<> loadFor(QString businessId, bool pullCloud);
+    // The business the roster's changes go to ("local" when none is active), its roster loaded.
+    QCoro::Task<QString> rosterBusiness();
+    // Roster changes are the owner's, on the owner's own device; refused (lastError) elsewhere.
+    bool mayChangeRoster();
+    // Stores the roster and the lists a change touches in one preference write, then publishes
+    // it; when the write fails the state and the held preferences stay as they were.
+    bool storeAndPublish(const QString& businessId, RosterWrite write);
+    // The entry into the business's mirror list; lastNotice says when it is not shared yet.
+    QCoro::Task<> shareEntry(QString businessId, CashierAllocationModel entry);
+    // Takes the ids and every record of the name out of the business's mirror list.
+    QCoro::Task<> unshareEntries(QString businessId, QSet<QString> ids, QString lowerName);
+    void noteUnshared(const QString& businessId);
+    void addNotice(const QString& text);
+
     AppContext& m_context;
+    std::unique_ptr<CashierPinService> m_pins;
     QString m_lastError;
     QString m_lastNotice;
+    // The business the published roster belongs to.
+    QString m_businessId;
+    // Moves with each published change, so a load begun before it never publishes over it.
+    quint64 m_generation = 0;
+    QMetaObject::Connection m_mirrorChanges;
 };
 
 CashierAllocationNotifier& cashierAllocationProvider(ProviderScope& scope);

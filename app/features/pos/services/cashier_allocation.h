@@ -1,6 +1,5 @@
 #pragma once
-// Which cashier, counter and slot the sales of this device belong to. There is no roster on the
-// counter yet, so the only entry is the one made for the session of a named cashier device.
+// Which cashier, counter and slot the sales of this device belong to: the roster's answer.
 #include "core/models/cashier_allocation_model.h"
 
 #include <QtCore/QString>
@@ -18,8 +17,8 @@ inline const QString kSessionCounterName = QStringLiteral("Main Counter");
 // Cashier", "Follower Device", in any letter case): no person's name.
 bool isGenericCashierLabel(const std::optional<QString>& label);
 
-// On a cashier device with a name of its own: that cashier at the main counter, in the slot the
-// device was paired with, if any. Otherwise none.
+// The roster entry of this counter's cashier now (the roster store's activeAllocation): on a
+// cashier device its own entry, or one made for its named session; on the owner's the chosen one.
 std::optional<CashierAllocationModel> activeAllocation(AppContext& context);
 
 } // namespace tv

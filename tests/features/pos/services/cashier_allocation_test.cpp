@@ -16,11 +16,12 @@ TEST(CashierSlotDisplay, TwelveHourTimesInTheLabel)
         const char* end;
         const char* shown;
     } cases[] = {
-        {"08:00", "16:00", "Morning (8:00 AM - 4:00 PM)"},
+        {"08:00", "16:00", "Morning (08:00 AM - 04:00 PM)"},
         {"00:30", "12:05", "Morning (12:30 AM - 12:05 PM)"},
-        {" 16:00", "23:59 ", "Morning (4:00 PM - 11:59 PM)"},
-        {"soon", "", "Morning (soon - )"},
-        {"", "", "Morning"},
+        {" 16:00", "23:59 ", "Morning (04:00 PM - 11:59 PM)"},
+        // An unreadable time reads as midnight.
+        {"soon", "", "Morning (12:00 AM - 12:00 AM)"},
+        {"25:00", "7:5", "Morning (12:00 AM - 07:05 AM)"},
     };
     for (const auto& c : cases) {
         CashierAllocationModel m;
@@ -29,9 +30,7 @@ TEST(CashierSlotDisplay, TwelveHourTimesInTheLabel)
         m.endTime = c.end;
         EXPECT_EQ(m.slotDisplay(), c.shown) << c.start << " " << c.end;
     }
-    CashierAllocationModel none;
-    none.slotName = " ";
-    EXPECT_EQ(none.slotDisplay(), "") << "no slot, no hours of one";
+    EXPECT_EQ(CashierAllocationModel{}.slotDisplay(), "Morning Shift (08:00 AM - 04:00 PM)") << "the default slot";
 }
 
 TEST(CashierGenericLabel, OnlyTheLabelsThatNameNobody)
@@ -60,12 +59,13 @@ TEST_F(CashierAllocationTest, ANamedCashierDeviceGetsAnEntryForItsSession)
     becomeCashier(" Bilal ");
     const auto entry = activeAllocation(context());
     ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->id, "session_cashier");
     EXPECT_EQ(entry->cashierName, "Bilal");
     EXPECT_EQ(entry->counterName, "Main Counter");
-    // Nobody gave this cashier a shift: none is made up.
-    EXPECT_EQ(entry->slotName, "");
-    EXPECT_EQ(entry->slotDisplay(), "");
-    EXPECT_EQ(entry->deviceSlotLabel(), "");
+    // Nobody gave this cashier a shift: the session's own slot at the roster's default hours.
+    EXPECT_EQ(entry->slotName, "Assigned Shift");
+    EXPECT_EQ(entry->slotDisplay(), "Assigned Shift (08:00 AM - 04:00 PM)");
+    EXPECT_EQ(entry->deviceSlotLabel(), "Assigned Shift (08:00 - 16:00)");
 }
 
 TEST_F(CashierAllocationTest, ThePairedSlotKeepsItsOwnHours)
@@ -74,8 +74,10 @@ TEST_F(CashierAllocationTest, ThePairedSlotKeepsItsOwnHours)
         const char* cached;
         const char* shown;
     } cases[] = {
-        {"Evening (16:00 - 23:00)", "Evening (4:00 PM - 11:00 PM)"},
-        {"Weekend", "Weekend"},
+        {"Evening (16:00 - 23:00)", "Evening (04:00 PM - 11:00 PM)"},
+        // A label of the bills' own form keeps its hours too.
+        {"Evening Shift (04:00 PM - 11:30 PM)", "Evening Shift (04:00 PM - 11:30 PM)"},
+        {"Weekend", "Weekend (08:00 AM - 04:00 PM)"},
     };
     for (const auto& c : cases) {
         context().preferences().setValue("cached_device_role", "cashier");

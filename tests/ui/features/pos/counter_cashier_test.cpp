@@ -18,9 +18,10 @@ TEST_F(CounterCashierTest, TheShiftOnlyWhenOneWasGiven)
         const char* pairedSlot;
         const char* line;
     } cases[] = {
-        {"Bilal", "", "Cashier: Bilal"},
-        {"Bilal", "Evening (16:00 - 23:00)", "Cashier: Bilal • Evening (4:00 PM - 11:00 PM)"},
-        {"Bilal", "Weekend", "Cashier: Bilal • Weekend"},
+        // A named cashier without a slot of its own works the session's assigned one.
+        {"Bilal", "", "Cashier: Bilal • Assigned Shift (08:00 AM - 04:00 PM)"},
+        {"Bilal", "Evening (16:00 - 23:00)", "Cashier: Bilal • Evening (04:00 PM - 11:00 PM)"},
+        {"Bilal", "Weekend", "Cashier: Bilal • Weekend (08:00 AM - 04:00 PM)"},
         // A device nobody named keeps its slot as it was written.
         {"POS Cashier", "Evening (16:00 - 23:00)", "Cashier: POS Cashier • Evening (16:00 - 23:00)"},
         {"POS Cashier", "", "Cashier: POS Cashier"},
