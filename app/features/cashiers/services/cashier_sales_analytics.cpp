@@ -1,11 +1,21 @@
 #include "cashier_sales_analytics.h"
 
+#include "core/utils/clock.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QLocale>
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
 namespace tv {
 
-// First form: the analytics' owner replaces these bodies.
 bool CashierBill::isReturn() const
 {
-    return returnedFromInvoiceId.has_value() || status.toLower() == QLatin1String("returned");
+    return returnedFromInvoiceId.has_value() || status.compare(QLatin1String("returned"), Qt::CaseInsensitive) == 0;
 }
 
 Money CashierBill::billNet() const
@@ -13,33 +23,627 @@ Money CashierBill::billNet() const
     return effectiveNetTotal.abs();
 }
 
-QString resolveInvoiceSlotLabel(const CashierBill&, const QList<CashierAllocationModel>&)
+namespace {
+
+constexpr int kMinutesOfDay = 24 * 60;
+constexpr qint64 kSixDaysSecs = 518'400;
+constexpr qint64 kDaySecs = 86'400;
+
+// A bill of the walk with its instant worked out once (comparing local date-times converts each time).
+struct Dated {
+    const CashierBillRef* ref;
+    qint64 ms;
+    const CashierBill& bill() const { return **ref; }
+};
+
+bool newerFirst(const Dated& a, const Dated& b) { return a.ms > b.ms; }
+bool olderFirst(const Dated& a, const Dated& b) { return a.ms < b.ms; }
+
+QDateTime localMidnight(const QDate& day) { return QDateTime(day, QTime(0, 0), Qt::LocalTime); }
+
+struct MsBounds {
+    qint64 from = std::numeric_limits<qint64>::min();
+    qint64 until = std::numeric_limits<qint64>::max();
+    bool holds(qint64 ms) const { return ms >= from && ms < until; }
+};
+
+MsBounds msBounds(const CashierPeriodBounds& b)
 {
-    return QStringLiteral("Unscheduled / General");
+    MsBounds out;
+    if (b.from)
+        out.from = b.from->toMSecsSinceEpoch();
+    if (b.until)
+        out.until = b.until->toMSecsSinceEpoch();
+    return out;
 }
 
-QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills&, const QList<CashierAllocationModel>&, const QString&,
-                                                        std::optional<CashierDateRange>, std::optional<QString>)
+CashierPeriodBounds rangeBounds(const CashierDateRange& range)
 {
+    return {localMidnight(range.first), localMidnight(range.last).addSecs(kDaySecs)};
+}
+
+std::vector<Dated> passing(const CashierBills& bills, const MsBounds& bounds)
+{
+    std::vector<Dated> out;
+    out.reserve(bills.size());
+    for (const CashierBillRef& ref : bills) {
+        if (!ref)
+            continue;
+        const qint64 ms = ref->createdAt.toMSecsSinceEpoch();
+        if (bounds.holds(ms))
+            out.push_back({&ref, ms});
+    }
+    return out;
+}
+
+// What a bill's returned lines come to: a line's own total where it has one above zero, else its
+// quantity at the unit price.
+Money returnedLinesValue(const CashierBill& bill)
+{
+    Money sum;
+    for (const CashierBillLine& line : bill.lines) {
+        if (line.quantity >= 0)
+            continue;
+        const Money total = line.totalPrice.abs();
+        sum += total.isPositive() ? total : line.unitPrice.times(std::abs(line.quantity));
+    }
+    return sum;
+}
+
+bool containsAny(const QString& text, std::initializer_list<QLatin1String> words)
+{
+    for (QLatin1String w : words)
+        if (text.contains(w, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool isStatus(const QString& status, QLatin1String word) { return status.compare(word, Qt::CaseInsensitive) == 0; }
+
+// A text's identity while the bills are alive: the book holds one copy of each repeated text, so
+// most look-ups are a pointer's hash; equal texts of other copies still meet through their value.
+using TextKey = std::pair<const QChar*, qsizetype>;
+TextKey keyOf(const QString& text) { return {text.constData(), text.size()}; }
+
+bool needsTrim(const QString& text) { return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace()); }
+
+// Which numbers two bills of the list share: a sorted list of the numbers' hashes found more
+// than once (a collision only sends a number down the exact path).
+std::vector<size_t> sharedNumberHashes(const std::vector<Dated>& bills)
+{
+    std::vector<size_t> hashes;
+    hashes.reserve(bills.size());
+    for (const Dated& d : bills)
+        hashes.push_back(qHash(d.bill().invoiceNumber));
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<size_t> shared;
+    for (size_t i = 1; i < hashes.size(); ++i)
+        if (hashes[i] == hashes[i - 1] && (shared.empty() || shared.back() != hashes[i]))
+            shared.push_back(hashes[i]);
+    return shared;
+}
+
+enum class Bucket { credit, partial, bank, cash };
+
+// The bucket a method and status book a sale to. Bills repeat a handful of pairs: each is
+// worked out once per computation.
+class Buckets {
+public:
+    Bucket of(const CashierBill& bill)
+    {
+        const std::pair<QString, QString> key{bill.paymentMethod, bill.status};
+        auto it = m_known.constFind(key);
+        if (it == m_known.constEnd())
+            it = m_known.insert(key, classify(bill.paymentMethod, bill.status));
+        return *it;
+    }
+
+private:
+    static Bucket classify(const QString& method, const QString& status)
+    {
+        if (containsAny(method, {QLatin1String("credit")}) || isStatus(status, QLatin1String("unpaid")))
+            return Bucket::credit;
+        if (containsAny(method, {QLatin1String("partial")}) || isStatus(status, QLatin1String("partial")))
+            return Bucket::partial;
+        if (containsAny(method, {QLatin1String("bank"), QLatin1String("card"), QLatin1String("online"), QLatin1String("jazz"),
+                                 QLatin1String("easy")}))
+            return Bucket::bank;
+        return Bucket::cash;
+    }
+    QHash<std::pair<QString, QString>, Bucket> m_known;
+};
+
+void bookPayment(const CashierBill& bill, Bucket bucket, Money net, CashierSalesSummary& s)
+{
+    switch (bucket) {
+    case Bucket::credit:
+        s.creditSales += net;
+        break;
+    case Bucket::partial: {
+        const Money paid = std::clamp(bill.paidAmount, Money{}, net);
+        s.cashSales += paid;
+        s.creditSales += net - paid;
+        break;
+    }
+    case Bucket::bank:
+        s.bankSales += net;
+        break;
+    case Bucket::cash:
+        s.cashSales += net;
+        break;
+    }
+}
+
+struct ProductAgg {
+    QString productName;
+    double quantity = 0;
+    Money amount;
+    QList<QDateTime> soldAt;
+    QStringList billNumbers;
+    // The bill that last added its number, and the numbers several bills of the group share.
+    const CashierBill* lastBill = nullptr;
+    QSet<QString> sharedNumbersSeen;
+};
+
+// One cashier's figures, fed the cashier's bills newest first.
+class SummaryAcc {
+public:
+    SummaryAcc(QString name, CashierSlotResolver& resolver, Buckets& buckets, const std::vector<size_t>& sharedNumbers)
+        : m_resolver(resolver), m_buckets(buckets), m_sharedNumbers(sharedNumbers)
+    {
+        m_s.cashierName = std::move(name);
+    }
+
+    void add(const Dated& d)
+    {
+        const CashierBill& bill = d.bill();
+        m_s.invoices.push_back(*d.ref);
+        CashierSlotBreakdown& slot = slotOf(bill);
+        const Money net = bill.billNet();
+        if (bill.isReturn()) {
+            ++m_s.returnCount;
+            m_s.returnsTotal += net;
+            slot.netSales -= net;
+            return;
+        }
+        Money returned;
+        QDateTime soldAt;
+        // Bill numbers are distinct in a product's list; a set is kept only for numbers two bills share.
+        const bool sharedNumber =
+            !m_sharedNumbers.empty() && std::binary_search(m_sharedNumbers.begin(), m_sharedNumbers.end(), qHash(bill.invoiceNumber));
+        for (const CashierBillLine& line : bill.lines) {
+            if (line.quantity < 0) {
+                const Money total = line.totalPrice.abs();
+                returned += total.isPositive() ? total : line.unitPrice.times(std::abs(line.quantity));
+                continue;
+            }
+            if (line.quantity == 0)
+                continue;
+            ProductAgg& p = productOf(line.productName);
+            p.quantity += line.quantity;
+            p.amount += line.unitPrice.times(line.quantity);
+            if (!soldAt.isValid())
+                soldAt = bill.createdAt.toLocalTime();
+            p.soldAt.append(soldAt);
+            if (p.lastBill != &bill) {
+                p.lastBill = &bill;
+                if (!sharedNumber) {
+                    p.billNumbers.append(bill.invoiceNumber);
+                } else if (!p.sharedNumbersSeen.contains(bill.invoiceNumber)) {
+                    p.sharedNumbersSeen.insert(bill.invoiceNumber);
+                    p.billNumbers.append(bill.invoiceNumber);
+                }
+            }
+        }
+        ++slot.billCount;
+        slot.netSales += net;
+        ++m_s.billCount;
+        m_s.grossSales += net + returned;
+        if (returned.isPositive()) {
+            ++m_s.returnCount;
+            m_s.returnsTotal += returned;
+        }
+        bookPayment(bill, m_buckets.of(bill), net, m_s);
+    }
+
+    CashierSalesSummary finish()
+    {
+        m_s.netSales = m_s.grossSales - m_s.returnsTotal;
+        std::stable_sort(m_products.begin(), m_products.end(), [](const ProductAgg& a, const ProductAgg& b) { return a.amount > b.amount; });
+        m_s.products.reserve(qsizetype(m_products.size()));
+        // Bills came newest first, so each product's sale times already are newest first.
+        for (ProductAgg& p : m_products)
+            m_s.products.append({std::move(p.productName), p.quantity, p.amount, std::move(p.soldAt), std::move(p.billNumbers)});
+        std::stable_sort(m_slots.begin(), m_slots.end(),
+                         [](const CashierSlotBreakdown& a, const CashierSlotBreakdown& b) { return a.netSales > b.netSales; });
+        m_s.timeSlots = std::move(m_slots);
+        return std::move(m_s);
+    }
+
+private:
+    int slotIndex(const QString& label)
+    {
+        auto it = m_slotAt.constFind(label);
+        if (it == m_slotAt.constEnd()) {
+            it = m_slotAt.insert(label, int(m_slots.size()));
+            m_slots.append({label, 0, {}});
+        }
+        return *it;
+    }
+    CashierSlotBreakdown& slotOf(const CashierBill& bill)
+    {
+        // A bill's own slot text names its slot whatever its time; others depend on the time.
+        if (!bill.cashierSlot || bill.cashierSlot->trimmed().isEmpty())
+            return m_slots[slotIndex(m_resolver.labelOf(bill))];
+        const TextKey key = keyOf(*bill.cashierSlot);
+        auto it = m_slotOfText.constFind(key);
+        if (it == m_slotOfText.constEnd())
+            it = m_slotOfText.insert(key, slotIndex(m_resolver.labelOf(bill)));
+        return m_slots[*it];
+    }
+    ProductAgg& productOf(const QString& lineName)
+    {
+        const TextKey text = keyOf(lineName);
+        auto known = m_productOfText.constFind(text);
+        if (known == m_productOfText.constEnd()) {
+            const QString trimmed = needsTrim(lineName) ? lineName.trimmed() : lineName;
+            const QString key = trimmed.isEmpty() ? QStringLiteral("Item") : trimmed;
+            auto at = m_productAt.constFind(key);
+            if (at == m_productAt.constEnd()) {
+                at = m_productAt.insert(key, int(m_products.size()));
+                m_products.push_back({key});
+            }
+            known = m_productOfText.insert(text, *at);
+        }
+        return m_products[size_t(*known)];
+    }
+
+    CashierSlotResolver& m_resolver;
+    Buckets& m_buckets;
+    const std::vector<size_t>& m_sharedNumbers;
+    CashierSalesSummary m_s;
+    std::vector<ProductAgg> m_products;
+    QHash<QString, int> m_productAt;
+    QHash<TextKey, int> m_productOfText;
+    QList<CashierSlotBreakdown> m_slots;
+    QHash<QString, int> m_slotAt;
+    QHash<TextKey, int> m_slotOfText;
+};
+
+ShiftWindowMetrics summarizeWindow(const QString& label, const std::vector<Dated>& bills)
+{
+    ShiftWindowMetrics m;
+    m.label = label;
+    Money gross;
+    for (const Dated& d : bills) {
+        const CashierBill& bill = d.bill();
+        if (bill.isReturn()) {
+            ++m.returnCount;
+            m.returnsTotal += bill.billNet();
+            continue;
+        }
+        for (const CashierBillLine& line : bill.lines)
+            if (line.quantity >= 0)
+                m.unitsSold += line.quantity;
+        const Money returned = returnedLinesValue(bill);
+        ++m.billCount;
+        gross += bill.billNet() + returned;
+        if (returned.isPositive()) {
+            ++m.returnCount;
+            m.returnsTotal += returned;
+        }
+    }
+    m.netSales = gross - m.returnsTotal;
+    m.avgBill = m.billCount ? m.netSales.dividedBy(m.billCount) : Money{};
+    return m;
+}
+
+QString lowerNormalised(const std::optional<QString>& name) { return normalizeReportCashierName(name).toLower(); }
+
+} // namespace
+
+struct CashierSlotResolver::Cache {
+    struct Entry {
+        QString nameKey;
+        QString display;
+        const CashierAllocationModel* model;
+    };
+    // Per minute of the day: the entry's index, -1 for none, -2 not yet worked out.
+    using Minutes = std::array<int, kMinutesOfDay>;
+
+    QList<CashierAllocationModel> roster;
+    std::vector<Entry> entries;
+    Minutes anyone;
+    QHash<QString, std::shared_ptr<Minutes>> byName;
+
+    static Minutes unknown()
+    {
+        Minutes m;
+        m.fill(-2);
+        return m;
+    }
+};
+
+CashierSlotResolver::CashierSlotResolver(const QList<CashierAllocationModel>& allocations) : m_cache(std::make_unique<Cache>())
+{
+    m_cache->roster = allocations;
+    m_cache->anyone = Cache::unknown();
+    // The label text is the same for every bill an entry takes; worked out once.
+    m_cache->entries.reserve(size_t(m_cache->roster.size()));
+    for (const CashierAllocationModel& a : std::as_const(m_cache->roster))
+        m_cache->entries.push_back({a.cashierName.trimmed().toLower(), a.slotDisplay(), &a});
+}
+
+CashierSlotResolver::~CashierSlotResolver() = default;
+
+QString CashierSlotResolver::labelOf(const CashierBill& bill)
+{
+    if (bill.cashierSlot) {
+        const QString slot = bill.cashierSlot->trimmed();
+        if (!slot.isEmpty())
+            return slot;
+    }
+    Cache& c = *m_cache;
+    if (c.entries.empty())
+        return kUnscheduledSlot;
+    const QDateTime local = bill.createdAt.toLocalTime();
+    const QTime clock = local.time();
+    const int minute = std::clamp(clock.hour() * 60 + clock.minute(), 0, kMinutesOfDay - 1);
+    // matchesDateTime looks only at the local hour and minute, so its answer holds for the minute.
+    const auto firstMatch = [&](Cache::Minutes& minutes, const QString* nameKey) -> int {
+        int& known = minutes[size_t(minute)];
+        if (known == -2) {
+            known = -1;
+            for (size_t i = 0; i < c.entries.size(); ++i)
+                if ((!nameKey || c.entries[i].nameKey == *nameKey) && c.entries[i].model->matchesDateTime(local)) {
+                    known = int(i);
+                    break;
+                }
+        }
+        return known;
+    };
+    const QString name = bill.cashierName.value_or(QString());
+    if (!name.trimmed().isEmpty()) {
+        const QString key = name.trimmed().toLower();
+        std::shared_ptr<Cache::Minutes> minutes = c.byName.value(key);
+        if (!minutes) {
+            // Names that differ only in blanks or case share one table.
+            minutes = std::make_shared<Cache::Minutes>(Cache::unknown());
+            c.byName.insert(key, minutes);
+        }
+        if (const int i = firstMatch(*minutes, &key); i >= 0)
+            return c.entries[size_t(i)].display;
+    }
+    if (const int i = firstMatch(c.anyone, nullptr); i >= 0)
+        return c.entries[size_t(i)].display;
+    return kUnscheduledSlot;
+}
+
+QString resolveInvoiceSlotLabel(const CashierBill& bill, const QList<CashierAllocationModel>& allocations)
+{
+    CashierSlotResolver resolver(allocations);
+    return resolver.labelOf(bill);
+}
+
+CashierPeriodBounds cashierPeriodBounds(const QString& rangeKey, std::optional<CashierDateRange> customRange, const QDateTime& now)
+{
+    if (customRange)
+        return rangeBounds(*customRange);
+    const QDateTime todayStart = localMidnight(now.toLocalTime().date());
+    if (rangeKey == QLatin1String("today"))
+        return {todayStart, std::nullopt};
+    if (rangeKey == QLatin1String("7d"))
+        return {todayStart.addSecs(-kSixDaysSecs), std::nullopt};
     return {};
 }
 
-QList<WholeTrackingDateGroup> buildWholeTrackingDateGroups(const CashierBills&, std::optional<CashierDateRange>, std::optional<QString>,
-                                                           const QString&)
+QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invoices, const QList<CashierAllocationModel>& allocations,
+                                                        const QString& rangeKey, std::optional<CashierDateRange> customRange,
+                                                        std::optional<QString> slotFilter)
 {
-    return {};
+    return computeCashierSalesSummaries(invoices, allocations, rangeKey, customRange, std::move(slotFilter), Clock::instance().now());
 }
 
-CashierBeforeAfterComparison computeCashierBeforeAfterComparison(const CashierBills&, const QString& cashierName,
-                                                                 std::optional<CashierDateRange>, const QString&)
+QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invoices, const QList<CashierAllocationModel>& allocations,
+                                                        const QString& rangeKey, std::optional<CashierDateRange> customRange,
+                                                        std::optional<QString> slotFilter, const QDateTime& now)
 {
-    CashierBeforeAfterComparison c;
-    c.cashierName = normalizeReportCashierName(cashierName);
-    return c;
+    CashierSlotResolver resolver(allocations);
+    std::vector<Dated> kept = passing(invoices, msBounds(cashierPeriodBounds(rangeKey, customRange, now)));
+    const QString wantedSlot = slotFilter ? slotFilter->trimmed() : QString();
+    if (!wantedSlot.isEmpty())
+        std::erase_if(kept, [&](const Dated& d) { return resolver.labelOf(d.bill()) != wantedSlot; });
+    // Groups in order of first appearance in the input; the raw name is looked up first, as most
+    // bills repeat it.
+    std::vector<QString> names;
+    std::vector<int> groupOf;
+    groupOf.reserve(kept.size());
+    QHash<TextKey, int> groupOfRaw;
+    QHash<QString, int> groupOfName;
+    for (const Dated& d : kept) {
+        const std::optional<QString>& raw = d.bill().cashierName;
+        const TextKey key = raw ? keyOf(*raw) : TextKey{nullptr, -1};
+        auto at = groupOfRaw.constFind(key);
+        if (at == groupOfRaw.constEnd()) {
+            const QString name = normalizeReportCashierName(raw);
+            auto named = groupOfName.constFind(name);
+            if (named == groupOfName.constEnd()) {
+                named = groupOfName.insert(name, int(names.size()));
+                names.push_back(name);
+            }
+            at = groupOfRaw.insert(key, *named);
+        }
+        groupOf.push_back(*at);
+    }
+    // One walk of all bills newest first, each to its cashier: each cashier meets its bills newest
+    // first, and the bills are read in the order they lie in memory.
+    std::vector<size_t> order(kept.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&kept](size_t a, size_t b) { return kept[a].ms > kept[b].ms; });
+    const std::vector<size_t> sharedNumbers = sharedNumberHashes(kept);
+    Buckets buckets;
+    std::vector<SummaryAcc> accs;
+    accs.reserve(names.size());
+    for (const QString& name : names)
+        accs.emplace_back(name, resolver, buckets, sharedNumbers);
+    for (size_t i : order)
+        accs[size_t(groupOf[i])].add(kept[i]);
+    QList<CashierSalesSummary> out;
+    out.reserve(qsizetype(accs.size()));
+    for (SummaryAcc& acc : accs)
+        out.append(acc.finish());
+    std::stable_sort(out.begin(), out.end(), [](const CashierSalesSummary& a, const CashierSalesSummary& b) { return a.netSales > b.netSales; });
+    return out;
+}
+
+QList<WholeTrackingDateGroup> buildWholeTrackingDateGroups(const CashierBills& invoices, std::optional<CashierDateRange> range,
+                                                           std::optional<QString> cashierFilter, const QString& searchQuery)
+{
+    std::vector<Dated> kept = passing(invoices, range ? msBounds(rangeBounds(*range)) : MsBounds{});
+    const bool byCashier = cashierFilter && !cashierFilter->trimmed().isEmpty();
+    const QString wantedCashier = byCashier ? lowerNormalised(cashierFilter) : QString();
+    const QString query = searchQuery.trimmed().toLower();
+    // A cashier's lower-cased normalised name once per raw name met.
+    QHash<QString, QString> lowered;
+    const auto cashierKey = [&lowered](const CashierBill& bill) -> const QString& {
+        const QString raw = bill.cashierName.value_or(QString());
+        auto it = lowered.constFind(raw);
+        if (it == lowered.constEnd())
+            it = lowered.insert(raw, lowerNormalised(bill.cashierName));
+        return *it;
+    };
+    std::erase_if(kept, [&](const Dated& d) {
+        const CashierBill& bill = d.bill();
+        if (byCashier && cashierKey(bill) != wantedCashier)
+            return true;
+        if (query.isEmpty())
+            return false;
+        if (bill.invoiceNumber.contains(query, Qt::CaseInsensitive) || cashierKey(bill).contains(query) ||
+            bill.partyName.value_or(QString()).contains(query, Qt::CaseInsensitive))
+            return false;
+        for (const CashierBillLine& line : bill.lines)
+            if (line.productName.contains(query, Qt::CaseInsensitive))
+                return false;
+        return true;
+    });
+    std::stable_sort(kept.begin(), kept.end(), newerFirst);
+    QList<WholeTrackingDateGroup> days;
+    const QLocale c = QLocale::c();
+    QHash<QString, QString> names;
+    for (const Dated& d : kept) {
+        const CashierBill& bill = d.bill();
+        const QDate day = bill.createdAt.toLocalTime().date();
+        // Newest first, so a day's bills are met together.
+        if (days.isEmpty() || days.last().day != day) {
+            WholeTrackingDateGroup g;
+            g.day = day;
+            g.dateLabel = c.toString(day, QStringLiteral("dd MMM yyyy (ddd)"));
+            days.append(std::move(g));
+        }
+        WholeTrackingDateGroup& g = days.last();
+        g.invoices.push_back(*d.ref);
+        Money returned;
+        bool hasReturn = false;
+        for (const CashierBillLine& line : bill.lines)
+            if (line.quantity < 0) {
+                hasReturn = true;
+                returned += line.unitPrice.times(std::abs(line.quantity));
+            }
+        Money signedNet = bill.effectiveNetTotal;
+        if (bill.isReturn()) {
+            hasReturn = true;
+            returned = bill.billNet();
+            signedNet = -bill.billNet();
+        }
+        const QString raw = bill.cashierName.value_or(QString());
+        auto named = names.constFind(raw);
+        if (named == names.constEnd())
+            named = names.insert(raw, normalizeReportCashierName(bill.cashierName));
+        auto cashier = std::find_if(g.cashiers.begin(), g.cashiers.end(), [&](const auto& e) { return e.first == *named; });
+        if (cashier == g.cashiers.end()) {
+            g.cashiers.append({*named, CashierDayBreakdown{}});
+            cashier = g.cashiers.end() - 1;
+        }
+        ++g.billCount;
+        g.netSales += signedNet;
+        ++cashier->second.billCount;
+        cashier->second.netSales += signedNet;
+        if (hasReturn) {
+            ++g.returnCount;
+            g.returnsTotal += returned;
+            ++cashier->second.returnCount;
+            cashier->second.returnsTotal += returned;
+        }
+    }
+    return days;
+}
+
+CashierBeforeAfterComparison computeCashierBeforeAfterComparison(const CashierBills& invoices, const QString& cashierName,
+                                                                 std::optional<CashierDateRange> range, const QString& rangeKey)
+{
+    return computeCashierBeforeAfterComparison(invoices, cashierName, range, rangeKey, Clock::instance().now());
+}
+
+CashierBeforeAfterComparison computeCashierBeforeAfterComparison(const CashierBills& invoices, const QString& cashierName,
+                                                                 std::optional<CashierDateRange> range, const QString& rangeKey,
+                                                                 const QDateTime& now)
+{
+    std::vector<Dated> store = passing(invoices, msBounds(cashierPeriodBounds(rangeKey, range, now)));
+    std::stable_sort(store.begin(), store.end(), olderFirst);
+    CashierBeforeAfterComparison out;
+    out.cashierName = normalizeReportCashierName(cashierName);
+    const QString wanted = out.cashierName.toLower();
+    QHash<QString, bool> isCashier;
+    std::vector<Dated> mine;
+    std::vector<bool> mineFlags(store.size());
+    for (size_t i = 0; i < store.size(); ++i) {
+        const QString raw = store[i].bill().cashierName.value_or(QString());
+        auto it = isCashier.constFind(raw);
+        if (it == isCashier.constEnd())
+            it = isCashier.insert(raw, lowerNormalised(store[i].bill().cashierName) == wanted);
+        mineFlags[i] = *it;
+        if (*it)
+            mine.push_back(store[i]);
+    }
+    out.storeTotal = summarizeWindow(QStringLiteral("Store Total"), store);
+    if (mine.empty()) {
+        out.before = summarizeWindow(QStringLiteral("Before Shift"), store);
+        out.cashierWork = summarizeWindow(QStringLiteral("Cashier Work"), {});
+        out.after = summarizeWindow(QStringLiteral("After Shift"), {});
+        out.deltaNetSales = -out.storeTotal.netSales;
+        out.deltaAvgBill = -out.storeTotal.avgBill;
+        return out;
+    }
+    const qint64 startMs = mine.front().ms;
+    const qint64 endMs = mine.back().ms;
+    out.windowStart = mine.front().bill().createdAt.toLocalTime();
+    out.windowEnd = mine.back().bill().createdAt.toLocalTime();
+    std::vector<Dated> before, after;
+    for (size_t i = 0; i < store.size(); ++i) {
+        if (mineFlags[i])
+            continue;
+        if (store[i].ms < startMs)
+            before.push_back(store[i]);
+        else if (store[i].ms > endMs)
+            after.push_back(store[i]);
+    }
+    out.before = summarizeWindow(QStringLiteral("Before Shift"), before);
+    out.cashierWork = summarizeWindow(QStringLiteral("Cashier Work"), mine);
+    out.after = summarizeWindow(QStringLiteral("After Shift"), after);
+    out.deltaNetSales = out.cashierWork.netSales - out.before.netSales;
+    out.deltaAvgBill = out.cashierWork.avgBill - out.before.avgBill;
+    return out;
 }
 
 QString formatCashierQuantity(double value)
 {
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    const double whole = std::round(value);
+    // Sums of fractional quantities land a hair off a whole number (0.1 taken thirty times).
+    if (std::abs(value - whole) < 1e-9)
+        return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
     return QString::number(value, 'f', 2);
 }
 

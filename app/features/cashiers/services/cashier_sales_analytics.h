@@ -135,18 +135,53 @@ struct CashierBeforeAfterComparison {
     Money deltaAvgBill;
 };
 
+inline const QString kUnscheduledSlot = QStringLiteral("Unscheduled / General");
+
 QString resolveInvoiceSlotLabel(const CashierBill& bill, const QList<CashierAllocationModel>& allocations);
+
+// resolveInvoiceSlotLabel for many bills against one roster: a slot depends only on the cashier
+// and the local minute of the sale, so each pair is worked out once. Not shared across threads.
+class CashierSlotResolver {
+public:
+    explicit CashierSlotResolver(const QList<CashierAllocationModel>& allocations);
+    ~CashierSlotResolver();
+    CashierSlotResolver(const CashierSlotResolver&) = delete;
+    CashierSlotResolver& operator=(const CashierSlotResolver&) = delete;
+
+    QString labelOf(const CashierBill& bill);
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
+};
 
 // rangeKey "today", "7d" or anything else (all); a custom range replaces it.
 QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invoices, const QList<CashierAllocationModel>& allocations,
                                                         const QString& rangeKey, std::optional<CashierDateRange> customRange = std::nullopt,
                                                         std::optional<QString> slotFilter = std::nullopt);
+// The same with "now" given (today's and the last seven days' bounds follow it).
+QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invoices, const QList<CashierAllocationModel>& allocations,
+                                                        const QString& rangeKey, std::optional<CashierDateRange> customRange,
+                                                        std::optional<QString> slotFilter, const QDateTime& now);
 
 QList<WholeTrackingDateGroup> buildWholeTrackingDateGroups(const CashierBills& invoices, std::optional<CashierDateRange> range,
                                                            std::optional<QString> cashierFilter, const QString& searchQuery);
 
 CashierBeforeAfterComparison computeCashierBeforeAfterComparison(const CashierBills& invoices, const QString& cashierName,
                                                                  std::optional<CashierDateRange> range, const QString& rangeKey);
+CashierBeforeAfterComparison computeCashierBeforeAfterComparison(const CashierBills& invoices, const QString& cashierName,
+                                                                 std::optional<CashierDateRange> range, const QString& rangeKey,
+                                                                 const QDateTime& now);
+
+// The local instants a period covers: from `from` (none: from the first bill) up to, not
+// including, `until` (none: no end, so bills dated ahead still count). "today" starts at local
+// midnight, "7d" six days before it; a custom range runs from its first day's midnight to the
+// midnight after its last day; any other key is unbounded.
+struct CashierPeriodBounds {
+    std::optional<QDateTime> from;
+    std::optional<QDateTime> until;
+};
+CashierPeriodBounds cashierPeriodBounds(const QString& rangeKey, std::optional<CashierDateRange> customRange, const QDateTime& now);
 
 // A quantity as the cashier views print it: 3 → "3", 2.5 → "2.50".
 QString formatCashierQuantity(double value);

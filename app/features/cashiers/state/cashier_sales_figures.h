@@ -6,14 +6,17 @@
 #include "features/cashiers/services/cashier_period.h"
 #include "features/cashiers/services/cashier_sales_analytics.h"
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace tv {
 
 class AppContext;
+class ScopeWriteWatch;
 
 struct CashierFiguresState {
     // The first read of the period is under way (figures empty).
@@ -23,17 +26,22 @@ struct CashierFiguresState {
     CashierPeriod period;
     std::optional<QString> slotFilter;
     QList<CashierSalesSummary> summaries;
-    // Worked out only once tracking or comparison is asked for (see wantTracking/wantComparison).
+    // Worked out only once tracking or comparison is asked for (see setTracking/setCompareCashier).
     QList<WholeTrackingDateGroup> tracking;
     std::optional<CashierBeforeAfterComparison> comparison;
+    // The sales sheet's slot choices (see wantSlotOptions): every roster entry's slot and every
+    // stored bill's, whatever the period, sorted.
+    QStringList slotOptions;
     // The roster the figures were worked out with.
     QList<CashierAllocationModel> allocations;
+    // The bills of the period the figures were worked out from, newest first (shared, never changed).
+    std::shared_ptr<const CashierBills> bills;
 };
 
 class CashierSalesFigures : public QObject {
     Q_OBJECT
 public:
-    // Follows the invoice store's changes and the roster of the active business.
+    // Follows the bills written to the local file and the roster of the active business.
     explicit CashierSalesFigures(AppContext& context, QObject* parent = nullptr);
     ~CashierSalesFigures() override;
 
@@ -43,6 +51,9 @@ public:
     void setTracking(std::optional<QString> cashier, QString search);
     // The comparison tab's cashier; the comparison is worked out from the first call on.
     void setCompareCashier(QString cashierName);
+    // The slot choices are worked out from the first call on; every stored bill is read from
+    // then on (the period is then applied in the computation, so a new period reads nothing).
+    void wantSlotOptions();
 
     const CashierFiguresState& state() const { return m_state; }
 
@@ -50,8 +61,35 @@ signals:
     void changed();
 
 private:
+    struct Inputs;
+    struct Figures;
+
+    // Reads the period's bills again after the current turn of the event loop: a burst of bill
+    // changes (a pull of many bills) costs one read.
+    void queueRead();
+    QCoro::Task<> readBills();
+    // Lets the figures shown go (off the GUI thread).
+    void dropFigures();
+    // Works out the figures of the bills held; a change meanwhile drops the answer.
+    void recompute();
+    QCoro::Task<> computeFigures();
+
     AppContext& m_context;
     CashierFiguresState m_state;
+    ScopeWriteWatch* m_writes = nullptr;
+    std::shared_ptr<const CashierBills> m_bills;
+    // The bills held belong to the period shown (a period's change makes them stale until read).
+    bool m_billsCurrent = false;
+    bool m_readQueued = false;
+    bool m_reading = false;
+    bool m_readAgain = false;
+    quint64 m_readRound = 0;
+    quint64 m_computeRound = 0;
+    bool m_wantTracking = false;
+    bool m_wantSlotOptions = false;
+    std::optional<QString> m_trackingCashier;
+    QString m_trackingSearch;
+    std::optional<QString> m_compareCashier;
 };
 
 } // namespace tv
