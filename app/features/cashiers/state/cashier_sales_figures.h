@@ -26,7 +26,7 @@ struct CashierFiguresState {
     CashierPeriod period;
     std::optional<QString> slotFilter;
     QList<CashierSalesSummary> summaries;
-    // Worked out only once tracking or comparison is asked for (see wantTracking/wantComparison).
+    // Worked out only once tracking or comparison is asked for (see setTracking/setCompareCashier).
     QList<WholeTrackingDateGroup> tracking;
     std::optional<CashierBeforeAfterComparison> comparison;
     // The sales sheet's slot choices (see wantSlotOptions): every roster entry's slot and every

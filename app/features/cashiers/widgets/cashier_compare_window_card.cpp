@@ -50,7 +50,8 @@ void CashierCompareWindowCard::restyle()
     setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: %3px solid %4; border-radius: 12px; }")
                       .arg(objectName(), KitTheme::rgba(m_accent, dark ? 0.18 : 0.08), QString::number(m_strong ? 2 : 1),
                            KitTheme::rgba(m_accent, m_strong ? 0.9 : 0.45)));
-    m_title->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(m_accent.name()));
+    // On the dark card the accent is lifted so the blue-grey title still reads.
+    m_title->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg((dark ? m_accent.lighter(150) : m_accent).name()));
     m_net->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 800;"));
     m_returns->setStyleSheet(QStringLiteral("color: #DC2626;"));
 }

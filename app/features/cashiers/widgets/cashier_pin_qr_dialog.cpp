@@ -96,7 +96,6 @@ QPointer<AppDialog> pinDialog(QWidget* parent, const CashierAllocationModel& ent
     dialog->setObjectName("cashierPinQrDialog");
     dialog->setTitleIcon(IconKind::key);
     dialog->setFixedCardWidth(440);
-    dialog->setScrollable(true);
     QLabel* slot = centred(textLabel(entry.counterName + QStringLiteral(" • ") + entry.slotDisplay(), "bodyMedium", dialog->panel()));
     slot->setObjectName("cashierPinSlot");
     dialog->contentLayout()->addWidget(slot);

@@ -404,6 +404,19 @@ TEST_F(CashierAuditTabsTest, EachTabsPdfOpensInThePreview)
         preview->reject();
         test::settle();
     }
+
+    // The hub closed while the PDF is made: the document is dropped and no preview opens.
+    test::namedChild<KitButton>(page->tracking, "cashierTrackingPdf")->click();
+    QPointer<QWidget> progress;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("reportProgressDialog"))
+            progress = w;
+    ASSERT_TRUE(progress) << "the PDF is made under a progress dialog";
+    page->hide();
+    // The dialog goes once the build is over, delivered or dropped.
+    ASSERT_TRUE(test::waitUntil([&] { return progress.isNull(); }));
+    test::settle();
+    EXPECT_EQ(shownPreview(), nullptr);
 }
 
 TEST_F(CashierAuditTabsTest, InUrduTheTabsReadInUrdu)
@@ -474,8 +487,10 @@ TEST_F(CashierAuditTabsTest, BothTabsInEveryWindowLook)
         EXPECT_TRUE(test::waitUntil([&] { return p.figures.state().comparison.has_value() && !p.findChildren<QLabel*>("cashierCompareBoardName").isEmpty(); }));
         return nullptr;
     };
-    renderLooks(QStringLiteral("cashier_tracking_tab"), build, trackingOnly, kWindowLooks);
-    renderLooks(QStringLiteral("cashier_compare_tab"), build, compareOnly, kWindowLooks);
+    // The window looks, and the dark one the owner may keep.
+    static constexpr Look looks[] = {kWindowLooks[0], kWindowLooks[1], kWindowLooks[2], kWindowLooks[3], {"dark_desktop", true, false, 1366, 768}};
+    renderLooks(QStringLiteral("cashier_tracking_tab"), build, trackingOnly, looks);
+    renderLooks(QStringLiteral("cashier_compare_tab"), build, compareOnly, looks);
 }
 
 } // namespace tv
