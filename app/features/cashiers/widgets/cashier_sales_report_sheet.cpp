@@ -352,6 +352,8 @@ void CashierSalesReportSheet::refreshAllocatedStrip(const QList<CashierAllocatio
         const CashierAllocationModel& a = allocations[i];
         KitButton* chip = chipButton(mnemonicFree(a.cashierName + QStringLiteral(" • ") + a.slotDisplay()), m_allocatedChips->parentWidget());
         chip->setObjectName(QStringLiteral("cashierSheetAllocatedChip"));
+        // The roster's own names and slots, shown as the owner wrote them.
+        chip->setProperty("tvData", true);
         chip->setCaptionAsWritten(true);
         m_allocatedChips->insertWidget(2 + i, chip);
         const QString name = a.cashierName;
