@@ -452,8 +452,10 @@ void CashierSalesSheetList::paintRow(QPainter& p, int index, const QRect& box) c
     }
     case CashierSheetRowKind::product: {
         const CashierProductRowText t = cashierProductRowText(s.products[row.index], m_content.symbol);
-        const int qty = 80;
-        const int amount = 100;
+        // A phone's width goes to the product's name: narrower figure columns.
+        const bool narrow = inner < 440;
+        const int qty = narrow ? 56 : 80;
+        const int amount = narrow ? 76 : 100;
         const int rest = inner - qty - amount - 16;
         const int name = rest * 3 / 5;
         const int times = rest - name;
