@@ -144,6 +144,12 @@ void CashierSalesReportSheet::buildHeader()
     m_logo->setFixedSize(34, 34);
     m_logo->setPixmap(QPixmap::fromImage(talvoroLogo()).scaled(34, 34, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     row->addWidget(m_logo, 0, Qt::AlignTop);
+    m_businessAvatar = new EntityAvatar(m_body);
+    m_businessAvatar->setObjectName("cashierSheetBusiness");
+    m_businessAvatar->setFixedSize(34, 34);
+    m_businessAvatar->setRadius(17);
+    m_businessAvatar->setFallbackIcon(IconKind::storefront);
+    row->addWidget(m_businessAvatar, 0, Qt::AlignTop);
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -380,6 +386,12 @@ void CashierSalesReportSheet::refresh()
     m_pdf->setVisible(!m_shown.isEmpty());
     m_clear->setVisible(m_cashierFilter || m_slotFilter);
     m_allocate->setVisible(!onCashierDevice());
+    const std::optional<Business> business = businessProvider().state().activeBusiness();
+    m_businessAvatar->setVisible(business.has_value());
+    if (business) {
+        m_businessAvatar->setPhotoUrl(business->logoUrl);
+        m_businessAvatar->setName(business->name.trimmed().isEmpty() ? QStringLiteral("TV") : business->name);
+    }
     for (const auto& [key, chip] : m_rangeChips) {
         chip->setProperty("tvSelected", key == m_rangeKey);
         chip->setChecked(key == m_rangeKey);
@@ -414,7 +426,7 @@ void CashierSalesReportSheet::restyle()
 
 void CashierSalesReportSheet::exportPdf()
 {
-    if (m_shown.isEmpty())
+    if (m_shown.isEmpty() || m_exporting)
         return;
     CashierReportBusiness business;
     business.name = QStringLiteral("Talvoro Business");
@@ -426,15 +438,26 @@ void CashierSalesReportSheet::exportPdf()
         business.logoUrl = active->logoUrl.value_or(QString());
     }
     const QString period = cashierRangeTitle(CashierPeriod{m_rangeKey, std::nullopt});
-    startDetached(exportCashierSummariesPdf(this, cashierAllocationProvider().state().allocations, std::move(business), period, m_shown,
-                                            m_slotFilter, m_customerNames));
+    // One report at a time: a second press while the first is made would open a second preview.
+    m_exporting = true;
+    m_pdf->setEnabled(false);
+    QCoro::Task<> exporting = exportCashierSummariesPdf(this, cashierAllocationProvider().state().allocations, std::move(business), period,
+                                                         m_shown, m_slotFilter, m_customerNames);
+    startDetached([](QPointer<CashierSalesReportSheet> self, QCoro::Task<> task) -> QCoro::Task<> {
+        co_await std::move(task);
+        if (self) {
+            self->m_exporting = false;
+            self->m_pdf->setEnabled(true);
+        }
+    }(QPointer<CashierSalesReportSheet>(this), std::move(exporting)));
 }
 
-void CashierSalesReportSheet::openBill(const CashierBillRef& bill)
+void CashierSalesReportSheet::openBill(CashierBillRef bill)
 {
     if (!bill)
         return;
-    // The sheet closes first; the preview opens over the screen it was opened from.
+    // The sheet closes first (its list and bills go with it; this copy stays); the preview opens
+    // over the screen it was opened from.
     QPointer<QWidget> host = parentWidget();
     reject();
     if (host)

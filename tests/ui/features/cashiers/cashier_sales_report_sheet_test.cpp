@@ -7,6 +7,7 @@
 #include "core/services/preferences.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "core/widgets/buttons.h"
+#include "core/widgets/pdf_preview_dialog.h"
 #include "features/cashiers/widgets/cashier_sales_report_sheet.h"
 #include "support/money_printer.h"
 #include "ui/features/chosen_language.h"
@@ -405,6 +406,25 @@ TEST_F(CashierSalesSheetShopTest, TheDaysCashiersTheirTotalsAndTheSlotFilter)
     EXPECT_EQ(sheet->cashierFilter(), "عائشہ خان");
     EXPECT_EQ(sheet->slotFilter(), "Evening Shift (04:00 PM - 12:00 AM)");
     EXPECT_EQ(namedChild<QComboBox>(sheet, "cashierSheetCashier")->currentText(), "عائشہ خان");
+}
+
+TEST_F(CashierSalesSheetShopTest, ThePdfButtonOpensTheReportsPreviewOverTheSheet)
+{
+    host = std::make_unique<QWidget>();
+    host->resize(1366, 768);
+    host->show();
+    CashierSalesReportSheet* sheet = shownOver(*host);
+    ASSERT_TRUE(sheet);
+    auto* pdf = namedChild<QToolButton>(sheet, "cashierSheetPdf");
+    pdf->click();
+    EXPECT_FALSE(pdf->isEnabled()) << "one report at a time";
+    PdfPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = host->findChild<PdfPreviewDialog*>()) != nullptr; }));
+    EXPECT_EQ(preview->fileName(), "Cashier_Sales_Report_" + QDate::currentDate().toString("yyyyMMdd") + ".pdf");
+    EXPECT_TRUE(preview->pageFormatChips().isEmpty()) << "A4, as the report is laid out";
+    EXPECT_TRUE(sheet->isVisible()) << "the sheet stays open under it";
+    preview->reject();
+    ASSERT_TRUE(waitUntil([&] { return pdf->isEnabled(); }));
 }
 
 TEST_F(CashierSalesSheetShopTest, PicturesShowTheSheetWholeInEnglishAndUrdu)
