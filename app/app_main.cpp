@@ -42,6 +42,7 @@
 #include "features/expenses/screens/expense_pages.h"
 #include "features/vouchers/screens/voucher_pages.h"
 #include "features/cashiers/screens/cashier_pages.h"
+#include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "features/banks/screens/bank_detail_screen.h"
 #include "features/money/screens/money_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
@@ -125,6 +126,8 @@ QCoro::Task<> appMain(QWidget* window)
         // The home's figures, one read of aggregates: the lock screen's PIN opens the home with them.
         preloadAfterFirstSignedInFrame(AppContext::current(), [](AppContext& context) {
             homeFiguresProvider(context.scope());
+            // The roster too, so a counter's first sale already knows its cashier.
+            cashierAllocationProvider(context.scope());
             warmHomeWhileLocked(context);
         });
     };

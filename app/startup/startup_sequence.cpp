@@ -12,7 +12,6 @@
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/services/retail_cloud_mirror.h"
-#include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "core/utils/async.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
@@ -120,11 +119,7 @@ StartupSteps StartupSteps::standard()
     s.initCategories = [](QString id) { return CategoryStorage::instance().init(id); };
     s.initStaff = [](QString id) { return StaffStorage::instance().init(id); };
     s.initSalarySlips = [](QString id) { return SalarySlipStorage::instance().init(id); };
-    s.initCloudMirror = []() -> QCoro::Task<> {
-        co_await RetailCloudMirror::instance().init();
-        // The roster starts loading now, so a counter's first sale already knows its cashier.
-        cashierAllocationProvider();
-    };
+    s.initCloudMirror = [] { return RetailCloudMirror::instance().init(); };
     return s;
 }
 

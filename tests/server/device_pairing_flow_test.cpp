@@ -14,7 +14,7 @@
 #include "features/auth/models/user_profile.h"
 #include "backend_process.h"
 #include "local/shop_certificate.h"
-#include "support/backend_app_test.h"
+#include "two_pc_pairing_fixture.h"
 #include "support/fake_plugins.h"
 
 #include <QtCore/QJsonArray>
@@ -28,54 +28,12 @@
 namespace tv {
 namespace {
 
-class DevicePairingFlowTest : public test::BackendAppTest {
+class DevicePairingFlowTest : public test::TwoPcPairingTest {
 protected:
-    void SetUp() override
-    {
-        BackendAppTest::SetUp();
-        if (!harness)
-            return;
-        connectClient();
-        signInByCode(uniqueEmail("owner"));
-        uid = BackendClient::instance().auth().session()->user.id;
-        mobile = "0300" + QString::number(QRandomGenerator::global()->bounded(1000000, 9999999));
-        const UserProfile me{.id = uid, .fullName = "Ali Raza", .mobileNumber = mobile};
-        test::fakeSecureStorage().values.insert("user_profile", QString::fromUtf8(QJsonDocument(me.toJson()).toJson()));
-        harness->sql(QStringLiteral("INSERT INTO public.profiles (id, full_name, mobile_number, pin) VALUES ('%1', 'Ali Raza', '%2', 'verifier')")
-                         .arg(uid, mobile));
-        business = test::run(BusinessService::instance().getActiveBusinessId());
-        test::run(BusinessService::instance().ensureBusinessExists(business, uid));
-        test::run(DeviceSessionService::instance().registerCurrentDevice());
-    }
-    void TearDown() override
-    {
-        context().makeCurrent();
-        counters.clear();
-        BackendAppTest::TearDown();
-    }
-
-    // Another PC of its own (its own database, preferences and fingerprint) on the same server.
-    AppContext& newPc(const QString& name)
-    {
-        counters.push_back(std::make_unique<AppContext>(home() + "/" + name));
-        AppContext& pc = *counters.back();
-        pc.makeCurrent();
-        connectClient();
-        // The fake keyring is one for the whole process; each PC keeps a fingerprint of its own.
-        test::fakeSecureStorage().values.remove(DeviceSessionService::kFingerprintKey);
-        pc.preferences().setValue(DeviceSessionService::kFingerprintPreference, QUuid::createUuid().toString(QUuid::WithoutBraces));
-        test::run(pc.service<DeviceSessionService>().getDeviceFingerprint());
-        return pc;
-    }
     std::optional<QString> issuePin(const QString& role, int level)
     {
         context().makeCurrent();
         return test::run(devicePermissionProvider().generate4DigitDevicePin("Counter 2", level, role));
-    }
-    QVariantMap pair(AppContext& pc, const QString& number, const QString& pin)
-    {
-        pc.makeCurrent();
-        return test::run(pc.service<DeviceSessionService>().connectSubDeviceWith4DigitPin(number, pin));
     }
     // A customer written with the PC's own credential; the backend's status (0 when none came).
     int addCustomer(AppContext& pc, const QString& businessId)
@@ -105,14 +63,6 @@ protected:
         context().makeCurrent();
         test::run(RetailCloudMirror::instance().upsertListRecord(business, "cashier_allocations", "c-bilal", entry));
     }
-    int pairingFailures(AppContext& pc)
-    {
-        pc.makeCurrent();
-        return test::run(pc.service<QuarnDefenseController>().checkRateLimit("pairing_pin:" + mobile.right(10))).failureCount;
-    }
-
-    QString uid, mobile, business;
-    std::vector<std::unique_ptr<AppContext>> counters;
 };
 
 TEST_F(DevicePairingFlowTest, APairedCounterWorksWithItsOwnCredentialWithinItsLevel)

@@ -118,7 +118,9 @@ QCoro::Task<PlatformStatus> FakePrinting::printWithDialog(QByteArray pdf, QStrin
                                                           std::optional<PrintPageSetup> page)
 {
     if (!dialogAccepts)
-        co_return PlatformStatus::failure(QStringLiteral("cancelled"));
+        co_return PlatformStatus::failure(kPrintCancelled);
+    if (!dialogFailsWith.isEmpty())
+        co_return PlatformStatus::failure(dialogFailsWith);
     jobs.append({QString(), pdf, jobName, page});
     co_return PlatformStatus::success();
 }

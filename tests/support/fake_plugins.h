@@ -109,6 +109,8 @@ public:
     };
     QList<Job> jobs;
     bool dialogAccepts = true;
+    // Accepted, but what was chosen cannot be printed (a PDF file that cannot be written).
+    QString dialogFailsWith;
     // A held listing answers only once released (a print service slow to answer), whatever the
     // machine's speed; a failing one throws (the print service went away).
     void holdListings();

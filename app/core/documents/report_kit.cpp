@@ -194,7 +194,8 @@ QList<qreal> ReportKit::cellWidths(int cellCount, const QList<int>& weights, qre
 }
 
 ReportBlock ReportKit::cellsRow(const QStringList& cells, const QList<qreal>& widths, const QColor& background,
-                                qreal padX, qreal padY, ReportFontRole role, qreal points, const QColor& color) const
+                                qreal padX, qreal padY, ReportFontRole role, qreal points, const QColor& color,
+                                const QList<Qt::Alignment>& aligns) const
 {
     QList<ReportBlock> texts;
     qreal tallest = 0;
@@ -207,7 +208,9 @@ ReportBlock ReportKit::cellsRow(const QStringList& cells, const QList<qreal>& wi
     row.add(ReportRect{QRectF(0, 0, width, tallest + 2 * padY), background});
     qreal x = 0;
     for (int i = 0; i < texts.size(); ++i) {
-        row.place(texts[i], QPointF(x + padX, padY + (tallest - texts[i].size.height()) / 2));
+        const bool right = aligns.value(i, Qt::AlignLeft).testFlag(Qt::AlignRight);
+        const qreal left = right ? x + widths[i] - padX - texts[i].size.width() : x + padX;
+        row.place(texts[i], QPointF(left, padY + (tallest - texts[i].size.height()) / 2));
         x += widths[i];
     }
     row.size = QSizeF(width, tallest + 2 * padY);
@@ -219,10 +222,11 @@ ReportBlock ReportKit::tableHeader(const QStringList& titles, qreal width) const
     return cellsRow(titles, cellWidths(titles.size(), {}, width), kPdfPrimary, 8, 6, ReportFontRole::bold, 9, Qt::white);
 }
 
-ReportBlock ReportKit::tableHeaderWithFlex(const QStringList& titles, const QList<int>& weights, qreal width) const
+ReportBlock ReportKit::tableHeaderWithFlex(const QStringList& titles, const QList<int>& weights, qreal width,
+                                           const QList<Qt::Alignment>& aligns) const
 {
     return cellsRow(titles, cellWidths(titles.size(), weights, width), kPdfPrimary, 8, 6, ReportFontRole::bold, 8.5,
-                    Qt::white);
+                    Qt::white, aligns);
 }
 
 ReportBlock ReportKit::tableRow(const QStringList& cells, qreal width, bool shade) const
@@ -231,10 +235,11 @@ ReportBlock ReportKit::tableRow(const QStringList& cells, qreal width, bool shad
                     ReportFontRole::regular, 8, Qt::black);
 }
 
-ReportBlock ReportKit::tableRowWithFlex(const QStringList& cells, const QList<int>& weights, qreal width, bool shade) const
+ReportBlock ReportKit::tableRowWithFlex(const QStringList& cells, const QList<int>& weights, qreal width, bool shade,
+                                        const QList<Qt::Alignment>& aligns) const
 {
     return cellsRow(cells, cellWidths(cells.size(), weights, width), shade ? kPdfShade : QColor(Qt::white), 8, 5,
-                    ReportFontRole::regular, 8, Qt::black);
+                    ReportFontRole::regular, 8, Qt::black, aligns);
 }
 
 ReportBlock ReportKit::summaryBox(const QList<ReportSummaryItem>& items, qreal width) const

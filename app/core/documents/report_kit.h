@@ -61,9 +61,12 @@ public:
     ReportBlock endStamp(qreal width, const ReportEndStampOptions& options = {}) const;
 
     ReportBlock tableHeader(const QStringList& titles, qreal width) const;
-    ReportBlock tableHeaderWithFlex(const QStringList& titles, const QList<int>& weights, qreal width) const;
+    // aligns: each cell's side (leading when not given); amounts sit right, under their title.
+    ReportBlock tableHeaderWithFlex(const QStringList& titles, const QList<int>& weights, qreal width,
+                                    const QList<Qt::Alignment>& aligns = {}) const;
     ReportBlock tableRow(const QStringList& cells, qreal width, bool shade = false) const;
-    ReportBlock tableRowWithFlex(const QStringList& cells, const QList<int>& weights, qreal width, bool shade = false) const;
+    ReportBlock tableRowWithFlex(const QStringList& cells, const QList<int>& weights, qreal width, bool shade = false,
+                                 const QList<Qt::Alignment>& aligns = {}) const;
 
     ReportBlock summaryBox(const QList<ReportSummaryItem>& items, qreal width) const;
 
@@ -72,7 +75,8 @@ public:
 
 private:
     ReportBlock cellsRow(const QStringList& cells, const QList<qreal>& widths, const QColor& background,
-                         qreal padX, qreal padY, ReportFontRole role, qreal points, const QColor& color) const;
+                         qreal padX, qreal padY, ReportFontRole role, qreal points, const QColor& color,
+                         const QList<Qt::Alignment>& aligns = {}) const;
 
     ReportTheme m_theme;
 };

@@ -37,13 +37,25 @@ void ReportPager::add(const ReportBlock& block)
     m_pageEmpty = false;
 }
 
-void ReportPager::addTable(const QStringList& titles, const QList<QStringList>& rows, const QList<int>& weights)
+void ReportPager::addTable(const QStringList& titles, const QList<QStringList>& rows, const QList<int>& weights,
+                           const QList<Qt::Alignment>& aligns, TableHeader repeat)
 {
     const qreal width = bodyWidth();
-    add(weights.isEmpty() ? m_kit.tableHeader(titles, width) : m_kit.tableHeaderWithFlex(titles, weights, width));
+    const QList<int> flex = weights.isEmpty() ? QList<int>(titles.size(), 1) : weights;
+    const ReportBlock header = weights.isEmpty() && aligns.isEmpty() ? m_kit.tableHeader(titles, width)
+                                                                     : m_kit.tableHeaderWithFlex(titles, flex, width, aligns);
+    add(header);
     for (int i = 0; i < rows.size(); ++i) {
         const bool shade = i % 2 == 1;
-        add(weights.isEmpty() ? m_kit.tableRow(rows[i], width, shade) : m_kit.tableRowWithFlex(rows[i], weights, width, shade));
+        const ReportBlock row = weights.isEmpty() && aligns.isEmpty() ? m_kit.tableRow(rows[i], width, shade)
+                                                                      : m_kit.tableRowWithFlex(rows[i], flex, width, shade, aligns);
+        // A row that no longer fits opens the next page under the table's header, so every page
+        // of a long table says what its columns are.
+        if (repeat == TableHeader::everyPage && !m_pageEmpty && m_y + row.size.height() > bodyBottom()) {
+            startPage();
+            add(header);
+        }
+        add(row);
     }
 }
 

@@ -29,8 +29,13 @@ public:
     // Places the block below what came before, on a new page when it does not fit the rest of
     // this one. A block taller than a whole body starts a page of its own and runs past its end.
     void add(const ReportBlock& block);
-    // The table header once, then the rows, every second row shaded; empty weights give equal cells.
-    void addTable(const QStringList& titles, const QList<QStringList>& rows, const QList<int>& weights = {});
+    // Where a table's header stands: above its first row only (the book reports), or also at the
+    // top of every page its rows run onto.
+    enum class TableHeader { once, everyPage };
+    // The table header, then the rows, every second row shaded. Empty weights give equal cells;
+    // aligns as ReportKit's rows take them.
+    void addTable(const QStringList& titles, const QList<QStringList>& rows, const QList<int>& weights = {},
+                  const QList<Qt::Alignment>& aligns = {}, TableHeader header = TableHeader::once);
     void addSummary(const QList<ReportSummaryItem>& items) { add(m_kit.summaryBox(items, bodyWidth())); }
     void addEndStamp(const ReportEndStampOptions& options = {}) { add(m_kit.endStamp(bodyWidth(), options)); }
     // A part of the report with a header of its own, from a new page on; the pages are counted

@@ -22,6 +22,9 @@ struct PrintPageSetup {
 };
 
 // Printers of this computer: list them, send a PDF to one by name, or ask the user in the print dialog.
+// The error of a print dialog the user closed: no failure to tell of.
+inline const QString kPrintCancelled = QStringLiteral("cancelled");
+
 class TV_PLATFORM_EXPORT PrintingPlugin : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +41,8 @@ public:
     // usePrinterSettings: keep the driver's own page settings instead of the document's page size.
     virtual QCoro::Task<PlatformStatus> printPdf(QByteArray pdf, QString printerName, QString jobName,
                                                  bool usePrinterSettings) = 0;
-    // The dialog starts on the page when one is given. A failure when the user cancelled it.
+    // The dialog starts on the page when one is given. A failure when the user cancelled it
+    // (kPrintCancelled as its error), or when what was chosen could not be printed.
     virtual QCoro::Task<PlatformStatus> printWithDialog(QByteArray pdf, QString jobName,
                                                         std::optional<PrintPageSetup> page) = 0;
     // Whether rasterisePdf can turn pages into pictures here.

@@ -22,8 +22,12 @@ QCoro::Task<QList<CashierRosterEntry>> CashierRoster::load(RetailCloudMirror& mi
         const QList<QJsonObject> records = co_await mirror.loadListRecords(businessId, kDomain, true);
         for (const QJsonObject& stored : records) {
             auto record = CashierAllocationModel::fromJson(stored);
-            if (record && !record->id.isEmpty())
-                out.append({std::move(*record), stored});
+            if (!record || record->id.isEmpty())
+                continue;
+            // Read here as the sign-in needs it, whatever the record's own reading: a cashier
+            // stopped as the text "false" must not sign in.
+            record->isActive = activeFlag(stored.value(QStringLiteral("is_active")));
+            out.append({std::move(*record), stored});
         }
     } catch (...) {
         notice(QStringLiteral("Cashier roster read note: "), error_hooks::currentExceptionText());
@@ -32,21 +36,42 @@ QCoro::Task<QList<CashierRosterEntry>> CashierRoster::load(RetailCloudMirror& mi
     co_return out;
 }
 
-std::optional<CashierRosterEntry> CashierRoster::forPairing(const QList<CashierRosterEntry>& roster, const QString& pin,
-                                                            const QString& cashierId, const QString& deviceLabel)
+bool CashierRoster::activeFlag(const QJsonValue& stored)
 {
-    const QString label = nameKey(deviceLabel);
-    const bool byName = !label.isEmpty() && label != QLatin1String("pos cashier");
-    for (const CashierRosterEntry& entry : roster) {
-        const CashierAllocationModel& r = entry.record;
-        if (r.pinCode && r.pinCode->trimmed() == pin)
-            return entry;
-        if (!cashierId.isEmpty() && r.id == cashierId)
-            return entry;
-        if (byName && nameKey(r.cashierName) == label)
-            return entry;
+    if (stored.isBool())
+        return stored.toBool();
+    if (stored.isDouble())
+        return stored.toDouble() != 0;
+    if (stored.isString()) {
+        const QString text = stored.toString().trimmed().toLower();
+        return text != QLatin1String("false") && text != QLatin1String("0");
     }
+    return true;
+}
+
+std::optional<CashierRosterEntry> CashierRoster::forPairing(const QList<CashierRosterEntry>& roster, const QString& cashierId,
+                                                            const QString& deviceLabel)
+{
+    const QString id = cashierId.trimmed();
+    if (!id.isEmpty())
+        for (const CashierRosterEntry& entry : roster)
+            if (entry.record.id == id)
+                return entry;
+    const QString label = nameKey(deviceLabel);
+    if (label.isEmpty() || label == QLatin1String("pos cashier"))
+        return std::nullopt;
+    for (const CashierRosterEntry& entry : roster)
+        if (nameKey(entry.record.cashierName) == label)
+            return entry;
     return std::nullopt;
+}
+
+QJsonObject CashierRoster::boundTo(const CashierRosterEntry& entry, const QString& sessionId)
+{
+    QJsonObject bound = entry.stored;
+    bound.insert(QStringLiteral("device_session_id"), sessionId);
+    bound.insert(QStringLiteral("pin_code"), QJsonValue::Null);
+    return bound;
 }
 
 std::optional<CashierRosterEntry> CashierRoster::forSession(const QList<CashierRosterEntry>& roster, const QString& sessionId,

@@ -1,6 +1,6 @@
 #pragma once
 // The cashier roster as the device sign-in reads it: the list domain "cashier_allocations" of a
-// business's cloud mirror, and the entry that belongs to a pairing PIN or to a session row.
+// business's cloud mirror, and the entry that belongs to a pairing grant or to a session row.
 #include "core/models/cashier_allocation_model.h"
 
 #include <QCoro/QCoroTask>
@@ -26,13 +26,21 @@ public:
     static inline const QString kDomain = QStringLiteral("cashier_allocations");
 
     // The roster of a business, the backend's copy preferred; entries that cannot be read or
-    // have no id are left out. Empty when nothing could be loaded; never throws.
+    // have no id are left out. Empty when nothing could be loaded; never throws. An entry is
+    // stopped when its "is_active" says so in any stored form (false, 0, "false", "0").
     static QCoro::Task<QList<CashierRosterEntry>> load(RetailCloudMirror& mirror, QString businessId);
+    // Whether a stored "is_active" lets the cashier work: a boolean as it is, a number unless 0,
+    // the texts "false" and "0" (ignoring case and blanks) not; missing or null, anything else yes.
+    static bool activeFlag(const QJsonValue& stored);
 
-    // The first entry with this PIN, or this cashier id (when given), or whose cashier name is
-    // the label (ignoring case and blanks; not for an empty label or the generic "POS Cashier").
-    static std::optional<CashierRosterEntry> forPairing(const QList<CashierRosterEntry>& roster, const QString& pin,
-                                                        const QString& cashierId, const QString& deviceLabel);
+    // The entry with the grant's cashier id (when given), else the first whose cashier name is the
+    // label (ignoring case and blanks; not for an empty label or the generic "POS Cashier"). A PIN
+    // never finds an entry: the roster keeps no digits.
+    static std::optional<CashierRosterEntry> forPairing(const QList<CashierRosterEntry>& roster, const QString& cashierId,
+                                                        const QString& deviceLabel);
+    // The stored map as the sign-in writes it back: bound to the session, and with no PIN digits
+    // (an entry from before PINs left the roster loses them here).
+    static QJsonObject boundTo(const CashierRosterEntry& entry, const QString& sessionId);
     // The first entry bound to this session id (when given) or whose cashier name is the
     // device's name (ignoring case and blanks; not for an empty name).
     static std::optional<CashierRosterEntry> forSession(const QList<CashierRosterEntry>& roster, const QString& sessionId,

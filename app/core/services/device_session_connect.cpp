@@ -184,7 +184,7 @@ QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QSt
         if (cashier) {
             const auto roster = co_await CashierRoster::load(m_context.service<RetailCloudMirror>(), businessId);
             alive.check();
-            allocation = CashierRoster::forPairing(roster, pin, cashierId, grantLabel);
+            allocation = CashierRoster::forPairing(roster, cashierId, grantLabel);
             if (allocation && !allocation->record.isActive) {
                 co_await abandonPairing(sessionId);
                 co_return refusal(kCashierPaused);
@@ -251,8 +251,7 @@ QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QSt
         alive.check();
         // The roster entry learns which device its cashier works on.
         if (allocation && !cashierId.isEmpty() && !sessionId.isEmpty()) {
-            QJsonObject bound = allocation->stored;
-            bound.insert(QStringLiteral("device_session_id"), sessionId);
+            const QJsonObject bound = CashierRoster::boundTo(*allocation, sessionId);
             co_await m_context.service<RetailCloudMirror>().upsertListRecord(businessId, CashierRoster::kDomain, cashierId, bound);
             alive.check();
         }

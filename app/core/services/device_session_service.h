@@ -4,6 +4,8 @@
 // A linked device knows itself by its credential or its cached follower flag; when nothing else
 // is known, its gates stay shut rather than open.
 #include <QCoro/QCoroTask>
+#include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -190,6 +192,10 @@ private:
                                                         QString cashierId, QString cashierSlot);
     // Stops or resumes an unspent PIN on the server; failures are logged.
     QCoro::Task<> setPinBlocked(QString pin, bool blocked);
+    // Calls an owner-only procedure about a roster entry's PINs and devices; its answer, or none
+    // (noted) when this is no owner's device or the server refused or could not be reached.
+    QCoro::Task<std::optional<QJsonValue>> cashierProcedure(QString procedure, QString cashierId, QJsonObject params,
+                                                            QString noteLabel);
     // Calls an owner-only procedure about one of the business's PINs; failures are only noted.
     QCoro::Task<> pinProcedure(QString procedure, QString pin, QJsonObject params, QString noteLabel);
     // Undoes a pairing the device must not keep: its new row switched off, its credential given

@@ -118,6 +118,19 @@ bool Preferences::holds(const QString& key, const QVariant& value) const
     return plain(held) && plain(value) && held.toString() == value.toString();
 }
 
+void Preferences::renewSettings()
+{
+    auto fresh = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+    const QStringList held = m_settings->allKeys();
+    // What the file still has but was removed here goes too.
+    for (const QString& key : fresh->allKeys())
+        if (!held.contains(key))
+            fresh->remove(key);
+    for (const QString& key : held)
+        fresh->setValue(key, m_settings->value(key));
+    m_settings = std::move(fresh);
+}
+
 QStringList Preferences::keys() const
 {
     return m_settings->allKeys();
@@ -125,6 +138,10 @@ QStringList Preferences::keys() const
 
 bool Preferences::flush()
 {
+    // QSettings keeps the first error it met for good: after a failed write a fresh one takes
+    // over the values held here, so a write that succeeds later is known to have.
+    if (m_behind)
+        renewSettings();
     m_settings->sync();
     ++m_fileWrites;
     m_behind = m_settings->status() != QSettings::NoError;

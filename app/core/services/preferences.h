@@ -42,6 +42,7 @@ public:
 private:
     bool holds(const QString& key, const QVariant& value) const;
     bool flush();
+    void renewSettings();
 
     QString m_path;
     std::unique_ptr<QSettings> m_settings;

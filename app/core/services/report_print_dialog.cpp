@@ -2,6 +2,7 @@
 
 #include "core/documents/report_background.h"
 #include "core/documents/report_painter.h"
+#include "core/platform/printing_plugin.h"
 #include "core/services/document_printer.h"
 
 #include <stdexcept>
@@ -13,7 +14,8 @@ QCoro::Task<> printPdfWithDialog(QByteArray pdf, QString jobName)
     const PdfPageFormat a4 = sanitizePrintPageFormat(std::nullopt, std::nullopt);
     QCoro::Task<DocumentPrintOutcome> printing = printDocument(std::move(pdf), QString(), std::move(jobName), a4);
     const DocumentPrintOutcome outcome = co_await std::move(printing);
-    if (outcome.route == DocumentPrintOutcome::Route::none)
+    // A closed dialog is the user's choice; anything else that printed nothing is a failure.
+    if (!outcome.printed && outcome.error != kPrintCancelled)
         throw std::runtime_error(outcome.error.toStdString());
 }
 

@@ -7,7 +7,8 @@
 
 namespace tv {
 
-// Throws when this device cannot print; a cancelled dialog is no failure.
+// Throws when this device cannot print or the chosen printer or file did not take the document;
+// a cancelled dialog is no failure.
 QCoro::Task<> printReportWithDialog(ReportDocument doc, QString jobName);
 QCoro::Task<> printPdfWithDialog(QByteArray pdf, QString jobName);
 

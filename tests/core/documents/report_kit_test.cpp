@@ -179,6 +179,34 @@ TEST(ReportKitTest, LongTableFlowsOverPagesWithNumberedFootersAndOneTableHeader)
     EXPECT_EQ(fills.mid(0, 4), (QList<QColor>{Qt::white, kPdfShade, Qt::white, kPdfShade}));
 }
 
+TEST(ReportKitTest, ATableMayRepeatItsHeaderOnEveryPageWithItsAmountsRight)
+{
+    ReportPager pager(kit(), cashBookHeader());
+    const QList<Qt::Alignment> aligns{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight};
+    pager.addTable({QStringLiteral("Party"), QStringLiteral("Date"), QStringLiteral("Amount")}, rows(150), {3, 2, 2}, aligns,
+                   ReportPager::TableHeader::everyPage);
+    const ReportDocument doc = pager.finish();
+    ASSERT_GE(doc.pageCount(), 3);
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        SCOPED_TRACE(page);
+        const ReportTextRun* party = doc.findText(page, QStringLiteral("Party"));
+        ASSERT_NE(party, nullptr) << "the header on every page";
+        for (const ReportTextRun& run : doc.textRuns(page))
+            if (run.text.startsWith(QStringLiteral("Row ")))
+                EXPECT_GT(run.box.top(), party->box.bottom()) << "under the header";
+    }
+    // Right-aligned amounts end where their title ends, whatever their length.
+    const ReportTextRun* title = doc.findText(0, QStringLiteral("Amount"));
+    ASSERT_NE(title, nullptr);
+    QList<qreal> rights;
+    for (const ReportTextRun& run : doc.textRuns(0))
+        if (run.box.left() > title->box.left() - 60 && run.text.startsWith(QStringLiteral("Rs")))
+            rights.append(run.box.right());
+    ASSERT_GE(rights.size(), 2);
+    for (qreal r : rights)
+        EXPECT_NEAR(r, title->box.right(), 0.5);
+}
+
 TEST(ReportKitTest, LongCellTextWrapsInsideItsCell)
 {
     const ReportBlock row = kit().tableRow({QStringLiteral("Bought rice, flour, sugar and tea leaves for the shop counter"),

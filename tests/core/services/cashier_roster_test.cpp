@@ -61,26 +61,29 @@ QList<CashierRosterEntry> roster()
     return out;
 }
 
+// The grant's cashier id finds the entry, then the name; the PIN never does (the roster keeps no
+// digits, and an old entry's clear PIN must not pick a cashier).
 TEST(CashierRosterMatch, TheEntryOfAPairing)
 {
     struct Case {
         const char* name;
-        QString pin, cashierId, label;
+        QString cashierId, label;
         const char* expected; // nullptr: none
     };
     const Case cases[] = {
-        {"by PIN, trimmed", "2222", "", "", "c2"},
-        {"by cashier id", "9999", "c1", "", "c1"},
-        {"by label, ignoring case and blanks", "9999", "", "  KHALID ", "c2"},
-        {"the generic label matches no name", "9999", "", "POS Cashier", nullptr},
-        {"an empty label matches no name", "9999", "", "", nullptr},
-        {"the first entry that fits any rule", "2222", "c1", "", "c1"},
-        {"nothing fits", "9999", "c9", "Bilal", nullptr},
+        {"by cashier id", "c1", "", "c1"},
+        {"by cashier id, trimmed", " c2 ", "", "c2"},
+        {"the id wins over an earlier entry's name", "c2", "Ali", "c2"},
+        {"by label, ignoring case and blanks", "", "  KHALID ", "c2"},
+        {"an id no entry has falls back to the name", "c9", "khalid", "c2"},
+        {"the generic label matches no name", "", "POS Cashier", nullptr},
+        {"an empty label matches no name", "", "", nullptr},
+        {"nothing fits", "c9", "Bilal", nullptr},
     };
     const auto entries = roster();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto found = CashierRoster::forPairing(entries, c.pin, c.cashierId, c.label);
+        const auto found = CashierRoster::forPairing(entries, c.cashierId, c.label);
         if (!c.expected) {
             EXPECT_FALSE(found.has_value());
             continue;
@@ -89,6 +92,42 @@ TEST(CashierRosterMatch, TheEntryOfAPairing)
         EXPECT_EQ(found->record.id, c.expected);
         EXPECT_EQ(found->stored.value("id").toString(), c.expected);
     }
+}
+
+TEST(CashierRosterMatch, EachStoredFormOfTheSwitchAsTheSignInReadsIt)
+{
+    struct Case {
+        const char* name;
+        QJsonValue stored;
+        bool active;
+    };
+    const Case cases[] = {
+        {"missing", QJsonValue(QJsonValue::Undefined), true},
+        {"null", QJsonValue(QJsonValue::Null), true},
+        {"true", true, true},
+        {"false", false, false},
+        {"0", 0, false},
+        {"1", 1, true},
+        {"the text false", "false", false},
+        {"the text FALSE with blanks", " FALSE ", false},
+        {"the text 0", "0", false},
+        {"the text true", "true", true},
+        {"the text 1", "1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CashierRoster::activeFlag(c.stored), c.active);
+    }
+}
+
+TEST(CashierRosterMatch, TheWriteBackBindsTheSessionAndDropsAClearPin)
+{
+    const auto entries = roster();
+    const QJsonObject bound = CashierRoster::boundTo(entries.at(1), "s-new");
+    EXPECT_EQ(bound.value("device_session_id").toString(), "s-new");
+    ASSERT_TRUE(bound.contains("pin_code"));
+    EXPECT_TRUE(bound.value("pin_code").isNull()) << "an old entry's digits are not shared again";
+    EXPECT_EQ(bound.value("cashier_name").toString(), " Khalid ") << "the rest of the entry is kept as stored";
 }
 
 TEST(CashierRosterMatch, TheEntryOfASession)

@@ -98,5 +98,30 @@ TEST(PreferencesTest, AFailedWriteIsNotTakenAsStored)
     EXPECT_FALSE(p.remove("role")) << "nor is its removal";
 }
 
+// A write that fails once does not make every later one fail: once the file can be written
+// again, what is held here reaches it, removals included.
+TEST(PreferencesTest, WritesAgainOnceTheFileCanBeWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.ini");
+    {
+        Preferences p(path);
+        ASSERT_TRUE(p.setValue("role", "owner"));
+        ASSERT_TRUE(p.setValue("stale", "x"));
+        // A folder where the file was: it cannot be replaced, even by root.
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkpath(path));
+        EXPECT_FALSE(p.setValue("role", "cashier"));
+        EXPECT_FALSE(p.remove("stale"));
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        EXPECT_TRUE(p.setValue("level", 5)) << "the file is writable again";
+        EXPECT_TRUE(p.setValue("level", 5)) << "and held values count as stored again";
+    }
+    Preferences reopened(path);
+    EXPECT_EQ(reopened.getString("role"), "cashier");
+    EXPECT_EQ(reopened.getInt("level"), 5);
+    EXPECT_FALSE(reopened.contains("stale"));
+}
+
 } // namespace
 } // namespace tv

@@ -278,6 +278,24 @@ TEST_F(CashierAllocationStoreTest, NoPinFromTheServerIsNoPinAtAll)
     EXPECT_EQ(entryNamed("Khalid"), held);
 }
 
+TEST_F(CashierAllocationStoreTest, AChangeStorageHasNotTakenIsSaidAndSentLater)
+{
+    CashierAllocationNotifier& r = roster();
+    cloud.online = false;
+    const auto bilal = add("Bilal", "08:00", "16:00");
+    ASSERT_TRUE(bilal) << "kept on this PC";
+    EXPECT_EQ(r.lastNotice(), CashierAllocationNotifier::kNotShared);
+    EXPECT_FALSE(cloud.objects.contains(cloudPath()));
+    ASSERT_TRUE(test::run(r.toggleCashierAccess(bilal->entry.id, false)));
+    EXPECT_EQ(r.lastNotice(), CashierAllocationNotifier::kNotShared);
+
+    cloud.online = true;
+    test::run(context().service<RetailCloudMirror>().flushUnsent());
+    EXPECT_TRUE(cloud.objects.value(cloudPath()).contains(bilal->entry.id.toUtf8())) << "sent once online";
+    ASSERT_TRUE(test::run(r.toggleCashierAccess(bilal->entry.id, true)));
+    EXPECT_EQ(r.lastNotice(), "") << "shared at once: nothing to say";
+}
+
 TEST_F(CashierAllocationStoreTest, ARemovedCashierStaysRemovedAgainstAnotherDevicesCopy)
 {
     CashierAllocationNotifier& r = roster();

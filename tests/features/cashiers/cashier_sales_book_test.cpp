@@ -228,5 +228,49 @@ TEST_F(CashierSalesFiguresTest, FollowsTheRosterTheFileAndTheTabsFilters)
     EXPECT_EQ(figures.state().summaries[0].billCount, 1);
 }
 
+TEST_F(CashierSalesFiguresTest, BillsWrittenDuringAReadAreTakenInByTheReadAfterIt)
+{
+    CashierSalesFigures figures(context());
+    figures.setPeriod({QStringLiteral("all")});
+    ASSERT_TRUE(test::waitUntil([&] { return !figures.state().loading; }));
+    CashierAllocationNotifier& roster = cashierAllocationProvider(context().scope());
+    {
+        test::HeldWorker held(context().service<OfflineDatabase>());
+        // A write and a publish start a read that waits behind the held worker; two more come meanwhile.
+        bill("S-10", "2026-03-06T10:00:00.000", {{"total_amount", 10.0}, {"cashier_name", "Zara"}});
+        roster.setState(roster.state());
+        test::settle();
+        bill("S-11", "2026-03-06T11:00:00.000", {{"total_amount", 20.0}, {"cashier_name", "Zara"}});
+        roster.setState(roster.state());
+        bill("S-12", "2026-03-06T12:00:00.000", {{"total_amount", 30.0}, {"cashier_name", "Zara"}});
+        roster.setState(roster.state());
+        test::settle();
+    }
+    const auto zara = [&]() -> std::optional<CashierSalesSummary> {
+        for (const CashierSalesSummary& s : figures.state().summaries)
+            if (s.cashierName == "Zara")
+                return s;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return zara() && zara()->billCount == 3; })) << "every bill written, however the reads fell";
+    EXPECT_EQ(zara()->netSales, Money::fromPaisas(6'000));
+    EXPECT_EQ(billsOf(figures.state()), 8);
+}
+
+TEST_F(CashierSalesFiguresTest, TheSlotChoicesComeFromEveryBillWhateverThePeriod)
+{
+    CashierSalesFigures figures(context());
+    figures.setPeriod({QStringLiteral("today")});
+    figures.wantSlotOptions();
+    ASSERT_TRUE(test::waitUntil([&] { return !figures.state().loading && !figures.state().slotOptions.isEmpty(); }));
+    EXPECT_EQ(figures.state().slotOptions, (QStringList{"Morning", "Unscheduled / General"}));
+    EXPECT_TRUE(figures.state().summaries.isEmpty()) << "no bill of today";
+
+    figures.setPeriod(picked(QDate(2026, 3, 5), QDate(2026, 3, 5)));
+    ASSERT_TRUE(test::waitUntil([&] { return !figures.state().summaries.isEmpty(); }));
+    EXPECT_EQ(billsOf(figures.state()), 4) << "the period is applied to every bill held";
+    EXPECT_EQ(figures.state().slotOptions.size(), 2);
+}
+
 } // namespace
 } // namespace tv

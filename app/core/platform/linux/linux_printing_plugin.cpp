@@ -87,7 +87,7 @@ QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printWithDialog(QByteArray pdf,
                                           page->marginsPt, QPageLayout::Point));
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
-        co_return PlatformStatus::failure(QStringLiteral("cancelled"));
+        co_return PlatformStatus::failure(kPrintCancelled);
     co_return printOnto(pdf, printer);
 }
 

@@ -100,20 +100,77 @@ bool containsAny(const QString& text, std::initializer_list<QLatin1String> words
 
 bool isStatus(const QString& status, QLatin1String word) { return status.compare(word, Qt::CaseInsensitive) == 0; }
 
-void bookPayment(const CashierBill& bill, Money net, CashierSalesSummary& s)
+// A text's identity while the bills are alive: the book holds one copy of each repeated text, so
+// most look-ups are a pointer's hash; equal texts of other copies still meet through their value.
+using TextKey = std::pair<const QChar*, qsizetype>;
+TextKey keyOf(const QString& text) { return {text.constData(), text.size()}; }
+
+bool needsTrim(const QString& text) { return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace()); }
+
+// Which numbers two bills of the list share: a sorted list of the numbers' hashes found more
+// than once (a collision only sends a number down the exact path).
+std::vector<size_t> sharedNumberHashes(const std::vector<Dated>& bills)
 {
-    const QString& method = bill.paymentMethod;
-    if (containsAny(method, {QLatin1String("credit")}) || isStatus(bill.status, QLatin1String("unpaid"))) {
+    std::vector<size_t> hashes;
+    hashes.reserve(bills.size());
+    for (const Dated& d : bills)
+        hashes.push_back(qHash(d.bill().invoiceNumber));
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<size_t> shared;
+    for (size_t i = 1; i < hashes.size(); ++i)
+        if (hashes[i] == hashes[i - 1] && (shared.empty() || shared.back() != hashes[i]))
+            shared.push_back(hashes[i]);
+    return shared;
+}
+
+enum class Bucket { credit, partial, bank, cash };
+
+// The bucket a method and status book a sale to. Bills repeat a handful of pairs: each is
+// worked out once per computation.
+class Buckets {
+public:
+    Bucket of(const CashierBill& bill)
+    {
+        const std::pair<QString, QString> key{bill.paymentMethod, bill.status};
+        auto it = m_known.constFind(key);
+        if (it == m_known.constEnd())
+            it = m_known.insert(key, classify(bill.paymentMethod, bill.status));
+        return *it;
+    }
+
+private:
+    static Bucket classify(const QString& method, const QString& status)
+    {
+        if (containsAny(method, {QLatin1String("credit")}) || isStatus(status, QLatin1String("unpaid")))
+            return Bucket::credit;
+        if (containsAny(method, {QLatin1String("partial")}) || isStatus(status, QLatin1String("partial")))
+            return Bucket::partial;
+        if (containsAny(method, {QLatin1String("bank"), QLatin1String("card"), QLatin1String("online"), QLatin1String("jazz"),
+                                 QLatin1String("easy")}))
+            return Bucket::bank;
+        return Bucket::cash;
+    }
+    QHash<std::pair<QString, QString>, Bucket> m_known;
+};
+
+void bookPayment(const CashierBill& bill, Bucket bucket, Money net, CashierSalesSummary& s)
+{
+    switch (bucket) {
+    case Bucket::credit:
         s.creditSales += net;
-    } else if (containsAny(method, {QLatin1String("partial")}) || isStatus(bill.status, QLatin1String("partial"))) {
+        break;
+    case Bucket::partial: {
         const Money paid = std::clamp(bill.paidAmount, Money{}, net);
         s.cashSales += paid;
         s.creditSales += net - paid;
-    } else if (containsAny(method, {QLatin1String("bank"), QLatin1String("card"), QLatin1String("online"), QLatin1String("jazz"),
-                                    QLatin1String("easy")})) {
+        break;
+    }
+    case Bucket::bank:
         s.bankSales += net;
-    } else {
+        break;
+    case Bucket::cash:
         s.cashSales += net;
+        break;
     }
 }
 
@@ -128,44 +185,32 @@ struct ProductAgg {
     QSet<QString> sharedNumbersSeen;
 };
 
-CashierSalesSummary summarise(const QString& name, std::vector<Dated>& bills, CashierSlotResolver& resolver)
-{
-    std::stable_sort(bills.begin(), bills.end(), newerFirst);
-    CashierSalesSummary s;
-    s.cashierName = name;
-    s.invoices.reserve(bills.size());
-    // Bill numbers are distinct in a product's list; a set is kept only for numbers two bills share.
-    QHash<QString, int> numberUse;
-    numberUse.reserve(qsizetype(bills.size()));
-    for (const Dated& d : bills)
-        ++numberUse[d.bill().invoiceNumber];
-    std::vector<ProductAgg> products;
-    QHash<QString, int> productAt;
-    QList<CashierSlotBreakdown> slotList;
-    QHash<QString, int> slotAt;
-    const auto slotOf = [&](const QString& label) -> CashierSlotBreakdown& {
-        auto it = slotAt.constFind(label);
-        if (it == slotAt.constEnd()) {
-            it = slotAt.insert(label, int(slotList.size()));
-            slotList.append({label, 0, {}});
-        }
-        return slotList[*it];
-    };
-    const QString item = QStringLiteral("Item");
-    for (const Dated& d : bills) {
+// One cashier's figures, fed the cashier's bills newest first.
+class SummaryAcc {
+public:
+    SummaryAcc(QString name, CashierSlotResolver& resolver, Buckets& buckets, const std::vector<size_t>& sharedNumbers)
+        : m_resolver(resolver), m_buckets(buckets), m_sharedNumbers(sharedNumbers)
+    {
+        m_s.cashierName = std::move(name);
+    }
+
+    void add(const Dated& d)
+    {
         const CashierBill& bill = d.bill();
-        s.invoices.push_back(*d.ref);
-        CashierSlotBreakdown& slot = slotOf(resolver.labelOf(bill));
+        m_s.invoices.push_back(*d.ref);
+        CashierSlotBreakdown& slot = slotOf(bill);
         const Money net = bill.billNet();
         if (bill.isReturn()) {
-            ++s.returnCount;
-            s.returnsTotal += net;
+            ++m_s.returnCount;
+            m_s.returnsTotal += net;
             slot.netSales -= net;
-            continue;
+            return;
         }
         Money returned;
         QDateTime soldAt;
-        const bool sharedNumber = numberUse.value(bill.invoiceNumber) > 1;
+        // Bill numbers are distinct in a product's list; a set is kept only for numbers two bills share.
+        const bool sharedNumber =
+            !m_sharedNumbers.empty() && std::binary_search(m_sharedNumbers.begin(), m_sharedNumbers.end(), qHash(bill.invoiceNumber));
         for (const CashierBillLine& line : bill.lines) {
             if (line.quantity < 0) {
                 const Money total = line.totalPrice.abs();
@@ -174,14 +219,7 @@ CashierSalesSummary summarise(const QString& name, std::vector<Dated>& bills, Ca
             }
             if (line.quantity == 0)
                 continue;
-            const QString trimmed = line.productName.trimmed();
-            const QString& key = trimmed.isEmpty() ? item : trimmed;
-            auto at = productAt.constFind(key);
-            if (at == productAt.constEnd()) {
-                at = productAt.insert(key, int(products.size()));
-                products.push_back({key});
-            }
-            ProductAgg& p = products[size_t(*at)];
+            ProductAgg& p = productOf(line.productName);
             p.quantity += line.quantity;
             p.amount += line.unitPrice.times(line.quantity);
             if (!soldAt.isValid())
@@ -199,27 +237,78 @@ CashierSalesSummary summarise(const QString& name, std::vector<Dated>& bills, Ca
         }
         ++slot.billCount;
         slot.netSales += net;
-        ++s.billCount;
-        s.grossSales += net + returned;
+        ++m_s.billCount;
+        m_s.grossSales += net + returned;
         if (returned.isPositive()) {
-            ++s.returnCount;
-            s.returnsTotal += returned;
+            ++m_s.returnCount;
+            m_s.returnsTotal += returned;
         }
-        bookPayment(bill, net, s);
+        bookPayment(bill, m_buckets.of(bill), net, m_s);
     }
-    s.netSales = s.grossSales - s.returnsTotal;
-    std::stable_sort(products.begin(), products.end(), [](const ProductAgg& a, const ProductAgg& b) { return a.amount > b.amount; });
-    s.products.reserve(qsizetype(products.size()));
-    for (ProductAgg& p : products) {
-        // Bills were walked newest first, so the times are already nearly in order.
-        std::stable_sort(p.soldAt.begin(), p.soldAt.end(), [](const QDateTime& a, const QDateTime& b) { return a > b; });
-        s.products.append({std::move(p.productName), p.quantity, p.amount, std::move(p.soldAt), std::move(p.billNumbers)});
+
+    CashierSalesSummary finish()
+    {
+        m_s.netSales = m_s.grossSales - m_s.returnsTotal;
+        std::stable_sort(m_products.begin(), m_products.end(), [](const ProductAgg& a, const ProductAgg& b) { return a.amount > b.amount; });
+        m_s.products.reserve(qsizetype(m_products.size()));
+        // Bills came newest first, so each product's sale times already are newest first.
+        for (ProductAgg& p : m_products)
+            m_s.products.append({std::move(p.productName), p.quantity, p.amount, std::move(p.soldAt), std::move(p.billNumbers)});
+        std::stable_sort(m_slots.begin(), m_slots.end(),
+                         [](const CashierSlotBreakdown& a, const CashierSlotBreakdown& b) { return a.netSales > b.netSales; });
+        m_s.timeSlots = std::move(m_slots);
+        return std::move(m_s);
     }
-    std::stable_sort(slotList.begin(), slotList.end(),
-                     [](const CashierSlotBreakdown& a, const CashierSlotBreakdown& b) { return a.netSales > b.netSales; });
-    s.timeSlots = std::move(slotList);
-    return s;
-}
+
+private:
+    int slotIndex(const QString& label)
+    {
+        auto it = m_slotAt.constFind(label);
+        if (it == m_slotAt.constEnd()) {
+            it = m_slotAt.insert(label, int(m_slots.size()));
+            m_slots.append({label, 0, {}});
+        }
+        return *it;
+    }
+    CashierSlotBreakdown& slotOf(const CashierBill& bill)
+    {
+        // A bill's own slot text names its slot whatever its time; others depend on the time.
+        if (!bill.cashierSlot || bill.cashierSlot->trimmed().isEmpty())
+            return m_slots[slotIndex(m_resolver.labelOf(bill))];
+        const TextKey key = keyOf(*bill.cashierSlot);
+        auto it = m_slotOfText.constFind(key);
+        if (it == m_slotOfText.constEnd())
+            it = m_slotOfText.insert(key, slotIndex(m_resolver.labelOf(bill)));
+        return m_slots[*it];
+    }
+    ProductAgg& productOf(const QString& lineName)
+    {
+        const TextKey text = keyOf(lineName);
+        auto known = m_productOfText.constFind(text);
+        if (known == m_productOfText.constEnd()) {
+            const QString trimmed = needsTrim(lineName) ? lineName.trimmed() : lineName;
+            const QString key = trimmed.isEmpty() ? QStringLiteral("Item") : trimmed;
+            auto at = m_productAt.constFind(key);
+            if (at == m_productAt.constEnd()) {
+                at = m_productAt.insert(key, int(m_products.size()));
+                m_products.push_back({key});
+            }
+            known = m_productOfText.insert(text, *at);
+        }
+        return m_products[size_t(*known)];
+    }
+
+    CashierSlotResolver& m_resolver;
+    Buckets& m_buckets;
+    const std::vector<size_t>& m_sharedNumbers;
+    CashierSalesSummary m_s;
+    std::vector<ProductAgg> m_products;
+    QHash<QString, int> m_productAt;
+    QHash<TextKey, int> m_productOfText;
+    QList<CashierSlotBreakdown> m_slots;
+    QHash<QString, int> m_slotAt;
+    QHash<TextKey, int> m_slotOfText;
+};
 
 ShiftWindowMetrics summarizeWindow(const QString& label, const std::vector<Dated>& bills)
 {
@@ -364,28 +453,46 @@ QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invo
     const QString wantedSlot = slotFilter ? slotFilter->trimmed() : QString();
     if (!wantedSlot.isEmpty())
         std::erase_if(kept, [&](const Dated& d) { return resolver.labelOf(d.bill()) != wantedSlot; });
-    // Groups in order of first appearance; the raw name is looked up first, as most bills repeat it.
-    std::vector<std::pair<QString, std::vector<Dated>>> groups;
-    QHash<QString, int> groupOfRaw;
+    // Groups in order of first appearance in the input; the raw name is looked up first, as most
+    // bills repeat it.
+    std::vector<QString> names;
+    std::vector<int> groupOf;
+    groupOf.reserve(kept.size());
+    QHash<TextKey, int> groupOfRaw;
     QHash<QString, int> groupOfName;
     for (const Dated& d : kept) {
-        const QString raw = d.bill().cashierName.value_or(QString());
-        auto at = groupOfRaw.constFind(raw);
+        const std::optional<QString>& raw = d.bill().cashierName;
+        const TextKey key = raw ? keyOf(*raw) : TextKey{nullptr, -1};
+        auto at = groupOfRaw.constFind(key);
         if (at == groupOfRaw.constEnd()) {
-            const QString name = normalizeReportCashierName(d.bill().cashierName);
+            const QString name = normalizeReportCashierName(raw);
             auto named = groupOfName.constFind(name);
             if (named == groupOfName.constEnd()) {
-                named = groupOfName.insert(name, int(groups.size()));
-                groups.push_back({name, {}});
+                named = groupOfName.insert(name, int(names.size()));
+                names.push_back(name);
             }
-            at = groupOfRaw.insert(raw, *named);
+            at = groupOfRaw.insert(key, *named);
         }
-        groups[size_t(*at)].second.push_back(d);
+        groupOf.push_back(*at);
     }
+    // One walk of all bills newest first, each to its cashier: each cashier meets its bills newest
+    // first, and the bills are read in the order they lie in memory.
+    std::vector<size_t> order(kept.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&kept](size_t a, size_t b) { return kept[a].ms > kept[b].ms; });
+    const std::vector<size_t> sharedNumbers = sharedNumberHashes(kept);
+    Buckets buckets;
+    std::vector<SummaryAcc> accs;
+    accs.reserve(names.size());
+    for (const QString& name : names)
+        accs.emplace_back(name, resolver, buckets, sharedNumbers);
+    for (size_t i : order)
+        accs[size_t(groupOf[i])].add(kept[i]);
     QList<CashierSalesSummary> out;
-    out.reserve(qsizetype(groups.size()));
-    for (auto& [name, bills] : groups)
-        out.append(summarise(name, bills, resolver));
+    out.reserve(qsizetype(accs.size()));
+    for (SummaryAcc& acc : accs)
+        out.append(acc.finish());
     std::stable_sort(out.begin(), out.end(), [](const CashierSalesSummary& a, const CashierSalesSummary& b) { return a.netSales > b.netSales; });
     return out;
 }

@@ -68,8 +68,7 @@ public:
     static inline const QString kNotInRoster = QStringLiteral("This cashier is no longer in the list.");
     static inline const QString kUnreadableCopy = QStringLiteral("This cashier's copy could not be read.");
     static inline const QString kNotShared = QStringLiteral("Saved on this PC; the other devices get it once it is online.");
-    static inline const QString kNoPinIssued =
-        QStringLiteral("No PIN was issued: the server could not be reached. Renew the PIN once this PC is online.");
+    static inline const QString kNoPinIssued = QStringLiteral("No PIN was issued. Renew the PIN once this PC is online.");
     static inline const QString kPinTimeNotStored =
         QStringLiteral("The new PIN works, but this PC could not save when it was issued.");
     static inline const QString kDevicesNotTold =

@@ -13,6 +13,9 @@
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
+
+#include <algorithm>
 
 namespace tv {
 
@@ -23,6 +26,15 @@ QThreadPool* figuresPool()
 {
     static QThreadPool* pool = newLastingThreadPool(QStringLiteral("cashier figures"), 1, -1);
     return pool;
+}
+
+// Figures of a big book hold hundreds of thousands of shared bills: they are let go on the
+// figures' thread, so replacing or closing them never holds up the screen.
+void discard(CashierFiguresState old, std::shared_ptr<const CashierBills> bills = {})
+{
+    auto garbage = std::make_shared<std::pair<CashierFiguresState, std::shared_ptr<const CashierBills>>>(std::move(old), std::move(bills));
+    QThreadPool* pool = figuresPool();
+    pool->start([garbage]() mutable { garbage.reset(); });
 }
 
 bool isCustom(const CashierPeriod& p) { return p.rangeKey == QLatin1String("custom") && p.customRange; }
@@ -55,6 +67,7 @@ struct CashierSalesFigures::Inputs {
     std::optional<QString> trackingCashier;
     QString trackingSearch;
     std::optional<QString> compareCashier;
+    bool slotOptions = false;
     QDateTime now;
 };
 
@@ -62,7 +75,31 @@ struct CashierSalesFigures::Figures {
     QList<CashierSalesSummary> summaries;
     QList<WholeTrackingDateGroup> tracking;
     std::optional<CashierBeforeAfterComparison> comparison;
+    QStringList slotOptions;
 };
+
+namespace {
+
+QStringList slotOptionsOf(const CashierBills& bills, const QList<CashierAllocationModel>& roster)
+{
+    QSet<QString> seen;
+    QStringList out;
+    const auto add = [&](const QString& label) {
+        if (!seen.contains(label)) {
+            seen.insert(label);
+            out.append(label);
+        }
+    };
+    for (const CashierAllocationModel& entry : roster)
+        add(entry.slotDisplay());
+    CashierSlotResolver resolver(roster);
+    for (const CashierBillRef& bill : bills)
+        add(resolver.labelOf(*bill));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
 
 CashierSalesFigures::CashierSalesFigures(AppContext& context, QObject* parent) : QObject(parent), m_context(context)
 {
@@ -74,23 +111,39 @@ CashierSalesFigures::CashierSalesFigures(AppContext& context, QObject* parent) :
     queueRead();
 }
 
-CashierSalesFigures::~CashierSalesFigures() = default;
+CashierSalesFigures::~CashierSalesFigures()
+{
+    discard(std::move(m_state), std::move(m_bills));
+}
+
+void CashierSalesFigures::dropFigures()
+{
+    CashierFiguresState old;
+    old.summaries = std::exchange(m_state.summaries, {});
+    old.tracking = std::exchange(m_state.tracking, {});
+    old.comparison = std::exchange(m_state.comparison, std::nullopt);
+    old.bills = std::exchange(m_state.bills, nullptr);
+    discard(std::move(old));
+}
 
 void CashierSalesFigures::setPeriod(CashierPeriod period)
 {
     if (period == m_state.period)
         return;
     m_state.period = std::move(period);
+    if (m_wantSlotOptions) {
+        // Every bill is held: the new period is only worked out.
+        emit changed();
+        recompute();
+        return;
+    }
     // The figures shown belong to the old period: none until the new one is read.
     m_billsCurrent = false;
     ++m_readRound;
     ++m_computeRound;
     m_state.loading = true;
     m_state.failed = false;
-    m_state.summaries.clear();
-    m_state.tracking.clear();
-    m_state.comparison.reset();
-    m_state.bills.reset();
+    dropFigures();
     queueRead();
     emit changed();
 }
@@ -122,8 +175,26 @@ void CashierSalesFigures::setCompareCashier(QString cashierName)
     recompute();
 }
 
+void CashierSalesFigures::wantSlotOptions()
+{
+    if (m_wantSlotOptions)
+        return;
+    m_wantSlotOptions = true;
+    // The bills held may be the period's alone: every bill is read now.
+    m_billsCurrent = false;
+    ++m_readRound;
+    ++m_computeRound;
+    queueRead();
+}
+
 void CashierSalesFigures::queueRead()
 {
+    // One read at a time: a read of years of bills takes the worker a while, and changes that
+    // come meanwhile are all taken in by one read after it.
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
     if (m_readQueued)
         return;
     m_readQueued = true;
@@ -139,9 +210,11 @@ void CashierSalesFigures::queueRead()
 QCoro::Task<> CashierSalesFigures::readBills()
 {
     const quint64 round = ++m_readRound;
+    m_reading = true;
     m_writes->mark();
     const CashierPeriod period = m_state.period;
-    const CashierPeriodBounds span = cashierPeriodBounds(keyOf(period), rangeOf(period), Clock::instance().now());
+    const CashierPeriodBounds span =
+        m_wantSlotOptions ? CashierPeriodBounds{} : cashierPeriodBounds(keyOf(period), rangeOf(period), Clock::instance().now());
     QPointer<CashierSalesFigures> self(this);
     QueryOutcome<cashier_sales_book::BookRead> answer;
     try {
@@ -149,25 +222,30 @@ QCoro::Task<> CashierSalesFigures::readBills()
         answer = co_await reading;
     } catch (const std::exception&) {
         // The context closed while the bills were read: nothing is left to show them.
+        if (self)
+            m_reading = false;
         co_return;
     }
-    // A later read (a newer change of the bills or of the period) answers instead.
-    if (!self || round != m_readRound)
+    if (!self)
+        co_return;
+    m_reading = false;
+    if (std::exchange(m_readAgain, false))
+        queueRead();
+    // Read for a period (or a span) no longer asked for: the read that follows answers instead.
+    // Bills changed meanwhile still leave this read whole; the one that follows takes them in.
+    if (round != m_readRound)
         co_return;
     if (!answer.ok()) {
         ++m_computeRound;
-        m_bills.reset();
+        discard({}, std::exchange(m_bills, nullptr));
         m_billsCurrent = false;
         m_state.loading = false;
         m_state.failed = true;
-        m_state.summaries.clear();
-        m_state.tracking.clear();
-        m_state.comparison.reset();
-        m_state.bills.reset();
+        dropFigures();
         emit changed();
         co_return;
     }
-    m_bills = std::make_shared<const CashierBills>(std::move(answer.value->bills));
+    discard({}, std::exchange(m_bills, std::make_shared<const CashierBills>(std::move(answer.value->bills))));
     m_billsCurrent = true;
     recompute();
 }
@@ -191,6 +269,7 @@ QCoro::Task<> CashierSalesFigures::computeFigures()
               m_trackingCashier,
               m_trackingSearch,
               m_compareCashier,
+              m_wantSlotOptions,
               Clock::instance().now()};
     QPointer<CashierSalesFigures> self(this);
     std::shared_ptr<Inputs> shared = std::make_shared<Inputs>(std::move(in));
@@ -206,6 +285,8 @@ QCoro::Task<> CashierSalesFigures::computeFigures()
                 f.tracking = buildWholeTrackingDateGroups(bills, trackingRange(i.period, i.now), i.trackingCashier, i.trackingSearch);
             if (i.compareCashier)
                 f.comparison = computeCashierBeforeAfterComparison(bills, *i.compareCashier, rangeOf(i.period), keyOf(i.period), i.now);
+            if (i.slotOptions)
+                f.slotOptions = slotOptionsOf(bills, i.allocations);
             return f;
         };
         QCoro::Task<Figures> computing = runInBackground(figuresPool(), std::move(work));
@@ -214,15 +295,26 @@ QCoro::Task<> CashierSalesFigures::computeFigures()
         notice(QStringLiteral("Cashier figures error: "), QString::fromUtf8(e.what()));
     }
     // A later change (bills, roster, period or a filter) publishes its own figures instead.
-    if (!self || round != m_computeRound)
+    if (!self || round != m_computeRound) {
+        CashierFiguresState unused;
+        if (figures) {
+            unused.summaries = std::move(figures->summaries);
+            unused.tracking = std::move(figures->tracking);
+            unused.comparison = std::move(figures->comparison);
+        }
+        discard(std::move(unused), std::move(shared->bills));
         co_return;
+    }
+    dropFigures();
     m_state.loading = false;
     m_state.failed = !figures;
     m_state.summaries = figures ? std::move(figures->summaries) : QList<CashierSalesSummary>{};
     m_state.tracking = figures ? std::move(figures->tracking) : QList<WholeTrackingDateGroup>{};
     m_state.comparison = figures ? std::move(figures->comparison) : std::nullopt;
+    m_state.slotOptions = figures ? std::move(figures->slotOptions) : QStringList{};
     m_state.allocations = shared->allocations;
     m_state.bills = shared->bills;
+    discard({}, std::move(shared->bills));
     emit changed();
 }
 

@@ -26,9 +26,12 @@ struct CashierFiguresState {
     CashierPeriod period;
     std::optional<QString> slotFilter;
     QList<CashierSalesSummary> summaries;
-    // Worked out only once tracking or comparison is asked for (see wantTracking/wantComparison).
+    // Worked out only once tracking or comparison is asked for (see setTracking/setCompareCashier).
     QList<WholeTrackingDateGroup> tracking;
     std::optional<CashierBeforeAfterComparison> comparison;
+    // The sales sheet's slot choices (see wantSlotOptions): every roster entry's slot and every
+    // stored bill's, whatever the period, sorted.
+    QStringList slotOptions;
     // The roster the figures were worked out with.
     QList<CashierAllocationModel> allocations;
     // The bills of the period the figures were worked out from, newest first (shared, never changed).
@@ -48,6 +51,9 @@ public:
     void setTracking(std::optional<QString> cashier, QString search);
     // The comparison tab's cashier; the comparison is worked out from the first call on.
     void setCompareCashier(QString cashierName);
+    // The slot choices are worked out from the first call on; every stored bill is read from
+    // then on (the period is then applied in the computation, so a new period reads nothing).
+    void wantSlotOptions();
 
     const CashierFiguresState& state() const { return m_state; }
 
@@ -62,6 +68,8 @@ private:
     // changes (a pull of many bills) costs one read.
     void queueRead();
     QCoro::Task<> readBills();
+    // Lets the figures shown go (off the GUI thread).
+    void dropFigures();
     // Works out the figures of the bills held; a change meanwhile drops the answer.
     void recompute();
     QCoro::Task<> computeFigures();
@@ -73,9 +81,12 @@ private:
     // The bills held belong to the period shown (a period's change makes them stale until read).
     bool m_billsCurrent = false;
     bool m_readQueued = false;
+    bool m_reading = false;
+    bool m_readAgain = false;
     quint64 m_readRound = 0;
     quint64 m_computeRound = 0;
     bool m_wantTracking = false;
+    bool m_wantSlotOptions = false;
     std::optional<QString> m_trackingCashier;
     QString m_trackingSearch;
     std::optional<QString> m_compareCashier;

@@ -62,6 +62,8 @@ QCoro::Task<> basicSummary(QPointer<QWidget> context, QString business, QString 
         co_await printPdfWithDialog(std::move(pdf), PartyPdfGenerator::jobName(title));
     } catch (const std::exception& e) {
         notice(QStringLiteral("Party list PDF error: "), QString::fromUtf8(e.what()));
+        if (context)
+            SnackBar::show(context, translate(QStringLiteral("Failed to generate report: ")) + QString::fromUtf8(e.what()), SnackKind::error);
     }
 }
 

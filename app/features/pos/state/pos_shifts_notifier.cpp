@@ -16,6 +16,7 @@
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
 #include "features/pos/models/invoice_model.h"
+#include "features/pos/services/shift_bills.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
@@ -282,17 +283,18 @@ PosShiftModel PosShiftsNotifier::withTransaction(PosShiftModel shift, bool isRet
                                                  std::optional<Money> paidAmount, PaidInto paidInto)
 {
     const QString method = paymentMethod.trimmed().toLower();
-    // A bank, wallet or cheque payment never passes through the drawer: it is the shift's online figure.
-    static const QStringList kIntoBank{QStringLiteral("online"),   QStringLiteral("online payment"), QStringLiteral("bank"),
-                                       QStringLiteral("bank transfer"), QStringLiteral("jazzcash"), QStringLiteral("easypaisa"),
-                                       QStringLiteral("cheque")};
+    // A bank, wallet or cheque payment never passes through the drawer: it is the shift's online
+    // figure, whatever the payment step calls it ("Bank Transfer", "Meezan Bank", "Online Payment").
+    static const QStringList kIntoBank{QStringLiteral("online"), QStringLiteral("bank"), QStringLiteral("jazzcash"),
+                                       QStringLiteral("easypaisa"), QStringLiteral("cheque")};
+    const bool intoBank = std::any_of(kIntoBank.begin(), kIntoBank.end(), [&method](const QString& word) { return method.contains(word); });
     if (isReturn) {
         shift.returnsTotal += amount;
     } else if (method == QLatin1String("cash")) {
         shift.cashSales += amount;
     } else if (method == QLatin1String("card")) {
         shift.cardSales += amount;
-    } else if (kIntoBank.contains(method)) {
+    } else if (intoBank) {
         shift.onlineSales += amount;
     } else {
         // Credit or a partial payment: what was paid went where the cashier put it, the rest is owed.
@@ -422,8 +424,8 @@ QCoro::Task<std::optional<PosShiftModel>> PosShiftsNotifier::closeShift(QString 
 {
     QPointer self(this);
     try {
-        const auto open = activeShift();
-        if (!open) {
+        const auto before = activeShift();
+        if (!before) {
             m_lastError = kNoOpenShift;
             co_return std::nullopt;
         }
@@ -431,8 +433,25 @@ QCoro::Task<std::optional<PosShiftModel>> PosShiftsNotifier::closeShift(QString 
             m_lastError = QStringLiteral("The counted cash cannot be below 0.");
             co_return std::nullopt;
         }
+        // The refunds the bills show count against the drawer even where the counter never booked
+        // them, so the difference stored is the one the dialog and the Z report show.
+        QCoro::Task<QueryOutcome<QList<InvoiceModel>>> reading = shift_bills::ofShift(m_context, *before);
+        const QueryOutcome<QList<InvoiceModel>> bills = co_await reading;
+        if (!self)
+            co_return std::nullopt;
+        if (!bills.ok()) {
+            m_lastError = kBillsUnread;
+            co_return std::nullopt;
+        }
+        // Read again: a sale booked while the bills were read builds on the same totals.
+        const auto open = activeShift();
+        if (!open || open->id != before->id) {
+            m_lastError = kNoOpenShift;
+            co_return std::nullopt;
+        }
         PosShiftModel closed = *open;
         closed.status = PosShiftModel::kClosed;
+        closed.returnsTotal = computeShiftEffectiveReturns(*open, *bills.value);
         closed.expectedCash = closed.computedExpectedCash();
         closed.closingCash = closingCash;
         closed.cashDifference = closingCash - closed.expectedCash;

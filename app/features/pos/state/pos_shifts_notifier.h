@@ -31,6 +31,7 @@ public:
     // Said to the screens; the details go to the log.
     static inline const QString kNotStored = QStringLiteral("The shift could not be saved on this PC. Please try again.");
     static inline const QString kNoOpenShift = QStringLiteral("No shift is open on this counter.");
+    static inline const QString kBillsUnread = QStringLiteral("The shift's bills could not be read. Please try again.");
 
     // Loads now and after each reset; empties on a business switch; reloads when the mirror
     // announces the domain or "all".
@@ -57,7 +58,9 @@ public:
     // open shift, an amount not above 0, another type) or not stored.
     QCoro::Task<bool> addCashDrop(QString reason, QString type, Money amount);
     // Closes this device's open shift with the counted cash and, when given, the count of each
-    // note (note value → count); none without an open shift or when not stored.
+    // note (note value → count); none without an open shift or when not stored. The refunds its
+    // bills show (computeShiftEffectiveReturns) become its returns, so the expected cash and the
+    // difference stored are those the dialog showed.
     QCoro::Task<std::optional<PosShiftModel>> closeShift(QString note, QMap<int, int> denominations, Money closingCash);
 
     // Where the paid part of a credit or partial payment went: the drawer, or a bank account.
@@ -65,7 +68,8 @@ public:
     // A bill's paid part went to a bank when the bill names an account other than cash in hand.
     static PaidInto paidIntoOf(const InvoiceModel& bill);
     // The shift as a sale or return changes it: a return adds to the returns; a sale adds by its
-    // method ("cash", "card", and "online" for the banks, wallets and cheques), any other method
+    // method ("cash", "card", and to online any method naming a bank, "online", a wallet or a
+    // cheque), any other method
     // its paid amount (none: nothing paid) to cash, or to online when it went into a bank, and
     // the rest, not below 0, to credit. Only cash counts towards the drawer.
     static PosShiftModel withTransaction(PosShiftModel shift, bool isReturn, const QString& paymentMethod, Money amount,

@@ -1,24 +1,29 @@
 #include "pos_shift_register_view.h"
 
 #include "features/pos/services/cashier_allocation.h"
+#include "features/pos/services/shift_bills.h"
+#include "features/pos/state/invoice_notifier.h"
 #include "features/pos/state/pos_shifts_notifier.h"
+#include "features/pos/services/shift_amount_text.h"
+#include "features/pos/widgets/shift_z_report_print.h"
 
 #include "core/app_context.h"
+#include "core/services/cashier_launchers.h"
+#include "core/services/device_session_service.h"
 #include "core/utils/async.h"
+#include "core/utils/bidi_text.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
-#include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QSpinBox>
-#include <QtWidgets/QStackedWidget>
 
 namespace tv {
 
@@ -30,9 +35,8 @@ struct Figure {
     const char16_t* label;
 };
 constexpr Figure kFigures[] = {
-    {"shiftOpeningCash", u"Opening cash"}, {"shiftCashSales", u"Cash sales"},     {"shiftCardSales", u"Card sales"},
-    {"shiftOnlineSales", u"Online sales"}, {"shiftCreditSales", u"Credit sales"}, {"shiftReturns", u"Returns"},
-    {"shiftCashIn", u"Cash put in"},       {"shiftCashOut", u"Cash taken out"},   {"shiftExpectedCash", u"Expected cash"},
+    {"shiftOpeningCash", u"Opening Cash"},   {"shiftCashSales", u"Cash Sales"},       {"shiftCardOnline", u"Card / Online"},
+    {"shiftCreditSales", u"Credit / Udhar"}, {"shiftReturns", u"Returns / Refunds"}, {"shiftDrops", u"Cash In / Out Drops"},
 };
 
 QLineEdit* shiftAmountField(const char* name, QWidget* parent)
@@ -54,23 +58,56 @@ QLineEdit* shiftTextField(const char* name, const QString& hint, QWidget* parent
     return field;
 }
 
+// A figure's value: set left to right, at the end of the row in either direction.
+QLabel* figureValue(const char* name, QWidget* parent)
+{
+    auto* value = new QLabel(parent);
+    value->setObjectName(name);
+    value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    return value;
+}
+
+// The count typed for a note: a whole number, else none.
+int countIn(const QLineEdit* field)
+{
+    bool ok = false;
+    const int count = field->text().trimmed().toInt(&ok);
+    return ok && count > 0 ? count : 0;
+}
+
+QFrame* box(QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::StyledPanel);
+    return frame;
+}
+
 } // namespace
 
 PosShiftRegisterView::PosShiftRegisterView(QString currencyPrefix, QWidget* parent)
-    : AppDialog(translate(QStringLiteral("Cash Register Shift")), parent), m_prefix(std::move(currencyPrefix))
+    : AppDialog(translate(QStringLiteral("Open Cash Register Shift")), parent), m_symbol(currencyPrefix.trimmed())
 {
     setObjectName("shiftRegisterDialog");
-    setTitleIcon(IconKind::pointOfSale);
+    setTitleIcon(IconKind::lock);
     setScrollable(true);
-    setFixedCardWidth(480);
-    m_pages = new QStackedWidget;
-    m_pages->addWidget(buildOpenPage());
-    m_pages->addWidget(buildShiftPage());
-    contentLayout()->addWidget(m_pages);
+    setFixedCardWidth(500);
+    m_openPage = buildOpenPage();
+    m_shiftPage = buildShiftPage();
+    contentLayout()->addWidget(m_openPage);
+    contentLayout()->addWidget(m_shiftPage);
     KitButton* done = addAction(translate(QStringLiteral("Close")));
     done->setObjectName("shiftDialogClose");
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    m_start = addAction(translate(QStringLiteral("Start Shift")), ButtonKind::filled);
+    m_start->setObjectName("shiftOpen");
+    connect(m_start, &QPushButton::clicked, this, [this] { startDetached(openShift()); });
+    m_close = addAction(translateLabel(QStringLiteral("Close Shift & Print Z-Report")), ButtonKind::danger);
+    m_close->setObjectName("shiftClose");
+    connect(m_close, &QPushButton::clicked, this, [this] { startDetached(closeShift()); });
+    connect(m_openingCash, &QLineEdit::returnPressed, m_start, &QPushButton::click);
     connect(&posShiftsProvider(), &PosShiftsNotifier::changed, this, &PosShiftRegisterView::refresh);
+    // A return saved elsewhere (the bill book's edit) shows among the refunds at once.
+    connect(&invoicesProvider(), &Notifier::changed, this, &PosShiftRegisterView::refresh);
     refresh();
 }
 
@@ -80,23 +117,45 @@ QWidget* PosShiftRegisterView::buildOpenPage()
     page->setObjectName("shiftOpenPage");
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(textLabel(translate(PosShiftsNotifier::kNoOpenShift), "bodyMedium", page));
+    column->setSpacing(10);
+
+    auto* cashier = box(page);
+    cashier->setObjectName("shiftCashierPanel");
+    auto* cashierRow = new QHBoxLayout(cashier);
+    auto* who = new QVBoxLayout;
+    m_cashierName = textLabel(QString(), "titleSmall", cashier);
+    m_cashierName->setObjectName("shiftCashierName");
+    m_cashierSlot = textLabel(QString(), "bodySmall", cashier);
+    m_cashierSlot->setObjectName("shiftCashierSlot");
+    m_cashierSlot->setWordWrap(true);
+    who->addWidget(m_cashierName);
+    who->addWidget(m_cashierSlot);
+    cashierRow->addLayout(who, 1);
+    auto* change = new KitButton(translate(QStringLiteral("Change / Allocate")), ButtonKind::outlined, cashier);
+    change->setObjectName("shiftChangeCashier");
+    m_changeCashier = change;
+    cashierRow->addWidget(change, 0, Qt::AlignVCenter);
+    connect(change, &QPushButton::clicked, this, [this] { startDetached(changeCashier()); });
+    column->addWidget(cashier);
+
     auto* form = new QFormLayout;
-    m_cashier = shiftTextField("shiftCashierName", translate(QStringLiteral("Cashier name")), page);
-    if (const std::optional<CashierAllocationModel> entry = activeAllocation(AppContext::current()))
-        m_cashier->setText(entry->cashierName);
-    m_register = shiftTextField("shiftRegisterName", translate(QStringLiteral("Register")), page);
-    m_register->setText(kSessionCounterName);
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    m_register = shiftTextField("shiftRegisterName", translate(QStringLiteral("Counter / Register Name")), page);
+    m_register->setText(QStringLiteral("Main Counter"));
     m_openingCash = shiftAmountField("shiftOpeningCashField", page);
-    form->addRow(translate(QStringLiteral("Cashier name")), m_cashier);
-    form->addRow(translate(QStringLiteral("Register")), m_register);
-    form->addRow(translate(QStringLiteral("Opening cash")) + QStringLiteral(" (") + m_prefix.trimmed() + u')', m_openingCash);
+    m_openingCash->setText(QStringLiteral("0"));
+    form->addRow(translate(QStringLiteral("Counter / Register Name")), m_register);
+    form->addRow(translate(QStringLiteral("Opening Drawer Cash (%1)")).arg(bidi_text::leftToRight(m_symbol)), m_openingCash);
     column->addLayout(form);
-    auto* open = new KitButton(translate(QStringLiteral("Open Shift")), ButtonKind::filled, page);
-    open->setObjectName("shiftOpen");
-    column->addWidget(open);
-    connect(open, &QPushButton::clicked, this, [this] { startDetached(openShift()); });
-    connect(m_openingCash, &QLineEdit::returnPressed, open, &QPushButton::click);
+
+    m_recentBox = new QWidget(page);
+    m_recentBox->setObjectName("shiftRecentClosed");
+    auto* recent = new QVBoxLayout(m_recentBox);
+    recent->setContentsMargins(0, 0, 0, 0);
+    recent->addWidget(textLabel(translate(QStringLiteral("Recent Closed Shifts")), "titleSmall", m_recentBox));
+    m_recentRows = new QVBoxLayout;
+    recent->addLayout(m_recentRows);
+    column->addWidget(m_recentBox);
     return page;
 }
 
@@ -107,32 +166,53 @@ QWidget* PosShiftRegisterView::buildShiftPage()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    auto* top = new QHBoxLayout;
     auto* heading = textLabel(QString(), "bodyMedium", page);
     heading->setObjectName("shiftHeading");
+    heading->setWordWrap(true);
     m_figures.insert(QStringLiteral("shiftHeading"), heading);
-    column->addWidget(heading);
-    auto* figures = new QFormLayout;
+    top->addWidget(heading, 1);
+    auto* print = new KitButton(translate(QStringLiteral("X/Z Report")), ButtonKind::outlined, IconKind::printer, page);
+    print->setObjectName("shiftPrintReport");
+    print->setToolTip(translate(QStringLiteral("Print Current X/Z Report")));
+    print->setAccessibleName(print->toolTip());
+    m_print = print;
+    top->addWidget(print, 0, Qt::AlignTop);
+    column->addLayout(top);
+    connect(print, &QPushButton::clicked, this, [this] {
+        if (const auto open = posShiftsProvider().activeShift())
+            startDetached(printReport(*open));
+    });
+
+    auto* figuresBox = box(page);
+    auto* figures = new QFormLayout(figuresBox);
     for (const Figure& f : kFigures) {
-        auto* value = new QLabel(page);
-        value->setObjectName(f.name);
-        value->setLayoutDirection(Qt::LeftToRight);
-        value->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* value = figureValue(f.name, figuresBox);
         m_figures.insert(QLatin1String(f.name), value);
         figures->addRow(translate(QString::fromUtf16(f.label)), value);
     }
-    column->addLayout(figures);
+    auto* rule = new QFrame(figuresBox);
+    rule->setFrameShape(QFrame::HLine);
+    figures->addRow(rule);
+    QLabel* expected = figureValue("shiftExpectedCash", figuresBox);
+    expected->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px; color: #16A34A;"));
+    m_figures.insert(QStringLiteral("shiftExpectedCash"), expected);
+    auto* expectedLabel = textLabel(translate(QStringLiteral("Expected Drawer Cash")), "titleSmall", figuresBox);
+    figures->addRow(expectedLabel, expected);
+    column->addWidget(figuresBox);
 
-    column->addWidget(textLabel(translate(QStringLiteral("Cash in or out of the drawer")), "fieldLabel", page));
+    column->addWidget(textLabel(translate(QStringLiteral("Quick Cash Drop (In / Out)")), "fieldLabel", page));
     auto* dropRow = new QHBoxLayout;
     m_dropAmount = shiftAmountField("shiftDropAmount", page);
-    m_dropReason = shiftTextField("shiftDropReason", translate(QStringLiteral("Reason (optional)")), page);
+    m_dropAmount->setPlaceholderText(translate(QStringLiteral("Amount")));
+    m_dropReason = shiftTextField("shiftDropReason", translate(QStringLiteral("Reason")), page);
     dropRow->addWidget(m_dropAmount, 1);
     dropRow->addWidget(m_dropReason, 2);
     column->addLayout(dropRow);
     auto* dropButtons = new QHBoxLayout;
-    auto* cashIn = new KitButton(translate(QStringLiteral("Cash In")), ButtonKind::outlined, page);
+    auto* cashIn = new KitButton(translate(QStringLiteral("Add Cash In")), ButtonKind::outlined, page);
     cashIn->setObjectName("shiftAddCashIn");
-    auto* cashOut = new KitButton(translate(QStringLiteral("Cash Out")), ButtonKind::outlined, page);
+    auto* cashOut = new KitButton(translate(QStringLiteral("Safe Cash Out")), ButtonKind::outlined, page);
     cashOut->setObjectName("shiftAddCashOut");
     dropButtons->addWidget(cashIn);
     dropButtons->addWidget(cashOut);
@@ -140,48 +220,134 @@ QWidget* PosShiftRegisterView::buildShiftPage()
     connect(cashIn, &QPushButton::clicked, this, [this] { startDetached(addDrop(PosShiftDrop::kCashIn)); });
     connect(cashOut, &QPushButton::clicked, this, [this] { startDetached(addDrop(PosShiftDrop::kCashOut)); });
 
-    column->addWidget(textLabel(translate(QStringLiteral("Count the drawer to close")), "fieldLabel", page));
+    column->addWidget(buildCountSection(page));
+    return page;
+}
+
+QWidget* PosShiftRegisterView::buildCountSection(QWidget* page)
+{
+    auto* section = box(page);
+    section->setObjectName("shiftCountSection");
+    auto* column = new QVBoxLayout(section);
+    auto* toggle = new KitButton(QString(), ButtonKind::text, IconKind::calculator, section);
+    toggle->setObjectName("shiftCountToggle");
+    toggle->setCheckable(true);
+    toggle->setChecked(true);
+    m_countToggle = toggle;
+    column->addWidget(toggle);
+    m_countBody = new QWidget(section);
+    auto* body = new QVBoxLayout(m_countBody);
+    body->setContentsMargins(0, 0, 0, 0);
     auto* notes = new QGridLayout;
     int at = 0;
     for (int note : kNotes) {
-        auto* spin = new QSpinBox(page);
-        spin->setObjectName(QStringLiteral("shiftNote%1").arg(note));
-        spin->setRange(0, 100000);
-        spin->setAccessibleName(QStringLiteral("%1 × %2").arg(m_prefix.trimmed()).arg(note));
-        spin->setLayoutDirection(Qt::LeftToRight);
-        m_noteCounts.insert(note, spin);
-        auto* caption = new QLabel(QString::number(note) + QStringLiteral(" ×"), page);
-        notes->addWidget(caption, at / 2, (at % 2) * 2);
-        notes->addWidget(spin, at / 2, (at % 2) * 2 + 1);
-        connect(spin, &QSpinBox::valueChanged, this, &PosShiftRegisterView::recount);
+        // A text field: a count that is no whole number counts as none.
+        auto* count = new QLineEdit(m_countBody);
+        count->setObjectName(QStringLiteral("shiftNote%1").arg(note));
+        count->setPlaceholderText(QStringLiteral("0"));
+        count->setMaxLength(6);
+        count->setInputMethodHints(Qt::ImhDigitsOnly);
+        const QString caption = QStringLiteral("%1 %2 ×").arg(m_symbol).arg(note).trimmed();
+        count->setAccessibleName(caption);
+        count->setLayoutDirection(Qt::LeftToRight);
+        m_noteCounts.insert(note, count);
+        auto* cell = new QVBoxLayout;
+        cell->setSpacing(2);
+        auto* label = textLabel(caption, "bodySmall", m_countBody);
+        label->setLayoutDirection(Qt::LeftToRight);
+        cell->addWidget(label);
+        cell->addWidget(count);
+        notes->addLayout(cell, at / 3, at % 3);
+        connect(count, &QLineEdit::textChanged, this, &PosShiftRegisterView::recount);
         ++at;
     }
-    column->addLayout(notes);
+    body->addLayout(notes);
     auto* closeForm = new QFormLayout;
-    m_closingCash = shiftAmountField("shiftClosingCash", page);
-    m_closingNote = shiftTextField("shiftClosingNote", translate(QStringLiteral("Closing note (optional)")), page);
-    closeForm->addRow(translate(QStringLiteral("Counted cash")) + QStringLiteral(" (") + m_prefix.trimmed() + u')', m_closingCash);
-    closeForm->addRow(translate(QStringLiteral("Note")), m_closingNote);
-    column->addLayout(closeForm);
-    auto* close = new KitButton(translate(QStringLiteral("Close Shift")), ButtonKind::danger, page);
-    close->setObjectName("shiftClose");
-    column->addWidget(close);
-    connect(close, &QPushButton::clicked, this, [this] { startDetached(closeShift()); });
-    return page;
+    closeForm->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    m_closingCash = shiftAmountField("shiftClosingCash", m_countBody);
+    m_closingCash->setPlaceholderText(QString());
+    m_closingNote = shiftTextField("shiftClosingNote", translate(QStringLiteral("Closing Handover Note")), m_countBody);
+    closeForm->addRow(translate(QStringLiteral("Or Direct Counted Total (%1)")).arg(bidi_text::leftToRight(m_symbol)), m_closingCash);
+    closeForm->addRow(translate(QStringLiteral("Closing Handover Note")), m_closingNote);
+    body->addLayout(closeForm);
+    column->addWidget(m_countBody);
+    connect(m_closingCash, &QLineEdit::textChanged, this, &PosShiftRegisterView::recount);
+    connect(toggle, &QPushButton::toggled, m_countBody, &QWidget::setVisible);
+    return section;
 }
 
 QString PosShiftRegisterView::money(Money amount) const
 {
-    return m_prefix + CurrencyNotifier::amountText(amount);
+    return shiftAmountText(m_symbol, amount);
 }
 
 void PosShiftRegisterView::refresh()
 {
     const std::optional<PosShiftModel> shift = posShiftsProvider().activeShift();
-    m_pages->setCurrentIndex(shift ? 1 : 0);
-    if (shift)
+    m_openPage->setVisible(!shift);
+    m_shiftPage->setVisible(shift.has_value());
+    setTitle(translate(shift ? QStringLiteral("Active Cash Register") : QStringLiteral("Open Cash Register Shift")));
+    setTitleIcon(shift ? IconKind::pointOfSale : IconKind::lock);
+    m_start->setVisible(!shift);
+    m_close->setVisible(shift.has_value());
+    if (shift) {
+        // Each change of the shift may come with a bill of it: read its bills again.
+        startDetached(readBills(*shift));
         showFigures(*shift);
-    m_pages->setFixedHeight(m_pages->currentWidget()->sizeHint().height());
+    } else {
+        m_bills.clear();
+        m_billsOf.clear();
+        m_shownReturns = Money{};
+        showCashier();
+        showRecentClosed();
+    }
+}
+
+void PosShiftRegisterView::showCashier()
+{
+    AppContext& context = AppContext::current();
+    const std::optional<CashierAllocationModel> entry = activeAllocation(context);
+    m_cashierName->setText(translate(QStringLiteral("Cashier: %1")).arg(entry ? entry->cashierName : translate(QStringLiteral("Owner"))));
+    m_cashierSlot->setText(entry ? entry->slotDisplay() : QString());
+    m_cashierSlot->setVisible(entry.has_value());
+    // Only the owner's own counter changes the roster; a cashier never sees the others' details.
+    m_changeCashier->setVisible(context.service<DeviceSessionService>().isOwner());
+}
+
+void PosShiftRegisterView::showRecentClosed()
+{
+    while (QLayoutItem* item = m_recentRows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    // The list holds other counters' open shifts too: only closed ones have a report to reprint.
+    QList<PosShiftModel> closed;
+    for (const PosShiftModel& s : posShiftsProvider().state())
+        if (!s.isOpen() && closed.size() < 3)
+            closed.append(s);
+    m_recentBox->setVisible(!closed.isEmpty());
+    for (const PosShiftModel& s : closed) {
+        auto* row = new QWidget(m_recentBox);
+        row->setObjectName(QStringLiteral("shiftRecent_") + s.id);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* texts = new QVBoxLayout;
+        const Money sales = s.cashSales + s.cardSales + s.onlineSales + s.creditSales;
+        texts->addWidget(textLabel(s.registerName + QStringLiteral(" • ") + translate(QStringLiteral("%1 Sales")).arg(bidi_text::leftToRight(money(sales))), "bodyMedium", row));
+        texts->addWidget(textLabel(translate(QStringLiteral("Diff: %1")).arg(bidi_text::leftToRight(money(s.cashDifference))) + QStringLiteral(" • ") +
+                                       bidi_text::leftToRight(QLocale::c().toString(s.openedAt.toLocalTime(), QStringLiteral("dd MMM hh:mm AP"))),
+                                   "bodySmall", row));
+        line->addLayout(texts, 1);
+        auto* pdf = new KitButton(QString(), ButtonKind::text, IconKind::pdf, row);
+        pdf->setObjectName("shiftRecentReport");
+        // An icon alone: drawn the same either way round.
+        pdf->setLayoutDirection(Qt::LeftToRight);
+        pdf->setToolTip(translate(QStringLiteral("Print Z-Report")));
+        pdf->setAccessibleName(pdf->toolTip());
+        line->addWidget(pdf, 0, Qt::AlignVCenter);
+        connect(pdf, &QPushButton::clicked, this, [this, s] { startDetached(printReport(s)); });
+        m_recentRows->addWidget(row);
+    }
 }
 
 void PosShiftRegisterView::showFigures(const PosShiftModel& shift)
@@ -189,19 +355,72 @@ void PosShiftRegisterView::showFigures(const PosShiftModel& shift)
     m_figures.value(QStringLiteral("shiftHeading"))
         ->setText(translate(QStringLiteral("%1 at %2, opened %3"))
                       .arg(shift.cashierName.value_or(QString()), shift.registerName,
-                           QLocale::c().toString(shift.openedAt.toLocalTime(), QStringLiteral("dd MMM hh:mm AP"))));
-    const Money values[] = {shift.openingCash, shift.cashSales,  shift.cardSales,    shift.onlineSales,           shift.creditSales,
-                            shift.returnsTotal, shift.cashInDrops, shift.cashOutDrops, shift.computedExpectedCash()};
+                           bidi_text::leftToRight(QLocale::c().toString(shift.openedAt.toLocalTime(), QStringLiteral("dd MMM hh:mm AP")))));
+    // Until the bills are read, the refunds the counter booked itself.
+    m_shownReturns = m_billsOf == shift.id ? computeShiftEffectiveReturns(shift, m_bills) : shift.returnsTotal;
+    PosShiftModel seen = shift;
+    seen.returnsTotal = m_shownReturns;
+    // Signs and digits only: kept in their order in a right-to-left window.
+    const QString drops = bidi_text::leftToRight(QStringLiteral("+%1 / -%2").arg(shiftAmountText(QString(), shift.cashInDrops), shiftAmountText(QString(), shift.cashOutDrops)));
+    const QString values[] = {money(shift.openingCash), money(shift.cashSales), money(shift.cardSales + shift.onlineSales),
+                              money(shift.creditSales), shiftMinusText(m_symbol, m_shownReturns), drops};
     for (std::size_t i = 0; i < std::size(kFigures); ++i)
-        m_figures.value(QLatin1String(kFigures[i].name))->setText(money(values[i]));
+        m_figures.value(QLatin1String(kFigures[i].name))->setText(values[i]);
+    m_figures.value(QStringLiteral("shiftExpectedCash"))->setText(money(seen.computedExpectedCash()));
+    recount();
+}
+
+QCoro::Task<> PosShiftRegisterView::readBills(PosShiftModel shift)
+{
+    QPointer self(this);
+    const quint64 asked = ++m_billsRead;
+    QCoro::Task<QueryOutcome<QList<InvoiceModel>>> reading = shift_bills::ofShift(AppContext::current(), shift);
+    QueryOutcome<QList<InvoiceModel>> bills;
+    try {
+        bills = co_await reading;
+    } catch (...) {
+        // The app's context went away with the window: nobody is left to show the figures to.
+        co_return;
+    }
+    if (!self || asked != m_billsRead)
+        co_return;
+    if (!bills.ok())
+        co_return;
+    m_bills = std::move(*bills.value);
+    m_billsOf = shift.id;
+    if (const auto open = posShiftsProvider().activeShift(); open && open->id == shift.id)
+        showFigures(*open);
+    emit billsRead();
+}
+
+Money PosShiftRegisterView::noteCount() const
+{
+    Money total;
+    for (auto it = m_noteCounts.cbegin(); it != m_noteCounts.cend(); ++it)
+        total += Money::fromRupees(qint64(it.key()) * countIn(it.value()));
+    return total;
+}
+
+std::optional<Money> PosShiftRegisterView::countedCash() const
+{
+    if (const Money notes = noteCount(); notes.isPositive())
+        return notes;
+    const QString typed = m_closingCash->text().trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    const std::optional<Money> amount = Money::fromText(typed);
+    if (!amount || amount->isNegative())
+        return std::nullopt;
+    return amount;
 }
 
 void PosShiftRegisterView::recount()
 {
-    qint64 rupees = 0;
-    for (auto it = m_noteCounts.cbegin(); it != m_noteCounts.cend(); ++it)
-        rupees += qint64(it.key()) * it.value()->value();
-    m_closingCash->setText(QString::number(rupees));
+    const std::optional<Money> counted = countedCash();
+    const QString title = translate(QStringLiteral("Close Shift & Denomination Count (%1)")).arg(counted ? bidi_text::leftToRight(money(*counted)) : QStringLiteral("—"));
+    // A button's bare "&" marks a shortcut letter.
+    m_countToggle->setText(QString(title).replace(u'&', QStringLiteral("&&")));
+    m_countToggle->setAccessibleName(title);
 }
 
 std::optional<Money> PosShiftRegisterView::amountIn(QLineEdit* field)
@@ -233,7 +452,12 @@ QCoro::Task<> PosShiftRegisterView::openShift()
         co_return;
     QPointer self(this);
     m_busy = true;
-    auto opened = posShiftsProvider().openShift(m_cashier->text().trimmed(), m_register->text().trimmed(), *opening);
+    const std::optional<CashierAllocationModel> entry = activeAllocation(AppContext::current());
+    QString counter = m_register->text().trimmed();
+    if (counter.isEmpty())
+        counter = entry ? entry->counterName : QStringLiteral("Main Counter");
+    const QString cashier = entry ? entry->cashierName : QString();
+    auto opened = posShiftsProvider().openShift(cashier, counter, *opening);
     const std::optional<PosShiftModel> shift = co_await opened;
     if (!self)
         co_return;
@@ -242,7 +466,7 @@ QCoro::Task<> PosShiftRegisterView::openShift()
         say(translate(posShiftsProvider().lastError().isEmpty() ? PosShiftsNotifier::kNotStored : posShiftsProvider().lastError()), true);
         co_return;
     }
-    m_openingCash->clear();
+    m_openingCash->setText(QStringLiteral("0"));
     refresh();
     say(translate(QStringLiteral("Shift opened with %1.")).arg(money(shift->openingCash)), false);
 }
@@ -282,13 +506,20 @@ QCoro::Task<> PosShiftRegisterView::closeShift()
 {
     if (m_busy)
         co_return;
-    const std::optional<Money> counted = amountIn(m_closingCash);
-    if (!counted)
+    const QString typed = m_closingCash->text().trimmed();
+    if (!noteCount().isPositive() && !typed.isEmpty() && !amountIn(m_closingCash))
         co_return;
+    // Never the expected cash in place of a count: a shortage would hide behind it.
+    const std::optional<Money> counted = countedCash();
+    if (!counted) {
+        say(translate(kUncounted), true);
+        m_closingCash->setFocus();
+        co_return;
+    }
     QMap<int, int> notes;
     for (auto it = m_noteCounts.cbegin(); it != m_noteCounts.cend(); ++it)
-        if (it.value()->value() > 0)
-            notes.insert(it.key(), it.value()->value());
+        if (const int count = countIn(it.value()); count > 0)
+            notes.insert(it.key(), count);
     QPointer self(this);
     m_busy = true;
     auto closing = posShiftsProvider().closeShift(m_closingNote->text(), notes, *counted);
@@ -300,14 +531,39 @@ QCoro::Task<> PosShiftRegisterView::closeShift()
         say(translate(posShiftsProvider().lastError().isEmpty() ? PosShiftsNotifier::kNotStored : posShiftsProvider().lastError()), true);
         co_return;
     }
-    for (QSpinBox* spin : std::as_const(m_noteCounts))
-        spin->setValue(0);
+    for (QLineEdit* count : std::as_const(m_noteCounts))
+        count->clear();
     m_closingCash->clear();
     m_closingNote->clear();
-    refresh();
-    say(translate(QStringLiteral("Shift closed. Expected %1, counted %2, difference %3."))
-            .arg(money(closed->expectedCash), money(closed->closingCash), money(closed->cashDifference)),
-        false);
+    const QString outcome = translate(QStringLiteral("Shift closed. Expected %1, counted %2, difference %3."))
+                                .arg(money(closed->expectedCash), money(closed->closingCash), money(closed->cashDifference));
+    QPointer<QWidget> host = parentWidget();
+    if (host)
+        SnackBar::show(host, outcome, SnackKind::success);
+    else
+        say(outcome, false);
+    QCoro::Task<bool> printing = printShiftZReport(host ? host.data() : this, *closed);
+    co_await printing;
+    if (self)
+        accept();
+}
+
+QCoro::Task<> PosShiftRegisterView::printReport(PosShiftModel shift)
+{
+    // The outcome is said by the print itself; the figures do not change.
+    QCoro::Task<bool> printing = printShiftZReport(this, std::move(shift));
+    co_await printing;
+}
+
+QCoro::Task<> PosShiftRegisterView::changeCashier()
+{
+    QPointer self(this);
+    if (!AppContext::current().service<DeviceSessionService>().isOwner())
+        co_return;
+    QCoro::Task<> opening = openCashierAllocationDialog(this);
+    co_await opening;
+    if (self)
+        refresh();
 }
 
 } // namespace tv

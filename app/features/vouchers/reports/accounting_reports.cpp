@@ -25,6 +25,9 @@ const QColor kAmountRed{0xC6, 0x28, 0x28};
 const QColor kMutedGrey{0x64, 0x74, 0x8B};
 const QColor kFaintGrey{0x94, 0xA3, 0xB8};
 
+// Tables whose last two columns are amounts: those sit right, so their digits line up.
+const QList<Qt::Alignment> kTwoAmountsLast{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight};
+
 // A table's amount cell: two decimals when above zero, else "-".
 QString cell(Money amount)
 {
@@ -169,7 +172,7 @@ private:
         rows.append({{}, {}, words(QStringLiteral("TOTALS")), {}, voucherAmountDigits(totals.debit), voucherAmountDigits(totals.credit)});
         m_pager.addTable({QStringLiteral("#"), words(QStringLiteral("Voucher No")), words(QStringLiteral("Account / Particulars")),
                           words(QStringLiteral("Party / Narration")), words(QStringLiteral("Debit (PKR)")), words(QStringLiteral("Credit (PKR)"))},
-                         rows, {1, 3, 4, 4, 3, 3});
+                         rows, {1, 3, 4, 4, 3, 3}, kTwoAmountsLast, ReportPager::TableHeader::everyPage);
         if (anyUncounted) {
             gap(6);
             m_pager.add(m_kit.text(words(QStringLiteral("Vouchers not yet approved are listed, marked with their status, but not counted in the totals.")), ReportFontRole::regular, 8,
@@ -196,7 +199,7 @@ private:
                                         : QStringList{QStringLiteral("#"), words(QStringLiteral("Date")), words(QStringLiteral("Voucher No")),
                                                       words(QStringLiteral("Particulars / Party")), words(QStringLiteral("Deposits (In)")),
                                                       words(QStringLiteral("Withdrawals (Out)"))};
-        m_pager.addTable(titles, rows, {1, 3, 3, 5, 3, 3});
+        m_pager.addTable(titles, rows, {1, 3, 3, 5, 3, 3}, kTwoAmountsLast, ReportPager::TableHeader::everyPage);
     }
 
     void addTrialBalance()
@@ -212,7 +215,8 @@ private:
                      voucherAmountDigits(totals.credit)});
         m_pager.addTable({words(QStringLiteral("Account Title")), words(QStringLiteral("Account Type")), words(QStringLiteral("Debit Balance (PKR)")),
                           words(QStringLiteral("Credit Balance (PKR)"))},
-                         rows, {5, 3, 3, 3});
+                         rows, {5, 3, 3, 3}, {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight},
+                         ReportPager::TableHeader::everyPage);
         if (!totals.balanced()) {
             gap(6);
             m_pager.add(m_kit.text(words(QStringLiteral("Difference: ")) + voucherAmountText(totals.difference().abs()), ReportFontRole::bold,

@@ -1,5 +1,7 @@
 #include "voucher_detail_screen.h"
 
+#include "features/vouchers/reports/voucher_letterhead.h"
+
 #include "voucher_detail_cancel.h"
 #include "voucher_detail_cards.h"
 #include "voucher_detail_duplicate.h"
@@ -83,15 +85,14 @@ QCoro::Task<> VoucherDetailScreen::loadBusinessInfo()
         alive.check();
         if (businessId.isEmpty() || !self)
             co_return;
-        SqliteConnection* c = co_await context.service<OfflineDatabase>().database();
+        QCoro::Task<std::optional<VoucherLetterhead>> reading = readVoucherLetterhead(context, businessId);
+        const std::optional<VoucherLetterhead> row = co_await std::move(reading);
         alive.check();
-        const QList<QVariantMap> rows = c->query("SELECT name, phone, address FROM businesses WHERE id = ? LIMIT 1", {businessId});
-        if (rows.isEmpty() || !self)
+        if (!row || !self)
             co_return;
-        const QVariantMap& row = rows.first();
-        const QString name = row.value(QStringLiteral("name")).toString();
-        m_business = {name.trimmed().isEmpty() ? QStringLiteral("Talvoro") : name, row.value(QStringLiteral("phone")).toString(),
-                      row.value(QStringLiteral("address")).toString()};
+        m_business = *row;
+        if (m_business.name.isEmpty())
+            m_business.name = QStringLiteral("Talvoro");
         rebuild();
     } catch (const std::exception& e) {
         // The header keeps "Talvoro": the voucher itself is still shown and printed.

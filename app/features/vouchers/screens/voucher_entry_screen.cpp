@@ -1,5 +1,7 @@
 #include "voucher_entry_screen.h"
 
+#include "features/vouchers/reports/voucher_letterhead.h"
+
 #include "core/app_context.h"
 #include "core/platform/file_selector_plugin.h"
 #include "core/platform/plugin_registry.h"
@@ -379,6 +381,17 @@ QCoro::Task<> VoucherEntryScreen::load()
         m_businessName = business->name.trimmed();
         m_businessPhone = business->phone.value_or(QString());
         m_businessAddress = business->address;
+    } else {
+        // Straight after start the business store may not hold it yet: its row is read.
+        QCoro::Task<std::optional<VoucherLetterhead>> reading = readVoucherLetterhead(context, businessId);
+        const std::optional<VoucherLetterhead> row = co_await std::move(reading);
+        if (!self)
+            co_return;
+        if (row) {
+            m_businessName = row->name;
+            m_businessPhone = row->phone;
+            m_businessAddress = row->address;
+        }
     }
 
     // The form lists what the party and bank books hold; a book not read yet is read first.
@@ -401,18 +414,6 @@ QCoro::Task<> VoucherEntryScreen::load()
     if (!banks.state().loaded()) {
         QCoro::Task<> reading = banks.loadBanks();
         co_await std::move(reading);
-    }
-    if (!self)
-        co_return;
-    QList<VoucherProductChoice> products;
-    try {
-        QCoro::Task<QList<ProductModel>> reading = productsProvider(scope).readCatalogue();
-        const QList<ProductModel> catalogue = co_await std::move(reading);
-        for (const ProductModel& p : catalogue)
-            products << VoucherProductChoice{.id = p.id, .name = p.name, .sellingPrice = p.sellingPrice, .purchasePrice = p.purchasePrice};
-    } catch (const std::exception& e) {
-        // The lines can still be typed by hand; only the product list is missing.
-        notice(kEntryNotice, QStringLiteral("products not read: ") + QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;
@@ -442,7 +443,8 @@ QCoro::Task<> VoucherEntryScreen::load()
         readBanks();
         fillAccountBox();
     });
-    m_items->setProducts(products);
+    // The product offers follow what a line's field holds, read from the book as it is typed.
+    m_items->useProductSearch(context);
     m_items->setType(m_state.type);
     m_items->setLines(m_state.items);
     m_drCr->setLines(m_state.entries);

@@ -1,5 +1,6 @@
 #include "voucher_attachment_image.h"
 
+#include "core/documents/report_background.h"
 #include "core/services/entity_media_service.h"
 #include "core/utils/async.h"
 #include "core/widgets/icons.h"
@@ -24,13 +25,45 @@ namespace {
 
 const QColor kAttachmentFallbackFill(0x42, 0x42, 0x42);
 
-QCoro::Task<> loadAttachmentWebPicture(QPointer<VoucherAttachmentImage> image, QString address, std::function<void(QImage)> show)
+// What an attachment text comes to once read: a picture, no picture, or an address to fetch.
+struct ReadAttachment {
+    VoucherAttachmentSource::Kind kind = VoucherAttachmentSource::Kind::fallback;
+    QImage picture;
+    QString address;
+};
+
+// A kept file is read and a photo of several megabytes decoded off the GUI thread, so opening a
+// voucher with its bill photo never holds up the screen.
+QCoro::Task<> loadAttachmentPicture(QPointer<VoucherAttachmentImage> image, QString attachment, std::function<void(QImage)> show)
 {
-    auto load = EntityMediaService::instance().resolveBytes(address);
+    auto readLocally = [attachment] {
+        VoucherAttachmentSource source = resolveVoucherAttachment(attachment);
+        ReadAttachment read{.kind = source.kind, .address = source.address};
+        if (source.kind == VoucherAttachmentSource::Kind::bytes)
+            read.picture = decodeVoucherAttachmentImage(source.bytes);
+        return read;
+    };
+    QCoro::Task<ReadAttachment> reading = runInBackground(std::move(readLocally));
+    ReadAttachment read = co_await std::move(reading);
+    if (!image)
+        co_return;
+    if (read.kind != VoucherAttachmentSource::Kind::webAddress) {
+        show(std::move(read.picture));
+        co_return;
+    }
+    auto load = EntityMediaService::instance().resolveBytes(read.address);
     const std::optional<QByteArray> bytes = co_await std::move(load);
     if (!image)
         co_return;
-    show(bytes ? decodeVoucherAttachmentImage(*bytes) : QImage());
+    if (!bytes) {
+        show({});
+        co_return;
+    }
+    auto decode = [data = *bytes] { return decodeVoucherAttachmentImage(data); };
+    QCoro::Task<QImage> decoding = runInBackground(std::move(decode));
+    QImage picture = co_await std::move(decoding);
+    if (image)
+        show(std::move(picture));
 }
 
 } // namespace
@@ -46,23 +79,12 @@ void VoucherAttachmentImage::setAttachment(const QString& attachment)
     const quint64 generation = ++m_generation;
     m_zoom = 1.0;
     m_pan = {};
-    const VoucherAttachmentSource source = resolveVoucherAttachment(attachment);
-    switch (source.kind) {
-    case VoucherAttachmentSource::Kind::bytes:
-        showPicture(decodeVoucherAttachmentImage(source.bytes));
-        return;
-    case VoucherAttachmentSource::Kind::fallback:
-        showPicture({});
-        return;
-    case VoucherAttachmentSource::Kind::webAddress:
-        break;
-    }
     m_loading = true;
     m_picture = {};
     m_scaled = {};
     update();
     QPointer<VoucherAttachmentImage> self(this);
-    startDetached(loadAttachmentWebPicture(self, source.address, [self, generation](QImage picture) {
+    startDetached(loadAttachmentPicture(self, attachment, [self, generation](QImage picture) {
         if (self && self->m_generation == generation)
             self->showPicture(std::move(picture));
     }));

@@ -5,13 +5,21 @@
 #include "voucher_type_style.h"
 
 #include "core/widgets/labeled_field.h"
+#include "features/products/state/counter_search_notifier.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QStringListModel>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLineEdit>
 
+#include <algorithm>
+
 namespace tv {
+
+namespace {
+// The offers under a product field: more than a list shows; typing narrows them.
+constexpr int kOffersAsked = 60;
+} // namespace
 
 VoucherItemTable::VoucherItemTable(QWidget* parent) : QWidget(parent), m_names(new QStringListModel(this))
 {
@@ -38,14 +46,74 @@ void VoucherItemTable::setType(VoucherType type)
 
 void VoucherItemTable::setProducts(const QList<VoucherProductChoice>& products)
 {
+    offer(products);
+}
+
+void VoucherItemTable::offer(const QList<VoucherProductChoice>& products)
+{
     m_products.clear();
     QStringList names;
     for (const VoucherProductChoice& p : products)
         if (!p.name.isEmpty()) {
             m_products.append(p);
             names.append(p.name);
+            const auto known = std::find_if(m_known.begin(), m_known.end(), [&p](const VoucherProductChoice& k) { return k.id == p.id; });
+            if (known == m_known.end())
+                m_known.append(p);
+            else
+                *known = p;
         }
     m_names->setStringList(names);
+}
+
+void VoucherItemTable::useProductSearch(AppContext& context)
+{
+    if (m_search)
+        return;
+    m_search = new CounterSearchNotifier(context, {.text = {}, .scope = product_lookup::Scope::picker}, this, kOffersAsked);
+    connect(m_search, &Notifier::changed, this, &VoucherItemTable::searchAnswered);
+}
+
+void VoucherItemTable::searchFor(VoucherLineItemRow* row, const QString& text)
+{
+    m_typedRow = row;
+    if (m_search)
+        m_search->setSearch({.text = text, .scope = product_lookup::Scope::picker});
+}
+
+void VoucherItemTable::codeEntered(VoucherLineItemRow* row, const QString& text)
+{
+    m_typedRow = row;
+    const bool answered = m_search && m_search->hasAnswer() && !m_search->state().isLoading() && m_search->search().text == text;
+    if (!m_search || answered) {
+        row->pickOnlyOffer(text);
+        return;
+    }
+    // A scanner is faster than the book: the code is picked once its own offers are read.
+    m_pendingCode = text;
+    m_search->setSearch({.text = text, .scope = product_lookup::Scope::picker});
+}
+
+void VoucherItemTable::searchAnswered()
+{
+    if (!m_search->hasAnswer() || m_search->state().isLoading())
+        return;
+    QList<VoucherProductChoice> choices;
+    for (const ProductModel& p : m_search->products())
+        choices << VoucherProductChoice{.id = p.id, .name = p.name, .sellingPrice = p.sellingPrice, .purchasePrice = p.purchasePrice};
+    offer(choices);
+    if (!m_typedRow)
+        return;
+    const QString asked = m_search->search().text;
+    if (!m_pendingCode.isEmpty() && m_pendingCode == asked) {
+        m_pendingCode.clear();
+        m_typedRow->pickOnlyOffer(asked);
+        return;
+    }
+    m_typedRow->relinkTyped();
+    // The list under the field shows the new offers while it is being typed into.
+    if (m_typedRow->productField()->lineEdit()->hasFocus())
+        m_typedRow->productCompleter()->complete();
 }
 
 void VoucherItemTable::setLines(const QList<VoucherItemModel>& lines)
@@ -64,7 +132,9 @@ void VoucherItemTable::showRows()
 
 VoucherLineItemRow* VoucherItemTable::makeRow()
 {
-    auto* row = new VoucherLineItemRow(m_names, &m_products, m_card);
+    auto* row = new VoucherLineItemRow(m_names, &m_products, &m_known, m_card);
+    connect(row, &VoucherLineItemRow::productTyped, this, [this, row](const QString& text) { searchFor(row, text); });
+    connect(row, &VoucherLineItemRow::codeEntered, this, [this, row](const QString& text) { codeEntered(row, text); });
     m_card->rows()->addWidget(row);
     // At once, not on the layout's next pass: the new row's field takes the focus now.
     row->show();

@@ -7,9 +7,15 @@
 #include "features/vouchers/services/voucher_line_edits.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class QStringListModel;
+
+namespace tv {
+class AppContext;
+class CounterSearchNotifier;
+}
 
 namespace tv {
 
@@ -27,6 +33,9 @@ public:
     const QList<VoucherItemModel>& lines() const { return m_lines; }
     // Products without a name are never offered.
     void setProducts(const QList<VoucherProductChoice>& products);
+    // The offers follow what is typed instead: the first products (in name order) whose name holds
+    // the text, read from the book as each row is typed into, never the whole catalogue.
+    void useProductSearch(AppContext& context);
 
     // The rows in display order, for the form's focus and for tests.
     const QList<VoucherLineItemRow*>& rows() const { return m_rows; }
@@ -42,13 +51,23 @@ private:
     void commit(const QList<VoucherItemModel>& lines);
     void showRows();
     VoucherLineItemRow* makeRow();
+    void offer(const QList<VoucherProductChoice>& products);
+    void searchFor(VoucherLineItemRow* row, const QString& text);
+    void codeEntered(VoucherLineItemRow* row, const QString& text);
+    void searchAnswered();
 
     VoucherType m_type = VoucherType::sales;
     QList<VoucherItemModel> m_lines;
     QList<VoucherLineItemRow*> m_rows;
     // The named products, row for row with the names the product fields offer.
     QList<VoucherProductChoice> m_products;
+    // Every product offered so far, by which rows know the product a line is linked to.
+    QList<VoucherProductChoice> m_known;
     QStringListModel* m_names;
+    CounterSearchNotifier* m_search = nullptr;
+    // The row typed into last, and a code entered there whose offers are still being read.
+    QPointer<VoucherLineItemRow> m_typedRow;
+    QString m_pendingCode;
     VoucherLineCard* m_card;
 };
 

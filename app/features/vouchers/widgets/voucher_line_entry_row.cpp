@@ -76,7 +76,12 @@ VoucherLineEntryRow::VoucherLineEntryRow(QAbstractItemModel* suggestions, QWidge
     column->addWidget(second);
 
     connect(m_title->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        edit(withAccountTitle(m_line, storedAccountTitle(text)));
+        // A suggestion typed out in full is the suggestion, as if picked: its type and account too.
+        const QString title = storedAccountTitle(text);
+        if (const VoucherAccountSuggestion* typed = voucherAccountSuggestion(title))
+            edit(withAccountSuggestion(m_line, *typed));
+        else
+            edit(withAccountTitle(m_line, title));
     });
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
         const int row = VoucherLineSuggestions::chosenRow(index);

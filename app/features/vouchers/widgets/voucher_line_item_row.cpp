@@ -57,8 +57,9 @@ QString quantityText(double quantity)
 }
 } // namespace
 
-VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<VoucherProductChoice>* products, QWidget* parent)
-    : QFrame(parent), m_products(products)
+VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<VoucherProductChoice>* offers,
+                                       const QList<VoucherProductChoice>* known, QWidget* parent)
+    : QFrame(parent), m_offers(offers), m_known(known)
 {
     using namespace voucher_line_fields;
     setObjectName(QStringLiteral("itemRow"));
@@ -103,17 +104,15 @@ VoucherLineItemRow::VoucherLineItemRow(QAbstractItemModel* names, const QList<Vo
         line.productId = productNamedBy(text);
         m_line = line;
         emit edited(line);
+        emit productTyped(text);
     });
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             [this](const QModelIndex& index) { pick(VoucherLineSuggestions::chosenRow(index)); });
-    // A scanner types the code and Enter: a code that names one product picks it.
+    // A scanner types the code and Enter: a code that names one product picks it (the table
+    // waits for the offers of that code first when they follow a search).
     connect(m_product->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        const QString typed = m_product->text().trimmed();
-        if (typed.isEmpty())
-            return;
-        m_completer->setCompletionPrefix(typed);
-        if (m_completer->completionCount() == 1 && m_completer->setCurrentRow(0))
-            pick(VoucherLineSuggestions::chosenRow(m_completer->currentIndex()));
+        if (const QString typed = m_product->text().trimmed(); !typed.isEmpty())
+            emit codeEntered(typed);
     });
     connect(m_quantity->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         VoucherItemModel line = m_line;
@@ -145,7 +144,7 @@ void VoucherLineItemRow::showLine(int index, const VoucherItemModel& line, Vouch
     // Lines of a copy have no ids yet: one the row did not make itself is another.
     // A product the offers lack only ever comes from outside the row.
     const bool another = line.id.isEmpty() ? line != m_line : line.id != m_arrived.id;
-    if (another || (line.productId && line.productId != m_arrived.productId && !offeredById(*m_products, *line.productId)))
+    if (another || (line.productId && line.productId != m_arrived.productId && !offeredById(*m_known, *line.productId)))
         m_arrived = line;
     m_line = line;
     m_type = type;
@@ -170,7 +169,7 @@ std::optional<QString> VoucherLineItemRow::productNamedBy(const QString& text) c
     // A product no longer offered (deleted since the voucher was written) is known by the name the
     // line came with.
     const auto nameOf = [this](const QString& id) -> std::optional<QString> {
-        if (const VoucherProductChoice* p = offeredById(*m_products, id))
+        if (const VoucherProductChoice* p = offeredById(*m_known, id))
             return p->name;
         if (m_arrived.productId == id)
             return m_arrived.productName;
@@ -179,19 +178,39 @@ std::optional<QString> VoucherLineItemRow::productNamedBy(const QString& text) c
     if (m_line.productId)
         if (const std::optional<QString> name = nameOf(*m_line.productId); name && sameName(*name, text))
             return m_line.productId;
-    if (const VoucherProductChoice* p = offeredByName(*m_products, text))
+    if (const VoucherProductChoice* p = offeredByName(*m_known, text))
         return p->id;
-    if (m_arrived.productId && !offeredById(*m_products, *m_arrived.productId) && sameName(m_arrived.productName, text))
+    if (m_arrived.productId && !offeredById(*m_known, *m_arrived.productId) && sameName(m_arrived.productName, text))
         return m_arrived.productId;
     // Any other name is another item: it must not move a product's stock.
     return std::nullopt;
 }
 
+bool VoucherLineItemRow::pickOnlyOffer(const QString& typed)
+{
+    m_completer->setCompletionPrefix(typed);
+    if (m_completer->completionCount() != 1 || !m_completer->setCurrentRow(0))
+        return false;
+    pick(VoucherLineSuggestions::chosenRow(m_completer->currentIndex()));
+    return true;
+}
+
+void VoucherLineItemRow::relinkTyped()
+{
+    const std::optional<QString> named = productNamedBy(m_product->text());
+    if (named == m_line.productId)
+        return;
+    VoucherItemModel line = m_line;
+    line.productId = named;
+    m_line = line;
+    emit edited(line);
+}
+
 void VoucherLineItemRow::pick(int product)
 {
-    if (product < 0 || product >= m_products->size())
+    if (product < 0 || product >= m_offers->size())
         return;
-    const VoucherItemModel line = withProduct(m_line, m_products->at(product), m_type);
+    const VoucherItemModel line = withProduct(m_line, m_offers->at(product), m_type);
     voucher_line_fields::showText(m_product, line.productName);
     m_line = line;
     emit edited(line);

@@ -22,8 +22,10 @@ struct VoucherProductChoice;
 class VoucherLineItemRow : public QFrame {
     Q_OBJECT
 public:
-    // names: the offered products' names; products: the choices they stand for, row for row.
-    VoucherLineItemRow(QAbstractItemModel* names, const QList<VoucherProductChoice>* products, QWidget* parent = nullptr);
+    // names: the offered products' names; offers: the choices they stand for, row for row;
+    // known: every product offered so far (the offers follow a search), to know a linked one by.
+    VoucherLineItemRow(QAbstractItemModel* names, const QList<VoucherProductChoice>* offers, const QList<VoucherProductChoice>* known,
+                       QWidget* parent = nullptr);
 
     // Every field follows the line; one whose text already reads as the line's value is left
     // alone, so typing into it keeps its caret.
@@ -39,9 +41,17 @@ public:
     QLabel* totalLabel() const { return m_total; }
     QToolButton* removeButton() const { return m_remove; }
 
+    // A code or name entered (a scanner's Enter): picks the one offer whose name holds it; false
+    // when none or several do.
+    bool pickOnlyOffer(const QString& typed);
+    // New offers arrived for the text being typed: the line links the product it now names.
+    void relinkTyped();
+
 signals:
     void edited(const VoucherItemModel& line);
     void removeClicked();
+    void productTyped(const QString& text);
+    void codeEntered(const QString& text);
 
 private:
     void edit(VoucherItemModel line);
@@ -56,7 +66,8 @@ private:
     // The line as it reached this row, for the name of a linked product the offers no longer hold.
     VoucherItemModel m_arrived;
     VoucherType m_type = VoucherType::sales;
-    const QList<VoucherProductChoice>* m_products;
+    const QList<VoucherProductChoice>* m_offers;
+    const QList<VoucherProductChoice>* m_known;
     QFrame* m_divider;
     QLabel* m_number;
     LabeledField* m_product;

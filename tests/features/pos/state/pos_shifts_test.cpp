@@ -19,6 +19,7 @@
 #include "support/fake_mirror_transport.h"
 #include "support/fake_plugins.h"
 #include "support/money_printer.h"
+#include "support/shift_bill_rows.h"
 #include "support/test_app.h"
 
 #include <QtCore/QJsonDocument>
@@ -269,6 +270,31 @@ TEST_F(PosShiftsTest, AnActionStoresTheShiftWithItsOwnRows)
     }));
 }
 
+// A refund the counter never booked (a return saved without the shift's id, a returned line)
+// still left the drawer: the close counts it, so the stored difference is the one shown.
+TEST_F(PosShiftsTest, AClosingCountsTheRefundsTheShiftsBillsShow)
+{
+    PosShiftsNotifier& s = shifts();
+    const PosShiftModel opened = open(test::rs(1000));
+    ASSERT_TRUE(test::run(s.recordTransaction(false, "cash", test::rs(2000))));
+    ASSERT_TRUE(test::run(s.recordTransaction(true, "cash", test::rs(200)))) << "booked by the return sheet";
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    test::putShiftBill(c, kShiftShop, {.id = "return-no-shift", .number = "R-1", .totalRupees = -500, .returnedFrom = "INV-0",
+                                       .createdAt = clock.now().toLocalTime().addSecs(600)});
+    test::putShiftBill(c, kShiftShop, {.id = "sale-with-return", .number = "INV-9", .totalRupees = 300, .shiftId = opened.id,
+                                       .createdAt = clock.now().toLocalTime().addSecs(900),
+                                       .lines = {{"Chai", 2, 150, 300}, {"Rusk", -1, 250, -250}}});
+    clock.advance(std::chrono::hours(8));
+
+    const auto closed = test::run(s.closeShift("", {}, test::rs(2200)));
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->returnsTotal, test::rs(750)) << "the bills' refunds, above the 200 booked";
+    EXPECT_EQ(closed->expectedCash, test::rs(1000 + 2000 - 750));
+    EXPECT_EQ(closed->cashDifference, test::rs(2200 - 2250));
+    EXPECT_EQ(storedRow(opened.id), *closed);
+    EXPECT_EQ(storedRow(opened.id)->toJson().value("expected_cash").toDouble(), 2250) << "the row's own sum agrees";
+}
+
 // What each kind of sale adds to a shift, and that taking the bill back restores the shift.
 TEST(PosShiftArithmetic, EachPaymentGoesToItsFigureAndComesBackOut)
 {
@@ -306,6 +332,10 @@ TEST(PosShiftArithmetic, EachPaymentGoesToItsFigureAndComesBackOut)
         // Money paid into a bank or by cheque never reaches the drawer, whatever was paid.
         {"bank transfer", false, "Bank Transfer", 100, 100, 0, 0, 100, 0, 0},
         {"online payment", false, "Online Payment", 100, 100, 0, 0, 100, 0, 0},
+        // Any method naming a bank, "online" or a wallet: the payment step's own words vary.
+        {"a named bank", false, "Meezan Bank", 100, 100, 0, 0, 100, 0, 0},
+        {"a wallet with more words", false, "JazzCash Wallet", 100, 100, 0, 0, 100, 0, 0},
+        {"online through a wallet", false, "Online (EasyPaisa)", 100, 100, 0, 0, 100, 0, 0},
         {"cheque", false, "Cheque", 100, 100, 0, 0, 100, 0, 0},
         {"partial payment in cash", false, "Partial Payment", 100, 40, 40, 0, 0, 60, 0},
         {"partial payment into a bank", false, "Partial Payment", 100, 40, 0, 0, 40, 60, 0, PosShiftsNotifier::PaidInto::bank},

@@ -131,5 +131,16 @@ TEST_F(ReportDeliveryTest, DismissingTheSheetBuildsNothingAndTheOneStepPathSkips
     EXPECT_EQ(shown<PdfPreviewDialog>("pdfPreviewDialog"), nullptr);
 }
 
+TEST_F(ReportDeliveryTest, TheOneStepPathFailsWhenTheDialogPrintedNothingButNotWhenClosed)
+{
+    ReportDocument doc = test::run(twoPageReport());
+    printing().dialogFailsWith = QStringLiteral("the PDF file could not be written: Permission denied");
+    EXPECT_THROW(test::run(printOrDownloadPdf(doc, QStringLiteral("Stock_Book.pdf"))), std::runtime_error);
+    printing().dialogFailsWith.clear();
+    printing().dialogAccepts = false;
+    EXPECT_NO_THROW(test::run(printOrDownloadPdf(doc, QStringLiteral("Stock_Book.pdf"))));
+    printing().dialogAccepts = true;
+}
+
 } // namespace
 } // namespace tv

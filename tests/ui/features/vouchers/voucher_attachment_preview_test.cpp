@@ -141,6 +141,7 @@ TEST_F(VoucherAttachmentPreviewTest, TheViewerOpensOnATapAndZoomsWithinItsLimits
     VoucherAttachmentViewer* viewer = openViewer();
     EXPECT_EQ(test::labelText(viewer, "voucherAttachmentViewerCaption"), "Receipt Preview (Pinch to Zoom)");
     VoucherAttachmentImage* image = viewer->image();
+    ASSERT_TRUE(test::waitUntil([&] { return !image->isLoading(); })) << "read and decoded off the GUI thread";
     EXPECT_FALSE(image->showsFallback());
     EXPECT_EQ(image->geometry(), viewer->rect().adjusted(12, 12, -12, -12));
     EXPECT_DOUBLE_EQ(image->zoom(), 1.0);
@@ -169,6 +170,7 @@ TEST_F(VoucherAttachmentPreviewTest, TheViewerOfAnUnreadableAttachmentShowsTheFa
     auto window = shown(outside, false, &preview);
     EXPECT_TRUE(preview->image()->showsFallback());
     QPointer<VoucherAttachmentViewer> viewer(preview->openFullScreenViewer());
+    ASSERT_TRUE(test::waitUntil([&] { return !viewer->image()->isLoading(); }));
     EXPECT_TRUE(viewer->image()->showsFallback());
     // The fallback takes no zoom: there is nothing to enlarge.
     wheel(viewer->image(), 5);

@@ -6,6 +6,8 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
+#include "features/vouchers/widgets/voucher_line_fields.h"
+#include "features/vouchers/widgets/voucher_line_item_row.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
 #include "core/widgets/labeled_field.h"
@@ -492,6 +494,36 @@ TEST_F(VoucherEntryScreenTest, ThePartyListLeavesArchivedPartiesOut)
 }
 
 // The preview prints the unsaved voucher under the number the header shows, and stores nothing.
+// The product offers are read from the book as a line is typed into, never the whole catalogue:
+// typing narrows them, and a scanned code is picked once its own offers are read.
+TEST_F(VoucherEntryScreenTest, ProductOffersFollowWhatALineHolds)
+{
+    for (int i = 0; i < 80; ++i)
+        db().run("INSERT INTO products (id, business_id, name, selling_price, purchase_price) VALUES (?, ?, ?, 100, 90)",
+                 {QStringLiteral("p-%1").arg(i), kShop, QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0'))});
+    db().run("INSERT INTO products (id, business_id, name, selling_price, purchase_price) VALUES ('p-oil', ?, 'Dalda Oil 1L 8964000099', "
+             "600, 540)",
+             {kShop});
+    VoucherEntryScreen& form = open(T::sales);
+    enterItems(form, {saleLine()});
+    VoucherItemTable* table = form.itemTable();
+    ASSERT_EQ(table->rows().size(), 1);
+    QAbstractItemModel* offered = table->rows()[0]->productCompleter()->model();
+    ASSERT_TRUE(test::waitUntil([&] { return offered->rowCount() > 0; }));
+    EXPECT_LT(offered->rowCount(), 81) << "the first products only";
+
+    QLineEdit* product = table->rows()[0]->productField()->lineEdit();
+    product->setFocus();
+    product->selectAll();
+    QTest::keyClicks(product, QStringLiteral("8964000099"));
+    QTest::keyClick(product, Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return table->lines().value(0).productId == QStringLiteral("p-oil"); }))
+        << "the code found its product";
+    EXPECT_EQ(table->lines()[0].productName, QStringLiteral("Dalda Oil 1L 8964000099"));
+    EXPECT_EQ(table->lines()[0].rate, Money::fromRupees(600)) << "a sale comes in at the selling price";
+    EXPECT_EQ(offered->rowCount(), 1);
+}
+
 TEST_F(VoucherEntryScreenTest, ThePreviewPrintsTheUnsavedVoucherUnderItsNumber)
 {
     auto& printing = *PluginRegistry::instance().get<test::FakePrinting>(plugin_names::printing);
@@ -509,6 +541,8 @@ TEST_F(VoucherEntryScreenTest, ThePreviewPrintsTheUnsavedVoucherUnderItsNumber)
         EXPECT_TRUE(text->contains(number)) << text->toStdString();
         EXPECT_TRUE(text->contains(QStringLiteral("Ali Raza"))) << text->toStdString();
         EXPECT_TRUE(text->contains(QStringLiteral("180.00"))) << text->toStdString();
+        // The business store was never loaded here: the heading comes from the business's row.
+        EXPECT_TRUE(text->toUpper().contains(QStringLiteral("MADINA STORE"))) << text->toStdString();
     }
     test::settle();
     EXPECT_EQ(count("SELECT COUNT(*) FROM vouchers"), 0);

@@ -255,6 +255,17 @@ TEST_F(VoucherLinesEditorsTest, TitleSuggestionsFilterAndPresetTheLine)
     type->setCurrentIndex(type->findData(int(VoucherAccountType::liability)));
     emit type->activated(type->currentIndex());
     EXPECT_EQ(form.held[0].accountType, VoucherAccountType::liability);
+
+    // A suggestion typed out in full is taken as if picked; any other title keeps the type.
+    QLineEdit* title = table.rows()[0]->titleField()->lineEdit();
+    title->clear();
+    QTest::keyClicks(title, QStringLiteral("Utilities Expense"));
+    EXPECT_EQ(form.held[0].accountName, "Utilities Expense");
+    EXPECT_EQ(form.held[0].accountType, VoucherAccountType::expense);
+    EXPECT_EQ(form.held[0].accountId, "custom_acc");
+    QTest::keyClicks(title, QStringLiteral(" (shop)"));
+    EXPECT_EQ(form.held[0].accountName, "Utilities Expense (shop)");
+    EXPECT_EQ(form.held[0].accountType, VoucherAccountType::expense);
 }
 
 TEST_F(VoucherLinesEditorsTest, UrduShowsTitlesTranslatedAndStoresThemInEnglish)
