@@ -4,6 +4,7 @@
 #include "core/offline/offline_repository.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
+#include "core/utils/async.h"
 #include "core/services/preferences.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "core/widgets/buttons.h"
@@ -355,8 +356,9 @@ protected:
         settle();
         auto* sheet = window.findChild<CashierSalesReportSheet*>();
         EXPECT_TRUE(sheet);
-        if (sheet)
+        if (sheet) {
             EXPECT_TRUE(waitUntil([sheet] { return sheet->shownSummaries().size() == 3 && !sheet->slotOptions().isEmpty(); }));
+        }
         return sheet;
     }
 };
