@@ -6,9 +6,9 @@ namespace tv::l10n {
 namespace {
 // "Today", "All Time", "All Cashiers", "Close", "Walk-in Customer", "Item", "Qty: %1", "Period: ",
 // "Product", "Qty", "Bill #", "Customer", "Method", "Returns", "Walk-in", "Page %1 of %2" and
-// "Failed to generate report: " come from the tables before this one; "Last 7 Days", "Net Sales",
-// "Items" and "Net" from the hub's and the tracking tab's. "Total" stays a key of no table: a
-// key that short would be put in place inside other words ("BOOK Total").
+// "Failed to generate report: " come from the tables before this one, "Items" and "Net" from the
+// tracking tab's. "Total" stays a key of no table: a key that short would be put in place inside
+// other words ("BOOK Total").
 constexpr ScreenText kCashierSalesReportTexts[] = {
     // The sheet's header.
     {u"Cashiers & Time Slots — Full Sales Report", u"کیشیئر اور ٹائم سلاٹ — مکمل سیلز رپورٹ", u"Cashier aur time slot — mukammal sales report"},
@@ -19,13 +19,15 @@ constexpr ScreenText kCashierSalesReportTexts[] = {
     {u"Cashiers & Slots", u"کیشیئر اور سلاٹ", u"Cashier aur slot"},
     {u"Print / PDF Report", u"پرنٹ / PDF رپورٹ", u"Print / PDF report"},
     {u"Clear Filters", u"فلٹر ہٹائیں", u"Filter hatayein"},
-    // The filters.
+    // The filters (the period's title as the report names it too).
+    {u"Last 7 Days", u"پچھلے 7 دن", u"Pichle 7 din"},
     {u"All Time Slots", u"تمام ٹائم سلاٹ", u"Tamam time slot"},
     {u"Allocated Slots:", u"مقررہ سلاٹ:", u"Muqarrara slot:"},
     {u"No sales recorded for this period / filter yet.", u"اس مدت / فلٹر کے لیے ابھی کوئی فروخت درج نہیں ہوئی۔",
      u"Is muddat / filter ke liye abhi koi farokht darj nahi hui."},
     // A cashier's card.
     {u"Allocated: %1", u"مقرر: %1", u"Muqarrar: %1"},
+    {u"Net Sales", u"خالص فروخت", u"Khalis farokht"},
     {u"%1 Products", u"%1 پراڈکٹس", u"%1 products"},
     {u"Cash %1", u"نقد %1", u"Naqd %1"},
     {u"Bank %1", u"بینک %1", u"Bank %1"},

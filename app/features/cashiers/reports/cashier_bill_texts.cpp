@@ -36,7 +36,7 @@ QString cashierBillCustomer(const CashierBill& bill, const QHash<QString, QStrin
 
 namespace {
 
-QString lineName(const CashierBillLine& line, const QString& itemWord)
+QString salesBillLineName(const CashierBillLine& line, const QString& itemWord)
 {
     const QString name = line.productName.trimmed();
     return name.isEmpty() ? itemWord : name;
@@ -50,7 +50,7 @@ QString cashierSoldLinesText(const CashierBill& bill, const QString& pattern, co
     for (const CashierBillLine& line : bill.lines) {
         if (!(line.quantity > 0))
             continue;
-        QString part = pattern.arg(lineName(line, itemWord), formatCashierQuantity(line.quantity));
+        QString part = pattern.arg(salesBillLineName(line, itemWord), formatCashierQuantity(line.quantity));
         if (withUnitPrice)
             part += QStringLiteral(" (@ ") + formatCashierQuantity(line.unitPrice.toDouble()) + u')';
         parts << part;
@@ -63,7 +63,7 @@ QString cashierReturnedLinesText(const CashierBill& bill, const QString& itemWor
     QStringList parts;
     for (const CashierBillLine& line : bill.lines) {
         if (line.quantity < 0)
-            parts << lineName(line, itemWord) + QStringLiteral(" ×") + formatCashierQuantity(-line.quantity);
+            parts << salesBillLineName(line, itemWord) + QStringLiteral(" ×") + formatCashierQuantity(-line.quantity);
     }
     return parts.join(QStringLiteral(", "));
 }

@@ -4,7 +4,7 @@ namespace tv {
 
 namespace {
 
-QString unsignedText(Money amount)
+QString salesUnsignedText(Money amount)
 {
     const qint64 paisas = amount.abs().paisas();
     if (paisas > 0 && paisas < 50)
@@ -16,14 +16,14 @@ QString unsignedText(Money amount)
 
 QString cashierAmountText(const QString& symbol, Money amount)
 {
-    return (amount.isNegative() ? QStringLiteral("-") : QString()) + symbol + u' ' + unsignedText(amount);
+    return (amount.isNegative() ? QStringLiteral("-") : QString()) + symbol + u' ' + salesUnsignedText(amount);
 }
 
 QString cashierTakenOffText(const QString& symbol, Money amount)
 {
     if (amount.isZero())
         return symbol + QStringLiteral(" 0");
-    return u'-' + symbol + u' ' + unsignedText(amount);
+    return u'-' + symbol + u' ' + salesUnsignedText(amount);
 }
 
 } // namespace tv

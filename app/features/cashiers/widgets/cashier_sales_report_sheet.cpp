@@ -34,9 +34,9 @@ namespace tv {
 
 namespace {
 
-constexpr double kHeightShare = 0.9;
+constexpr double salesSheet_kHeightShare = 0.9;
 // Wide enough on a desktop for a bill's lines beside its amount.
-constexpr int kSheetMaxWidth = 960;
+constexpr int salesSheet_kSheetMaxWidth = 960;
 
 QString sheetSay(const char* english)
 {
@@ -44,18 +44,18 @@ QString sheetSay(const char* english)
 }
 
 // The roster's own device only: a cashier device never sees other cashiers' details.
-bool onCashierDevice()
+bool salesSheet_onCashierDevice()
 {
     return isCashierProvider() || DeviceSessionService::instance().isCashier();
 }
 
 // A button's caption as written: "&" marks no shortcut key.
-QString mnemonicFree(QString text)
+QString salesSheet_mnemonicFree(QString text)
 {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-QLabel* label(const QString& text, const char* name, QWidget* parent)
+QLabel* sheetLabel(const QString& text, const char* name, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -94,10 +94,10 @@ CashierSalesReportSheet::CashierSalesReportSheet(std::optional<QString> filterCa
     m_empty->setObjectName("cashierSheetEmpty");
     auto* empty = new QVBoxLayout(m_empty);
     empty->addStretch(1);
-    m_emptyIcon = label({}, "cashierSheetEmptyIcon", m_empty);
+    m_emptyIcon = sheetLabel({}, "cashierSheetEmptyIcon", m_empty);
     m_emptyIcon->setAlignment(Qt::AlignCenter);
     empty->addWidget(m_emptyIcon);
-    auto* emptyText = label(sheetSay("No sales recorded for this period / filter yet."), "cashierSheetEmptyText", m_empty);
+    auto* emptyText = sheetLabel(sheetSay("No sales recorded for this period / filter yet."), "cashierSheetEmptyText", m_empty);
     emptyText->setAlignment(Qt::AlignCenter);
     emptyText->setWordWrap(true);
     empty->addWidget(emptyText);
@@ -130,8 +130,8 @@ CashierSalesReportSheet::~CashierSalesReportSheet() = default;
 
 QRect CashierSalesReportSheet::panelGeometry(const QSize& overlay) const
 {
-    const int w = std::min(overlay.width(), kSheetMaxWidth);
-    const int h = int(overlay.height() * kHeightShare);
+    const int w = std::min(overlay.width(), salesSheet_kSheetMaxWidth);
+    const int h = int(overlay.height() * salesSheet_kHeightShare);
     return QRect((overlay.width() - w) / 2, overlay.height() - h, w, h);
 }
 
@@ -140,14 +140,20 @@ void CashierSalesReportSheet::buildHeader()
     auto* column = static_cast<QVBoxLayout*>(m_body->layout());
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
-    m_logo = label({}, "cashierSheetLogo", m_body);
+    m_logo = sheetLabel({}, "cashierSheetLogo", m_body);
     m_logo->setFixedSize(34, 34);
     m_logo->setPixmap(QPixmap::fromImage(talvoroLogo()).scaled(34, 34, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     row->addWidget(m_logo, 0, Qt::AlignTop);
+    m_businessAvatar = new EntityAvatar(m_body);
+    m_businessAvatar->setObjectName("cashierSheetBusiness");
+    m_businessAvatar->setFixedSize(34, 34);
+    m_businessAvatar->setRadius(17);
+    m_businessAvatar->setFallbackIcon(IconKind::storefront);
+    row->addWidget(m_businessAvatar, 0, Qt::AlignTop);
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_title = label({}, "cashierSheetTitle", m_body);
+    m_title = sheetLabel({}, "cashierSheetTitle", m_body);
     m_title->setWordWrap(true);
     m_title->setProperty("tvLook", "titleMedium");
     QFont titleFont = m_title->font();
@@ -155,7 +161,7 @@ void CashierSalesReportSheet::buildHeader()
     titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
     m_title->setFont(titleFont);
     titles->addWidget(m_title);
-    m_totals = label({}, "cashierSheetTotals", m_body);
+    m_totals = sheetLabel({}, "cashierSheetTotals", m_body);
     m_totals->setWordWrap(true);
     titles->addWidget(m_totals);
     row->addLayout(titles, 1);
@@ -172,13 +178,13 @@ void CashierSalesReportSheet::buildHeader()
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    m_allocate = new KitButton(mnemonicFree(sheetSay("Cashiers & Slots")), ButtonKind::outlined, m_body);
+    m_allocate = new KitButton(salesSheet_mnemonicFree(sheetSay("Cashiers & Slots")), ButtonKind::outlined, m_body);
     m_allocate->setObjectName("cashierSheetAllocate");
     m_allocate->setLeadingIcon(IconKind::people);
     // The roster's editor shows every cashier's details: the owner's own device only.
-    m_allocate->setVisible(!onCashierDevice());
+    m_allocate->setVisible(!salesSheet_onCashierDevice());
     connect(m_allocate, &QPushButton::clicked, this, [this] {
-        if (!onCashierDevice())
+        if (!salesSheet_onCashierDevice())
             startDetached(showCashierAllocationDialog(this));
     });
     actions->addWidget(m_allocate);
@@ -269,9 +275,9 @@ void CashierSalesReportSheet::buildFilters()
     m_allocatedChips = new QHBoxLayout(slotRow);
     m_allocatedChips->setContentsMargins(0, 0, 0, 0);
     m_allocatedChips->setSpacing(6);
-    m_allocatedIcon = label({}, "cashierSheetAllocatedIcon", slotRow);
+    m_allocatedIcon = sheetLabel({}, "cashierSheetAllocatedIcon", slotRow);
     m_allocatedChips->addWidget(m_allocatedIcon);
-    m_allocatedChips->addWidget(label(sheetSay("Allocated Slots:"), "cashierSheetAllocatedLabel", slotRow));
+    m_allocatedChips->addWidget(sheetLabel(sheetSay("Allocated Slots:"), "cashierSheetAllocatedLabel", slotRow));
     m_allocatedChips->addStretch(1);
     m_allocated = strip(slotRow, "cashierSheetAllocated");
     column->addWidget(m_allocated);
@@ -350,8 +356,10 @@ void CashierSalesReportSheet::refreshAllocatedStrip(const QList<CashierAllocatio
     }
     for (int i = 0; i < allocations.size(); ++i) {
         const CashierAllocationModel& a = allocations[i];
-        KitButton* chip = chipButton(mnemonicFree(a.cashierName + QStringLiteral(" • ") + a.slotDisplay()), m_allocatedChips->parentWidget());
+        KitButton* chip = chipButton(salesSheet_mnemonicFree(a.cashierName + QStringLiteral(" • ") + a.slotDisplay()), m_allocatedChips->parentWidget());
         chip->setObjectName(QStringLiteral("cashierSheetAllocatedChip"));
+        // The roster's own names and slots, shown as the owner wrote them.
+        chip->setProperty("tvData", true);
         chip->setCaptionAsWritten(true);
         m_allocatedChips->insertWidget(2 + i, chip);
         const QString name = a.cashierName;
@@ -377,7 +385,13 @@ void CashierSalesReportSheet::refresh()
     m_totals->setText(cashierSheetTotalsLine(cashierSheetTotals(m_shown), symbol));
     m_pdf->setVisible(!m_shown.isEmpty());
     m_clear->setVisible(m_cashierFilter || m_slotFilter);
-    m_allocate->setVisible(!onCashierDevice());
+    m_allocate->setVisible(!salesSheet_onCashierDevice());
+    const std::optional<Business> business = businessProvider().state().activeBusiness();
+    m_businessAvatar->setVisible(business.has_value());
+    if (business) {
+        m_businessAvatar->setPhotoUrl(business->logoUrl);
+        m_businessAvatar->setName(business->name.trimmed().isEmpty() ? QStringLiteral("TV") : business->name);
+    }
     for (const auto& [key, chip] : m_rangeChips) {
         chip->setProperty("tvSelected", key == m_rangeKey);
         chip->setChecked(key == m_rangeKey);
@@ -412,7 +426,7 @@ void CashierSalesReportSheet::restyle()
 
 void CashierSalesReportSheet::exportPdf()
 {
-    if (m_shown.isEmpty())
+    if (m_shown.isEmpty() || m_exporting)
         return;
     CashierReportBusiness business;
     business.name = QStringLiteral("Talvoro Business");
@@ -424,15 +438,26 @@ void CashierSalesReportSheet::exportPdf()
         business.logoUrl = active->logoUrl.value_or(QString());
     }
     const QString period = cashierRangeTitle(CashierPeriod{m_rangeKey, std::nullopt});
-    startDetached(exportCashierSummariesPdf(this, cashierAllocationProvider().state().allocations, std::move(business), period, m_shown,
-                                            m_slotFilter, m_customerNames));
+    // One report at a time: a second press while the first is made would open a second preview.
+    m_exporting = true;
+    m_pdf->setEnabled(false);
+    QCoro::Task<> exporting = exportCashierSummariesPdf(this, cashierAllocationProvider().state().allocations, std::move(business), period,
+                                                         m_shown, m_slotFilter, m_customerNames);
+    startDetached([](QPointer<CashierSalesReportSheet> self, QCoro::Task<> task) -> QCoro::Task<> {
+        co_await std::move(task);
+        if (self) {
+            self->m_exporting = false;
+            self->m_pdf->setEnabled(true);
+        }
+    }(QPointer<CashierSalesReportSheet>(this), std::move(exporting)));
 }
 
-void CashierSalesReportSheet::openBill(const CashierBillRef& bill)
+void CashierSalesReportSheet::openBill(CashierBillRef bill)
 {
     if (!bill)
         return;
-    // The sheet closes first; the preview opens over the screen it was opened from.
+    // The sheet closes first (its list and bills go with it; this copy stays); the preview opens
+    // over the screen it was opened from.
     QPointer<QWidget> host = parentWidget();
     reject();
     if (host)

@@ -17,6 +17,7 @@ class QHBoxLayout;
 
 namespace tv {
 
+class EntityAvatar;
 class KitButton;
 
 // The owner's per-cashier sales log. Its figures come from two holders of its own: the chosen
@@ -57,7 +58,7 @@ private:
     void refreshSelectors(const QList<CashierSalesSummary>& summaries, const QList<CashierAllocationModel>& allocations);
     void refreshAllocatedStrip(const QList<CashierAllocationModel>& allocations);
     void refreshCustomers();
-    void openBill(const CashierBillRef& bill);
+    void openBill(CashierBillRef bill);
     void restyle();
 
     QString m_rangeKey = QStringLiteral("today");
@@ -67,12 +68,13 @@ private:
     QStringList m_slotOptions;
     QHash<QString, QString> m_customerNames;
     bool m_refreshingSelectors = false;
+    bool m_exporting = false;
 
     CashierSalesFigures* m_figures;
     CashierSalesFigures* m_slotSource;
     QWidget* m_body = nullptr;
     QLabel* m_logo = nullptr;
-    QWidget* m_businessAvatar = nullptr;
+    EntityAvatar* m_businessAvatar = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_totals = nullptr;
     KitButton* m_allocate = nullptr;

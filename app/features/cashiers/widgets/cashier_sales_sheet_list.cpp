@@ -23,19 +23,19 @@ namespace tv {
 
 namespace {
 
-constexpr int kPad = 12;
-constexpr int kGap = 12;
-constexpr int kPillPadX = 8;
-constexpr int kPillPadY = 3;
-constexpr int kPillSpacing = 6;
-constexpr int kAvatar = 36;
+constexpr int sheet_kPad = 12;
+constexpr int sheet_kGap = 12;
+constexpr int sheet_kPillPadX = 8;
+constexpr int sheet_kPillPadY = 3;
+constexpr int sheet_kPillSpacing = 6;
+constexpr int sheet_kAvatar = 36;
 // Room on the trailing side of a head for the net and its caption.
-constexpr int kNetColumn = 130;
-const QColor kListGreen{0x10, 0xB9, 0x81};
-const QColor kListRed{0xEF, 0x44, 0x44};
-const QColor kListAccent{0x5F, 0x5A, 0xF6};
+constexpr int sheet_kNetColumn = 130;
+const QColor sheet_kListGreen{0x10, 0xB9, 0x81};
+const QColor sheet_kListRed{0xEF, 0x44, 0x44};
+const QColor sheet_kListAccent{0x5F, 0x5A, 0xF6};
 
-QFont listFont(QFont font, qreal delta, bool bold = false)
+QFont sheet_listFont(QFont font, qreal delta, bool bold = false)
 {
     if (font.pointSizeF() > 0)
         font.setPointSizeF(std::max<qreal>(6, font.pointSizeF() + delta));
@@ -43,13 +43,13 @@ QFont listFont(QFont font, qreal delta, bool bold = false)
     return font;
 }
 
-QString listSay(const char* english)
+QString sheet_listSay(const char* english)
 {
     return translate(QString::fromUtf8(english));
 }
 
 // An amount reads "-Rs. 450" from the left in a right-to-left line too.
-QString leftToRight(const QString& text)
+QString sheet_leftToRight(const QString& text)
 {
     return QChar(0x2066) + text + QChar(0x2069);
 }
@@ -70,10 +70,10 @@ namespace {
 
 // Above this many bills the returned lines are looked up on a worker: walking the lines of years
 // of bills costs the GUI thread tens of milliseconds.
-constexpr std::size_t kBillsLookedUpHere = 20'000;
+constexpr std::size_t sheet_kBillsLookedUpHere = 20'000;
 
 // Per cashier, per bill: whether its row has the returned line.
-std::vector<std::vector<bool>> returnedFlags(const QList<CashierSalesSummary>& shown)
+std::vector<std::vector<bool>> sheet_returnedFlags(const QList<CashierSalesSummary>& shown)
 {
     std::vector<std::vector<bool>> flags(std::size_t(shown.size()));
     for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -94,15 +94,15 @@ void CashierSalesSheetList::setContent(Content content)
     std::size_t bills = 0;
     for (const CashierSalesSummary& s : content.shown)
         bills += s.invoices.size();
-    if (bills <= kBillsLookedUpHere) {
-        std::vector<std::vector<bool>> flags = returnedFlags(content.shown);
+    if (bills <= sheet_kBillsLookedUpHere) {
+        std::vector<std::vector<bool>> flags = sheet_returnedFlags(content.shown);
         applyContent(std::move(content), std::move(flags));
         return;
     }
     // The bills are shared and never changed, so the worker reads them as they are; until it
     // answers the list shows what it showed, and a later content drops this answer.
     startDetached([](QPointer<CashierSalesSheetList> self, Content content, quint64 round) -> QCoro::Task<> {
-        auto work = [shown = content.shown] { return returnedFlags(shown); };
+        auto work = [shown = content.shown] { return sheet_returnedFlags(shown); };
         std::vector<std::vector<bool>> flags = co_await runInBackground(QThreadPool::globalInstance(), std::move(work));
         if (self && self->m_contentRound == round)
             self->applyContent(std::move(content), std::move(flags));
@@ -140,28 +140,28 @@ QRect CashierSalesSheetList::visual(const QRect& box) const
 
 QList<CashierSalesSheetList::PillBox> CashierSalesSheetList::flowPills(const QList<CashierSheetPill>& pills, int width) const
 {
-    const QFontMetrics fm(listFont(font(), -1, true));
+    const QFontMetrics fm(sheet_listFont(font(), -1, true));
     QList<PillBox> out;
     int x = 0;
     int y = 0;
-    const int h = fm.height() + 2 * kPillPadY;
+    const int h = fm.height() + 2 * sheet_kPillPadY;
     for (const CashierSheetPill& pill : pills) {
         // A little room over the measured text: faces picked for Urdu letters round differently.
-        const int w = std::min(width, fm.horizontalAdvance(pill.text) + 2 * kPillPadX + 4);
+        const int w = std::min(width, fm.horizontalAdvance(pill.text) + 2 * sheet_kPillPadX + 4);
         if (x > 0 && x + w > width) {
             x = 0;
-            y += h + kPillSpacing;
+            y += h + sheet_kPillSpacing;
         }
         out.append({QRect(x, y, w, h), pill});
-        x += w + kPillSpacing;
+        x += w + sheet_kPillSpacing;
     }
     return out;
 }
 
 CashierSalesSheetList::RowHeights CashierSalesSheetList::fixedHeights() const
 {
-    const int small = QFontMetrics(listFont(font(), -1)).height();
-    const int bold = QFontMetrics(listFont(font(), 0, true)).height();
+    const int small = QFontMetrics(sheet_listFont(font(), -1)).height();
+    const int bold = QFontMetrics(sheet_listFont(font(), 0, true)).height();
     RowHeights h;
     h.productsHeading = bold + 12;
     h.product = QFontMetrics(font()).height() + 8;
@@ -172,19 +172,19 @@ CashierSalesSheetList::RowHeights CashierSalesSheetList::fixedHeights() const
 
 int CashierSalesSheetList::rowHeight(const CashierSheetRow& row, const RowHeights& fixed) const
 {
-    const int inner = cardWidth() - 2 * kPad;
+    const int inner = cardWidth() - 2 * sheet_kPad;
     const CashierSalesSummary& s = m_content.shown[row.summary];
     switch (row.kind) {
     case CashierSheetRowKind::gap:
-        return kGap;
+        return sheet_kGap;
     case CashierSheetRowKind::head: {
-        const int textWidth = inner - kAvatar - 10 - kNetColumn;
-        int h = QFontMetrics(listFont(font(), 1, true)).height() + 4;
+        const int textWidth = inner - sheet_kAvatar - 10 - sheet_kNetColumn;
+        int h = QFontMetrics(sheet_listFont(font(), 1, true)).height() + 4;
         if (!cashierAllocatedLine(s.cashierName, m_content.allocations).isEmpty())
-            h += QFontMetrics(listFont(font(), -1)).height() + 4;
+            h += QFontMetrics(sheet_listFont(font(), -1)).height() + 4;
         const QList<PillBox> pills = flowPills(cashierHeadPills(s, m_content.symbol), std::max(80, textWidth));
         h += pills.isEmpty() ? 0 : pills.last().box.bottom() + 1;
-        return kPad + std::max(h, kAvatar) + kPad;
+        return sheet_kPad + std::max(h, sheet_kAvatar) + sheet_kPad;
     }
     case CashierSheetRowKind::slotPills: {
         const QList<PillBox> pills = flowPills(cashierSlotPills(s, m_content.symbol), inner);
@@ -267,7 +267,7 @@ QStringList CashierSalesSheetList::rowTexts(int index) const
             texts << line;
         for (const CashierSheetPill& pill : cashierHeadPills(s, m_content.symbol))
             texts << pill.text;
-        texts << cashierAmountText(m_content.symbol, s.netSales) << listSay("Net Sales");
+        texts << cashierAmountText(m_content.symbol, s.netSales) << sheet_listSay("Net Sales");
         break;
     }
     case CashierSheetRowKind::slotPills:
@@ -275,7 +275,7 @@ QStringList CashierSalesSheetList::rowTexts(int index) const
             texts << pill.text;
         break;
     case CashierSheetRowKind::productsHeading:
-        texts << listSay("Products Sold by %1 (%2)").arg(QChar(0x2068) + s.cashierName + QChar(0x2069)).arg(s.products.size());
+        texts << sheet_listSay("Products Sold by %1 (%2)").arg(QChar(0x2068) + s.cashierName + QChar(0x2069)).arg(s.products.size());
         break;
     case CashierSheetRowKind::product: {
         const CashierProductRowText t = cashierProductRowText(s.products[row.index], m_content.symbol);
@@ -297,7 +297,7 @@ QStringList CashierSalesSheetList::rowTexts(int index) const
 
 void CashierSalesSheetList::paintPills(QPainter& p, const QList<PillBox>& pills, QPoint origin) const
 {
-    p.setFont(listFont(font(), -1, true));
+    p.setFont(sheet_listFont(font(), -1, true));
     for (const PillBox& pill : pills) {
         const QRect box = visual(pill.box.translated(origin));
         QColor fill = pill.pill.colour;
@@ -306,7 +306,7 @@ void CashierSalesSheetList::paintPills(QPainter& p, const QList<PillBox>& pills,
         p.setBrush(fill);
         p.drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
         p.setPen(pill.pill.colour);
-        const QRect text = box.adjusted(kPillPadX, 0, -kPillPadX, 0);
+        const QRect text = box.adjusted(sheet_kPillPadX, 0, -sheet_kPillPadX, 0);
         const QFontMetrics fm(p.font());
         p.drawText(text, Qt::AlignCenter,
                    fm.horizontalAdvance(pill.pill.text) <= text.width() ? pill.pill.text : fm.elidedText(pill.pill.text, Qt::ElideRight, text.width()));
@@ -319,25 +319,25 @@ void CashierSalesSheetList::paintHead(QPainter& p, const CashierSalesSummary& s,
     // The painter follows the widget's direction: it mirrors these itself.
     const Qt::Alignment lead = Qt::AlignLeft;
     const Qt::Alignment trail = Qt::AlignRight;
-    const int left = box.left() + kPad;
-    const int top = box.top() + kPad;
-    const int inner = box.width() - 2 * kPad;
+    const int left = box.left() + sheet_kPad;
+    const int top = box.top() + sheet_kPad;
+    const int inner = box.width() - 2 * sheet_kPad;
 
-    const QRect avatar = visual(QRect(left, top, kAvatar, kAvatar));
-    QColor ring = kListAccent;
+    const QRect avatar = visual(QRect(left, top, sheet_kAvatar, sheet_kAvatar));
+    QColor ring = sheet_kListAccent;
     ring.setAlphaF(0.14);
     p.setPen(Qt::NoPen);
     p.setBrush(ring);
     p.drawEllipse(avatar);
-    p.setPen(kListAccent);
-    p.setFont(listFont(font(), 2, true));
+    p.setPen(sheet_kListAccent);
+    p.setFont(sheet_listFont(font(), 2, true));
     const QString initial = s.cashierName.isEmpty() ? QStringLiteral("C") : s.cashierName.left(1).toUpper();
     p.drawText(avatar, Qt::AlignCenter, initial);
 
-    const int textLeft = left + kAvatar + 10;
-    const int textWidth = inner - kAvatar - 10 - kNetColumn;
+    const int textLeft = left + sheet_kAvatar + 10;
+    const int textWidth = inner - sheet_kAvatar - 10 - sheet_kNetColumn;
     int y = top;
-    const QFont bold = listFont(font(), 1, true);
+    const QFont bold = sheet_listFont(font(), 1, true);
     const QFontMetrics boldMetrics(bold);
     p.setFont(bold);
     p.setPen(c.bodyLarge);
@@ -345,7 +345,7 @@ void CashierSalesSheetList::paintHead(QPainter& p, const CashierSalesSummary& s,
                boldMetrics.elidedText(s.cashierName, Qt::ElideRight, textWidth));
     y += boldMetrics.height() + 4;
     if (const QString line = cashierAllocatedLine(s.cashierName, m_content.allocations); !line.isEmpty()) {
-        const QFont small = listFont(font(), -1);
+        const QFont small = sheet_listFont(font(), -1);
         p.setFont(small);
         p.setPen(c.bodyMedium);
         p.drawText(visual(QRect(textLeft, y, textWidth, QFontMetrics(small).height())), lead | Qt::AlignVCenter,
@@ -354,14 +354,14 @@ void CashierSalesSheetList::paintHead(QPainter& p, const CashierSalesSummary& s,
     }
     paintPills(p, flowPills(cashierHeadPills(s, m_content.symbol), std::max(80, textWidth)), QPoint(textLeft, y));
 
-    const QRect net(left + inner - kNetColumn, top, kNetColumn, boldMetrics.height());
+    const QRect net(left + inner - sheet_kNetColumn, top, sheet_kNetColumn, boldMetrics.height());
     p.setFont(bold);
-    p.setPen(kListGreen);
-    p.drawText(visual(net), trail | Qt::AlignVCenter, leftToRight(boldMetrics.elidedText(cashierAmountText(m_content.symbol, s.netSales), Qt::ElideLeft, kNetColumn)));
-    const QFont small = listFont(font(), -1);
+    p.setPen(sheet_kListGreen);
+    p.drawText(visual(net), trail | Qt::AlignVCenter, sheet_leftToRight(boldMetrics.elidedText(cashierAmountText(m_content.symbol, s.netSales), Qt::ElideLeft, sheet_kNetColumn)));
+    const QFont small = sheet_listFont(font(), -1);
     p.setFont(small);
     p.setPen(c.bodyMedium);
-    p.drawText(visual(net.translated(0, boldMetrics.height() + 2)), trail | Qt::AlignVCenter, listSay("Net Sales"));
+    p.drawText(visual(net.translated(0, boldMetrics.height() + 2)), trail | Qt::AlignVCenter, sheet_listSay("Net Sales"));
 }
 
 void CashierSalesSheetList::paintBill(QPainter& p, const CashierBill& bill, const QRect& box) const
@@ -371,21 +371,21 @@ void CashierSalesSheetList::paintBill(QPainter& p, const CashierBill& bill, cons
     // The painter follows the widget's direction: it mirrors these itself.
     const Qt::Alignment lead = Qt::AlignLeft;
     const Qt::Alignment trail = Qt::AlignRight;
-    const int left = box.left() + kPad;
-    const int inner = box.width() - 2 * kPad;
+    const int left = box.left() + sheet_kPad;
+    const int inner = box.width() - 2 * sheet_kPad;
     const int amountWidth = std::min(140, inner / 3);
     const int textLeft = left + 26;
     const int textWidth = inner - 26 - amountWidth - 8;
 
     p.setPen(QPen(c.fieldBorder, 1));
-    p.drawLine(QPoint(box.left() + kPad, box.top()), QPoint(box.right() - kPad, box.top()));
+    p.drawLine(QPoint(box.left() + sheet_kPad, box.top()), QPoint(box.right() - sheet_kPad, box.top()));
 
     const IconKind icon = t.returnedStyle ? IconKind::assignmentReturn : IconKind::receipt;
     const QRect iconBox = visual(QRect(left, box.top() + 9, 18, 18));
-    paintIcon(p, icon, iconBox, t.returnedStyle ? kListRed : c.bodyMedium, layoutDirection());
+    paintIcon(p, icon, iconBox, t.returnedStyle ? sheet_kListRed : c.bodyMedium, layoutDirection());
 
-    const QFont bold = listFont(font(), 0, true);
-    const QFont small = listFont(font(), -1);
+    const QFont bold = sheet_listFont(font(), 0, true);
+    const QFont small = sheet_listFont(font(), -1);
     const QFontMetrics boldMetrics(bold);
     const QFontMetrics smallMetrics(small);
     int y = box.top() + 8;
@@ -400,13 +400,13 @@ void CashierSalesSheetList::paintBill(QPainter& p, const CashierBill& bill, cons
     line(t.line2, small, c.bodyMedium, smallMetrics.height());
     line(t.items, small, c.bodyMedium, smallMetrics.height());
     if (!t.returned.isEmpty())
-        line(t.returned, small, kListRed, smallMetrics.height());
+        line(t.returned, small, sheet_kListRed, smallMetrics.height());
 
     const QRect amount(left + inner - amountWidth, box.top() + 8, amountWidth, boldMetrics.height());
     p.setFont(bold);
-    p.setPen(bill.isReturn() ? kListRed : c.bodyLarge);
-    p.drawText(visual(amount), trail | Qt::AlignVCenter, leftToRight(boldMetrics.elidedText(t.amount, Qt::ElideLeft, amountWidth)));
-    p.setFont(listFont(font(), -2, true));
+    p.setPen(bill.isReturn() ? sheet_kListRed : c.bodyLarge);
+    p.drawText(visual(amount), trail | Qt::AlignVCenter, sheet_leftToRight(boldMetrics.elidedText(t.amount, Qt::ElideLeft, amountWidth)));
+    p.setFont(sheet_listFont(font(), -2, true));
     p.setPen(t.statusColour);
     p.drawText(visual(amount.translated(0, boldMetrics.height() + 2)), trail | Qt::AlignVCenter,
                QFontMetrics(p.font()).elidedText(t.status, Qt::ElideRight, amountWidth));
@@ -429,7 +429,7 @@ void CashierSalesSheetList::paintRow(QPainter& p, int index, const QRect& box) c
     p.drawRoundedRect(card, 14, 14);
     p.restore();
 
-    const int inner = box.width() - 2 * kPad;
+    const int inner = box.width() - 2 * sheet_kPad;
     // The painter follows the widget's direction: it mirrors these itself.
     const Qt::Alignment lead = Qt::AlignLeft;
     const Qt::Alignment trail = Qt::AlignRight;
@@ -440,42 +440,44 @@ void CashierSalesSheetList::paintRow(QPainter& p, int index, const QRect& box) c
         paintHead(p, s, box);
         break;
     case CashierSheetRowKind::slotPills:
-        paintPills(p, flowPills(cashierSlotPills(s, m_content.symbol), inner), QPoint(box.left() + kPad, box.top()));
+        paintPills(p, flowPills(cashierSlotPills(s, m_content.symbol), inner), QPoint(box.left() + sheet_kPad, box.top()));
         break;
     case CashierSheetRowKind::productsHeading: {
-        p.setFont(listFont(font(), 0, true));
+        p.setFont(sheet_listFont(font(), 0, true));
         p.setPen(c.bodyLarge);
-        const QString text = listSay("Products Sold by %1 (%2)").arg(QChar(0x2068) + s.cashierName + QChar(0x2069)).arg(s.products.size());
-        p.drawText(visual(QRect(box.left() + kPad, box.top() + 6, inner, box.height() - 12)), lead | Qt::AlignVCenter,
+        const QString text = sheet_listSay("Products Sold by %1 (%2)").arg(QChar(0x2068) + s.cashierName + QChar(0x2069)).arg(s.products.size());
+        p.drawText(visual(QRect(box.left() + sheet_kPad, box.top() + 6, inner, box.height() - 12)), lead | Qt::AlignVCenter,
                    QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, inner));
         break;
     }
     case CashierSheetRowKind::product: {
         const CashierProductRowText t = cashierProductRowText(s.products[row.index], m_content.symbol);
-        const int qty = 80;
-        const int amount = 100;
+        // A phone's width goes to the product's name: narrower figure columns.
+        const bool narrow = inner < 440;
+        const int qty = narrow ? 56 : 80;
+        const int amount = narrow ? 76 : 100;
         const int rest = inner - qty - amount - 16;
         const int name = rest * 3 / 5;
         const int times = rest - name;
         const QFontMetrics fm(font());
-        int x = box.left() + kPad;
+        int x = box.left() + sheet_kPad;
         const int top = box.top() + 4;
         const int h = box.height() - 8;
         p.setFont(font());
         p.setPen(c.bodyLarge);
         p.drawText(visual(QRect(x, top, name - 6, h)), lead | Qt::AlignVCenter, fm.elidedText(t.name, Qt::ElideRight, name - 6));
         x += name;
-        p.setFont(listFont(font(), -1));
+        p.setFont(sheet_listFont(font(), -1));
         p.setPen(c.bodyMedium);
         p.drawText(visual(QRect(x, top, times - 6, h)), lead | Qt::AlignVCenter,
                    QFontMetrics(p.font()).elidedText(t.soldAt, Qt::ElideRight, times - 6));
         x += times + 8;
         p.drawText(visual(QRect(x, top, qty, h)), trail | Qt::AlignVCenter, QFontMetrics(p.font()).elidedText(t.quantity, Qt::ElideLeft, qty));
         x += qty + 8;
-        p.setFont(listFont(font(), 0, true));
-        p.setPen(kListGreen);
+        p.setFont(sheet_listFont(font(), 0, true));
+        p.setPen(sheet_kListGreen);
         p.drawText(visual(QRect(x, top, amount, h)), trail | Qt::AlignVCenter,
-                   leftToRight(QFontMetrics(p.font()).elidedText(t.amount, Qt::ElideLeft, amount)));
+                   sheet_leftToRight(QFontMetrics(p.font()).elidedText(t.amount, Qt::ElideLeft, amount)));
         break;
     }
     case CashierSheetRowKind::bill:

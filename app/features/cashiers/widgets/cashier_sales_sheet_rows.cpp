@@ -13,12 +13,12 @@ namespace tv {
 
 namespace {
 
-const QColor kPillAccent{0x5F, 0x5A, 0xF6};
-const QColor kPillViolet{0x8B, 0x5C, 0xF6};
-const QColor kPillGreen{0x10, 0xB9, 0x81};
-const QColor kPillSky{0x0E, 0xA5, 0xE9};
-const QColor kPillAmber{0xF5, 0x9E, 0x0B};
-const QColor kPillRed{0xEF, 0x44, 0x44};
+const QColor sales_kPillAccent{0x5F, 0x5A, 0xF6};
+const QColor sales_kPillViolet{0x8B, 0x5C, 0xF6};
+const QColor sales_kPillGreen{0x10, 0xB9, 0x81};
+const QColor sales_kPillSky{0x0E, 0xA5, 0xE9};
+const QColor sales_kPillAmber{0xF5, 0x9E, 0x0B};
+const QColor sales_kPillRed{0xEF, 0x44, 0x44};
 
 QString rowSay(const char* english)
 {
@@ -163,15 +163,15 @@ std::vector<CashierSheetRow> cashierSheetRows(const QList<CashierSalesSummary>& 
 
 QList<CashierSheetPill> cashierHeadPills(const CashierSalesSummary& s, const QString& symbol)
 {
-    QList<CashierSheetPill> pills{{rowSay("%1 Bills").arg(s.billCount), kPillAccent},
-                                  {rowSay("%1 Products").arg(s.products.size()), kPillViolet},
-                                  {rowSay("Cash %1").arg(cashierAmountText(symbol, s.cashSales)), kPillGreen}};
+    QList<CashierSheetPill> pills{{rowSay("%1 Bills").arg(s.billCount), sales_kPillAccent},
+                                  {rowSay("%1 Products").arg(s.products.size()), sales_kPillViolet},
+                                  {rowSay("Cash %1").arg(cashierAmountText(symbol, s.cashSales)), sales_kPillGreen}};
     if (s.bankSales.isPositive())
-        pills.append({rowSay("Bank %1").arg(cashierAmountText(symbol, s.bankSales)), kPillSky});
+        pills.append({rowSay("Bank %1").arg(cashierAmountText(symbol, s.bankSales)), sales_kPillSky});
     if (s.creditSales.isPositive())
-        pills.append({rowSay("Credit %1").arg(cashierAmountText(symbol, s.creditSales)), kPillAmber});
+        pills.append({rowSay("Credit %1").arg(cashierAmountText(symbol, s.creditSales)), sales_kPillAmber});
     if (s.returnsTotal.isPositive())
-        pills.append({rowSay("Returns %1").arg(cashierTakenOffText(symbol, s.returnsTotal)), kPillRed});
+        pills.append({rowSay("Returns %1").arg(cashierTakenOffText(symbol, s.returnsTotal)), sales_kPillRed});
     return pills;
 }
 
@@ -180,7 +180,7 @@ QList<CashierSheetPill> cashierSlotPills(const CashierSalesSummary& s, const QSt
     QList<CashierSheetPill> pills;
     const QString pattern = rowSay("%1: %2 bills (%3)");
     for (const CashierSlotBreakdown& slot : s.timeSlots)
-        pills.append({pattern.arg(slot.slotLabel, QString::number(slot.billCount), cashierAmountText(symbol, slot.netSales)), kPillSky});
+        pills.append({pattern.arg(slot.slotLabel, QString::number(slot.billCount), cashierAmountText(symbol, slot.netSales)), sales_kPillSky});
     return pills;
 }
 
@@ -220,7 +220,7 @@ CashierBillRowText cashierBillRowText(const CashierBill& bill, const QString& sl
         row.status = rowSay("NET • PARTIAL RETURN");
     else
         row.status = translate(bill.status.toUpper());
-    row.statusColour = row.returnedStyle ? kPillRed : bill.status == QLatin1String("paid") ? kPillGreen : kPillAmber;
+    row.statusColour = row.returnedStyle ? sales_kPillRed : bill.status == QLatin1String("paid") ? sales_kPillGreen : sales_kPillAmber;
     return row;
 }
 

@@ -5,12 +5,17 @@
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
+#include "core/services/preferences.h"
+#include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "core/widgets/buttons.h"
+#include "core/widgets/pdf_preview_dialog.h"
 #include "features/cashiers/widgets/cashier_sales_report_sheet.h"
 #include "support/money_printer.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QComboBox>
@@ -312,6 +317,16 @@ protected:
         line("INV-104", "Dalda Cooking Oil 5L", 1, 2380, 2380);
         billAt("INV-105", 18, 90, "Owner", "", {});
         line("INV-105", "Lays Masala", 2, 45, 90);
+        // The roster: Sana mornings at counter 1, Aisha evenings at counter 2.
+        QJsonArray roster;
+        for (CashierAllocationModel a : {entry("Sana Baig", "Morning Shift", "08:00", "16:00"), entry("عائشہ خان", "Evening Shift", "16:00", "00:00")}) {
+            a.businessId = kShop;
+            a.counterName = a.cashierName == QLatin1String("Sana Baig") ? QStringLiteral("Counter 1") : QStringLiteral("Counter 2");
+            roster.append(a.toJson());
+        }
+        context().preferences().setValue(CashierAllocationNotifier::kListKeyPrefix + kShop, QString::fromUtf8(QJsonDocument(roster).toJson()));
+        run(cashierAllocationProvider().loadAllocations(false));
+        ASSERT_EQ(cashierAllocationProvider().state().allocations.size(), 2);
     }
     static void store(const QString& table, const QString& id, QVariantMap row)
     {
@@ -341,8 +356,9 @@ protected:
         settle();
         auto* sheet = window.findChild<CashierSalesReportSheet*>();
         EXPECT_TRUE(sheet);
-        if (sheet)
+        if (sheet) {
             EXPECT_TRUE(waitUntil([sheet] { return sheet->shownSummaries().size() == 3 && !sheet->slotOptions().isEmpty(); }));
+        }
         return sheet;
     }
 };
@@ -358,15 +374,15 @@ TEST_F(CashierSalesSheetShopTest, TheDaysCashiersTheirTotalsAndTheSlotFilter)
     EXPECT_EQ(labelText(sheet, "cashierSheetTotals"), "4 Bills • Returns: -Rs. 650 • Net: Rs. 3970");
     EXPECT_EQ(names(sheet->shownSummaries()), (QStringList{"عائشہ خان", "Sana Baig", "Owner / Main Counter"}));
     EXPECT_TRUE(namedChild(sheet, "cashierSheetPdf")->isVisible());
-    EXPECT_EQ(sheet->slotOptions(), (QStringList{"Evening Shift (04:00 PM - 12:00 AM)", "Morning Shift (08:00 AM - 04:00 PM)",
-                                                  "Unscheduled / General"}));
+    // The owner's 18:05 bill stored no slot: the roster's evening entry gives it one.
+    EXPECT_EQ(sheet->slotOptions(), (QStringList{"Evening Shift (04:00 PM - 12:00 AM)", "Morning Shift (08:00 AM - 04:00 PM)"}));
     auto* slot = namedChild<QComboBox>(sheet, "cashierSheetSlot");
     ASSERT_TRUE(slot->isVisible());
     slot->setCurrentIndex(slot->findData(QStringLiteral("Morning Shift (08:00 AM - 04:00 PM)")));
     emit slot->activated(slot->currentIndex());
     ASSERT_TRUE(waitUntil([sheet] { return sheet->shownSummaries().size() == 1; }));
     EXPECT_EQ(labelText(sheet, "cashierSheetTotals"), "2 Bills • Returns: -Rs. 650 • Net: Rs. 1500");
-    EXPECT_EQ(sheet->slotOptions().size(), 3) << "the options come from every bill, whatever the filter";
+    EXPECT_EQ(sheet->slotOptions().size(), 2) << "the options come from every bill, whatever the filter";
     EXPECT_TRUE(namedChild(sheet, "cashierSheetClear")->isVisible());
     // The return bill's row: minus its absolute net, once.
     const CashierSalesSheetList* list = sheet->list();
@@ -377,6 +393,40 @@ TEST_F(CashierSalesSheetShopTest, TheDaysCashiersTheirTotalsAndTheSlotFilter)
     EXPECT_TRUE(billTexts.contains("-Rs. 450")) << billTexts.join(u'|').toStdString();
     EXPECT_TRUE(billTexts.contains("NET • PARTIAL RETURN"));
     EXPECT_FALSE(billTexts.join(u'|').contains("-Rs. -"));
+    EXPECT_EQ(list->rowTexts(0).value(1), "Allocated: Counter 1 · Morning Shift (08:00 AM - 04:00 PM)");
+
+    // An allocated slot's chip: that cashier in that slot.
+    sheet->clearFilters();
+    QList<KitButton*> chips;
+    for (KitButton* chip : sheet->findChildren<KitButton*>("cashierSheetAllocatedChip"))
+        chips << chip;
+    ASSERT_EQ(chips.size(), 2);
+    const auto evening = std::find_if(chips.begin(), chips.end(), [](KitButton* c) { return c->text().contains("Evening"); });
+    ASSERT_NE(evening, chips.end());
+    (*evening)->click();
+    ASSERT_TRUE(waitUntil([sheet] { return sheet->shownSummaries().size() == 1 && sheet->shownSummaries().first().cashierName == "عائشہ خان"; }));
+    EXPECT_EQ(sheet->cashierFilter(), "عائشہ خان");
+    EXPECT_EQ(sheet->slotFilter(), "Evening Shift (04:00 PM - 12:00 AM)");
+    EXPECT_EQ(namedChild<QComboBox>(sheet, "cashierSheetCashier")->currentText(), "عائشہ خان");
+}
+
+TEST_F(CashierSalesSheetShopTest, ThePdfButtonOpensTheReportsPreviewOverTheSheet)
+{
+    host = std::make_unique<QWidget>();
+    host->resize(1366, 768);
+    host->show();
+    CashierSalesReportSheet* sheet = shownOver(*host);
+    ASSERT_TRUE(sheet);
+    auto* pdf = namedChild<QToolButton>(sheet, "cashierSheetPdf");
+    pdf->click();
+    EXPECT_FALSE(pdf->isEnabled()) << "one report at a time";
+    PdfPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = host->findChild<PdfPreviewDialog*>()) != nullptr; }));
+    EXPECT_EQ(preview->fileName(), "Cashier_Sales_Report_" + QDate::currentDate().toString("yyyyMMdd") + ".pdf");
+    EXPECT_TRUE(preview->pageFormatChips().isEmpty()) << "A4, as the report is laid out";
+    EXPECT_TRUE(sheet->isVisible()) << "the sheet stays open under it";
+    preview->reject();
+    ASSERT_TRUE(waitUntil([&] { return pdf->isEnabled(); }));
 }
 
 TEST_F(CashierSalesSheetShopTest, PicturesShowTheSheetWholeInEnglishAndUrdu)
