@@ -1,5 +1,5 @@
 // The owner's cashier hub: its header, period bar, cards, detail panel and removal questions
-// (the texts it shares with the cashier editor are in that table).
+// (the texts it shares with the cashier editor and the sales report are in their tables).
 #include "screen_texts.h"
 
 namespace tv::l10n {
@@ -45,7 +45,6 @@ constexpr ScreenText kCashierHubTexts[] = {
     {u"Test on Counter", u"کاؤنٹر پر آزمائیں", u"Counter par azmayein"},
     {u"Active on Counter", u"کاؤنٹر پر فعال", u"Counter par faal"},
     {u"Cashier PDF Record", u"کیشیئر PDF ریکارڈ", u"Cashier PDF record"},
-    {u"Net Sales", u"خالص فروخت", u"Khalis farokht"},
     {u"Store Share", u"دکان میں حصہ", u"Dukaan mein hissa"},
     {u"Products Sold", u"فروخت شدہ اشیاء", u"Farokht shuda ashya"},
     {u"Returns (%1)", u"واپسی (%1)", u"Wapsi (%1)"},
