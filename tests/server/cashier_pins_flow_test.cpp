@@ -3,9 +3,12 @@
 // and the counter's PC signs in as that entry, or is refused.
 #include "core/backend/backend_storage.h"
 #include "core/services/retail_cloud_mirror.h"
+#include "http_from.h"
 #include "two_pc_pairing_fixture.h"
 
 #include <QtCore/QJsonArray>
+
+#include <thread>
 
 namespace tv {
 namespace {
@@ -28,9 +31,23 @@ protected:
         context().makeCurrent();
         return DeviceSessionService::instance();
     }
-    std::optional<QString> issue(const QString& cashierId = kCashierId)
+    std::optional<QString> issue(const QString& cashierId = kCashierId, const QString& name = "Bilal")
     {
-        return test::run(owner().issueCashierPin(cashierId, "Bilal", "Evening Shift (04:00 PM - 11:00 PM)"));
+        return test::run(owner().issueCashierPin(cashierId, name, "Evening Shift (04:00 PM - 11:00 PM)"));
+    }
+    // A PC paired with the PIN; its device row.
+    QString pairedSession(const QString& name, const std::optional<QString>& pin)
+    {
+        EXPECT_TRUE(pin.has_value());
+        AppContext& pc = freshPc(name);
+        const QVariantMap answer = pair(pc, mobile, pin.value_or(QString()));
+        EXPECT_TRUE(answer.value("success").toBool()) << name.toStdString() << ": " << answer.value("message").toString().toStdString();
+        return pc.service<DeviceSessionService>().currentSessionId();
+    }
+    // "true" or "false" as the device row is switched, "gone" once it was removed.
+    std::string deviceState(const QString& sessionId)
+    {
+        return harness->sql("SELECT coalesce((SELECT is_active::text FROM public.device_sessions WHERE id::text = '" + sessionId + "'), 'gone')").toStdString();
     }
     // The entry as the roster store writes it: no digits, only when the PIN was issued.
     QJsonObject entry(const QJsonValue& isActive = true) const
@@ -248,6 +265,125 @@ TEST_F(CashierPinsFlowTest, NoPinWhenTheServerIssuesNone)
     EXPECT_EQ(unspentPins(), "1");
     AppContext& till = freshPc("till");
     EXPECT_TRUE(pair(till, mobile, *pin).value("success").toBool()) << "a failed renewal withdrew nothing";
+}
+
+// The normal flow: the counter spends the PIN, then the owner stops the cashier and renews the
+// PIN. With no unspent PIN left to carry the stop, the server keeps it per entry: the renewed PIN
+// is refused as stopped, and a fresh PC gets no working cashier row. Restoring clears the stop,
+// and so does removing (an entry brought back from the recycle bin starts afresh).
+TEST_F(CashierPinsFlowTest, AStopOutlivesTheSpentPinAndARenewalStaysStopped)
+{
+    saveEntry(entry());
+    const QString counter = pairedSession("counter", issue());
+    EXPECT_TRUE(test::run(owner().setCashierAccessById(false, kCashierId, "Bilal", QString())));
+    EXPECT_EQ(deviceState(counter), "false");
+    EXPECT_EQ(unspentPins(), "0") << "the counter spent the only PIN";
+
+    const auto renewed = issue();
+    ASSERT_TRUE(renewed.has_value());
+    AppContext& fresh = freshPc("fresh");
+    const QVariantMap refused = pair(fresh, mobile, *renewed);
+    EXPECT_FALSE(refused.value("success").toBool());
+    EXPECT_EQ(refused.value("message").toString(), kStopped) << refused.value("message").toString().toStdString();
+    EXPECT_EQ(sql("SELECT count(*) FROM public.device_sessions WHERE business_id = '%1' AND lower(role) = 'cashier' AND is_active"), "0")
+        << "no working cashier row for the stopped entry";
+
+    EXPECT_TRUE(test::run(owner().setCashierAccessById(true, kCashierId, "Bilal", QString())));
+    const QVariantMap paired = pair(fresh, mobile, *renewed);
+    EXPECT_TRUE(paired.value("success").toBool()) << paired.value("message").toString().toStdString();
+
+    EXPECT_TRUE(test::run(owner().setCashierAccessById(false, kCashierId, "Bilal", QString())));
+    EXPECT_TRUE(test::run(owner().removeCashierAccessById(kCashierId, "Bilal", QString())));
+    pairedSession("restored", issue());
+}
+
+// A counter belongs to the entry whose PIN paired it last, and stopping or removing one cashier
+// never reaches the owner's PC, a manager's PC or another cashier's counter, whichever session id
+// the caller names: a PC Bilal's PIN paired once and Khalid's PIN later is Khalid's now.
+TEST_F(CashierPinsFlowTest, StopAndRemovalReachOnlyTheEntrysOwnCounters)
+{
+    saveEntry(entry());
+    const QString bilal = pairedSession("bilal", issue());
+    const QString khalid = pairedSession("khalid", issue("c-khalid", "Khalid"));
+    AppContext& switched = freshPc("switched");
+    ASSERT_TRUE(pair(switched, mobile, issue().value_or(QString())).value("success").toBool());
+    const QString switchedSession = switched.service<DeviceSessionService>().currentSessionId();
+    const QVariantMap repaired = pair(switched, mobile, issue("c-khalid", "Khalid").value_or(QString()));
+    ASSERT_TRUE(repaired.value("success").toBool()) << repaired.value("message").toString().toStdString();
+    ASSERT_EQ(switched.service<DeviceSessionService>().currentSessionId(), switchedSession) << "the PC keeps its device row";
+    context().makeCurrent();
+    const QString manager = pairedSession("manager", test::run(owner().generate4DigitDevicePin("Manager", 3, "manager")));
+    const QString ownPc = sql("SELECT id FROM public.device_sessions WHERE business_id = '%1' AND lower(role) = 'owner'");
+    ASSERT_FALSE(ownPc.isEmpty());
+
+    const auto othersUntouched = [&] {
+        EXPECT_EQ(deviceState(ownPc), "true") << "the owner's PC";
+        EXPECT_EQ(deviceState(manager), "true") << "the manager's PC";
+        EXPECT_EQ(deviceState(khalid), "true") << "Khalid's counter";
+        EXPECT_EQ(deviceState(switchedSession), "true") << "the PC Khalid's PIN paired last";
+    };
+    struct Named {
+        const char* name;
+        QString sessionId;
+    } const named[] = {{"no session", QString()}, {"the owner's PC", ownPc}, {"a manager's PC", manager}, {"Khalid's counter", switchedSession}};
+    for (const Named& n : named) {
+        SCOPED_TRACE(n.name);
+        EXPECT_TRUE(test::run(owner().setCashierAccessById(false, kCashierId, "Bilal", n.sessionId)));
+        EXPECT_EQ(deviceState(bilal), "false");
+        othersUntouched();
+        EXPECT_TRUE(test::run(owner().setCashierAccessById(true, kCashierId, "Bilal", n.sessionId)));
+        EXPECT_EQ(deviceState(bilal), "true");
+    }
+    for (const Named& n : named) {
+        SCOPED_TRACE(n.name);
+        EXPECT_TRUE(test::run(owner().removeCashierAccessById(kCashierId, "Bilal", n.sessionId)));
+        EXPECT_EQ(deviceState(bilal), "gone");
+        othersUntouched();
+    }
+}
+
+// Two renewals of one entry at once leave one valid PIN. A session holds the entry's unspent PIN
+// until both renewals wait on the server, so they meet there however fast the machine is.
+TEST_F(CashierPinsFlowTest, TwoRenewalsAtOnceLeaveOnePin)
+{
+    ASSERT_TRUE(issue().has_value());
+    const QString held = sql("SELECT id FROM public.device_link_pins WHERE business_id = '%1' AND cashier_id = '%2' AND is_used IS NOT TRUE");
+    ASSERT_FALSE(held.isEmpty());
+    // Each renewal from a PC of the owner's own: one request of a session is served at a time.
+    const QString email = BackendClient::instance().auth().session()->user.email;
+    QString tokens[2] = {BackendClient::instance().auth().accessToken()};
+    freshPc("second-owner-pc");
+    signInByCode(email);
+    tokens[1] = BackendClient::instance().auth().accessToken();
+    context().makeCurrent();
+    ASSERT_NE(tokens[0], tokens[1]);
+    const QByteArray body = QJsonDocument(QJsonObject{{"p_business_id", business}, {"p_cashier_id", kCashierId}, {"p_device_label", "Bilal"}})
+                                .toJson(QJsonDocument::Compact);
+    // The holder marks that it holds the row, then lets go once two calls wait on locks (at most
+    // 25 s, inside the harness's wait for psql).
+    std::thread holder([this, held] {
+        harness->sql("BEGIN; SELECT 1 FROM public.device_link_pins WHERE id = '" + held + "' FOR UPDATE; SELECT pg_advisory_lock(7158, 1); "
+                     "DO $$ BEGIN FOR i IN 1..500 LOOP EXIT WHEN (SELECT count(*) FROM pg_locks WHERE NOT granted) >= 2; "
+                     "PERFORM pg_sleep(0.05); END LOOP; END $$; COMMIT;");
+    });
+    const bool holding = test::waitUntil([&] {
+        return harness->sql("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 7158 AND objid = 1 AND granted") == "1";
+    });
+    test::HttpAnswer answers[2];
+    std::thread renewals[2];
+    for (int i = 0; i < 2; ++i)
+        renewals[i] = std::thread([&, i, from = test::freshClientAddress()] {
+            const QList<QPair<QByteArray, QByteArray>> headers{{"apikey", test::BackendHarness::publishableKey().toUtf8()},
+                                                               {"Authorization", "Bearer " + tokens[i].toUtf8()}};
+            answers[i] = test::httpFrom(from, "POST", harness->baseUrl() + "/rest/v1/rpc/issue_cashier_pairing_pin", body, headers);
+        });
+    for (std::thread& t : renewals)
+        t.join();
+    holder.join();
+    ASSERT_TRUE(holding);
+    for (const test::HttpAnswer& answer : answers)
+        EXPECT_EQ(answer.status, 200) << answer.body.toStdString();
+    EXPECT_EQ(unspentPins().toStdString(), "1") << "the later renewal withdraws the earlier one";
 }
 
 } // namespace

@@ -24,9 +24,6 @@ QCoro::Task<QList<CashierRosterEntry>> CashierRoster::load(RetailCloudMirror& mi
             auto record = CashierAllocationModel::fromJson(stored);
             if (!record || record->id.isEmpty())
                 continue;
-            // Read here as the sign-in needs it, whatever the record's own reading: a cashier
-            // stopped as the text "false" must not sign in.
-            record->isActive = activeFlag(stored.value(QStringLiteral("is_active")));
             out.append({std::move(*record), stored});
         }
     } catch (...) {
@@ -34,19 +31,6 @@ QCoro::Task<QList<CashierRosterEntry>> CashierRoster::load(RetailCloudMirror& mi
         out.clear();
     }
     co_return out;
-}
-
-bool CashierRoster::activeFlag(const QJsonValue& stored)
-{
-    if (stored.isBool())
-        return stored.toBool();
-    if (stored.isDouble())
-        return stored.toDouble() != 0;
-    if (stored.isString()) {
-        const QString text = stored.toString().trimmed().toLower();
-        return text != QLatin1String("false") && text != QLatin1String("0");
-    }
-    return true;
 }
 
 std::optional<CashierRosterEntry> CashierRoster::forPairing(const QList<CashierRosterEntry>& roster, const QString& cashierId,

@@ -27,11 +27,8 @@ public:
 
     // The roster of a business, the backend's copy preferred; entries that cannot be read or
     // have no id are left out. Empty when nothing could be loaded; never throws. An entry is
-    // stopped when its "is_active" says so in any stored form (false, 0, "false", "0").
+    // stopped when its "is_active" says so in any stored form (the record's own reading).
     static QCoro::Task<QList<CashierRosterEntry>> load(RetailCloudMirror& mirror, QString businessId);
-    // Whether a stored "is_active" lets the cashier work: a boolean as it is, a number unless 0,
-    // the texts "false" and "0" (ignoring case and blanks) not; missing or null, anything else yes.
-    static bool activeFlag(const QJsonValue& stored);
 
     // The entry with the grant's cashier id (when given), else the first whose cashier name is the
     // label (ignoring case and blanks; not for an empty label or the generic "POS Cashier"). A PIN

@@ -23,6 +23,8 @@ TEST(CashierAllocationModelRead, EachStoredFormOfTheSwitchAndThePin)
         // A stopped cashier stays stopped whichever way the flag was written.
         {"the text false", "false", false},                 {"the text 0", " 0 ", false},
         {"the text FALSE", "FALSE", false},                 {"the text true", "true", true},
+        {"true", true, true},                               {"the text FALSE with blanks", " FALSE ", false},
+        {"the text 1", "1", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,32 +93,6 @@ TEST(CashierRosterMatch, TheEntryOfAPairing)
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(found->record.id, c.expected);
         EXPECT_EQ(found->stored.value("id").toString(), c.expected);
-    }
-}
-
-TEST(CashierRosterMatch, EachStoredFormOfTheSwitchAsTheSignInReadsIt)
-{
-    struct Case {
-        const char* name;
-        QJsonValue stored;
-        bool active;
-    };
-    const Case cases[] = {
-        {"missing", QJsonValue(QJsonValue::Undefined), true},
-        {"null", QJsonValue(QJsonValue::Null), true},
-        {"true", true, true},
-        {"false", false, false},
-        {"0", 0, false},
-        {"1", 1, true},
-        {"the text false", "false", false},
-        {"the text FALSE with blanks", " FALSE ", false},
-        {"the text 0", "0", false},
-        {"the text true", "true", true},
-        {"the text 1", "1", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(CashierRoster::activeFlag(c.stored), c.active);
     }
 }
 
