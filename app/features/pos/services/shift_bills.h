@@ -8,8 +8,8 @@
 #include "core/providers/query_outcome.h"
 
 #include <QCoro/QCoroTask>
-#include <QtCore/QDateTime>
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QVariantList>
 
