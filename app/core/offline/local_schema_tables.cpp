@@ -1120,6 +1120,8 @@ const QHash<QString, QByteArray>& indexes()
         // A scanned or typed bill number is compared ignoring case and surrounding blanks.
         {QStringLiteral("idx_invoices_number_key"),
          "CREATE INDEX IF NOT EXISTS idx_invoices_number_key ON invoices(business_id, lower(trim(invoice_number)))"},
+        // A shift's bills by the shift they name, padded ids as well.
+        {QStringLiteral("idx_invoices_shift"), "CREATE INDEX IF NOT EXISTS idx_invoices_shift ON invoices(business_id, trim(shift_id))"},
         {QStringLiteral("idx_products_name"), "CREATE INDEX IF NOT EXISTS idx_products_name ON products(business_id, name)"},
         {QStringLiteral("idx_products_category"), "CREATE INDEX IF NOT EXISTS idx_products_category ON products(business_id, category_name, name)"},
         {QStringLiteral("idx_transactions_date"), "CREATE INDEX IF NOT EXISTS idx_transactions_date ON transactions(business_id, transaction_date)"},

@@ -39,6 +39,7 @@ constexpr ScreenText kCashierShiftTexts[] = {
     {u"The counted cash cannot be below 0.", u"گنی ہوئی نقدی 0 سے کم نہیں ہو سکتی۔", u"Gini hui naqdi 0 se kam nahi ho sakti."},
     {u"Choose cash in or cash out.", u"نقدی اندر یا باہر چنیں۔", u"Naqdi andar ya bahar chunein."},
     {u"The shift report could not be printed: ", u"شفٹ رپورٹ پرنٹ نہ ہو سکی: ", u"Shift report print na ho saki: "},
+    {u"The shift's bills could not be read", u"شفٹ کے بل پڑھے نہ جا سکے", u"Shift ke bill parhe na ja sake"},
     // The Z report's own words.
     {u"SHIFT Z-REPORT", u"شفٹ زیڈ رپورٹ", u"SHIFT Z-REPORT"},
     {u"Counter", u"کاؤنٹر", u"Counter"},

@@ -20,6 +20,12 @@ QString shiftMinusText(const QString& symbol, Money amount)
     return shiftAmountText(symbol, -amount.abs());
 }
 
+QString shiftPlusText(const QString& symbol, Money amount)
+{
+    const QString text = shiftAmountText(symbol, amount.abs());
+    return amount.isZero() ? text : u'+' + text;
+}
+
 QString shiftCurrencySymbol()
 {
     return AppContext::hasCurrent() ? currencyProvider().state().symbol() : QStringLiteral("Rs.");

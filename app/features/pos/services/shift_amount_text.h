@@ -11,6 +11,8 @@ namespace tv {
 QString shiftAmountText(const QString& symbol, Money amount);
 // An amount that is taken off (returns, cash taken out): its minus form, a zero without a minus.
 QString shiftMinusText(const QString& symbol, Money amount);
+// An amount that is put in (cash put in): a plus before it, a zero without one.
+QString shiftPlusText(const QString& symbol, Money amount);
 // The symbol the currency notifier holds now.
 QString shiftCurrencySymbol();
 

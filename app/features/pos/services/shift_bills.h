@@ -8,8 +8,10 @@
 #include "core/providers/query_outcome.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QVariantList>
 
 namespace tv {
 
@@ -36,8 +38,12 @@ Money computeShiftEffectiveReturns(const PosShiftModel& shift, const QList<Invoi
 
 namespace shift_bills {
 
-// The live bills of the shift with their lines, newest first, in one statement over the bills that
-// name it or fall in its window. Throws SqliteError.
+// The statement read() runs and its binds: the bills naming the shift by its index on shift ids,
+// and the bills naming none by the created-at index over the window (a day wider either side).
+const QByteArray& readSql();
+QVariantList readBinds(const PosShiftModel& shift, const QDateTime& now);
+// The live bills of the shift with their lines, newest first: those that name it (compared
+// trimmed) and those that name none and fall in its window. Throws SqliteError.
 QList<InvoiceModel> read(SqliteConnection& c, const PosShiftModel& shift, const QDateTime& now);
 // The same on the database worker, with the clock's now.
 QCoro::Task<QueryOutcome<QList<InvoiceModel>>> ofShift(AppContext& context, PosShiftModel shift);

@@ -144,7 +144,7 @@ ReportDocument layOutShiftZReport(const ReportKit& kit, const ShiftZReportInput&
     roll.row(words(QStringLiteral("Online Sales")), shiftAmountText(symbol, shift.onlineSales));
     roll.row(words(QStringLiteral("Credit / Udhar")), shiftAmountText(symbol, shift.creditSales));
     roll.row(words(QStringLiteral("Returns")), shiftMinusText(symbol, figures.returns));
-    roll.row(words(QStringLiteral("Cash In Drops")), (shift.cashInDrops.isPositive() ? QStringLiteral("+") : QString()) + shiftAmountText(symbol, shift.cashInDrops));
+    roll.row(words(QStringLiteral("Cash In Drops")), shiftPlusText(symbol, shift.cashInDrops));
     roll.row(words(QStringLiteral("Cash Out Drops")), shiftMinusText(symbol, shift.cashOutDrops));
     roll.divider();
     roll.row(words(QStringLiteral("Expected Cash")), shiftAmountText(symbol, figures.expectedCash), ReportFontRole::bold);
@@ -189,12 +189,22 @@ ReportDocument layOutShiftZReport(const ReportKit& kit, const ShiftZReportInput&
     return doc;
 }
 
-QCoro::Task<QByteArray> shiftZReportPdf(ShiftZReportInput input)
+QCoro::Task<ShiftZReportPaper> shiftZReportPaper(ShiftZReportInput input)
 {
     // The bundled faces only: nothing is fetched, so the report prints offline and Urdu names draw.
-    auto work = [kit = ReportKit(reportTheme()), input = std::move(input)] { return ReportPainter::toPdf(layOutShiftZReport(kit, input)); };
-    QByteArray pdf = co_await runInBackground(std::move(work));
-    co_return pdf;
+    auto work = [kit = ReportKit(reportTheme()), input = std::move(input)] {
+        const ReportDocument doc = layOutShiftZReport(kit, input);
+        return ShiftZReportPaper{ReportPainter::toPdf(doc), doc.pageSize.height()};
+    };
+    ShiftZReportPaper paper = co_await runInBackground(std::move(work));
+    co_return paper;
+}
+
+QCoro::Task<QByteArray> shiftZReportPdf(ShiftZReportInput input)
+{
+    QCoro::Task<ShiftZReportPaper> making = shiftZReportPaper(std::move(input));
+    ShiftZReportPaper paper = co_await std::move(making);
+    co_return std::move(paper.pdf);
 }
 
 } // namespace tv

@@ -47,7 +47,13 @@ struct ShiftZReportInput {
 // Pure layout on the kit's bundled faces (Urdu names draw); runs on any thread. One page as tall
 // as its contents.
 ReportDocument layOutShiftZReport(const ReportKit& kit, const ShiftZReportInput& input);
+// The painted report and the height its one page was laid out to, which the roll is cut at.
+struct ShiftZReportPaper {
+    QByteArray pdf;
+    double pageHeightPt = 0;
+};
 // Laid out and painted on the report thread. Throws with the reason when it cannot be made.
+QCoro::Task<ShiftZReportPaper> shiftZReportPaper(ShiftZReportInput input);
 QCoro::Task<QByteArray> shiftZReportPdf(ShiftZReportInput input);
 
 } // namespace tv

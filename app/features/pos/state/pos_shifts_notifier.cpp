@@ -451,7 +451,10 @@ QCoro::Task<std::optional<PosShiftModel>> PosShiftsNotifier::closeShift(QString 
         }
         PosShiftModel closed = *open;
         closed.status = PosShiftModel::kClosed;
-        closed.returnsTotal = computeShiftEffectiveReturns(*open, *bills.value);
+        // The window ends at the closing, as it does for the closed shift's printed bill list, so
+        // the stored returns are those of the bills the Z report lists.
+        closed.closedAt = shiftsNow();
+        closed.returnsTotal = computeShiftEffectiveReturns(closed, *bills.value, *closed.closedAt);
         closed.expectedCash = closed.computedExpectedCash();
         closed.closingCash = closingCash;
         closed.cashDifference = closingCash - closed.expectedCash;
@@ -463,7 +466,6 @@ QCoro::Task<std::optional<PosShiftModel>> PosShiftsNotifier::closeShift(QString 
         }
         const QString text = note.trimmed();
         closed.closingNote = text.isEmpty() ? std::nullopt : std::optional(text);
-        closed.closedAt = shiftsNow();
         const QString businessId = closed.businessId;
         QCoro::Task<bool> saving = saveShift(closed, QStringLiteral("closeShift"));
         if (!co_await saving)

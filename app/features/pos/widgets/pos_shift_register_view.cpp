@@ -361,7 +361,7 @@ void PosShiftRegisterView::showFigures(const PosShiftModel& shift)
     PosShiftModel seen = shift;
     seen.returnsTotal = m_shownReturns;
     // Signs and digits only: kept in their order in a right-to-left window.
-    const QString drops = bidi_text::leftToRight(QStringLiteral("+%1 / -%2").arg(shiftAmountText(QString(), shift.cashInDrops), shiftAmountText(QString(), shift.cashOutDrops)));
+    const QString drops = bidi_text::leftToRight(shiftPlusText(QString(), shift.cashInDrops) + QStringLiteral(" / ") + shiftMinusText(QString(), shift.cashOutDrops));
     const QString values[] = {money(shift.openingCash), money(shift.cashSales), money(shift.cardSales + shift.onlineSales),
                               money(shift.creditSales), shiftMinusText(m_symbol, m_shownReturns), drops};
     for (std::size_t i = 0; i < std::size(kFigures); ++i)

@@ -12,7 +12,6 @@
 #include "core/services/document_printer.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
-#include "core/widgets/print_or_preview.h"
 #include "core/widgets/report_delivery.h"
 #include "core/widgets/snack_bar.h"
 #include "l10n/translate.h"
@@ -22,7 +21,6 @@
 
 #include <exception>
 #include <limits>
-#include <stdexcept>
 
 namespace tv {
 
@@ -55,27 +53,31 @@ QCoro::Task<bool> printShiftZReport(QWidget* context, PosShiftModel shift)
         }
         QCoro::Task<QueryOutcome<QList<InvoiceModel>>> reading = shift_bills::ofShift(app, shift);
         QueryOutcome<QList<InvoiceModel>> bills = co_await reading;
-        if (!bills.ok())
-            throw std::runtime_error(bills.error.toStdString());
-        input.bills = std::move(*bills.value);
-        QCoro::Task<QByteArray> making = shiftZReportPdf(std::move(input));
-        QByteArray pdf = co_await std::move(making);
-        PdfPageFormat roll;
-        roll.widthPt = kShiftRollWidthPt;
-        roll.heightPt = std::numeric_limits<double>::infinity();
-        roll.marginLeftPt = roll.marginTopPt = roll.marginRightPt = roll.marginBottomPt = kShiftRollMarginPt;
-        const PdfPageFormat page = sanitizePrintPageFormat(roll, firstPageHeightPt(pdf));
-        QCoro::Task<DocumentPrintOutcome> printing = printDocument(std::move(pdf), QString(), kShiftReportJobName, page);
-        outcome = co_await std::move(printing);
-        if (!outcome.printed && outcome.error != kDialogCancelled)
-            failure = outcome.error;
+        if (!bills.ok()) {
+            // The reader's details are in the log already; the user reads the reason.
+            failure = kShiftBillsUnreadForPrint;
+        } else {
+            input.bills = std::move(*bills.value);
+            QCoro::Task<ShiftZReportPaper> making = shiftZReportPaper(std::move(input));
+            ShiftZReportPaper paper = co_await std::move(making);
+            PdfPageFormat roll;
+            roll.widthPt = kShiftRollWidthPt;
+            roll.heightPt = std::numeric_limits<double>::infinity();
+            roll.marginLeftPt = roll.marginTopPt = roll.marginRightPt = roll.marginBottomPt = kShiftRollMarginPt;
+            // The height the layout gave the roll: the finished file is not read back on this thread.
+            const PdfPageFormat page = sanitizePrintPageFormat(roll, paper.pageHeightPt);
+            QCoro::Task<DocumentPrintOutcome> printing = printDocument(std::move(paper.pdf), QString(), kShiftReportJobName, page);
+            outcome = co_await std::move(printing);
+            if (!outcome.printed && outcome.error != kDialogCancelled)
+                failure = outcome.error;
+        }
     } catch (...) {
         failure = reportErrorText(std::current_exception());
     }
     if (!failure.isEmpty()) {
         notice(QStringLiteral("Shift report error: "), failure);
         if (guard && guard->isVisible())
-            SnackBar::show(guard, translate(kShiftReportPrintFailed) + failure, SnackKind::error);
+            SnackBar::show(guard, translate(kShiftReportPrintFailed) + translate(failure), SnackKind::error);
         co_return false;
     }
     co_return outcome.printed;

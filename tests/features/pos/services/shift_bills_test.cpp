@@ -97,6 +97,8 @@ TEST_F(ShiftBillsReadTest, OneReadFindsTheShiftsLiveBillsNewestFirst)
         {.id = "named", .number = "INV-1", .totalRupees = 100, .shiftId = "shift-a", .createdAt = midday},
         // Saved with the shift's id but stamped by a clock that was a day off: still the shift's.
         {.id = "named-off-clock", .number = "INV-2", .totalRupees = 100, .shiftId = "shift-a", .createdAt = midday.addDays(-3)},
+        // Stored with blanks around the id: still the shift's, as the bills in memory count it.
+        {.id = "named-padded", .number = "INV-8", .totalRupees = 100, .shiftId = " shift-a ", .createdAt = midday.addSecs(-60)},
         {.id = "unnamed-inside", .number = "INV-3", .totalRupees = 100, .createdAt = midday.addSecs(3600),
          .lines = {{"Chai", 1, 100, 100}, {"Chai", -1, 100, -100}}},
         {.id = "unnamed-outside", .number = "INV-4", .totalRupees = 100, .createdAt = kShiftClosedAt.addSecs(60)},
@@ -111,10 +113,55 @@ TEST_F(ShiftBillsReadTest, OneReadFindsTheShiftsLiveBillsNewestFirst)
     QStringList ids;
     for (const InvoiceModel& b : found)
         ids << b.id;
-    EXPECT_EQ(ids, QStringList({"unnamed-inside", "named", "named-off-clock"}));
-    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(ids, QStringList({"unnamed-inside", "named", "named-padded", "named-off-clock"}));
+    ASSERT_EQ(found.size(), 4);
     EXPECT_EQ(found[0].items.value_or(QList<InvoiceItemModel>()).size(), 2) << "with its lines";
     EXPECT_EQ(computeShiftEffectiveReturns(billsShift(true), found, kShiftClosedAt), test::rs(100));
+}
+
+// A shift's bills are found through the two indexes, never by visiting every bill of the
+// business: a shop of 200,000 bills prints its Z report without reading them all.
+TEST_F(ShiftBillsReadTest, TheReadSearchesTheShiftAndWindowIndexesOnly)
+{
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        QStringList plan;
+        for (const QVariantMap& r : c.query("EXPLAIN QUERY PLAN " + shift_bills::readSql(), shift_bills::readBinds(billsShift(closed), kShiftClosedAt)))
+            plan << r.value("detail").toString();
+        const QString text = plan.join(" | ");
+        EXPECT_TRUE(text.contains("USING INDEX idx_invoices_shift (business_id=? AND <expr>=?)")) << text.toStdString();
+        EXPECT_TRUE(text.contains("USING INDEX idx_invoices_created (business_id=? AND created_at>? AND created_at<?)")) << text.toStdString();
+        for (const QString& step : plan)
+            EXPECT_FALSE(step.startsWith("SCAN i")) << text.toStdString();
+    }
+}
+
+// Each bill once, even where a bill would answer both selects' terms.
+TEST_F(ShiftBillsReadTest, ABillIsReadOnceAndABlankShiftIdNamesNone)
+{
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    const QDateTime midday(QDate(2026, 3, 2), QTime(12, 0));
+    test::putShiftBill(c, kShiftBillsShop, {.id = "unnamed", .number = "INV-1", .totalRupees = 100, .createdAt = midday});
+    test::putShiftBill(c, kShiftBillsShop, {.id = "blank", .number = "INV-2", .totalRupees = 100, .shiftId = "  ", .createdAt = midday});
+    test::putShiftBill(c, kShiftBillsShop, {.id = "blank-outside", .number = "INV-3", .totalRupees = 100, .shiftId = "", .createdAt = midday.addDays(-1)});
+    test::putShiftBill(c, kShiftBillsShop, {.id = "named", .number = "INV-4", .totalRupees = 100, .shiftId = "shift-a", .createdAt = midday});
+    PosShiftModel blankId = billsShift(true);
+    blankId.id = "  ";
+    struct Case {
+        const char* name;
+        PosShiftModel shift;
+        QStringList ids;
+    };
+    const Case cases[] = {{"the shift's own and the unnamed in its window", billsShift(true), {"named", "blank", "unnamed"}},
+                          {"a shift without an id: the unnamed in its window only", blankId, {"blank", "unnamed"}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QStringList ids;
+        for (const InvoiceModel& b : shift_bills::read(c, k.shift, kShiftClosedAt))
+            ids << b.id;
+        EXPECT_EQ(ids, k.ids);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "features/pos/state/pos_shifts_notifier.h"
 
 #include "features/pos/models/invoice_model.h"
+#include "features/pos/services/shift_bills.h"
 
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
@@ -293,6 +294,60 @@ TEST_F(PosShiftsTest, AClosingCountsTheRefundsTheShiftsBillsShow)
     EXPECT_EQ(closed->cashDifference, test::rs(2200 - 2250));
     EXPECT_EQ(storedRow(opened.id), *closed);
     EXPECT_EQ(storedRow(opened.id)->toJson().value("expected_cash").toDouble(), 2250) << "the row's own sum agrees";
+}
+
+// The stored returns are those of the bills the closed shift's Z report lists: the window ends at
+// the closing, not a minute past it, so a refund stamped just after the close is in neither.
+TEST_F(PosShiftsTest, TheStoredReturnsAreThoseOfTheBillsTheReportLists)
+{
+    struct Case {
+        const char* name;
+        int secondsAfterClose;
+        qint64 returns;
+    };
+    const Case cases[] = {{"stamped before the close", -30, 500}, {"stamped after the close", 30, 0}};
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PosShiftsNotifier& s = shifts();
+        const PosShiftModel opened = open(test::rs(1000));
+        clock.advance(std::chrono::hours(8));
+        test::putShiftBill(c, kShiftShop, {.id = opened.id + "-return", .number = "R-" + opened.id, .totalRupees = -500, .returnedFrom = "INV-0",
+                                           .createdAt = clock.now().toLocalTime().addSecs(k.secondsAfterClose)});
+        const auto closed = test::run(s.closeShift("", {}, test::rs(1000)));
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(closed->returnsTotal, test::rs(k.returns));
+        const QList<InvoiceModel> listed = shift_bills::read(c, *closed, clock.now().addDays(1));
+        EXPECT_EQ(computeShiftEffectiveReturns(*closed, listed, clock.now().addDays(1)), closed->returnsTotal) << "the printed list's refunds";
+        EXPECT_EQ(closed->cashDifference, test::rs(k.returns)) << "1000 counted against 1000 less the returns";
+        clock.advance(std::chrono::hours(1));
+    }
+}
+
+// A close whose bills cannot be read is refused and changes nothing: the shift stays open on this
+// counter, stored as it was, and closes once the bills read again.
+TEST_F(PosShiftsTest, AClosingWhoseBillsCannotBeReadLeavesTheShiftOpen)
+{
+    PosShiftsNotifier& s = shifts();
+    const PosShiftModel opened = open(test::rs(1000));
+    ASSERT_TRUE(test::run(s.recordTransaction(false, "cash", test::rs(300))));
+    const std::optional<PosShiftModel> before = storedRow(opened.id);
+    ASSERT_TRUE(before);
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    c.exec("ALTER TABLE invoices RENAME TO invoices_away");
+
+    EXPECT_FALSE(test::run(s.closeShift("end of day", {}, test::rs(1300))));
+    EXPECT_EQ(s.lastError(), PosShiftsNotifier::kBillsUnread);
+    ASSERT_TRUE(s.activeShift());
+    EXPECT_EQ(s.activeShift()->id, opened.id);
+    EXPECT_TRUE(s.activeShift()->isOpen());
+    EXPECT_EQ(storedRow(opened.id), before) << "the stored row as it was";
+
+    c.exec("ALTER TABLE invoices_away RENAME TO invoices");
+    const auto closed = test::run(s.closeShift("end of day", {}, test::rs(1300)));
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->id, opened.id);
+    EXPECT_FALSE(s.activeShift());
 }
 
 // What each kind of sale adds to a shift, and that taking the bill back restores the shift.

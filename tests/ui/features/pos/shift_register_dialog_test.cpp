@@ -15,6 +15,7 @@
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
 #include "core/utils/bidi_text.h"
+#include "core/widgets/print_or_preview.h"
 #include "core/widgets/snack_bar.h"
 #include "core/utils/clock.h"
 #include "support/fake_clock.h"
@@ -26,6 +27,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QScopeGuard>
+
+#include <functional>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -138,10 +141,12 @@ TEST_F(ShiftRegisterDialogTest, AShiftOpensTakesDropsAndClosesWithTheCountedCash
     EXPECT_EQ(figure("shiftOpeningCash"), rs("1000"));
     EXPECT_EQ(figure("shiftReturns"), rs("0")) << "no refunds: no minus";
     EXPECT_EQ(figure("shiftExpectedCash"), rs("1000"));
+    EXPECT_EQ(figure("shiftDrops"), bidi_text::leftToRight("0 / 0")) << "no drops: no signs";
 
     type("shiftDropAmount", "200");
     type("shiftDropReason", "Change from bank");
     EXPECT_EQ(press("shiftAddCashIn"), "Cash put in: " + rs("200"));
+    EXPECT_EQ(figure("shiftDrops"), bidi_text::leftToRight("+200 / 0")) << "nothing taken out: no minus";
     type("shiftDropAmount", "100");
     EXPECT_EQ(press("shiftAddCashOut"), "Cash taken out: " + rs("100"));
     type("shiftDropAmount", "0");
@@ -182,6 +187,8 @@ TEST_F(ShiftRegisterDialogTest, AShiftOpensTakesDropsAndClosesWithTheCountedCash
     ASSERT_TRUE(printing().jobs[0].page);
     EXPECT_NEAR(printing().jobs[0].page->sizePt.width(), 221.1, 0.01) << "78 mm";
     EXPECT_NEAR(printing().jobs[0].page->marginsPt.left(), 14.17, 0.01);
+    if (const auto painted = firstPageHeightPt(printing().jobs[0].pdf))
+        EXPECT_NEAR(printing().jobs[0].page->sizePt.height(), *painted, 1) << "the roll cut at the report's own height";
     EXPECT_TRUE(waitUntil([this] { return closed; }));
 }
 
@@ -230,6 +237,8 @@ TEST_F(ShiftRegisterDialogTest, TheStoredDifferenceIsThePrintedOne)
                 putShiftBill(db(), business(), {.id = QString("sale-%1").arg(n), .number = QString("INV-%1").arg(n), .totalRupees = 500,
                                                 .shiftId = opened->id, .createdAt = at,
                                                 .lines = {{"Chai", 2, 500, 1000}, {"Chai", -1, 500, -500}}});
+            // The close comes after the refund: a bill stamped past the closing is not the shift's.
+            clock.advance(std::chrono::minutes(2));
             openDialog();
             ASSERT_TRUE(waitUntil([&] { return figure("shiftReturns") == "-" + rs("500"); })) << figure("shiftReturns").toStdString();
             EXPECT_EQ(figure("shiftExpectedCash"), rs("2500"));
@@ -357,6 +366,39 @@ TEST_F(ShiftRegisterDialogTest, AFailedPrintIsSaidNeverSuccess)
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
     printing().listFails = false;
     EXPECT_TRUE(printing().jobs.isEmpty());
+    closeDialog();
+}
+
+// Why a report was not printed is said in the user's language, as the rest of the message is.
+TEST_F(ShiftRegisterDialogTest, AFailedPrintsReasonIsTranslated)
+{
+    ASSERT_TRUE(run(shifts().openShift("", "", Money::fromRupees(10))));
+    run(localeProvider().setLocale(QStringLiteral("ur")));
+    const auto english = qScopeGuard([] { run(localeProvider().setLocale(QStringLiteral("en"))); });
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        std::function<void()> mend;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"no print service on this device", [] { PluginRegistry::instance().registerPlugin(plugin_names::printing, new QObject); },
+         [] { installFakePlugins(); }, QStringLiteral("اس ڈیوائس پر پرنٹ کی سہولت موجود نہیں")},
+        {"the shift's bills unreadable", [] { db().exec("ALTER TABLE invoices RENAME TO invoices_away"); },
+         [] { db().exec("ALTER TABLE invoices_away RENAME TO invoices"); }, QStringLiteral("شفٹ کے بل پڑھے نہ جا سکے")},
+    };
+    openDialog();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.breakIt();
+        SnackBar::clearLast();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("shiftPrintReport"), Qt::LeftButton);
+        const bool said = waitUntil([] { return !SnackBar::lastText().isEmpty(); });
+        k.mend();
+        ASSERT_TRUE(said);
+        EXPECT_EQ(SnackBar::lastText(), QStringLiteral("شفٹ رپورٹ پرنٹ نہ ہو سکی: ") + k.reason);
+        EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    }
     closeDialog();
 }
 
