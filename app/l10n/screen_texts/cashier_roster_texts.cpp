@@ -19,9 +19,16 @@ constexpr ScreenText kCashierRosterTexts[] = {
      u"Koi PIN jari nahi hua. PC online hone par PIN dobara banayein."},
     {u"The new PIN works, but this PC could not save when it was issued.", u"نیا پن کام کرتا ہے، مگر یہ پی سی اس کے جاری ہونے کا وقت محفوظ نہیں کر سکا۔",
      u"Naya PIN kaam karta hai, magar yeh PC iske jari hone ka waqt mehfooz nahi kar saka."},
-    {u"Saved, but the cashier's devices could not be told yet. Try again once online.",
-     u"محفوظ ہو گیا، مگر کیشیئر کے آلات کو ابھی اطلاع نہیں دی جا سکی۔ آن لائن ہونے پر دوبارہ کوشش کریں۔",
-     u"Mehfooz ho gaya, magar cashier ke devices ko abhi ittila nahi di ja saki. Online hone par dobara koshish karein."},
+    {u"Saved, but the cashier's devices could not be told yet. This PC tells them once it is online.",
+     u"محفوظ ہو گیا، مگر کیشیئر کے آلات کو ابھی اطلاع نہیں دی جا سکی۔ آن لائن ہوتے ہی یہ پی سی انہیں اطلاع دے دے گا۔",
+     u"Mehfooz ho gaya, magar cashier ke devices ko abhi ittila nahi di ja saki. Online hote hi yeh PC unhein ittila de dega."},
+    {u"This cashier is already in the list.", u"یہ کیشیئر پہلے سے فہرست میں موجود ہے۔", u"Yeh cashier pehle se list mein maujood hai."},
+    {u"The business was changed meanwhile; nothing was saved. Please try again.",
+     u"اس دوران کاروبار بدل دیا گیا؛ کچھ محفوظ نہیں ہوا۔ دوبارہ کوشش کریں۔",
+     u"Is dauran business badal diya gaya; kuch mehfooz nahi hua. Dobara koshish karein."},
+    {u"The cashier could not be saved on this PC, and the PIN issued for it could not be withdrawn yet; this PC withdraws it once online.",
+     u"کیشیئر اس پی سی پر محفوظ نہیں ہو سکا، اور اس کے لیے جاری پن ابھی واپس نہیں لیا جا سکا؛ آن لائن ہوتے ہی یہ پی سی اسے واپس لے لے گا۔",
+     u"Cashier is PC par mehfooz nahi ho saka, aur iske liye jari PIN abhi wapas nahi liya ja saka; online hote hi yeh PC use wapas le lega."},
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 
 #include "core/offline/connectivity_service.h"
+#include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/services/mirror_document_store.h"
@@ -21,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QRegularExpression>
 
 #include <functional>
 
@@ -34,6 +36,8 @@ struct PinDesk {
     QStringList calls;
     std::optional<QString> nextPin = QStringLiteral("4821");
     bool told = true;
+    // When set, an issue waits for it to open.
+    test::Gate* issueGate = nullptr;
 };
 
 class FakePins final : public CashierPinService {
@@ -42,6 +46,10 @@ public:
     QCoro::Task<std::optional<QString>> issue(QString cashierId, QString cashierName, QString cashierSlot) override
     {
         m_desk.calls << QStringList{"issue", cashierId, cashierName, cashierSlot}.join('|');
+        if (test::Gate* gate = m_desk.issueGate) {
+            QCoro::Task<> waiting = gate->wait();
+            co_await waiting;
+        }
         // A copy: a named value handed to co_return is moved out.
         co_return std::optional<QString>(m_desk.nextPin);
     }
@@ -179,6 +187,20 @@ protected:
             QDir(m_blocked).removeRecursively();
         m_blocked.clear();
     }
+    // The digits standing on their own, not inside an id or a time stamp.
+    static bool holdsPin(const QString& text, const QString& pin)
+    {
+        return text.contains(QRegularExpression("(?<![0-9A-Fa-f-])" + pin + "(?![0-9A-Fa-f-])"));
+    }
+    // The device calls this PC still owes, as "call|cashier id".
+    QStringList owed()
+    {
+        QStringList out;
+        const QString text = prefs().getString(CashierAllocationNotifier::kOwedCallsKey).value_or(QString());
+        for (const QJsonValue& v : QJsonDocument::fromJson(text.toUtf8()).array())
+            out << v["call"].toString() + "|" + v["cashier_id"].toString();
+        return out;
+    }
     DeviceSessionService& device() { return context().service<DeviceSessionService>(); }
     void becomeCashier(const QString& name, const QString& sessionId = {})
     {
@@ -250,7 +272,7 @@ TEST_F(CashierAllocationStoreTest, TheOwnerAddsEditsStopsAndRenewsWhatIsStored)
 
     const QString stored = everyStoredText();
     for (const char* pin : {"4821", "7315", "9090"})
-        EXPECT_FALSE(stored.contains(pin)) << pin << " is kept nowhere";
+        EXPECT_FALSE(holdsPin(stored, pin)) << pin << " is kept nowhere";
     EXPECT_TRUE(recordOf(mirrored(), khalid->entry.id).value("pin_code").isNull());
 
     const QList<CashierAllocationModel> before = r.state().allocations;
@@ -538,6 +560,204 @@ TEST_F(CashierAllocationStoreTest, PinDigitsLeftFromOlderEntriesAreWrittenOut)
         return !stored.contains("4821") && !stored.contains("5150");
     })) << "neither this PC nor storage keeps the digits";
     EXPECT_EQ(r.state().allocations.size(), 2);
+}
+
+TEST_F(CashierAllocationStoreTest, DeviceCallsTheServerMissedAreSentAgainUntilTaken)
+{
+    CashierAllocationNotifier& r = roster();
+    const CashierAllocationModel ali = add("Ali", "08:00", "12:00")->entry;
+    const CashierAllocationModel sara = add("Sara", "12:00", "16:00")->entry;
+    const CashierAllocationModel zara = add("Zara", "16:00", "22:00")->entry;
+    desk.told = false;
+    ASSERT_TRUE(test::run(r.deleteAllocation(ali.id)));
+    EXPECT_TRUE(r.lastNotice().contains(CashierAllocationNotifier::kDevicesNotTold));
+    ASSERT_TRUE(test::run(r.toggleCashierAccess(sara.id, false)));
+    ASSERT_TRUE(test::run(r.toggleCashierAccess(zara.id, false)));
+    ASSERT_TRUE(test::run(r.toggleCashierAccess(zara.id, true)));
+    EXPECT_EQ(owed(), (QStringList{"remove|" + ali.id, "off|" + sara.id, "on|" + zara.id})) << "a newer switch replaces the older";
+
+    // Kept over a restart; offline, a load sends nothing.
+    restart();
+    desk.calls.clear();
+    test::run(roster().loadAllocations(false));
+    EXPECT_TRUE(desk.calls.isEmpty()) << desk.calls.join(", ").toStdString();
+
+    // Online, the server still unreachable: the first refusal stops the round, nothing is dropped.
+    test::fakeConnectivity().set(true);
+    ASSERT_TRUE(test::waitUntil([&] { return !desk.calls.isEmpty(); })) << "sent when the PC comes online";
+    EXPECT_EQ(desk.calls, QStringList{"remove|" + ali.id + "|Ali|"});
+    EXPECT_EQ(owed().size(), 3);
+
+    desk.told = true;
+    desk.calls.clear();
+    test::run(roster().loadAllocations(false));
+    EXPECT_EQ(desk.calls, (QStringList{"remove|" + ali.id + "|Ali|", "off|" + sara.id + "|Sara|", "on|" + zara.id + "|Zara|"}));
+    EXPECT_TRUE(owed().isEmpty()) << "each call the server took is dropped";
+
+    // Owed again, then sent before the next change, which lands last.
+    desk.told = false;
+    ASSERT_TRUE(test::run(roster().toggleCashierAccess(sara.id, true)));
+    desk.told = true;
+    desk.calls.clear();
+    ASSERT_TRUE(add("Khalid", "06:00", "08:00"));
+    ASSERT_EQ(desk.calls.size(), 2) << desk.calls.join(", ").toStdString();
+    EXPECT_EQ(desk.calls[0], "on|" + sara.id + "|Sara|");
+    EXPECT_TRUE(desk.calls[1].startsWith("issue|"));
+    EXPECT_TRUE(owed().isEmpty());
+    EXPECT_EQ(roster().lastNotice(), "") << "nothing is owed any more";
+}
+
+TEST_F(CashierAllocationStoreTest, APinForAnEntryNotKeptIsWithdrawnEvenLater)
+{
+    CashierAllocationNotifier& r = roster();
+    blockPreferences();
+    desk.told = false;
+    EXPECT_FALSE(add("Khalid", "16:00", "22:00"));
+    EXPECT_EQ(r.lastError(), CashierAllocationNotifier::kPinNotWithdrawn) << "a PIN that still works is said";
+    ASSERT_EQ(desk.calls.size(), 2);
+    const QString revoke = desk.calls[1];
+    EXPECT_TRUE(revoke.startsWith("revoke|")) << revoke.toStdString();
+
+    unblockPreferences();
+    desk.told = true;
+    desk.calls.clear();
+    test::fakeConnectivity().set(true);
+    ASSERT_TRUE(test::waitUntil([&] { return desk.calls.contains(revoke); })) << "held while the file took nothing, and sent";
+    test::run(r.loadAllocations(false));
+    EXPECT_EQ(desk.calls.count(revoke), 1) << "sent once, then dropped";
+}
+
+TEST_F(CashierAllocationStoreTest, TheBinNeverHoldsACopyOverALiveEntry)
+{
+    CashierAllocationNotifier& r = roster();
+    const CashierAllocationModel ali = add("Ali", "08:00", "16:00")->entry;
+    RecycleBinNotifier& bin = recycleBinProvider();
+
+    // A removal not stored leaves nothing in the bin.
+    blockPreferences();
+    EXPECT_FALSE(test::run(r.deleteAllocation(ali.id)));
+    unblockPreferences();
+    test::run(bin.load());
+    EXPECT_TRUE(bin.state().items.isEmpty()) << "the copy is taken back with the removal";
+    EXPECT_EQ(names(), QStringList{"Ali"});
+
+    // A copy whose entry is live again is refused, and the live entry stays as it is.
+    ASSERT_TRUE(test::run(r.deleteAllocation(ali.id)));
+    ASSERT_TRUE(test::waitUntil([&] { return bin.state().items.size() == 1; }));
+    const RecycleBinItem copy = bin.state().items.first();
+    ASSERT_TRUE(test::run(r.restoreAllocation(copy.originalData)));
+    CashierAllocationModel edited = *entryNamed("Ali");
+    edited.counterName = "Counter 4";
+    ASSERT_TRUE(test::run(r.updateAllocation(edited)));
+    const RecycleBinRestore outcome = test::run(bin.restoreItem(copy.id));
+    EXPECT_FALSE(outcome.restored);
+    EXPECT_EQ(outcome.reason, CashierAllocationNotifier::kAlreadyInRoster);
+    EXPECT_EQ(entryNamed("Ali"), edited);
+    EXPECT_EQ(recordOf(storedRecords(), ali.id).value("counter_name").toString(), "Counter 4");
+}
+
+TEST_F(CashierAllocationStoreTest, AChangeAwaitingTheServerStopsWhenTheRosterMovesOn)
+{
+    const QString otherShop = QStringLiteral("d0000000-0000-4000-8000-0000000000c8");
+    const struct {
+        const char* name;
+        bool renew;
+        bool switchBusiness; // else: the entry is removed meanwhile
+        QString error;
+    } cases[] = {
+        {"add, business switched", false, true, CashierAllocationNotifier::kBusinessChanged},
+        {"renew, business switched", true, true, CashierAllocationNotifier::kBusinessChanged},
+        {"renew, entry removed", true, false, CashierAllocationNotifier::kNotInRoster},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::run(BusinessService::instance().setActiveBusinessId(kShop));
+        CashierAllocationNotifier& r = roster();
+        test::run(r.loadAllocations(false));
+        const CashierAllocationModel sara = add(QStringLiteral("Sara ") + c.name, "12:00", "16:00")->entry;
+        const QString storedBefore = prefs().getString(CashierAllocationNotifier::kListKeyPrefix + kShop).value_or(QString());
+        desk.calls.clear();
+
+        test::Gate gate;
+        desk.issueGate = &gate;
+        QCoro::Task<std::optional<QString>> renewing = c.renew ? r.regeneratePin(sara.id) : QCoro::Task<std::optional<QString>>{};
+        QCoro::Task<std::optional<IssuedCashierPin>> adding =
+            c.renew ? QCoro::Task<std::optional<IssuedCashierPin>>{} : r.addAllocation("Bilal", "", "22:00", {}, "", "14:00");
+        ASSERT_TRUE(test::waitUntil([&] { return !desk.calls.isEmpty(); }));
+        const QString issuedFor = desk.calls.first().section('|', 1, 1);
+        if (c.switchBusiness) {
+            test::run(BusinessService::instance().setActiveBusinessId(otherShop));
+            AppResetService::instance().resetAllProvidersForBusinessSwitch();
+            ASSERT_TRUE(r.state().allocations.isEmpty());
+        } else {
+            ASSERT_TRUE(test::run(r.deleteAllocation(sara.id)));
+        }
+        const QString storedMeanwhile = prefs().getString(CashierAllocationNotifier::kListKeyPrefix + kShop).value_or(QString());
+        desk.issueGate = nullptr;
+        gate.release();
+        const bool handed = c.renew ? test::run(std::move(renewing)).has_value() : test::run(std::move(adding)).has_value();
+
+        EXPECT_FALSE(handed) << "no PIN is handed for a roster no longer shown";
+        EXPECT_EQ(r.lastError(), c.error);
+        EXPECT_TRUE(desk.calls.contains("revoke|" + issuedFor)) << desk.calls.join(", ").toStdString();
+        EXPECT_EQ(prefs().getString(CashierAllocationNotifier::kListKeyPrefix + kShop).value_or(QString()), storedMeanwhile)
+            << "the shop's roster is not written over";
+        if (c.switchBusiness) {
+            EXPECT_EQ(storedMeanwhile, storedBefore);
+            EXPECT_FALSE(prefs().contains(CashierAllocationNotifier::kListKeyPrefix + otherShop));
+        }
+    }
+}
+
+TEST_F(CashierAllocationStoreTest, ANameGivenAgainIsNoLongerARemovedOne)
+{
+    CashierAllocationNotifier& r = roster();
+    const CashierAllocationModel ali = add("Ali", "08:00", "12:00")->entry;
+    ASSERT_TRUE(test::run(r.deleteAllocation(ali.id)));
+    // An older version kept a removed name as typed.
+    prefs().setValue(CashierAllocationNotifier::kDeletedNamesKey, QStringList{"ali", " Zara "});
+    test::run(r.loadAllocations(false));
+
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        const char* shown;
+    } cases[] = {
+        {"renamed to a removed name", [&] {
+             CashierAllocationModel bilal = add("Bilal", "12:00", "16:00")->entry;
+             bilal.cashierName = " ALI ";
+             ASSERT_TRUE(test::run(r.updateAllocation(bilal)));
+         }, " ALI "},
+        {"added under a removed name in another spelling", [&] { ASSERT_TRUE(add("zara", "16:00", "22:00")); }, "zara"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+        test::run(r.loadAllocations(false));
+        EXPECT_TRUE(names().contains(c.shown)) << names().join(',').toStdString() << ": the next load keeps it";
+    }
+    EXPECT_TRUE(prefs().value(CashierAllocationNotifier::kDeletedNamesKey).toStringList().isEmpty());
+    EXPECT_TRUE(r.state().deletedCashierNames.isEmpty());
+}
+
+TEST_F(CashierAllocationStoreTest, PinDigitsOfRemovedRecordsAreWrittenOutToo)
+{
+    const QJsonObject gone{{"id", "gone-1"}, {"cashier_name", "Old Hand"}, {"pin_code", "6262"}, {"business_id", kShop}};
+    prefs().setValue(CashierAllocationNotifier::kDeletedIdsKey, QStringList{"gone-1"});
+    prefs().setValue(CashierAllocationNotifier::kListKeyPrefix + kShop, QString::fromUtf8(QJsonDocument(QJsonArray{gone}).toJson()));
+    QJsonObject shared = gone;
+    shared["pin_code"] = 7373;
+    test::run(context().service<RetailCloudMirror>().upsertListRecord(kShop, CashierAllocationNotifier::kDomain, "gone-1", shared));
+    ASSERT_TRUE(holdsPin(everyStoredText(), "7373"));
+
+    CashierAllocationNotifier& r = roster();
+    EXPECT_TRUE(names().isEmpty()) << "the record stays removed";
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QString stored = everyStoredText();
+        return !holdsPin(stored, "6262") && !holdsPin(stored, "7373");
+    })) << "neither this PC nor storage keeps the digits of a removed record";
+    test::run(r.loadAllocations(false));
+    EXPECT_TRUE(names().isEmpty());
 }
 
 } // namespace

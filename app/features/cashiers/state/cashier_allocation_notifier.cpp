@@ -1,6 +1,7 @@
 #include "cashier_allocation_notifier.h"
 
 #include "core/app_context.h"
+#include "core/offline/connectivity_service.h"
 #include "core/offline/offline_repository.h"
 #include "core/providers/layered_load.h"
 #include "core/providers/provider_scope.h"
@@ -55,9 +56,27 @@ QStringList storedList(const Preferences& prefs, const QString& key)
     return prefs.value(key).toStringList();
 }
 
-bool hasClearPin(const CashierAllocationModel& entry)
+// The deleted names without a name in use again, compared folded; none when nothing changes.
+std::optional<QStringList> namesWithout(QStringList names, const QString& lowerName, const QSet<QString>& published)
 {
-    return entry.pinCode && !entry.pinCode->trimmed().isEmpty();
+    if (names.removeIf([&lowerName](const QString& n) { return folded(n) == lowerName; }) > 0 || published.contains(lowerName))
+        return names;
+    return std::nullopt;
+}
+
+// The deleted names with one more, unless it is there already in another spelling.
+QStringList namesWith(QStringList names, const QString& lowerName)
+{
+    if (std::none_of(names.begin(), names.end(), [&lowerName](const QString& n) { return folded(n) == lowerName; }))
+        names.append(lowerName);
+    return names;
+}
+
+// Digits left in a stored record by older versions, whether the record is live or removed.
+bool hasClearPin(const QJsonObject& record)
+{
+    const QJsonValue pin = record.value(QStringLiteral("pin_code"));
+    return !pin.isNull() && !pin.isUndefined() && !pin.toVariant().toString().trimmed().isEmpty();
 }
 
 QString rosterText(const QList<CashierAllocationModel>& list)
@@ -75,9 +94,9 @@ struct RosterRead {
     std::optional<QString> activeId;
     bool activeKeyStored = false;
     QMap<QString, CashierAllocationModel> byId;
-    // Entries still carrying PIN digits: the local list is written again, these mirror records too.
+    // Records still carrying PIN digits: the local list is written again, the mirror list too.
     bool localClearPin = false;
-    QList<QJsonObject> mirrorClearPins;
+    bool mirrorClearPin = false;
 
     // One record of a source; a later source replaces an earlier one's entry of the same id. A
     // record that cannot be read is skipped on its own, so the entries after it still show (and
@@ -117,16 +136,17 @@ struct RosterRead {
         for (const QJsonValue& v : doc.array()) {
             if (!v.isObject())
                 continue;
-            if (const auto entry = take(v.toObject()); entry && hasClearPin(*entry))
-                localClearPin = true;
+            localClearPin = hasClearPin(v.toObject()) || localClearPin;
+            take(v.toObject());
         }
     }
 
     void readMirror(const QList<QJsonObject>& records)
     {
-        for (const QJsonObject& record : records)
-            if (const auto entry = take(record); entry && hasClearPin(*entry))
-                mirrorClearPins.append(record);
+        for (const QJsonObject& record : records) {
+            mirrorClearPin = hasClearPin(record) || mirrorClearPin;
+            take(record);
+        }
     }
 
     QList<CashierAllocationModel> roster() const
@@ -183,6 +203,32 @@ private:
 
 } // namespace
 
+CashierAllocationNotifier::OwedCall CashierAllocationNotifier::OwedCall::fromJson(const QJsonObject& o)
+{
+    return {o.value(QStringLiteral("call")).toString(), o.value(QStringLiteral("cashier_id")).toString(),
+            o.value(QStringLiteral("cashier_name")).toString(), o.value(QStringLiteral("session_id")).toString(),
+            o.value(QStringLiteral("business_id")).toString()};
+}
+
+QJsonObject CashierAllocationNotifier::OwedCall::toJson() const
+{
+    return {{QStringLiteral("call"), call},
+            {QStringLiteral("cashier_id"), cashierId},
+            {QStringLiteral("cashier_name"), cashierName},
+            {QStringLiteral("session_id"), sessionId},
+            {QStringLiteral("business_id"), businessId}};
+}
+
+bool CashierAllocationNotifier::OwedCall::covers(const OwedCall& older) const
+{
+    if (older.cashierId != cashierId)
+        return false;
+    if (call == QLatin1String("remove"))
+        return true;
+    const auto isSwitch = [](const QString& c) { return c == QLatin1String("on") || c == QLatin1String("off"); };
+    return isSwitch(call) ? isSwitch(older.call) : older.call == call;
+}
+
 struct CashierAllocationNotifier::RosterWrite {
     QList<CashierAllocationModel> roster;
     // Replacements of the device-wide deletion lists, when the change touches them.
@@ -196,6 +242,8 @@ CashierAllocationNotifier::CashierAllocationNotifier(AppContext& context, QObjec
 {
     m_mirrorChanges = layered_load::attach(this, {QStringLiteral("cashierAllocations"), kDomain, [this] { resetForBusinessSwitch(); },
                                                   [this](bool pullCloud) { return loadAllocations(pullCloud); }});
+    // Back online: the calls the server could not take before go now.
+    connect(&m_context.service<ConnectivityService>(), &ConnectivityService::reconnected, this, [this] { startDetached(retryOwedCalls()); });
 }
 
 CashierAllocationNotifier::~CashierAllocationNotifier() = default;
@@ -213,6 +261,7 @@ void CashierAllocationNotifier::dispose()
 void CashierAllocationNotifier::resetForBusinessSwitch()
 {
     ++m_generation;
+    ++m_resets;
     m_businessId.clear();
     m_lastError.clear();
     m_lastNotice.clear();
@@ -234,6 +283,118 @@ QCoro::Task<> CashierAllocationNotifier::loadAllocations(bool pullCloud)
         co_return;
     QCoro::Task<> loading = loadFor(businessId, pullCloud);
     co_await loading;
+    if (!self)
+        co_return;
+    QCoro::Task<> retrying = retryOwedCalls();
+    co_await retrying;
+}
+
+bool CashierAllocationNotifier::switchedSince(quint64 resets, const QString& businessId) const
+{
+    return resets != m_resets || businessId != m_businessId;
+}
+
+QList<CashierAllocationNotifier::OwedCall> CashierAllocationNotifier::owedCalls() const
+{
+    if (m_owedHeld)
+        return *m_owedHeld;
+    QList<OwedCall> out;
+    const QJsonDocument doc = QJsonDocument::fromJson(m_context.preferences().getString(kOwedCallsKey).value_or(QString()).toUtf8());
+    for (const QJsonValue& v : doc.array())
+        if (v.isObject())
+            if (OwedCall call = OwedCall::fromJson(v.toObject()); !call.cashierId.isEmpty())
+                out.append(std::move(call));
+    return out;
+}
+
+void CashierAllocationNotifier::keepOwedCalls(const QList<OwedCall>& calls)
+{
+    Preferences& prefs = m_context.preferences();
+    QJsonArray array;
+    for (const OwedCall& c : calls)
+        array.append(c.toJson());
+    const bool stored =
+        calls.isEmpty() ? prefs.remove(kOwedCallsKey) : prefs.setValue(kOwedCallsKey, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+    if (stored) {
+        m_owedHeld.reset();
+        return;
+    }
+    // Held here instead, so they are still sent while the application runs.
+    m_owedHeld = calls;
+    notice(QStringLiteral("CashierAllocation owed calls note: "), QStringLiteral("the list of owed device calls could not be written"));
+}
+
+void CashierAllocationNotifier::owe(const OwedCall& call)
+{
+    QList<OwedCall> calls = owedCalls();
+    calls.removeIf([&call](const OwedCall& older) { return call.covers(older); });
+    calls.append(call);
+    keepOwedCalls(calls);
+}
+
+void CashierAllocationNotifier::settle(const QString& cashierId, const QString& call)
+{
+    QList<OwedCall> calls = owedCalls();
+    const OwedCall taken{.call = call, .cashierId = cashierId};
+    if (calls.removeIf([&taken](const OwedCall& older) { return taken.covers(older); }) > 0)
+        keepOwedCalls(calls);
+}
+
+QCoro::Task<> CashierAllocationNotifier::retryOwedCalls()
+{
+    QPointer self(this);
+    const QString businessId = m_businessId;
+    const DeviceSessionService& device = m_context.service<DeviceSessionService>();
+    if (m_retrying || businessId.isEmpty() || !device.isOwner() || device.isLinkedDevice() || device.isCashier()
+        || !m_context.service<ConnectivityService>().isOnline())
+        co_return;
+    const QList<OwedCall> due = owedCalls();
+    if (due.isEmpty())
+        co_return;
+    m_retrying = true;
+    try {
+        for (const OwedCall& call : due) {
+            if (call.businessId != businessId)
+                continue;
+            // Covered meanwhile by a newer call of the same cashier.
+            if (!owedCalls().contains(call))
+                continue;
+            std::optional<QCoro::Task<bool>> sending;
+            if (call.call == QLatin1String("remove"))
+                sending.emplace(m_pins->remove(call.cashierId, call.cashierName, call.sessionId));
+            else if (call.call == QLatin1String("revoke"))
+                sending.emplace(m_pins->revoke(call.cashierId));
+            else
+                sending.emplace(m_pins->setAccess(call.call == QLatin1String("on"), call.cashierId, call.cashierName, call.sessionId));
+            const bool taken = co_await std::move(*sending);
+            if (!self)
+                co_return;
+            // Still unreachable: the rest waits for the next chance.
+            if (!taken || businessId != m_businessId)
+                break;
+            QList<OwedCall> calls = owedCalls();
+            if (calls.removeOne(call))
+                keepOwedCalls(calls);
+        }
+    } catch (...) {
+        notice(QStringLiteral("CashierAllocation owed calls note: "), rosterFailure());
+    }
+    if (self)
+        m_retrying = false;
+}
+
+QCoro::Task<bool> CashierAllocationNotifier::withdrawPin(QString businessId, QString cashierId)
+{
+    QPointer self(this);
+    QCoro::Task<bool> withdrawing = m_pins->revoke(cashierId);
+    const bool taken = co_await withdrawing;
+    if (!self)
+        co_return taken;
+    if (taken)
+        settle(cashierId, QStringLiteral("revoke"));
+    else
+        owe({.call = QStringLiteral("revoke"), .cashierId = cashierId, .businessId = businessId});
+    co_return taken;
 }
 
 QCoro::Task<> CashierAllocationNotifier::loadFor(QString businessId, bool pullCloud)
@@ -274,18 +435,37 @@ QCoro::Task<> CashierAllocationNotifier::loadFor(QString businessId, bool pullCl
             // Entries written before the digits left the roster: written again without them.
             if (read.localClearPin && !prefs.setValue(kListKeyPrefix + businessId, rosterText(state().allocations)))
                 notice(QStringLiteral("CashierAllocation load note: "), QStringLiteral("the list could not be written without its PINs"));
-            if (!read.mirrorClearPins.isEmpty() && mayChangeRoster()) {
-                for (QJsonObject record : read.mirrorClearPins) {
-                    record.insert(QStringLiteral("pin_code"), QJsonValue(QJsonValue::Null));
-                    QCoro::Task<> cleaning = mirror.upsertListRecord(businessId, kDomain, record.value(QStringLiteral("id")).toString(), record);
-                    co_await cleaning;
-                }
+            if (read.mirrorClearPin && mayChangeRoster()) {
+                QCoro::Task<> cleaning = cleanMirrorPins(businessId);
+                co_await cleaning;
             }
             co_return;
         }
     } catch (...) {
         notice(QStringLiteral("CashierAllocation load error: "), rosterFailure());
     }
+}
+
+QCoro::Task<> CashierAllocationNotifier::cleanMirrorPins(QString businessId)
+{
+    // The list as the mirror holds it now, changed in place: a record removed since the load is
+    // not written back, and a removed record keeps no digits either.
+    RetailCloudMirror& mirror = m_context.service<RetailCloudMirror>();
+    QCoro::Task<QList<QJsonObject>> listing = mirror.loadListRecords(businessId, kDomain, false);
+    const QList<QJsonObject> records = co_await listing;
+    QJsonArray cleaned;
+    bool changed = false;
+    for (QJsonObject record : records) {
+        if (hasClearPin(record)) {
+            record.insert(QStringLiteral("pin_code"), QJsonValue(QJsonValue::Null));
+            changed = true;
+        }
+        cleaned.append(record);
+    }
+    if (!changed)
+        co_return;
+    QCoro::Task<> saving = mirror.saveDomain(businessId, kDomain, cleaned);
+    co_await saving;
 }
 
 QCoro::Task<QString> CashierAllocationNotifier::rosterBusiness()
@@ -303,6 +483,11 @@ QCoro::Task<QString> CashierAllocationNotifier::rosterBusiness()
     if (self && (businessId != m_businessId || !state().loaded)) {
         QCoro::Task<> loading = loadFor(businessId, false);
         co_await loading;
+    }
+    // What the server still owes from earlier changes goes first, so a newer change lands last.
+    if (self) {
+        QCoro::Task<> retrying = retryOwedCalls();
+        co_await retrying;
     }
     co_return businessId;
 }
@@ -449,27 +634,35 @@ QCoro::Task<std::optional<IssuedCashierPin>> CashierAllocationNotifier::addAlloc
         entry.isActive = true;
         entry.createdAt = rosterNow();
 
+        const quint64 resets = m_resets;
         QCoro::Task<std::optional<QString>> issuing = m_pins->issue(entry.id, entry.cashierName, entry.slotDisplay());
         std::optional<QString> pin = co_await issuing;
         if (!self)
             co_return std::nullopt;
         if (pin && pin->trimmed().size() != 4)
             pin.reset();
+        // The roster held now is another business's: the entry is not kept, nor its PIN.
+        if (switchedSince(resets, businessId)) {
+            m_lastError = kBusinessChanged;
+            if (pin) {
+                QCoro::Task<bool> withdrawing = withdrawPin(businessId, entry.id);
+                co_await withdrawing;
+            }
+            co_return std::nullopt;
+        }
         // Only when the PIN was issued; the digits themselves are shown once and kept nowhere.
         if (pin)
             entry.pinGeneratedAt = rosterNow();
 
         RosterWrite write{.roster = state().allocations};
         write.roster.append(entry);
-        const QString lowerName = folded(name);
-        QStringList names = storedList(m_context.preferences(), kDeletedNamesKey);
-        if (names.removeAll(lowerName) > 0 || state().deletedCashierNames.contains(lowerName))
-            write.deletedNames = names;
+        write.deletedNames = namesWithout(storedList(m_context.preferences(), kDeletedNamesKey), folded(name), state().deletedCashierNames);
         if (!storeAndPublish(businessId, std::move(write))) {
             // An entry that is not kept must not leave a PIN that signs a counter in.
             if (pin) {
-                QCoro::Task<bool> withdrawing = m_pins->revoke(entry.id);
-                co_await withdrawing;
+                QCoro::Task<bool> withdrawing = withdrawPin(businessId, entry.id);
+                if (!co_await withdrawing && self)
+                    m_lastError = kPinNotWithdrawn;
             }
             co_return std::nullopt;
         }
@@ -511,6 +704,8 @@ QCoro::Task<bool> CashierAllocationNotifier::updateAllocation(CashierAllocationM
             m_lastError = kNotInRoster;
             co_return false;
         }
+        // A name given again is no longer a removed one, or the next load would drop the entry.
+        write.deletedNames = namesWithout(storedList(m_context.preferences(), kDeletedNamesKey), folded(entry.cashierName), state().deletedCashierNames);
         if (!storeAndPublish(businessId, std::move(write)))
             co_return false;
         QCoro::Task<> sharing = shareEntry(businessId, entry);
@@ -549,16 +744,21 @@ QCoro::Task<bool> CashierAllocationNotifier::deleteAllocation(QString id)
                 removed.append(e);
 
         // The copies go to the bin first: a removed cashier can always be put back.
+        const quint64 resets = m_resets;
+        QStringList binIds;
         if (!removed.isEmpty()) {
             LocalUnitOfWork copies;
             RecycleBinNotifier& bin = recycleBinProvider(m_context.scope());
-            for (const CashierAllocationModel& e : removed)
+            for (const CashierAllocationModel& e : removed) {
+                QString binId;
                 copies.append(bin.itemWrites({.entityType = kBinKind,
                                               .moduleCategory = QStringLiteral("staff"),
                                               .title = QStringLiteral("Cashier: ") + e.cashierName,
                                               .amountOrDetails = e.counterName + QStringLiteral(" • ") + e.slotDisplay(),
                                               .originalData = e.toJson()},
-                                             businessId));
+                                             businessId, &binId));
+                binIds.append(binId);
+            }
             QCoro::Task<bool> binning = m_context.service<OfflineRepository>().store(std::move(copies));
             if (!co_await binning) {
                 if (self)
@@ -568,6 +768,24 @@ QCoro::Task<bool> CashierAllocationNotifier::deleteAllocation(QString id)
             }
             if (!self)
                 co_return false;
+        }
+        // A removal that does not happen leaves no copy in the bin to be put back over the entry.
+        const auto takeBackCopies = [this, binIds]() -> QCoro::Task<> {
+            if (binIds.isEmpty())
+                co_return;
+            LocalUnitOfWork withdrawn;
+            RecycleBinNotifier& bin = recycleBinProvider(m_context.scope());
+            for (const QString& binId : binIds)
+                withdrawn.append(bin.itemRemovalWrites(binId));
+            QCoro::Task<bool> removing = m_context.service<OfflineRepository>().store(std::move(withdrawn));
+            if (!co_await removing)
+                notice(QStringLiteral("deleteAllocation error: "), QStringLiteral("the recycle bin copies of a removal not stored stay in the bin"));
+        };
+        if (switchedSince(resets, businessId)) {
+            m_lastError = kBusinessChanged;
+            QCoro::Task<> takingBack = takeBackCopies();
+            co_await takingBack;
+            co_return false;
         }
 
         // The state as it is now: another change may have landed while the bin was written.
@@ -587,22 +805,29 @@ QCoro::Task<bool> CashierAllocationNotifier::deleteAllocation(QString id)
             if (!ids.contains(gone))
                 ids.append(gone);
         write.deletedIds = ids;
-        if (!lowerName.isEmpty()) {
-            QStringList names = storedList(m_context.preferences(), kDeletedNamesKey);
-            if (!names.contains(lowerName))
-                names.append(lowerName);
-            write.deletedNames = names;
-        }
-        if (!storeAndPublish(businessId, std::move(write)))
+        if (!lowerName.isEmpty())
+            write.deletedNames = namesWith(storedList(m_context.preferences(), kDeletedNamesKey), lowerName);
+        if (!storeAndPublish(businessId, std::move(write))) {
+            QCoro::Task<> takingBack = takeBackCopies();
+            co_await takingBack;
             co_return false;
+        }
 
         bool told = true;
         for (const CashierAllocationModel& e : removed) {
-            QCoro::Task<bool> removing = m_pins->remove(e.id, e.cashierName, e.deviceSessionId.value_or(QString()));
-            told = co_await removing && told;
+            const OwedCall call{.call = QStringLiteral("remove"),
+                                .cashierId = e.id,
+                                .cashierName = e.cashierName,
+                                .sessionId = e.deviceSessionId.value_or(QString()),
+                                .businessId = businessId};
+            QCoro::Task<bool> removing = m_pins->remove(call.cashierId, call.cashierName, call.sessionId);
+            const bool taken = co_await removing;
+            if (!self)
+                co_return true;
+            // Owed, and sent again until the server takes it: the PIN must stop working.
+            taken ? settle(call.cashierId, call.call) : owe(call);
+            told = taken && told;
         }
-        if (!self)
-            co_return true;
         if (!told)
             addNotice(kDevicesNotTold);
         QCoro::Task<> unsharing = unshareEntries(businessId, goneIds, lowerName);
@@ -642,10 +867,7 @@ QCoro::Task<bool> CashierAllocationNotifier::deleteCashierByName(QString name)
         }
         // A cashier only old bills name: remembered as removed, so the hub hides the name.
         RosterWrite write{.roster = held};
-        QStringList names = storedList(m_context.preferences(), kDeletedNamesKey);
-        if (!names.contains(lowerName))
-            names.append(lowerName);
-        write.deletedNames = names;
+        write.deletedNames = namesWith(storedList(m_context.preferences(), kDeletedNamesKey), lowerName);
         co_return storeAndPublish(businessId, std::move(write));
     } catch (...) {
         notice(QStringLiteral("deleteCashierByName error: "), rosterFailure());
@@ -679,10 +901,16 @@ QCoro::Task<bool> CashierAllocationNotifier::toggleCashierAccess(QString id, boo
         if (!storeAndPublish(businessId, std::move(write)))
             co_return false;
         // The stored flag already stops the sign-in; the devices and PINs follow.
-        QCoro::Task<bool> telling = m_pins->setAccess(active, changed.id, changed.cashierName, changed.deviceSessionId.value_or(QString()));
+        const OwedCall call{.call = active ? QStringLiteral("on") : QStringLiteral("off"),
+                            .cashierId = changed.id,
+                            .cashierName = changed.cashierName,
+                            .sessionId = changed.deviceSessionId.value_or(QString()),
+                            .businessId = businessId};
+        QCoro::Task<bool> telling = m_pins->setAccess(active, call.cashierId, call.cashierName, call.sessionId);
         const bool told = co_await telling;
         if (!self)
             co_return true;
+        told ? settle(call.cashierId, call.call) : owe(call);
         if (!told)
             addNotice(kDevicesNotTold);
         QCoro::Task<> sharing = shareEntry(businessId, changed);
@@ -715,12 +943,22 @@ QCoro::Task<std::optional<QString>> CashierAllocationNotifier::regeneratePin(QSt
             co_return std::nullopt;
         }
         const CashierAllocationModel entry = *it;
+        const quint64 resets = m_resets;
         QCoro::Task<std::optional<QString>> issuing = m_pins->issue(entry.id, entry.cashierName, entry.slotDisplay());
         std::optional<QString> pin = co_await issuing;
         if (!self)
             co_return std::nullopt;
         if (!pin || pin->trimmed().size() != 4) {
             m_lastError = kNoPinIssued;
+            co_return std::nullopt;
+        }
+        const bool switched = switchedSince(resets, businessId);
+        const bool stillListed = std::any_of(state().allocations.begin(), state().allocations.end(), [&id](const auto& e) { return e.id == id; });
+        // Issued for a roster no longer shown, or for an entry removed meanwhile: a PIN for nobody.
+        if (switched || !stillListed) {
+            m_lastError = switched ? kBusinessChanged : kNotInRoster;
+            QCoro::Task<bool> withdrawing = withdrawPin(businessId, entry.id);
+            co_await withdrawing;
             co_return std::nullopt;
         }
         RosterWrite write{.roster = state().allocations};
@@ -771,9 +1009,15 @@ QCoro::Task<bool> CashierAllocationNotifier::restoreAllocation(QJsonObject data)
         entry->deviceSessionId.reset();
         if (entry->businessId.isEmpty())
             entry->businessId = businessId;
+        // A copy of an entry that is live again (its removal did not happen, or it came back)
+        // would put older details and no PIN over it: refused, the live entry is kept.
+        const QList<CashierAllocationModel>& held = state().allocations;
+        if (std::any_of(held.begin(), held.end(), [&entry](const CashierAllocationModel& e) { return e.id == entry->id; })) {
+            m_lastError = kAlreadyInRoster;
+            co_return false;
+        }
         const QString lowerName = folded(entry->cashierName);
-        RosterWrite write{.roster = state().allocations};
-        write.roster.removeIf([&entry](const CashierAllocationModel& e) { return e.id == entry->id; });
+        RosterWrite write{.roster = held};
         write.roster.append(*entry);
         QStringList ids = storedList(m_context.preferences(), kDeletedIdsKey);
         ids.removeAll(entry->id);

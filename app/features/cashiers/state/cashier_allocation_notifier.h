@@ -58,6 +58,9 @@ public:
     static inline const QString kActiveKeyPrefix = QStringLiteral("tv_active_cashier_id_");
     static inline const QString kDeletedIdsKey = QStringLiteral("tv_deleted_cashier_allocation_ids");
     static inline const QString kDeletedNamesKey = QStringLiteral("tv_deleted_cashier_names");
+    // The device calls the server has not taken yet (removals, access switches, withdrawn PINs),
+    // by cashier id, for all businesses together; retried until taken. Never PIN digits.
+    static inline const QString kOwedCallsKey = QStringLiteral("tv_cashier_owed_device_calls");
     // The recycle bin's kind for a removed roster entry.
     static inline const QString kBinKind = QStringLiteral("cashier_allocation");
 
@@ -72,7 +75,28 @@ public:
     static inline const QString kPinTimeNotStored =
         QStringLiteral("The new PIN works, but this PC could not save when it was issued.");
     static inline const QString kDevicesNotTold =
-        QStringLiteral("Saved, but the cashier's devices could not be told yet. Try again once online.");
+        QStringLiteral("Saved, but the cashier's devices could not be told yet. This PC tells them once it is online.");
+    static inline const QString kAlreadyInRoster = QStringLiteral("This cashier is already in the list.");
+    static inline const QString kBusinessChanged =
+        QStringLiteral("The business was changed meanwhile; nothing was saved. Please try again.");
+    static inline const QString kPinNotWithdrawn = QStringLiteral(
+        "The cashier could not be saved on this PC, and the PIN issued for it could not be withdrawn yet; this PC withdraws it once online.");
+
+    // A device call the server has not taken yet ("remove", "on", "off" or "revoke"), kept
+    // under kOwedCallsKey.
+    struct OwedCall {
+        QString call;
+        QString cashierId;
+        QString cashierName;
+        QString sessionId;
+        QString businessId;
+
+        bool operator==(const OwedCall&) const = default;
+        QJsonObject toJson() const;
+        static OwedCall fromJson(const QJsonObject& o);
+        // A removal covers every earlier call of the cashier; a switch the earlier switch.
+        bool covers(const OwedCall& older) const;
+    };
 
     explicit CashierAllocationNotifier(AppContext& context, QObject* parent = nullptr);
     ~CashierAllocationNotifier() override;
@@ -106,6 +130,9 @@ public:
     void dispose();
     // Replaces the PIN service (tests). The notifier owns it.
     void setPinService(std::unique_ptr<CashierPinService> pins);
+    // Sends the owed device calls of the business the roster belongs to; those the server takes
+    // leave the list. Runs at each load, before each roster change and when the PC comes online.
+    QCoro::Task<> retryOwedCalls();
 
 private:
     struct RosterWrite;
@@ -114,6 +141,8 @@ private:
     QCoro::Task<> loadFor(QString businessId, bool pullCloud);
     // The business the roster's changes go to ("local" when none is active), its roster loaded.
     QCoro::Task<QString> rosterBusiness();
+    // Writes the mirror's list again without the PIN digits older versions left in it.
+    QCoro::Task<> cleanMirrorPins(QString businessId);
     // Roster changes are the owner's, on the owner's own device; refused (lastError) elsewhere.
     bool mayChangeRoster();
     // Stores the roster and the lists a change touches in one preference write, then publishes
@@ -124,6 +153,16 @@ private:
     // Takes the ids and every record of the name out of the business's mirror list.
     QCoro::Task<> unshareEntries(QString businessId, QSet<QString> ids, QString lowerName);
     void noteUnshared(const QString& businessId);
+    // Whether the business was switched (or the roster reset) since `resets` was read.
+    bool switchedSince(quint64 resets, const QString& businessId) const;
+    QList<OwedCall> owedCalls() const;
+    void keepOwedCalls(const QList<OwedCall>& calls);
+    // Keeps a call the server did not take, in place of the older ones of that cashier it covers.
+    void owe(const OwedCall& call);
+    // A call the server took: the owed ones of that cashier it covers are spent.
+    void settle(const QString& cashierId, const QString& call);
+    // Withdraws a PIN issued for an entry that is not kept; owed when the server cannot be told.
+    QCoro::Task<bool> withdrawPin(QString businessId, QString cashierId);
     void addNotice(const QString& text);
 
     AppContext& m_context;
@@ -134,6 +173,11 @@ private:
     QString m_businessId;
     // Moves with each published change, so a load begun before it never publishes over it.
     quint64 m_generation = 0;
+    // Moves with each business switch or reset only.
+    quint64 m_resets = 0;
+    bool m_retrying = false;
+    // The owed calls when the preference file could not take them.
+    std::optional<QList<OwedCall>> m_owedHeld;
     QMetaObject::Connection m_mirrorChanges;
 };
 

@@ -164,9 +164,11 @@ RecycleBinItem binItemOf(RecycleBinNotifier::NewItem in)
 
 } // namespace
 
-LocalUnitOfWork RecycleBinNotifier::itemWrites(NewItem in, const QString& business)
+LocalUnitOfWork RecycleBinNotifier::itemWrites(NewItem in, const QString& business, QString* id)
 {
     const RecycleBinItem item = binItemOf(std::move(in));
+    if (id)
+        *id = item.id;
     LocalUnitOfWork unit = addWritesOf(item.id, item.toRow(business));
     unit.onStored([self = QPointer<RecycleBinNotifier>(this)] {
         if (self)

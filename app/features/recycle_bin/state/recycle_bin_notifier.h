@@ -62,7 +62,10 @@ public:
     QCoro::Task<> addItem(NewItem item);
     // The copy as the deleting store's action writes it, in that action's one transaction, so a
     // record is never gone without its copy; the expired items are purged once it is stored.
-    LocalUnitOfWork itemWrites(NewItem item, const QString& business);
+    // `id`, when given, receives the copy's id.
+    LocalUnitOfWork itemWrites(NewItem item, const QString& business, QString* id = nullptr);
+    // Takes a copy back out, as the action whose delete did not happen after all writes it.
+    LocalUnitOfWork itemRemovalWrites(const QString& id) { return removeWritesOf(id); }
     // Where a deleting store made apart from the bin hands its copies: itemWrites of the scope's bin.
     using CopyWrites = std::function<LocalUnitOfWork(NewItem item, const QString& business)>;
     static CopyWrites copyWritesOf(ProviderScope& scope);
