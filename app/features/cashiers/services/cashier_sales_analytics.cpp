@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace tv {
@@ -109,21 +110,30 @@ TextKey keyOf(const QString& text) { return {text.constData(), text.size()}; }
 
 bool needsTrim(const QString& text) { return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace()); }
 
-// Which numbers two bills of the list share: a sorted list of the numbers' hashes found more
-// than once (a collision only sends a number down the exact path).
-std::vector<size_t> sharedNumberHashes(const std::vector<Dated>& bills)
-{
-    std::vector<size_t> hashes;
-    hashes.reserve(bills.size());
-    for (const Dated& d : bills)
-        hashes.push_back(qHash(d.bill().invoiceNumber));
-    std::sort(hashes.begin(), hashes.end());
-    std::vector<size_t> shared;
-    for (size_t i = 1; i < hashes.size(); ++i)
-        if (hashes[i] == hashes[i - 1] && (shared.empty() || shared.back() != hashes[i]))
-            shared.push_back(hashes[i]);
-    return shared;
-}
+// Which bill numbers two bills of the list may share: a table of the numbers' hashes, a few
+// slots per bill, marking the slots more than one bill fell into. A collision only sends a
+// number down the exact path; a sort of every hash would cost more than the summaries' walk.
+class SharedNumbers {
+public:
+    explicit SharedNumbers(const std::vector<Dated>& bills)
+    {
+        size_t size = 64;
+        while (size < bills.size() * 16)
+            size *= 2;
+        m_mask = size - 1;
+        m_seen.assign(size, 0);
+        for (const Dated& d : bills) {
+            std::uint8_t& slot = m_seen[qHash(d.bill().invoiceNumber) & m_mask];
+            if (slot < 2)
+                ++slot;
+        }
+    }
+    bool mayShare(const QString& number) const { return m_seen[qHash(number) & m_mask] > 1; }
+
+private:
+    size_t m_mask = 0;
+    std::vector<std::uint8_t> m_seen;
+};
 
 enum class Bucket { credit, partial, bank, cash };
 
@@ -133,7 +143,8 @@ class Buckets {
 public:
     Bucket of(const CashierBill& bill)
     {
-        const std::pair<QString, QString> key{bill.paymentMethod, bill.status};
+        // The book holds one copy of each method and status: most bills cost a pointer's hash.
+        const std::pair<TextKey, TextKey> key{keyOf(bill.paymentMethod), keyOf(bill.status)};
         auto it = m_known.constFind(key);
         if (it == m_known.constEnd())
             it = m_known.insert(key, classify(bill.paymentMethod, bill.status));
@@ -152,7 +163,7 @@ private:
             return Bucket::bank;
         return Bucket::cash;
     }
-    QHash<std::pair<QString, QString>, Bucket> m_known;
+    QHash<std::pair<TextKey, TextKey>, Bucket> m_known;
 };
 
 void bookPayment(const CashierBill& bill, Bucket bucket, Money net, CashierSalesSummary& s)
@@ -190,7 +201,7 @@ struct ProductAgg {
 // One cashier's figures, fed the cashier's bills newest first.
 class SummaryAcc {
 public:
-    SummaryAcc(QString name, const QStringList& labels, Buckets& buckets, const std::vector<size_t>& sharedNumbers)
+    SummaryAcc(QString name, const QStringList& labels, Buckets& buckets, const SharedNumbers& sharedNumbers)
         : m_labels(labels), m_buckets(buckets), m_sharedNumbers(sharedNumbers)
     {
         m_s.cashierName = std::move(name);
@@ -211,8 +222,7 @@ public:
         Money returned;
         QDateTime soldAt;
         // Bill numbers are distinct in a product's list; a set is kept only for numbers two bills share.
-        const bool sharedNumber =
-            !m_sharedNumbers.empty() && std::binary_search(m_sharedNumbers.begin(), m_sharedNumbers.end(), qHash(bill.invoiceNumber));
+        const bool sharedNumber = m_sharedNumbers.mayShare(bill.invoiceNumber);
         for (const CashierBillLine& line : bill.lines) {
             if (line.quantity < 0) {
                 const Money total = line.totalPrice.abs();
@@ -293,7 +303,7 @@ private:
 
     const QStringList& m_labels;
     Buckets& m_buckets;
-    const std::vector<size_t>& m_sharedNumbers;
+    const SharedNumbers& m_sharedNumbers;
     CashierSalesSummary m_s;
     std::vector<ProductAgg> m_products;
     QHash<QString, int> m_productAt;
@@ -522,8 +532,11 @@ QList<CashierSalesSummary> summarise(std::vector<Dated> kept, const QStringList&
     std::vector<size_t> order(kept.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&kept](size_t a, size_t b) { return kept[a].ms > kept[b].ms; });
-    const std::vector<size_t> sharedNumbers = sharedNumberHashes(kept);
+    // The book reads its bills newest first: then there is nothing to sort.
+    const auto newer = [&kept](size_t a, size_t b) { return kept[a].ms > kept[b].ms; };
+    if (!std::is_sorted(order.begin(), order.end(), newer))
+        std::stable_sort(order.begin(), order.end(), newer);
+    const SharedNumbers sharedNumbers(kept);
     Buckets buckets;
     std::vector<SummaryAcc> accs;
     accs.reserve(names.size());
