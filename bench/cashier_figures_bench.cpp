@@ -5,7 +5,9 @@
 // the same bills and lines (each bill's instant and net, each line's amount added to its
 // product), with the ratio held to its goal. Then the figures holder a screen keeps: opened on
 // "All Time" until its summaries are shown, and a search typed into the audit letter by letter
-// until its groups are shown, with the GUI thread's longest gap meanwhile. Each figure is a median of rounds; a figure whose
+// until its groups are shown, with the GUI thread's longest gap meanwhile; and the sales sheet's
+// holder, which holds every stored bill for its slot choices: opened on "All Time" and a period
+// chosen (its slots are not resolved again). Each figure is a median of rounds; a figure whose
 // work failed (bills missing, figures that do not add up) prints FAILED and no figure.
 #include "bench_rounds.h"
 #include "cashier_shop_seed.h"
@@ -22,6 +24,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 
+#include <atomic>
 #include <cstdio>
 
 using namespace tv;
@@ -102,7 +105,7 @@ int main(int argc, char** argv)
     const QList<CashierAllocationModel> cashiers = roster();
     const QDateTime now = Clock::instance().now();
     Money passTotal;
-    bool summariesOk = true, trackingOk = true, searchOk = true, compareOk = true;
+    bool summariesOk = true, trackingOk = true, searchOk = true, compareOk = true, labelsOk = true;
     const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
         r.time("pass", [&] { passTotal = singlePass(*bills); });
         QList<CashierSalesSummary> summaries;
@@ -111,6 +114,13 @@ int main(int argc, char** argv)
         for (const CashierSalesSummary& s : summaries)
             counted += qsizetype(s.invoices.size());
         summariesOk = summariesOk && summaries.size() == kCashiers + 1 && counted == kBills;
+        // The sales sheet's way: every bill's slot resolved once, the summaries then take the labels.
+        CashierSlotLabels labels;
+        r.time("slot labels", [&] { labels = resolveCashierSlotLabels(*bills, cashiers); });
+        labelsOk = labelsOk && labels.of.size() == bills->size() && !labels.texts.isEmpty();
+        QList<CashierSalesSummary> labelled;
+        r.time("labelled", [&] { labelled = computeCashierSalesSummaries(*bills, labels, QStringLiteral("all"), std::nullopt, std::nullopt, now); });
+        labelsOk = labelsOk && labelled.size() == summaries.size() && labelled.first().netSales == summaries.first().netSales;
         QList<WholeTrackingDateGroup> days;
         r.time("tracking", [&] { days = buildWholeTrackingDateGroups(*bills, std::nullopt, std::nullopt, QString()); });
         qsizetype tracked = 0;
@@ -126,6 +136,8 @@ int main(int argc, char** argv)
     });
     printGoalFigure("single pass over the bills and lines", rounds.spread("pass"), "(the yardstick)");
     printRatio("summaries of \"All Time\" (20 cashiers)", rounds.spread("summaries"), rounds.spread("pass"), "<= 2x", summariesOk);
+    printRatio("slot labels of every bill (the sheet's)", rounds.spread("slot labels"), rounds.spread("pass"), "none (once per change)", labelsOk);
+    printRatio("summaries of \"All Time\", labels held", rounds.spread("labelled"), rounds.spread("pass"), "<= 2x", labelsOk);
     printRatio("day-by-day audit of \"All Time\"", rounds.spread("tracking"), rounds.spread("pass"), "<= 2x", trackingOk);
     printRatio("the audit with a cashier and a search", rounds.spread("search"), rounds.spread("pass"), "<= 2x", searchOk);
     printRatio("before/after comparison of one cashier", rounds.spread("compare"), rounds.spread("pass"), "<= 2x", compareOk);
@@ -166,6 +178,33 @@ int main(int argc, char** argv)
         app.processEvents();
         r.record("close gap", closing.stop());
     });
+    // The sales sheet's holder: every stored bill held for the slot choices, opened on "All
+    // Time", then a period chosen (the labels are not resolved again).
+    bool sheetOk = true;
+    const Rounds sheet = runRounds(3, [&](Rounds& r) {
+        GuiGapWatch watch(4);
+        QElapsedTimer since;
+        since.start();
+        auto figures = std::make_unique<CashierSalesFigures>(shop.context);
+        std::atomic<int> resolved{0};
+        figures->setBeforeCompute([&resolved](const CashierFiguresWork& w) { resolved += w.slotLabels ? 1 : 0; });
+        figures->wantSlotOptions();
+        figures->setPeriod({QStringLiteral("all")});
+        sheetOk = waitFor([&] { return !figures->state().loading && !figures->state().slotOptions.isEmpty(); }) && sheetOk;
+        r.record("sheet open", double(since.nsecsElapsed()) / 1e6);
+        r.record("sheet open gap", watch.stop());
+        GuiGapWatch choosing(4);
+        since.restart();
+        figures->setPeriod({QStringLiteral("7d")});
+        sheetOk = waitFor([&] { return !figures->state().loading; }) && sheetOk;
+        r.record("sheet period", double(since.nsecsElapsed()) / 1e6);
+        r.record("sheet period gap", choosing.stop());
+        sheetOk = sheetOk && resolved == 1 && figures->state().bills && figures->state().bills->size() < size_t(kBills);
+        GuiGapWatch closing(4);
+        figures.reset();
+        app.processEvents();
+        r.record("sheet close gap", closing.stop());
+    });
     const auto printHeld = [](bool ok, const char* figure, const Spread& s, const char* goal) {
         if (ok)
             printGoalFigure(figure, s, goal);
@@ -176,5 +215,10 @@ int main(int argc, char** argv)
     printHeld(openOk, "longest GUI gap meanwhile", held.spread("open gap"), "<= 50 ms");
     printHeld(typedOk, "longest GUI gap, a search typed to its groups", held.spread("typed gap"), "<= 50 ms");
     printHeld(openOk, "longest GUI gap, the holder closed", held.spread("close gap"), "<= 50 ms");
+    printHeld(sheetOk, "sales sheet: \"All Time\" with its slot choices", sheet.spread("sheet open"), "none (off the GUI thread)");
+    printHeld(sheetOk, "longest GUI gap meanwhile", sheet.spread("sheet open gap"), "<= 50 ms");
+    printHeld(sheetOk, "sales sheet: \"Last 7 Days\" chosen, slots kept", sheet.spread("sheet period"), "none (off the GUI thread)");
+    printHeld(sheetOk, "longest GUI gap meanwhile", sheet.spread("sheet period gap"), "<= 50 ms");
+    printHeld(sheetOk, "longest GUI gap, the sheet's holder closed", sheet.spread("sheet close gap"), "<= 50 ms");
     return passTotal.isZero() ? 1 : 0;
 }

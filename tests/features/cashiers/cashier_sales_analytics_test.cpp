@@ -231,12 +231,20 @@ TEST(CashierSalesAnalytics, SlotLabelOfABill)
         {"no entry of the time", QString("Ali"), std::nullopt, at(2025, 3, 5, 20, 0), "Unscheduled / General"},
     };
     CashierSlotResolver many(roster);
+    CashierBills all;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const CashierBillRef b = bill({.cashier = c.cashier, .when = c.when, .slot = c.slot});
         EXPECT_EQ(resolveInvoiceSlotLabel(*b, roster), c.label);
         EXPECT_EQ(many.labelOf(*b), c.label) << "a resolver that saw other bills first";
+        all.push_back(b);
     }
+    // Every bill of a list resolved at once, each label held once.
+    const CashierSlotLabels labels = resolveCashierSlotLabels(all, roster);
+    ASSERT_EQ(labels.of.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(labels.texts.value(labels.of[i]), cases[i].label) << cases[i].name;
+    EXPECT_EQ(labels.texts.size(), 5) << "Evening, Ali's day, Bob's two slots and the unscheduled one";
     const CashierBillRef stopped = bill({.when = at(2025, 3, 5, 23, 30)});
     EXPECT_EQ(resolveInvoiceSlotLabel(*stopped, {aliNight}), "Unscheduled / General") << "a stopped cashier gives no label";
     EXPECT_EQ(resolveInvoiceSlotLabel(*stopped, {}), "Unscheduled / General");
@@ -252,6 +260,25 @@ TEST(CashierSalesAnalytics, SlotLabelOfABill)
     ASSERT_EQ(evening.size(), 1);
     EXPECT_EQ(evening[0].netSales, sheetRs(40)) << "the slot filter keeps that slot's bills";
     EXPECT_TRUE(summaries(bills, "all", std::nullopt, roster, QString("evening")).isEmpty()) << "the filter is exact";
+
+    // The summaries given the labels resolved once count as the summaries that resolve them.
+    const CashierSlotLabels held = resolveCashierSlotLabels(bills, roster);
+    for (const std::optional<QString>& slot : {std::optional<QString>(), std::optional<QString>(" Evening "), std::optional<QString>("evening"),
+                                               std::optional<QString>(bobNight.slotDisplay())}) {
+        SCOPED_TRACE(slot.value_or("no slot").toStdString());
+        const QList<CashierSalesSummary> plain = summaries(bills, "all", std::nullopt, roster, slot);
+        const QList<CashierSalesSummary> given = computeCashierSalesSummaries(bills, held, "all", std::nullopt, slot, kNow);
+        ASSERT_EQ(given.size(), plain.size());
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            EXPECT_EQ(given[i].netSales, plain[i].netSales);
+            ASSERT_EQ(given[i].timeSlots.size(), plain[i].timeSlots.size());
+            for (qsizetype k = 0; k < plain[i].timeSlots.size(); ++k) {
+                EXPECT_EQ(given[i].timeSlots[k].slotLabel, plain[i].timeSlots[k].slotLabel);
+                EXPECT_EQ(given[i].timeSlots[k].billCount, plain[i].timeSlots[k].billCount);
+                EXPECT_EQ(given[i].timeSlots[k].netSales, plain[i].timeSlots[k].netSales);
+            }
+        }
+    }
 }
 
 TEST(CashierSalesAnalytics, PeriodBounds)

@@ -1,7 +1,8 @@
 // The bills the cashier reports count, read from a real file: the live bills of the active shop
 // within a period, their nets as the bill's detail shows them, their lines, the texts they share,
-// and the figures holder that reads them again on a change of the period, of the file or of the
-// roster, never publishing a read begun before a later change.
+// and the figures holder that reads them again on a change of the period, of the bill book or of
+// the business, works out only what a change touches, one computation at a time, and never
+// publishes figures begun before a later change.
 #include "features/cashiers/services/cashier_sales_book.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "features/cashiers/state/cashier_sales_figures.h"
@@ -10,10 +11,17 @@
 
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/providers/notifier.h"
+#include "core/providers/provider_scope.h"
+#include "core/services/app_reset_service.h"
+#include "core/services/bill_book_relay.h"
 #include "core/services/business_service.h"
+#include "support/held_gate.h"
 #include "support/test_app.h"
 
+#include <functional>
 #include <map>
+#include <mutex>
 
 namespace tv {
 namespace {
@@ -155,6 +163,81 @@ protected:
         return n;
     }
     static CashierPeriod picked(QDate first, QDate last) { return {QStringLiteral("custom"), CashierDateRange{first, last}}; }
+    // What the invoice store does after each bill it stores or is told of.
+    void tellBill(const QString& id) { context().service<BillBookRelay>().tell(id); }
+    void publishRoster(QList<CashierAllocationModel> entries)
+    {
+        CashierAllocationState roster = cashierAllocationProvider(context().scope()).state();
+        roster.allocations = std::move(entries);
+        cashierAllocationProvider(context().scope()).setState(roster);
+    }
+    static bool holds(const CashierFiguresState& s, const QString& number)
+    {
+        if (!s.bills)
+            return false;
+        for (const CashierBillRef& b : *s.bills)
+            if (b->invoiceNumber == number)
+                return true;
+        return false;
+    }
+};
+
+// The computations a holder runs, as its hook sees them on the figures' thread; held at the gate
+// while hold() is on.
+class ComputationLog {
+public:
+    explicit ComputationLog(CashierSalesFigures& figures)
+    {
+        figures.setBeforeCompute([this](const CashierFiguresWork& work) {
+            std::shared_future<void> gate;
+            {
+                std::lock_guard lock(m_mutex);
+                m_works.push_back(work);
+                gate = m_gate;
+            }
+            if (gate.valid())
+                gate.wait();
+        });
+        QObject::connect(&figures, &CashierSalesFigures::changed, &figures, [this] {
+            std::lock_guard lock(m_mutex);
+            if (!m_works.empty())
+                m_publishedAfter = true;
+        });
+    }
+    std::vector<CashierFiguresWork> works()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_works;
+    }
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_works.clear();
+        m_publishedAfter = false;
+    }
+    // A computation ran and published since the last clear.
+    bool published()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_publishedAfter;
+    }
+    void hold(std::shared_future<void> gate)
+    {
+        std::lock_guard lock(m_mutex);
+        m_gate = std::move(gate);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<CashierFiguresWork> m_works;
+    bool m_publishedAfter = false;
+    std::shared_future<void> m_gate;
+};
+
+// A store of the scope that has nothing to do with bills.
+class UnrelatedStore : public StateNotifier<int> {
+public:
+    UnrelatedStore() : StateNotifier<int>(0) {}
 };
 
 TEST_F(CashierSalesFiguresTest, APeriodIsReadAgainAndAStaleReadIsDropped)
@@ -209,8 +292,9 @@ TEST_F(CashierSalesFiguresTest, FollowsTheRosterTheFileAndTheTabsFilters)
     EXPECT_EQ(aliBills, 3);
     EXPECT_EQ(figures.state().comparison->cashierWork.billCount, 2);
 
-    // A bill written and a roster published: both are taken in.
+    // A bill written and told by the invoice store, and a roster published: both are taken in.
     bill("S-9", "2026-03-06T10:00:00.000", {{"total_amount", 1000.0}, {"cashier_name", "Bilal"}});
+    tellBill("S-9");
     CashierAllocationModel bilal;
     bilal.id = QStringLiteral("a-bilal");
     bilal.cashierName = QStringLiteral("Bilal");
@@ -220,7 +304,7 @@ TEST_F(CashierSalesFiguresTest, FollowsTheRosterTheFileAndTheTabsFilters)
     ASSERT_TRUE(test::waitUntil([&] {
         const CashierFiguresState& s = figures.state();
         return s.allocations.size() == 1 && !s.summaries.isEmpty() && s.summaries[0].cashierName == "Bilal";
-    })) << "the bill written since the last read, with the new roster";
+    })) << "the bill told since the last read, with the new roster";
 
     figures.setSlotFilter(QStringLiteral("Morning"));
     ASSERT_TRUE(test::waitUntil([&] { return figures.state().summaries.size() == 1; }));
@@ -233,17 +317,16 @@ TEST_F(CashierSalesFiguresTest, BillsWrittenDuringAReadAreTakenInByTheReadAfterI
     CashierSalesFigures figures(context());
     figures.setPeriod({QStringLiteral("all")});
     ASSERT_TRUE(test::waitUntil([&] { return !figures.state().loading; }));
-    CashierAllocationNotifier& roster = cashierAllocationProvider(context().scope());
     {
         test::HeldWorker held(context().service<OfflineDatabase>());
-        // A write and a publish start a read that waits behind the held worker; two more come meanwhile.
+        // A bill told starts a read that waits behind the held worker; two more come meanwhile.
         bill("S-10", "2026-03-06T10:00:00.000", {{"total_amount", 10.0}, {"cashier_name", "Zara"}});
-        roster.setState(roster.state());
+        tellBill("S-10");
         test::settle();
         bill("S-11", "2026-03-06T11:00:00.000", {{"total_amount", 20.0}, {"cashier_name", "Zara"}});
-        roster.setState(roster.state());
+        tellBill("S-11");
         bill("S-12", "2026-03-06T12:00:00.000", {{"total_amount", 30.0}, {"cashier_name", "Zara"}});
-        roster.setState(roster.state());
+        tellBill("S-12");
         test::settle();
     }
     const auto zara = [&]() -> std::optional<CashierSalesSummary> {
@@ -266,10 +349,163 @@ TEST_F(CashierSalesFiguresTest, TheSlotChoicesComeFromEveryBillWhateverThePeriod
     EXPECT_EQ(figures.state().slotOptions, (QStringList{"Morning", "Unscheduled / General"}));
     EXPECT_TRUE(figures.state().summaries.isEmpty()) << "no bill of today";
 
+    ComputationLog log(figures);
+    // What the first publish after a change shows: never the old figures under the new choice.
+    std::optional<CashierFiguresState> first;
+    QObject::connect(&figures, &CashierSalesFigures::changed, &figures, [&] {
+        if (!first)
+            first = figures.state();
+    });
     figures.setPeriod(picked(QDate(2026, 3, 5), QDate(2026, 3, 5)));
-    ASSERT_TRUE(test::waitUntil([&] { return !figures.state().summaries.isEmpty(); }));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->loading && first->summaries.isEmpty() && !first->bills) << "the new period's figures are not in yet";
+    ASSERT_TRUE(test::waitUntil([&] { return !figures.state().loading && !figures.state().summaries.isEmpty(); }));
     EXPECT_EQ(billsOf(figures.state()), 4) << "the period is applied to every bill held";
+    ASSERT_TRUE(figures.state().bills);
+    EXPECT_EQ(figures.state().bills->size(), 4u) << "the period's bills, not every stored one";
     EXPECT_EQ(figures.state().slotOptions.size(), 2);
+
+    first.reset();
+    figures.setSlotFilter(QStringLiteral("Morning"));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->loading && first->summaries.isEmpty()) << "the slot's figures are not in yet";
+    ASSERT_TRUE(test::waitUntil([&] { return !figures.state().loading && figures.state().summaries.size() == 1; }));
+    EXPECT_EQ(figures.state().summaries[0].billCount, 1);
+    test::settle();
+    for (const CashierFiguresWork& w : log.works())
+        EXPECT_FALSE(w.slotLabels) << "a period or a slot picked resolves no bill's slot again";
+
+    // A roster published: the slots are resolved once, for the summaries and the choices alike.
+    log.clear();
+    CashierAllocationModel night;
+    night.id = QStringLiteral("a-night");
+    night.cashierName = QStringLiteral("Sana");
+    night.slotName = QStringLiteral("Night");
+    night.startTime = QStringLiteral("22:00");
+    night.endTime = QStringLiteral("06:00");
+    publishRoster({night});
+    ASSERT_TRUE(test::waitUntil([&] { return log.published() && figures.state().slotOptions.size() == 3; }));
+    test::settle();
+    EXPECT_EQ(log.works(), (std::vector<CashierFiguresWork>{{.summaries = true, .slotOptions = true, .slotLabels = true}}));
+}
+
+TEST_F(CashierSalesFiguresTest, EachChangeWorksOutOnlyWhatItTouches)
+{
+    CashierSalesFigures figures(context());
+    figures.setPeriod(picked(QDate(2026, 3, 1), QDate(2026, 3, 31)));
+    figures.setTracking(std::nullopt, QString());
+    figures.setCompareCashier(QStringLiteral("Sana"));
+    ASSERT_TRUE(test::waitUntil([&] { return !figures.state().loading && figures.state().comparison && !figures.state().tracking.isEmpty(); }));
+    test::settle();
+    ComputationLog log(figures);
+    CashierAllocationModel ali;
+    ali.id = QStringLiteral("a-ali");
+    ali.cashierName = QStringLiteral("Ali");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        CashierFiguresWork work;
+    } cases[] = {
+        {"a search typed", [&] { figures.setTracking(std::nullopt, QStringLiteral("tea")); }, {.tracking = true}},
+        {"another cashier compared", [&] { figures.setCompareCashier(QStringLiteral("Ali")); }, {.comparison = true}},
+        {"a slot picked", [&] { figures.setSlotFilter(QStringLiteral("Morning")); }, {.summaries = true}},
+        {"the roster published", [&] { publishRoster({ali}); }, {.summaries = true, .slotLabels = true}},
+        {"a bill told", [&] { tellBill("S-1"); }, {.summaries = true, .tracking = true, .comparison = true, .slotLabels = true}},
+        {"another period", [&] { figures.setPeriod(picked(QDate(2026, 3, 5), QDate(2026, 3, 5))); },
+         {.summaries = true, .tracking = true, .comparison = true, .slotLabels = true}},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        c.change();
+        ASSERT_TRUE(test::waitUntil([&] { return log.published(); })) << c.what;
+        test::settle();
+        EXPECT_EQ(log.works(), std::vector<CashierFiguresWork>{c.work}) << c.what;
+    }
+    EXPECT_EQ(figures.state().summaries.size(), 1) << "Ali's Morning bill of the day";
+
+    // Changes while a computation runs wait for it, all in one computation after it.
+    log.clear();
+    test::HeldGate* gate = nullptr;
+    struct Gate : test::HeldGate {
+        using HeldGate::gate;
+    } held;
+    gate = &held;
+    log.hold(held.gate());
+    figures.setTracking(std::nullopt, QStringLiteral("x"));
+    ASSERT_TRUE(test::waitUntil([&] { return log.works().size() == 1; }));
+    figures.setTracking(std::nullopt, QStringLiteral("xy"));
+    figures.setTracking(std::nullopt, QStringLiteral("xyz"));
+    figures.setCompareCashier(QStringLiteral("Sana"));
+    figures.setSlotFilter(std::nullopt);
+    test::settle();
+    EXPECT_EQ(log.works().size(), 1u) << "no second computation while one runs";
+    log.hold({});
+    gate->release();
+    ASSERT_TRUE(test::waitUntil([&] { return log.works().size() == 2 && !figures.state().loading && figures.state().comparison &&
+                                              figures.state().comparison->cashierName == "Sana"; }));
+    test::settle();
+    const std::vector<CashierFiguresWork> works = log.works();
+    ASSERT_EQ(works.size(), 2u);
+    EXPECT_EQ(works[1], (CashierFiguresWork{.summaries = true, .tracking = true, .comparison = true}));
+    EXPECT_TRUE(figures.state().tracking.isEmpty()) << "no bill of the day matches \"xyz\"";
+}
+
+TEST_F(CashierSalesFiguresTest, TheBillsAreReadAgainOnlyWhenTheBillBookChanged)
+{
+    CashierSalesFigures figures(context());
+    figures.setPeriod({QStringLiteral("all")});
+    ASSERT_TRUE(test::waitUntil([&] { return !figures.state().loading; }));
+    test::settle();
+    ComputationLog log(figures);
+    auto& other = context().scope().get<UnrelatedStore>([] { return new UnrelatedStore; });
+    // Each read of new bills resolves their slots once: the log counts the reads.
+    const auto reads = [&] {
+        int n = 0;
+        for (const CashierFiguresWork& w : log.works())
+            n += w.slotLabels ? 1 : 0;
+        return n;
+    };
+
+    // Another store's write: no read.
+    store("products", "p-tea", {{"business_id", kSalesShop}, {"name", "Tea"}});
+    other.setState(1);
+    test::settle();
+    bill("S-20", "2026-03-07T10:00:00.000", {{"cashier_name", "Nida"}});
+    tellBill("S-20");
+    ASSERT_TRUE(test::waitUntil([&] { return holds(figures.state(), "S-20"); })) << "a bill the invoice store told of";
+    test::settle();
+    EXPECT_EQ(reads(), 1) << "only the bill told read the bills again";
+
+    // Bills pulled from another counter (or restored from a backup) reach the file without the store.
+    log.clear();
+    bill("S-21", "2026-03-07T11:00:00.000", {{"cashier_name", "Nida"}});
+    context().service<AppResetService>().reloadShowing({QStringLiteral("invoice_items")});
+    ASSERT_TRUE(test::waitUntil([&] { return holds(figures.state(), "S-21"); })) << "bills pulled";
+    test::settle();
+    EXPECT_EQ(reads(), 1);
+}
+
+TEST_F(CashierSalesFiguresTest, ABusinessSwitchDropsTheBillsAndReadsTheNewShops)
+{
+    const QString otherShop = QStringLiteral("f0000000-0000-4000-8000-0000000000d8");
+    bill("B-1", "2026-03-05T10:00:00.000", {{"business_id", otherShop}, {"total_amount", 900.0}, {"cashier_name", "Bano"}});
+    CashierSalesFigures figures(context());
+    figures.setPeriod({QStringLiteral("all")});
+    figures.setTracking(std::nullopt, QString());
+    ASSERT_TRUE(test::waitUntil([&] { return !figures.state().loading && !figures.state().tracking.isEmpty(); }));
+    EXPECT_EQ(billsOf(figures.state()), 5);
+
+    test::run(BusinessService::instance().setActiveBusinessId(otherShop));
+    context().service<AppResetService>().resetAllProvidersForBusinessSwitch();
+    EXPECT_TRUE(figures.state().loading);
+    EXPECT_TRUE(figures.state().summaries.isEmpty() && figures.state().tracking.isEmpty() && !figures.state().bills)
+        << "nothing of the shop left behind";
+    ASSERT_TRUE(test::waitUntil([&] { return !figures.state().loading; }));
+    ASSERT_EQ(figures.state().summaries.size(), 1);
+    EXPECT_EQ(figures.state().summaries[0].cashierName, "Bano");
+    EXPECT_EQ(figures.state().summaries[0].netSales, Money::fromPaisas(90'000));
+    ASSERT_EQ(figures.state().tracking.size(), 1);
+    EXPECT_EQ(figures.state().tracking[0].billCount, 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace tv {
@@ -33,6 +34,8 @@ constexpr qint64 kDaySecs = 86'400;
 struct Dated {
     const CashierBillRef* ref;
     qint64 ms;
+    // The place of the bill's slot label (summaries only).
+    int slot = -1;
     const CashierBill& bill() const { return **ref; }
 };
 
@@ -71,7 +74,7 @@ std::vector<Dated> passing(const CashierBills& bills, const MsBounds& bounds)
             continue;
         const qint64 ms = ref->createdAt.toMSecsSinceEpoch();
         if (bounds.holds(ms))
-            out.push_back({&ref, ms});
+            out.push_back({&ref, ms, -1});
     }
     return out;
 }
@@ -107,21 +110,30 @@ TextKey keyOf(const QString& text) { return {text.constData(), text.size()}; }
 
 bool needsTrim(const QString& text) { return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace()); }
 
-// Which numbers two bills of the list share: a sorted list of the numbers' hashes found more
-// than once (a collision only sends a number down the exact path).
-std::vector<size_t> sharedNumberHashes(const std::vector<Dated>& bills)
-{
-    std::vector<size_t> hashes;
-    hashes.reserve(bills.size());
-    for (const Dated& d : bills)
-        hashes.push_back(qHash(d.bill().invoiceNumber));
-    std::sort(hashes.begin(), hashes.end());
-    std::vector<size_t> shared;
-    for (size_t i = 1; i < hashes.size(); ++i)
-        if (hashes[i] == hashes[i - 1] && (shared.empty() || shared.back() != hashes[i]))
-            shared.push_back(hashes[i]);
-    return shared;
-}
+// Which bill numbers two bills of the list may share: a table of the numbers' hashes, a few
+// slots per bill, marking the slots more than one bill fell into. A collision only sends a
+// number down the exact path; a sort of every hash would cost more than the summaries' walk.
+class SharedNumbers {
+public:
+    explicit SharedNumbers(const std::vector<Dated>& bills)
+    {
+        size_t size = 64;
+        while (size < bills.size() * 16)
+            size *= 2;
+        m_mask = size - 1;
+        m_seen.assign(size, 0);
+        for (const Dated& d : bills) {
+            std::uint8_t& slot = m_seen[qHash(d.bill().invoiceNumber) & m_mask];
+            if (slot < 2)
+                ++slot;
+        }
+    }
+    bool mayShare(const QString& number) const { return m_seen[qHash(number) & m_mask] > 1; }
+
+private:
+    size_t m_mask = 0;
+    std::vector<std::uint8_t> m_seen;
+};
 
 enum class Bucket { credit, partial, bank, cash };
 
@@ -131,7 +143,8 @@ class Buckets {
 public:
     Bucket of(const CashierBill& bill)
     {
-        const std::pair<QString, QString> key{bill.paymentMethod, bill.status};
+        // The book holds one copy of each method and status: most bills cost a pointer's hash.
+        const std::pair<TextKey, TextKey> key{keyOf(bill.paymentMethod), keyOf(bill.status)};
         auto it = m_known.constFind(key);
         if (it == m_known.constEnd())
             it = m_known.insert(key, classify(bill.paymentMethod, bill.status));
@@ -150,7 +163,7 @@ private:
             return Bucket::bank;
         return Bucket::cash;
     }
-    QHash<std::pair<QString, QString>, Bucket> m_known;
+    QHash<std::pair<TextKey, TextKey>, Bucket> m_known;
 };
 
 void bookPayment(const CashierBill& bill, Bucket bucket, Money net, CashierSalesSummary& s)
@@ -188,8 +201,8 @@ struct ProductAgg {
 // One cashier's figures, fed the cashier's bills newest first.
 class SummaryAcc {
 public:
-    SummaryAcc(QString name, CashierSlotResolver& resolver, Buckets& buckets, const std::vector<size_t>& sharedNumbers)
-        : m_resolver(resolver), m_buckets(buckets), m_sharedNumbers(sharedNumbers)
+    SummaryAcc(QString name, const QStringList& labels, Buckets& buckets, const SharedNumbers& sharedNumbers)
+        : m_labels(labels), m_buckets(buckets), m_sharedNumbers(sharedNumbers)
     {
         m_s.cashierName = std::move(name);
     }
@@ -198,7 +211,7 @@ public:
     {
         const CashierBill& bill = d.bill();
         m_s.invoices.push_back(*d.ref);
-        CashierSlotBreakdown& slot = slotOf(bill);
+        CashierSlotBreakdown& slot = slotOf(d.slot);
         const Money net = bill.billNet();
         if (bill.isReturn()) {
             ++m_s.returnCount;
@@ -209,8 +222,7 @@ public:
         Money returned;
         QDateTime soldAt;
         // Bill numbers are distinct in a product's list; a set is kept only for numbers two bills share.
-        const bool sharedNumber =
-            !m_sharedNumbers.empty() && std::binary_search(m_sharedNumbers.begin(), m_sharedNumbers.end(), qHash(bill.invoiceNumber));
+        const bool sharedNumber = m_sharedNumbers.mayShare(bill.invoiceNumber);
         for (const CashierBillLine& line : bill.lines) {
             if (line.quantity < 0) {
                 const Money total = line.totalPrice.abs();
@@ -261,25 +273,16 @@ public:
     }
 
 private:
-    int slotIndex(const QString& label)
+    CashierSlotBreakdown& slotOf(int label)
     {
-        auto it = m_slotAt.constFind(label);
-        if (it == m_slotAt.constEnd()) {
-            it = m_slotAt.insert(label, int(m_slots.size()));
-            m_slots.append({label, 0, {}});
+        if (size_t(label) >= m_slotOfLabel.size())
+            m_slotOfLabel.resize(size_t(label) + 1, -1);
+        int& at = m_slotOfLabel[size_t(label)];
+        if (at < 0) {
+            at = int(m_slots.size());
+            m_slots.append({m_labels[label], 0, {}});
         }
-        return *it;
-    }
-    CashierSlotBreakdown& slotOf(const CashierBill& bill)
-    {
-        // A bill's own slot text names its slot whatever its time; others depend on the time.
-        if (!bill.cashierSlot || bill.cashierSlot->trimmed().isEmpty())
-            return m_slots[slotIndex(m_resolver.labelOf(bill))];
-        const TextKey key = keyOf(*bill.cashierSlot);
-        auto it = m_slotOfText.constFind(key);
-        if (it == m_slotOfText.constEnd())
-            it = m_slotOfText.insert(key, slotIndex(m_resolver.labelOf(bill)));
-        return m_slots[*it];
+        return m_slots[at];
     }
     ProductAgg& productOf(const QString& lineName)
     {
@@ -298,16 +301,16 @@ private:
         return m_products[size_t(*known)];
     }
 
-    CashierSlotResolver& m_resolver;
+    const QStringList& m_labels;
     Buckets& m_buckets;
-    const std::vector<size_t>& m_sharedNumbers;
+    const SharedNumbers& m_sharedNumbers;
     CashierSalesSummary m_s;
     std::vector<ProductAgg> m_products;
     QHash<QString, int> m_productAt;
     QHash<TextKey, int> m_productOfText;
     QList<CashierSlotBreakdown> m_slots;
-    QHash<QString, int> m_slotAt;
-    QHash<TextKey, int> m_slotOfText;
+    // Label place → the slot's place in m_slots (-1: not met yet).
+    std::vector<int> m_slotOfLabel;
 };
 
 ShiftWindowMetrics summarizeWindow(const QString& label, const std::vector<Dated>& bills)
@@ -351,16 +354,41 @@ struct CashierSlotResolver::Cache {
     // Per minute of the day: the entry's index, -1 for none, -2 not yet worked out.
     using Minutes = std::array<int, kMinutesOfDay>;
 
+    struct Named {
+        // Trimmed and lower-cased; empty for a bill without a name.
+        QString key;
+        std::shared_ptr<Minutes> minutes;
+    };
+
     QList<CashierAllocationModel> roster;
     std::vector<Entry> entries;
     Minutes anyone;
     QHash<QString, std::shared_ptr<Minutes>> byName;
+    // The raw names met (bills repeat a few): trimming and lower-casing each bill's would
+    // allocate twice per bill.
+    QHash<QString, Named> byRawName;
 
     static Minutes unknown()
     {
         Minutes m;
         m.fill(-2);
         return m;
+    }
+
+    const Named& named(const QString& raw)
+    {
+        auto it = byRawName.constFind(raw);
+        if (it != byRawName.constEnd())
+            return *it;
+        Named n{raw.trimmed().toLower(), nullptr};
+        if (!n.key.isEmpty()) {
+            std::shared_ptr<Minutes>& minutes = byName[n.key];
+            // Names that differ only in blanks or case share one table.
+            if (!minutes)
+                minutes = std::make_shared<Minutes>(unknown());
+            n.minutes = minutes;
+        }
+        return *byRawName.insert(raw, std::move(n));
     }
 };
 
@@ -386,14 +414,14 @@ QString CashierSlotResolver::labelOf(const CashierBill& bill)
     Cache& c = *m_cache;
     if (c.entries.empty())
         return kUnscheduledSlot;
-    const QDateTime local = bill.createdAt.toLocalTime();
-    const QTime clock = local.time();
+    const QTime clock = bill.createdAt.toLocalTime().time();
     const int minute = std::clamp(clock.hour() * 60 + clock.minute(), 0, kMinutesOfDay - 1);
     // matchesDateTime looks only at the local hour and minute, so its answer holds for the minute.
     const auto firstMatch = [&](Cache::Minutes& minutes, const QString* nameKey) -> int {
         int& known = minutes[size_t(minute)];
         if (known == -2) {
             known = -1;
+            const QDateTime local = bill.createdAt.toLocalTime();
             for (size_t i = 0; i < c.entries.size(); ++i)
                 if ((!nameKey || c.entries[i].nameKey == *nameKey) && c.entries[i].model->matchesDateTime(local)) {
                     known = int(i);
@@ -402,17 +430,11 @@ QString CashierSlotResolver::labelOf(const CashierBill& bill)
         }
         return known;
     };
-    const QString name = bill.cashierName.value_or(QString());
-    if (!name.trimmed().isEmpty()) {
-        const QString key = name.trimmed().toLower();
-        std::shared_ptr<Cache::Minutes> minutes = c.byName.value(key);
-        if (!minutes) {
-            // Names that differ only in blanks or case share one table.
-            minutes = std::make_shared<Cache::Minutes>(Cache::unknown());
-            c.byName.insert(key, minutes);
-        }
-        if (const int i = firstMatch(*minutes, &key); i >= 0)
-            return c.entries[size_t(i)].display;
+    if (bill.cashierName) {
+        const Cache::Named& named = c.named(*bill.cashierName);
+        if (named.minutes)
+            if (const int i = firstMatch(*named.minutes, &named.key); i >= 0)
+                return c.entries[size_t(i)].display;
     }
     if (const int i = firstMatch(c.anyone, nullptr); i >= 0)
         return c.entries[size_t(i)].display;
@@ -425,34 +447,64 @@ QString resolveInvoiceSlotLabel(const CashierBill& bill, const QList<CashierAllo
     return resolver.labelOf(bill);
 }
 
-CashierPeriodBounds cashierPeriodBounds(const QString& rangeKey, std::optional<CashierDateRange> customRange, const QDateTime& now)
-{
-    if (customRange)
-        return rangeBounds(*customRange);
-    const QDateTime todayStart = localMidnight(now.toLocalTime().date());
-    if (rangeKey == QLatin1String("today"))
-        return {todayStart, std::nullopt};
-    if (rangeKey == QLatin1String("7d"))
-        return {todayStart.addSecs(-kSixDaysSecs), std::nullopt};
-    return {};
-}
+namespace {
 
-QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invoices, const QList<CashierAllocationModel>& allocations,
-                                                        const QString& rangeKey, std::optional<CashierDateRange> customRange,
-                                                        std::optional<QString> slotFilter)
-{
-    return computeCashierSalesSummaries(invoices, allocations, rangeKey, customRange, std::move(slotFilter), Clock::instance().now());
-}
+// The slot labels of the bills of one computation as places in one list of texts. The texts a
+// bill's label comes from (its own slot text, a roster entry's label) are few and shared, so
+// most bills cost a pointer's hash; the bills stay alive while the table is used.
+class LabelTable {
+public:
+    explicit LabelTable(const QList<CashierAllocationModel>& roster) : m_resolver(roster) {}
 
-QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invoices, const QList<CashierAllocationModel>& allocations,
-                                                        const QString& rangeKey, std::optional<CashierDateRange> customRange,
-                                                        std::optional<QString> slotFilter, const QDateTime& now)
+    int placeOf(const CashierBill& bill)
+    {
+        if (bill.cashierSlot) {
+            const TextKey key = keyOf(*bill.cashierSlot);
+            auto it = m_ofSlotText.constFind(key);
+            if (it == m_ofSlotText.constEnd()) {
+                const QString own = bill.cashierSlot->trimmed();
+                it = m_ofSlotText.insert(key, own.isEmpty() ? -1 : place(own));
+            }
+            if (*it >= 0)
+                return *it;
+        }
+        // The resolver answers with its entries' own texts (or the unscheduled one).
+        const QString label = m_resolver.labelOf(bill);
+        const TextKey key = keyOf(label);
+        auto it = m_ofLabel.constFind(key);
+        if (it == m_ofLabel.constEnd())
+            it = m_ofLabel.insert(key, place(label));
+        return *it;
+    }
+    const QStringList& texts() const { return m_texts; }
+    QStringList takeTexts() { return std::move(m_texts); }
+
+private:
+    int place(const QString& text)
+    {
+        auto it = m_at.constFind(text);
+        if (it == m_at.constEnd()) {
+            it = m_at.insert(text, int(m_texts.size()));
+            m_texts.append(text);
+        }
+        return *it;
+    }
+
+    CashierSlotResolver m_resolver;
+    QHash<TextKey, int> m_ofSlotText;
+    QHash<TextKey, int> m_ofLabel;
+    QHash<QString, int> m_at;
+    QStringList m_texts;
+};
+
+// The summaries of the bills kept, each with its slot label's place set.
+QList<CashierSalesSummary> summarise(std::vector<Dated> kept, const QStringList& labels, const std::optional<QString>& slotFilter)
 {
-    CashierSlotResolver resolver(allocations);
-    std::vector<Dated> kept = passing(invoices, msBounds(cashierPeriodBounds(rangeKey, customRange, now)));
     const QString wantedSlot = slotFilter ? slotFilter->trimmed() : QString();
-    if (!wantedSlot.isEmpty())
-        std::erase_if(kept, [&](const Dated& d) { return resolver.labelOf(d.bill()) != wantedSlot; });
+    if (!wantedSlot.isEmpty()) {
+        const int wanted = int(labels.indexOf(wantedSlot));
+        std::erase_if(kept, [wanted](const Dated& d) { return d.slot != wanted; });
+    }
     // Groups in order of first appearance in the input; the raw name is looked up first, as most
     // bills repeat it.
     std::vector<QString> names;
@@ -480,13 +532,16 @@ QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invo
     std::vector<size_t> order(kept.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&kept](size_t a, size_t b) { return kept[a].ms > kept[b].ms; });
-    const std::vector<size_t> sharedNumbers = sharedNumberHashes(kept);
+    // The book reads its bills newest first: then there is nothing to sort.
+    const auto newer = [&kept](size_t a, size_t b) { return kept[a].ms > kept[b].ms; };
+    if (!std::is_sorted(order.begin(), order.end(), newer))
+        std::stable_sort(order.begin(), order.end(), newer);
+    const SharedNumbers sharedNumbers(kept);
     Buckets buckets;
     std::vector<SummaryAcc> accs;
     accs.reserve(names.size());
     for (const QString& name : names)
-        accs.emplace_back(name, resolver, buckets, sharedNumbers);
+        accs.emplace_back(name, labels, buckets, sharedNumbers);
     for (size_t i : order)
         accs[size_t(groupOf[i])].add(kept[i]);
     QList<CashierSalesSummary> out;
@@ -495,6 +550,75 @@ QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invo
         out.append(acc.finish());
     std::stable_sort(out.begin(), out.end(), [](const CashierSalesSummary& a, const CashierSalesSummary& b) { return a.netSales > b.netSales; });
     return out;
+}
+
+} // namespace
+
+CashierSlotLabels resolveCashierSlotLabels(const CashierBills& bills, const QList<CashierAllocationModel>& allocations)
+{
+    LabelTable table(allocations);
+    CashierSlotLabels out;
+    out.of.reserve(bills.size());
+    for (const CashierBillRef& bill : bills)
+        out.of.push_back(bill ? table.placeOf(*bill) : -1);
+    out.texts = table.takeTexts();
+    return out;
+}
+
+CashierPeriodBounds cashierPeriodBounds(const QString& rangeKey, std::optional<CashierDateRange> customRange, const QDateTime& now)
+{
+    if (customRange)
+        return rangeBounds(*customRange);
+    const QDateTime todayStart = localMidnight(now.toLocalTime().date());
+    if (rangeKey == QLatin1String("today"))
+        return {todayStart, std::nullopt};
+    if (rangeKey == QLatin1String("7d"))
+        return {todayStart.addSecs(-kSixDaysSecs), std::nullopt};
+    return {};
+}
+
+QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invoices, const QList<CashierAllocationModel>& allocations,
+                                                        const QString& rangeKey, std::optional<CashierDateRange> customRange,
+                                                        std::optional<QString> slotFilter)
+{
+    return computeCashierSalesSummaries(invoices, allocations, rangeKey, customRange, std::move(slotFilter), Clock::instance().now());
+}
+
+QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invoices, const QList<CashierAllocationModel>& allocations,
+                                                        const QString& rangeKey, std::optional<CashierDateRange> customRange,
+                                                        std::optional<QString> slotFilter, const QDateTime& now)
+{
+    std::vector<Dated> kept = passing(invoices, msBounds(cashierPeriodBounds(rangeKey, customRange, now)));
+    // Only the period's bills are resolved, each once.
+    LabelTable table(allocations);
+    for (Dated& d : kept)
+        d.slot = table.placeOf(d.bill());
+    return summarise(std::move(kept), table.texts(), slotFilter);
+}
+
+QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invoices, const CashierSlotLabels& labels,
+                                                        const QString& rangeKey, std::optional<CashierDateRange> customRange,
+                                                        std::optional<QString> slotFilter, const QDateTime& now)
+{
+    std::vector<Dated> kept = passing(invoices, msBounds(cashierPeriodBounds(rangeKey, customRange, now)));
+    QStringList texts = labels.texts;
+    int unscheduled = -1;
+    for (Dated& d : kept) {
+        const size_t i = size_t(d.ref - invoices.data());
+        d.slot = i < labels.of.size() ? labels.of[i] : -1;
+        // Labels of another list than these bills: a bill without one counts as unscheduled.
+        if (d.slot < 0 || d.slot >= texts.size()) {
+            if (unscheduled < 0) {
+                unscheduled = int(texts.indexOf(kUnscheduledSlot));
+                if (unscheduled < 0) {
+                    unscheduled = int(texts.size());
+                    texts.append(kUnscheduledSlot);
+                }
+            }
+            d.slot = unscheduled;
+        }
+    }
+    return summarise(std::move(kept), texts, slotFilter);
 }
 
 QList<WholeTrackingDateGroup> buildWholeTrackingDateGroups(const CashierBills& invoices, std::optional<CashierDateRange> range,

@@ -155,12 +155,27 @@ private:
     std::unique_ptr<Cache> m_cache;
 };
 
+// The slot label of every bill of a list against one roster, each bill resolved once, so the
+// summaries and the sales sheet's slot choices share one answer per change of the bills or the
+// roster: texts holds each label once, of[i] is the place in texts of bill i's label.
+struct CashierSlotLabels {
+    QStringList texts;
+    std::vector<int> of;
+};
+CashierSlotLabels resolveCashierSlotLabels(const CashierBills& bills, const QList<CashierAllocationModel>& allocations);
+
 // rangeKey "today", "7d" or anything else (all); a custom range replaces it.
 QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invoices, const QList<CashierAllocationModel>& allocations,
                                                         const QString& rangeKey, std::optional<CashierDateRange> customRange = std::nullopt,
                                                         std::optional<QString> slotFilter = std::nullopt);
 // The same with "now" given (today's and the last seven days' bounds follow it).
 QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invoices, const QList<CashierAllocationModel>& allocations,
+                                                        const QString& rangeKey, std::optional<CashierDateRange> customRange,
+                                                        std::optional<QString> slotFilter, const QDateTime& now);
+
+// The same with the bills' slot labels given (worked out against the same roster for exactly
+// these invoices).
+QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invoices, const CashierSlotLabels& labels,
                                                         const QString& rangeKey, std::optional<CashierDateRange> customRange,
                                                         std::optional<QString> slotFilter, const QDateTime& now);
 

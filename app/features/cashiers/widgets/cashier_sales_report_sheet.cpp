@@ -67,8 +67,7 @@ QLabel* sheetLabel(const QString& text, const char* name, QWidget* parent)
 CashierSalesReportSheet::CashierSalesReportSheet(std::optional<QString> filterCashierName, QWidget* parent)
     : BottomSheet(parent),
       m_cashierFilter(std::move(filterCashierName)),
-      m_figures(new CashierSalesFigures(AppContext::current(), this)),
-      m_slotSource(new CashierSalesFigures(AppContext::current(), this))
+      m_figures(new CashierSalesFigures(AppContext::current(), this))
 {
     setObjectName("cashierSalesReportSheet");
     m_body = new QWidget(panel());
@@ -104,15 +103,12 @@ CashierSalesReportSheet::CashierSalesReportSheet(std::optional<QString> filterCa
     empty->addStretch(2);
     column->addWidget(m_empty, 1);
 
+    // The slot choices come from every stored bill, whatever the period: one holder keeps every
+    // bill, resolves each bill's slot once per change of the bills or the roster and works the
+    // period out of them.
+    m_figures->wantSlotOptions();
     m_figures->setPeriod(CashierPeriod{m_rangeKey, std::nullopt});
-    m_slotSource->setPeriod(CashierPeriod{QStringLiteral("all"), std::nullopt});
     connect(m_figures, &CashierSalesFigures::changed, this, &CashierSalesReportSheet::refresh);
-    // All time's figures give only the slot options: the list is not laid out again for them.
-    connect(m_slotSource, &CashierSalesFigures::changed, this, [this] {
-        const QList<CashierAllocationModel>& allocations = cashierAllocationProvider().state().allocations;
-        m_slotOptions = cashierSlotOptions(allocations, cashierBillSlotLabels(m_slotSource->state().summaries));
-        refreshSelectors(m_figures->state().summaries, allocations);
-    });
     connect(&cashierAllocationProvider(), &Notifier::changed, this, &CashierSalesReportSheet::refresh);
     connect(&customersProvider(), &Notifier::changed, this, [this] {
         refreshCustomers();
@@ -377,7 +373,7 @@ void CashierSalesReportSheet::refresh()
 {
     const QList<CashierAllocationModel>& allocations = cashierAllocationProvider().state().allocations;
     const CashierFiguresState& figures = m_figures->state();
-    m_slotOptions = cashierSlotOptions(allocations, cashierBillSlotLabels(m_slotSource->state().summaries));
+    m_slotOptions = cashierSlotOptions(allocations, figures.slotOptions);
     m_shown = shownCashierSummaries(figures.summaries, m_cashierFilter);
     const QString symbol = currencyProvider().state().symbol();
 

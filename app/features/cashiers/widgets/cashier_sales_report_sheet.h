@@ -44,7 +44,8 @@ public:
     QStringList slotOptions() const { return m_slotOptions; }
     CashierSalesSheetList* list() const { return m_list; }
     CashierSalesFigures& figures() const { return *m_figures; }
-    CashierSalesFigures& slotSource() const { return *m_slotSource; }
+    // The slot choices come from the same holder (every stored bill is held for them).
+    CashierSalesFigures& slotSource() const { return *m_figures; }
 
 protected:
     QRect panelGeometry(const QSize& overlay) const override;
@@ -71,7 +72,6 @@ private:
     bool m_exporting = false;
 
     CashierSalesFigures* m_figures;
-    CashierSalesFigures* m_slotSource;
     QWidget* m_body = nullptr;
     QLabel* m_logo = nullptr;
     EntityAvatar* m_businessAvatar = nullptr;

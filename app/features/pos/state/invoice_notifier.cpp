@@ -11,6 +11,7 @@
 #include "core/providers/layered_load.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/app_reset_service.h"
+#include "core/services/bill_book_relay.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
@@ -70,6 +71,7 @@ void InvoiceNotifier::tellChanged(const QString& billId)
     ++told.changes;
     setState(told);
     emit billChanged(billId);
+    context().service<BillBookRelay>().tell(billId);
 }
 
 void InvoiceNotifier::billsPulled()

@@ -1,0 +1,3 @@
+#include "bill_book_relay.h"
+
+#include "moc_bill_book_relay.cpp"
