@@ -42,6 +42,7 @@ protected:
 
 private:
     void refresh();
+    void showRenewing();
     QCoro::Task<> save();
     QCoro::Task<> renewPin(QString id);
     QCoro::Task<> toggleAccess(QString id, bool active);

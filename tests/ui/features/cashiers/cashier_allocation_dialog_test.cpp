@@ -153,6 +153,54 @@ TEST_F(CashierAllocationDialogTest, APinShowsOnceWhenIssuedAndRenewedAndNeverInT
     EXPECT_FALSE(find<QDialog>("cashierPinQrDialog") && find<QDialog>("cashierPinQrDialog")->isVisible());
 }
 
+// A server that takes its time to issue: each issue is counted and waits for the gate.
+class HeldCashierPins final : public QueuedCashierPins {
+public:
+    HeldCashierPins(std::shared_ptr<QStringList> next, Gate& gate, int& issued) : QueuedCashierPins(std::move(next)), m_gate(gate), m_issued(issued) {}
+    QCoro::Task<std::optional<QString>> issue(QString id, QString name, QString slot) override
+    {
+        ++m_issued;
+        co_await m_gate.wait();
+        auto issuing = QueuedCashierPins::issue(std::move(id), std::move(name), std::move(slot));
+        co_return co_await issuing;
+    }
+
+private:
+    Gate& m_gate;
+    int& m_issued;
+};
+
+// A double click on the row's renew asks for one PIN: the action waits while the renewal runs.
+TEST_F(CashierAllocationDialogTest, ADoubleClickOnRenewIssuesOnePin)
+{
+    allocate(QStringLiteral("Ali"));
+    Gate gate;
+    int issued = 0;
+    *nextPins = QStringList{"5930", "6044"};
+    store().setPinService(std::make_unique<HeldCashierPins>(nextPins, gate, issued));
+    ASSERT_TRUE(openEditor());
+    ASSERT_TRUE(rowOf("Ali"));
+    auto* renew = rowOf("Ali")->findChild<QToolButton*>("cashierRowRenew");
+    ASSERT_TRUE(renew && renew->isEnabled());
+    QTest::mouseClick(renew, Qt::LeftButton);
+    QTest::mouseClick(renew, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return issued > 0; }));
+    settle();
+    EXPECT_EQ(issued, 1);
+    EXPECT_FALSE(rowOf("Ali")->findChild<QToolButton*>("cashierRowRenew")->isEnabled()) << "busy while the renewal runs";
+
+    gate.release();
+    QDialog* pin = waitForDialog("cashierPinQrDialog");
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(labelText(pin, "cashierPinDigits"), "5930");
+    click(pin, "cashierPinDone");
+    ASSERT_TRUE(gone("cashierPinQrDialog"));
+    settle();
+    EXPECT_EQ(issued, 1);
+    EXPECT_EQ(*nextPins, QStringList{"6044"}) << "no second PIN was issued";
+    EXPECT_TRUE(rowOf("Ali")->findChild<QToolButton*>("cashierRowRenew")->isEnabled());
+}
+
 TEST_F(CashierAllocationDialogTest, RowsTellStoppedActiveAndOnDutyAndATapSetsTheCounter)
 {
     const CashierAllocationModel ali = allocate(QStringLiteral("Ali"), QStringLiteral("00:00"), QStringLiteral("23:59"));
