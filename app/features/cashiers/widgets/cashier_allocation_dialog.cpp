@@ -17,6 +17,7 @@
 #include "l10n/translate.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
@@ -126,6 +127,17 @@ CashierAllocationDialog::~CashierAllocationDialog() = default;
 void CashierAllocationDialog::setStaffChoices(QList<CashierStaffChoice> staff)
 {
     m_form->setStaffChoices(std::move(staff));
+}
+
+void CashierAllocationDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Enter saves from the form's own fields only (they say so themselves); elsewhere, on a row's
+    // action, it must not press a button the dialog took as its default.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    AppDialog::keyPressEvent(event);
 }
 
 QRect CashierAllocationDialog::panelGeometry(const QSize& overlay) const

@@ -39,6 +39,7 @@ public:
 
 protected:
     QRect panelGeometry(const QSize& overlay) const override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh();

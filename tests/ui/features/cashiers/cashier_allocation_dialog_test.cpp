@@ -3,6 +3,8 @@
 // and the counter's cashier, and a removal that asks first and acts only on a confirmed answer.
 #include "ui/features/cashiers/cashier_editor_fixture.h"
 
+#include "features/cashiers/widgets/cashier_editor_form.h"
+
 #include <QtCore/QLocale>
 
 namespace tv::test {
@@ -52,6 +54,22 @@ TEST_F(CashierAllocationDialogTest, ABlankNameIsRefusedAndEnterAllocatesAsTheBut
     EXPECT_EQ(store().state().allocations.size(), 1);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_FALSE(closed);
+
+    // Enter on a row's action is no save; Enter in a field saves once.
+    auto* form = qobject_cast<CashierAllocationDialog*>(editor)->form();
+    int saves = 0;
+    QObject::connect(form, &CashierEditorForm::saveRequested, form, [&saves] { ++saves; });
+    ASSERT_TRUE(waitUntil([this] { return rows().size() == 1; }));
+    for (const char* action : {"cashierRowEdit", "cashierRowToggle", "cashierRowRenew"}) {
+        auto* button = rows()[0]->findChild<QToolButton*>(action);
+        ASSERT_TRUE(button) << action;
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(saves, 0) << action;
+    }
+    EXPECT_TRUE(editor->isVisible());
+    QTest::keyClick(editor->findChild<LabeledField*>("cashierSlotField")->lineEdit(), Qt::Key_Enter);
+    EXPECT_EQ(saves, 1);
 }
 
 TEST_F(CashierAllocationDialogTest, AllocatesThenEditsAndAnEmptiedPhoneClearsTheStoredOne)
