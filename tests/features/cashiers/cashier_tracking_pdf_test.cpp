@@ -151,6 +151,42 @@ TEST_F(CashierTrackingPdfTest, TrackingPdfReadsBackWithTheDayAndItsBills)
         EXPECT_TRUE(loose->isEmpty()) << loose->join('\n').toStdString();
 }
 
+// A bill of hundreds of lines is a row taller than a page: it runs on over the pages, every item
+// printed and none under the footer.
+TEST_F(CashierTrackingPdfTest, ABillTallerThanAPageRunsOnOverThePages)
+{
+    CashierTrackingPdfInput in = trackingDay();
+    std::vector<CashierBillLine> lines;
+    for (int i = 0; i < 300; ++i)
+        lines.push_back(line(QStringLiteral("Basmati Rice Pack Item%1").arg(i, 3, 10, QLatin1Char('0')), 1, 10));
+    WholeTrackingDateGroup& day = in.groups[0];
+    day.invoices.insert(day.invoices.begin() + 1, bill("INV-2", 3000, day.invoices[0]->createdAt.addSecs(-60), std::move(lines)));
+    const ReportDocument doc = layOutCashierTrackingPdf(ReportKit(reportTheme()), in);
+    ASSERT_GT(doc.pageCount(), 1);
+    test::keepPdfForLooking(ReportPainter::toPdf(doc), "cashier_tracking_tall_bill");
+
+    // The items column's lines in their order, page after page.
+    const ReportTextRun* firstItem = doc.findText(0, QStringLiteral("Item000"));
+    ASSERT_NE(firstItem, nullptr);
+    const qreal itemsLeft = firstItem->box.left();
+    QString all;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const ReportTextRun* footer = doc.findText(p, QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pageCount()));
+        ASSERT_NE(footer, nullptr) << "page " << p;
+        for (const ReportTextRun& run : doc.textRuns(p)) {
+            if (qAbs(run.box.left() - itemsLeft) < 0.5)
+                all += run.text + u' ';
+            if (&run != footer && run.box.top() < footer->box.top())
+                EXPECT_LE(run.box.bottom(), footer->box.top() + 0.01) << "page " << p << ": " << run.text.toStdString();
+        }
+    }
+    // The lines as one text: an item may wrap at a blank.
+    all = all.simplified();
+    for (int i = 0; i < 300; ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("Basmati Rice Pack Item%1 x1").arg(i, 3, 10, QLatin1Char('0')))) << "item " << i << " is printed";
+    EXPECT_NE(doc.findText(doc.pageCount() - 1, QStringLiteral("INV-1")), nullptr) << "the bills after it follow";
+}
+
 TEST_F(CashierTrackingPdfTest, TrackingPdfWithoutCashierFilterOrBusiness)
 {
     CashierTrackingPdfInput in = trackingDay();

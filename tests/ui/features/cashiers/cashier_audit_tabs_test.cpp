@@ -1,6 +1,7 @@
 // The hub's whole tracking and comparison tabs over bills stored in the local file: empty and
 // filled, the search and the cashier filter narrowing the days, a bill row opening the stored
 // bill, the comparison's drop-down and windows, and both tabs as the owner sees them.
+#include "core/documents/report_background.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
@@ -13,6 +14,7 @@
 #include "features/cashiers/widgets/cashier_tracking_list.h"
 #include "features/cashiers/widgets/cashier_tracking_tab.h"
 #include "l10n/locale_notifier.h"
+#include "support/held_pool.h"
 #include "ui/features/screen_test.h"
 
 #include <QtPdf/QPdfDocument>
@@ -434,7 +436,9 @@ TEST_F(CashierAuditTabsTest, EachTabsPdfOpensInThePreview)
         test::settle();
     }
 
-    // The hub closed while the PDF is made: the document is dropped and no preview opens.
+    // The hub closed while the PDF is made: the document is dropped and no preview opens. The
+    // reports' thread is held until the hub has gone, so the layout cannot finish before.
+    test::HeldPool reports(reportThreadPool());
     test::namedChild<KitButton>(page->tracking, "cashierTrackingPdf")->click();
     QPointer<QWidget> progress;
     for (QWidget* w : QApplication::allWidgets())
@@ -442,6 +446,7 @@ TEST_F(CashierAuditTabsTest, EachTabsPdfOpensInThePreview)
             progress = w;
     ASSERT_TRUE(progress) << "the PDF is made under a progress dialog";
     page->hide();
+    reports.release();
     // The dialog goes once the build is over, delivered or dropped.
     ASSERT_TRUE(test::waitUntil([&] { return progress.isNull(); }));
     test::settle();
