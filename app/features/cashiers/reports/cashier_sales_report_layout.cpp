@@ -1,9 +1,9 @@
 #include "cashier_sales_report_layout.h"
 
 #include "cashier_bill_texts.h"
-#include "core/utils/amount_text.h"
 
 #include "core/documents/report_kit.h"
+#include "core/utils/amount_text.h"
 #include "core/utils/talvoro_logo.h"
 #include "l10n/translate.h"
 

@@ -1,10 +1,10 @@
 #include "cashier_sales_sheet_list.h"
 
 #include "features/cashiers/reports/cashier_bill_texts.h"
-#include "core/utils/amount_text.h"
 
 #include "core/documents/report_background.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/amount_text.h"
 #include "core/utils/async.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"

@@ -1,6 +1,7 @@
 #include "cashier_sales_sheet_rows.h"
 
 #include "features/cashiers/reports/cashier_bill_texts.h"
+
 #include "core/utils/amount_text.h"
 #include "l10n/translate.h"
 
