@@ -12,11 +12,11 @@ namespace tv::test {
 
 class HeldPool : public HeldGate {
 public:
-    HeldPool()
+    // The global pool unless told another (the reports' own pool).
+    explicit HeldPool(QThreadPool* pool = QThreadPool::globalInstance())
     {
         const std::shared_future<void> gate = HeldGate::gate();
         // Every thread the pool may run takes one wait, so the next job queues behind them.
-        QThreadPool* pool = QThreadPool::globalInstance();
         for (int i = 0; i < pool->maxThreadCount(); ++i)
             pool->start([gate] { gate.wait(); });
     }

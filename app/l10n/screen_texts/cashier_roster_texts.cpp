@@ -17,6 +17,8 @@ constexpr ScreenText kCashierRosterTexts[] = {
      u"Is PC par mehfooz ho gaya; online hone par doosre devices ko mil jayega."},
     {u"No PIN was issued. Renew the PIN once this PC is online.", u"کوئی پن جاری نہیں ہوا۔ پی سی آن لائن ہونے پر پن دوبارہ بنائیں۔",
      u"Koi PIN jari nahi hua. PC online hone par PIN dobara banayein."},
+    {u"A new PIN is already being issued for this cashier.", u"اس کیشیئر کا نیا پن پہلے ہی جاری ہو رہا ہے۔",
+     u"Is cashier ka naya PIN pehle hi jari ho raha hai."},
     {u"The new PIN works, but this PC could not save when it was issued.", u"نیا پن کام کرتا ہے، مگر یہ پی سی اس کے جاری ہونے کا وقت محفوظ نہیں کر سکا۔",
      u"Naya PIN kaam karta hai, magar yeh PC iske jari hone ka waqt mehfooz nahi kar saka."},
     {u"Saved, but the cashier's devices could not be told yet. This PC tells them once it is online.",

@@ -19,6 +19,7 @@ constexpr ScreenText kCashierTrackingTexts[] = {
     {u"Bills day by day", u"دن بہ دن بل", u"Din ba din bill"},
     {u"Unscheduled / General", u"غیر طے شدہ / عام", u"Ghair tay shuda / Aam"},
     {u"Bill %1 is no longer in the bill book.", u"بل %1 اب بل بک میں نہیں ہے۔", u"Bill %1 ab bill book mein nahi hai."},
+    {u"Bill %1 could not be read. Please try again.", u"بل %1 پڑھا نہیں جا سکا۔ دوبارہ کوشش کریں۔", u"Bill %1 parha nahi ja saka. Dobara koshish karein."},
     // The tracking PDF.
     {u" — Whole Date-by-Date Cashier Tracking", u" — تاریخ وار مکمل کیشیئر ٹریکنگ", u" — Tareekh war mukammal cashier tracking"},
     {u"Period: %1", u"مدت: %1", u"Muddat: %1"},

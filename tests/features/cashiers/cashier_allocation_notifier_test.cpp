@@ -280,6 +280,64 @@ TEST_F(CashierAllocationStoreTest, TheOwnerAddsEditsStopsAndRenewsWhatIsStored)
     EXPECT_EQ(roster().state().allocations, before) << "the roster reads back after a restart";
 }
 
+// A double click on "Generate New PIN" must not leave two PINs issued, one of them shown as revoked.
+TEST_F(CashierAllocationStoreTest, ASecondRenewalWhileOneRunsIsRefused)
+{
+    CashierAllocationNotifier& r = roster();
+    const CashierAllocationModel bilal = add("Bilal", "08:00", "16:00")->entry;
+    desk.calls.clear();
+    test::Gate gate;
+    desk.issueGate = &gate;
+    desk.nextPin = "5930";
+    QCoro::Task<std::optional<QString>> first = r.regeneratePin(bilal.id);
+    ASSERT_TRUE(test::waitUntil([&] { return desk.calls.size() == 1; }));
+    EXPECT_TRUE(r.isRenewingPin(bilal.id));
+
+    EXPECT_EQ(test::run(r.regeneratePin(bilal.id)), std::nullopt);
+    EXPECT_EQ(r.lastError(), CashierAllocationNotifier::kPinBeingRenewed);
+    EXPECT_EQ(desk.calls.size(), 1) << "the server is asked once";
+
+    desk.issueGate = nullptr;
+    gate.release();
+    EXPECT_EQ(test::run(std::move(first)), "5930");
+    EXPECT_FALSE(r.isRenewingPin(bilal.id));
+    desk.nextPin = "6044";
+    EXPECT_EQ(test::run(r.regeneratePin(bilal.id)), "6044") << "once done, the next renewal runs";
+    EXPECT_EQ(desk.calls.size(), 2);
+}
+
+// The editor's save changes its own fields only: a stop, the PIN's time and the bound device
+// that reached the entry after the form was filled stay as stored.
+TEST_F(CashierAllocationStoreTest, AnEditChangesOnlyTheEditedFields)
+{
+    CashierAllocationNotifier& r = roster();
+    CashierAllocationModel bilal = add("Bilal", "08:00", "16:00", "Morning Shift", "Counter 1", QStringLiteral("03001234567"))->entry;
+    bilal.deviceSessionId = "session-7";
+    ASSERT_TRUE(test::run(r.updateAllocation(bilal)));
+    ASSERT_TRUE(test::run(r.toggleCashierAccess(bilal.id, false)));
+    const CashierAllocationModel held = *entryNamed("Bilal");
+
+    const CashierEntryEdit edit{.cashierName = "Bilal Khan", .phone = std::nullopt, .counterName = "Counter 2",
+                                .slotName = "Evening Shift", .startTime = "16:00", .endTime = "23:00"};
+    ASSERT_TRUE(test::run(r.editAllocation(bilal.id, edit)));
+    const std::optional<CashierAllocationModel> edited = entryNamed("Bilal Khan");
+    ASSERT_TRUE(edited);
+    CashierAllocationModel expected = held;
+    expected.cashierName = "Bilal Khan";
+    expected.phone.reset();
+    expected.counterName = "Counter 2";
+    expected.slotName = "Evening Shift";
+    expected.startTime = "16:00";
+    expected.endTime = "23:00";
+    EXPECT_EQ(*edited, expected);
+    EXPECT_FALSE(edited->isActive) << "the stop stays";
+    EXPECT_EQ(recordOf(storedRecords(), bilal.id).value("is_active"), QJsonValue(false));
+    EXPECT_EQ(recordOf(mirrored(), bilal.id).value("counter_name").toString(), "Counter 2");
+
+    EXPECT_FALSE(test::run(r.editAllocation("no-such-entry", edit)));
+    EXPECT_EQ(r.lastError(), CashierAllocationNotifier::kNotInRoster);
+}
+
 TEST_F(CashierAllocationStoreTest, NoPinFromTheServerIsNoPinAtAll)
 {
     CashierAllocationNotifier& r = roster();

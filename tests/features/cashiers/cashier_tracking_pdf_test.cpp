@@ -13,14 +13,14 @@
 namespace tv {
 namespace {
 
-const QString kUrduCustomer = QStringLiteral("محمد عارف");
+const QString kTrackingUrduCustomer = QStringLiteral("محمد عارف");
 
 // The text without its direction marks, as a reader sees it.
 QString plain(QString text)
 {
     return text.remove(QChar(0x200E)).remove(QChar(0x200F));
 }
-const QString kUrduCashier = QStringLiteral("زینب");
+const QString kTrackingUrduCashier = QStringLiteral("زینب");
 
 CashierBillLine line(const QString& name, double quantity, qint64 rupees)
 {
@@ -33,7 +33,7 @@ CashierBillRef bill(const QString& number, qint64 netRupees, QDateTime at, std::
     auto b = std::make_shared<CashierBill>();
     b->id = QStringLiteral("id-") + number;
     b->invoiceNumber = number;
-    b->cashierName = kUrduCashier;
+    b->cashierName = kTrackingUrduCashier;
     b->partyName = std::move(party);
     b->customerId = std::move(customerId);
     b->status = isReturn ? QStringLiteral("returned") : QStringLiteral("paid");
@@ -65,14 +65,14 @@ protected:
         g.day = day.date();
         g.dateLabel = QStringLiteral("05 Mar 2025 (Wed)");
         g.invoices = {bill("INV-3", 250, day.addSecs(3 * 3600), {line("Sugar", 1, 250)}, false, std::nullopt, QStringLiteral("gone")),
-                      bill("RET-1", -500, day.addSecs(2 * 3600), {line("Milk", -2, 250)}, true, kUrduCustomer),
+                      bill("RET-1", -500, day.addSecs(2 * 3600), {line("Milk", -2, 250)}, true, kTrackingUrduCustomer),
                       bill("INV-1", 1200, day.addSecs(3600), {line("Milk", 2, 250), line("Atta", 1.5, 400), line("", 1, 100)}, false,
-                           kUrduCustomer)};
+                           kTrackingUrduCustomer)};
         g.billCount = 2;
         g.netSales = Money::fromRupees(950);
         g.returnCount = 1;
         g.returnsTotal = Money::fromRupees(500);
-        g.cashiers.append({kUrduCashier, CashierDayBreakdown{2, Money::fromRupees(950), 1, Money::fromRupees(500)}});
+        g.cashiers.append({kTrackingUrduCashier, CashierDayBreakdown{2, Money::fromRupees(950), 1, Money::fromRupees(500)}});
         in.groups = {g};
         return in;
     }
@@ -93,8 +93,11 @@ TEST_F(CashierTrackingPdfTest, AmountsCarryOneMinusSign)
         {"a return total held positive", cashierMinusAmount(rs, Money::fromRupees(500)), "-Rs. 500"},
         {"a return total held negative", cashierMinusAmount(rs, Money::fromRupees(-500)), "-Rs. 500"},
         {"no returns", cashierMinusAmount(rs, Money()), "Rs. 0"},
-        {"an equal average", cashierSignedAmount(rs, Money()), "+Rs. 0"},
+        {"an equal average has no sign", cashierSignedAmount(rs, Money()), "Rs. 0"},
         {"a drop against before", cashierSignedAmount(rs, Money::fromRupees(-3000)), "-Rs. 3000"},
+        {"a rise against before", cashierSignedAmount(rs, Money::fromRupees(200)), "+Rs. 200"},
+        {"a net under half a rupee is not nothing", cashierWholeAmount(rs, Money::fromPaisas(40)), "Rs. 0.40"},
+        {"a small drop keeps its minus", cashierSignedAmount(rs, Money::fromPaisas(-40)), "-Rs. 0.40"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(plain(c.text), c.expected) << c.what;
@@ -121,7 +124,7 @@ TEST_F(CashierTrackingPdfTest, ItemTextListsSoldLinesThenReturnedOnes)
 TEST_F(CashierTrackingPdfTest, TrackingPdfReadsBackWithTheDayAndItsBills)
 {
     CashierTrackingPdfInput in = trackingDay();
-    in.cashier = kUrduCashier;
+    in.cashier = kTrackingUrduCashier;
     const ReportDocument doc = layOutCashierTrackingPdf(ReportKit(reportTheme()), in);
     ASSERT_EQ(doc.pageCount(), 1);
     const QByteArray pdf = ReportPainter::toPdf(doc);
@@ -131,9 +134,9 @@ TEST_F(CashierTrackingPdfTest, TrackingPdfReadsBackWithTheDayAndItsBills)
         GTEST_SKIP() << "pdftotext is not installed";
     const QString text = plain(*read).simplified();
     for (const QString& expected : {QStringLiteral("Bismillah Store — Whole Date-by-Date Cashier Tracking"),
-                                    QStringLiteral("Period: Today | Cashier:"), kUrduCashier, QStringLiteral("Generated: 05 Mar 2025 06:30 PM"),
+                                    QStringLiteral("Period: Today | Cashier:"), kTrackingUrduCashier, QStringLiteral("Generated: 05 Mar 2025 06:30 PM"),
                                     QStringLiteral("05 Mar 2025 (Wed) — 2 bills | Net: Rs. 950 | Returns: 1 (-Rs. 500)"),
-                                    kUrduCustomer, QStringLiteral("Walk-in"), QStringLiteral("(RETURN)"),
+                                    kTrackingUrduCustomer, QStringLiteral("Walk-in"), QStringLiteral("(RETURN)"),
                                     QStringLiteral("[RET] Milk x2"), QStringLiteral("Atta x1.50"), QStringLiteral("Item x1"),
                                     QStringLiteral("Talvoro Whole Cashier Audit • Page 1 of 1"), QStringLiteral("Powered by: Talvoro")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n in: " << text.toStdString();
@@ -146,6 +149,42 @@ TEST_F(CashierTrackingPdfTest, TrackingPdfReadsBackWithTheDayAndItsBills)
     const std::optional<QStringList> loose = test::unembeddedFonts(pdf);
     if (loose)
         EXPECT_TRUE(loose->isEmpty()) << loose->join('\n').toStdString();
+}
+
+// A bill of hundreds of lines is a row taller than a page: it runs on over the pages, every item
+// printed and none under the footer.
+TEST_F(CashierTrackingPdfTest, ABillTallerThanAPageRunsOnOverThePages)
+{
+    CashierTrackingPdfInput in = trackingDay();
+    std::vector<CashierBillLine> lines;
+    for (int i = 0; i < 300; ++i)
+        lines.push_back(line(QStringLiteral("Basmati Rice Pack Item%1").arg(i, 3, 10, QLatin1Char('0')), 1, 10));
+    WholeTrackingDateGroup& day = in.groups[0];
+    day.invoices.insert(day.invoices.begin() + 1, bill("INV-2", 3000, day.invoices[0]->createdAt.addSecs(-60), std::move(lines)));
+    const ReportDocument doc = layOutCashierTrackingPdf(ReportKit(reportTheme()), in);
+    ASSERT_GT(doc.pageCount(), 1);
+    test::keepPdfForLooking(ReportPainter::toPdf(doc), "cashier_tracking_tall_bill");
+
+    // The items column's lines in their order, page after page.
+    const ReportTextRun* firstItem = doc.findText(0, QStringLiteral("Item000"));
+    ASSERT_NE(firstItem, nullptr);
+    const qreal itemsLeft = firstItem->box.left();
+    QString all;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const ReportTextRun* footer = doc.findText(p, QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pageCount()));
+        ASSERT_NE(footer, nullptr) << "page " << p;
+        for (const ReportTextRun& run : doc.textRuns(p)) {
+            if (qAbs(run.box.left() - itemsLeft) < 0.5)
+                all += run.text + u' ';
+            if (&run != footer && run.box.top() < footer->box.top())
+                EXPECT_LE(run.box.bottom(), footer->box.top() + 0.01) << "page " << p << ": " << run.text.toStdString();
+        }
+    }
+    // The lines as one text: an item may wrap at a blank.
+    all = all.simplified();
+    for (int i = 0; i < 300; ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("Basmati Rice Pack Item%1 x1").arg(i, 3, 10, QLatin1Char('0')))) << "item " << i << " is printed";
+    EXPECT_NE(doc.findText(doc.pageCount() - 1, QStringLiteral("INV-1")), nullptr) << "the bills after it follow";
 }
 
 TEST_F(CashierTrackingPdfTest, TrackingPdfWithoutCashierFilterOrBusiness)
@@ -188,7 +227,7 @@ TEST_F(CashierTrackingPdfTest, ComparePdfPrintsTheFourWindowsAndTheLeaderboard)
     in.rangeTitle = QStringLiteral("Today");
     in.generatedAt = QDateTime(QDate(2025, 3, 5), QTime(18, 30));
     CashierBeforeAfterComparison& c = in.comparison;
-    c.cashierName = kUrduCashier;
+    c.cashierName = kTrackingUrduCashier;
     c.before = ShiftWindowMetrics{QStringLiteral("Before Shift"), 3, 0, Money(), Money::fromRupees(15000), 6, Money::fromRupees(5000)};
     c.cashierWork = ShiftWindowMetrics{QStringLiteral("Cashier Work"), 4, 1, Money::fromRupees(500), Money::fromRupees(12000), 9.5,
                                        Money::fromRupees(3000)};
@@ -196,7 +235,7 @@ TEST_F(CashierTrackingPdfTest, ComparePdfPrintsTheFourWindowsAndTheLeaderboard)
     c.storeTotal = ShiftWindowMetrics{QStringLiteral("Store Total"), 8, 1, Money::fromRupees(500), Money::fromRupees(28000), 16.5,
                                       Money::fromRupees(3500)};
     CashierSalesSummary s;
-    s.cashierName = kUrduCashier;
+    s.cashierName = kTrackingUrduCashier;
     s.billCount = 4;
     s.netSales = Money::fromRupees(12000);
     s.cashSales = Money::fromRupees(7000);
@@ -206,7 +245,7 @@ TEST_F(CashierTrackingPdfTest, ComparePdfPrintsTheFourWindowsAndTheLeaderboard)
     in.summaries = {s};
     const ReportDocument doc = layOutCashierComparePdf(ReportKit(reportTheme()), in);
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(doc.title, QStringLiteral("Cashier Before/After Compare (") + kUrduCashier + u')');
+    EXPECT_EQ(doc.title, QStringLiteral("Cashier Before/After Compare (") + kTrackingUrduCashier + u')');
     const QByteArray pdf = ReportPainter::toPdf(doc);
     test::keepPdfForLooking(pdf, QStringLiteral("cashier_compare"));
     const std::optional<QString> read = test::foldedPdfText(pdf);
@@ -217,7 +256,7 @@ TEST_F(CashierTrackingPdfTest, ComparePdfPrintsTheFourWindowsAndTheLeaderboard)
          {QStringLiteral("Before vs After Shift Compare"), QStringLiteral("نور اسٹور"), QStringLiteral("Cashier:"), QStringLiteral("Period: Today"),
           QStringLiteral("Before Shift 3 6 Rs. 0 Rs. 15000 Rs. 5000"), QStringLiteral("Cashier Work 4 9.50 -Rs. 500 Rs. 12000 Rs. 3000"),
           QStringLiteral("Store Total 8 16.50 -Rs. 500 Rs. 28000 Rs. 3500"), QStringLiteral("All Cashiers Leaderboard (Today)"),
-          kUrduCashier + " 4 2 Rs. 7000 Rs. 4000 Rs. 1000 Rs. 12000", QStringLiteral("Talvoro Cashier Comparison • Page 1 of 1")})
+          kTrackingUrduCashier + " 4 2 Rs. 7000 Rs. 4000 Rs. 1000 Rs. 12000", QStringLiteral("Talvoro Cashier Comparison • Page 1 of 1")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n in: " << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("-Rs. -"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("-Rs. 0"))) << "a window without returns prints no minus";

@@ -25,6 +25,58 @@ ReportBlock cashierPageFooter(const ReportKit& kit, const QString& text, qreal w
     return block;
 }
 
+// Where a slice of a block from `top` may end at the latest `limit`: before the first line of
+// text that would be cut, so a line is never halved between two pages.
+qreal cashierSliceEnd(const ReportBlock& block, qreal top, qreal limit)
+{
+    qreal end = std::min(limit, block.size.height());
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const ReportItem& item : block.items) {
+            const auto* run = std::get_if<ReportTextRun>(&item);
+            if (run && run->box.top() > top && run->box.top() < end && run->box.bottom() > end + 0.01) {
+                end = run->box.top();
+                moved = true;
+            }
+        }
+    }
+    return end;
+}
+
+// The items of the block between top and end, moved by the offset: a text run or an image by
+// where it starts, a rectangle or a line cut to the slice.
+void placeCashierSlice(QList<ReportItem>& into, const ReportBlock& block, qreal top, qreal end, bool last, QPointF offset)
+{
+    const auto within = [&](qreal y) { return y >= top - 0.01 && (y < end - 0.01 || last); };
+    for (const ReportItem& item : block.items) {
+        ReportItem piece = item;
+        if (auto* rect = std::get_if<ReportRect>(&piece); rect && rect->box.height() > 0) {
+            const qreal from = std::max(rect->box.top(), top);
+            const qreal to = std::min(rect->box.bottom(), end);
+            if (to <= from + 0.01)
+                continue;
+            rect->box = QRectF(rect->box.left(), from, rect->box.width(), to - from);
+        } else if (auto* line = std::get_if<ReportLine>(&piece)) {
+            const qreal from = std::min(line->from.y(), line->to.y());
+            const qreal to = std::max(line->from.y(), line->to.y());
+            if (from == to) {
+                if (!within(from))
+                    continue;
+            } else {
+                if (to <= top || from >= end)
+                    continue;
+                // A vertical rule: its part on this page.
+                line->from.setY(std::clamp(line->from.y(), top, end));
+                line->to.setY(std::clamp(line->to.y(), top, end));
+            }
+        } else if (!within(boundsOf(item).top())) {
+            continue;
+        }
+        translateItem(piece, offset);
+        into.append(std::move(piece));
+    }
+}
+
 } // namespace
 
 QString cashierReportBusinessName()
@@ -52,6 +104,11 @@ qreal CashierReportPages::bottom() const
 
 void CashierReportPages::add(const ReportBlock& block)
 {
+    const qreal pageRoom = bottom() - kMargin;
+    if (block.size.height() > pageRoom) {
+        addAcrossPages(block);
+        return;
+    }
     if (!m_pageEmpty && m_y + block.size.height() > bottom()) {
         m_pages.append(ReportPage{});
         m_y = kMargin;
@@ -61,6 +118,35 @@ void CashierReportPages::add(const ReportBlock& block)
     m_pages.last().items.append(std::move(placed.items));
     m_y += block.size.height();
     m_pageEmpty = false;
+}
+
+void CashierReportPages::addAcrossPages(const ReportBlock& block)
+{
+    // A bill of hundreds of lines: its row runs on over the pages it needs, cut between lines.
+    qreal top = 0;
+    while (top < block.size.height() - 0.01) {
+        qreal end = cashierSliceEnd(block, top, top + bottom() - m_y);
+        if (end <= top + 0.01) {
+            if (!m_pageEmpty) {
+                m_pages.append(ReportPage{});
+                m_y = kMargin;
+                m_pageEmpty = true;
+                continue;
+            }
+            // A single line taller than a page: cut anyway rather than never end.
+            end = std::min(block.size.height(), top + bottom() - m_y);
+        }
+        const bool last = end >= block.size.height() - 0.01;
+        placeCashierSlice(m_pages.last().items, block, top, end, last, QPointF(kMargin, m_y - top));
+        m_y += end - top;
+        m_pageEmpty = false;
+        top = end;
+        if (!last) {
+            m_pages.append(ReportPage{});
+            m_y = kMargin;
+            m_pageEmpty = true;
+        }
+    }
 }
 
 void CashierReportPages::gap(qreal points)

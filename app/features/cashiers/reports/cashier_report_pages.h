@@ -30,7 +30,8 @@ public:
     const ReportKit& kit() const { return m_kit; }
     qreal width() const;
 
-    // Below what came before; on a new page when the block does not fit the rest of this one.
+    // Below what came before; on a new page when the block does not fit the rest of this one. A
+    // block taller than a whole page runs on over the next pages, cut between its lines of text.
     void add(const ReportBlock& block);
     void gap(qreal points);
     // A table row: cells of the weights' shares of the width, on the background, as tall as its
@@ -42,6 +43,7 @@ public:
 
 private:
     qreal bottom() const;
+    void addAcrossPages(const ReportBlock& block);
 
     ReportKit m_kit;
     QString m_footer;

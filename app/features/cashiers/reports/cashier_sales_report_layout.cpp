@@ -1,9 +1,9 @@
 #include "cashier_sales_report_layout.h"
 
 #include "cashier_bill_texts.h"
-#include "cashier_report_amounts.h"
 
 #include "core/documents/report_kit.h"
+#include "core/utils/amount_text.h"
 #include "core/utils/talvoro_logo.h"
 #include "l10n/translate.h"
 
@@ -232,20 +232,20 @@ QString salesPdf_slotsText(const CashierSalesSummary& s, const QString& symbol, 
     QStringList entries;
     const QString pattern = translate(locale, QStringLiteral("%1: %2 bills (%3)"));
     for (const CashierSlotBreakdown& slot : s.timeSlots)
-        entries << pattern.arg(slot.slotLabel, QString::number(slot.billCount), cashierAmountText(symbol, slot.netSales));
+        entries << pattern.arg(slot.slotLabel, QString::number(slot.billCount), amountText(symbol, slot.netSales));
     return translate(locale, QStringLiteral("Slots: ")) + entries.join(QStringLiteral("  |  "));
 }
 
 ReportBlock salesPdf_figuresBox(const ReportKit& kit, const CashierSalesSummary& s, const QString& symbol, const AppLocale& locale, qreal width)
 {
     const auto words = [&locale](const QString& text) { return translate(locale, text); };
-    const auto amount = [&symbol](Money value) { return cashierAmountText(symbol, value); };
+    const auto amount = [&symbol](Money value) { return amountText(symbol, value); };
     const qreal inner = width - 20;
     const ReportBlock net = kit.text(words(QStringLiteral("Net Sales: ")) + amount(s.netSales), ReportFontRole::bold, 12, salesPdf_kNetGreen, inner / 2);
     const ReportBlock name = kit.text(s.cashierName, ReportFontRole::bold, 12, Qt::black, inner - net.size.width() - 8);
     const QString figures = words(QStringLiteral("Bills: %1 | Products: %2 | Gross: %3 | Returns (%4): %5 | Cash: %6 | Bank: %7 | Credit: %8"))
                                 .arg(QString::number(s.billCount), QString::number(s.products.size()), amount(s.grossSales),
-                                     QString::number(s.returnCount), cashierTakenOffText(symbol, s.returnsTotal), amount(s.cashSales),
+                                     QString::number(s.returnCount), amountTakenOffText(symbol, s.returnsTotal), amount(s.cashSales),
                                      amount(s.bankSales), amount(s.creditSales));
     const ReportBlock line = kit.text(figures, ReportFontRole::regular, 8, salesPdf_kFigures, inner);
 
@@ -298,7 +298,7 @@ void salesPdf_addCashierBlock(SalesReportFlow& pages, const ReportKit& kit, cons
                                        table, width, true);
         pages.add(head);
         for (const CashierProductSale& p : s.products)
-            pages.addRow(salesPdf_cells(kit, {p.productName, formatCashierQuantity(p.quantity), cashierAmountText(symbol, p.amount), salesPdf_saleTimes(p)},
+            pages.addRow(salesPdf_cells(kit, {p.productName, formatCashierQuantity(p.quantity), amountText(symbol, p.amount), salesPdf_saleTimes(p)},
                                table, width, false),
                          head);
     }
@@ -322,8 +322,8 @@ void salesPdf_addCashierBlock(SalesReportFlow& pages, const ReportKit& kit, cons
         // A return bill's whole net is what went back; a sale's, its returned lines. Either way
         // one minus sign, whatever sign the net was stored with.
         const Money returned = bill.isReturn() ? bill.billNet() : cashierReturnedValue(bill);
-        const QString returns = returned.isPositive() ? cashierTakenOffText(symbol, returned) : QStringLiteral("-");
-        const QString net = bill.isReturn() ? cashierTakenOffText(symbol, bill.billNet()) : cashierAmountText(symbol, bill.effectiveNetTotal);
+        const QString returns = returned.isPositive() ? amountTakenOffText(symbol, returned) : QStringLiteral("-");
+        const QString net = bill.isReturn() ? amountTakenOffText(symbol, bill.billNet()) : amountText(symbol, bill.effectiveNetTotal);
         pages.addRow(salesPdf_cells(kit,
                            {bill.invoiceNumber, when, cashierBillCustomer(bill, content.customerNames, walkIn),
                             items.isEmpty() ? QStringLiteral("-") : items, bill.paymentMethod, returns, net},

@@ -1,5 +1,6 @@
 #include "cashier_tracking_rows.h"
 
+#include "core/utils/amount_text.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
@@ -8,12 +9,6 @@
 namespace tv {
 
 namespace {
-
-qint64 cashierWholeUnits(Money amount)
-{
-    const qint64 p = amount.paisas();
-    return p < 0 ? -((-p + 50) / 100) : (p + 50) / 100;
-}
 
 QString cashierLineName(const CashierBillLine& line, const QString& fallback)
 {
@@ -29,20 +24,17 @@ constexpr QChar kAmountMark(0x200E);
 
 QString cashierWholeAmount(const QString& symbol, Money amount)
 {
-    const qint64 units = cashierWholeUnits(amount);
-    const QString text = symbol + u' ' + QString::number(units < 0 ? -units : units);
-    return kAmountMark + (units < 0 ? u'-' + text : text);
+    return kAmountMark + amountText(symbol, amount);
 }
 
 QString cashierMinusAmount(const QString& symbol, Money amount)
 {
-    return cashierWholeAmount(symbol, -amount.abs());
+    return kAmountMark + amountTakenOffText(symbol, amount);
 }
 
 QString cashierSignedAmount(const QString& symbol, Money amount)
 {
-    const qint64 units = cashierWholeUnits(amount);
-    return kAmountMark + (units < 0 ? u'-' : u'+') + symbol + u' ' + QString::number(units < 0 ? -units : units);
+    return kAmountMark + amountSignedText(symbol, amount);
 }
 
 QString cashierNameBeforeFigures(const QString& name, bool rightToLeft)

@@ -1,7 +1,6 @@
 #pragma once
-// How the cashier audit writes a bill and an amount, on screen and in its PDFs alike: amounts in
-// whole currency units after the symbol, a minus sign in front of the symbol and only one, and the
-// item text that marks returned lines.
+// How the cashier audit writes a bill and an amount, on screen and in its PDFs alike: the shared
+// amount text behind a direction mark, and the item text that marks returned lines.
 #include "features/cashiers/services/cashier_sales_analytics.h"
 
 #include "l10n/app_locale.h"
@@ -10,12 +9,12 @@
 
 namespace tv {
 
-// "Rs. 500", "-Rs. 500" for a negative amount; rounded half away from zero to whole units. Each
-// amount opens with a left-to-right mark (U+200E) so it reads the same inside an Urdu sentence.
+// The amounts of core/utils/amount_text.h, each opened with a left-to-right mark (U+200E) so it
+// reads the same inside an Urdu sentence: "Rs. 500", "-Rs. 500", "Rs. 0.40".
 QString cashierWholeAmount(const QString& symbol, Money amount);
 // A total that is taken away (returns): "-Rs. 500" for 500 or -500, "Rs. 0" for nothing.
 QString cashierMinusAmount(const QString& symbol, Money amount);
-// "+Rs. 0", "-Rs. 3000": a change against another figure, always signed.
+// "+Rs. 200", "-Rs. 3000": a change against another figure; no change reads "Rs. 0".
 QString cashierSignedAmount(const QString& symbol, Money amount);
 
 // A name that figures follow ("<name>: 2 bills"), closed with a mark of the line's direction:

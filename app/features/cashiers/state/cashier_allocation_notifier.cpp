@@ -21,6 +21,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 
 #include <algorithm>
 
@@ -681,6 +682,26 @@ QCoro::Task<std::optional<IssuedCashierPin>> CashierAllocationNotifier::addAlloc
 
 QCoro::Task<bool> CashierAllocationNotifier::updateAllocation(CashierAllocationModel entry)
 {
+    // Exactly what the owner saw and saved: an emptied phone is cleared, not kept.
+    QCoro::Task<bool> changing = changeEntry(entry.id, [entry](CashierAllocationModel& held) { held = entry; });
+    co_return co_await changing;
+}
+
+QCoro::Task<bool> CashierAllocationNotifier::editAllocation(QString id, CashierEntryEdit edit)
+{
+    QCoro::Task<bool> changing = changeEntry(id, [edit](CashierAllocationModel& held) {
+        held.cashierName = edit.cashierName;
+        held.phone = edit.phone;
+        held.counterName = edit.counterName;
+        held.slotName = edit.slotName;
+        held.startTime = edit.startTime;
+        held.endTime = edit.endTime;
+    });
+    co_return co_await changing;
+}
+
+QCoro::Task<bool> CashierAllocationNotifier::changeEntry(QString id, std::function<void(CashierAllocationModel&)> change)
+{
     QPointer self(this);
     m_lastError.clear();
     m_lastNotice.clear();
@@ -692,15 +713,14 @@ QCoro::Task<bool> CashierAllocationNotifier::updateAllocation(CashierAllocationM
         if (!self)
             co_return false;
         RosterWrite write{.roster = state().allocations};
-        bool found = false;
+        std::optional<CashierAllocationModel> changed;
         for (CashierAllocationModel& held : write.roster) {
-            if (held.id != entry.id)
+            if (held.id != id)
                 continue;
-            // Exactly what the owner saw and saved: an emptied phone is cleared, not kept.
-            held = entry;
-            found = true;
+            change(held);
+            changed = held;
         }
-        if (!found) {
+        if (!changed) {
             m_lastError = kNotInRoster;
             co_return false;
         }
@@ -708,7 +728,7 @@ QCoro::Task<bool> CashierAllocationNotifier::updateAllocation(CashierAllocationM
         write.deletedNames = namesWithout(storedList(m_context.preferences(), kDeletedNamesKey), folded(entry.cashierName), state().deletedCashierNames);
         if (!storeAndPublish(businessId, std::move(write)))
             co_return false;
-        QCoro::Task<> sharing = shareEntry(businessId, entry);
+        QCoro::Task<> sharing = shareEntry(businessId, *changed);
         co_await sharing;
         co_return true;
     } catch (...) {
@@ -931,6 +951,15 @@ QCoro::Task<std::optional<QString>> CashierAllocationNotifier::regeneratePin(QSt
     m_lastNotice.clear();
     if (!mayChangeRoster())
         co_return std::nullopt;
+    if (m_renewingPins.contains(id)) {
+        m_lastError = kPinBeingRenewed;
+        co_return std::nullopt;
+    }
+    m_renewingPins.insert(id);
+    const auto renewed = qScopeGuard([self, id] {
+        if (self)
+            self->m_renewingPins.remove(id);
+    });
     try {
         QCoro::Task<QString> resolving = rosterBusiness();
         const QString businessId = co_await resolving;

@@ -13,6 +13,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,16 @@ struct CashierAllocationState {
 struct IssuedCashierPin {
     CashierAllocationModel entry;
     std::optional<QString> pin;
+};
+
+// What the editor changes of an entry; its access, PIN time and device stay as stored.
+struct CashierEntryEdit {
+    QString cashierName;
+    std::optional<QString> phone;
+    QString counterName;
+    QString slotName;
+    QString startTime;
+    QString endTime;
 };
 
 // How the roster reaches the cashiers' PINs and devices, by roster entry id: the device session
@@ -72,6 +83,7 @@ public:
     static inline const QString kUnreadableCopy = QStringLiteral("This cashier's copy could not be read.");
     static inline const QString kNotShared = QStringLiteral("Saved on this PC; the other devices get it once it is online.");
     static inline const QString kNoPinIssued = QStringLiteral("No PIN was issued. Renew the PIN once this PC is online.");
+    static inline const QString kPinBeingRenewed = QStringLiteral("A new PIN is already being issued for this cashier.");
     static inline const QString kPinTimeNotStored =
         QStringLiteral("The new PIN works, but this PC could not save when it was issued.");
     static inline const QString kDevicesNotTold =
@@ -109,11 +121,16 @@ public:
     // false when refused or not stored (reason in lastError); lastNotice tells a change kept on
     // this PC that the mirror did not take.
     QCoro::Task<bool> updateAllocation(CashierAllocationModel entry);
+    // The editor's fields onto the entry as it is stored when the write happens, so a stop or a
+    // renewal landing meanwhile is kept; false as updateAllocation.
+    QCoro::Task<bool> editAllocation(QString id, CashierEntryEdit edit);
     QCoro::Task<bool> deleteAllocation(QString id);
     QCoro::Task<bool> deleteCashierByName(QString name);
     QCoro::Task<bool> toggleCashierAccess(QString id, bool active);
-    // The new PIN, shown once; none for an unknown id or when no PIN could be issued.
+    // The new PIN, shown once; none for an unknown id, when no PIN could be issued, or while a
+    // renewal of the same entry still runs (a second one would leave two PINs issued).
     QCoro::Task<std::optional<QString>> regeneratePin(QString id);
+    bool isRenewingPin(const QString& id) const { return m_renewingPins.contains(id); }
     // Puts a removed entry back from its recycle-bin copy; issues no PIN.
     QCoro::Task<bool> restoreAllocation(QJsonObject data);
     void setActiveCashier(std::optional<QString> id);
@@ -164,11 +181,15 @@ private:
     // Withdraws a PIN issued for an entry that is not kept; owed when the server cannot be told.
     QCoro::Task<bool> withdrawPin(QString businessId, QString cashierId);
     void addNotice(const QString& text);
+    // Stores the roster with the change made to the entry of the id as it is held at the write.
+    QCoro::Task<bool> changeEntry(QString id, std::function<void(CashierAllocationModel&)> change);
 
     AppContext& m_context;
     std::unique_ptr<CashierPinService> m_pins;
     QString m_lastError;
     QString m_lastNotice;
+    // Entries whose PIN renewal is under way.
+    QSet<QString> m_renewingPins;
     // The business the published roster belongs to.
     QString m_businessId;
     // Moves with each published change, so a load begun before it never publishes over it.

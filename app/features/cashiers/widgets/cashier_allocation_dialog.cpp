@@ -17,6 +17,7 @@
 #include "l10n/translate.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
@@ -128,6 +129,17 @@ void CashierAllocationDialog::setStaffChoices(QList<CashierStaffChoice> staff)
     m_form->setStaffChoices(std::move(staff));
 }
 
+void CashierAllocationDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Enter saves from the form's own fields only (they say so themselves); elsewhere, on a row's
+    // action, it must not press a button the dialog took as its default.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    AppDialog::keyPressEvent(event);
+}
+
 QRect CashierAllocationDialog::panelGeometry(const QSize& overlay) const
 {
     QRect box = AppDialog::panelGeometry(overlay);
@@ -170,6 +182,14 @@ void CashierAllocationDialog::refresh()
         connect(row, &CashierEditorRosterRow::removeRequested, this, [this, id, name] { startDetached(remove(id, name)); });
     }
     m_rows->setVisible(!roster.isEmpty());
+    showRenewing();
+}
+
+void CashierAllocationDialog::showRenewing()
+{
+    const CashierAllocationNotifier& store = cashierAllocationProvider();
+    for (CashierEditorRosterRow* row : m_rows->findChildren<CashierEditorRosterRow*>(Qt::FindDirectChildrenOnly))
+        row->setRenewing(store.isRenewingPin(row->entryId()));
 }
 
 void CashierAllocationDialog::sayFailure(const QString& fallback)
@@ -232,8 +252,8 @@ QCoro::Task<> CashierAllocationDialog::save()
         SnackBar::show(this, translate(QStringLiteral("This cashier was removed meanwhile; nothing was changed.")), SnackKind::warning);
         co_return;
     }
-    CashierAllocationModel changed = *editing;
-    changed.cashierName = name;
+    // Only the edited fields: a stop or a renewal landing while this is saved stays as it is.
+    CashierEntryEdit changed{.cashierName = name};
     // An emptied phone field clears the stored phone: the entry saved is the one the owner saw.
     const QString phone = m_form->phone();
     changed.phone = phone.isEmpty() ? std::nullopt : std::optional<QString>(phone);
@@ -241,7 +261,7 @@ QCoro::Task<> CashierAllocationDialog::save()
     changed.slotName = m_form->slotName().isEmpty() ? QStringLiteral("Custom Shift") : m_form->slotName();
     changed.startTime = m_form->startTime();
     changed.endTime = m_form->endTime();
-    auto updating = store.updateAllocation(changed);
+    auto updating = store.editAllocation(editing->id, changed);
     const bool updated = co_await updating;
     if (!self)
         co_return;
@@ -257,11 +277,16 @@ QCoro::Task<> CashierAllocationDialog::save()
 
 QCoro::Task<> CashierAllocationDialog::renewPin(QString id)
 {
+    CashierAllocationNotifier& store = cashierAllocationProvider();
+    if (store.isRenewingPin(id))
+        co_return;
     QPointer<CashierAllocationDialog> self(this);
-    auto renewing = cashierAllocationProvider().regeneratePin(id);
+    auto renewing = store.regeneratePin(id);
+    showRenewing();
     const std::optional<QString> pin = co_await renewing;
     if (!self)
         co_return;
+    showRenewing();
     if (!pin) {
         sayFailure(translate(QStringLiteral("No new PIN was issued. Try again once online.")));
         co_return;

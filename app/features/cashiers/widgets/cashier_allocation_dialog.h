@@ -39,9 +39,11 @@ public:
 
 protected:
     QRect panelGeometry(const QSize& overlay) const override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh();
+    void showRenewing();
     QCoro::Task<> save();
     QCoro::Task<> renewPin(QString id);
     QCoro::Task<> toggleAccess(QString id, bool active);

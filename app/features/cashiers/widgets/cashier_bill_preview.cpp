@@ -29,10 +29,16 @@ std::optional<CustomerModel> previewCustomerOf(const InvoiceModel& bill)
 QCoro::Task<> openStoredCashierBill(QPointer<QWidget> context, QString billId, QString number)
 {
     // The report holds a compact copy: the preview shows the bill as the book keeps it now.
-    QCoro::Task<std::optional<InvoiceModel>> reading = bill_lookup::byId(AppContext::current().scope(), billId);
-    std::optional<InvoiceModel> stored = co_await std::move(reading);
+    QCoro::Task<QueryOutcome<std::optional<InvoiceModel>>> reading = bill_lookup::readById(AppContext::current().scope(), billId);
+    const QueryOutcome<std::optional<InvoiceModel>> answer = co_await reading;
     if (!context || !context->isVisible())
         co_return;
+    // A read that failed is no proof the bill is gone: the owner may try again.
+    if (!answer.ok()) {
+        SnackBar::show(context, translate(QStringLiteral("Bill %1 could not be read. Please try again.")).arg(number), SnackKind::error);
+        co_return;
+    }
+    const std::optional<InvoiceModel>& stored = *answer.value;
     if (!stored) {
         SnackBar::show(context, translate(QStringLiteral("Bill %1 is no longer in the bill book.")).arg(number), SnackKind::error);
         co_return;

@@ -272,10 +272,10 @@ void CashierCompareTab::renderBoard()
         rowColumn->setSpacing(4);
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
+        // One arg call: a "%3" inside a cashier's name is no place holder.
         QLabel* name = textLabel(translate(QStringLiteral("%1 (%2 bills • %3 products)"))
-                                     .arg(cashierNameBeforeFigures(summary.cashierName, isRightToLeft()))
-                                     .arg(summary.billCount)
-                                     .arg(summary.products.size()),
+                                     .arg(cashierNameBeforeFigures(summary.cashierName, isRightToLeft()), QString::number(summary.billCount),
+                                          QString::number(summary.products.size())),
                                  "bodyMedium", row);
         name->setObjectName("cashierCompareBoardName");
         name->setWordWrap(true);

@@ -121,8 +121,6 @@ CashierEditorForm::CashierEditorForm(QWidget* parent) : QFrame(parent)
     m_to->setCaptionAsWritten(true);
     m_save = new KitButton(QString(), ButtonKind::filled, slotRow);
     m_save->setObjectName("cashierSave");
-    // Enter in any field of the form allocates, or updates.
-    m_save->setDefault(true);
     m_cancel = new KitButton(translate(QStringLiteral("Cancel")), ButtonKind::text, slotRow);
     m_cancel->setObjectName("cashierCancelEdit");
     slotRow->row()->addWidget(m_slot, 2);
@@ -136,6 +134,12 @@ CashierEditorForm::CashierEditorForm(QWidget* parent) : QFrame(parent)
     connect(m_from, &QPushButton::clicked, this, [this] { startDetached(pickTime(true)); });
     connect(m_to, &QPushButton::clicked, this, [this] { startDetached(pickTime(false)); });
     connect(m_save, &QPushButton::clicked, this, &CashierEditorForm::saveRequested);
+    // Enter in a field of the form allocates, or updates; not a default button, which Enter on a
+    // roster row's action would press as well.
+    for (LabeledField* f : {m_name, m_phone, m_counter, m_slot}) {
+        f->setSubmitOnEnter(true);
+        connect(f, &LabeledField::submitted, this, &CashierEditorForm::saveRequested);
+    }
     connect(m_cancel, &QPushButton::clicked, this, &CashierEditorForm::reset);
     reset();
 }

@@ -125,7 +125,7 @@ CashierEditorRosterRow::CashierEditorRosterRow(const CashierAllocationModel& ent
     auto* actions = new QHBoxLayout;
     actions->setSpacing(0);
     const QColor muted = c.bodyMedium;
-    QToolButton* renew = action(IconKind::lockReset, c.primary, translate(QStringLiteral("Forgot PIN / Generate New PIN")), "cashierRowRenew", this);
+    QToolButton* renew = m_renew = action(IconKind::lockReset, c.primary, translate(QStringLiteral("Forgot PIN / Generate New PIN")), "cashierRowRenew", this);
     QToolButton* toggle = m_stopped ? action(IconKind::checkCircle, kGreen, translate(QStringLiteral("Restore Access")), "cashierRowToggle", this)
                                     : action(IconKind::block, kOrange, translate(QStringLiteral("Stop Access Anytime")), "cashierRowToggle", this);
     QToolButton* report = action(IconKind::barChart, muted, translate(QStringLiteral("View %1 Sales Report")).arg(entry.cashierName), "cashierRowReport", this);
@@ -140,6 +140,11 @@ CashierEditorRosterRow::CashierEditorRosterRow(const CashierAllocationModel& ent
     connect(report, &QToolButton::clicked, this, &CashierEditorRosterRow::salesReportRequested);
     connect(edit, &QToolButton::clicked, this, &CashierEditorRosterRow::editRequested);
     connect(remove, &QToolButton::clicked, this, &CashierEditorRosterRow::removeRequested);
+}
+
+void CashierEditorRosterRow::setRenewing(bool renewing)
+{
+    m_renew->setEnabled(!renewing);
 }
 
 void CashierEditorRosterRow::resizeEvent(QResizeEvent* event)

@@ -6,6 +6,7 @@
 #include <QtWidgets/QFrame>
 
 class QBoxLayout;
+class QToolButton;
 
 namespace tv {
 
@@ -18,6 +19,8 @@ public:
 
     const QString& entryId() const { return m_id; }
     Badge badge() const { return m_badge; }
+    // While the entry's PIN is being renewed its renew action waits, so a double click asks once.
+    void setRenewing(bool renewing);
 
 signals:
     void renewPinRequested();
@@ -33,6 +36,7 @@ protected:
 
 private:
     QBoxLayout* m_body;
+    QToolButton* m_renew = nullptr;
     QString m_id;
     Badge m_badge = Badge::none;
     bool m_stopped = false;

@@ -1,10 +1,10 @@
 #include "cashier_sales_sheet_list.h"
 
 #include "features/cashiers/reports/cashier_bill_texts.h"
-#include "features/cashiers/reports/cashier_report_amounts.h"
 
 #include "core/documents/report_background.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/amount_text.h"
 #include "core/utils/async.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
@@ -267,7 +267,7 @@ QStringList CashierSalesSheetList::rowTexts(int index) const
             texts << line;
         for (const CashierSheetPill& pill : cashierHeadPills(s, m_content.symbol))
             texts << pill.text;
-        texts << cashierAmountText(m_content.symbol, s.netSales) << sheet_listSay("Net Sales");
+        texts << amountText(m_content.symbol, s.netSales) << sheet_listSay("Net Sales");
         break;
     }
     case CashierSheetRowKind::slotPills:
@@ -357,7 +357,7 @@ void CashierSalesSheetList::paintHead(QPainter& p, const CashierSalesSummary& s,
     const QRect net(left + inner - sheet_kNetColumn, top, sheet_kNetColumn, boldMetrics.height());
     p.setFont(bold);
     p.setPen(sheet_kListGreen);
-    p.drawText(visual(net), trail | Qt::AlignVCenter, sheet_leftToRight(boldMetrics.elidedText(cashierAmountText(m_content.symbol, s.netSales), Qt::ElideLeft, sheet_kNetColumn)));
+    p.drawText(visual(net), trail | Qt::AlignVCenter, sheet_leftToRight(boldMetrics.elidedText(amountText(m_content.symbol, s.netSales), Qt::ElideLeft, sheet_kNetColumn)));
     const QFont small = sheet_listFont(font(), -1);
     p.setFont(small);
     p.setPen(c.bodyMedium);

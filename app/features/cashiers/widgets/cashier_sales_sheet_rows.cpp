@@ -1,7 +1,8 @@
 #include "cashier_sales_sheet_rows.h"
 
 #include "features/cashiers/reports/cashier_bill_texts.h"
-#include "features/cashiers/reports/cashier_report_amounts.h"
+
+#include "core/utils/amount_text.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
@@ -57,8 +58,8 @@ QString cashierSheetTotalsLine(const CashierSheetTotals& totals, const QString& 
 {
     QStringList parts{rowSay("%1 Bills").arg(totals.bills)};
     if (totals.returns.isPositive())
-        parts << rowSay("Returns: %1").arg(cashierTakenOffText(symbol, totals.returns));
-    parts << rowSay("Net: %1").arg(cashierAmountText(symbol, totals.net));
+        parts << rowSay("Returns: %1").arg(amountTakenOffText(symbol, totals.returns));
+    parts << rowSay("Net: %1").arg(amountText(symbol, totals.net));
     return parts.join(QStringLiteral(" • "));
 }
 
@@ -165,13 +166,13 @@ QList<CashierSheetPill> cashierHeadPills(const CashierSalesSummary& s, const QSt
 {
     QList<CashierSheetPill> pills{{rowSay("%1 Bills").arg(s.billCount), sales_kPillAccent},
                                   {rowSay("%1 Products").arg(s.products.size()), sales_kPillViolet},
-                                  {rowSay("Cash %1").arg(cashierAmountText(symbol, s.cashSales)), sales_kPillGreen}};
+                                  {rowSay("Cash %1").arg(amountText(symbol, s.cashSales)), sales_kPillGreen}};
     if (s.bankSales.isPositive())
-        pills.append({rowSay("Bank %1").arg(cashierAmountText(symbol, s.bankSales)), sales_kPillSky});
+        pills.append({rowSay("Bank %1").arg(amountText(symbol, s.bankSales)), sales_kPillSky});
     if (s.creditSales.isPositive())
-        pills.append({rowSay("Credit %1").arg(cashierAmountText(symbol, s.creditSales)), sales_kPillAmber});
+        pills.append({rowSay("Credit %1").arg(amountText(symbol, s.creditSales)), sales_kPillAmber});
     if (s.returnsTotal.isPositive())
-        pills.append({rowSay("Returns %1").arg(cashierTakenOffText(symbol, s.returnsTotal)), sales_kPillRed});
+        pills.append({rowSay("Returns %1").arg(amountTakenOffText(symbol, s.returnsTotal)), sales_kPillRed});
     return pills;
 }
 
@@ -180,7 +181,7 @@ QList<CashierSheetPill> cashierSlotPills(const CashierSalesSummary& s, const QSt
     QList<CashierSheetPill> pills;
     const QString pattern = rowSay("%1: %2 bills (%3)");
     for (const CashierSlotBreakdown& slot : s.timeSlots)
-        pills.append({pattern.arg(slot.slotLabel, QString::number(slot.billCount), cashierAmountText(symbol, slot.netSales)), sales_kPillSky});
+        pills.append({pattern.arg(slot.slotLabel, QString::number(slot.billCount), amountText(symbol, slot.netSales)), sales_kPillSky});
     return pills;
 }
 
@@ -194,7 +195,7 @@ CashierProductRowText cashierProductRowText(const CashierProductSale& product, c
     if (product.soldAt.size() > 4)
         soldAt += rowSay(" +%1 more").arg(product.soldAt.size() - 4);
     return {product.productName, soldAt, rowSay("Qty: %1").arg(formatCashierQuantity(product.quantity)),
-            cashierAmountText(symbol, product.amount)};
+            amountText(symbol, product.amount)};
 }
 
 CashierBillRowText cashierBillRowText(const CashierBill& bill, const QString& slotLabel, const QHash<QString, QString>& customerNames,
@@ -213,9 +214,9 @@ CashierBillRowText cashierBillRowText(const CashierBill& bill, const QString& sl
     if (row.items.isEmpty())
         row.items = rowSay("No items recorded");
     if (returned.isPositive())
-        row.returned = rowSay("Returned %1 (%2)").arg(cashierTakenOffText(symbol, returned), cashierReturnedLinesText(bill, rowSay("Item")));
+        row.returned = rowSay("Returned %1 (%2)").arg(amountTakenOffText(symbol, returned), cashierReturnedLinesText(bill, rowSay("Item")));
     // A return bill: minus its absolute net, never "-Rs. -500".
-    row.amount = isReturn ? cashierTakenOffText(symbol, bill.billNet()) : cashierAmountText(symbol, bill.effectiveNetTotal);
+    row.amount = isReturn ? amountTakenOffText(symbol, bill.billNet()) : amountText(symbol, bill.effectiveNetTotal);
     if (returned.isPositive() && !isReturn)
         row.status = rowSay("NET • PARTIAL RETURN");
     else

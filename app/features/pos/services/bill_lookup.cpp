@@ -82,8 +82,8 @@ QCoro::Task<QueryOutcome<T>> onWorkerOfActive(ProviderScope& scope, std::functio
     co_return answer;
 }
 
-QCoro::Task<std::optional<InvoiceModel>> oneOfActive(ProviderScope& scope,
-                                                     std::function<std::optional<InvoiceModel>(SqliteConnection&, const QString&)> find)
+QCoro::Task<QueryOutcome<std::optional<InvoiceModel>>> oneOutcomeOfActive(
+    ProviderScope& scope, std::function<std::optional<InvoiceModel>(SqliteConnection&, const QString&)> find)
 {
     using Found = QList<InvoiceModel>;
     QCoro::Task<QueryOutcome<Found>> reading = onWorkerOfActive<Found>(
@@ -94,9 +94,21 @@ QCoro::Task<std::optional<InvoiceModel>> oneOfActive(ProviderScope& scope,
         },
         [](Found& found) { return &found; });
     const QueryOutcome<Found> answer = co_await reading;
-    if (!answer.ok() || answer.value->isEmpty())
+    if (!answer.ok())
+        co_return QueryOutcome<std::optional<InvoiceModel>>{std::nullopt, answer.error};
+    if (answer.value->isEmpty())
+        co_return QueryOutcome<std::optional<InvoiceModel>>{std::optional<InvoiceModel>(std::nullopt), {}};
+    co_return QueryOutcome<std::optional<InvoiceModel>>{std::optional<InvoiceModel>(answer.value->first()), {}};
+}
+
+QCoro::Task<std::optional<InvoiceModel>> oneOfActive(ProviderScope& scope,
+                                                     std::function<std::optional<InvoiceModel>(SqliteConnection&, const QString&)> find)
+{
+    QCoro::Task<QueryOutcome<std::optional<InvoiceModel>>> reading = oneOutcomeOfActive(scope, std::move(find));
+    const QueryOutcome<std::optional<InvoiceModel>> answer = co_await reading;
+    if (!answer.ok())
         co_return std::nullopt;
-    co_return answer.value->first();
+    co_return *answer.value;
 }
 
 } // namespace steps
@@ -151,6 +163,11 @@ QList<InvoiceModel> ofDays(SqliteConnection& c, const QString& businessId, const
 QCoro::Task<std::optional<InvoiceModel>> byId(ProviderScope& scope, QString billId)
 {
     return steps::oneOfActive(scope, [billId](SqliteConnection& c, const QString& business) { return byId(c, business, billId); });
+}
+
+QCoro::Task<QueryOutcome<std::optional<InvoiceModel>>> readById(ProviderScope& scope, QString billId)
+{
+    return steps::oneOutcomeOfActive(scope, [billId](SqliteConnection& c, const QString& business) { return byId(c, business, billId); });
 }
 
 QCoro::Task<std::optional<InvoiceModel>> byNumber(ProviderScope& scope, QString number)

@@ -36,6 +36,9 @@ QList<InvoiceModel> ofDays(SqliteConnection& c, const QString& businessId, const
 // keeps laid over the bills (as the bill book shows them). None when nothing matches, no
 // business is active or the read failed (logged).
 QCoro::Task<std::optional<InvoiceModel>> byId(ProviderScope& scope, QString billId);
+// The same, telling a read that failed (no value, its error) from a bill that is not there (an
+// empty value).
+QCoro::Task<QueryOutcome<std::optional<InvoiceModel>>> readById(ProviderScope& scope, QString billId);
 QCoro::Task<std::optional<InvoiceModel>> byNumber(ProviderScope& scope, QString number);
 QCoro::Task<std::optional<InvoiceModel>> forSlip(ProviderScope& scope, QString code);
 QCoro::Task<QueryOutcome<BillPage>> ofCustomer(ProviderScope& scope, QString customerId, int limit, int offset);

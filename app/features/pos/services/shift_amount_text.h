@@ -1,7 +1,6 @@
 #pragma once
-// How the shift dialog and its Z report write an amount: the currency symbol, a blank and the
-// amount in whole units, with its paisas only when it has any (so a difference of 0.50 never
-// reads as 0); a negative amount has one minus before the symbol ("-Rs. 500").
+// How the shift dialog and its Z report write an amount: the shared amount text of
+// core/utils/amount_text.h ("Rs. 500", "-Rs. 500", a difference of 0.40 as "Rs. 0.40", never 0).
 #include "core/utils/money.h"
 
 #include <QtCore/QString>

@@ -3,6 +3,8 @@
 // and the counter's cashier, and a removal that asks first and acts only on a confirmed answer.
 #include "ui/features/cashiers/cashier_editor_fixture.h"
 
+#include "features/cashiers/widgets/cashier_editor_form.h"
+
 #include <QtCore/QLocale>
 
 namespace tv::test {
@@ -52,6 +54,22 @@ TEST_F(CashierAllocationDialogTest, ABlankNameIsRefusedAndEnterAllocatesAsTheBut
     EXPECT_EQ(store().state().allocations.size(), 1);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_FALSE(closed);
+
+    // Enter on a row's action is no save; Enter in a field saves once.
+    auto* form = qobject_cast<CashierAllocationDialog*>(editor)->form();
+    int saves = 0;
+    QObject::connect(form, &CashierEditorForm::saveRequested, form, [&saves] { ++saves; });
+    ASSERT_TRUE(waitUntil([this] { return rows().size() == 1; }));
+    for (const char* action : {"cashierRowEdit", "cashierRowToggle", "cashierRowRenew"}) {
+        auto* button = rows()[0]->findChild<QToolButton*>(action);
+        ASSERT_TRUE(button) << action;
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(saves, 0) << action;
+    }
+    EXPECT_TRUE(editor->isVisible());
+    QTest::keyClick(editor->findChild<LabeledField*>("cashierSlotField")->lineEdit(), Qt::Key_Enter);
+    EXPECT_EQ(saves, 1);
 }
 
 TEST_F(CashierAllocationDialogTest, AllocatesThenEditsAndAnEmptiedPhoneClearsTheStoredOne)
@@ -151,6 +169,54 @@ TEST_F(CashierAllocationDialogTest, APinShowsOnceWhenIssuedAndRenewedAndNeverInT
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
     settle();
     EXPECT_FALSE(find<QDialog>("cashierPinQrDialog") && find<QDialog>("cashierPinQrDialog")->isVisible());
+}
+
+// A server that takes its time to issue: each issue is counted and waits for the gate.
+class HeldCashierPins final : public QueuedCashierPins {
+public:
+    HeldCashierPins(std::shared_ptr<QStringList> next, Gate& gate, int& issued) : QueuedCashierPins(std::move(next)), m_gate(gate), m_issued(issued) {}
+    QCoro::Task<std::optional<QString>> issue(QString id, QString name, QString slot) override
+    {
+        ++m_issued;
+        co_await m_gate.wait();
+        auto issuing = QueuedCashierPins::issue(std::move(id), std::move(name), std::move(slot));
+        co_return co_await issuing;
+    }
+
+private:
+    Gate& m_gate;
+    int& m_issued;
+};
+
+// A double click on the row's renew asks for one PIN: the action waits while the renewal runs.
+TEST_F(CashierAllocationDialogTest, ADoubleClickOnRenewIssuesOnePin)
+{
+    allocate(QStringLiteral("Ali"));
+    Gate gate;
+    int issued = 0;
+    *nextPins = QStringList{"5930", "6044"};
+    store().setPinService(std::make_unique<HeldCashierPins>(nextPins, gate, issued));
+    ASSERT_TRUE(openEditor());
+    ASSERT_TRUE(rowOf("Ali"));
+    auto* renew = rowOf("Ali")->findChild<QToolButton*>("cashierRowRenew");
+    ASSERT_TRUE(renew && renew->isEnabled());
+    QTest::mouseClick(renew, Qt::LeftButton);
+    QTest::mouseClick(renew, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return issued > 0; }));
+    settle();
+    EXPECT_EQ(issued, 1);
+    EXPECT_FALSE(rowOf("Ali")->findChild<QToolButton*>("cashierRowRenew")->isEnabled()) << "busy while the renewal runs";
+
+    gate.release();
+    QDialog* pin = waitForDialog("cashierPinQrDialog");
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(labelText(pin, "cashierPinDigits"), "5930");
+    click(pin, "cashierPinDone");
+    ASSERT_TRUE(gone("cashierPinQrDialog"));
+    settle();
+    EXPECT_EQ(issued, 1);
+    EXPECT_EQ(*nextPins, QStringList{"6044"}) << "no second PIN was issued";
+    EXPECT_TRUE(rowOf("Ali")->findChild<QToolButton*>("cashierRowRenew")->isEnabled());
 }
 
 TEST_F(CashierAllocationDialogTest, RowsTellStoppedActiveAndOnDutyAndATapSetsTheCounter)

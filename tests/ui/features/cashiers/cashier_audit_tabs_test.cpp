@@ -1,7 +1,10 @@
 // The hub's whole tracking and comparison tabs over bills stored in the local file: empty and
 // filled, the search and the cashier filter narrowing the days, a bill row opening the stored
 // bill, the comparison's drop-down and windows, and both tabs as the owner sees them.
+#include "core/documents/report_background.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/routing/router_provider.h"
 #include "core/services/business_service.h"
 #include "core/widgets/buttons.h"
@@ -11,6 +14,7 @@
 #include "features/cashiers/widgets/cashier_tracking_list.h"
 #include "features/cashiers/widgets/cashier_tracking_tab.h"
 #include "l10n/locale_notifier.h"
+#include "support/held_pool.h"
 #include "ui/features/screen_test.h"
 
 #include <QtPdf/QPdfDocument>
@@ -272,6 +276,19 @@ TEST_F(CashierAuditTabsTest, ABillRowOpensTheStoredBillAndAGoneBillSaysSo)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, gone.center());
     EXPECT_TRUE(test::waitUntil([] { return SnackBar::lastText() == "Bill INV-4 is no longer in the bill book."; })) << SnackBar::lastText().toStdString();
     EXPECT_EQ(router.location(), "/cashier-dashboard");
+
+    // A read that fails says so: the bill may well still be in the book.
+    SqliteConnection& db = context().service<OfflineDatabase>().connection();
+    db.run("ALTER TABLE invoices RENAME TO invoices_away");
+    SnackBar::clearLast();
+    const QRect kept = list->revealRow(0, 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, kept.center());
+    EXPECT_TRUE(test::waitUntil([] {
+        return SnackBar::lastText().startsWith("Bill INV-") && SnackBar::lastText().endsWith(" could not be read. Please try again.");
+    }))
+        << SnackBar::lastText().toStdString();
+    db.run("ALTER TABLE invoices_away RENAME TO invoices");
+    EXPECT_EQ(router.location(), "/cashier-dashboard");
 }
 
 TEST_F(CashierAuditTabsTest, ComparisonFollowsTheDropDown)
@@ -316,6 +333,20 @@ TEST_F(CashierAuditTabsTest, ComparisonFollowsTheDropDown)
     tab->setCashiers({}, "Owner / Main Counter");
     EXPECT_EQ(box->currentIndex(), -1);
     EXPECT_EQ(box->placeholderText(), "Select Cashier");
+}
+
+// A name is the owner's text: a "%3" in it is no place for the figures.
+TEST_F(CashierAuditTabsTest, ABoardNameHoldingAPercentSignReadsWhole)
+{
+    bill("INV-9", "2025-03-05T10:00:00.000", "Ali %3", 900);
+    line("INV-9", "Milk", 2, 250, 500);
+    line("INV-9", "Sugar", 1, 400, 400);
+    openPage();
+    page->compare->setCashiers({"Ali %3"}, "Ali %3");
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QList<QLabel*> names = page->compare->findChildren<QLabel*>("cashierCompareBoardName");
+        return names.size() == 1 && plain(names[0]->text()) == "Ali %3 (1 bills • 2 products)";
+    }));
 }
 
 TEST_F(CashierAuditTabsTest, ComparisonWithoutBillsHasNothingToRank)
@@ -405,7 +436,9 @@ TEST_F(CashierAuditTabsTest, EachTabsPdfOpensInThePreview)
         test::settle();
     }
 
-    // The hub closed while the PDF is made: the document is dropped and no preview opens.
+    // The hub closed while the PDF is made: the document is dropped and no preview opens. The
+    // reports' thread is held until the hub has gone, so the layout cannot finish before.
+    test::HeldPool reports(reportThreadPool());
     test::namedChild<KitButton>(page->tracking, "cashierTrackingPdf")->click();
     QPointer<QWidget> progress;
     for (QWidget* w : QApplication::allWidgets())
@@ -413,6 +446,7 @@ TEST_F(CashierAuditTabsTest, EachTabsPdfOpensInThePreview)
             progress = w;
     ASSERT_TRUE(progress) << "the PDF is made under a progress dialog";
     page->hide();
+    reports.release();
     // The dialog goes once the build is over, delivered or dropped.
     ASSERT_TRUE(test::waitUntil([&] { return progress.isNull(); }));
     test::settle();

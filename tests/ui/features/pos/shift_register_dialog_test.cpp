@@ -311,7 +311,7 @@ TEST_F(ShiftRegisterDialogTest, RecentClosedShiftsAreTheNewestThreeClosedOnes)
         s.status = PosShiftModel::kClosed;
         s.openingCash = Money::fromRupees(100);
         s.cashSales = Money::fromRupees(1000 * (i + 1));
-        s.cashDifference = Money::fromPaisas(-50);
+        s.cashDifference = Money::fromPaisas(-40);
         s.openedAt = base.addDays(i);
         s.closedAt = base.addDays(i).addSecs(3600);
         rows << s.toJson().toVariantMap();
@@ -340,14 +340,14 @@ TEST_F(ShiftRegisterDialogTest, RecentClosedShiftsAreTheNewestThreeClosedOnes)
     for (QLabel* l : row->findChildren<QLabel*>())
         texts << l->text();
     EXPECT_TRUE(texts.contains("Counter 2 • " + bidi_text::leftToRight(rs("3000")) + " Sales")) << texts.join(" | ").toStdString();
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith("Diff: " + bidi_text::leftToRight("-" + rs("0.50"))); }))
-        << "a difference below a rupee still shows";
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith("Diff: " + bidi_text::leftToRight("-" + rs("0.40"))); }))
+        << "a difference below half a rupee still shows";
 
     QTest::mouseClick(row->findChild<QPushButton*>("shiftRecentReport"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return printing().jobs.size() == 1; }));
     if (const auto text = printedText(printing().jobs[0].pdf)) {
         EXPECT_EQ(rowOf(*text, "Counter"), "Counter Counter 2");
-        EXPECT_EQ(rowOf(*text, "Difference"), "Difference -" + rs("0.50"));
+        EXPECT_EQ(rowOf(*text, "Difference"), "Difference -" + rs("0.40"));
         EXPECT_TRUE(rowOf(*text, "Closed").startsWith("Closed 04 Mar 26"));
     }
     closeDialog();

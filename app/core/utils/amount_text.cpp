@@ -1,0 +1,42 @@
+#include "amount_text.h"
+
+namespace tv {
+
+namespace {
+
+// The magnitude without its sign: whole units, or its paisas when rounding would make it zero.
+QString magnitudeText(Money amount)
+{
+    const qint64 paisas = amount.abs().paisas();
+    if (paisas > 0 && paisas < 50)
+        return QStringLiteral("0.%1").arg(paisas, 2, 10, QLatin1Char('0'));
+    return QString::number(paisas / 100 + (paisas % 100 >= 50 ? 1 : 0));
+}
+
+QString withSymbol(QChar sign, const QString& symbol, Money amount)
+{
+    const QString shown = symbol.trimmed();
+    QString text = shown.isEmpty() ? magnitudeText(amount) : shown + u' ' + magnitudeText(amount);
+    return sign.isNull() ? text : sign + text;
+}
+
+} // namespace
+
+QString amountText(const QString& symbol, Money amount)
+{
+    return withSymbol(amount.isNegative() ? QChar(u'-') : QChar(), symbol, amount);
+}
+
+QString amountTakenOffText(const QString& symbol, Money amount)
+{
+    return amountText(symbol, -amount.abs());
+}
+
+QString amountSignedText(const QString& symbol, Money amount)
+{
+    if (amount.isZero())
+        return amountText(symbol, amount);
+    return withSymbol(amount.isNegative() ? QChar(u'-') : QChar(u'+'), symbol, amount);
+}
+
+} // namespace tv
