@@ -725,7 +725,7 @@ QCoro::Task<bool> CashierAllocationNotifier::changeEntry(QString id, std::functi
             co_return false;
         }
         // A name given again is no longer a removed one, or the next load would drop the entry.
-        write.deletedNames = namesWithout(storedList(m_context.preferences(), kDeletedNamesKey), folded(entry.cashierName), state().deletedCashierNames);
+        write.deletedNames = namesWithout(storedList(m_context.preferences(), kDeletedNamesKey), folded(changed->cashierName), state().deletedCashierNames);
         if (!storeAndPublish(businessId, std::move(write)))
             co_return false;
         QCoro::Task<> sharing = shareEntry(businessId, *changed);
