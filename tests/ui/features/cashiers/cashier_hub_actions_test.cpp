@@ -268,6 +268,16 @@ TEST_F(CashierHubActionsTest, ANegativeNetReadsOneMinusBeforeTheSymbolInEnglishA
         EXPECT_LT(minusBeforeSymbol(hub->cardList()->cardOf("Khalid")->netLabel()), 0) << "the card's net";
         delete hub;
     }
+    static constexpr Look kUrdu[] = {{"urdu_desktop", false, true, 1366, 768}, {"urdu_phone", false, true, 400, 800}};
+    const auto onKhalid = [](QWidget& w) -> QWidget* {
+        auto& screen = static_cast<CashierDashboardScreen&>(w);
+        EXPECT_TRUE(test::waitUntil([&] { return !screen.figures()->state().loading && screen.cardList()->cardOf("Khalid"); }));
+        screen.cardList()->cardOf("Khalid")->setFocus();
+        if (screen.width() >= CashierDashboardScreen::kWideFrom)
+            QTest::mouseClick(screen.cardList()->cardOf("Khalid"), Qt::LeftButton, {}, QPoint(120, 20));
+        return nullptr;
+    };
+    renderLooks(QStringLiteral("cashier_hub_returns"), [] { return new CashierDashboardScreen; }, onKhalid, kUrdu);
 }
 
 TEST_F(CashierHubActionsTest, TwoNamesDifferingInCaseEachRenewTheirOwnPin)
