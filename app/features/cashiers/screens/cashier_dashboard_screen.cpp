@@ -13,17 +13,20 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
 #include "features/business/state/business_notifier.h"
+#include "features/customers/state/customer_notifier.h"
 #include "features/cashiers/reports/cashier_sales_report_pdf.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "features/cashiers/state/cashier_sales_figures.h"
 #include "features/cashiers/widgets/cashier_allocation_dialog.h"
 #include "features/cashiers/widgets/cashier_bill_preview.h"
 #include "features/cashiers/widgets/cashier_compare_tab.h"
+#include "features/cashiers/widgets/cashier_hub_amounts.h"
 #include "features/cashiers/widgets/cashier_hub_card_list.h"
 #include "features/cashiers/widgets/cashier_hub_detail_panel.h"
 #include "features/cashiers/widgets/cashier_hub_detail_sheet.h"
 #include "features/cashiers/widgets/cashier_hub_header.h"
 #include "features/cashiers/widgets/cashier_pin_qr_dialog.h"
+#include "features/cashiers/widgets/cashier_roster_messages.h"
 #include "features/cashiers/widgets/cashier_tracking_tab.h"
 #include "features/recycle_bin/widgets/date_range_picker_dialog.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -106,6 +109,15 @@ CashierDashboardScreen::~CashierDashboardScreen() = default;
 bool CashierDashboardScreen::isOwnerDevice() const
 {
     return DeviceSessionService::instance().isOwner();
+}
+
+bool CashierDashboardScreen::mayChangeRoster()
+{
+    // The buttons are hidden elsewhere; whatever still asks is refused and told why.
+    if (isOwnerDevice())
+        return true;
+    SnackBar::show(this, translate(CashierAllocationNotifier::kOwnerOnly), SnackKind::refused);
+    return false;
 }
 
 void CashierDashboardScreen::buildPosOnlyPage()
@@ -194,11 +206,11 @@ void CashierDashboardScreen::buildHub()
     connect(m_header, &CashierHubHeader::backRequested, this, [] { routerProvider().pop(); });
     connect(m_header, &CashierHubHeader::copyCodeRequested, this, &CashierDashboardScreen::copyOwnerCode);
     connect(m_header, &CashierHubHeader::ownerBillingRequested, this, [this] {
-        if (isOwnerDevice())
+        if (mayChangeRoster())
             m_roster->setActiveCashier(std::nullopt);
     });
     connect(m_header, &CashierHubHeader::allocateRequested, this, [this] {
-        if (isOwnerDevice())
+        if (mayChangeRoster())
             startDetached(showCashierAllocationDialog(this));
     });
     connect(m_header, &CashierHubHeader::rangeChosen, this, &CashierDashboardScreen::chooseRange);
@@ -265,7 +277,7 @@ QWidget* CashierDashboardScreen::buildCashiersTab()
     connect(m_cardList, &CashierHubCardList::removeRequested, this, &CashierDashboardScreen::confirmRemoveCashier);
     connect(m_cardList, &CashierHubCardList::removeHistoricalRequested, this, &CashierDashboardScreen::confirmRemoveHistoricalCashier);
     connect(m_detail, &CashierHubDetailPanel::counterRequested, this, [this](std::optional<QString> id) {
-        if (isOwnerDevice())
+        if (mayChangeRoster())
             m_roster->setActiveCashier(std::move(id));
     });
     connect(m_detail, &CashierHubDetailPanel::newPinRequested, this, &CashierDashboardScreen::renewPin);
@@ -339,7 +351,7 @@ void CashierDashboardScreen::refreshHeader()
     view.rangeTitle = cashierRangeTitle(m_period);
     view.dateChipText = m_period.rangeKey == QLatin1String("custom") && m_period.customRange ? view.rangeTitle
                                                                                                : translate(QStringLiteral("Pick Dates"));
-    view.storeNetText = currencyProvider().format(m_totals.storeNet);
+    view.storeNetText = cashierHubAmountText(m_totals.storeNet);
     view.totalBills = m_totals.totalBills;
     view.hasSummaries = !m_summaries.isEmpty();
     view.loading = figures.loading;
@@ -352,7 +364,6 @@ void CashierDashboardScreen::refreshCards()
     const std::optional<CashierAllocationModel> active = m_roster->activeAllocation();
     const std::optional<QString> selected = selectedCashier();
     const bool owner = isOwnerDevice();
-    const CurrencyNotifier& currency = currencyProvider();
     QList<CashierHubCardView> views;
     views.reserve(m_cards.size());
     for (const CashierHubName& card : m_cards) {
@@ -361,11 +372,11 @@ void CashierDashboardScreen::refreshCards()
         view.name = card.name;
         view.entry = card.entry;
         const Money net = s ? s->netSales : Money();
-        view.netText = currency.format(net);
+        view.netText = cashierHubAmountText(net);
         view.bills = s ? s->billCount : 0;
         view.share = cashierCardShare(net, m_totals.storeNet);
         view.counterActive = card.entry && active && active->id == card.entry->id;
-        view.selected = selected && card.name.compare(*selected, Qt::CaseInsensitive) == 0;
+        view.selected = selected && card.name == *selected;
         view.lastActivity = lastActivityText(s);
         view.ownerDevice = owner;
         views << view;
@@ -380,13 +391,12 @@ CashierHubDetailView CashierDashboardScreen::detailViewOf(const QString& name) c
     view.storeNet = m_totals.storeNet;
     view.rangeTitle = cashierRangeTitle(m_period);
     view.ownerDevice = isOwnerDevice();
-    for (const CashierHubName& card : m_cards)
-        if (card.name.compare(name, Qt::CaseInsensitive) == 0) {
-            view.name = card.name;
-            view.entry = card.entry;
-            view.summary = summaryOf(card);
-            break;
-        }
+    if (const int i = cashierHubCardIndex(m_cards, name); i >= 0) {
+        const CashierHubName& card = m_cards[i];
+        view.name = card.name;
+        view.entry = card.entry;
+        view.summary = summaryOf(card);
+    }
     const std::optional<CashierAllocationModel> active = m_roster->activeAllocation();
     view.counterActive = view.entry && active && active->id == view.entry->id;
     return view;
@@ -453,7 +463,7 @@ void CashierDashboardScreen::openDetailSheet(const QString& name)
     CashierHubDetailPanel* panel = sheet->panelView();
     panel->show(detailViewOf(name));
     connect(panel, &CashierHubDetailPanel::counterRequested, this, [this](std::optional<QString> id) {
-        if (isOwnerDevice())
+        if (mayChangeRoster())
             m_roster->setActiveCashier(std::move(id));
     });
     connect(panel, &CashierHubDetailPanel::newPinRequested, this, &CashierDashboardScreen::renewPin);
@@ -464,16 +474,21 @@ void CashierDashboardScreen::openDetailSheet(const QString& name)
 
 void CashierDashboardScreen::renewPin(const CashierAllocationModel& entry)
 {
-    if (!isOwnerDevice())
+    if (!mayChangeRoster())
         return;
     startDetached([](QPointer<CashierDashboardScreen> self, QString id) -> QCoro::Task<> {
         QCoro::Task<std::optional<QString>> renewing = self->m_roster->regeneratePin(id);
         const std::optional<QString> pin = co_await std::move(renewing);
         if (!self)
             co_return;
+        // No PIN back: none is shown, and the owner is told to renew once online.
+        if (!pin) {
+            sayCashierRosterFailure(self, translate(QStringLiteral("No new PIN was issued. Try again once online.")));
+            co_return;
+        }
+        sayCashierRosterNotice(self);
         for (const CashierAllocationModel& current : self->m_roster->state().allocations)
             if (current.id == id) {
-                // No PIN back while the entry stays: the dialog says none was issued and to renew once online.
                 QCoro::Task<> showing = showCashierPinQrDialog(self, current, pin, true);
                 co_await std::move(showing);
                 co_return;
@@ -483,21 +498,23 @@ void CashierDashboardScreen::renewPin(const CashierAllocationModel& entry)
 
 void CashierDashboardScreen::toggleAccess(const CashierAllocationModel& entry)
 {
-    if (!isOwnerDevice())
+    if (!mayChangeRoster())
         return;
     startDetached([](QPointer<CashierDashboardScreen> self, QString id, bool active) -> QCoro::Task<> {
         QCoro::Task<bool> toggling = self->m_roster->toggleCashierAccess(id, active);
         const bool done = co_await std::move(toggling);
-        if (self && !done)
-            SnackBar::show(self, self->m_roster->lastError().isEmpty() ? translate(QStringLiteral("Could not change the cashier's access."))
-                                                                      : self->m_roster->lastError(),
-                           SnackKind::error);
+        if (!self)
+            co_return;
+        if (done)
+            sayCashierRosterNotice(self);
+        else
+            sayCashierRosterFailure(self, translate(QStringLiteral("Could not change the cashier's access.")));
     }(QPointer<CashierDashboardScreen>(this), entry.id, !entry.isActive));
 }
 
 void CashierDashboardScreen::confirmRemoveCashier(const CashierAllocationModel& entry)
 {
-    if (!isOwnerDevice())
+    if (!mayChangeRoster())
         return;
     startDetached([](QPointer<CashierDashboardScreen> self, CashierAllocationModel entry) -> QCoro::Task<> {
         QCoro::Task<bool> asking = confirmRemoval(
@@ -510,16 +527,18 @@ void CashierDashboardScreen::confirmRemoveCashier(const CashierAllocationModel& 
             co_return;
         QCoro::Task<bool> removing = self->m_roster->deleteAllocation(entry.id);
         const bool done = co_await std::move(removing);
-        if (self && !done)
-            SnackBar::show(self, self->m_roster->lastError().isEmpty() ? translate(QStringLiteral("Could not remove the cashier."))
-                                                                      : self->m_roster->lastError(),
-                           SnackKind::error);
+        if (!self)
+            co_return;
+        if (done)
+            sayCashierRosterNotice(self);
+        else
+            sayCashierRosterFailure(self, translate(QStringLiteral("Could not remove the cashier.")));
     }(QPointer<CashierDashboardScreen>(this), entry));
 }
 
 void CashierDashboardScreen::confirmRemoveHistoricalCashier(const QString& name)
 {
-    if (!isOwnerDevice() || isOwnerMainCounterName(name))
+    if (isOwnerMainCounterName(name) || !mayChangeRoster())
         return;
     startDetached([](QPointer<CashierDashboardScreen> self, QString name) -> QCoro::Task<> {
         QCoro::Task<bool> asking =
@@ -532,10 +551,12 @@ void CashierDashboardScreen::confirmRemoveHistoricalCashier(const QString& name)
             co_return;
         QCoro::Task<bool> removing = self->m_roster->deleteCashierByName(name);
         const bool done = co_await std::move(removing);
-        if (self && !done)
-            SnackBar::show(self, self->m_roster->lastError().isEmpty() ? translate(QStringLiteral("Could not remove the cashier."))
-                                                                      : self->m_roster->lastError(),
-                           SnackKind::error);
+        if (!self)
+            co_return;
+        if (done)
+            sayCashierRosterNotice(self);
+        else
+            sayCashierRosterFailure(self, translate(QStringLiteral("Could not remove the cashier.")));
     }(QPointer<CashierDashboardScreen>(this), name));
 }
 
@@ -555,7 +576,13 @@ void CashierDashboardScreen::exportPdf(std::optional<QString> cashierName)
     }
     if (chosen.isEmpty())
         return;
-    startDetached(exportCashierSummariesPdf(this, m_roster->state().allocations, reportBusiness(), label, std::move(chosen)));
+    // A bill that names its customer only by id prints the customer's name, as the sales sheet's does.
+    QHash<QString, QString> customerNames;
+    for (const CustomerModel& c : customersProvider().state().listOrEmpty())
+        if (c.id && !c.id->isEmpty())
+            customerNames.insert(*c.id, c.name);
+    startDetached(exportCashierSummariesPdf(this, m_roster->state().allocations, reportBusiness(), label, std::move(chosen), std::nullopt,
+                                            std::move(customerNames)));
 }
 
 void CashierDashboardScreen::pickCustomDateRange()

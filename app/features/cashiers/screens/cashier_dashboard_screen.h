@@ -70,6 +70,8 @@ private:
     CashierHubDetailView detailViewOf(const QString& name) const;
     const CashierSalesSummary* summaryOf(const CashierHubName& card) const;
     bool isOwnerDevice() const;
+    // The owner's own device: true; elsewhere the refusal is said and false.
+    bool mayChangeRoster();
 
     void select(const QString& name);
     void openDetailSheet(const QString& name);

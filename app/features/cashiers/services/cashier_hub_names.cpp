@@ -1,7 +1,6 @@
 #include "cashier_hub_names.h"
 
 #include "features/cashiers/services/report_cashier_name.h"
-#include "l10n/currency_notifier.h"
 
 #include <QtCore/QHash>
 
@@ -72,12 +71,22 @@ QString cashierStoreShareText(Money net, Money storeNet)
     return QString::number(percent, 'f', 1) + u'%';
 }
 
+int cashierHubCardIndex(const QList<CashierHubName>& cards, const QString& name)
+{
+    for (int i = 0; i < cards.size(); ++i)
+        if (cards[i].name == name)
+            return i;
+    for (int i = 0; i < cards.size(); ++i)
+        if (cards[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 std::optional<QString> cashierHubChoice(const QList<CashierHubName>& cards, const std::optional<QString>& chosen)
 {
     if (chosen)
-        for (const CashierHubName& card : cards)
-            if (card.name.compare(*chosen, Qt::CaseInsensitive) == 0)
-                return chosen;
+        if (const int i = cashierHubCardIndex(cards, *chosen); i >= 0)
+            return cards[i].name;
     if (cards.isEmpty())
         return std::nullopt;
     return cards.first().name;
@@ -86,13 +95,6 @@ std::optional<QString> cashierHubChoice(const QList<CashierHubName>& cards, cons
 QString cashierCompareChoice(const QList<CashierHubName>& cards, const std::optional<QString>& chosen)
 {
     return cashierHubChoice(cards, chosen).value_or(kOwnerMainCounter);
-}
-
-QString cashierMinusAmountText(Money amount)
-{
-    const Money magnitude = amount.abs();
-    const QString text = currencyProvider().format(magnitude);
-    return magnitude.paisas() == 0 ? text : u'-' + text;
 }
 
 bool isOwnerMainCounterName(const QString& name)

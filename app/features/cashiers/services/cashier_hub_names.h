@@ -46,14 +46,14 @@ double cashierCardShare(Money net, Money storeNet);
 // other cashiers mostly took returns); "0.0%" while the store net is not above zero.
 QString cashierStoreShareText(Money net, Money storeNet);
 
-// The chosen name when a card carries it (ignoring case), else the first card's name.
+// The card of a name: the one spelt exactly so, else the first that differs only in case; -1
+// when none. "Ali" and "ALI" on the roster are two cards, each its own.
+int cashierHubCardIndex(const QList<CashierHubName>& cards, const QString& name);
+// The card name of the chosen one when a card carries it (see cashierHubCardIndex), else the
+// first card's name.
 std::optional<QString> cashierHubChoice(const QList<CashierHubName>& cards, const std::optional<QString>& chosen);
 // As cashierHubChoice, "Owner / Main Counter" when there is no card at all.
 QString cashierCompareChoice(const QList<CashierHubName>& cards, const std::optional<QString>& chosen);
-
-// A returned amount in the shown currency: "-Rs. 500.00" whatever the stored sign, "Rs. 0.00"
-// with no minus when nothing was returned.
-QString cashierMinusAmountText(Money amount);
 
 // The counter that stands for the owner has no roster entry to remove.
 bool isOwnerMainCounterName(const QString& name);

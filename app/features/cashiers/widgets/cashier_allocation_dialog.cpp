@@ -6,6 +6,7 @@
 #include "features/cashiers/widgets/cashier_editor_remove_confirm.h"
 #include "features/cashiers/widgets/cashier_editor_roster_row.h"
 #include "features/cashiers/widgets/cashier_pin_qr_dialog.h"
+#include "features/cashiers/widgets/cashier_roster_messages.h"
 #include "features/cashiers/widgets/cashier_sales_report_sheet.h"
 
 #include "core/routing/app_router.h"
@@ -194,15 +195,12 @@ void CashierAllocationDialog::showRenewing()
 
 void CashierAllocationDialog::sayFailure(const QString& fallback)
 {
-    const QString& reason = cashierAllocationProvider().lastError();
-    SnackBar::show(this, reason.isEmpty() ? fallback : translate(reason), SnackKind::error);
+    sayCashierRosterFailure(this, fallback);
 }
 
 void CashierAllocationDialog::sayNotice()
 {
-    const QString& notice = cashierAllocationProvider().lastNotice();
-    if (!notice.isEmpty())
-        SnackBar::show(this, translate(notice), SnackKind::warning);
+    sayCashierRosterNotice(this);
 }
 
 void CashierAllocationDialog::goOnward(Onward onward)

@@ -179,8 +179,9 @@ void CashierHubCard::show(const CashierHubCardView& view)
 
     m_line->setFullText(roster ? view.entry->counterName + QStringLiteral(" \u2022 ") + view.entry->slotDisplay()
                            : translate(QStringLiteral("Billing Record (%1 bills)")).arg(view.bills));
-    m_net->setText(view.netText);
-    m_share->setText(translate(QStringLiteral("%1 bills \u2022 %2% share")).arg(view.bills).arg(std::lround(view.share * 100)));
+    m_net->setText(cashierHubIsolated(view.netText));
+    m_share->setText(translate(QStringLiteral("%1 bills \u2022 %2% share"))
+                         .arg(QString::number(view.bills), QString::number(std::lround(view.share * 100))));
     m_bar->setValue(int(std::lround(view.share * 1000)));
     m_last->setFullText(view.lastActivity);
 

@@ -2,14 +2,14 @@
 
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/row_text_painter.h"
-#include "features/cashiers/services/cashier_hub_names.h"
-#include "l10n/currency_notifier.h"
+#include "features/cashiers/widgets/cashier_hub_amounts.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/shown_dates.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtGui/QPainter>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyledItemDelegate>
 
 namespace tv {
@@ -34,14 +34,38 @@ class CashierHubDetailModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // Another cashier starts afresh; the same one's new figures change the rows in place, so the
+    // view keeps where it was scrolled to and its current row.
     void show(const QString& name, const CashierSalesSummary* summary, const QString& rangeTitle)
     {
-        beginResetModel();
-        m_name = name;
+        std::optional<CashierSalesSummary> next = summary ? std::optional<CashierSalesSummary>(*summary) : std::nullopt;
+        if (!m_shown || name != m_name) {
+            beginResetModel();
+            m_shown = true;
+            m_name = name;
+            m_rangeTitle = rangeTitle;
+            m_summary = std::move(next);
+            endResetModel();
+            return;
+        }
+        const int before = rowCount();
+        const int after = rowsOf(next);
         m_rangeTitle = rangeTitle;
-        m_summary = summary ? std::optional<CashierSalesSummary>(*summary) : std::nullopt;
-        endResetModel();
+        if (after > before) {
+            beginInsertRows({}, before, after - 1);
+            m_summary = std::move(next);
+            endInsertRows();
+        } else if (after < before) {
+            beginRemoveRows({}, after, before - 1);
+            m_summary = std::move(next);
+            endRemoveRows();
+        } else {
+            m_summary = std::move(next);
+        }
+        emit dataChanged(index(0), index(std::min(before, after) - 1));
     }
+
+    bool isShowing(const QString& name) const { return m_shown && name == m_name; }
 
     int productCount() const { return m_summary ? int(m_summary->products.size()) : 0; }
     int billCount() const { return m_summary ? int(m_summary->invoices.size()) : 0; }
@@ -49,7 +73,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : 2 + productRows() + std::max(1, billCount());
+        return parent.isValid() ? 0 : rowsOf(m_summary);
     }
 
     // The bill of a row, or null.
@@ -76,7 +100,7 @@ public:
             if (role != Qt::DisplayRole)
                 return {};
             return row == 0 ? translate(QStringLiteral("Products Sold (%1)")).arg(productCount())
-                            : translate(QStringLiteral("Bills Billed by %1 (%2)")).arg(m_name).arg(billCount());
+                            : translate(QStringLiteral("Bills Billed by %1 (%2)")).arg(m_name, QString::number(billCount()));
         }
         if (kind == RowKind::note) {
             if (role != Qt::DisplayRole)
@@ -84,7 +108,6 @@ public:
             return row < billsHeading ? translate(QStringLiteral("No product lines billed in %1.")).arg(m_rangeTitle)
                                       : translate(QStringLiteral("No bills recorded in %1.")).arg(m_rangeTitle);
         }
-        const CurrencyNotifier& currency = currencyProvider();
         if (kind == RowKind::product) {
             const CashierProductSale& p = m_summary->products[row - 1];
             switch (role) {
@@ -98,7 +121,7 @@ public:
                        + translate(QStringLiteral("Bills: %1")).arg(p.billNumbers.mid(0, 3).join(QStringLiteral(", ")));
             }
             case figureRole:
-                return currency.format(p.amount);
+                return cashierHubAmountText(p.amount);
             case secondFigureRole:
                 return translate(QStringLiteral("Qty %1")).arg(formatCashierQuantity(p.quantity));
             default:
@@ -118,13 +141,20 @@ public:
                    + translate(QStringLiteral("%1 items")).arg(bill.lines.size());
         }
         case figureRole:
-            return bill.isReturn() ? cashierMinusAmountText(bill.billNet()) : currency.format(bill.effectiveNetTotal);
+            return bill.isReturn() ? cashierHubTakenOffText(bill.billNet()) : cashierHubAmountText(bill.effectiveNetTotal);
         default:
             return {};
         }
     }
 
 private:
+    // Both headings, then the products and the bills, each at least its note's row.
+    static int rowsOf(const std::optional<CashierSalesSummary>& s)
+    {
+        return 2 + std::max(1, s ? int(s->products.size()) : 0) + std::max(1, s ? int(s->invoices.size()) : 0);
+    }
+
+    bool m_shown = false;
     QString m_name;
     QString m_rangeTitle;
     std::optional<CashierSalesSummary> m_summary;
@@ -215,6 +245,9 @@ CashierHubDetailList::CashierHubDetailList(QWidget* parent) : QListView(parent),
     // stays a walk over their kinds.
     setLayoutMode(QListView::Batched);
     setBatchSize(500);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CashierHubDetailList::holdScroll);
+    // Once the owner scrolls, the position is theirs.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_heldScroll.reset(); });
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (const CashierBill* bill = m_model->billAt(index.row()))
             emit billChosen(*bill);
@@ -229,8 +262,28 @@ CashierHubDetailList::~CashierHubDetailList() = default;
 
 void CashierHubDetailList::show(const QString& cashierName, const CashierSalesSummary* summary, const QString& rangeTitle)
 {
+    if (!m_model->isShowing(cashierName)) {
+        m_heldScroll.reset();
+        m_model->show(cashierName, summary, rangeTitle);
+        scrollToTop();
+        return;
+    }
+    // The rows are laid out in batches: the range grows back to the held position batch by batch.
+    const int at = verticalScrollBar()->value();
     m_model->show(cashierName, summary, rangeTitle);
-    scrollToTop();
+    if (verticalScrollBar()->value() != at)
+        m_heldScroll = at;
+    // A row may have changed its kind (a note became a bill): heights are measured again.
+    scheduleDelayedItemsLayout();
+    holdScroll();
+}
+
+void CashierHubDetailList::holdScroll()
+{
+    if (!m_heldScroll || verticalScrollBar()->maximum() < *m_heldScroll)
+        return;
+    verticalScrollBar()->setValue(*m_heldScroll);
+    m_heldScroll.reset();
 }
 
 QStringList CashierHubDetailList::rowTexts() const

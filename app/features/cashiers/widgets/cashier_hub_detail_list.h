@@ -6,6 +6,8 @@
 
 #include <QtWidgets/QListView>
 
+#include <optional>
+
 namespace tv {
 
 class CashierHubDetailModel;
@@ -16,7 +18,8 @@ public:
     explicit CashierHubDetailList(QWidget* parent = nullptr);
     ~CashierHubDetailList() override;
 
-    // summary: none when the cashier has no bills in the period.
+    // summary: none when the cashier has no bills in the period. Another cashier's list starts
+    // at its top; the same cashier's new figures keep the scroll position and the current row.
     void show(const QString& cashierName, const CashierSalesSummary* summary, const QString& rangeTitle);
     // The text of each row as painted (title, then subtitle and figures), for reading it back.
     QStringList rowTexts() const;
@@ -25,7 +28,11 @@ signals:
     void billChosen(const CashierBill& bill);
 
 private:
+    void holdScroll();
+
     CashierHubDetailModel* m_model;
+    // Where the same cashier's list was scrolled to, until the relaid rows reach it again.
+    std::optional<int> m_heldScroll;
 };
 
 } // namespace tv

@@ -5,10 +5,10 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
 #include "features/cashiers/services/cashier_hub_names.h"
+#include "features/cashiers/widgets/cashier_hub_amounts.h"
 #include "features/cashiers/widgets/cashier_hub_card.h"
 #include "features/cashiers/widgets/cashier_hub_detail_list.h"
 #include "features/cashiers/widgets/cashier_hub_figure_chip.h"
-#include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -98,7 +98,6 @@ void CashierHubDetailPanel::show(const CashierHubDetailView& view)
     m_entry = view.entry;
     m_counterActive = view.counterActive;
     const CashierSalesSummary* s = view.summary;
-    const CurrencyNotifier& currency = currencyProvider();
 
     m_title->setText(translate(QStringLiteral("%1 \u2014 Detailed Progress (%2)")).arg(view.name, view.rangeTitle));
     if (!view.entry) {
@@ -120,14 +119,14 @@ void CashierHubDetailPanel::show(const CashierHubDetailView& view)
     const auto put = [this](const char* label, const QString& caption, const QString& value) {
         m_figures.value(QString::fromLatin1(label))->setFigure(caption, value);
     };
-    put("Net Sales", translate(QStringLiteral("Net Sales")), currency.format(net));
+    put("Net Sales", translate(QStringLiteral("Net Sales")), cashierHubAmountText(net));
     put("Store Share", translate(QStringLiteral("Store Share")), cashierStoreShareText(net, view.storeNet));
     put("Bills", translate(QStringLiteral("Bills")), QString::number(s ? s->billCount : 0));
     put("Products Sold", translate(QStringLiteral("Products Sold")), QString::number(s ? s->products.size() : 0));
-    put("Cash", translate(QStringLiteral("Cash")), currency.format(s ? s->cashSales : Money()));
-    put("Bank / Digital", translate(QStringLiteral("Bank / Digital")), currency.format(s ? s->bankSales : Money()));
-    put("Credit", translate(QStringLiteral("Credit")), currency.format(s ? s->creditSales : Money()));
-    put("Returns", translate(QStringLiteral("Returns (%1)")).arg(s ? s->returnCount : 0), cashierMinusAmountText(s ? s->returnsTotal : Money()));
+    put("Cash", translate(QStringLiteral("Cash")), cashierHubAmountText(s ? s->cashSales : Money()));
+    put("Bank / Digital", translate(QStringLiteral("Bank / Digital")), cashierHubAmountText(s ? s->bankSales : Money()));
+    put("Credit", translate(QStringLiteral("Credit")), cashierHubAmountText(s ? s->creditSales : Money()));
+    put("Returns", translate(QStringLiteral("Returns (%1)")).arg(s ? s->returnCount : 0), cashierHubTakenOffText(s ? s->returnsTotal : Money()));
 
     m_list->show(view.name, s, view.rangeTitle);
 }

@@ -1,6 +1,7 @@
 #include "cashier_hub_figure_chip.h"
 
 #include "core/widgets/kit_theme.h"
+#include "features/cashiers/widgets/cashier_hub_amounts.h"
 
 #include <QtGui/QTextDocument>
 
@@ -20,7 +21,8 @@ CashierHubFigureChip::CashierHubFigureChip(const QString& name, const QColor& co
 void CashierHubFigureChip::setFigure(const QString& caption, const QString& value)
 {
     m_value = value;
-    setText(caption.toHtmlEscaped() + QStringLiteral(": <b>") + value.toHtmlEscaped() + QStringLiteral("</b>"));
+    // In an Urdu line a bare "-Rs. 500" would carry its minus to the far end of the amount.
+    setText(caption.toHtmlEscaped() + QStringLiteral(": <b>") + cashierHubIsolated(value).toHtmlEscaped() + QStringLiteral("</b>"));
     updateGeometry();
 }
 

@@ -77,12 +77,13 @@ protected:
         test::settle();
         return screen;
     }
-    // A figure chip's caption and bold value as read.
+    // A figure chip's caption and bold value as read, without the marks that keep the value
+    // left to right in an Urdu line.
     static QString plain(const QLabel* chip)
     {
         QTextDocument doc;
         doc.setHtml(chip->text());
-        return doc.toPlainText();
+        return doc.toPlainText().remove(QChar(0x2066)).remove(QChar(0x2069));
     }
     static QStringList shownTexts(QWidget* root)
     {
@@ -178,16 +179,16 @@ TEST_F(CashierDashboardScreenTest, WithoutBillsEveryFigureIsZeroAndTheComparison
     EXPECT_TRUE(test::namedChild(screen.get(), "cashierHubEmptyTitle")->isVisibleTo(screen.get()));
     EXPECT_FALSE(screen->header()->allPdfButton()->isEnabled());
     ASSERT_TRUE(test::waitUntil([&] { return !screen->figures()->state().loading; }));
-    EXPECT_EQ(plain(screen->header()->storeNetChip()), "Store Net (Today): Rs. 0.00");
+    EXPECT_EQ(plain(screen->header()->storeNetChip()), "Store Net (Today): Rs. 0");
     EXPECT_EQ(plain(screen->header()->totalBillsChip()), "Total Bills: 0");
     EXPECT_EQ(cashierCompareChoice(screen->cards(), std::nullopt), "Owner / Main Counter");
 
     useShopRoster();
     ASSERT_EQ(screen->cards().size(), 3);
     const CashierHubDetailPanel* panel = screen->detailPanel();
-    EXPECT_EQ(panel->figure("Net Sales"), "Rs. 0.00");
+    EXPECT_EQ(panel->figure("Net Sales"), "Rs. 0");
     EXPECT_EQ(panel->figure("Store Share"), "0.0%");
-    EXPECT_EQ(panel->figure("Returns"), "Rs. 0.00");
+    EXPECT_EQ(panel->figure("Returns"), "Rs. 0");
     EXPECT_FALSE(panel->pdfButton()->isEnabled());
     EXPECT_EQ(screen->cardList()->cardOf("Sara")->shareLabel()->text(), "0 bills \u2022 0% share");
 }
@@ -254,7 +255,7 @@ TEST_F(CashierDashboardScreenTest, PeriodChipsAndThePickedRange)
     chips[2]->click();
     EXPECT_EQ(screen->period().rangeKey, "all");
     ASSERT_TRUE(test::waitUntil([&] { return !screen->figures()->state().loading; }));
-    EXPECT_EQ(plain(screen->header()->storeNetChip()), "Store Net (All Time): Rs. 0.00");
+    EXPECT_EQ(plain(screen->header()->storeNetChip()), "Store Net (All Time): Rs. 0");
     screen->setCustomRange(CashierDateRange{QDate(2025, 3, 5), QDate(2025, 3, 12)});
     EXPECT_EQ(screen->header()->dateChip()->text(), "05 Mar - 12 Mar 2025");
     EXPECT_EQ(screen->detailPanel()->titleLabel()->text(), "Sara \u2014 Detailed Progress (05 Mar - 12 Mar 2025)");

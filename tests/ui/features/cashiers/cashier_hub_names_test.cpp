@@ -1,6 +1,7 @@
 // The hub's list of cashier names and the figures its cards and detail panel show, on small
 // rosters and summaries.
 #include "features/cashiers/services/cashier_hub_names.h"
+#include "features/cashiers/widgets/cashier_hub_amounts.h"
 #include "support/test_app.h"
 
 #include <gtest/gtest.h>
@@ -114,10 +115,26 @@ TEST(CashierHubNamesTest, CardShareIsHeldStoreShareIsNot)
     }
 }
 
+TEST(CashierHubNamesTest, TwoNamesDifferingInCaseEachFindTheirOwnCard)
+{
+    const QList<CashierHubName> cards = cashierHubNames({rosterEntry("r1", "Ali"), rosterEntry("r2", "ALI")}, {}, {});
+    ASSERT_EQ(rowsOf(cards), (std::vector<Row>{{"Ali", "r1", -1}, {"ALI", "r2", -1}}));
+    const struct {
+        const char* chosen;
+        int card;
+    } cases[] = {{"ALI", 1}, {"Ali", 0}, {"ali", 0}, {"aLI", 0}, {"Sara", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        EXPECT_EQ(cashierHubCardIndex(cards, QString::fromLatin1(c.chosen)), c.card);
+        EXPECT_EQ(cashierHubChoice(cards, QString::fromLatin1(c.chosen)), c.card < 0 ? QStringLiteral("Ali") : cards[c.card].name);
+    }
+}
+
 TEST(CashierHubNamesTest, ChoiceFallsBackToTheFirstCardThenTheOwnersCounter)
 {
     const QList<CashierHubName> cards = cashierHubNames({rosterEntry("r1", "Sara"), rosterEntry("r2", "Bilal")}, {}, {});
-    EXPECT_EQ(cashierHubChoice(cards, QStringLiteral("BILAL")), QStringLiteral("BILAL"));
+    // The card's own spelling, so the panel and the sheet find that card and no other.
+    EXPECT_EQ(cashierHubChoice(cards, QStringLiteral("BILAL")), QStringLiteral("Bilal"));
     EXPECT_EQ(cashierHubChoice(cards, QStringLiteral("Khalid")), QStringLiteral("Sara"));
     EXPECT_EQ(cashierHubChoice(cards, std::nullopt), QStringLiteral("Sara"));
     EXPECT_EQ(cashierHubChoice({}, QStringLiteral("Sara")), std::nullopt);
@@ -128,15 +145,23 @@ TEST(CashierHubNamesTest, ChoiceFallsBackToTheFirstCardThenTheOwnersCounter)
 
 class CashierHubAmountsTest : public test::AppTest {};
 
-TEST_F(CashierHubAmountsTest, AReturnReadsOneMinusAndNothingReturnedNone)
+// The hub writes whole rupees with one minus before the symbol, as the cashier papers do.
+TEST_F(CashierHubAmountsTest, WholeRupeesOneMinusAndNothingReturnedNone)
 {
     struct Case {
         qint64 paisas;
-        const char* shown;
+        const char* amount;
+        const char* takenOff;
     };
-    const Case cases[] = {{50000, "-Rs. 500.00"}, {-50000, "-Rs. 500.00"}, {0, "Rs. 0.00"}, {1, "-Rs. 0.01"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(cashierMinusAmountText(Money::fromPaisas(c.paisas)), QString::fromLatin1(c.shown)) << c.paisas;
+    const Case cases[] = {
+        {50000, "Rs. 500", "-Rs. 500"},   {-50000, "-Rs. 500", "-Rs. 500"}, {0, "Rs. 0", "Rs. 0"},
+        {100050, "Rs. 1001", "-Rs. 1001"}, {40, "Rs. 0.40", "-Rs. 0.40"},  {-1, "-Rs. 0.01", "-Rs. 0.01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paisas);
+        EXPECT_EQ(cashierHubAmountText(Money::fromPaisas(c.paisas)), QString::fromLatin1(c.amount));
+        EXPECT_EQ(cashierHubTakenOffText(Money::fromPaisas(c.paisas)), QString::fromLatin1(c.takenOff));
+    }
 }
 
 } // namespace
