@@ -1,18 +1,18 @@
 #include "cashier_hub_amounts.h"
 
-#include "features/cashiers/reports/cashier_report_amounts.h"
+#include "core/utils/amount_text.h"
 #include "l10n/currency_notifier.h"
 
 namespace tv {
 
 QString cashierHubAmountText(Money amount)
 {
-    return cashierAmountText(currencyProvider().state().symbol(), amount);
+    return amountText(currencyProvider().state().symbol(), amount);
 }
 
 QString cashierHubTakenOffText(Money amount)
 {
-    return cashierTakenOffText(currencyProvider().state().symbol(), amount);
+    return amountTakenOffText(currencyProvider().state().symbol(), amount);
 }
 
 QString cashierHubIsolated(const QString& amountText)
