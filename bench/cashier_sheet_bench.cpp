@@ -52,12 +52,14 @@ std::optional<QString> spreadOverThreeYears(SqliteConnection& db, int bills)
     return std::nullopt;
 }
 
+// Every sales and return bill the cards list (a sales bill with returned lines also counts
+// among the returns, so the counts do not add up to the bills).
 int shownBills(const CashierSalesReportSheet& sheet)
 {
-    int bills = 0;
+    std::size_t bills = 0;
     for (const CashierSalesSummary& s : sheet.shownSummaries())
-        bills += s.billCount + s.returnCount;
-    return bills;
+        bills += s.invoices.size();
+    return int(bills);
 }
 
 // Turns the event loop until the condition holds; false when it never did.

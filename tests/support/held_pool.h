@@ -1,7 +1,7 @@
 #pragma once
-// The global thread pool kept busy until the holder lets go: work started on it meanwhile waits in
-// its queue, so a test sees what the app shows before that work ends however fast or busy the
-// machine is. Let go before waiting for an answer that needs the pool.
+// The global thread pool (or the one given) kept busy until the holder lets go: work started on it
+// meanwhile waits in its queue, so a test sees what the app shows before that work ends however
+// fast or busy the machine is. Let go before waiting for an answer that needs the pool.
 #include <QtCore/QThreadPool>
 
 #include "held_gate.h"
@@ -12,11 +12,10 @@ namespace tv::test {
 
 class HeldPool : public HeldGate {
 public:
-    HeldPool()
+    explicit HeldPool(QThreadPool* pool = QThreadPool::globalInstance())
     {
         const std::shared_future<void> gate = HeldGate::gate();
         // Every thread the pool may run takes one wait, so the next job queues behind them.
-        QThreadPool* pool = QThreadPool::globalInstance();
         for (int i = 0; i < pool->maxThreadCount(); ++i)
             pool->start([gate] { gate.wait(); });
     }

@@ -2,10 +2,9 @@
 
 #include "cashier_allocation_dialog.h"
 #include "cashier_bill_preview.h"
+#include "cashier_editor_access.h"
 
 #include "core/app_context.h"
-#include "core/providers/device_permission_notifier.h"
-#include "core/services/device_session_service.h"
 #include "core/utils/async.h"
 #include "core/utils/talvoro_logo.h"
 #include "core/widgets/buttons.h"
@@ -43,11 +42,6 @@ QString sheetSay(const char* english)
     return translate(QString::fromUtf8(english));
 }
 
-// The roster's own device only: a cashier device never sees other cashiers' details.
-bool salesSheet_onCashierDevice()
-{
-    return isCashierProvider() || DeviceSessionService::instance().isCashier();
-}
 
 // A button's caption as written: "&" marks no shortcut key.
 QString salesSheet_mnemonicFree(QString text)
@@ -67,8 +61,7 @@ QLabel* sheetLabel(const QString& text, const char* name, QWidget* parent)
 CashierSalesReportSheet::CashierSalesReportSheet(std::optional<QString> filterCashierName, QWidget* parent)
     : BottomSheet(parent),
       m_cashierFilter(std::move(filterCashierName)),
-      m_figures(new CashierSalesFigures(AppContext::current(), this)),
-      m_slotSource(new CashierSalesFigures(AppContext::current(), this))
+      m_figures(new CashierSalesFigures(AppContext::current(), this))
 {
     setObjectName("cashierSalesReportSheet");
     m_body = new QWidget(panel());
@@ -105,14 +98,10 @@ CashierSalesReportSheet::CashierSalesReportSheet(std::optional<QString> filterCa
     column->addWidget(m_empty, 1);
 
     m_figures->setPeriod(CashierPeriod{m_rangeKey, std::nullopt});
-    m_slotSource->setPeriod(CashierPeriod{QStringLiteral("all"), std::nullopt});
+    // One holder reads every stored bill for the slot options and works the period out of them,
+    // so each bill's slot is resolved once per change.
+    m_figures->wantSlotOptions();
     connect(m_figures, &CashierSalesFigures::changed, this, &CashierSalesReportSheet::refresh);
-    // All time's figures give only the slot options: the list is not laid out again for them.
-    connect(m_slotSource, &CashierSalesFigures::changed, this, [this] {
-        const QList<CashierAllocationModel>& allocations = cashierAllocationProvider().state().allocations;
-        m_slotOptions = cashierSlotOptions(allocations, cashierBillSlotLabels(m_slotSource->state().summaries));
-        refreshSelectors(m_figures->state().summaries, allocations);
-    });
     connect(&cashierAllocationProvider(), &Notifier::changed, this, &CashierSalesReportSheet::refresh);
     connect(&customersProvider(), &Notifier::changed, this, [this] {
         refreshCustomers();
@@ -126,7 +115,11 @@ CashierSalesReportSheet::CashierSalesReportSheet(std::optional<QString> filterCa
     refresh();
 }
 
-CashierSalesReportSheet::~CashierSalesReportSheet() = default;
+CashierSalesReportSheet::~CashierSalesReportSheet()
+{
+    // The list and the figures let their own go on their workers as they go.
+    CashierSalesSheetList::letGo(std::move(m_shown));
+}
 
 QRect CashierSalesReportSheet::panelGeometry(const QSize& overlay) const
 {
@@ -182,9 +175,9 @@ void CashierSalesReportSheet::buildHeader()
     m_allocate->setObjectName("cashierSheetAllocate");
     m_allocate->setLeadingIcon(IconKind::people);
     // The roster's editor shows every cashier's details: the owner's own device only.
-    m_allocate->setVisible(!salesSheet_onCashierDevice());
+    m_allocate->setVisible(mayManageCashierRoster());
     connect(m_allocate, &QPushButton::clicked, this, [this] {
-        if (!salesSheet_onCashierDevice())
+        if (mayManageCashierRoster())
             startDetached(showCashierAllocationDialog(this));
     });
     actions->addWidget(m_allocate);
@@ -349,9 +342,14 @@ void CashierSalesReportSheet::refreshSelectors(const QList<CashierSalesSummary>&
 
 void CashierSalesReportSheet::refreshAllocatedStrip(const QList<CashierAllocationModel>& allocations)
 {
+    // A chip's own click may have brought this here: its button goes once the click is over.
     while (m_allocatedChips->count() > 3) {
         QLayoutItem* item = m_allocatedChips->takeAt(2);
-        delete item->widget();
+        if (QWidget* chip = item->widget()) {
+            chip->hide();
+            chip->disconnect(this);
+            chip->deleteLater();
+        }
         delete item;
     }
     for (int i = 0; i < allocations.size(); ++i) {
@@ -377,15 +375,15 @@ void CashierSalesReportSheet::refresh()
 {
     const QList<CashierAllocationModel>& allocations = cashierAllocationProvider().state().allocations;
     const CashierFiguresState& figures = m_figures->state();
-    m_slotOptions = cashierSlotOptions(allocations, cashierBillSlotLabels(m_slotSource->state().summaries));
-    m_shown = shownCashierSummaries(figures.summaries, m_cashierFilter);
+    m_slotOptions = figures.slotOptions;
+    CashierSalesSheetList::letGo(std::exchange(m_shown, shownCashierSummaries(figures.summaries, m_cashierFilter)));
     const QString symbol = currencyProvider().state().symbol();
 
     m_title->setText(cashierSheetTitle(m_cashierFilter));
     m_totals->setText(cashierSheetTotalsLine(cashierSheetTotals(m_shown), symbol));
     m_pdf->setVisible(!m_shown.isEmpty());
     m_clear->setVisible(m_cashierFilter || m_slotFilter);
-    m_allocate->setVisible(!salesSheet_onCashierDevice());
+    m_allocate->setVisible(mayManageCashierRoster());
     const std::optional<Business> business = businessProvider().state().activeBusiness();
     m_businessAvatar->setVisible(business.has_value());
     if (business) {

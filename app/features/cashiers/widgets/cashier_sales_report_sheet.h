@@ -20,9 +20,9 @@ namespace tv {
 class EntityAvatar;
 class KitButton;
 
-// The owner's per-cashier sales log. Its figures come from two holders of its own: the chosen
-// period and slot, and all time without a slot for the slot options, both worked out off the GUI
-// thread once per change. On a cashier device it offers no way into the roster.
+// The owner's per-cashier sales log. Its figures come from one holder of its own, which reads
+// every stored bill and works out the chosen period and slot and the slot options off the GUI
+// thread once per change. Only the owner's own device offers a way into the roster.
 class CashierSalesReportSheet : public BottomSheet {
     Q_OBJECT
 public:
@@ -44,7 +44,6 @@ public:
     QStringList slotOptions() const { return m_slotOptions; }
     CashierSalesSheetList* list() const { return m_list; }
     CashierSalesFigures& figures() const { return *m_figures; }
-    CashierSalesFigures& slotSource() const { return *m_slotSource; }
 
 protected:
     QRect panelGeometry(const QSize& overlay) const override;
@@ -71,7 +70,6 @@ private:
     bool m_exporting = false;
 
     CashierSalesFigures* m_figures;
-    CashierSalesFigures* m_slotSource;
     QWidget* m_body = nullptr;
     QLabel* m_logo = nullptr;
     EntityAvatar* m_businessAvatar = nullptr;
