@@ -186,7 +186,10 @@ SheetBillShape sheet_billShape(const CashierBill& bill, const SheetBillMeasure& 
     QString items = cashierSoldLinesText(bill, QStringLiteral("%1 ×%2"), m.itemWord, true);
     if (items.isEmpty())
         items = m.noItems;
-    shape.items = sheet_wrapped(items, m.small.font, m.textWidth);
+    // The lines break between items ("Sugar ×2 (@ 250)" stays whole) unless one is wider than a line.
+    QString kept = items;
+    kept.replace(u' ', QChar(0x00A0)).replace(QStringLiteral(",\u00A0"), QStringLiteral(", "));
+    shape.items = sheet_wrapped(kept, m.small.font, m.textWidth);
     shape.itemLine = m.small.lineHeight(items);
     if (bill.discount.isPositive() || bill.taxAmount.isPositive() || bill.otherCharges.isPositive())
         shape.sub = m.subTall ? m.small.tall : m.small.plain;

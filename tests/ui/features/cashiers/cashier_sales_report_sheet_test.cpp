@@ -595,7 +595,19 @@ TEST_F(CashierSalesSheetShopTest, ThePdfButtonOpensTheReportsPreviewOverTheSheet
 
 TEST_F(CashierSalesSheetShopTest, PicturesShowTheSheetWholeInEnglishAndUrdu)
 {
-    const auto over = [](QWidget& window) -> QWidget* { return shownOver(window); };
+    // A long bill with a discount: its items wrap to three lines, Urdu names among them.
+    billAt("INV-108", 19, 2450, "Owner", "", {{"discount", 50}, {"party_name", "عائشہ بیگم"}});
+    for (const char* name : {"Shan Biryani Masala 50g", "نیشنل اچار 1 کلو", "Sufi Banaspati Ghee 1kg", "رفحان دودھ پتی", "Knorr Chicken Noodles",
+                             "Peek Freans Sooper", "کولا نیکسٹ 1.5 لیٹر", "Surf Excel 1kg", "Dettol Soap Original 115g", "Nestle Nesvita 1L"})
+        line("INV-108", QString::fromUtf8(name), 1, 250, 250);
+    // The list scrolled to the long bill's row.
+    const auto over = [](QWidget& window) -> QWidget* {
+        CashierSalesReportSheet* sheet = shownOver(window);
+        int at = -1;
+        if (sheet && waitUntil([&] { return !billRowTexts(*sheet->list(), "INV-108", &at).isEmpty(); }))
+            sheet->list()->verticalScrollBar()->setValue(sheet->list()->rowRect(at).top() - 8);
+        return sheet;
+    };
     renderLooks("cashier_sales_sheet", [] { return new QWidget; }, over, std::span(kWindowLooks).subspan(0, 1));
     renderLooks("cashier_sales_sheet", [] { return new QWidget; }, over, std::span(kWindowLooks).subspan(2, 1));
     chooseLanguage(QStringLiteral("ur"));
