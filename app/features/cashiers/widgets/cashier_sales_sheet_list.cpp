@@ -72,9 +72,9 @@ CashierSalesSheetList::CashierSalesSheetList(QWidget* parent) : QAbstractScrollA
 
 namespace {
 
-// Above this many bills the rows are measured on the worker: measuring years of bills' lines
-// costs the GUI thread far more than a frame.
-constexpr std::size_t sheet_kBillsMeasuredHere = 20'000;
+// Above this many bills the rows are measured on the worker: a bill's items are put in words and
+// measured (microseconds each), so a few thousand already cost the GUI thread a frame.
+constexpr std::size_t sheet_kBillsMeasuredHere = 2'000;
 constexpr int sheet_kItemLines = 3;
 constexpr int sheet_kBillIcon = 26;
 
