@@ -3,7 +3,7 @@
 // stored slot (their label is worked out from the roster) and one in forty a whole return. The
 // sheet opened at a shop PC's 1366 x 768 (built and painted), then "All Time" chosen: the time
 // until its cashiers are shown and the GUI thread's longest gap from the chip's press until then,
-// and a scroll to the middle of the list. Each figure is a median of rounds, printed beside its
+// a scroll to the middle of the list, and closing the sheet. Each figure is a median of rounds, printed beside its
 // goal; a round whose figures never came, or came with the wrong bill count, prints FAILED.
 #include "big_shop_seed.h"
 #include "bench_rounds.h"
@@ -52,12 +52,14 @@ std::optional<QString> spreadOverThreeYears(SqliteConnection& db, int bills)
     return std::nullopt;
 }
 
+// Every sales and return bill the cards list (a sales bill with returned lines also counts
+// among the returns, so the counts do not add up to the bills).
 int shownBills(const CashierSalesReportSheet& sheet)
 {
-    int bills = 0;
+    std::size_t bills = 0;
     for (const CashierSalesSummary& s : sheet.shownSummaries())
-        bills += s.billCount + s.returnCount;
-    return bills;
+        bills += s.invoices.size();
+    return int(bills);
 }
 
 // Turns the event loop until the condition holds; false when it never did.
@@ -135,7 +137,8 @@ int main(int argc, char** argv)
             bar->setValue(bar->maximum() / 2);
             (void)window.grab();
         });
-        delete sheet;
+        // Closing at "All Time": the GUI thread's part of letting years of bills go.
+        r.time("close", [&] { delete sheet; });
         app.processEvents();
     });
     const QByteArray why = QStringLiteral("%1 bills counted of %2, or the figures never came").arg(counted).arg(bills).toUtf8();
@@ -143,5 +146,6 @@ int main(int argc, char** argv)
     printOrFail(ok, "\"All Time\" pressed until its cashiers show", rounds.spread("all time"), "none (off the GUI thread)", why.constData());
     printOrFail(ok, "longest GUI gap, press to shown", rounds.spread("gap"), "<= 50 ms", why.constData());
     printOrFail(ok, "scroll to the list's middle (paint)", rounds.spread("scroll"), "< 16 ms", why.constData());
+    printOrFail(ok, "close the sheet at \"All Time\" (GUI thread)", rounds.spread("close"), "< 16 ms", why.constData());
     return ok ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The global thread pool kept busy until the holder lets go: work started on it meanwhile waits in
-// its queue, so a test sees what the app shows before that work ends however fast or busy the
-// machine is. Let go before waiting for an answer that needs the pool.
+// The global thread pool (or the one given) kept busy until the holder lets go: work started on it
+// meanwhile waits in its queue, so a test sees what the app shows before that work ends however
+// fast or busy the machine is. Let go before waiting for an answer that needs the pool.
 #include <QtCore/QThreadPool>
 
 #include "held_gate.h"

@@ -41,6 +41,10 @@ constexpr ScreenText kCashierSalesReportTexts[] = {
     {u"Slot: %1", u"سلاٹ: %1", u"Slot: %1"},
     {u"No items recorded", u"کوئی آئٹم درج نہیں", u"Koi item darj nahi"},
     {u"Returned %1 (%2)", u"واپس %1 (%2)", u"Wapas %1 (%2)"},
+    {u"Sub %1", u"ذیلی کل %1", u"Zaili kul %1"},
+    {u"Disc %1", u"رعایت %1", u"Riayat %1"},
+    {u"Tax +%1", u"ٹیکس +%1", u"Tax +%1"},
+    {u"Chg +%1", u"چارجز +%1", u"Charges +%1"},
     {u"NET • PARTIAL RETURN", u"خالص • جزوی واپسی", u"KHALIS • JUZVI WAPSI"},
     // The PDF.
     {u"CASHIER & SLOT SALES REPORT", u"کیشیئر اور سلاٹ سیلز رپورٹ", u"CASHIER AUR SLOT SALES REPORT"},

@@ -41,6 +41,14 @@ struct CashierBill {
     QString paymentMethod;
     Money paidAmount;
     Money effectiveNetTotal;
+    // As stored on the bill (zero when none).
+    Money discount;
+    Money taxAmount;
+    Money otherCharges;
+    // The sold lines' charged amounts (the stored total less tax and charges plus the discount
+    // when no line was sold): read only for a bill with a discount, tax or charges, the only
+    // bills that show it; zero on the others.
+    Money computedSubtotal;
     QDateTime createdAt;
     std::vector<CashierBillLine> lines;
 

@@ -95,7 +95,7 @@ QDateTime readWhen(const SqliteCells& cells, int i)
     return Clock::instance().now().toLocalTime();
 }
 
-enum BillCell { bId, bNumber, bCustomer, bCashier, bSlot, bReturnedFrom, bParty, bShift, bStatus, bMethod, bPaid, bCreated, bNet };
+enum BillCell { bId, bNumber, bCustomer, bCashier, bSlot, bReturnedFrom, bParty, bShift, bStatus, bMethod, bPaid, bCreated, bNet, bDiscount, bTax, bCharges, bSubtotal };
 enum LineCell { lBill, lName, lProductName, lQuantity, lUnitPrice, lTotal };
 
 // The local days the span touches: from the day of its start up to, not including, the day after
@@ -131,7 +131,8 @@ BookRead read(SqliteConnection& c, const QString& businessId, const CashierPerio
     // The net is the books' own rule for the amount a bill's detail shows.
     c.eachRow("SELECT i.id, i.invoice_number, i.customer_id, i.cashier_name, i.cashier_slot, i.returned_from_invoice_id, i.party_name,"
               " i.shift_id, i.status, i.payment_method, i.paid_amount, i.created_at, " +
-                  bill_sums::shownTotalPaisas() + " FROM invoices i" + where + " ORDER BY i.created_at DESC, i.rowid DESC",
+                  bill_sums::shownTotalPaisas() + ", i.discount, i.tax_amount, i.other_charges, " + bill_sums::subtotalPaisasWhenAdded() +
+                  " FROM invoices i" + where + " ORDER BY i.created_at DESC, i.rowid DESC",
               binds, [&](const SqliteCells& cells) {
                   auto bill = std::make_shared<CashierBill>();
                   bill->createdAt = readWhen(cells, bCreated);
@@ -154,6 +155,11 @@ BookRead read(SqliteConnection& c, const QString& businessId, const CashierPerio
                   bill->status = status.value_or(texts.of("paid"));
                   bill->paymentMethod = method.value_or(texts.of("cash"));
                   bill->effectiveNetTotal = Money::fromPaisas(cells.integer(bNet));
+                  // A discount, tax or charge that does not read is left out of the bill's "Sub" line only.
+                  if (!readMoney(cells, bDiscount, bill->discount) || !readMoney(cells, bTax, bill->taxAmount) ||
+                      !readMoney(cells, bCharges, bill->otherCharges))
+                      bill->discount = bill->taxAmount = bill->otherCharges = Money{};
+                  bill->computedSubtotal = Money::fromPaisas(cells.integer(bSubtotal));
                   placeOf.insert(bill->id, qsizetype(bills.size()));
                   bills.push_back(std::move(bill));
               });

@@ -2,10 +2,9 @@
 
 #include "cashier_allocation_dialog.h"
 #include "cashier_bill_preview.h"
+#include "cashier_editor_access.h"
 
 #include "core/app_context.h"
-#include "core/providers/device_permission_notifier.h"
-#include "core/services/device_session_service.h"
 #include "core/utils/async.h"
 #include "core/utils/talvoro_logo.h"
 #include "core/widgets/buttons.h"
@@ -43,11 +42,6 @@ QString sheetSay(const char* english)
     return translate(QString::fromUtf8(english));
 }
 
-// The roster's own device only: a cashier device never sees other cashiers' details.
-bool salesSheet_onCashierDevice()
-{
-    return isCashierProvider() || DeviceSessionService::instance().isCashier();
-}
 
 // A button's caption as written: "&" marks no shortcut key.
 QString salesSheet_mnemonicFree(QString text)
@@ -122,7 +116,11 @@ CashierSalesReportSheet::CashierSalesReportSheet(std::optional<QString> filterCa
     refresh();
 }
 
-CashierSalesReportSheet::~CashierSalesReportSheet() = default;
+CashierSalesReportSheet::~CashierSalesReportSheet()
+{
+    // The list and the figures let their own go on their workers as they go.
+    CashierSalesSheetList::letGo(std::move(m_shown));
+}
 
 QRect CashierSalesReportSheet::panelGeometry(const QSize& overlay) const
 {
@@ -178,9 +176,9 @@ void CashierSalesReportSheet::buildHeader()
     m_allocate->setObjectName("cashierSheetAllocate");
     m_allocate->setLeadingIcon(IconKind::people);
     // The roster's editor shows every cashier's details: the owner's own device only.
-    m_allocate->setVisible(!salesSheet_onCashierDevice());
+    m_allocate->setVisible(mayManageCashierRoster());
     connect(m_allocate, &QPushButton::clicked, this, [this] {
-        if (!salesSheet_onCashierDevice())
+        if (mayManageCashierRoster())
             startDetached(showCashierAllocationDialog(this));
     });
     actions->addWidget(m_allocate);
@@ -345,9 +343,14 @@ void CashierSalesReportSheet::refreshSelectors(const QList<CashierSalesSummary>&
 
 void CashierSalesReportSheet::refreshAllocatedStrip(const QList<CashierAllocationModel>& allocations)
 {
+    // A chip's own click may have brought this here: its button goes once the click is over.
     while (m_allocatedChips->count() > 3) {
         QLayoutItem* item = m_allocatedChips->takeAt(2);
-        delete item->widget();
+        if (QWidget* chip = item->widget()) {
+            chip->hide();
+            chip->disconnect(this);
+            chip->deleteLater();
+        }
         delete item;
     }
     for (int i = 0; i < allocations.size(); ++i) {
@@ -374,14 +377,14 @@ void CashierSalesReportSheet::refresh()
     const QList<CashierAllocationModel>& allocations = cashierAllocationProvider().state().allocations;
     const CashierFiguresState& figures = m_figures->state();
     m_slotOptions = cashierSlotOptions(allocations, figures.slotOptions);
-    m_shown = shownCashierSummaries(figures.summaries, m_cashierFilter);
+    CashierSalesSheetList::letGo(std::exchange(m_shown, shownCashierSummaries(figures.summaries, m_cashierFilter)));
     const QString symbol = currencyProvider().state().symbol();
 
     m_title->setText(cashierSheetTitle(m_cashierFilter));
     m_totals->setText(cashierSheetTotalsLine(cashierSheetTotals(m_shown), symbol));
     m_pdf->setVisible(!m_shown.isEmpty());
     m_clear->setVisible(m_cashierFilter || m_slotFilter);
-    m_allocate->setVisible(!salesSheet_onCashierDevice());
+    m_allocate->setVisible(mayManageCashierRoster());
     const std::optional<Business> business = businessProvider().state().activeBusiness();
     m_businessAvatar->setVisible(business.has_value());
     if (business) {

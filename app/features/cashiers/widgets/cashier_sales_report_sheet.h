@@ -20,9 +20,9 @@ namespace tv {
 class EntityAvatar;
 class KitButton;
 
-// The owner's per-cashier sales log. Its figures come from two holders of its own: the chosen
-// period and slot, and all time without a slot for the slot options, both worked out off the GUI
-// thread once per change. On a cashier device it offers no way into the roster.
+// The owner's per-cashier sales log. Its figures come from one holder of its own, which reads
+// every stored bill and works out the chosen period and slot and the slot options off the GUI
+// thread once per change. Only the owner's own device offers a way into the roster.
 class CashierSalesReportSheet : public BottomSheet {
     Q_OBJECT
 public:

@@ -5,7 +5,9 @@
 #include "core/documents/report_background.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/amount_text.h"
+#include "core/utils/app_fonts.h"
 #include "core/utils/async.h"
+#include "core/utils/lasting_thread_pool.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "l10n/translate.h"
@@ -14,10 +16,12 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace tv {
 
@@ -68,55 +72,246 @@ CashierSalesSheetList::CashierSalesSheetList(QWidget* parent) : QAbstractScrollA
 
 namespace {
 
-// Above this many bills the returned lines are looked up on a worker: walking the lines of years
-// of bills costs the GUI thread tens of milliseconds.
-constexpr std::size_t sheet_kBillsLookedUpHere = 20'000;
+// Above this many bills the rows are measured on the worker: a bill's items are put in words and
+// measured (microseconds each), so a few thousand already cost the GUI thread a frame.
+constexpr std::size_t sheet_kBillsMeasuredHere = 2'000;
+constexpr int sheet_kItemLines = 3;
+constexpr int sheet_kBillIcon = 26;
 
-// Per cashier, per bill: whether its row has the returned line.
-std::vector<std::vector<bool>> sheet_returnedFlags(const QList<CashierSalesSummary>& shown)
+std::size_t sheet_billCount(const QList<CashierSalesSummary>& shown)
 {
-    std::vector<std::vector<bool>> flags(std::size_t(shown.size()));
+    std::size_t bills = 0;
+    for (const CashierSalesSummary& s : shown)
+        bills += s.invoices.size();
+    return bills;
+}
+
+bool sheet_hasUrdu(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x0600 && u <= 0x06FF) || (u >= 0x0750 && u <= 0x077F) || (u >= 0xFB50 && u <= 0xFEFF))
+            return true;
+    }
+    return false;
+}
+
+// A face and the height one line of it takes: Urdu letters fall back to the Naskh or Nastaliq
+// faces, whose lines stand taller than the screen face's.
+struct SheetFace {
+    QFont font;
+    int plain = 0;
+    int tall = 0;
+    int lineHeight(const QString& text) const { return sheet_hasUrdu(text) ? tall : plain; }
+};
+
+SheetFace sheet_face(const QFont& font)
+{
+    SheetFace face{font, QFontMetrics(font).height(), 0};
+    face.tall = face.plain;
+    for (const QString& family : {QStringLiteral("Noto Naskh Arabic"), urduNastaliqFamily()}) {
+        QFont urdu = font;
+        urdu.setFamilies({family});
+        face.tall = std::max(face.tall, QFontMetrics(urdu).height());
+    }
+    return face;
+}
+
+// What measuring a bill's row needs, taken on the GUI thread (texts translated there) and read on
+// the worker.
+struct SheetBillMeasure {
+    SheetFace bold;
+    SheetFace small;
+    int textWidth = 0;
+    QString itemWord;
+    QString noItems;
+    QString walkIn;
+    // The slot line's height: the roster's slot labels, the fallback label or the translated
+    // caption have Urdu letters.
+    bool slotTall = false;
+    // The "Sub" line's words are Urdu.
+    bool subTall = false;
+    QString returnedCaption;
+    QHash<QString, QString> customers;
+};
+
+// A bill row's lines as laid out: each line's height and the sold items in at most three lines,
+// the last cut with an ellipsis.
+struct SheetBillShape {
+    int line1 = 0;
+    int line2 = 0;
+    QStringList items;
+    int itemLine = 0;
+    int sub = 0;
+    int returned = 0;
+    int height() const
+    {
+        int h = 8 + line1 + 2 + line2 + 2 + int(items.size()) * itemLine + 2;
+        if (sub)
+            h += sub + 2;
+        if (returned)
+            h += returned + 2;
+        return h + 6;
+    }
+};
+
+QStringList sheet_wrapped(const QString& text, const QFont& font, int width)
+{
+    const QFontMetrics fm(font);
+    if (fm.horizontalAdvance(text) <= width)
+        return {text};
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == sheet_kItemLines - 1) {
+            lines << fm.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+SheetBillShape sheet_billShape(const CashierBill& bill, const SheetBillMeasure& m)
+{
+    SheetBillShape shape;
+    shape.line1 = m.bold.lineHeight(bill.invoiceNumber + cashierBillCustomer(bill, m.customers, m.walkIn) + bill.paymentMethod);
+    shape.line2 = m.slotTall || sheet_hasUrdu(bill.cashierSlot.value_or(QString())) ? m.small.tall : m.small.plain;
+    QString items = cashierSoldLinesText(bill, QStringLiteral("%1 ×%2"), m.itemWord, true);
+    if (items.isEmpty())
+        items = m.noItems;
+    // The lines break between items ("Sugar ×2 (@ 250)" stays whole) unless one is wider than a line.
+    QString kept = items;
+    kept.replace(u' ', QChar(0x00A0)).replace(QStringLiteral(",\u00A0"), QStringLiteral(", "));
+    shape.items = sheet_wrapped(kept, m.small.font, m.textWidth);
+    shape.itemLine = m.small.lineHeight(items);
+    if (bill.discount.isPositive() || bill.taxAmount.isPositive() || bill.otherCharges.isPositive())
+        shape.sub = m.subTall ? m.small.tall : m.small.plain;
+    if (cashierReturnedValue(bill).isPositive())
+        shape.returned = m.small.lineHeight(m.returnedCaption + cashierReturnedLinesText(bill, m.itemWord));
+    return shape;
+}
+
+// Per cashier, per bill: its row's height.
+std::vector<std::vector<int>> sheet_billHeights(const QList<CashierSalesSummary>& shown, const SheetBillMeasure& m)
+{
+    std::vector<std::vector<int>> heights(std::size_t(shown.size()));
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const CashierBills& bills = shown[i].invoices;
-        std::vector<bool>& returned = flags[std::size_t(i)];
-        returned.resize(bills.size());
-        for (std::size_t b = 0; b < bills.size(); ++b)
-            returned[b] = cashierReturnedValue(*bills[b]).isPositive();
+        std::vector<int>& out = heights[std::size_t(i)];
+        out.reserve(bills.size());
+        for (const CashierBillRef& bill : bills)
+            out.push_back(sheet_billShape(*bill, m).height());
     }
-    return flags;
+    return heights;
+}
+
+// The bill text column's width in a card of that width.
+int sheet_billTextWidth(int cardWidth)
+{
+    const int inner = cardWidth - 2 * sheet_kPad;
+    return std::max(40, inner - sheet_kBillIcon - std::min(140, inner / 3) - 8);
+}
+
+// The last references to shown bills go on the worker: years of them take the GUI thread a
+// frame or more to free.
+template <typename T>
+void sheet_letGo(T value)
+{
+    auto held = std::make_shared<T>(std::move(value));
+    CashierSalesSheetList::workerPool()->start([held = std::move(held)]() mutable { held.reset(); });
+}
+
+} // namespace
+
+QThreadPool* CashierSalesSheetList::workerPool()
+{
+    static QThreadPool* pool = newLastingThreadPool(QStringLiteral("cashier sheet list"), 1, -1);
+    return pool;
+}
+
+void CashierSalesSheetList::letGo(QList<CashierSalesSummary> shown)
+{
+    sheet_letGo(std::move(shown));
+}
+
+CashierSalesSheetList::~CashierSalesSheetList()
+{
+    m_slotLabels.clear();
+    sheet_letGo(std::move(m_content));
+}
+
+namespace {
+
+SheetBillMeasure sheet_measureOf(const QFont& font, int cardWidth, const CashierSalesSheetList::Content& content)
+{
+    SheetBillMeasure m;
+    m.bold = sheet_face(sheet_listFont(font, 0, true));
+    m.small = sheet_face(sheet_listFont(font, -1));
+    m.textWidth = sheet_billTextWidth(cardWidth);
+    m.itemWord = sheet_listSay("Item");
+    m.noItems = sheet_listSay("No items recorded");
+    m.walkIn = sheet_listSay("Walk-in Customer");
+    m.returnedCaption = sheet_listSay("Returned %1 (%2)");
+    m.subTall = sheet_hasUrdu(sheet_listSay("Sub %1") + sheet_listSay("Disc %1") + sheet_listSay("Tax +%1") + sheet_listSay("Chg +%1"));
+    m.slotTall = sheet_hasUrdu(sheet_listSay("Slot: %1") + kUnscheduledSlot);
+    for (const CashierAllocationModel& a : content.allocations)
+        m.slotTall = m.slotTall || sheet_hasUrdu(a.slotDisplay());
+    m.customers = content.customerNames;
+    return m;
 }
 
 } // namespace
 
 void CashierSalesSheetList::setContent(Content content)
 {
+    measure(std::move(content));
+}
+
+void CashierSalesSheetList::measure(Content content)
+{
     const quint64 round = ++m_contentRound;
-    std::size_t bills = 0;
-    for (const CashierSalesSummary& s : content.shown)
-        bills += s.invoices.size();
-    if (bills <= sheet_kBillsLookedUpHere) {
-        std::vector<std::vector<bool>> flags = sheet_returnedFlags(content.shown);
-        applyContent(std::move(content), std::move(flags));
+    m_measuring = false;
+    const int width = cardWidth();
+    SheetBillMeasure m = sheet_measureOf(font(), width, content);
+    if (sheet_billCount(content.shown) <= sheet_kBillsMeasuredHere) {
+        std::vector<std::vector<int>> heights = sheet_billHeights(content.shown, m);
+        applyContent(std::move(content), std::move(heights), width);
         return;
     }
     // The bills are shared and never changed, so the worker reads them as they are; until it
     // answers the list shows what it showed, and a later content drops this answer.
-    startDetached([](QPointer<CashierSalesSheetList> self, Content content, quint64 round) -> QCoro::Task<> {
-        auto work = [shown = content.shown] { return sheet_returnedFlags(shown); };
-        std::vector<std::vector<bool>> flags = co_await runInBackground(QThreadPool::globalInstance(), std::move(work));
-        if (self && self->m_contentRound == round)
-            self->applyContent(std::move(content), std::move(flags));
-    }(QPointer<CashierSalesSheetList>(this), std::move(content), round));
+    m_measuring = true;
+    startDetached([](QPointer<CashierSalesSheetList> self, Content content, SheetBillMeasure m, quint64 round, int width) -> QCoro::Task<> {
+        auto work = [shown = content.shown, m = std::move(m)] { return sheet_billHeights(shown, m); };
+        std::vector<std::vector<int>> heights = co_await runInBackground(workerPool(), std::move(work));
+        if (self && self->m_contentRound == round) {
+            self->m_measuring = false;
+            self->applyContent(std::move(content), std::move(heights), width);
+        } else {
+            sheet_letGo(std::move(content));
+        }
+    }(QPointer<CashierSalesSheetList>(this), std::move(content), std::move(m), round, width));
 }
 
-void CashierSalesSheetList::applyContent(Content content, std::vector<std::vector<bool>> returned)
+void CashierSalesSheetList::applyContent(Content content, std::vector<std::vector<int>> billHeights, int width)
 {
-    m_content = std::move(content);
-    m_billReturned = std::move(returned);
     m_slotLabels.clear();
+    sheet_letGo(std::exchange(m_content, std::move(content)));
+    m_billHeights = std::move(billHeights);
+    m_measuredWidth = width;
     m_laidOutWidth = -1;
     relayout();
     emit contentShown();
+    // Resized while the worker measured: measured again for the width the list has now.
+    if (width != cardWidth())
+        measure(m_content);
 }
 
 void CashierSalesSheetList::setCollapsed(const QString& cashierName, bool collapsed)
@@ -158,19 +353,15 @@ QList<CashierSalesSheetList::PillBox> CashierSalesSheetList::flowPills(const QLi
     return out;
 }
 
-CashierSalesSheetList::RowHeights CashierSalesSheetList::fixedHeights() const
-{
-    const int small = QFontMetrics(sheet_listFont(font(), -1)).height();
-    const int bold = QFontMetrics(sheet_listFont(font(), 0, true)).height();
-    RowHeights h;
-    h.productsHeading = bold + 12;
-    h.product = QFontMetrics(font()).height() + 8;
-    h.bill = 8 + bold + 2 * small + 3 * 2 + 8;
-    h.billReturned = h.bill + small + 2;
-    return h;
-}
+// The faces the list's rows other than bills are measured with, taken once per layout.
+struct CashierSalesSheetList::Faces {
+    SheetFace head;
+    SheetFace small;
+    SheetFace heading;
+    SheetFace body;
+};
 
-int CashierSalesSheetList::rowHeight(const CashierSheetRow& row, const RowHeights& fixed) const
+int CashierSalesSheetList::rowHeight(const CashierSheetRow& row, const Faces& faces) const
 {
     const int inner = cardWidth() - 2 * sheet_kPad;
     const CashierSalesSummary& s = m_content.shown[row.summary];
@@ -179,9 +370,9 @@ int CashierSalesSheetList::rowHeight(const CashierSheetRow& row, const RowHeight
         return sheet_kGap;
     case CashierSheetRowKind::head: {
         const int textWidth = inner - sheet_kAvatar - 10 - sheet_kNetColumn;
-        int h = QFontMetrics(sheet_listFont(font(), 1, true)).height() + 4;
-        if (!cashierAllocatedLine(s.cashierName, m_content.allocations).isEmpty())
-            h += QFontMetrics(sheet_listFont(font(), -1)).height() + 4;
+        int h = faces.head.lineHeight(s.cashierName) + 4;
+        if (const QString line = cashierAllocatedLine(s.cashierName, m_content.allocations); !line.isEmpty())
+            h += faces.small.lineHeight(line) + 4;
         const QList<PillBox> pills = flowPills(cashierHeadPills(s, m_content.symbol), std::max(80, textWidth));
         h += pills.isEmpty() ? 0 : pills.last().box.bottom() + 1;
         return sheet_kPad + std::max(h, sheet_kAvatar) + sheet_kPad;
@@ -191,11 +382,11 @@ int CashierSalesSheetList::rowHeight(const CashierSheetRow& row, const RowHeight
         return (pills.isEmpty() ? 0 : pills.last().box.bottom() + 1) + 8;
     }
     case CashierSheetRowKind::productsHeading:
-        return fixed.productsHeading;
+        return faces.heading.lineHeight(s.cashierName) + 12;
     case CashierSheetRowKind::product:
-        return fixed.product;
+        return faces.body.lineHeight(s.products[row.index].productName) + 8;
     case CashierSheetRowKind::bill:
-        return m_billReturned[std::size_t(row.summary)][std::size_t(row.index)] ? fixed.billReturned : fixed.bill;
+        return m_billHeights[std::size_t(row.summary)][std::size_t(row.index)];
     }
     return 0;
 }
@@ -205,13 +396,14 @@ void CashierSalesSheetList::relayout()
     m_laidOutWidth = cardWidth();
     m_rows = cashierSheetRows(m_content.shown, m_collapsed);
     m_tops.assign(m_rows.size() + 1, 0);
-    // Years of bills are laid out on every change: their heights come from a few measures taken
-    // once, never from measuring each row's texts.
-    const RowHeights fixed = fixedHeights();
+    // Years of bills are laid out on every change: their heights were measured with the content,
+    // never here.
+    const Faces faces{sheet_face(sheet_listFont(font(), 1, true)), sheet_face(sheet_listFont(font(), -1)), sheet_face(sheet_listFont(font(), 0, true)),
+                      sheet_face(font())};
     int y = 0;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         m_tops[i] = y;
-        y += rowHeight(m_rows[i], fixed);
+        y += rowHeight(m_rows[i], faces);
     }
     m_tops[m_rows.size()] = y;
     m_cards.assign(std::size_t(m_content.shown.size()), {0, 0});
@@ -286,6 +478,8 @@ QStringList CashierSalesSheetList::rowTexts(int index) const
         const CashierBill& bill = *s.invoices[std::size_t(row.index)];
         const CashierBillRowText t = cashierBillRowText(bill, slotLabelOf(bill), m_content.customerNames, m_content.symbol);
         texts << t.line1 << t.line2 << t.items;
+        if (!t.sub.isEmpty())
+            texts << t.sub;
         if (!t.returned.isEmpty())
             texts << t.returned;
         texts << t.amount << t.status;
@@ -374,8 +568,13 @@ void CashierSalesSheetList::paintBill(QPainter& p, const CashierBill& bill, cons
     const int left = box.left() + sheet_kPad;
     const int inner = box.width() - 2 * sheet_kPad;
     const int amountWidth = std::min(140, inner / 3);
-    const int textLeft = left + 26;
-    const int textWidth = inner - 26 - amountWidth - 8;
+    const int textLeft = left + sheet_kBillIcon;
+    const int textWidth = sheet_billTextWidth(box.width());
+    // The lines stand as the row was measured; a row measured at another width (its new measure
+    // under way) keeps within its own box.
+    const SheetBillShape shape = sheet_billShape(bill, sheet_measureOf(font(), box.width(), m_content));
+    p.save();
+    p.setClipRect(box);
 
     p.setPen(QPen(c.fieldBorder, 1));
     p.drawLine(QPoint(box.left() + sheet_kPad, box.top()), QPoint(box.right() - sheet_kPad, box.top()));
@@ -387,7 +586,6 @@ void CashierSalesSheetList::paintBill(QPainter& p, const CashierBill& bill, cons
     const QFont bold = sheet_listFont(font(), 0, true);
     const QFont small = sheet_listFont(font(), -1);
     const QFontMetrics boldMetrics(bold);
-    const QFontMetrics smallMetrics(small);
     int y = box.top() + 8;
     const auto line = [&](const QString& text, const QFont& f, const QColor& colour, int height) {
         p.setFont(f);
@@ -396,11 +594,17 @@ void CashierSalesSheetList::paintBill(QPainter& p, const CashierBill& bill, cons
                    QFontMetrics(f).elidedText(text, Qt::ElideRight, textWidth));
         y += height + 2;
     };
-    line(t.line1, bold, c.bodyLarge, boldMetrics.height());
-    line(t.line2, small, c.bodyMedium, smallMetrics.height());
-    line(t.items, small, c.bodyMedium, smallMetrics.height());
+    line(t.line1, bold, c.bodyLarge, shape.line1);
+    line(t.line2, small, c.bodyMedium, shape.line2);
+    for (const QString& items : shape.items) {
+        line(items, small, c.bodyMedium, shape.itemLine);
+        y -= 2;
+    }
+    y += 2;
+    if (!t.sub.isEmpty())
+        line(t.sub, small, c.bodyMedium, shape.sub);
     if (!t.returned.isEmpty())
-        line(t.returned, small, sheet_kListRed, smallMetrics.height());
+        line(t.returned, small, sheet_kListRed, shape.returned);
 
     const QRect amount(left + inner - amountWidth, box.top() + 8, amountWidth, boldMetrics.height());
     p.setFont(bold);
@@ -408,8 +612,10 @@ void CashierSalesSheetList::paintBill(QPainter& p, const CashierBill& bill, cons
     p.drawText(visual(amount), trail | Qt::AlignVCenter, sheet_leftToRight(boldMetrics.elidedText(t.amount, Qt::ElideLeft, amountWidth)));
     p.setFont(sheet_listFont(font(), -2, true));
     p.setPen(t.statusColour);
-    p.drawText(visual(amount.translated(0, boldMetrics.height() + 2)), trail | Qt::AlignVCenter,
+    const QRect status = amount.translated(0, boldMetrics.height() + 2);
+    p.drawText(visual(QRect(status.topLeft(), QSize(amountWidth, sheet_face(p.font()).lineHeight(t.status)))), trail | Qt::AlignVCenter,
                QFontMetrics(p.font()).elidedText(t.status, Qt::ElideRight, amountWidth));
+    p.restore();
 }
 
 void CashierSalesSheetList::paintRow(QPainter& p, int index, const QRect& box) const
@@ -503,8 +709,14 @@ void CashierSalesSheetList::paintEvent(QPaintEvent*)
 void CashierSalesSheetList::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    // Only the width changes how tall a cashier's head and slots are.
+    // Only the width changes how tall a row is: the bills' rows are measured again for it.
     if (cardWidth() != m_laidOutWidth) {
+        // A measure under way measures again for this width once it answers.
+        if (cardWidth() != m_measuredWidth && !m_measuring) {
+            measure(m_content);
+            if (!m_measuring)
+                return;
+        }
         relayout();
         return;
     }
@@ -515,8 +727,8 @@ void CashierSalesSheetList::resizeEvent(QResizeEvent* event)
 void CashierSalesSheetList::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
-        relayout();
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) && !m_measuring)
+        measure(m_content);
 }
 
 void CashierSalesSheetList::mouseReleaseEvent(QMouseEvent* event)
@@ -525,7 +737,9 @@ void CashierSalesSheetList::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || index < 0)
         return;
     const CashierSheetRow& row = m_rows[std::size_t(index)];
-    const CashierSalesSummary& s = m_content.shown[row.summary];
+    // Read, never detached: the list shares its summaries with the sheet, and a detach would copy
+    // every bill reference of years of them.
+    const CashierSalesSummary& s = std::as_const(m_content.shown)[row.summary];
     if (row.kind == CashierSheetRowKind::head)
         setCollapsed(s.cashierName, !isCollapsed(s.cashierName));
     else if (row.kind == CashierSheetRowKind::bill)

@@ -7,6 +7,8 @@
 
 #include <QtWidgets/QAbstractScrollArea>
 
+class QThreadPool;
+
 #include <unordered_map>
 
 namespace tv {
@@ -22,9 +24,18 @@ public:
     };
 
     explicit CashierSalesSheetList(QWidget* parent = nullptr);
+    // Years of bills are let go on the list's worker, never on the GUI thread.
+    ~CashierSalesSheetList() override;
+
+    // Where many bills' rows are measured and shown bills are let go (one lasting thread: the
+    // font caches a measure builds stay while the GUI shares their faces).
+    static QThreadPool* workerPool();
+    // Lets summaries go on that worker (they may hold the last references to years of bills).
+    static void letGo(QList<CashierSalesSummary> shown);
 
     // Shown at once, or for years of bills once a worker has looked through their lines
-    // (contentShown tells when).
+    // (contentShown tells when). Each bill's row is measured once per content and width: its items
+    // take up to three lines, and a line with Urdu letters takes the taller faces' height.
     void setContent(Content content);
     const Content& content() const { return m_content; }
     const std::vector<CashierSheetRow>& rows() const { return m_rows; }
@@ -52,15 +63,12 @@ private:
         QRect box;
         CashierSheetPill pill;
     };
-    struct RowHeights {
-        int productsHeading = 0;
-        int product = 0;
-        int bill = 0;
-        int billReturned = 0;
-    };
-    RowHeights fixedHeights() const;
-    int rowHeight(const CashierSheetRow& row, const RowHeights& fixed) const;
-    void applyContent(Content content, std::vector<std::vector<bool>> returned);
+    struct Faces;
+    int rowHeight(const CashierSheetRow& row, const Faces& faces) const;
+    // Measures the content's bill rows at the current width: here for a few bills, on the
+    // worker for many (the list shows what it showed until the answer).
+    void measure(Content content);
+    void applyContent(Content content, std::vector<std::vector<int>> billHeights, int width);
     void relayout();
     int rowAt(int y) const;
     QString slotLabelOf(const CashierBill& bill) const;
@@ -77,8 +85,10 @@ private:
     std::vector<CashierSheetRow> m_rows;
     // The top of each row and, last, the list's height.
     std::vector<int> m_tops;
-    // Per shown cashier, per bill: whether its row has the returned line.
-    std::vector<std::vector<bool>> m_billReturned;
+    // Per shown cashier, per bill: its row's measured height, and the width it was measured at.
+    std::vector<std::vector<int>> m_billHeights;
+    int m_measuredWidth = -1;
+    bool m_measuring = false;
     int m_laidOutWidth = -1;
     quint64 m_contentRound = 0;
     // Each shown cashier's first and last row.

@@ -213,6 +213,16 @@ CashierBillRowText cashierBillRowText(const CashierBill& bill, const QString& sl
     row.items = cashierSoldLinesText(bill, QStringLiteral("%1 ×%2"), rowSay("Item"), true);
     if (row.items.isEmpty())
         row.items = rowSay("No items recorded");
+    if (bill.discount.isPositive() || bill.taxAmount.isPositive() || bill.otherCharges.isPositive()) {
+        QStringList parts{rowSay("Sub %1").arg(amountText(symbol, bill.computedSubtotal))};
+        if (bill.discount.isPositive())
+            parts << rowSay("Disc %1").arg(amountTakenOffText(symbol, bill.discount));
+        if (bill.taxAmount.isPositive())
+            parts << rowSay("Tax +%1").arg(amountText(symbol, bill.taxAmount));
+        if (bill.otherCharges.isPositive())
+            parts << rowSay("Chg +%1").arg(amountText(symbol, bill.otherCharges));
+        row.sub = parts.join(QStringLiteral(" • "));
+    }
     if (returned.isPositive())
         row.returned = rowSay("Returned %1 (%2)").arg(amountTakenOffText(symbol, returned), cashierReturnedLinesText(bill, rowSay("Item")));
     // A return bill: minus its absolute net, never "-Rs. -500".

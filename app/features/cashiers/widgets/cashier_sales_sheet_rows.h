@@ -74,6 +74,9 @@ struct CashierBillRowText {
     QString line1;
     QString line2;
     QString items;
+    // "Sub Rs. 1000 • Disc -Rs. 50 • Tax +Rs. 20 • Chg +Rs. 10": empty unless the bill has a
+    // discount, tax or charges.
+    QString sub;
     // Empty unless something was returned.
     QString returned;
     QString amount;

@@ -44,4 +44,15 @@ QByteArray netTotalPaisas()
     return QByteArray("(CASE WHEN ") + kIsReturnBill + " THEN -abs(" + shown + ") ELSE " + shown + " END)";
 }
 
+QByteArray subtotalPaisasWhenAdded()
+{
+    const QByteArray added = "(" + paisas("i.discount") + " > 0 OR " + paisas("i.tax_amount") + " > 0 OR " + paisas("i.other_charges") + " > 0)";
+    const QByteArray bare = "max(0, " + paisas("i.total_amount") + " - " + paisas("i.tax_amount") + " - " + paisas("i.other_charges") + " + " +
+                            paisas("i.discount") + ")";
+    const QByteArray lines = "(SELECT CASE WHEN count(CASE WHEN it.quantity > 0 THEN 1 END) = 0 THEN " + bare +
+                             " ELSE sum(CASE WHEN it.quantity > 0 THEN " + chargedPaisas() +
+                             " END) END FROM invoice_items it WHERE it.invoice_id = i.id AND coalesce(it._sync_status, '') <> 'pending_delete')";
+    return "(CASE WHEN " + added + " THEN " + lines + " ELSE 0 END)";
+}
+
 } // namespace tv::bill_sums

@@ -23,5 +23,10 @@ QByteArray shownTotalPaisas();
 // What a counted bill adds to the day's sales, in paisas: that amount, minus for a return bill.
 // The month's sales leave return bills out instead (bill_figures::monthSales).
 QByteArray netTotalPaisas();
+// The bill's subtotal in paisas (InvoiceModel::computedSubtotal): its sold lines' charged
+// amounts, or, with no sold line, the stored total less tax and charges plus the discount. Worked
+// out only for a bill with a discount, tax or charges above zero (0 for the others), so a read of
+// years of plain bills reads no line for it.
+QByteArray subtotalPaisasWhenAdded();
 
 } // namespace tv::bill_sums

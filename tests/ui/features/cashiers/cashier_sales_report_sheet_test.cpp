@@ -10,6 +10,9 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "features/cashiers/widgets/cashier_sales_report_sheet.h"
+#include "core/utils/app_fonts.h"
+#include "core/routing/router_provider.h"
+#include "support/held_pool.h"
 #include "support/money_printer.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
@@ -19,6 +22,7 @@
 #include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 namespace tv {
@@ -186,6 +190,65 @@ TEST_F(CashierSalesReportSheetTest, ABillsRowSaysWhatCameBackWithOneMinusSign)
     EXPECT_EQ(cashierBillRowText(*partial, QStringLiteral("Night"), customers, QStringLiteral("Rs.")).line2, "05 Mar 25, 02:05:09 PM • Slot: Night");
 }
 
+TEST_F(CashierSalesReportSheetTest, TheSubLineShowsWhatWasTakenOffAndAdded)
+{
+    const struct {
+        const char* what;
+        qint64 discount, tax, charges;
+        QString sub;
+    } cases[] = {
+        {"nothing taken off or added", 0, 0, 0, ""},
+        {"a discount alone", 50, 0, 0, "Sub Rs. 1000 • Disc -Rs. 50"},
+        {"tax alone", 0, 20, 0, "Sub Rs. 1000 • Tax +Rs. 20"},
+        {"charges alone", 0, 0, 10, "Sub Rs. 1000 • Chg +Rs. 10"},
+        {"all three", 50, 20, 10, "Sub Rs. 1000 • Disc -Rs. 50 • Tax +Rs. 20 • Chg +Rs. 10"},
+    };
+    for (const auto& c : cases) {
+        auto b = std::make_shared<CashierBill>(*bill("INV-9", rs(1000 - c.discount + c.tax + c.charges), {{QStringLiteral("Sugar"), 4, rs(250), rs(1000)}}));
+        b->discount = rs(c.discount);
+        b->taxAmount = rs(c.tax);
+        b->otherCharges = rs(c.charges);
+        b->computedSubtotal = c.sub.isEmpty() ? Money{} : rs(1000);
+        EXPECT_EQ(cashierBillRowText(*b, QStringLiteral("Morning"), {}, QStringLiteral("Rs.")).sub, c.sub) << c.what;
+        CashierSalesSummary s = summary("Sana");
+        s.invoices = {b};
+        CashierSalesSheetList list;
+        list.setContent({{s}, {}, {}, QStringLiteral("Rs.")});
+        EXPECT_EQ(list.rowTexts(1).contains(c.sub), !c.sub.isEmpty()) << c.what;
+    }
+}
+
+TEST_F(CashierSalesReportSheetTest, ABillsItemsTakeUpToThreeLinesAndUrduLinesTheirHeight)
+{
+    const auto items = [](int count, const char* name) {
+        std::vector<CashierBillLine> lines;
+        for (int i = 0; i < count; ++i)
+            lines.push_back({QString::fromUtf8(name) + QString::number(i), 1, rs(100), rs(100)});
+        return lines;
+    };
+    CashierSalesSummary s = summary("Sana");
+    s.invoices = {bill("INV-1", rs(100), items(1, "Tea ")), bill("INV-2", rs(200), items(2, "Basmati Rice Super Kernel 5kg ")),
+                  bill("INV-3", rs(4000), items(60, "Basmati Rice 5kg ")), bill("INV-4", rs(100), items(1, "چائے "))};
+    CashierSalesSheetList list;
+    list.resize(600, 800);
+    list.show();
+    list.setContent({{s}, {}, {}, QStringLiteral("Rs.")});
+    ASSERT_EQ(list.rows().size(), 5u);
+    QFont small = list.font();
+    small.setPointSizeF(std::max<qreal>(6, small.pointSizeF() - 1));
+    const int line = QFontMetrics(small).height();
+    const int one = list.rowRect(1).height();
+    EXPECT_EQ(list.rowRect(2).height() - one, line) << "two long items wrap onto a second line";
+    EXPECT_EQ(list.rowRect(3).height() - one, 2 * line) << "sixty items stop at three lines";
+    EXPECT_TRUE(list.rowTexts(3).contains(cashierBillRowText(*s.invoices[2], {}, {}, QStringLiteral("Rs.")).items)) << "the whole list kept for reading";
+    QFont nastaliq = small;
+    nastaliq.setFamilies({urduNastaliqFamily()});
+    EXPECT_GE(list.rowRect(4).height() - one, QFontMetrics(nastaliq).height() - line) << "an Urdu item's line stands as tall as its face";
+    // A phone's width wraps what a desktop shows on one line.
+    list.resize(330, 800);
+    EXPECT_GT(list.rowRect(2).height(), one + line);
+}
+
 TEST_F(CashierSalesReportSheetTest, AProductSoldAtSixTimesShowsTheFourNewestAndTheRest)
 {
     CashierProductSale p{QStringLiteral("Milk"), 6, rs(1200), {}, {}};
@@ -206,7 +269,8 @@ TEST_F(CashierSalesReportSheetTest, TheListFoldsACashierAndChoosesABill)
     CashierSalesSheetList list;
     list.resize(600, 800);
     list.show();
-    list.setContent({{sana, bilal}, {}, {}, QStringLiteral("Rs.")});
+    const QList<CashierSalesSummary> shown{sana, bilal};
+    list.setContent({shown, {}, {}, QStringLiteral("Rs.")});
     const auto kinds = [&list] {
         QList<CashierSheetRowKind> out;
         for (const CashierSheetRow& r : list.rows())
@@ -228,33 +292,68 @@ TEST_F(CashierSalesReportSheetTest, TheListFoldsACashierAndChoosesABill)
     EXPECT_TRUE(list.isCollapsed("Sana"));
     EXPECT_EQ(kinds(), (QList<K>{K::head, K::gap, K::head, K::bill}));
     EXPECT_EQ(list.rowTexts(3).first(), "INV-3 • Walk-in Customer • cash");
+    EXPECT_EQ(list.content().shown.constData(), shown.constData()) << "taps read the sheet's summaries without copying them";
 }
 
 TEST_F(CashierSalesReportSheetTest, YearsOfBillsAreLookedThroughAwayAndALaterContentWins)
 {
+    // Years of bills, every other one with a returned line.
     CashierSalesSummary years = summary("Sana", 1, 30'000);
-    years.invoices.assign(30'000, bill("INV-1", rs(10), {{QStringLiteral("Tea"), -1, rs(10), {}}}));
+    const CashierBillRef withReturn = bill("INV-1", rs(10), {{QStringLiteral("Tea"), 2, rs(10), rs(20)}, {QStringLiteral("Tea"), -1, rs(10), {}}});
+    const CashierBillRef plain = bill("INV-2", rs(20), {{QStringLiteral("Tea"), 2, rs(10), rs(20)}});
+    for (int i = 0; i < 15'000; ++i)
+        years.invoices.insert(years.invoices.end(), {withReturn, plain});
     CashierSalesSummary today = summary("Bilal", 300);
     today.invoices = {bill("INV-3", rs(300), {})};
     CashierSalesSheetList list;
     list.resize(600, 800);
     list.show();
+    list.setContent({{today}, {}, {}, QStringLiteral("Rs.")});
+    ASSERT_EQ(list.rows().size(), 2u);
     QSignalSpy shown(&list, &CashierSalesSheetList::contentShown);
-    list.setContent({{years}, {}, {}, QStringLiteral("Rs.")});
+    {
+        test::HeldPool worker(CashierSalesSheetList::workerPool());
+        list.setContent({{years}, {}, {}, QStringLiteral("Rs.")});
+        settle();
+        EXPECT_EQ(list.rows().size(), 2u) << "what it showed stays until the worker answers";
+        EXPECT_EQ(list.rowTexts(0).first(), "Bilal");
+    }
     ASSERT_TRUE(waitUntil([&] { return shown.size() == 1; }));
     ASSERT_EQ(list.rows().size(), 30'001u);
-    EXPECT_EQ(list.rowRect(2).height(), list.rowRect(1).height()) << "every bill's returned line counted";
+    EXPECT_GT(list.rowRect(1).height(), list.rowRect(2).height()) << "the returned line counted where there is one";
+    EXPECT_EQ(list.rowRect(3).height(), list.rowRect(1).height());
     EXPECT_TRUE(list.rowTexts(1).contains("Returned -Rs. 10 (Tea ×" + formatCashierQuantity(1) + ")"));
+    EXPECT_EQ(list.rowTexts(2).size(), 5) << "no returned line on a bill without one";
 
     // A period chosen while the years are still looked through: the older answer is dropped.
-    list.setContent({{years}, {}, {}, QStringLiteral("Rs.")});
-    list.setContent({{today}, {}, {}, QStringLiteral("Rs.")});
-    EXPECT_EQ(list.rows().size(), 2u);
-    // The worker's answer is in, and was dropped.
-    QThreadPool::globalInstance()->waitForDone();
+    {
+        test::HeldPool worker(CashierSalesSheetList::workerPool());
+        list.setContent({{years}, {}, {}, QStringLiteral("Rs.")});
+        list.setContent({{today}, {}, {}, QStringLiteral("Rs.")});
+        EXPECT_EQ(list.rows().size(), 2u);
+    }
+    CashierSalesSheetList::workerPool()->waitForDone();
     settle();
     EXPECT_EQ(list.rows().size(), 2u) << "the years' answer came late and was dropped";
     EXPECT_EQ(list.rowTexts(0).first(), "Bilal");
+}
+
+TEST_F(CashierSalesReportSheetTest, TheListsLastBillsAreLetGoOnItsWorker)
+{
+    std::weak_ptr<const CashierBill> left;
+    {
+        CashierSalesSummary s = summary("Sana");
+        s.invoices = {bill("INV-1", rs(100), {})};
+        left = s.invoices.front();
+        auto list = std::make_unique<CashierSalesSheetList>();
+        list->setContent({{s}, {}, {}, QStringLiteral("Rs.")});
+        s = {};
+        test::HeldPool worker(CashierSalesSheetList::workerPool());
+        list.reset();
+        EXPECT_FALSE(left.expired()) << "the closing list did not free the bills here";
+    }
+    CashierSalesSheetList::workerPool()->waitForDone();
+    EXPECT_TRUE(left.expired());
 }
 
 TEST_F(CashierSalesReportSheetTest, ADevicesFilterWithNoSalesShowsTheEmptySheet)
@@ -281,19 +380,31 @@ TEST_F(CashierSalesReportSheetTest, ADevicesFilterWithNoSalesShowsTheEmptySheet)
     EXPECT_FALSE(host->findChild<CashierSalesReportSheet*>()) << "closed and gone";
 }
 
-TEST_F(CashierSalesReportSheetTest, ACashierDeviceGetsNoWayIntoTheRoster)
+TEST_F(CashierSalesReportSheetTest, OnlyTheOwnersOwnDeviceGetsAWayIntoTheRoster)
 {
     CashierSalesReportSheet* sheet = open(std::nullopt);
     ASSERT_TRUE(sheet);
-    EXPECT_TRUE(namedChild(sheet, "cashierSheetAllocate")->isVisible()) << "the owner's device";
+    EXPECT_TRUE(namedChild(sheet, "cashierSheetAllocate")->isVisible()) << "the owner's own device";
     sheet->reject();
     settle();
-    DeviceSessionService::instance().setSession({{"role", "cashier"}, {"permission_level", 5}, {"device_name", "Counter 2"}, {"is_active", true}});
-    ASSERT_TRUE(DeviceSessionService::instance().isCashier());
-    sheet = open(std::nullopt);
-    ASSERT_TRUE(sheet);
-    EXPECT_FALSE(namedChild(sheet, "cashierSheetAllocate")->isVisible());
-    EXPECT_EQ(namedChild(sheet, "cashierSheetAllocate")->isVisibleTo(sheet), false);
+    const struct {
+        const char* device;
+        const char* role;
+        int level;
+    } cases[] = {{"a cashier's counter", "cashier", 5}, {"a manager's linked device", "manager", 4}, {"an owner's row on a linked device", "owner", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        context().preferences().setValue("cached_is_sub_device", true);
+        context().preferences().setValue("cached_device_role", QString::fromLatin1(c.role));
+        run(DeviceSessionService::preloadCachedRole());
+        DeviceSessionService::instance().setSession({{"role", c.role}, {"permission_level", c.level}, {"device_name", "Counter 2"}, {"is_active", true}});
+        ASSERT_TRUE(DeviceSessionService::instance().isLinkedDevice());
+        sheet = open(std::nullopt);
+        ASSERT_TRUE(sheet);
+        EXPECT_FALSE(namedChild(sheet, "cashierSheetAllocate")->isVisibleTo(sheet));
+        sheet->reject();
+        settle();
+    }
 }
 
 // A shop's day on the local file: three cashiers, an Urdu name among them, a sale with a
@@ -397,17 +508,70 @@ TEST_F(CashierSalesSheetShopTest, TheDaysCashiersTheirTotalsAndTheSlotFilter)
 
     // An allocated slot's chip: that cashier in that slot.
     sheet->clearFilters();
+    settle();
     QList<KitButton*> chips;
     for (KitButton* chip : sheet->findChildren<KitButton*>("cashierSheetAllocatedChip"))
-        chips << chip;
+        if (chip->isVisibleTo(sheet))
+            chips << chip;
     ASSERT_EQ(chips.size(), 2);
     const auto evening = std::find_if(chips.begin(), chips.end(), [](KitButton* c) { return c->text().contains("Evening"); });
     ASSERT_NE(evening, chips.end());
-    (*evening)->click();
+    const QPointer<KitButton> clicked = *evening;
+    clicked->click();
+    EXPECT_TRUE(clicked) << "the chip whose click rebuilt the strip lives until its click is over";
     ASSERT_TRUE(waitUntil([sheet] { return sheet->shownSummaries().size() == 1 && sheet->shownSummaries().first().cashierName == "عائشہ خان"; }));
     EXPECT_EQ(sheet->cashierFilter(), "عائشہ خان");
     EXPECT_EQ(sheet->slotFilter(), "Evening Shift (04:00 PM - 12:00 AM)");
     EXPECT_EQ(namedChild<QComboBox>(sheet, "cashierSheetCashier")->currentText(), "عائشہ خان");
+}
+
+// The bill's row as the list shows it, by its number.
+QStringList billRowTexts(const CashierSalesSheetList& list, const QString& number, int* at = nullptr)
+{
+    for (int i = 0; i < int(list.rows().size()); ++i) {
+        if (list.rows()[std::size_t(i)].kind == CashierSheetRowKind::bill && list.rowTexts(i).first().startsWith(number + " • ")) {
+            if (at)
+                *at = i;
+            return list.rowTexts(i);
+        }
+    }
+    return {};
+}
+
+TEST_F(CashierSalesSheetShopTest, TheSubLineComesFromTheStoredBill)
+{
+    billAt("INV-106", 19, 950, "Owner", "", {{"discount", 100}, {"tax_amount", 50}});
+    line("INV-106", "Lays Masala", 20, 50, 1000);
+    // No line kept: the subtotal is the total less tax and charges, plus the discount.
+    billAt("INV-107", 19, 500, "Owner", "", {{"tax_amount", 40}, {"other_charges", 10}});
+    host = std::make_unique<QWidget>();
+    host->resize(1366, 768);
+    host->show();
+    CashierSalesReportSheet* sheet = shownOver(*host);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitUntil([sheet] { return !billRowTexts(*sheet->list(), "INV-107").isEmpty(); }));
+    EXPECT_TRUE(billRowTexts(*sheet->list(), "INV-106").contains("Sub Rs. 1000 • Disc -Rs. 100 • Tax +Rs. 50"));
+    EXPECT_TRUE(billRowTexts(*sheet->list(), "INV-107").contains("Sub Rs. 450 • Tax +Rs. 40 • Chg +Rs. 10"));
+    for (const QString& text : billRowTexts(*sheet->list(), "INV-105"))
+        EXPECT_FALSE(text.startsWith("Sub ")) << "a plain bill has no Sub line";
+}
+
+TEST_F(CashierSalesSheetShopTest, ABillsTapClosesTheSheetAndOpensItsPreview)
+{
+    host = std::make_unique<QWidget>();
+    host->resize(1366, 768);
+    host->show();
+    CashierSalesReportSheet* sheet = shownOver(*host);
+    ASSERT_TRUE(sheet);
+    CashierSalesSheetList* list = sheet->list();
+    int at = -1;
+    ASSERT_FALSE(billRowTexts(*list, "INV-104", &at).isEmpty());
+    list->verticalScrollBar()->setValue(list->rowRect(at).top());
+    const QPoint tap = list->rowRect(at).center() - QPoint(0, list->verticalScrollBar()->value());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tap);
+    EXPECT_FALSE(sheet->isVisible()) << "the sheet closes first";
+    ASSERT_TRUE(waitUntil([] { return routerProvider().location() == "/bill_preview"; }));
+    EXPECT_FALSE(host->findChild<CashierSalesReportSheet*>() && host->findChild<CashierSalesReportSheet*>()->isVisible());
 }
 
 TEST_F(CashierSalesSheetShopTest, ThePdfButtonOpensTheReportsPreviewOverTheSheet)
@@ -431,7 +595,19 @@ TEST_F(CashierSalesSheetShopTest, ThePdfButtonOpensTheReportsPreviewOverTheSheet
 
 TEST_F(CashierSalesSheetShopTest, PicturesShowTheSheetWholeInEnglishAndUrdu)
 {
-    const auto over = [](QWidget& window) -> QWidget* { return shownOver(window); };
+    // A long bill with a discount: its items wrap to three lines, Urdu names among them.
+    billAt("INV-108", 19, 2450, "Owner", "", {{"discount", 50}, {"party_name", "عائشہ بیگم"}});
+    for (const char* name : {"Shan Biryani Masala 50g", "نیشنل اچار 1 کلو", "Sufi Banaspati Ghee 1kg", "رفحان دودھ پتی", "Knorr Chicken Noodles",
+                             "Peek Freans Sooper", "کولا نیکسٹ 1.5 لیٹر", "Surf Excel 1kg", "Dettol Soap Original 115g", "Nestle Nesvita 1L"})
+        line("INV-108", QString::fromUtf8(name), 1, 250, 250);
+    // The list scrolled to the long bill's row.
+    const auto over = [](QWidget& window) -> QWidget* {
+        CashierSalesReportSheet* sheet = shownOver(window);
+        int at = -1;
+        if (sheet && waitUntil([&] { return !billRowTexts(*sheet->list(), "INV-108", &at).isEmpty(); }))
+            sheet->list()->verticalScrollBar()->setValue(sheet->list()->rowRect(at).top() - 8);
+        return sheet;
+    };
     renderLooks("cashier_sales_sheet", [] { return new QWidget; }, over, std::span(kWindowLooks).subspan(0, 1));
     renderLooks("cashier_sales_sheet", [] { return new QWidget; }, over, std::span(kWindowLooks).subspan(2, 1));
     chooseLanguage(QStringLiteral("ur"));
