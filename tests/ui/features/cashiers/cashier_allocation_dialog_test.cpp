@@ -296,7 +296,8 @@ TEST_F(CashierAllocationDialogTest, TheDashboardButtonClosesTheEditorFirst)
     ASSERT_TRUE(openEditor());
     click(editor, "cashierOpenDashboard");
     ASSERT_TRUE(waitUntil([this] { return closed; }));
-    EXPECT_FALSE(find<QDialog>("cashierAllocationDialog"));
+    // Closed first; the dialog itself goes on the event loop's next turn, later on a busy machine.
+    EXPECT_TRUE(waitUntil([this] { return !find<QDialog>("cashierAllocationDialog"); }));
 }
 
 } // namespace cashier_allocation_dialog_test
