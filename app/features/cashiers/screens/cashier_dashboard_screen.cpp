@@ -512,6 +512,20 @@ void CashierDashboardScreen::toggleAccess(const CashierAllocationModel& entry)
     }(QPointer<CashierDashboardScreen>(this), entry.id, !entry.isActive));
 }
 
+namespace {
+
+// What the roster answered a removal: its notice when done (devices not told yet, not shared yet),
+// else why not.
+void sayRemovalOutcome(QWidget* screen, bool done)
+{
+    if (done)
+        sayCashierRosterNotice(screen);
+    else
+        sayCashierRosterFailure(screen, translate(QStringLiteral("Could not remove the cashier.")));
+}
+
+} // namespace
+
 void CashierDashboardScreen::confirmRemoveCashier(const CashierAllocationModel& entry)
 {
     if (!mayChangeRoster())
@@ -527,12 +541,8 @@ void CashierDashboardScreen::confirmRemoveCashier(const CashierAllocationModel& 
             co_return;
         QCoro::Task<bool> removing = self->m_roster->deleteAllocation(entry.id);
         const bool done = co_await std::move(removing);
-        if (!self)
-            co_return;
-        if (done)
-            sayCashierRosterNotice(self);
-        else
-            sayCashierRosterFailure(self, translate(QStringLiteral("Could not remove the cashier.")));
+        if (self)
+            sayRemovalOutcome(self, done);
     }(QPointer<CashierDashboardScreen>(this), entry));
 }
 
@@ -551,12 +561,8 @@ void CashierDashboardScreen::confirmRemoveHistoricalCashier(const QString& name)
             co_return;
         QCoro::Task<bool> removing = self->m_roster->deleteCashierByName(name);
         const bool done = co_await std::move(removing);
-        if (!self)
-            co_return;
-        if (done)
-            sayCashierRosterNotice(self);
-        else
-            sayCashierRosterFailure(self, translate(QStringLiteral("Could not remove the cashier.")));
+        if (self)
+            sayRemovalOutcome(self, done);
     }(QPointer<CashierDashboardScreen>(this), name));
 }
 
