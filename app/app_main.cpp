@@ -42,6 +42,7 @@
 #include "features/expenses/screens/expense_pages.h"
 #include "features/vouchers/screens/voucher_pages.h"
 #include "features/cashiers/screens/cashier_pages.h"
+#include "features/staff/screens/staff_pages.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "features/banks/screens/bank_detail_screen.h"
 #include "features/money/screens/money_screen.h"
@@ -97,6 +98,7 @@ void registerPages()
     registerExpensePages();
     registerVoucherPages();
     registerCashierPages();
+    registerStaffPages();
     installDeviceKickoutHandler([](const QString& text) { showDeviceLoggedOutDialog(QApplication::activeWindow(), text); });
     registerShellPages();
     // After the customer and supplier pages: these wrap them for wide windows.

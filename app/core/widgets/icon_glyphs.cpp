@@ -158,6 +158,9 @@ constexpr std::array kGlyphs{
     IconGlyph{IconKind::zoomIn, "zoom_in", 0xe8ff, false},
     IconGlyph{IconKind::factCheck, "fact_check", 0xf0c5, false},
     IconGlyph{IconKind::receiptSlip, "receipt", 0xe8b0, false},
+    IconGlyph{IconKind::timelapse, "timelapse", 0xe422, false},
+    IconGlyph{IconKind::eventAvailable, "event_available", 0xe614, false},
+    IconGlyph{IconKind::radioUnchecked, "radio_button_unchecked", 0xe836, false},
 };
 
 constexpr bool inKindOrder()

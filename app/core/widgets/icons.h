@@ -40,9 +40,11 @@ enum class IconKind {
     callReceived, callMade, book, compareArrows, shoppingBag, assignmentReturn, keyboardReturn, moneyOff,
     attachMoney, requestQuote, balance, tableChart, spellcheck, attachFile, fullscreen, brokenImage,
     contentCopy, cancel, accountTree, assessment, sparkle, block, zoomIn, factCheck, receiptSlip,
+    // The attendance marks.
+    timelapse, eventAvailable, radioUnchecked,
 };
 // The last kind, for walking them all.
-inline constexpr IconKind kLastIconKind = IconKind::receiptSlip;
+inline constexpr IconKind kLastIconKind = IconKind::radioUnchecked;
 
 // What an icon is: the font's name for its glyph and the glyph's code point.
 struct IconGlyph {

@@ -64,6 +64,11 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         cashierEditorTexts(),
         cashierSalesReportTexts(),
         cashierTrackingTexts(),
+        staffStoreTexts(),
+        staffDialogTexts(),
+        staffBookTexts(),
+        staffDetailTexts(),
+        salarySlipTexts(),
         voucherDetailTexts(),
         voucherReportsTexts(),
     };

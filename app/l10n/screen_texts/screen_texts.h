@@ -61,6 +61,11 @@ std::span<const ScreenText> cashierHubTexts();
 std::span<const ScreenText> cashierEditorTexts();
 std::span<const ScreenText> cashierSalesReportTexts();
 std::span<const ScreenText> cashierTrackingTexts();
+std::span<const ScreenText> staffStoreTexts();
+std::span<const ScreenText> staffDialogTexts();
+std::span<const ScreenText> staffBookTexts();
+std::span<const ScreenText> staffDetailTexts();
+std::span<const ScreenText> salarySlipTexts();
 std::span<const ScreenText> voucherDetailTexts();
 std::span<const ScreenText> voucherReportsTexts();
 

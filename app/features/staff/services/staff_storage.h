@@ -1,20 +1,78 @@
 #pragma once
-// Staff accounts and attendance of the active business.
+// The staff of the shop's businesses on this device: the preference copy and the staff document
+// of the register (the register itself is the synced table `staff_accounts`, written by the
+// staff store), the daily attendance marks (rows of the synced table `staff_attendance`) and the
+// staff payments. None of the operations throws; a write answers whether it was stored.
+#include "features/staff/models/staff_model.h"
+#include "features/staff/models/staff_payment_model.h"
+
 #include <QCoro/QCoroTask>
+#include <QtCore/QDate>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
 #include <QtCore/QString>
+
+#include <memory>
+#include <optional>
 
 namespace tv {
 
 class AppContext;
 
-class StaffStorage {
+// Staff id → status of one day.
+using StaffDayMarks = QHash<QString, QString>;
+// Day key ("yyyy-MM-dd") → status of one member.
+using StaffMonthMarks = QHash<QString, QString>;
+
+class StaffStorage : public QObject {
+    Q_OBJECT
 public:
     static StaffStorage& instance();
-    explicit StaffStorage(AppContext& context) : m_context(context) {}
+    explicit StaffStorage(AppContext& context);
+    ~StaffStorage() override;
+
+    // Loads the business's staff and marks and starts its first cloud sync.
     QCoro::Task<> init(QString businessId);
+    // Empties every memory copy (the reset of all data).
+    void clearMemoryCaches();
+
+    // --- The register's copies ---------------------------------------------------------------
+    QCoro::Task<QList<StaffModel>> getStaff(QString businessId);
+    QCoro::Task<bool> saveStaff(QString businessId, StaffModel staff);
+    QCoro::Task<bool> removeStaff(QString businessId, QString staffId);
+    // Pulls and merges the cloud copies and uploads the merged documents; at most once per
+    // 300 seconds per business.
+    QCoro::Task<> syncWithCloud(QString businessId);
+
+    // --- Attendance ----------------------------------------------------------------------------
+    QCoro::Task<bool> recordAttendanceLocally(QString businessId, QString staffId, QDate date, QString status);
+    QCoro::Task<bool> saveAttendance(QString businessId, QString staffId, QDate date, QString status);
+    QCoro::Task<bool> saveBulkAttendance(QString businessId, QDate date, StaffDayMarks statusByStaffId);
+    QCoro::Task<bool> clearAttendance(QString businessId, QString staffId, QDate date);
+    QCoro::Task<StaffDayMarks> getAttendanceForDate(QString businessId, QDate date);
+    // Staff id → the member's marks of the month.
+    QCoro::Task<QHash<QString, StaffMonthMarks>> getAttendanceForBusinessMonth(QString businessId, int year, int month);
+    QCoro::Task<StaffMonthMarks> getAttendanceMapForStaffMonth(QString businessId, QString staffId, int year, int month);
+
+    // --- Payments ------------------------------------------------------------------------------
+    // Latest payment date first; narrowed to one member and/or one month when given.
+    QCoro::Task<QList<StaffPaymentModel>> getStaffPayments(QString businessId, std::optional<QString> staffId = std::nullopt,
+                                                           std::optional<QString> monthKey = std::nullopt, bool pullCloud = false);
+
+signals:
+    // Marks of the business changed here or arrived from another counter.
+    void attendanceChanged(const QString& businessId);
 
 private:
+    struct Members;
+    struct Attendance;
+    struct Payments;
+
     AppContext& m_context;
+    std::unique_ptr<Members> m_members;
+    std::unique_ptr<Attendance> m_attendance;
+    std::unique_ptr<Payments> m_payments;
 };
 
 } // namespace tv

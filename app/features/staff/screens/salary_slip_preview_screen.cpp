@@ -1,0 +1,7 @@
+#include "salary_slip_preview_screen.h"
+
+namespace tv {
+
+void registerSalarySlipPreviewPage() {}
+
+} // namespace tv

@@ -1,0 +1,7 @@
+#include "staff_detail_screen.h"
+
+namespace tv {
+
+void registerStaffDetailPage() {}
+
+} // namespace tv

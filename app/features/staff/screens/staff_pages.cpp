@@ -1,0 +1,20 @@
+#include "staff_pages.h"
+
+#include "features/staff/screens/add_staff_screen.h"
+#include "features/staff/screens/salary_slip_generator_screen.h"
+#include "features/staff/screens/salary_slip_preview_screen.h"
+#include "features/staff/screens/staff_book_screen.h"
+#include "features/staff/screens/staff_detail_screen.h"
+
+namespace tv {
+
+void registerStaffPages()
+{
+    registerStaffBookPage();
+    registerAddStaffPage();
+    registerStaffDetailPage();
+    registerSalarySlipGeneratorPage();
+    registerSalarySlipPreviewPage();
+}
+
+} // namespace tv

@@ -1,0 +1,7 @@
+#pragma once
+namespace tv {
+
+// The staff book's pages.
+void registerStaffPages();
+
+} // namespace tv

@@ -1,0 +1,75 @@
+#pragma once
+// The staff payments of the active business: salary paid, advances, bonuses and deductions. A
+// payment posted as an expense is stored with its ledger entry, that entry's cash-book copy and
+// their queued changes in one local transaction, so neither is ever kept without the other.
+#include "core/providers/notifier.h"
+#include "features/staff/models/staff_model.h"
+#include "features/staff/models/staff_payment_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tv {
+
+class AppContext;
+class ProviderScope;
+
+struct StaffPaymentDraft {
+    StaffModel staff;
+    // "salary", "advance", "bonus" or "deduction".
+    QString type;
+    Money amount{};
+    // "yyyy-MM": the payroll month it belongs to.
+    QString monthKey;
+    // "Cash", "Bank" or "Online".
+    QString paymentMethod = QStringLiteral("Cash");
+    QString notes;
+    QDateTime paymentDate;
+    // Also an expense in the ledger (and the cash book when paid in cash), with these notes.
+    std::optional<QString> expenseNotes;
+};
+
+struct StaffPaymentsState {
+    // Every payment of the business, newest payment date first.
+    QList<StaffPaymentModel> payments;
+    bool loaded = false;
+};
+
+class StaffPaymentsNotifier : public StateNotifier<StaffPaymentsState> {
+    Q_OBJECT
+public:
+    // The recycle bin's kind for a deleted payment.
+    static inline const QString kBinKind = QStringLiteral("staff_payment");
+
+    explicit StaffPaymentsNotifier(AppContext& context, QObject* parent = nullptr);
+    ~StaffPaymentsNotifier() override;
+
+    QCoro::Task<> loadPayments(bool pullCloud = true);
+    // false when not stored (nothing of it kept); the reason is lastError().
+    QCoro::Task<bool> addPayment(StaffPaymentDraft draft);
+    // Into the recycle bin, in the same transaction as the delete.
+    QCoro::Task<bool> deletePayment(QString paymentId);
+    QCoro::Task<bool> restorePayment(QJsonObject data);
+
+    // The member's payments of the month (of every month when none), newest first.
+    QList<StaffPaymentModel> paymentsOf(const QString& staffId, const std::optional<QString>& monthKey) const;
+
+    const QString& lastError() const { return m_lastError; }
+    void dispose();
+
+private:
+    AppContext& m_context;
+    QString m_lastError;
+};
+
+StaffPaymentsNotifier& staffPaymentsProvider(ProviderScope& scope);
+StaffPaymentsNotifier& staffPaymentsProvider();
+
+void registerStaffPaymentRestorer();
+
+} // namespace tv
