@@ -5,6 +5,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/providers/notifier.h"
 #include "core/providers/provider_scope.h"
+#include "core/providers/scope_store_follower.h"
 
 #include <QtCore/QChildEvent>
 #include <QtCore/QTimer>
@@ -16,12 +17,9 @@
 namespace tv {
 
 ScopeWriteWatch::ScopeWriteWatch(ProviderScope& scope, QObject* owner, std::function<void()> wrote)
-    : QObject(owner), m_scope(scope), m_context(scope.context()), m_owner(owner), m_wrote(std::move(wrote))
+    : QObject(owner), m_context(scope.context()), m_owner(owner), m_wrote(std::move(wrote))
 {
-    // The stores open now, and those made later: a store is made into the scope, which is told.
-    for (QObject* child : scope.children())
-        watch(child);
-    scope.installEventFilter(this);
+    new ScopeStoreFollower(scope, [this](QObject* store) { watch(store); }, this);
 }
 
 void ScopeWriteWatch::mark()
@@ -31,22 +29,6 @@ void ScopeWriteWatch::mark()
     } catch (const std::exception&) {
         m_seen = {-1, -1};
     }
-}
-
-bool ScopeWriteWatch::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == &m_scope && event->type() == QEvent::ChildAdded) {
-        // A store made whole joins the scope as it is handed over, and may write at once: it is
-        // followed now. One that joins from its own constructor, before it is all made, is looked
-        // at again once the event loop turns.
-        QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
-        watch(child);
-        QTimer::singleShot(0, this, [this, child] {
-            if (child)
-                watch(child);
-        });
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void ScopeWriteWatch::watch(QObject* store)

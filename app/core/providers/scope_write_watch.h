@@ -22,15 +22,11 @@ public:
     // What the file holds now counts as read (call as a read begins).
     void mark();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void watch(QObject* store);
     void published();
     std::pair<qint64, qint64> stamp() const;
 
-    ProviderScope& m_scope;
     AppContext& m_context;
     QPointer<QObject> m_owner;
     std::function<void()> m_wrote;

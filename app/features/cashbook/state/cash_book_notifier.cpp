@@ -4,6 +4,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
+#include "core/providers/scope_store_follower.h"
 #include "core/services/business_service.h"
 #include "core/utils/clock.h"
 
@@ -53,7 +54,7 @@ CashBookNotifier::CashBookNotifier(ProviderScope& scope, std::shared_ptr<Hooks> 
                                                                        return readView(c, businessId, today);
                                                                    });
                     }),
-      m_scope(scope), m_hooks(std::move(hooks))
+      m_hooks(std::move(hooks))
 {
     m_soon.setSingleShot(true);
     m_soon.setInterval(0);
@@ -69,10 +70,7 @@ CashBookNotifier::CashBookNotifier(ProviderScope& scope, std::shared_ptr<Hooks> 
         if (state().value && !state().isLoading())
             watchMidnight(state().value->today);
     });
-    // The stores open now, and those made later: a store is made into the scope, which is told.
-    for (QObject* child : scope.children())
-        watchStore(child);
-    scope.installEventFilter(this);
+    new ScopeStoreFollower(scope, [this](QObject* store) { watchStore(store); }, this);
 }
 
 void CashBookNotifier::watchMidnight(const QDate& today)
@@ -94,22 +92,6 @@ void CashBookNotifier::readSoon()
 {
     if (!m_soon.isActive())
         m_soon.start();
-}
-
-bool CashBookNotifier::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == &m_scope && event->type() == QEvent::ChildAdded) {
-        // A store made whole joins the scope as it is handed over, and may write at once: it is
-        // followed now. One that joins from its own constructor, before it is all made, is looked
-        // at again once the event loop turns.
-        QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
-        watchStore(child);
-        QTimer::singleShot(0, this, [this, child] {
-            if (child)
-                watchStore(child);
-        });
-    }
-    return QueryNotifier::eventFilter(watched, event);
 }
 
 void CashBookNotifier::watchStore(QObject* store)

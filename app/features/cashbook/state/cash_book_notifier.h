@@ -72,9 +72,6 @@ public:
 signals:
     void bookRead();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct Hooks {
         std::function<void()> beforeRead;
@@ -90,7 +87,6 @@ private:
     template <typename T>
     QCoro::Task<T> onWorker(QString what, std::function<T(SqliteConnection&, const QString&)> read);
 
-    ProviderScope& m_scope;
     std::shared_ptr<Hooks> m_hooks;
     QTimer m_soon;
     std::pair<qint64, qint64> m_seen{-1, -1};

@@ -13,10 +13,10 @@
 #include "core/offline/worker_read.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/providers/provider_scope.h"
+#include "core/providers/scope_store_follower.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
 
-#include <QtCore/QChildEvent>
 #include <QtCore/QPointer>
 
 #include <algorithm>
@@ -67,10 +67,7 @@ HomeFiguresNotifier::HomeFiguresNotifier(ProviderScope& scope, std::shared_ptr<A
     connect(&m_soon, &QTimer::timeout, this, [this] { invalidate(); });
     connect(&localeProvider(scope), &Notifier::changed, this, &HomeFiguresNotifier::readSoon);
     connect(&context().service<SyncEngine>(), &SyncEngine::changesDelivered, this, &HomeFiguresNotifier::readSoon);
-    // The stores open now, and those opened later: a store is made into the scope, which is told.
-    for (QObject* child : scope.children())
-        watchStore(child);
-    scope.installEventFilter(this);
+    new ScopeStoreFollower(scope, [this](QObject* store) { watchStore(store); }, this);
 }
 
 void HomeFiguresNotifier::setPeriod(const QString& period)
@@ -116,20 +113,6 @@ void HomeFiguresNotifier::follow()
 void HomeFiguresNotifier::unfollow()
 {
     m_followers = std::max(0, m_followers - 1);
-}
-
-bool HomeFiguresNotifier::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == &m_scope && event->type() == QEvent::ChildAdded) {
-        // A store may join the scope from its own constructor, before it is all made: it is
-        // looked at once the event loop turns.
-        QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
-        QTimer::singleShot(0, this, [this, child] {
-            if (child)
-                watchStore(child);
-        });
-    }
-    return QueryNotifier::eventFilter(watched, event);
 }
 
 void HomeFiguresNotifier::watchStore(QObject* notifier)

@@ -40,9 +40,6 @@ public:
     // Runs on the worker before each read (tests hold the worker there).
     void setBeforeRead(std::function<void()> hook) { m_asked->beforeRead = std::move(hook); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // What a read asks for, shared with the reads: the base class reads from its constructor.
     struct Asked {

@@ -20,13 +20,9 @@ public:
     // The stores of the entries: the ledger, the cash book, the expenses.
     static bool isEntryStore(QObject* store);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void follow(QObject* store);
 
-    ProviderScope& m_scope;
     Follows m_follows;
     QTimer m_soon;
 };
