@@ -452,7 +452,16 @@ protected:
                                         "AND v.voucher_type = 'sales' AND v.reference_no = i.invoice_number AND lower(v.status) <> 'cancelled'",
                                         {id}).toInt(),
                           1)
-                    << "the sales voucher of " << id.toStdString();
+                    << "the sales voucher of " << id.toStdString() << ": "
+                    << c.db()
+                           .scalar("SELECT group_concat(v.id || ' ' || coalesce(v.voucher_number, '') || ' ' || coalesce(v.status, '') || ' ' "
+                                   "|| coalesce(v.invoice_id, '') || ' \"' || coalesce(v.narration, '') || '\" ' || coalesce(v.created_at, ''), '; ') "
+                                   "FROM vouchers v JOIN invoices i ON i.id = ? WHERE v.business_id = i.business_id AND v.voucher_type = 'sales' "
+                                   "AND v.reference_no = i.invoice_number",
+                                   {id})
+                           .toString()
+                           .toStdString()
+                    << "\n" << steps;
                 const int lines = acked.bills.at(id).lines;
                 EXPECT_EQ(c.db().scalar("SELECT count(*) FROM invoice_items WHERE invoice_id = ?", {id}).toInt(), lines) << id.toStdString();
                 EXPECT_EQ(harness->sql("SELECT count(*) FROM invoice_items WHERE invoice_id = '" + id + "'").toInt(), lines)
