@@ -54,22 +54,22 @@ QHash<QString, QString> marksOf(const Case& c)
     return marks;
 }
 
-const std::string p20l2h2 = std::string(20, 'P') + "LLHH";
+const char* const p20l2h2 = "PPPPPPPPPPPPPPPPPPPPLLHH";
 
 TEST(StaffPayrollCalculatorTest, WorksOutEveryFieldOfTheMonth)
 {
-    const std::string p10a6h2l2 = std::string(10, 'P') + std::string(6, 'A') + "HHLL";
-    const std::string a30(30, 'A');
+    const char* const p10a6h2l2 = "PPPPPPPPPPAAAAAAHHLL";
+    const char* const a30 = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
     const Case cases[] = {
         {"monthly: two absent and a half day cut 2.5 day rates", "Monthly", 3100000, 8, 2025, 3, "AAH", {}, {},
          31, 0, 2, 1, 0, 28, 3100000, 2850000, 250000, 0, 0, 0, 0, 2850000, 2850000, 0.5 / 3 * 100},
         {"weekly: the week's rate over seven days, one absent", "Weekly", 700000, 8, 2025, 4, "A", {}, {},
          30, 0, 1, 0, 0, 29, 3000000, 2900000, 100000, 0, 0, 0, 0, 2900000, 2900000, 0},
-        {"daily: present, leave and half a day per half day", "Daily", 100000, 8, 2025, 3, p20l2h2.c_str(), {}, {},
+        {"daily: present, leave and half a day per half day", "Daily", 100000, 8, 2025, 3, p20l2h2, {}, {},
          31, 20, 0, 2, 2, 7, 2300000, 2300000, 0, 0, 0, 0, 0, 2300000, 2300000, 23.0 / 24 * 100},
-        {"hourly with no working hours counts eight", "Hourly", 20000, 0, 2025, 3, p20l2h2.c_str(), {}, {},
+        {"hourly with no working hours counts eight", "Hourly", 20000, 0, 2025, 3, p20l2h2, {}, {},
          31, 20, 0, 2, 2, 7, 3680000, 3680000, 0, 0, 0, 0, 0, 3680000, 3680000, 23.0 / 24 * 100},
-        {"hourly with negative working hours counts eight", "hourly", 20000, -4, 2025, 3, p20l2h2.c_str(), {}, {},
+        {"hourly with negative working hours counts eight", "hourly", 20000, -4, 2025, 3, p20l2h2, {}, {},
          31, 20, 0, 2, 2, 7, 3680000, 3680000, 0, 0, 0, 0, 0, 3680000, 3680000, 23.0 / 24 * 100},
         {"hourly with part hours", "Hourly", 15000, 7.5, 2025, 3, "PPH", {}, {},
          31, 2, 0, 1, 0, 28, 281250, 281250, 0, 0, 0, 0, 0, 281250, 281250, 5.0 / 6 * 100},
@@ -83,7 +83,7 @@ TEST(StaffPayrollCalculatorTest, WorksOutEveryFieldOfTheMonth)
          28, 0, 1, 1, 0, 26, 1000000, 946429, 53571, 0, 0, 0, 0, 946429, 946429, 25},
         {"weekly over 31 days: month pay and cut each rounded once", "Weekly", 500000, 8, 2025, 3, "AAA", {}, {},
          31, 0, 3, 0, 0, 28, 2214286, 2000000, 214286, 0, 0, 0, 0, 2000000, 2000000, 0},
-        {"every day absent cuts the whole month", "Monthly", 3000000, 8, 2025, 6, a30.c_str(), {}, {},
+        {"every day absent cuts the whole month", "Monthly", 3000000, 8, 2025, 6, a30, {}, {},
          30, 0, 30, 0, 0, 0, 3000000, 0, 3000000, 0, 0, 0, 0, 0, 0, 0},
         {"no salary: bonus still counts", "Monthly", std::nullopt, 8, 2025, 3, "P", {}, {{"s1", "2025-03", "bonus", 50000}},
          31, 1, 0, 0, 0, 30, 0, 0, 0, 50000, 0, 0, 0, 50000, 50000, 100},
@@ -103,7 +103,7 @@ TEST(StaffPayrollCalculatorTest, WorksOutEveryFieldOfTheMonth)
           {"2025-12-06", "__CLEAR__"}, {"2025-12-07", "A"}, {"2025-11-30", "absent"}, {"2025-12-8", "absent"}},
          {},
          31, 1, 1, 1, 1, 27, 3100000, 2950000, 150000, 0, 0, 0, 0, 2950000, 2950000, 62.5},
-        {"attendance percent over the marked days only", "Monthly", 3000000, 8, 2025, 6, p10a6h2l2.c_str(), {}, {},
+        {"attendance percent over the marked days only", "Monthly", 3000000, 8, 2025, 6, p10a6h2l2, {}, {},
          30, 10, 6, 2, 2, 10, 3000000, 2300000, 700000, 0, 0, 0, 0, 2300000, 2300000, 65},
     };
     for (const Case& c : cases) {
