@@ -10,7 +10,6 @@
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtTest/QSignalSpy>
 
 #include <variant>
 
@@ -60,20 +59,20 @@ protected:
 };
 
 // One step a case takes: a mark, a whole-team day, or a clear.
-struct Mark {
+struct MarkStep {
     const char* staff;
     QDate date;
     const char* status;
 };
-struct Team {
+struct TeamStep {
     QDate date;
     QList<std::pair<const char*, const char*>> marks;
 };
-struct Clear {
+struct ClearStep {
     const char* staff;
     QDate date;
 };
-using Step = std::variant<Mark, Team, Clear>;
+using Step = std::variant<MarkStep, TeamStep, ClearStep>;
 
 TEST_F(StaffAttendanceStorageTest, MonthReadShowsWhatTheMarksLeft)
 {
@@ -84,23 +83,23 @@ TEST_F(StaffAttendanceStorageTest, MonthReadShowsWhatTheMarksLeft)
         QStringList march; // of kShop, "staff day status"
     };
     const Case cases[] = {
-        {"one mark", {Mark{"ali", mar5, "present"}}, {"ali 2025-03-05 present"}},
-        {"a change keeps one mark", {Mark{"ali", mar5, "present"}, Mark{"ali", mar5, "absent"}}, {"ali 2025-03-05 absent"}},
-        {"a clear leaves the day unmarked", {Mark{"ali", mar5, "present"}, Clear{"ali", mar5}}, {}},
-        {"a day marked again after its clear", {Mark{"ali", mar5, "present"}, Clear{"ali", mar5}, Mark{"ali", mar5, "leave"}},
+        {"one mark", {MarkStep{"ali", mar5, "present"}}, {"ali 2025-03-05 present"}},
+        {"a change keeps one mark", {MarkStep{"ali", mar5, "present"}, MarkStep{"ali", mar5, "absent"}}, {"ali 2025-03-05 absent"}},
+        {"a clear leaves the day unmarked", {MarkStep{"ali", mar5, "present"}, ClearStep{"ali", mar5}}, {}},
+        {"a day marked again after its clear", {MarkStep{"ali", mar5, "present"}, ClearStep{"ali", mar5}, MarkStep{"ali", mar5, "leave"}},
          {"ali 2025-03-05 leave"}},
-        {"a blank status clears", {Mark{"ali", mar5, "half"}, Mark{"ali", mar5, "  "}}, {}},
-        {"the dialog's clear marker clears", {Mark{"ali", mar5, "half"}, Mark{"ali", mar5, "__CLEAR__"}}, {}},
-        {"a clear of a day never marked", {Clear{"ali", mar5}}, {}},
-        {"the month's edges only", {Mark{"ali", feb28, "present"}, Mark{"ali", mar31, "absent"}, Mark{"ali", apr1, "leave"}},
+        {"a blank status clears", {MarkStep{"ali", mar5, "half"}, MarkStep{"ali", mar5, "  "}}, {}},
+        {"the dialog's clear marker clears", {MarkStep{"ali", mar5, "half"}, MarkStep{"ali", mar5, "__CLEAR__"}}, {}},
+        {"a clear of a day never marked", {ClearStep{"ali", mar5}}, {}},
+        {"the month's edges only", {MarkStep{"ali", feb28, "present"}, MarkStep{"ali", mar31, "absent"}, MarkStep{"ali", apr1, "leave"}},
          {"ali 2025-03-31 absent"}},
-        {"the whole team's day", {Team{mar5, {{"ali", "present"}, {"khalid", "half"}, {"sana", "leave"}}}},
+        {"the whole team's day", {TeamStep{mar5, {{"ali", "present"}, {"khalid", "half"}, {"sana", "leave"}}}},
          {"ali 2025-03-05 present", "khalid 2025-03-05 half", "sana 2025-03-05 leave"}},
         {"a team's day over earlier marks and one member cleared after",
-         {Mark{"ali", mar5, "absent"}, Team{mar5, {{"ali", "present"}, {"khalid", "present"}}}, Clear{"khalid", mar5}},
+         {MarkStep{"ali", mar5, "absent"}, TeamStep{mar5, {{"ali", "present"}, {"khalid", "present"}}}, ClearStep{"khalid", mar5}},
          {"ali 2025-03-05 present"}},
-        {"a team's day with a member without id", {Team{mar5, {{"", "present"}, {"ali", "present"}}}}, {"ali 2025-03-05 present"}},
-        {"marks of another business stay there", {Mark{"ali", mar5, "present"}}, {"ali 2025-03-05 present"}},
+        {"a team's day with a member without id", {TeamStep{mar5, {{"", "present"}, {"ali", "present"}}}}, {"ali 2025-03-05 present"}},
+        {"marks of another business stay there", {MarkStep{"ali", mar5, "present"}}, {"ali 2025-03-05 present"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,15 +111,15 @@ TEST_F(StaffAttendanceStorageTest, MonthReadShowsWhatTheMarksLeft)
         ASSERT_TRUE(test::run(storage().saveAttendance(kOtherShop, "khalid", mar31, "present")));
         for (const Step& step : c.steps) {
             bool stored = false;
-            if (const auto* m = std::get_if<Mark>(&step))
+            if (const auto* m = std::get_if<MarkStep>(&step))
                 stored = test::run(storage().saveAttendance(kShop, m->staff, m->date, m->status));
-            else if (const auto* t = std::get_if<Team>(&step)) {
+            else if (const auto* t = std::get_if<TeamStep>(&step)) {
                 StaffDayMarks marks;
                 for (const auto& [staff, status] : t->marks)
                     marks.insert(staff, status);
                 stored = test::run(storage().saveBulkAttendance(kShop, t->date, marks));
             } else {
-                const auto& cl = std::get<Clear>(step);
+                const auto& cl = std::get<ClearStep>(step);
                 stored = test::run(storage().clearAttendance(kShop, cl.staff, cl.date));
             }
             ASSERT_TRUE(stored);
@@ -183,7 +182,8 @@ TEST_F(StaffAttendanceStorageTest, ATeamsDayIsStoredWholeOrNotAtAll)
 {
     const QDate day(2025, 3, 5);
     ASSERT_TRUE(test::run(storage().saveAttendance(kShop, "ali", day, "absent")));
-    QSignalSpy changed(&storage(), &StaffStorage::attendanceChanged);
+    QStringList changed;
+    QObject::connect(&storage(), &StaffStorage::attendanceChanged, &storage(), [&changed](const QString& business) { changed << business; });
     // One member's row cannot be written: the others of the day must not be stored either.
     db().exec("CREATE TRIGGER refuse_sana BEFORE INSERT ON staff_attendance WHEN NEW.staff_id = 'sana' BEGIN SELECT RAISE(ABORT, 'disk said no'); END");
     const int queuedBefore = scalar("SELECT count(*) FROM _sync_queue").toInt();
@@ -194,8 +194,7 @@ TEST_F(StaffAttendanceStorageTest, ATeamsDayIsStoredWholeOrNotAtAll)
 
     db().exec("DROP TRIGGER refuse_sana");
     EXPECT_TRUE(test::run(storage().saveBulkAttendance(kShop, day, {{"ali", "present"}, {"khalid", "present"}, {"sana", "present"}})));
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed.first().first().toString(), kShop);
+    EXPECT_EQ(changed, QStringList{kShop});
     EXPECT_EQ(monthOf(kShop, 2025, 3).size(), 3);
 }
 
@@ -228,7 +227,8 @@ TEST_F(StaffAttendanceStorageTest, MarksInMembersRowsAreTakenOnlyForDaysTheTable
 
     const QStringList taken{"ali 2025-03-03 present", "ali 2025-03-05 present", "khalid 2025-03-03 leave"};
     EXPECT_EQ(monthOf(kShop, 2025, 3), taken) << "the first read takes them in";
-    EXPECT_TRUE(monthOf(kOtherShop, 2025, 3).isEmpty()) << "not read for the other shop yet";
+    EXPECT_EQ(monthOf(kOtherShop, 2025, 3), QStringList({"sana 2025-03-03 present", "sana 2025-03-04 absent", "sana 2025-03-05 half"}))
+        << "each shop takes its own members' marks";
 
     // Cleared after being taken: neither a later pull's call nor a restart brings it back.
     ASSERT_TRUE(test::run(storage().clearAttendance(kShop, "ali", QDate(2025, 3, 3))));

@@ -72,10 +72,10 @@ void StaffStorage::Attendance::watch(StaffStorage& storage)
         return;
     a.pulled = connect(&storage.m_context.service<SyncEngine>(), &SyncEngine::rowsPulled, &storage,
                        [&storage](const QString& businessId, const QStringList& tables) {
+                           if (tables.contains(kMarksTable))
+                               emit storage.attendanceChanged(businessId);
                            if (tables.contains(kMembersTable))
                                startDetached(storage.takeMarksOfMemberRows(businessId));
-                           else if (tables.contains(kMarksTable))
-                               emit storage.attendanceChanged(businessId);
                        });
 }
 
@@ -161,10 +161,8 @@ QCoro::Task<bool> StaffStorage::takeMarksOfMemberRows(QString businessId)
         notice(QStringLiteral("SQLite staff_attendance query error: "), QString::fromUtf8(e.what()));
         co_return false;
     }
-    if (unit.isEmpty()) {
-        emit attendanceChanged(businessId);
+    if (unit.isEmpty())
         co_return true;
-    }
     const bool stored = co_await Attendance::store(*this, businessId, std::move(unit), "the marks of the members' rows");
     co_return stored;
 }
