@@ -25,6 +25,7 @@ constexpr ScreenText kStaffBookTexts[] = {
     {u"Absent (%1)", u"غیر حاضر (%1)", u"Ghair haazir (%1)"},
     {u"Unmarked (Blank)", u"بغیر نشان (خالی)", u"Baghair nishan (khali)"},
     {u"Net Earned", u"خالص کمائی", u"Khalis kamai"},
+    {u"Balance Due", u"باقی واجب", u"Baqi wajib"},
     {u"Marking Date:", u"نشان کی تاریخ:", u"Nishan ki tareekh:"},
     {u"Tap any staff card for full history", u"مکمل ریکارڈ کے لیے کسی بھی کارڈ کو دبائیں", u"Mukammal record ke liye kisi bhi card ko dabayein"},
     {u"No staff members found.\nTap \"Add Staff\" to register your team.",
@@ -39,6 +40,8 @@ constexpr ScreenText kStaffBookTexts[] = {
     {u"Tap again to clear (blank)", u"صاف کرنے کے لیے دوبارہ دبائیں (خالی)", u"Saaf karne ke liye dobara dabayein (khali)"},
     {u"Mark %1", u"%1 لگائیں", u"%1 lagayein"},
     {u"View History", u"ریکارڈ دیکھیں", u"Record dekhein"},
+    {u"Pay Salary", u"تنخواہ دیں", u"Tankhwah dein"},
+    {u"Bonus", u"بونس", u"Bonus"},
     // The grid tab.
     {u"P = Present", u"P = حاضر", u"P = Haazir"},
     {u"H = Half Day", u"H = آدھا دن", u"H = Aadha din"},
@@ -48,6 +51,8 @@ constexpr ScreenText kStaffBookTexts[] = {
     {u"No staff members yet.", u"ابھی تک کوئی عملہ نہیں۔", u"Abhi tak koi amla nahi."},
     {u"STAFF MEMBER", u"عملے کا رکن", u"AMLE KA RUKN"},
     // The history tab.
+    {u"Deduction", u"کٹوتی", u"Katauti"},
+    {u"All Months", u"تمام مہینے", u"Tamam mahine"},
     {u"Download %1 PDF", u"%1 کی PDF ڈاؤن لوڈ کریں", u"%1 ki PDF download karein"},
     {u"Selected Month", u"منتخب مہینہ", u"Muntakhib mahina"},
     // The payments' kinds, as the history names them.

@@ -679,7 +679,7 @@ void StaffBookScreen::refreshTeam()
                          {translate(QStringLiteral("Unmarked (Blank)")), QString::number(unmarked), std::nullopt},
                          {translate(QStringLiteral("Net Earned")), money(net), std::nullopt},
                          {translate(QStringLiteral("Balance Due")), money(due), due > Money() ? kDueAmber : kPresentGreen}});
-    m_team->showMarkingDate(dateText(m_selectedDate, QStringLiteral("EEE, dd MMM yyyy")));
+    m_team->showMarkingDate(dateText(m_selectedDate, QStringLiteral("ddd, dd MMM yyyy")));
 
     const QList<StaffModel> passed = filteredStaff(staff, m_searchQuery);
     QSet<QString> passedIds;

@@ -47,6 +47,7 @@ public:
     const QDate& selectedDate() const { return m_selectedDate; }
     const QHash<QString, QHash<QString, QString>>& monthAttendance() const { return m_monthAttendance; }
     const QString& searchQuery() const { return m_searchQuery; }
+    bool isLoadingMonth() const { return m_isLoadingMonth; }
     const QString& historyType() const { return m_historyType; }
     bool showAllMonths() const { return m_showAllMonths; }
 

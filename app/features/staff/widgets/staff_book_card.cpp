@@ -66,6 +66,8 @@ StaffBookCard::StaffBookCard(QWidget* parent) : QFrame(parent)
     m_name = new ElidedLabel(QString(), "bodyLarge", 1, who);
     m_name->setObjectName("staffBookCardName");
     m_name->setTextFormat(Qt::PlainText);
+    // The member's own words: shown as typed in every language.
+    m_name->setProperty("tvData", true);
     QFont bold = m_name->font();
     bold.setBold(true);
     m_name->setFont(bold);
@@ -73,11 +75,13 @@ StaffBookCard::StaffBookCard(QWidget* parent) : QFrame(parent)
     m_badge = new QLabel(who);
     m_badge->setObjectName("staffBookCardBadge");
     m_badge->setTextFormat(Qt::PlainText);
+    m_badge->setProperty("tvData", true);
     nameRow->addWidget(m_badge);
     names->addLayout(nameRow);
     m_line = new ElidedLabel(QString(), "bodyMedium", 1, who);
     m_line->setObjectName("staffBookCardLine");
     m_line->setTextFormat(Qt::PlainText);
+    m_line->setProperty("tvData", true);
     names->addWidget(m_line);
     whoRow->addLayout(names, 1);
     headFlow->addWidget(who);
