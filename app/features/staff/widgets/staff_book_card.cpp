@@ -9,6 +9,7 @@
 #include "l10n/translate.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -24,6 +25,7 @@ KitButton* actionButton(const QString& text, IconKind icon, const char* name, QW
     auto* b = new KitButton(text, ButtonKind::outlined, icon, parent);
     b->setObjectName(QLatin1String(name));
     b->setCursor(Qt::PointingHandCursor);
+    b->setFixedHeight(38);
     return b;
 }
 
@@ -46,10 +48,10 @@ StaffBookCard::StaffBookCard(QWidget* parent) : QFrame(parent)
 
     // Avatar, name and badge with the terms below; the day's chips at the trailing end.
     auto* head = new QWidget(this);
-    auto* headFlow = new FlowLayout(head, 10, 6);
-    headFlow->setContentsMargins(0, 0, 0, 0);
+    m_head = new QBoxLayout(QBoxLayout::LeftToRight, head);
+    m_head->setContentsMargins(0, 0, 0, 0);
+    m_head->setSpacing(8);
     auto* who = new QWidget(head);
-    who->setMinimumWidth(220);
     who->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* whoRow = new QHBoxLayout(who);
     whoRow->setContentsMargins(0, 0, 0, 0);
@@ -84,7 +86,7 @@ StaffBookCard::StaffBookCard(QWidget* parent) : QFrame(parent)
     m_line->setProperty("tvData", true);
     names->addWidget(m_line);
     whoRow->addLayout(names, 1);
-    headFlow->addWidget(who);
+    m_head->addWidget(who, 1);
 
     auto* chips = new QWidget(head);
     auto* chipRow = new QHBoxLayout(chips);
@@ -101,7 +103,7 @@ StaffBookCard::StaffBookCard(QWidget* parent) : QFrame(parent)
         m_chips << chip;
         connect(chip, &QPushButton::clicked, this, [this, status] { emit chipTapped(m_view.staffId, status); });
     }
-    headFlow->addWidget(chips);
+    m_head->addWidget(chips, 0, Qt::AlignTop | Qt::AlignTrailing);
     column->addWidget(head);
 
     // The month's figures.
@@ -175,6 +177,15 @@ void StaffBookCard::show(const StaffBookCardView& view)
         restyleChips();
     if (dueChanged)
         m_due->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg((view.due ? KitTheme::colors().primary : kDueGreen).name()));
+}
+
+void StaffBookCard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    // On a phone the day's chips go under the name, which then keeps the whole width.
+    const QBoxLayout::Direction direction = width() >= kChipsBesideFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_head->direction() != direction)
+        m_head->setDirection(direction);
 }
 
 void StaffBookCard::mouseReleaseEvent(QMouseEvent* event)

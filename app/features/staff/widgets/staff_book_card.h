@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 
 namespace tv {
@@ -37,6 +38,8 @@ class StaffBookCard : public QFrame {
 public:
     // The chips' statuses, in their order.
     static const QStringList& chipStatuses();
+    // From this width the chips stand beside the name.
+    static constexpr int kChipsBesideFrom = 520;
 
     explicit StaffBookCard(QWidget* parent = nullptr);
 
@@ -62,12 +65,14 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void restyle();
     void restyleChips();
 
     StaffBookCardView m_view;
+    QBoxLayout* m_head;
     QLabel* m_avatar;
     ElidedLabel* m_name;
     QLabel* m_badge;
