@@ -11,6 +11,8 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/router_view.h"
+#include "features/dashboard/widgets/desktop_modules.h"
+#include "features/shell/widgets/app_drawer.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/shell/widgets/desktop_sidebar.h"
 #include "features/staff/screens/staff_book_screen.h"
@@ -138,6 +140,53 @@ TEST_F(StaffBookScreenTest, TheSidebarsStaffEntryOpensTheBook)
         book = page->findChild<StaffBookScreen*>();
     ASSERT_NE(book, nullptr) << "the route shows the book, not the later-version frame";
     EXPECT_FALSE(book->backButton()->isVisibleTo(book)) << "the frame's own navigation stands in for it";
+}
+
+TEST_F(StaffBookScreenTest, TheDrawerTheBillBooksStripAndTheDashboardTileLeadToTheBook)
+{
+    registerPages();
+    RouterView view(routerProvider());
+    view.resize(400, 800);
+    view.show();
+    const auto bookShown = [&] {
+        QWidget* page = view.currentPage();
+        return page && (qobject_cast<StaffBookScreen*>(page) || page->findChild<StaffBookScreen*>());
+    };
+    struct Entry {
+        const char* what;
+        const char* from;
+        std::function<void(QWidget* page)> tap;
+    };
+    const Entry entries[] = {
+        {"the drawer's Staff", "/customers", [](QWidget* page) { AppDrawer::open(page)->row("Staff")->click(); }},
+        {"the bill book's STAFF", "/bill_book",
+         [](QWidget* page) {
+             auto* staff = page->findChild<QAbstractButton*>("billBookNav_STAFF");
+             ASSERT_NE(staff, nullptr);
+             staff->click();
+         }},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.what);
+        routerProvider().go(QString::fromLatin1(e.from));
+        ASSERT_TRUE(test::waitUntil([&] { return view.currentPage() && routerProvider().location() == QLatin1String(e.from); }));
+        test::settle();
+        e.tap(view.currentPage());
+        ASSERT_TRUE(test::waitUntil(bookShown));
+        EXPECT_EQ(routerProvider().location(), "/staff_book");
+    }
+    // The dashboard's tile is ready (no "Soon") and opens the book.
+    routerProvider().go(QStringLiteral("/dashboard"));
+    test::settle();
+    std::optional<DesktopModule> tile;
+    for (const DesktopModule& m : desktopAllModules())
+        if (m.title == QLatin1String("Staff & Payroll"))
+            tile = m;
+    ASSERT_TRUE(tile);
+    EXPECT_TRUE(tile->ready());
+    tile->open(view.currentPage());
+    ASSERT_TRUE(test::waitUntil(bookShown));
+    EXPECT_EQ(routerProvider().location(), "/staff_book");
 }
 
 TEST_F(StaffBookScreenTest, ACardsChipsMarkAndTheFilledChipClearsForGood)
