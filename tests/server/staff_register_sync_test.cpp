@@ -72,9 +72,9 @@ protected:
         out.sort();
         return out;
     }
-    QString add(const QString& name)
+    QString add(const QString& name, const QString& phone = "0300-1234567")
     {
-        EXPECT_TRUE(test::run(staff().addStaff({.name = name, .phoneNumber = "0300 1234567", .role = "Cook", .salary = Money::fromRupees(30000)})))
+        EXPECT_TRUE(test::run(staff().addStaff({.name = name, .phoneNumber = phone, .role = "Cook", .salary = Money::fromRupees(30000)})))
             << staff().lastError().value_or(QString()).toStdString();
         return staff().state().listOrEmpty().first().id;
     }
@@ -96,9 +96,15 @@ TEST_F(StaffRegisterSyncTest, AddEditSalaryAndDeleteConvergeAndADeleteStays)
 {
     if (!harness)
         GTEST_SKIP();
+    // Ali's phone is the owner's own mobile number: the member is linked to that user by its digits.
+    const QString owner = BackendClient::instance().auth().session()->user.id;
+    harness->sql("UPDATE profiles SET mobile_number = '03001234567' WHERE id = '" + owner + "'");
     const QString ali = add("Ali");
-    const QString bilal = add("Bilal");
+    EXPECT_EQ(staff().record(ali)->userId, owner);
+    const QString bilal = add("Bilal", "0321 7654321");
+    EXPECT_EQ(staff().record(bilal)->userId, "") << "no profile holds that number";
     syncHere();
+    EXPECT_EQ(backend("user_id", ali), owner);
     EXPECT_EQ(backend("name || '|' || (salary * 100)::bigint || '|' || salary_type", ali), "Ali|3000000|Monthly");
 
     openCounterB();
