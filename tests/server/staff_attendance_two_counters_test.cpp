@@ -122,11 +122,15 @@ TEST_F(StaffAttendanceTwoCountersTest, AClearedDayCanBeMarkedAgainOnTheOtherCoun
     syncBoth();
     counterB->makeCurrent();
     ASSERT_TRUE(marchReads({"ali 2025-03-05 present"}, "counter B"));
+    // B's sheet hears of the clear when it arrives.
+    QStringList heardOnB;
+    QObject::connect(&storage(), &StaffStorage::attendanceChanged, &storage(), [&heardOnB](const QString& b) { heardOnB << b; });
     counterA->makeCurrent();
     ASSERT_TRUE(test::run(storage().clearAttendance(business, "ali", kDay)));
     syncBoth();
     counterB->makeCurrent();
     ASSERT_TRUE(marchReads({}, "counter B"));
+    EXPECT_TRUE(test::waitUntil([&] { return heardOnB.contains(business); })) << "B was never told";
     ASSERT_TRUE(test::run(storage().saveAttendance(business, "ali", kDay, "leave")));
     syncBoth();
     counterA->makeCurrent();
