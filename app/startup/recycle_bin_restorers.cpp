@@ -31,8 +31,8 @@ void registerRecycleBinRestorers()
         registerExpenseRestorer();
         registerBankRestorer();
         registerCashierRestorer();
-        registerStaffPaymentRestorer();
         registerStaffRestorer();
+        registerStaffPaymentRestorer();
     });
 }
 
