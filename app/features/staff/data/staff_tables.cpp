@@ -8,6 +8,8 @@ void registerStaffTables()
 {
     TableSpec accounts = TableSpec::pulledTable(QStringLiteral("staff_accounts"), PushKind::upsert, QStringLiteral("created_at"));
     TableSpecs::add(accounts);
+    // A payment is kept whole on every counter: a change sends the whole row.
+    TableSpecs::add(TableSpec::pulledTable(QStringLiteral("staff_payments"), PushKind::upsert, QStringLiteral("payment_date")));
 }
 
 RecordTable staffAccountsTable()

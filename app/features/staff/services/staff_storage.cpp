@@ -100,11 +100,6 @@ QCoro::Task<StaffMonthMarks> StaffStorage::getAttendanceMapForStaffMonth(QString
     co_return StaffMonthMarks{};
 }
 
-QCoro::Task<QList<StaffPaymentModel>> StaffStorage::getStaffPayments(QString, std::optional<QString>, std::optional<QString>, bool)
-{
-    co_return QList<StaffPaymentModel>{};
-}
-
 } // namespace tv
 
 #include "moc_staff_storage.cpp"
