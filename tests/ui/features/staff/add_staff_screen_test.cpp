@@ -15,6 +15,7 @@
 #include "features/staff/screens/add_staff_screen.h"
 #include "features/staff/state/staff_notifier.h"
 #include "ui/features/chosen_language.h"
+#include "support/qt_text_printer.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
@@ -170,7 +171,7 @@ TEST_F(AddStaffScreenTest, AFailedAddSaysWhyAndNeverClaimsSuccess)
     }));
     ASSERT_EQ(said.size(), 1) << said.join(" / ").toStdString();
     EXPECT_TRUE(said.first().startsWith("Failed to add staff member: ")) << said.first().toStdString();
-    EXPECT_TRUE(said.first().contains("disk is full")) << said.first().toStdString();
+    EXPECT_TRUE(said.first().contains("could not be saved on this PC")) << said.first().toStdString();
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
     EXPECT_FALSE(said.first().contains("successfully"));
     EXPECT_EQ(members(), "0");

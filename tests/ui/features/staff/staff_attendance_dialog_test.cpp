@@ -5,6 +5,7 @@
 #include "features/staff/services/staff_payroll_calculator.h"
 #include "features/staff/widgets/staff_attendance_status_dialog.h"
 #include "ui/features/chosen_language.h"
+#include "support/qt_text_printer.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>

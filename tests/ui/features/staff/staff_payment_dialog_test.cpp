@@ -11,6 +11,7 @@
 #include "features/staff/state/staff_payments_notifier.h"
 #include "features/staff/widgets/staff_payment_action_dialog.h"
 #include "ui/features/chosen_language.h"
+#include "support/qt_text_printer.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
@@ -177,10 +178,13 @@ TEST_F(StaffPaymentDialogTest, EachTypeStoresItsNoteAndOnlyPaymentsOutGoIntoTheB
             ++posted;
             EXPECT_EQ(scalar("SELECT notes || '|' || payment_method || '|' || amount FROM transactions WHERE type = 'expense' "
                              "ORDER BY rowid DESC LIMIT 1"),
-                      QStringLiteral("%1|%2|1200").arg(QString::fromUtf8(row.expenseNote), QString::fromUtf8(row.expenseMethod)));
+                      QStringLiteral("%1|%2|1200.0").arg(QString::fromUtf8(row.expenseNote), QString::fromUtf8(row.expenseMethod)))
+                << scalar("SELECT notes || '|' || payment_method || '|' || amount FROM transactions ORDER BY rowid DESC LIMIT 1").toStdString();
         }
         EXPECT_EQ(expenses(), QString::number(posted));
     }
+    // Only the salary paid in cash left the drawer.
+    EXPECT_EQ(scalar("SELECT count(*) FROM cash_entries"), "1");
 }
 
 TEST_F(StaffPaymentDialogTest, AFailedSaveStoresNothingAndGivesTheDialogBack)
@@ -191,8 +195,8 @@ TEST_F(StaffPaymentDialogTest, AFailedSaveStoresNothingAndGivesTheDialogBack)
         const char* reason;  // in the message
     };
     const Row rows[] = {
-        {"payment not stored", "staff_payments", "disk is full"},
-        {"posting not stored", "transactions", "disk is full"},
+        {"payment not stored", "staff_payments", "The payment could not be saved on this PC."},
+        {"posting not stored", "transactions", "The payment could not be saved on this PC."},
         {"posting refused", nullptr, "Permission denied"},
     };
     const QVariantMap ownSession = DeviceSessionService::instance().session();
