@@ -11,11 +11,13 @@
 #include "features/staff/state/staff_payments_notifier.h"
 #include "features/staff/widgets/staff_payment_action_dialog.h"
 #include "ui/features/chosen_language.h"
+#include "support/fake_clock.h"
 #include "support/qt_text_printer.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -187,6 +189,34 @@ TEST_F(StaffPaymentDialogTest, EachTypeStoresItsNoteAndOnlyPaymentsOutGoIntoTheB
     EXPECT_EQ(scalar("SELECT count(*) FROM cash_entries"), "1");
 }
 
+TEST_F(StaffPaymentDialogTest, APickedDayIsStoredAtItsMidnight)
+{
+    test::FakeClock clock(QDateTime(QDate(2025, 3, 20), QTime(15, 45)));
+    PaymentAnswer answer;
+    AppDialog* dialog = open("advance", std::nullopt, answer);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(button(dialog, "staffPaymentDate")->text(), "20 Mar 2025");
+    click(dialog, "staffPaymentDate");
+    QCalendarWidget* calendar = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        calendar = host.findChild<QCalendarWidget*>(QStringLiteral("staffPaymentCalendar"));
+        return calendar && calendar->isVisible();
+    }));
+    EXPECT_EQ(calendar->minimumDate(), QDate(2020, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2025, 3, 20));
+    calendar->setSelectedDate(QDate(2025, 3, 10));
+    emit calendar->activated(QDate(2025, 3, 10));
+    ASSERT_TRUE(test::waitUntil([&] { return button(dialog, "staffPaymentDate")->text() == "10 Mar 2025"; }));
+    ASSERT_TRUE(saveAndClose(dialog, answer, "700"));
+    EXPECT_TRUE(answer.saved);
+    const QList<StaffPaymentModel> payments = staffPaymentsProvider().state().payments;
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(payments.first().paymentDate, QDateTime(QDate(2025, 3, 10), QTime(0, 0)));
+    EXPECT_EQ(payments.first().monthKey, "2025-03");
+    EXPECT_EQ(payments.first().amount, Money::fromRupees(700));
+}
+
 TEST_F(StaffPaymentDialogTest, AFailedSaveStoresNothingAndGivesTheDialogBack)
 {
     struct Row {
@@ -262,6 +292,17 @@ TEST_F(StaffPaymentDialogTest, Pictures)
     renderLooks("staff_payment_dialog", build, prepare, kWindowLooks);
     type = QStringLiteral("deduction");
     renderLooks("staff_payment_dialog_deduction", build, prepare, std::span(kWindowLooks).subspan(0, 1));
+    // A save this PC could not store: the reason in the dialog, which is back in the user's hands.
+    exec("CREATE TRIGGER tv_test_refuse BEFORE INSERT ON staff_payments BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    type = QStringLiteral("salary");
+    renderLooks("staff_payment_dialog_failed", build, [prepare](QWidget& on) -> QWidget* {
+        AppDialog* dialog = static_cast<AppDialog*>(prepare(on));
+        click(dialog, "staffPaymentSave");
+        auto* failure = dialog->findChild<QLabel*>(QStringLiteral("staffPaymentFailure"));
+        EXPECT_TRUE(test::waitUntil([&] { return failure->isVisibleTo(dialog); }));
+        return dialog;
+    }, std::span(kWindowLooks).subspan(0, 1));
+    exec("DROP TRIGGER tv_test_refuse");
     type = QStringLiteral("bonus");
     test::chooseLanguage(QStringLiteral("ur"));
     renderLooks("staff_payment_dialog_urdu", build, prepare, std::span(kWindowLooks).subspan(1, 1));
