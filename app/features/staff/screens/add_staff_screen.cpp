@@ -103,7 +103,7 @@ AddStaffScreen::AddStaffScreen(std::optional<StaffModel> member, QWidget* parent
     m_cnic = new LabeledField({.hint = translate(QStringLiteral("CNIC Number (Optional)")), .icon = IconKind::idCard}, card);
     m_cnic->setObjectName(QStringLiteral("addStaffCnic"));
     m_cnic->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_role = new LabeledField({.hint = translate(QStringLiteral("Role / Designation (e.g. Cashier, Manager)")), .icon = IconKind::badge}, card);
+    m_role = new LabeledField({.hint = translate(QStringLiteral("Role / Designation (e.g. Cashier, Manager)")), .icon = IconKind::groups}, card);
     m_role->setObjectName(QStringLiteral("addStaffRole"));
     for (LabeledField* f : {m_name, m_phone, m_cnic, m_role})
         fields->addWidget(f);
@@ -177,7 +177,7 @@ AddStaffScreen::AddStaffScreen(std::optional<StaffModel> member, QWidget* parent
         m_joiningDate = m.joiningDate;
     }
 
-    connect(m_bar, &AppBar::backRequested, this, &AddStaffScreen::leave);
+    connect(m_bar, &AppBar::backRequested, this, [this] { leave(); });
     connect(m_hoursBox, &QPushButton::clicked, this, &AddStaffScreen::openWorkingHours);
     connect(m_dateBox, &QPushButton::clicked, this, [this] { startDetached(pickJoiningDate()); });
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
@@ -281,11 +281,11 @@ QCoro::Task<> AddStaffScreen::pickJoiningDate()
         self->setJoiningDate(*day);
 }
 
-void AddStaffScreen::leave()
+void AddStaffScreen::leave(const QVariant& result)
 {
     AppRouter& router = routerProvider();
     if (router.canPop())
-        router.pop(true);
+        router.pop(result);
     else
         router.go(QStringLiteral("/staff_book"));
 }
@@ -359,7 +359,8 @@ QCoro::Task<> AddStaffScreen::save()
     SnackBar::show(self->window(),
                    translate(editing ? QStringLiteral("\u2713 Staff member updated!") : QStringLiteral("\u2713 Staff member added successfully!")),
                    SnackKind::success);
-    self->leave();
+    // true: the screen below knows a member was stored.
+    self->leave(true);
 }
 
 void registerAddStaffPage()

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDate>
+#include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -63,7 +64,7 @@ protected:
 private:
     void refresh();
     void restyle();
-    void leave();
+    void leave(const QVariant& result = {});
     QCoro::Task<> pickJoiningDate();
 
     std::optional<StaffModel> m_member;
