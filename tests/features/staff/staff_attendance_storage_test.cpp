@@ -14,7 +14,7 @@
 #include <variant>
 
 namespace tv {
-namespace {
+namespace attendance_storage_test { // its own: the staff tests share one unity batch
 
 const QString kShop = QStringLiteral("biz-chai");
 const QString kOtherShop = QStringLiteral("biz-karahi");
@@ -242,5 +242,5 @@ TEST_F(StaffAttendanceStorageTest, MarksInMembersRowsAreTakenOnlyForDaysTheTable
     EXPECT_EQ(dayOf(kShop, QDate(2025, 3, 3)), QStringList{"khalid leave"});
 }
 
-} // namespace
+} // namespace attendance_storage_test
 } // namespace tv

@@ -95,6 +95,8 @@ protected:
         QStringList names;
         for (StaffBookCard* card : screen.teamPage()->shownCards())
             names << card->view().name;
+        // In the register's order, whichever that is; the cases list them sorted.
+        names.sort();
         return names;
     }
     static QWidget* openDialog(const char* name)
@@ -230,6 +232,8 @@ TEST_F(StaffBookScreenTest, TheGridMarksAndClearsAnyDayThroughTheDialog)
     StaffBookGrid* grid = screen->gridPage()->grid();
     ASSERT_EQ(grid->view().rows.size(), 2);
     EXPECT_EQ(grid->view().daysInMonth, 31);
+    const int sara = grid->view().rows[0].staffId == QLatin1String("s-sara") ? 0 : 1;
+    const int ali = 1 - sara;
     const QDate mar7(2025, 3, 7);
     struct Step {
         const char* choice;
@@ -244,19 +248,19 @@ TEST_F(StaffBookScreenTest, TheGridMarksAndClearsAnyDayThroughTheDialog)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.choice);
-        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->dayCellRect(1, 7).center());
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->dayCellRect(sara, 7).center());
         QWidget* dialog = openDialog("staffAttendanceDialog");
         ASSERT_NE(dialog, nullptr);
         auto* button = dialog->findChild<QAbstractButton*>(QLatin1String(step.choice));
         ASSERT_NE(button, nullptr);
         button->click();
         ASSERT_TRUE(test::waitUntil([&] { return stored(mar7) == step.stored; })) << stored(mar7).join(", ").toStdString();
-        ASSERT_TRUE(test::waitUntil([&] { return grid->letterAt(1, 7) == QLatin1String(step.letter); }));
+        ASSERT_TRUE(test::waitUntil([&] { return grid->letterAt(sara, 7) == QLatin1String(step.letter); }));
         test::run(screen->loadMonthAttendance());
-        EXPECT_EQ(grid->letterAt(1, 7), QLatin1String(step.letter)) << "as stored";
-        EXPECT_EQ(grid->letterAt(0, 7), "-") << "the other member's day";
+        EXPECT_EQ(grid->letterAt(sara, 7), QLatin1String(step.letter)) << "as stored";
+        EXPECT_EQ(grid->letterAt(ali, 7), "-") << "the other member's day";
     }
-    EXPECT_EQ(grid->view().rows[1].totalsText, "0 / 0 / 1 / 0");
+    EXPECT_EQ(grid->view().rows[sara].totalsText, "0 / 0 / 1 / 0");
 }
 
 TEST_F(StaffBookScreenTest, PresentMarksTheWholeTeamAndClearDayClearsIt)
