@@ -51,6 +51,11 @@ constexpr ScreenText kStaffDetailTexts[] = {
     {u" — Payment & Advance History", u" — ادائیگی اور پیشگی کی تاریخ", u" — Adayigi aur peshgi ki tareekh"},
     {u"All Months", u"تمام مہینے", u"Tamam mahine"},
     {u"Bonus", u"بونس", u"Bonus"},
+    // A payment's kind as its row names it.
+    {u"Salary Paid", u"ادا شدہ تنخواہ", u"Ada shuda tankhwah"},
+    {u"Advance Taken", u"لی گئی پیشگی", u"Li gayi peshgi"},
+    {u"Bonus / Overtime", u"بونس / اوور ٹائم", u"Bonus / overtime"},
+    {u"Deduction / Fine", u"کٹوتی / جرمانہ", u"Katauti / jurmana"},
     {u"Remove entry", u"اندراج ہٹائیں", u"Indraaj hatayein"},
     {u"No salary, advance, or bonus transactions recorded for this period yet.",
      u"اس مدت میں ابھی تک تنخواہ، پیشگی یا بونس کا کوئی لین دین درج نہیں ہوا۔",

@@ -33,6 +33,12 @@ QString statusLabel(const std::optional<QString>& status)
     return QStringLiteral("Unmarked");
 }
 
+// Data written left to right (a CNIC, an amount) keeps its order inside an Urdu sentence.
+QString isolated(const QString& text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 QString footerLabel(const AppLocale& l, const StaffModel& staff)
 {
     return translate(l, QStringLiteral("Powered by: Talvoro · Individual Staff Statement (%1)")).arg(staff.name);
@@ -49,9 +55,9 @@ ReportBlock staffCard(const ReportKit& kit, const QString& symbol, const StaffSt
     QList<ReportBlock> left{kit.text(s.name, ReportFontRole::bold, 13, kPdfDark, inner * 0.58)};
     left.append(kit.text(what + QStringLiteral("  ·  ") + s.phoneNumber, ReportFontRole::regular, 9, kPdfGrey, inner * 0.58));
     if (s.cnicNumber && !s.cnicNumber->trimmed().isEmpty())
-        left.append(kit.text(translate(l, QStringLiteral("CNIC: %1")).arg(*s.cnicNumber), ReportFontRole::regular, 8.5, kPdfGrey, inner * 0.58));
+        left.append(kit.text(translate(l, QStringLiteral("CNIC: %1")).arg(isolated(*s.cnicNumber)), ReportFontRole::regular, 8.5, kPdfGrey, inner * 0.58));
     const QString rate = translate(l, QStringLiteral("Rate: %1 / %2"))
-                             .arg(staffStatementAmount(symbol, c.summary.baseSalary), translate(l, c.summary.salaryType));
+                             .arg(isolated(staffStatementAmount(symbol, c.summary.baseSalary)), translate(l, c.summary.salaryType));
     const QString period = translate(l, QStringLiteral("Period: %1")).arg(kEnglish.toString(c.periodStart, QStringLiteral("MMMM yyyy")));
     const QList<ReportBlock> right{kit.text(rate, ReportFontRole::bold, 10, kPdfPrimary, inner * 0.4),
                                    kit.text(period, ReportFontRole::regular, 9, kPdfGrey, inner * 0.4)};
