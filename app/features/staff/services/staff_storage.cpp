@@ -1,11 +1,11 @@
 #include "staff_storage.h"
 
 #include "core/app_context.h"
+#include "features/staff/services/staff_attendance_parts.h"
 
 namespace tv {
 
 struct StaffStorage::Members {};
-struct StaffStorage::Attendance {};
 struct StaffStorage::Payments {};
 
 StaffStorage& StaffStorage::instance()
@@ -47,41 +47,6 @@ QCoro::Task<bool> StaffStorage::removeStaff(QString, QString)
 QCoro::Task<> StaffStorage::syncWithCloud(QString)
 {
     co_return;
-}
-
-QCoro::Task<bool> StaffStorage::recordAttendanceLocally(QString, QString, QDate, QString)
-{
-    co_return false;
-}
-
-QCoro::Task<bool> StaffStorage::saveAttendance(QString, QString, QDate, QString)
-{
-    co_return false;
-}
-
-QCoro::Task<bool> StaffStorage::saveBulkAttendance(QString, QDate, StaffDayMarks)
-{
-    co_return false;
-}
-
-QCoro::Task<bool> StaffStorage::clearAttendance(QString, QString, QDate)
-{
-    co_return false;
-}
-
-QCoro::Task<StaffDayMarks> StaffStorage::getAttendanceForDate(QString, QDate)
-{
-    co_return StaffDayMarks{};
-}
-
-QCoro::Task<QHash<QString, StaffMonthMarks>> StaffStorage::getAttendanceForBusinessMonth(QString, int, int)
-{
-    co_return QHash<QString, StaffMonthMarks>{};
-}
-
-QCoro::Task<StaffMonthMarks> StaffStorage::getAttendanceMapForStaffMonth(QString, QString, int, int)
-{
-    co_return StaffMonthMarks{};
 }
 
 QCoro::Task<QList<StaffPaymentModel>> StaffStorage::getStaffPayments(QString, std::optional<QString>, std::optional<QString>, bool)
