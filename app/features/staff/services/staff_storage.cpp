@@ -49,11 +49,6 @@ QCoro::Task<> StaffStorage::syncWithCloud(QString)
     co_return;
 }
 
-QCoro::Task<QList<StaffPaymentModel>> StaffStorage::getStaffPayments(QString, std::optional<QString>, std::optional<QString>, bool)
-{
-    co_return QList<StaffPaymentModel>{};
-}
-
 } // namespace tv
 
 #include "moc_staff_storage.cpp"
