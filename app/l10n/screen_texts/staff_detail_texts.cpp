@@ -61,10 +61,12 @@ constexpr ScreenText kStaffDetailTexts[] = {
      u"اس مدت میں ابھی تک تنخواہ، پیشگی یا بونس کا کوئی لین دین درج نہیں ہوا۔",
      u"Is muddat mein abhi tak tankhwah, peshgi ya bonus ka koi lain dain darj nahi hua."},
     {u"Entry moved to the Recycle Bin", u"اندراج ری سائیکل بن میں چلا گیا", u"Indraaj recycle bin mein chala gaya"},
+    {u"Entry was not removed", u"اندراج نہیں ہٹا", u"Indraaj nahi hata"},
     {u"Entry was not removed: %1", u"اندراج نہیں ہٹا: %1", u"Indraaj nahi hata: %1"},
     {u"Attendance was not saved", u"حاضری محفوظ نہیں ہوئی", u"Haazri mehfooz nahi hui"},
     {u"Move to Recycle Bin?", u"ری سائیکل بن میں بھیجیں؟", u"Recycle bin mein bhejein?"},
     {u"Move %1 to the Recycle Bin?", u"%1 کو ری سائیکل بن میں بھیجیں؟", u"%1 ko recycle bin mein bhejein?"},
+    {u"Staff member was not deleted", u"عملے کا رکن حذف نہیں ہوا", u"Amle ka rukn hazf nahi hua"},
     {u"Staff member was not deleted: %1", u"عملے کا رکن حذف نہیں ہوا: %1", u"Amle ka rukn hazf nahi hua: %1"},
     // The member's monthly statement.
     {u"Staff Statement: %1", u"عملے کا اسٹیٹمنٹ: %1", u"Amle ka statement: %1"},

@@ -6,10 +6,13 @@
 #include "core/services/business_service.h"
 #include "core/theme/theme_notifier.h"
 #include "core/utils/async.h"
+#include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_dialog.h"
+#include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/overflow_tool_row.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/report_delivery.h"
 #include "core/widgets/scroll_column.h"
@@ -56,7 +59,7 @@ StaffDetailScreen::StaffDetailScreen(QString staffId, std::optional<StaffModel> 
     setObjectName(QStringLiteral("staffDetailScreen"));
     setProperty("tvRole", "page");
     setAttribute(Qt::WA_StyledBackground);
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::instance().now().date();
     m_year = today.year();
     m_month = today.month();
 
@@ -65,20 +68,21 @@ StaffDetailScreen::StaffDetailScreen(QString staffId, std::optional<StaffModel> 
     m_column->setSpacing(0);
     m_bar = new AppBar(QString(), this);
     m_bar->setObjectName(QStringLiteral("staffDetailAppBar"));
+    // The member's name and phone, as typed.
+    m_bar->titleLabel()->setProperty("tvData", true);
     connect(m_bar, &AppBar::backRequested, this, [this] { leave(); });
     m_column->addWidget(m_bar);
 
-    m_actions = new QWidget(m_bar);
-    m_actions->setObjectName(QStringLiteral("staffDetailActions"));
-    auto* tools = new QHBoxLayout(m_actions);
-    tools->setContentsMargins(0, 0, 8, 0);
-    tools->setSpacing(2);
-    QToolButton* download = appBarTool(IconKind::download, translate(QStringLiteral("Download Monthly Statement PDF")), "staffDetailDownload", m_actions);
-    QToolButton* print = appBarTool(IconKind::printer, translate(QStringLiteral("Print Statement")), "staffDetailPrint", m_actions);
-    QToolButton* edit = appBarTool(IconKind::edit, translate(QStringLiteral("Edit Staff")), "staffDetailEdit", m_actions);
-    QToolButton* remove = appBarTool(IconKind::bin, translate(QStringLiteral("Delete Staff")), "staffDetailDelete", m_actions);
+    // On a phone the tools that do not fit wait behind "More", so the member's name keeps its room.
+    auto* tools = new OverflowToolRow(makeIcon(IconKind::more, Qt::white, 22), translate(QStringLiteral("More")), m_bar);
+    tools->setObjectName(QStringLiteral("staffDetailActions"));
+    m_actions = tools;
+    QToolButton* download = appBarTool(IconKind::download, translate(QStringLiteral("Download Monthly Statement PDF")), "staffDetailDownload", tools);
+    QToolButton* print = appBarTool(IconKind::printer, translate(QStringLiteral("Print Statement")), "staffDetailPrint", tools);
+    QToolButton* edit = appBarTool(IconKind::edit, translate(QStringLiteral("Edit Staff")), "staffDetailEdit", tools);
+    QToolButton* remove = appBarTool(IconKind::bin, translate(QStringLiteral("Delete Staff")), "staffDetailDelete", tools);
     for (QToolButton* b : {download, print, edit, remove})
-        tools->addWidget(b);
+        tools->addTool(b);
     if (auto* barRow = qobject_cast<QHBoxLayout*>(m_bar->layout()))
         barRow->addWidget(m_actions);
     connect(download, &QToolButton::clicked, this, [this] { startDetached(exportStaffPdf(false)); });
@@ -282,7 +286,10 @@ QCoro::Task<bool> StaffDetailScreen::confirmDeleteStaff()
     m_deleting = false;
     if (!deleted) {
         const QString reason = staffProvider().lastError().value_or(QString());
-        SnackBar::show(this, translate(QStringLiteral("Staff member was not deleted: %1")).arg(translate(reason)), SnackKind::error);
+        SnackBar::show(this,
+                       reason.isEmpty() ? translate(QStringLiteral("Staff member was not deleted"))
+                                        : translate(QStringLiteral("Staff member was not deleted: %1")).arg(translate(reason)),
+                       SnackKind::error);
         co_return false;
     }
     leave();
@@ -295,7 +302,10 @@ QCoro::Task<bool> StaffDetailScreen::deletePayment(QString paymentId)
     QCoro::Task<bool> deleting = staffPaymentsProvider().deletePayment(paymentId);
     const bool deleted = co_await deleting;
     if (self && !deleted)
-        SnackBar::show(this, translate(QStringLiteral("Entry was not removed: %1")).arg(translate(staffPaymentsProvider().lastError())),
+        SnackBar::show(this,
+                       staffPaymentsProvider().lastError().isEmpty()
+                           ? translate(QStringLiteral("Entry was not removed"))
+                           : translate(QStringLiteral("Entry was not removed: %1")).arg(translate(staffPaymentsProvider().lastError())),
                        SnackKind::error);
     else if (self)
         SnackBar::show(this, translate(QStringLiteral("Entry moved to the Recycle Bin")), SnackKind::success);
@@ -348,6 +358,8 @@ void StaffDetailScreen::showNotFound()
     m_actions->hide();
     if (m_scroll) {
         m_column->removeWidget(m_scroll);
+        m_scroll->hide();
+        m_scroll->setParent(nullptr);
         m_scroll->deleteLater();
         m_scroll = nullptr;
         m_body = nullptr;
@@ -368,8 +380,7 @@ void StaffDetailScreen::showMember(const StaffModel& member)
         m_column->removeWidget(missing);
         delete missing;
     }
-    const QString what = member.designation && !member.designation->trimmed().isEmpty() ? *member.designation : member.role;
-    m_bar->setTitle(member.name + u'\n' + what + QStringLiteral(" · ") + member.phoneNumber);
+    m_bar->setTitle(member.name);
     m_actions->show();
 
     const int scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
@@ -387,14 +398,27 @@ void StaffDetailScreen::showMember(const StaffModel& member)
         holder = m_scroll->widget();
     auto* column = qobject_cast<QVBoxLayout*>(holder->layout());
     if (m_body) {
+        // Out of the page at once, deleted once the event that rebuilt it (a chip's click) is done.
         column->removeWidget(m_body);
         m_body->hide();
+        m_body->setParent(nullptr);
         m_body->deleteLater();
     }
     m_body = new QWidget(holder);
     auto* rows = new QVBoxLayout(m_body);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(14);
+
+    // What the member does and their phone, under the name in the bar.
+    const QString what = member.designation && !member.designation->trimmed().isEmpty() ? *member.designation : member.role;
+    auto* subtitle = new QLabel(what + QStringLiteral(" · ") + member.phoneNumber, m_body);
+    subtitle->setObjectName(QStringLiteral("staffDetailSubtitle"));
+    subtitle->setProperty("tvData", true);
+    subtitle->setWordWrap(true);
+    // Latin letters would otherwise set the line to the left of an Urdu page.
+    subtitle->setAlignment((layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    subtitle->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(KitTheme::colors().bodyMedium.name()));
+    rows->addWidget(subtitle);
 
     const StaffMonthlySummary s = summary();
     const QString label = monthLabelOf(m_year, m_month);

@@ -281,6 +281,9 @@ QWidget* historyCard(const QString& symbol, const HistoryView& view, const Histo
     auto* head = new FlowLayout(nullptr, 8, 6);
     QLabel* title = label(view.staffName + translate(QStringLiteral(" — Payment & Advance History")),
                           QStringLiteral("font-size: 14px; font-weight: 700;"), c, "staffDetailHistoryTitle");
+    title->setProperty("tvData", true);
+    // It opens with the member's name: a Latin name would otherwise set it to the left of an Urdu page.
+    title->setAlignment((c->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     head->addWidget(title);
     KitButton* months = chipButton(view.showAllMonths ? translate(QStringLiteral("All Months")) : view.monthLabel, c);
     months->setObjectName(QStringLiteral("staffDetailAllMonths"));
