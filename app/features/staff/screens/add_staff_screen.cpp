@@ -103,7 +103,7 @@ AddStaffScreen::AddStaffScreen(std::optional<StaffModel> member, QWidget* parent
     m_cnic = new LabeledField({.hint = translate(QStringLiteral("CNIC Number (Optional)")), .icon = IconKind::idCard}, card);
     m_cnic->setObjectName(QStringLiteral("addStaffCnic"));
     m_cnic->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_role = new LabeledField({.hint = translate(QStringLiteral("Role / Designation (e.g. Cashier, Manager)")), .icon = IconKind::badge}, card);
+    m_role = new LabeledField({.hint = translate(QStringLiteral("Role / Designation (e.g. Cashier, Manager)")), .icon = IconKind::groups}, card);
     m_role->setObjectName(QStringLiteral("addStaffRole"));
     for (LabeledField* f : {m_name, m_phone, m_cnic, m_role})
         fields->addWidget(f);

@@ -9,6 +9,7 @@
 #include "l10n/translate.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QBoxLayout>
@@ -88,11 +89,19 @@ protected:
         QColor fill = m_color;
         fill.setAlpha(highlighted ? 36 : (underMouse() ? 16 : 0));
         QColor edge = highlighted ? m_color : KitTheme::colors().fieldBorder;
-        if (hasFocus())
-            edge = m_color;
-        p.setPen(QPen(edge, highlighted || hasFocus() ? 1.6 : 1.0));
+        // The ring of a row reached by the keyboard; the first row gets the focus as the dialog opens,
+        // and must not look lit by it.
+        const bool ring = hasFocus() && m_keyboardFocus;
+        if (ring)
+            edge = m_color.darker(130);
+        p.setPen(QPen(edge, ring ? 2.4 : highlighted ? 1.6 : 1.0, ring ? Qt::DashLine : Qt::SolidLine));
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        QAbstractButton::focusInEvent(event);
     }
     void enterEvent(QEnterEvent* event) override
     {
@@ -107,6 +116,7 @@ protected:
 
 private:
     QColor m_color;
+    bool m_keyboardFocus = false;
 };
 
 } // namespace

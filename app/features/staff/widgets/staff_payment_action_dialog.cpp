@@ -77,7 +77,6 @@ public:
 
         m_amount = new LabeledField({.label = translate(QStringLiteral("Amount (Rs)")),
                                      .hint = QStringLiteral("0"),
-                                     .icon = IconKind::attachMoney,
                                      .prefix = currencyProvider().state().symbol() + u' '},
                                     host);
         m_amount->setObjectName(QStringLiteral("staffPaymentAmount"));
@@ -92,6 +91,7 @@ public:
         m_method->setObjectName(QStringLiteral("staffPaymentMethod"));
         m_method->setAccessibleName(translate(QStringLiteral("Method")));
         m_method->setMinimumHeight(40);
+        m_method->setStyleSheet(QStringLiteral("QComboBox { padding: 10px 14px; } QComboBox::drop-down { border: none; width: 28px; }"));
         for (const char* method : kMethods)
             m_method->addItem(translate(QString::fromUtf8(method)), QString::fromUtf8(method));
         content->addWidget(m_method);
