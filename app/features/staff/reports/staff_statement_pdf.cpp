@@ -20,6 +20,7 @@ namespace {
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
+// The names the calendar gives the marks; the report is built where the widgets' look is not linked.
 QString statusLabel(const std::optional<QString>& status)
 {
     if (status == QLatin1String("present"))

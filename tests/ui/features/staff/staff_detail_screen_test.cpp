@@ -14,7 +14,10 @@
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/staff/screens/staff_detail_screen.h"
 #include "features/staff/services/staff_storage.h"
+#include "features/staff/state/staff_notifier.h"
 #include "features/staff/state/staff_payments_notifier.h"
+#include "core/routing/app_router.h"
+#include "core/routing/router_provider.h"
 #include "features/staff/widgets/staff_detail_calendar.h"
 #include "l10n/currency_notifier.h"
 #include "support/test_paths.h"
@@ -271,10 +274,25 @@ TEST_F(StaffDetailScreenTest, PaySalaryOffersOnlyWhatIsStillDue)
     }
 }
 
-TEST_F(StaffDetailScreenTest, ADeleteThatDidNotHappenKeepsThePageAndSaysSo)
+TEST_F(StaffDetailScreenTest, TheDeleteLeavesThePageOnlyOnceItHappened)
 {
-    setLevel(1);
-    open();
+    ASSERT_TRUE(test::waitUntil([] { return staffProvider().state().loaded(); }));
+    ASSERT_TRUE(test::run(staffProvider().addStaff(StaffDraft{.name = QStringLiteral("Bilal Khan"),
+                                                              .phoneNumber = QStringLiteral("0301-7654321"),
+                                                              .role = QStringLiteral("Helper"),
+                                                              .salary = Money::fromRupees(18000)})))
+        << staffProvider().lastError().value_or(QString()).toStdString();
+    std::optional<QString> id;
+    for (const StaffModel& m : staffProvider().state().listOrEmpty())
+        if (m.name == QLatin1String("Bilal Khan"))
+            id = m.id;
+    ASSERT_TRUE(id);
+    routerProvider().go(QStringLiteral("/staff_book"));
+    startDetached(routerProvider().push(QStringLiteral("/staff_book/detail/") + *id));
+    ASSERT_TRUE(test::waitUntil([&] { return routerProvider().location() == QStringLiteral("/staff_book/detail/") + *id; }));
+    open(*id, std::nullopt);
+    ASSERT_TRUE(has("staffDetailPayrollCard")) << "found in the register by its id";
+
     auto answer = [&](const char* button) {
         auto done = std::make_shared<std::optional<bool>>();
         startDetached([](StaffDetailScreen* s, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
@@ -282,17 +300,32 @@ TEST_F(StaffDetailScreenTest, ADeleteThatDidNotHappenKeepsThePageAndSaysSo)
             *out = co_await std::move(deleting);
         }(screen.get(), done));
         EXPECT_TRUE(test::waitUntil([] { return shown("staffDetailDeleteDialog") != nullptr; }));
-        shown<QAbstractButton>(button)->click();
+        if (auto* b = shown<QAbstractButton>(button))
+            b->click();
         EXPECT_TRUE(test::waitUntil([&] { return done->has_value(); }));
         return done->value_or(true);
     };
     EXPECT_FALSE(answer("staffDetailDeleteCancel"));
     EXPECT_TRUE(SnackBar::lastText().isEmpty()) << "turned down: nothing happens";
+    EXPECT_TRUE(staffProvider().record(*id));
 
+    // A delete the local file cannot take: the page stays and says why.
+    db().run("ALTER TABLE staff_accounts RENAME TO staff_accounts_away");
     EXPECT_FALSE(answer("staffDetailDeleteConfirm"));
+    db().run("ALTER TABLE staff_accounts_away RENAME TO staff_accounts");
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
     EXPECT_TRUE(SnackBar::lastText().startsWith("Staff member was not deleted")) << SnackBar::lastText().toStdString();
     EXPECT_TRUE(has("staffDetailPayrollCard")) << "the page stays";
+    EXPECT_EQ(routerProvider().location(), QStringLiteral("/staff_book/detail/") + *id);
+    EXPECT_TRUE(staffProvider().record(*id));
+
+    EXPECT_TRUE(answer("staffDetailDeleteConfirm"));
+    EXPECT_FALSE(staffProvider().record(*id)) << "deleted before the page left";
+    EXPECT_EQ(routerProvider().location(), "/staff_book");
+    const auto& items = recycleBinProvider().state().items;
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const RecycleBinItem& item) {
+        return item.entityType == StaffNotifier::kBinKind && item.originalData.value("id").toString() == *id;
+    })) << "the member's copy is in the recycle bin";
 }
 
 TEST_F(StaffDetailScreenTest, ThePageInEveryWindowLook)
