@@ -25,7 +25,6 @@ constexpr ScreenText kStaffBookTexts[] = {
     {u"Absent (%1)", u"غیر حاضر (%1)", u"Ghair haazir (%1)"},
     {u"Unmarked (Blank)", u"بغیر نشان (خالی)", u"Baghair nishan (khali)"},
     {u"Net Earned", u"خالص کمائی", u"Khalis kamai"},
-    {u"Balance Due", u"باقی واجب", u"Baqi wajib"},
     {u"Marking Date:", u"نشان کی تاریخ:", u"Nishan ki tareekh:"},
     {u"Tap any staff card for full history", u"مکمل ریکارڈ کے لیے کسی بھی کارڈ کو دبائیں", u"Mukammal record ke liye kisi bhi card ko dabayein"},
     {u"No staff members found.\nTap \"Add Staff\" to register your team.",
@@ -40,8 +39,6 @@ constexpr ScreenText kStaffBookTexts[] = {
     {u"Tap again to clear (blank)", u"صاف کرنے کے لیے دوبارہ دبائیں (خالی)", u"Saaf karne ke liye dobara dabayein (khali)"},
     {u"Mark %1", u"%1 لگائیں", u"%1 lagayein"},
     {u"View History", u"ریکارڈ دیکھیں", u"Record dekhein"},
-    {u"Pay Salary", u"تنخواہ دیں", u"Tankhwah dein"},
-    {u"Bonus", u"بونس", u"Bonus"},
     // The grid tab.
     {u"P = Present", u"P = حاضر", u"P = Haazir"},
     {u"H = Half Day", u"H = آدھا دن", u"H = Aadha din"},
@@ -51,15 +48,8 @@ constexpr ScreenText kStaffBookTexts[] = {
     {u"No staff members yet.", u"ابھی تک کوئی عملہ نہیں۔", u"Abhi tak koi amla nahi."},
     {u"STAFF MEMBER", u"عملے کا رکن", u"AMLE KA RUKN"},
     // The history tab.
-    {u"Deduction", u"کٹوتی", u"Katauti"},
-    {u"All Months", u"تمام مہینے", u"Tamam mahine"},
     {u"Download %1 PDF", u"%1 کی PDF ڈاؤن لوڈ کریں", u"%1 ki PDF download karein"},
     {u"Selected Month", u"منتخب مہینہ", u"Muntakhib mahina"},
-    // The payments' kinds, as the history names them.
-    {u"Salary Paid", u"ادا شدہ تنخواہ", u"Ada shuda tankhwah"},
-    {u"Advance Taken", u"لی گئی پیشگی", u"Li gayi peshgi"},
-    {u"Bonus / Overtime", u"بونس / اوور ٹائم", u"Bonus / overtime"},
-    {u"Deduction / Fine", u"کٹوتی / جرمانہ", u"Katauti / jurmana"},
     {u"Open profile >", u"پروفائل کھولیں >", u"Profile kholein >"},
     {u"No payment or advance history in %1 yet.", u"%1 میں ابھی تک کوئی ادائیگی یا پیشگی نہیں۔", u"%1 mein abhi tak koi adaigi ya peshgi nahi."},
     {u"any month", u"کسی بھی مہینے", u"kisi bhi mahine"},

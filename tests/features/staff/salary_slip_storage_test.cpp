@@ -12,8 +12,8 @@
 namespace tv {
 namespace {
 
-const QString kShop = QStringLiteral("biz-1");
-const QString kDoc = SalarySlipStorage::cloudPath(kShop);
+const QString kSlipShop = QStringLiteral("biz-1");
+const QString kDoc = SalarySlipStorage::cloudPath(kSlipShop);
 
 // The bucket as a counter reaches it, with downloads that fail while the counter is online (a
 // refused or timed-out read).
@@ -41,7 +41,7 @@ SalarySlipModel slip(const char* id, const char* staff, const char* month, qint6
 {
     SalarySlipModel s;
     s.id = QString::fromLatin1(id);
-    s.businessId = kShop;
+    s.businessId = kSlipShop;
     s.staffId = QString::fromLatin1(staff);
     s.staffName = s.staffId;
     s.month = QString::fromLatin1(month);
@@ -83,7 +83,7 @@ protected:
             slips << *SalarySlipModel::fromJson(v.toObject());
         return keys(slips);
     }
-    QStringList localKeys() { return keys(test::run(storage().getSlips(kShop))); }
+    QStringList localKeys() { return keys(test::run(storage().getSlips(kSlipShop))); }
 
     bool failDownloads = false;
 };
@@ -92,21 +92,21 @@ TEST_F(SalarySlipStorageTest, OneSlipPerMemberAndMonthKeptAcrossARestart)
 {
     bucket.online = false;
     auto& slips = storage();
-    ASSERT_TRUE(test::run(slips.saveSlip(kShop, slip("s1", "ali", "2025-03", 25000))));
-    ASSERT_TRUE(test::run(slips.saveSlip(kShop, slip("s2", "sara", "2025-03", 18000))));
+    ASSERT_TRUE(test::run(slips.saveSlip(kSlipShop, slip("s1", "ali", "2025-03", 25000))));
+    ASSERT_TRUE(test::run(slips.saveSlip(kSlipShop, slip("s2", "sara", "2025-03", 18000))));
     // Made again with a new id: it takes the first one's place.
     SalarySlipModel again = slip("s3", "ali", "2025-03", 24193);
     again.totalBalance = Money::fromPaisas(2419355);
-    ASSERT_TRUE(test::run(slips.saveSlip(kShop, again)));
-    ASSERT_TRUE(test::run(slips.saveSlip(kShop, slip("s4", "ali", "2025-04", 25000))));
+    ASSERT_TRUE(test::run(slips.saveSlip(kSlipShop, again)));
+    ASSERT_TRUE(test::run(slips.saveSlip(kSlipShop, slip("s4", "ali", "2025-04", 25000))));
     EXPECT_EQ(localKeys(), (QStringList{"ali/2025-04/s4", "sara/2025-03/s2", "ali/2025-03/s3"}));
-    EXPECT_FALSE(test::run(slips.getSlip(kShop, "sara", "2025-04")).has_value());
+    EXPECT_FALSE(test::run(slips.getSlip(kSlipShop, "sara", "2025-04")).has_value());
     EXPECT_TRUE(test::run(slips.getSlips("other-shop")).isEmpty()) << "another business has none";
     EXPECT_TRUE(bucket.uploads.isEmpty()) << "offline: nothing goes up";
 
     restart();
     useFlaky();
-    const std::optional<SalarySlipModel> kept = test::run(storage().getSlip(kShop, "ali", "2025-03"));
+    const std::optional<SalarySlipModel> kept = test::run(storage().getSlip(kSlipShop, "ali", "2025-03"));
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->id, "s3");
     EXPECT_EQ(kept->totalBalance, Money::fromPaisas(2419355)) << "to the paisa";
@@ -144,16 +144,16 @@ TEST_F(SalarySlipStorageTest, ASyncMergesTheCloudsSlipsAndUploadsOnlyWhatItRead)
         SCOPED_TRACE(c.what);
         storage().clearMemoryCaches();
         bucket.online = false;
-        context().preferences().remove(SalarySlipStorage::prefKey(kShop));
+        context().preferences().remove(SalarySlipStorage::prefKey(kSlipShop));
         for (auto it = c.local.crbegin(); it != c.local.crend(); ++it)
-            ASSERT_TRUE(test::run(storage().saveSlip(kShop, *it)));
+            ASSERT_TRUE(test::run(storage().saveSlip(kSlipShop, *it)));
         bucket.objects.clear();
         bucket.uploads.clear();
         if (!c.noDocument)
             bucket.objects.insert(kDoc, document(c.cloud));
         bucket.online = true;
         failDownloads = c.downloadFails;
-        test::run(storage().syncWithCloud(kShop));
+        test::run(storage().syncWithCloud(kSlipShop));
         EXPECT_EQ(localKeys(), c.merged);
         EXPECT_EQ(bucket.uploadCount(kDoc), c.uploads ? 1 : 0);
         EXPECT_EQ(cloudKeys(), c.document);
@@ -165,13 +165,13 @@ TEST_F(SalarySlipStorageTest, ASaveAfterAFailedDownloadWaitsForTheCloudCopy)
 {
     bucket.objects.insert(kDoc, document({slip("c2", "sara", "2025-03", 18000)}));
     failDownloads = true;
-    ASSERT_TRUE(test::run(storage().saveSlip(kShop, slip("l2", "ali", "2025-04", 25000))));
+    ASSERT_TRUE(test::run(storage().saveSlip(kSlipShop, slip("l2", "ali", "2025-04", 25000))));
     test::settle();
     EXPECT_EQ(bucket.uploadCount(kDoc), 0) << "the other counter's slip would have been lost";
     EXPECT_EQ(cloudKeys(), QStringList{"sara/2025-03/c2"});
 
     failDownloads = false;
-    ASSERT_TRUE(test::run(storage().saveSlip(kShop, slip("l3", "ali", "2025-05", 25000))));
+    ASSERT_TRUE(test::run(storage().saveSlip(kSlipShop, slip("l3", "ali", "2025-05", 25000))));
     ASSERT_TRUE(test::waitUntil([&] { return bucket.uploadCount(kDoc) == 1; }));
     EXPECT_EQ(cloudKeys(), (QStringList{"sara/2025-03/c2", "ali/2025-05/l3", "ali/2025-04/l2"}));
     EXPECT_EQ(localKeys(), cloudKeys());

@@ -19,21 +19,21 @@ namespace tv {
 
 namespace {
 
-const QString kSheetLabel = QStringLiteral("Powered by: Talvoro · Staff Attendance & Payroll");
+const QString kPayrollSheetLabel = QStringLiteral("Powered by: Talvoro · Staff Attendance & Payroll");
 
 // Dates on the sheet keep English month names whatever the screens' language.
-QString periodLabel(int year, int month)
+QString payrollPeriodLabel(int year, int month)
 {
     return QLocale::c().toString(QDate(year, month, 1), QStringLiteral("MMMM yyyy"));
 }
 
-QString roleOf(const StaffModel& staff)
+QString payrollRoleOf(const StaffModel& staff)
 {
     const QString designation = staff.designation.value_or(QString()).trimmed();
     return designation.isEmpty() ? staff.role : designation;
 }
 
-QString percentText(double percent)
+QString payrollPercentText(double percent)
 {
     return QString::number(std::llround(percent)) + u'%';
 }
@@ -65,11 +65,11 @@ ReportDocument layOutStaffMonthlyPayroll(const ReportKit& kit, const ReportHeade
     const auto amount = [&in](Money value) { return amountText(in.currencySymbol, value); };
     const auto figure = [](Money value) { return amountText(QString(), value); };
     const StaffMonthlyPayrollContent content = staffMonthlyPayrollContent(in);
-    const QString period = periodLabel(in.year, in.month);
+    const QString period = payrollPeriodLabel(in.year, in.month);
     const int lastDay = QDate(in.year, in.month, 1).daysInMonth();
 
     ReportPageSetup setup;
-    setup.footerLabel = words(kSheetLabel);
+    setup.footerLabel = words(kPayrollSheetLabel);
     ReportPager pager(kit, header, setup);
     const qreal width = pager.bodyWidth();
 
@@ -96,9 +96,9 @@ ReportDocument layOutStaffMonthlyPayroll(const ReportKit& kit, const ReportHeade
     for (int i = 0; i < content.rows.size(); ++i) {
         const StaffPayrollRow& row = content.rows[i];
         const StaffMonthlySummary& s = row.summary;
-        pager.add(kit.tableRowWithFlex({QString::number(i + 1), row.staff.name, roleOf(row.staff), QString::number(s.presentDays),
+        pager.add(kit.tableRowWithFlex({QString::number(i + 1), row.staff.name, payrollRoleOf(row.staff), QString::number(s.presentDays),
                                         QString::number(s.halfDays), QString::number(s.leaveDays), QString::number(s.absentDays),
-                                        QString::number(s.unmarkedDays), percentText(s.attendancePercent())},
+                                        QString::number(s.unmarkedDays), payrollPercentText(s.attendancePercent())},
                                        attendanceWeights, width, i % 2 == 1, attendanceAligns));
     }
     pager.add(ReportBlock{QSizeF(width, 16), {}});
@@ -123,7 +123,7 @@ ReportDocument layOutStaffMonthlyPayroll(const ReportKit& kit, const ReportHeade
                                         figure(s.advances + s.salaryPaid), amount(s.balance)},
                                        payrollWeights, width, i % 2 == 1, payrollAligns));
     }
-    pager.addEndStamp(ReportEndStampOptions{.label = words(kSheetLabel)});
+    pager.addEndStamp(ReportEndStampOptions{.label = words(kPayrollSheetLabel)});
     return pager.finish();
 }
 
@@ -133,7 +133,7 @@ QCoro::Task<ReportDocument> buildMonthlyAttendancePayrollPdfDoc(StaffMonthlyPayr
     // The language is read here, on the interface's thread; the worker is given it.
     const AppLocale locale = AppContext::hasCurrent() ? localeProvider().state() : AppLocale{};
     ReportHeaderInfo header;
-    header.title = translate(locale, QStringLiteral("Staff Attendance & Payroll - %1")).arg(periodLabel(in.year, in.month));
+    header.title = translate(locale, QStringLiteral("Staff Attendance & Payroll - %1")).arg(payrollPeriodLabel(in.year, in.month));
     const QDate first(in.year, in.month, 1);
     header.start = QDateTime(first, QTime(0, 0));
     header.end = QDateTime(QDate(in.year, in.month, first.daysInMonth()), QTime(0, 0));

@@ -49,38 +49,38 @@ namespace tv {
 
 namespace {
 
-const QString kPageTitle = QStringLiteral("Staff, Attendance & Payroll");
-const QColor kPresentGreen(0x10, 0xB9, 0x81);
-const QColor kAbsentRed(0xEF, 0x44, 0x44);
-const QColor kDueAmber(0xF5, 0x9E, 0x0B);
+const QString kBookTitle = QStringLiteral("Staff, Attendance & Payroll");
+const QColor kBookGreen(0x10, 0xB9, 0x81);
+const QColor kBookRed(0xEF, 0x44, 0x44);
+const QColor kBookAmber(0xF5, 0x9E, 0x0B);
 
-QString symbol()
+QString bookCurrency()
 {
     return currencyProvider().state().symbol();
 }
 
-QString money(Money amount)
+QString bookAmount(Money amount)
 {
-    return amountText(symbol(), amount);
+    return amountText(bookCurrency(), amount);
 }
 
-QString dateText(const QDate& date, const QString& pattern)
+QString bookDate(const QDate& date, const QString& pattern)
 {
     return shownDate(localeProvider().state(), date, pattern);
 }
 
-QColor paymentColour(const QString& type)
+QColor historyColour(const QString& type)
 {
     if (type == QLatin1String("advance"))
-        return kDueAmber;
+        return kBookAmber;
     if (type == QLatin1String("bonus"))
-        return kPresentGreen;
+        return kBookGreen;
     if (type == QLatin1String("deduction"))
-        return kAbsentRed;
+        return kBookRed;
     return QColor(0x5F, 0x5A, 0xF6);
 }
 
-QString badgeOf(const StaffModel& staff)
+QString cardBadge(const StaffModel& staff)
 {
     const QString designation = staff.designation.value_or(QString()).trimmed();
     return designation.isEmpty() ? staff.role : designation;
@@ -164,7 +164,7 @@ StaffBookScreen::StaffBookScreen(QWidget* parent) : QWidget(parent)
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    m_frame = new DesktopLayoutScaffold(content, QStringLiteral("/staff_book"), translate(kPageTitle), this);
+    m_frame = new DesktopLayoutScaffold(content, QStringLiteral("/staff_book"), translate(kBookTitle), this);
     root->addWidget(m_frame);
     auto followFrame = [this](bool framed) { m_back->setVisible(!framed); };
     connect(m_frame, &DesktopLayoutScaffold::framedChanged, this, followFrame);
@@ -209,7 +209,7 @@ QWidget* StaffBookScreen::buildAppBar()
     m_back->setIcon(makeIcon(IconKind::back, Qt::white, 24));
     connect(m_back, &QToolButton::clicked, this, [] { goBackOrDashboard(); });
     row->addWidget(m_back);
-    m_title = new ElidedLabel(translate(kPageTitle), "appBarTitle", 1, bar);
+    m_title = new ElidedLabel(translate(kBookTitle), "appBarTitle", 1, bar);
     m_title->setObjectName("staffBookTitle");
     QFont bold = m_title->font();
     bold.setPointSizeF(15);
@@ -554,7 +554,7 @@ QCoro::Task<> StaffBookScreen::exportMonthlyPdf(QList<StaffModel> staff, QList<S
     StaffMonthlyPayrollInput in;
     const std::optional<Business> active = businessProvider().state().activeBusiness();
     in.businessName = active ? active->name : QStringLiteral("Talvoro");
-    in.currencySymbol = symbol();
+    in.currencySymbol = bookCurrency();
     in.year = m_monthYear;
     in.month = m_monthNumber;
     in.attendance = m_monthAttendance;
@@ -659,27 +659,27 @@ void StaffBookScreen::refreshTeam()
         StaffBookCardView view;
         view.staffId = s.id;
         view.name = s.name;
-        view.badge = badgeOf(s);
-        view.line = s.phoneNumber + separator + baseWord + u' ' + money(sum.baseSalary) + QStringLiteral(" / ") + translate(sum.salaryType);
+        view.badge = cardBadge(s);
+        view.line = s.phoneNumber + separator + baseWord + u' ' + bookAmount(sum.baseSalary) + QStringLiteral(" / ") + translate(sum.salaryType);
         view.status = status;
         view.monthLine = monthWord + QStringLiteral(" P %1 \u00B7 H %2 \u00B7 L %3 \u00B7 A %4 \u00B7 ").arg(sum.presentDays).arg(sum.halfDays)
                              .arg(sum.leaveDays).arg(sum.absentDays)
                          + blankWord + u' ' + QString::number(sum.unmarkedDays);
-        view.netText = netWord + u' ' + money(sum.netPayable);
-        view.paidText = paidWord + u' ' + money(sum.advances + sum.salaryPaid);
-        view.dueText = dueWord + u' ' + money(sum.balance);
+        view.netText = netWord + u' ' + bookAmount(sum.netPayable);
+        view.paidText = paidWord + u' ' + bookAmount(sum.advances + sum.salaryPaid);
+        view.dueText = dueWord + u' ' + bookAmount(sum.balance);
         view.due = sum.balance > Money();
         views.append(std::move(view));
     }
     // Unmarked counts a day with no recognised mark; half days and leave count in none of the three.
-    const QString day = dateText(m_selectedDate, QStringLiteral("d MMM"));
+    const QString day = bookDate(m_selectedDate, QStringLiteral("d MMM"));
     m_team->showFigures({{translate(QStringLiteral("Total Staff")), QString::number(staff.size()), std::nullopt},
-                         {translate(QStringLiteral("Present (%1)")).arg(day), QString::number(present), kPresentGreen},
-                         {translate(QStringLiteral("Absent (%1)")).arg(day), QString::number(absent), kAbsentRed},
+                         {translate(QStringLiteral("Present (%1)")).arg(day), QString::number(present), kBookGreen},
+                         {translate(QStringLiteral("Absent (%1)")).arg(day), QString::number(absent), kBookRed},
                          {translate(QStringLiteral("Unmarked (Blank)")), QString::number(unmarked), std::nullopt},
-                         {translate(QStringLiteral("Net Earned")), money(net), std::nullopt},
-                         {translate(QStringLiteral("Balance Due")), money(due), due > Money() ? kDueAmber : kPresentGreen}});
-    m_team->showMarkingDate(dateText(m_selectedDate, QStringLiteral("ddd, dd MMM yyyy")));
+                         {translate(QStringLiteral("Net Earned")), bookAmount(net), std::nullopt},
+                         {translate(QStringLiteral("Balance Due")), bookAmount(due), due > Money() ? kBookAmber : kBookGreen}});
+    m_team->showMarkingDate(bookDate(m_selectedDate, QStringLiteral("ddd, dd MMM yyyy")));
 
     const QList<StaffModel> passed = filteredStaff(staff, m_searchQuery);
     QSet<QString> passedIds;
@@ -710,7 +710,7 @@ void StaffBookScreen::refreshGrid()
     for (int d = 1; d <= days; ++d)
         keys << StaffPayrollCalculator::formatDateKey(first.addDays(d - 1));
     const QHash<QString, QString> none;
-    const QString sym = symbol();
+    const QString sym = bookCurrency();
     for (const StaffModel& s : filteredStaff(allStaff(), m_searchQuery)) {
         const auto marks = m_monthAttendance.constFind(s.id);
         const QHash<QString, QString>& month = marks == m_monthAttendance.constEnd() ? none : *marks;
@@ -733,13 +733,13 @@ void StaffBookScreen::refreshGrid()
 void StaffBookScreen::refreshHistory()
 {
     const QString key = monthKey();
-    const QString shownMonth = dateText(QDate(m_monthYear, m_monthNumber, 1), QStringLiteral("MMMM yyyy"));
+    const QString shownMonth = bookDate(QDate(m_monthYear, m_monthNumber, 1), QStringLiteral("MMMM yyyy"));
     m_history->showFilters(shownMonth, m_historyType, m_showAllMonths);
     QSet<QString> known;
     for (const StaffModel& s : allStaff())
         known.insert(s.id);
     const AppLocale& locale = localeProvider().state();
-    const QString sym = symbol();
+    const QString sym = bookCurrency();
     const QString separator = QStringLiteral(" \u00B7 ");
     QList<StaffBookHistoryRow> rows;
     for (const StaffPaymentModel& p : staffPaymentsProvider().state().payments) {
@@ -752,7 +752,7 @@ void StaffBookScreen::refreshHistory()
         StaffBookHistoryRow row;
         row.paymentId = p.id;
         row.letter = p.staffName.isEmpty() ? QStringLiteral("S") : p.staffName.left(1).toUpper();
-        row.colour = paymentColour(p.type);
+        row.colour = historyColour(p.type);
         row.title = p.staffName + separator + translate(locale, p.typeLabel());
         row.subtitle = shownDate(locale, p.paymentDate.toLocalTime().date(), QStringLiteral("dd MMM yyyy")) + separator
                        + translate(locale, p.paymentMethod);

@@ -18,9 +18,9 @@ namespace tv {
 
 namespace {
 
-const QColor kDueGreen(0x10, 0xB9, 0x81);
+const QColor kCardDueGreen(0x10, 0xB9, 0x81);
 
-KitButton* actionButton(const QString& text, IconKind icon, const char* name, QWidget* parent)
+KitButton* cardActionButton(const QString& text, IconKind icon, const char* name, QWidget* parent)
 {
     auto* b = new KitButton(text, ButtonKind::outlined, icon, parent);
     b->setObjectName(QLatin1String(name));
@@ -133,11 +133,11 @@ StaffBookCard::StaffBookCard(QWidget* parent) : QFrame(parent)
     auto* actions = new QWidget(this);
     auto* actionFlow = new FlowLayout(actions, 6, 6);
     actionFlow->setContentsMargins(0, 0, 0, 0);
-    m_history = actionButton(translate(QStringLiteral("View History")), IconKind::history, "staffBookCardHistory", actions);
-    m_pay = actionButton(translate(QStringLiteral("Pay Salary")), IconKind::payments, "staffBookCardPay", actions);
-    m_advance = actionButton(translate(QStringLiteral("Advance")), IconKind::wallet, "staffBookCardAdvance", actions);
-    m_bonus = actionButton(translate(QStringLiteral("Bonus")), IconKind::star, "staffBookCardBonus", actions);
-    m_slip = actionButton(translate(QStringLiteral("Salary Slip")), IconKind::receiptLong, "staffBookCardSlip", actions);
+    m_history = cardActionButton(translate(QStringLiteral("View History")), IconKind::history, "staffBookCardHistory", actions);
+    m_pay = cardActionButton(translate(QStringLiteral("Pay Salary")), IconKind::payments, "staffBookCardPay", actions);
+    m_advance = cardActionButton(translate(QStringLiteral("Advance")), IconKind::wallet, "staffBookCardAdvance", actions);
+    m_bonus = cardActionButton(translate(QStringLiteral("Bonus")), IconKind::star, "staffBookCardBonus", actions);
+    m_slip = cardActionButton(translate(QStringLiteral("Salary Slip")), IconKind::receiptLong, "staffBookCardSlip", actions);
     for (KitButton* b : {m_history, m_pay, m_advance, m_bonus, m_slip})
         actionFlow->addWidget(b);
     column->addWidget(actions);
@@ -176,7 +176,7 @@ void StaffBookCard::show(const StaffBookCardView& view)
     if (statusChanged)
         restyleChips();
     if (dueChanged)
-        m_due->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg((view.due ? KitTheme::colors().primary : kDueGreen).name()));
+        m_due->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg((view.due ? KitTheme::colors().primary : kCardDueGreen).name()));
 }
 
 void StaffBookCard::resizeEvent(QResizeEvent* event)
@@ -206,7 +206,7 @@ void StaffBookCard::restyle()
                                .arg(KitTheme::rgba(c.primary, 0.12), c.primary.name()));
     findChild<QFrame*>("staffBookCardFigures")
         ->setStyleSheet(QStringLiteral("#staffBookCardFigures { background: %1; border-radius: 8px; }").arg(KitTheme::rgba(c.primary, 0.05)));
-    m_due->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg((m_view.due ? c.primary : kDueGreen).name()));
+    m_due->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg((m_view.due ? c.primary : kCardDueGreen).name()));
     restyleChips();
 }
 

@@ -17,7 +17,7 @@ namespace tv {
 namespace {
 
 // One legend entry: a small dot and its text, both in the entry's colour.
-QWidget* legendDot(const QString& text, const QColor& colour, QWidget* parent)
+QWidget* gridLegendDot(const QString& text, const QColor& colour, QWidget* parent)
 {
     auto* entry = new QWidget(parent);
     auto* row = new QHBoxLayout(entry);
@@ -56,7 +56,7 @@ StaffBookGridTab::StaffBookGridTab(QWidget* parent) : QWidget(parent)
                    {nullptr, "- = Unmarked / Blank (Default)"}};
     for (const auto& e : entries) {
         const QColor colour = e.status ? StaffStatusMeta::fromStatus(QString::fromLatin1(e.status), dark).color : KitTheme::colors().bodyMedium;
-        flow->addWidget(legendDot(translate(QString::fromUtf8(e.text)), colour, legend));
+        flow->addWidget(gridLegendDot(translate(QString::fromUtf8(e.text)), colour, legend));
     }
     legend->setStyleSheet(QStringLiteral("#staffBookLegend { background: %1; border: 1px solid %2; border-radius: 10px; }")
                               .arg(KitTheme::colors().card.name(), KitTheme::colors().fieldBorder.name()));

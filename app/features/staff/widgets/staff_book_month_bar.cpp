@@ -21,7 +21,7 @@ namespace tv {
 
 namespace {
 
-QToolButton* chevron(IconKind icon, const QString& tip, const char* name, QWidget* parent)
+QToolButton* monthChevron(IconKind icon, const QString& tip, const char* name, QWidget* parent)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
@@ -49,7 +49,7 @@ StaffBookMonthBar::StaffBookMonthBar(QWidget* parent) : QFrame(parent)
     frame->setAttribute(Qt::WA_StyledBackground);
     auto* monthRow = new QHBoxLayout(frame);
     monthRow->setContentsMargins(6, 4, 6, 4);
-    m_previous = chevron(IconKind::chevronLeft, translate(QStringLiteral("Previous month")), "staffBookPreviousMonth", frame);
+    m_previous = monthChevron(IconKind::chevronLeft, translate(QStringLiteral("Previous month")), "staffBookPreviousMonth", frame);
     monthRow->addWidget(m_previous);
     monthRow->addStretch(1);
     auto* names = new QVBoxLayout;
@@ -71,7 +71,7 @@ StaffBookMonthBar::StaffBookMonthBar(QWidget* parent) : QFrame(parent)
     m_spinner->hide();
     monthRow->addWidget(m_spinner);
     monthRow->addStretch(1);
-    m_next = chevron(IconKind::chevronRight, translate(QStringLiteral("Next month")), "staffBookNextMonth", frame);
+    m_next = monthChevron(IconKind::chevronRight, translate(QStringLiteral("Next month")), "staffBookNextMonth", frame);
     monthRow->addWidget(m_next);
     column->addWidget(frame);
 

@@ -16,7 +16,7 @@ namespace tv {
 
 namespace {
 
-constexpr int kFigureCount = 6;
+constexpr int kTeamFigureCount = 6;
 
 } // namespace
 
@@ -31,7 +31,7 @@ StaffBookTeamTab::StaffBookTeamTab(QWidget* parent) : QWidget(parent)
     figures->setObjectName("staffBookFigures");
     auto* flow = new FlowLayout(figures, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < kFigureCount; ++i) {
+    for (int i = 0; i < kTeamFigureCount; ++i) {
         auto* card = new QFrame(figures);
         card->setObjectName(QStringLiteral("staffBookFigure%1").arg(i));
         card->setAttribute(Qt::WA_StyledBackground);
@@ -105,7 +105,7 @@ StaffBookTeamTab::StaffBookTeamTab(QWidget* parent) : QWidget(parent)
 
 void StaffBookTeamTab::showFigures(const QList<StaffBookFigure>& figures)
 {
-    for (int i = 0; i < kFigureCount && i < figures.size(); ++i) {
+    for (int i = 0; i < kTeamFigureCount && i < figures.size(); ++i) {
         m_figureLabels[i]->setText(figures[i].label);
         m_figureValues[i]->setText(figures[i].value);
         const QString style = QStringLiteral("font-weight: bold; font-size: 16px;%1")
