@@ -191,6 +191,43 @@ TEST_F(StaffBookScreenTest, TheDrawerTheBillBooksStripAndTheDashboardTileLeadToT
     EXPECT_EQ(routerProvider().location(), "/staff_book");
 }
 
+TEST_F(StaffBookScreenTest, ACardOpensTheMemberTheSlipAndAddStaffTheForm)
+{
+    addMember("s-ali", "Ali Raza");
+    registerPages();
+    RouterView view(routerProvider());
+    view.resize(1366, 768);
+    view.show();
+    struct Case {
+        const char* what;
+        std::function<void(StaffBookScreen&)> tap;
+        const char* location;
+    };
+    const Case cases[] = {
+        {"View History", [](StaffBookScreen& b) { b.teamPage()->cardOf("s-ali")->historyButton()->click(); }, "/staff_book/detail/s-ali"},
+        {"a tap on the card", [](StaffBookScreen& b) { QTest::mouseClick(b.teamPage()->cardOf("s-ali"), Qt::LeftButton, {}, QPoint(300, 6)); },
+         "/staff_book/detail/s-ali"},
+        {"Salary Slip", [](StaffBookScreen& b) { b.teamPage()->cardOf("s-ali")->slipButton()->click(); }, "/staff_book/salary_slip_generator"},
+        {"Add Staff", [](StaffBookScreen& b) { b.addButton()->click(); }, "/staff_book/add"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        routerProvider().go(QStringLiteral("/staff_book"));
+        StaffBookScreen* book = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            QWidget* page = view.currentPage();
+            book = page ? qobject_cast<StaffBookScreen*>(page) : nullptr;
+            if (!book && page)
+                book = page->findChild<StaffBookScreen*>();
+            return book && book->teamPage()->cardOf("s-ali");
+        }));
+        c.tap(*book);
+        ASSERT_TRUE(test::waitUntil([&] { return routerProvider().location() == QLatin1String(c.location); }))
+            << routerProvider().location().toStdString();
+        EXPECT_TRUE(routerProvider().canPop()) << "pushed over the book";
+    }
+}
+
 TEST_F(StaffBookScreenTest, ACardsChipsMarkAndTheFilledChipClearsForGood)
 {
     addMember("s-ali", "Ali Raza");
