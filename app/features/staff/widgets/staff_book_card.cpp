@@ -25,7 +25,6 @@ KitButton* cardActionButton(const QString& text, IconKind icon, const char* name
     auto* b = new KitButton(text, ButtonKind::outlined, icon, parent);
     b->setObjectName(QLatin1String(name));
     b->setCursor(Qt::PointingHandCursor);
-    b->setFixedHeight(38);
     return b;
 }
 
