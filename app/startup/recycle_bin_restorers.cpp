@@ -9,6 +9,8 @@
 #include "features/ledger/state/entry_restorers.h"
 #include "features/pos/state/invoice_restorer.h"
 #include "features/products/state/product_restorer.h"
+#include "features/staff/state/staff_notifier.h"
+#include "features/staff/state/staff_payments_notifier.h"
 #include "features/suppliers/state/supplier_restorer.h"
 
 #include <mutex>
@@ -29,6 +31,8 @@ void registerRecycleBinRestorers()
         registerExpenseRestorer();
         registerBankRestorer();
         registerCashierRestorer();
+        registerStaffRestorer();
+        registerStaffPaymentRestorer();
     });
 }
 

@@ -106,10 +106,11 @@ TEST_F(ShellTest, UrduLaysTheWindowOutRightToLeftAndTranslates)
     routerProvider().go("/staff_book");
     test::settle();
     EXPECT_EQ(qApp->layoutDirection(), Qt::RightToLeft);
-    auto* page = qobject_cast<PlaceholderPage*>(app.routerView().currentPage());
+    // The staff book is a page of its own now, no longer the later-version frame.
+    QWidget* page = app.routerView().currentPage();
     ASSERT_TRUE(page);
     const auto labels = page->findChildren<QLabel*>();
-    const bool translated = std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == u"جلد آ رہا ہے"_qs || l->text().contains(QChar(0x0627)); });
+    const bool translated = std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text().contains(QChar(0x0627)); });
     EXPECT_TRUE(translated) << "the page's texts are Urdu";
     test::expectSoundLayout("placeholder_urdu_rtl", app);
     test::renderPng(app, "placeholder_urdu_rtl");

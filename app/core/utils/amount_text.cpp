@@ -39,4 +39,19 @@ QString amountSignedText(const QString& symbol, Money amount)
     return withSymbol(amount.isNegative() ? QChar(u'-') : QChar(u'+'), symbol, amount);
 }
 
+QString amountGroupedText(const QString& symbol, Money amount)
+{
+    QString text = amountText(symbol, amount);
+    // The whole units are the last run of digits; a sub-unit amount ("0.40") has no thousands.
+    qsizetype end = text.size();
+    qsizetype start = end;
+    while (start > 0 && text[start - 1].isDigit())
+        --start;
+    if (start > 0 && text[start - 1] == u'.')
+        return text;
+    for (qsizetype at = end - 3; at > start; at -= 3)
+        text.insert(at, u',');
+    return text;
+}
+
 } // namespace tv

@@ -16,5 +16,7 @@ QString amountTakenOffText(const QString& symbol, Money amount);
 // A change against another figure: "+Rs. 500", "-Rs. 500", the sign from the amount itself; zero
 // has no sign ("Rs. 0").
 QString amountSignedText(const QString& symbol, Money amount);
+// As amountText with the thousands grouped by commas, as screens show figures: "-Rs. 1,200".
+QString amountGroupedText(const QString& symbol, Money amount);
 
 } // namespace tv

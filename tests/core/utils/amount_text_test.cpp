@@ -7,7 +7,7 @@ namespace {
 
 TEST(AmountTextTest, WholeUnitsOneMinusAndNoFalseZero)
 {
-    enum class Form { Plain, TakenOff, Signed };
+    enum class Form { Plain, TakenOff, Signed, Grouped };
     struct Row {
         const char* what;
         Form form;
@@ -34,12 +34,18 @@ TEST(AmountTextTest, WholeUnitsOneMinusAndNoFalseZero)
         {"a small drop is a drop", Form::Signed, -40, "-Rs. 0.40"},
         {"a small rise is a rise", Form::Signed, 40, "+Rs. 0.40"},
         {"no change has no sign", Form::Signed, 0, "Rs. 0"},
+        {"grouped by thousands", Form::Grouped, 123456789, "Rs. 1,234,568"},
+        {"a cut, grouped", Form::Grouped, -120000, "-Rs. 1,200"},
+        {"under a thousand has no comma", Form::Grouped, 99900, "Rs. 999"},
+        {"exactly a thousand", Form::Grouped, 100000, "Rs. 1,000"},
+        {"paisas of a small amount are not grouped", Form::Grouped, 40, "Rs. 0.40"},
     };
     const QString rs = QStringLiteral("Rs.");
     for (const Row& r : rows) {
         const Money amount = Money::fromPaisas(r.paisas);
         const QString text = r.form == Form::Plain      ? amountText(rs, amount)
                              : r.form == Form::TakenOff ? amountTakenOffText(rs, amount)
+                             : r.form == Form::Grouped  ? amountGroupedText(rs, amount)
                                                         : amountSignedText(rs, amount);
         EXPECT_EQ(text, QString::fromUtf8(r.expected)) << r.what;
     }
@@ -50,6 +56,7 @@ TEST(AmountTextTest, ASymbolIsTrimmedAndMayBeAbsent)
     EXPECT_EQ(amountText(QStringLiteral(" Rs. "), Money::fromRupees(-5)), "-Rs. 5");
     EXPECT_EQ(amountText(QString(), Money::fromRupees(-5)), "-5") << "no symbol: the number alone";
     EXPECT_EQ(amountSignedText(QStringLiteral("  "), Money::fromPaisas(20)), "+0.20");
+    EXPECT_EQ(amountGroupedText(QString(), Money::fromRupees(-1234567)), "-1,234,567");
 }
 
 } // namespace

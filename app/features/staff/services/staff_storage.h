@@ -44,12 +44,27 @@ public:
     // Pulls and merges the cloud copies and uploads the merged documents; at most once per
     // 300 seconds per business.
     QCoro::Task<> syncWithCloud(QString businessId);
+    // The register as the staff store has just read it: the memory and preference copies, and the
+    // staff document when the list holds anyone.
+    void keepStaff(const QString& businessId, const QList<StaffModel>& staff);
+    static QString staffPrefKey(const QString& businessId);
+    static QString staffDocumentPath(const QString& businessId);
 
     // --- Attendance ----------------------------------------------------------------------------
+    // Each write is one local transaction with its queued changes and answers whether it was
+    // stored; attendanceChanged follows a stored one.
+    // A mark found elsewhere (a member's backend row): taken only for a day the table holds no row
+    // for, so it never undoes a change or a clear. False only when it could not be stored.
     QCoro::Task<bool> recordAttendanceLocally(QString businessId, QString staffId, QDate date, QString status);
+    // A blank status (or kClearAttendance) clears the day.
     QCoro::Task<bool> saveAttendance(QString businessId, QString staffId, QDate date, QString status);
+    // The day's marks of several members: all stored or none.
     QCoro::Task<bool> saveBulkAttendance(QString businessId, QDate date, StaffDayMarks statusByStaffId);
     QCoro::Task<bool> clearAttendance(QString businessId, QString staffId, QDate date);
+    // The marks the business's stored member rows carry in permissions' "attendance" (older
+    // counters kept them only there), by the rule of recordAttendanceLocally, in one transaction.
+    // Run on the first read of a business in a run and whenever member rows are pulled.
+    QCoro::Task<bool> takeMarksOfMemberRows(QString businessId);
     QCoro::Task<StaffDayMarks> getAttendanceForDate(QString businessId, QDate date);
     // Staff id → the member's marks of the month.
     QCoro::Task<QHash<QString, StaffMonthMarks>> getAttendanceForBusinessMonth(QString businessId, int year, int month);
@@ -63,9 +78,18 @@ public:
 signals:
     // Marks of the business changed here or arrived from another counter.
     void attendanceChanged(const QString& businessId);
+    // Members only the staff document held were stored as rows of the register.
+    void registerRecovered(const QString& businessId);
 
 private:
     struct Members;
+    QCoro::Task<> initMembers(QString businessId);
+    void clearMemberCaches();
+    // The staff document rewritten from the register; an emptied list only after a removal.
+    QCoro::Task<> uploadStaffDocument(QString businessId, bool emptyToo);
+    // The members only the staff document holds, stored as new rows, when this PC and the backend
+    // hold no member of the business at all and none of them was removed here.
+    QCoro::Task<> recoverFromDocument(QString businessId);
     struct Attendance;
     struct Payments;
 
