@@ -1,8 +1,8 @@
 // A member's page: found in the register or by the attached record, else "not found"; the
 // calendar's grid; a day marked and cleared at once and for good; the history's month and type
 // filters beside the month's figures; a removed payment in the recycle bin; "Pay Salary" offering
-// only what is due; a delete that did not happen keeps the page and says why; and the page in a
-// phone and a desktop window, in English and in Urdu.
+// only what is due; a delete that did not happen keeps the page and says why; the statement in the
+// preview; and the page in a phone and a desktop window, in English and in Urdu.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/documents/report_theme.h"
@@ -11,6 +11,8 @@
 #include "core/services/device_session_service.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/pdf_preview_dialog.h"
+#include "core/utils/file_names.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/staff/screens/staff_detail_screen.h"
 #include "features/staff/services/staff_storage.h"
@@ -24,6 +26,7 @@
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QtPdf/QPdfDocument>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -326,6 +329,23 @@ TEST_F(StaffDetailScreenTest, TheDeleteLeavesThePageOnlyOnceItHappened)
     EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const RecycleBinItem& item) {
         return item.entityType == StaffNotifier::kBinKind && item.originalData.value("id").toString() == *id;
     })) << "the member's copy is in the recycle bin";
+}
+
+TEST_F(StaffDetailScreenTest, TheStatementOpensInThePreviewUnderTheMembersName)
+{
+    StaffModel member = ali();
+    member.name = QStringLiteral("Ali Raza Khan");
+    open(member.id, member);
+    screen->findChild<QToolButton*>("staffDetailDownload")->click();
+    ASSERT_TRUE(test::waitUntil([] { return shown<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }));
+    PdfPreviewDialog* preview = shown<PdfPreviewDialog>("pdfPreviewDialog");
+    // The preview keeps the name as its files are saved: letters, digits and underscores.
+    EXPECT_EQ(preview->fileName(), safePdfFileName(QStringLiteral("Staff_Ali_Raza_Khan_") + screen->monthKey() + QStringLiteral(".pdf")));
+    EXPECT_TRUE(preview->fileName().startsWith("Staff_Ali_Raza_Khan_")) << preview->fileName().toStdString();
+    EXPECT_TRUE(preview->findChild<QLabel*>("previewTitle")->text().endsWith("Ali Raza Khan - Statement"));
+    EXPECT_GE(preview->document()->pageCount(), 1);
+    preview->reject();
+    test::settle();
 }
 
 TEST_F(StaffDetailScreenTest, ThePageInEveryWindowLook)
