@@ -187,7 +187,8 @@ TEST_F(StaffAttendanceStorageTest, ATeamsDayIsStoredWholeOrNotAtAll)
     QStringList changed;
     QObject::connect(&storage(), &StaffStorage::attendanceChanged, &storage(), [&changed](const QString& business) { changed << business; });
     // One member's row cannot be written: the others of the day must not be stored either.
-    db().exec("CREATE TRIGGER refuse_sana BEFORE INSERT ON staff_attendance WHEN NEW.staff_id = 'sana' BEGIN SELECT RAISE(ABORT, 'disk said no'); END");
+    db().exec("CREATE TRIGGER refuse_sana BEFORE INSERT ON staff_attendance WHEN NEW.staff_id = 'sana' "
+              "BEGIN SELECT RAISE(ABORT, 'disk said no'); END");
     const int queuedBefore = scalar("SELECT count(*) FROM _sync_queue").toInt();
     EXPECT_FALSE(test::run(storage().saveBulkAttendance(kShop, day, {{"ali", "present"}, {"khalid", "present"}, {"sana", "present"}})));
     EXPECT_EQ(monthOf(kShop, 2025, 3), QStringList{"ali 2025-03-05 absent"});

@@ -62,7 +62,8 @@ void StaffStorage::Attendance::addMarks(LocalUnitOfWork& unit, const QString& bu
     const QString keysText = QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact));
     unit.write(kMarksTable, [businessId, keysText](SqliteConnection& c) {
         c.run("DELETE FROM staff_attendance WHERE rowid IN (SELECT a.rowid FROM json_each(?2) k JOIN staff_attendance a "
-              "ON a.business_id = ?1 AND a.staff_id = k.value ->> 0 AND a.date = k.value ->> 1 AND a.id <> k.value ->> 2)",
+              "ON a.business_id = ?1 AND a.staff_id = json_extract(k.value, '$[0]') AND a.date = json_extract(k.value, '$[1]') "
+              "AND a.id <> json_extract(k.value, '$[2]'))",
               {businessId, keysText});
     });
     for (const DayMark& m : marks)
@@ -222,7 +223,8 @@ QCoro::Task<StaffDayMarks> StaffStorage::getAttendanceForDate(QString businessId
     co_await Attendance::takeOnce(*this, businessId);
     try {
         SqliteConnection* c = co_await Attendance::database(*this);
-        c->eachRow("SELECT staff_id, status FROM staff_attendance WHERE business_id = ? AND date = ? AND trim(status) <> ''",
+        c->eachRow("SELECT staff_id, status FROM staff_attendance WHERE business_id = ? AND date = ? AND trim(status) <> '' "
+                   "AND coalesce(_sync_status, '') <> 'pending_delete'",
                    {businessId, StaffPayrollCalculator::formatDateKey(date)}, [&](const SqliteCells& cells) {
                        const QString staff = cells.text(0).value_or(QString());
                        if (!staff.isEmpty())
@@ -246,7 +248,8 @@ QCoro::Task<QHash<QString, StaffMonthMarks>> StaffStorage::getAttendanceForBusin
     to.back() = QChar(u'-' + 1);
     try {
         SqliteConnection* c = co_await Attendance::database(*this);
-        c->eachRow("SELECT staff_id, date, status FROM staff_attendance WHERE business_id = ? AND date >= ? AND date < ? AND trim(status) <> ''",
+        c->eachRow("SELECT staff_id, date, status FROM staff_attendance WHERE business_id = ? AND date >= ? AND date < ? AND trim(status) <> '' "
+                   "AND coalesce(_sync_status, '') <> 'pending_delete'",
                    {businessId, from, to}, [&](const SqliteCells& cells) {
                        const QString staff = cells.text(0).value_or(QString());
                        if (!staff.isEmpty())
@@ -271,7 +274,7 @@ QCoro::Task<StaffMonthMarks> StaffStorage::getAttendanceMapForStaffMonth(QString
     try {
         SqliteConnection* c = co_await Attendance::database(*this);
         c->eachRow("SELECT date, status FROM staff_attendance WHERE business_id = ? AND staff_id = ? AND date >= ? AND date < ? "
-                   "AND trim(status) <> ''",
+                   "AND trim(status) <> '' AND coalesce(_sync_status, '') <> 'pending_delete'",
                    {businessId, staffId, from, to},
                    [&](const SqliteCells& cells) { marks.insert(cells.text(0).value_or(QString()), cells.text(1).value_or(QString())); });
     } catch (const std::exception& e) {
