@@ -180,6 +180,20 @@ TEST_F(StaffAttendanceStorageTest, OlderRowsOfTheSameDayGiveWayToTheMarks)
     EXPECT_EQ(scalar("SELECT group_concat(staff_id) FROM staff_attendance WHERE id LIKE 'old-%'"), "sana") << "a member not marked keeps hers";
 }
 
+TEST_F(StaffAttendanceStorageTest, ARowOfBlankStatusIsNoMarkInAnyRead)
+{
+    // As another counter or an older version may have stored them.
+    const QDate day(2025, 3, 5);
+    ASSERT_TRUE(test::run(storage().saveAttendance(kShop, "ali", day, "present")));
+    for (const char* staff : {"khalid", "sana"})
+        db().run("INSERT INTO staff_attendance (id, business_id, staff_id, date, status, _sync_status) VALUES (?, ?, ?, '2025-03-05', ?, 'synced')",
+                 {QStringLiteral("blank-") + staff, kShop, QString::fromLatin1(staff), QString::fromLatin1(*staff == 'k' ? "   " : "")});
+    EXPECT_EQ(monthOf(kShop, 2025, 3), QStringList{"ali 2025-03-05 present"});
+    EXPECT_EQ(dayOf(kShop, day), QStringList{"ali present"});
+    EXPECT_TRUE(test::run(storage().getAttendanceMapForStaffMonth(kShop, "khalid", 2025, 3)).isEmpty());
+    EXPECT_EQ(test::run(storage().getAttendanceMapForStaffMonth(kShop, "ali", 2025, 3)), (StaffMonthMarks{{"2025-03-05", "present"}}));
+}
+
 TEST_F(StaffAttendanceStorageTest, ATeamsDayIsStoredWholeOrNotAtAll)
 {
     const QDate day(2025, 3, 5);
