@@ -32,8 +32,11 @@ using namespace tv::bench;
 namespace {
 
 constexpr int kStaff = 60;
-constexpr int kReadRounds = 25;
-constexpr int kDayRounds = 25;
+constexpr int kReadRounds = 31;
+// Reads timed together in one sample: one read is short enough for a busy machine's jitter to
+// move a single timing by half.
+constexpr int kReadsPerSample = 12;
+constexpr int kDayRounds = 41;
 const QString kBusiness = QStringLiteral("bench-shop");
 const QDate kFirstDay(2023, 1, 1);
 const QDate kLastDay(2025, 12, 31);
@@ -162,16 +165,24 @@ int main(int argc, char** argv)
             [&, n = 0](Rounds& r) mutable {
                 const QDate m = kFirstDay.addMonths(n++ % 36);
                 int rows = 0;
-                r.time("read", [&] { rows = raw.month(m.year(), m.month()); });
+                r.record("read", millisecondsOf([&] {
+                             for (int k = 0; k < kReadsPerSample; ++k)
+                                 rows = raw.month(m.year(), m.month());
+                         }) / kReadsPerSample);
                 readOk = readOk && rows == kStaff * m.daysInMonth();
             },
             [&, n = 0](Rounds& r) mutable {
                 const QDate m = kFirstDay.addMonths(n++ % 36);
                 QHash<QString, StaffMonthMarks> marks;
-                r.time("read", [&] { marks = QCoro::waitFor(storage.getAttendanceForBusinessMonth(kBusiness, m.year(), m.month())); });
+                // Awaited as a screen's coroutine awaits it, without a nested event loop per read.
+                auto reads = [&]() -> QCoro::Task<> {
+                    for (int k = 0; k < kReadsPerSample; ++k)
+                        marks = co_await storage.getAttendanceForBusinessMonth(kBusiness, m.year(), m.month());
+                };
+                r.record("read", millisecondsOf([&] { QCoro::waitFor(reads()); }) / kReadsPerSample);
                 readOk = readOk && marks.size() == kStaff && marks.value(staffId(7)).size() == m.daysInMonth();
             });
-        std::printf("\nMonth read of %d staff (%d rounds)\n", kStaff, kReadRounds);
+        std::printf("\nMonth read of %d staff (%d rounds of %d reads each)\n", kStaff, kReadRounds, kReadsPerSample);
         if (readOk)
             printRatio("getAttendanceForBusinessMonth", monthRead.spread("read"), rawRead.spread("read"), "one indexed SELECT of the month's rows",
                        2);

@@ -180,6 +180,20 @@ TEST_F(StaffAttendanceStorageTest, OlderRowsOfTheSameDayGiveWayToTheMarks)
     EXPECT_EQ(scalar("SELECT group_concat(staff_id) FROM staff_attendance WHERE id LIKE 'old-%'"), "sana") << "a member not marked keeps hers";
 }
 
+TEST_F(StaffAttendanceStorageTest, ARowOfBlankStatusIsNoMarkInAnyRead)
+{
+    // As another counter or an older version may have stored them.
+    const QDate day(2025, 3, 5);
+    ASSERT_TRUE(test::run(storage().saveAttendance(kShop, "ali", day, "present")));
+    for (const char* staff : {"khalid", "sana"})
+        db().run("INSERT INTO staff_attendance (id, business_id, staff_id, date, status, _sync_status) VALUES (?, ?, ?, '2025-03-05', ?, 'synced')",
+                 {QStringLiteral("blank-") + staff, kShop, QString::fromLatin1(staff), QString::fromLatin1(*staff == 'k' ? "   " : "")});
+    EXPECT_EQ(monthOf(kShop, 2025, 3), QStringList{"ali 2025-03-05 present"});
+    EXPECT_EQ(dayOf(kShop, day), QStringList{"ali present"});
+    EXPECT_TRUE(test::run(storage().getAttendanceMapForStaffMonth(kShop, "khalid", 2025, 3)).isEmpty());
+    EXPECT_EQ(test::run(storage().getAttendanceMapForStaffMonth(kShop, "ali", 2025, 3)), (StaffMonthMarks{{"2025-03-05", "present"}}));
+}
+
 TEST_F(StaffAttendanceStorageTest, ATeamsDayIsStoredWholeOrNotAtAll)
 {
     const QDate day(2025, 3, 5);
@@ -187,7 +201,8 @@ TEST_F(StaffAttendanceStorageTest, ATeamsDayIsStoredWholeOrNotAtAll)
     QStringList changed;
     QObject::connect(&storage(), &StaffStorage::attendanceChanged, &storage(), [&changed](const QString& business) { changed << business; });
     // One member's row cannot be written: the others of the day must not be stored either.
-    db().exec("CREATE TRIGGER refuse_sana BEFORE INSERT ON staff_attendance WHEN NEW.staff_id = 'sana' BEGIN SELECT RAISE(ABORT, 'disk said no'); END");
+    db().exec("CREATE TRIGGER refuse_sana BEFORE INSERT ON staff_attendance WHEN NEW.staff_id = 'sana' "
+              "BEGIN SELECT RAISE(ABORT, 'disk said no'); END");
     const int queuedBefore = scalar("SELECT count(*) FROM _sync_queue").toInt();
     EXPECT_FALSE(test::run(storage().saveBulkAttendance(kShop, day, {{"ali", "present"}, {"khalid", "present"}, {"sana", "present"}})));
     EXPECT_EQ(monthOf(kShop, 2025, 3), QStringList{"ali 2025-03-05 absent"});

@@ -44,6 +44,61 @@ QString monthKeyPrefix(int year, int month)
     return StaffPayrollCalculator::formatMonthKey(year, month) + QLatin1Char('-');
 }
 
+// A month's rows gathered into each member's marks. The texts a month repeats (its days, its few
+// statuses) are made once and shared, and a member's marks are found by the id's bytes, so a row
+// costs no text it does not need: a month of 60 staff is some 1,800 rows.
+class MonthSheet {
+public:
+    void add(QByteArrayView staff, QByteArrayView day, QByteArrayView status)
+    {
+        if (staff.isEmpty())
+            return;
+        const QString* statusText = nullptr;
+        for (const auto& [bytes, text] : std::as_const(m_statuses))
+            if (bytes == status) {
+                statusText = &text;
+                break;
+            }
+        if (!statusText) {
+            const QString text = QString::fromUtf8(status);
+            m_statuses.append({status.toByteArray(), clearsTheDay(text) ? QString() : text});
+            statusText = &m_statuses.last().second;
+        }
+        if (statusText->isNull())
+            return;
+        if (day != m_day) {
+            m_day = day.toByteArray();
+            m_dayText = QString::fromUtf8(day);
+        }
+        const auto found = m_memberAt.constFind(QByteArray::fromRawData(staff.data(), staff.size()));
+        qsizetype at = 0;
+        if (found == m_memberAt.cend()) {
+            at = m_members.size();
+            m_memberAt.insert(staff.toByteArray(), at);
+            m_members.append({QString::fromUtf8(staff), {}});
+            m_members.last().second.reserve(31);
+        } else
+            at = *found;
+        m_members[at].second.insert(m_dayText, *statusText);
+    }
+    QHash<QString, StaffMonthMarks> take()
+    {
+        QHash<QString, StaffMonthMarks> marks;
+        marks.reserve(m_members.size());
+        for (auto& [staff, days] : m_members)
+            marks.insert(staff, std::move(days));
+        return marks;
+    }
+
+private:
+    QHash<QByteArray, qsizetype> m_memberAt;
+    QList<std::pair<QString, StaffMonthMarks>> m_members;
+    // Blank statuses are kept as a null text, and their rows skipped.
+    QList<std::pair<QByteArray, QString>> m_statuses;
+    QByteArray m_day;
+    QString m_dayText;
+};
+
 } // namespace
 
 QString StaffStorage::Attendance::markId(const QString& businessId, const QString& staffId, const QString& dayKey)
@@ -62,7 +117,8 @@ void StaffStorage::Attendance::addMarks(LocalUnitOfWork& unit, const QString& bu
     const QString keysText = QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact));
     unit.write(kMarksTable, [businessId, keysText](SqliteConnection& c) {
         c.run("DELETE FROM staff_attendance WHERE rowid IN (SELECT a.rowid FROM json_each(?2) k JOIN staff_attendance a "
-              "ON a.business_id = ?1 AND a.staff_id = k.value ->> 0 AND a.date = k.value ->> 1 AND a.id <> k.value ->> 2)",
+              "ON a.business_id = ?1 AND a.staff_id = json_extract(k.value, '$[0]') AND a.date = json_extract(k.value, '$[1]') "
+              "AND a.id <> json_extract(k.value, '$[2]'))",
               {businessId, keysText});
     });
     for (const DayMark& m : marks)
@@ -222,11 +278,13 @@ QCoro::Task<StaffDayMarks> StaffStorage::getAttendanceForDate(QString businessId
     co_await Attendance::takeOnce(*this, businessId);
     try {
         SqliteConnection* c = co_await Attendance::database(*this);
-        c->eachRow("SELECT staff_id, status FROM staff_attendance WHERE business_id = ? AND date = ? AND trim(status) <> ''",
+        c->eachRow("SELECT staff_id, status FROM staff_attendance WHERE business_id = ? AND date = ? AND status <> '' "
+                   "AND _sync_status IS NOT 'pending_delete'",
                    {businessId, StaffPayrollCalculator::formatDateKey(date)}, [&](const SqliteCells& cells) {
                        const QString staff = cells.text(0).value_or(QString());
-                       if (!staff.isEmpty())
-                           marks.insert(staff, cells.text(1).value_or(QString()));
+                       const QString status = cells.text(1).value_or(QString());
+                       if (!staff.isEmpty() && !clearsTheDay(status))
+                           marks.insert(staff, status);
                    });
     } catch (const std::exception& e) {
         notice(QStringLiteral("SQLite staff_attendance query error: "), QString::fromUtf8(e.what()));
@@ -246,12 +304,11 @@ QCoro::Task<QHash<QString, StaffMonthMarks>> StaffStorage::getAttendanceForBusin
     to.back() = QChar(u'-' + 1);
     try {
         SqliteConnection* c = co_await Attendance::database(*this);
-        c->eachRow("SELECT staff_id, date, status FROM staff_attendance WHERE business_id = ? AND date >= ? AND date < ? AND trim(status) <> ''",
-                   {businessId, from, to}, [&](const SqliteCells& cells) {
-                       const QString staff = cells.text(0).value_or(QString());
-                       if (!staff.isEmpty())
-                           marks[staff].insert(cells.text(1).value_or(QString()), cells.text(2).value_or(QString()));
-                   });
+        MonthSheet sheet;
+        c->eachRow("SELECT staff_id, date, status FROM staff_attendance WHERE business_id = ? AND date >= ? AND date < ? AND status <> '' "
+                   "AND _sync_status IS NOT 'pending_delete'",
+                   {businessId, from, to}, [&sheet](const SqliteCells& cells) { sheet.add(cells.bytes(0), cells.bytes(1), cells.bytes(2)); });
+        marks = sheet.take();
     } catch (const std::exception& e) {
         notice(QStringLiteral("SQLite staff_attendance query error: "), QString::fromUtf8(e.what()));
         co_return QHash<QString, StaffMonthMarks>{};
@@ -271,9 +328,13 @@ QCoro::Task<StaffMonthMarks> StaffStorage::getAttendanceMapForStaffMonth(QString
     try {
         SqliteConnection* c = co_await Attendance::database(*this);
         c->eachRow("SELECT date, status FROM staff_attendance WHERE business_id = ? AND staff_id = ? AND date >= ? AND date < ? "
-                   "AND trim(status) <> ''",
+                   "AND status <> '' AND _sync_status IS NOT 'pending_delete'",
                    {businessId, staffId, from, to},
-                   [&](const SqliteCells& cells) { marks.insert(cells.text(0).value_or(QString()), cells.text(1).value_or(QString())); });
+                   [&](const SqliteCells& cells) {
+                       const QString status = cells.text(1).value_or(QString());
+                       if (!clearsTheDay(status))
+                           marks.insert(cells.text(0).value_or(QString()), status);
+                   });
     } catch (const std::exception& e) {
         notice(QStringLiteral("SQLite staff_attendance query error: "), QString::fromUtf8(e.what()));
         co_return StaffMonthMarks{};
