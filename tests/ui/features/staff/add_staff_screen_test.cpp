@@ -273,6 +273,25 @@ TEST_F(AddStaffScreenTest, TheDesktopFrameCarriesTheTitleAndAPhoneShowsTheOwnBar
     }
 }
 
+TEST_F(AddStaffScreenTest, InUrduNoEnglishIsLeft)
+{
+    test::chooseLanguage(QStringLiteral("ur"));
+    AddStaffScreen screen;
+    screen.resize(400, 800);
+    screen.show();
+    EXPECT_EQ(test::englishTextsShown(&screen), QStringList());
+    screen.openWorkingHours();
+    auto* sheet = screen.window()->findChild<BottomSheet*>(QStringLiteral("staffHoursSheet"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(test::englishTextsShown(sheet), QStringList());
+    sheet->reject();
+    // A refusal speaks Urdu too.
+    QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
+    test::settle();
+    EXPECT_FALSE(test::stillEnglish(SnackBar::lastText())) << SnackBar::lastText().toStdString();
+    test::chooseLanguage(QStringLiteral("en"));
+}
+
 TEST_F(AddStaffScreenTest, Pictures)
 {
     // The page as the route builds it: inside the desktop frame on a wide window.
