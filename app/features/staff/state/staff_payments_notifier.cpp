@@ -5,7 +5,6 @@
 #include "core/providers/record_store_steps.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
-#include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
@@ -14,7 +13,6 @@
 #include "features/staff/state/staff_payment_records.h"
 
 #include <QtCore/QPointer>
-
 
 namespace tv {
 
@@ -49,7 +47,8 @@ StaffPaymentsNotifier::~StaffPaymentsNotifier() = default;
 
 QCoro::Task<> StaffPaymentsNotifier::loadPayments(bool pullCloud)
 {
-    // A load asks the backend for the rows changed since the last pull whenever it can reach it.
+    // Every load merges the backend's rows in whenever it can reach the backend: there is no
+    // pull to ask for apart.
     Q_UNUSED(pullCloud);
     if (m_disposed)
         co_return;
