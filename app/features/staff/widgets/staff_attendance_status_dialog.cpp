@@ -130,6 +130,8 @@ QCoro::Task<std::optional<QString>> showStaffAttendanceStatusDialog(QWidget* con
     dialog->setObjectName(QStringLiteral("staffAttendanceDialog"));
     dialog->setFixedCardWidth(340);
     dialog->titleLabel()->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    // The member's name, as the shop wrote it, in any language.
+    dialog->titleLabel()->setProperty("tvData", true);
     auto* day = new QLabel(shownDate(localeProvider().state(), date, QStringLiteral("dddd, dd MMM yyyy")));
     day->setObjectName(QStringLiteral("staffAttendanceDate"));
     day->setProperty("tvText", "bodyMedium");

@@ -64,7 +64,7 @@ class StaffPaymentActionDialog : public AppDialog {
 public:
     StaffPaymentActionDialog(QString monthKey, StaffModel staff, QString type, std::optional<Money> suggestedAmount, QWidget* parent)
         : AppDialog({}, parent), m_monthKey(std::move(monthKey)), m_staff(std::move(staff)), m_type(std::move(type)),
-          m_kind(paymentKind(m_type)), m_openedAt(Clock::instance().now()), m_date(m_openedAt)
+          m_kind(paymentKind(m_type)), m_date(Clock::instance().now())
     {
         setObjectName(QStringLiteral("staffPaymentDialog"));
         setFixedCardWidth(400);
@@ -226,7 +226,7 @@ private:
     StaffModel m_staff;
     QString m_type;
     PaymentKind m_kind;
-    QDateTime m_openedAt;
+    // The moment the dialog opened, or midnight of the day picked.
     QDateTime m_date;
     QString m_defaultNote;
     bool m_saving = false;

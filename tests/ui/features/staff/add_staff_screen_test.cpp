@@ -15,10 +15,12 @@
 #include "features/staff/screens/add_staff_screen.h"
 #include "features/staff/state/staff_notifier.h"
 #include "ui/features/chosen_language.h"
+#include "support/fake_clock.h"
 #include "support/qt_text_printer.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLabel>
 
 namespace tv {
@@ -246,6 +248,47 @@ TEST_F(AddStaffScreenTest, AnEditStartsFromTheMemberAndKeepsWhatTheFormLeavesEmp
     EXPECT_EQ(members(), "1");
 }
 
+TEST_F(AddStaffScreenTest, TheJoiningDateIsPickedUpToToday)
+{
+    test::FakeClock clock(QDateTime(QDate(2025, 3, 20), QTime(11, 0)));
+    AddStaffScreen screen;
+    screen.resize(400, 800);
+    screen.show();
+    auto* box = screen.findChild<KitButton*>(QStringLiteral("addStaffJoining"));
+    EXPECT_EQ(box->text(), "Joining Date");
+    struct Row {
+        const char* what;
+        QDate opensAt;
+        std::optional<QDate> pick; // none: the picker is turned down
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"none yet opens at today", QDate(2025, 3, 20), QDate(2024, 11, 3), "03 Nov 2024"},
+        {"then at the chosen day", QDate(2024, 11, 3), std::nullopt, "03 Nov 2024"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCalendarWidget* calendar = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            calendar = screen.window()->findChild<QCalendarWidget*>(QStringLiteral("addStaffCalendar"));
+            return calendar && calendar->isVisible();
+        }));
+        EXPECT_EQ(calendar->minimumDate(), QDate(2000, 1, 1));
+        EXPECT_EQ(calendar->maximumDate(), QDate(2025, 3, 20));
+        EXPECT_EQ(calendar->selectedDate(), row.opensAt);
+        if (row.pick) {
+            calendar->setSelectedDate(*row.pick);
+            emit calendar->activated(*row.pick);
+        } else {
+            QTest::keyClick(calendar->window()->focusWidget() ? calendar->window()->focusWidget() : calendar, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return !screen.window()->findChild<QCalendarWidget*>(QStringLiteral("addStaffCalendar")); }));
+        EXPECT_EQ(box->text(), row.shown);
+        EXPECT_EQ(screen.joiningDate(), QDate(2024, 11, 3));
+    }
+}
+
 TEST_F(AddStaffScreenTest, TheDesktopFrameCarriesTheTitleAndAPhoneShowsTheOwnBar)
 {
     for (auto [width, framed] : {std::pair{1366, true}, {400, false}}) {
@@ -271,6 +314,25 @@ TEST_F(AddStaffScreenTest, TheDesktopFrameCarriesTheTitleAndAPhoneShowsTheOwnBar
         routerProvider().pop();
         test::settle();
     }
+}
+
+TEST_F(AddStaffScreenTest, InUrduNoEnglishIsLeft)
+{
+    test::chooseLanguage(QStringLiteral("ur"));
+    AddStaffScreen screen;
+    screen.resize(400, 800);
+    screen.show();
+    EXPECT_EQ(test::englishTextsShown(&screen), QStringList());
+    screen.openWorkingHours();
+    auto* sheet = screen.window()->findChild<BottomSheet*>(QStringLiteral("staffHoursSheet"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(test::englishTextsShown(sheet), QStringList());
+    sheet->reject();
+    // A refusal speaks Urdu too.
+    QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
+    test::settle();
+    EXPECT_FALSE(test::stillEnglish(SnackBar::lastText())) << SnackBar::lastText().toStdString();
+    test::chooseLanguage(QStringLiteral("en"));
 }
 
 TEST_F(AddStaffScreenTest, Pictures)

@@ -95,6 +95,21 @@ TEST_F(StaffAttendanceDialogTest, LightsTheDaysMarkAndAnswersTheRowTapped)
     EXPECT_EQ(escaped.code, std::nullopt);
 }
 
+TEST_F(StaffAttendanceDialogTest, InUrduNoEnglishIsLeft)
+{
+    test::chooseLanguage(QStringLiteral("ur"));
+    QWidget host;
+    host.resize(800, 700);
+    host.show();
+    AttendanceAnswer answer;
+    AppDialog* dialog = open(host, QStringLiteral("leave"), answer);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(test::englishTextsShown(dialog), QStringList());
+    dialog->reject();
+    EXPECT_TRUE(test::waitUntil([&] { return answer.done; }));
+    test::chooseLanguage(QStringLiteral("en"));
+}
+
 TEST_F(StaffAttendanceDialogTest, Pictures)
 {
     static AttendanceAnswer answer;

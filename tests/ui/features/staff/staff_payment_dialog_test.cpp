@@ -269,6 +269,32 @@ TEST_F(StaffPaymentDialogTest, AFailedSaveStoresNothingAndGivesTheDialogBack)
     }
 }
 
+TEST_F(StaffPaymentDialogTest, InUrduNoEnglishIsLeft)
+{
+    test::chooseLanguage(QStringLiteral("ur"));
+    StaffModel member = bilal();
+    member.name = QStringLiteral("بلال احمد");
+    for (const char* type : {"salary", "advance", "bonus", "deduction"}) {
+        SCOPED_TRACE(type);
+        PaymentAnswer answer;
+        startDetached([](QWidget* on, StaffModel staff, QString kind, PaymentAnswer* out) -> QCoro::Task<> {
+            QCoro::Task<bool> asking = showStaffPaymentActionDialog(on, QStringLiteral("2025-03"), staff, kind, Money::fromRupees(500));
+            out->saved = co_await std::move(asking);
+            out->done = true;
+        }(&host, member, QString::fromUtf8(type), &answer));
+        AppDialog* dialog = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            dialog = host.findChild<AppDialog*>(QStringLiteral("staffPaymentDialog"));
+            return dialog && dialog->isVisible();
+        }));
+        EXPECT_EQ(test::englishTextsShown(dialog), QStringList());
+        click(dialog, "staffPaymentCancel");
+        ASSERT_TRUE(test::waitUntil([&] { return answer.done; }));
+        test::settle();
+    }
+    test::chooseLanguage(QStringLiteral("en"));
+}
+
 TEST_F(StaffPaymentDialogTest, Pictures)
 {
     static PaymentAnswer answer;
