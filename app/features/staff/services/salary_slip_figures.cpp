@@ -12,21 +12,6 @@ SlipPayBasis slipPayBasis(const QString& salaryType)
     return SlipPayBasis::monthlyRate;
 }
 
-Money slipMonthPay(const StaffModel& staff, const StaffMonthlySummary& summary)
-{
-    const Money rate = staff.salary.value_or(Money{});
-    switch (slipPayBasis(staff.salaryType)) {
-    case SlipPayBasis::monthlyRate:
-        return rate;
-    case SlipPayBasis::weeklyRate:
-        // The day rate is divided once, then taken for every day of the month.
-        return rate.dividedBy(7) * summary.daysInMonth;
-    case SlipPayBasis::earnedByAttendance:
-        break;
-    }
-    return summary.earnedSalary;
-}
-
 SlipLedgerMatch matchSlipLedgerEntries(const QList<SlipLedgerEntry>& entries, const StaffModel& staff, int year, int month)
 {
     const QString name = staff.name.trimmed().toLower();
@@ -55,7 +40,7 @@ SalarySlipFigures salarySlipFigures(const SalarySlipInputs& in)
     f.absent = s.absentDays;
     f.halfDays = s.halfDays;
     f.unmarked = s.unmarkedDays;
-    const Money monthPay = slipMonthPay(in.staff, s);
+    const Money monthPay = s.monthPay;
     if (in.savedSlip) {
         const SalarySlipModel& slip = *in.savedSlip;
         f.fromSavedSlip = true;
@@ -67,9 +52,9 @@ SalarySlipFigures salarySlipFigures(const SalarySlipInputs& in)
         return f;
     }
     f.salary = monthPay;
-    // What the month's pay lost to absent and half days, taken from the calculator's own figure
-    // so that salary - cut is exactly the pay earned.
-    const Money absenceCut = slipPayBasis(in.staff.salaryType) == SlipPayBasis::earnedByAttendance ? Money{} : monthPay - s.earnedSalary;
+    // What the month's pay lost to absent and half days, taken as the difference to the pay
+    // earned so that salary - cut is that pay exactly (0 for Daily and Hourly).
+    const Money absenceCut = monthPay - s.earnedSalary;
     f.deductions = absenceCut + s.deductions;
     f.bonus = s.bonus;
     f.paymentMade = s.advances + s.salaryPaid;

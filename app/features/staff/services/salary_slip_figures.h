@@ -65,8 +65,6 @@ enum class SlipPayBasis { monthlyRate, weeklyRate, earnedByAttendance };
 // How the member's rate becomes the month's pay; anything but Weekly, Daily and Hourly is a
 // monthly rate, as the calculator reads it.
 SlipPayBasis slipPayBasis(const QString& salaryType);
-// The month's pay before cuts.
-Money slipMonthPay(const StaffModel& staff, const StaffMonthlySummary& summary);
 SalarySlipFigures salarySlipFigures(const SalarySlipInputs& in);
 
 struct SlipLedgerMatch {
