@@ -83,8 +83,7 @@ public:
 
     ReportBlock titleBand(qreal width) const
     {
-        const ReportBlock period =
-            line(words(QStringLiteral("PERIOD: ")) + englishDate(c.month, QStringLiteral("MMM yyyy")), ReportFontRole::bold, 12, Qt::white);
+        const ReportBlock period = labelled(QStringLiteral("PERIOD: "), englishDate(c.month, QStringLiteral("MMM yyyy")), ReportFontRole::bold, 12, Qt::white);
         return band(words(QStringLiteral("SALARY SLIP")), 16, period, width, 20, 12, 0);
     }
 
@@ -96,15 +95,28 @@ public:
         row.place(letters, QPointF((50 - letters.size.width()) / 2, (50 - letters.size.height()) / 2));
         const qreal x = 65;
         const ReportBlock name = line(c.staff.name, ReportFontRole::bold, 16, kPdfDark, width - x);
-        const ReportBlock id = line(words(QStringLiteral("ID: ")) + c.staff.id.left(8), ReportFontRole::regular, 10, kPdfGrey);
-        const ReportBlock type =
-            line(words(QStringLiteral("Type: ")) + words(c.staff.salaryType), ReportFontRole::regular, 10, kPdfGrey, width - x - id.size.width() - 10);
+        const ReportBlock id = labelled(QStringLiteral("ID: "), c.staff.id.left(8), ReportFontRole::regular, 10, kPdfGrey);
+        const ReportBlock type = labelled(QStringLiteral("Type: "), words(c.staff.salaryType), ReportFontRole::regular, 10, kPdfGrey);
         const qreal texts = name.size.height() + 5 + id.size.height();
         const qreal top = std::max<qreal>(0, (50 - texts) / 2);
         row.place(name, QPointF(x, top));
         row.place(id, QPointF(x, top + name.size.height() + 5));
         row.place(type, QPointF(x + id.size.width() + 10, top + name.size.height() + 5));
         row.size = QSizeF(width, std::max<qreal>(50, texts));
+        return row;
+    }
+
+    // A label and its value as two runs side by side, so a right-to-left label never reorders
+    // the value (an id, a date) it stands before.
+    ReportBlock labelled(const QString& label, const QString& value, ReportFontRole role, qreal points, const QColor& color) const
+    {
+        const ReportBlock l = line(words(label).trimmed(), role, points, color);
+        const ReportBlock v = line(value, role, points, color);
+        const qreal gap = points * 0.3;
+        ReportBlock row;
+        row.place(l, QPointF(0, 0));
+        row.place(v, QPointF(l.size.width() + gap, 0));
+        row.size = QSizeF(l.size.width() + gap + v.size.width(), std::max(l.size.height(), v.size.height()));
         return row;
     }
 
@@ -223,7 +235,7 @@ public:
         ReportBlock row;
         row.add(ReportImage{QRectF(0, 0, 14, 14), talvoroLogo(), 0, false, false});
         const ReportBlock generated =
-            line(words(QStringLiteral("Generated: ")) + englishDate(c.generatedOn, QStringLiteral("dd MMM yyyy")), ReportFontRole::regular, 8, kPdfGrey);
+            labelled(QStringLiteral("Generated: "), englishDate(c.generatedOn, QStringLiteral("dd MMM yyyy")), ReportFontRole::regular, 8, kPdfGrey);
         const ReportBlock powered = line(words(QStringLiteral("Powered by: Talvoro \u00B7 No stamp required")), ReportFontRole::regular, 8.5,
                                          kPdfGrey, width - 20 - generated.size.width() - 10);
         row.place(powered, QPointF(20, (14 - powered.size.height()) / 2));
@@ -246,33 +258,55 @@ ReportDocument layOutSalarySlip(const ReportKit& kit, const SalarySlipDocContent
     doc.theme = kit.theme();
     doc.title = salarySlipFileName(content.staff, content.month);
     const qreal width = doc.pageSize.width() - 2 * kMargin;
+    // Top to bottom with the gap before each; the signatures and the footer sit at the foot of
+    // the page. Taller faces (Urdu) may leave less room than the gaps ask: the gaps then shrink
+    // alike, so the slip stays one page.
+    struct Placed {
+        ReportBlock block;
+        qreal gap;
+    };
+    const QList<Placed> top{
+        {slip.heading(width), 0},
+        {slip.titleBand(width), 20},
+        {slip.employee(width), 20},
+        {slip.caption(QStringLiteral("ATTENDANCE SUMMARY"), 10, kPdfPrimary), 30},
+        {slip.attendance(width), 8},
+        {slip.caption(QStringLiteral("SALARY DETAILS"), 10, kPdfPrimary), 30},
+        {slip.details(width), 8},
+        {slip.total(width), 20},
+    };
+    const QList<Placed> foot{
+        {slip.caption(QStringLiteral("AUTHORIZED SIGNATURES"), 9, kPdfGrey), 20},
+        {slip.signatures(width), 40},
+        {slip.footer(width), 20},
+    };
+    qreal blocks = 0;
+    qreal gaps = 0;
+    for (const QList<Placed>* part : {&top, &foot})
+        for (const Placed& p : *part) {
+            blocks += p.block.size.height();
+            gaps += p.gap;
+        }
+    const qreal room = doc.pageSize.height() - 2 * kMargin;
+    const qreal shrink = gaps > 0 && blocks + gaps > room ? std::max<qreal>(0, room - blocks) / gaps : 1;
     ReportPage page;
     qreal y = kMargin;
-    const auto put = [&page, &y](const ReportBlock& block, qreal gapBefore) {
-        y += gapBefore;
-        for (ReportItem item : block.items) {
+    const auto put = [&page, &y, shrink](const Placed& p) {
+        y += p.gap * shrink;
+        for (ReportItem item : p.block.items) {
             translateItem(item, QPointF(kMargin, y));
             page.items.append(std::move(item));
         }
-        y += block.size.height();
+        y += p.block.size.height();
     };
-    put(slip.heading(width), 0);
-    put(slip.titleBand(width), 20);
-    put(slip.employee(width), 20);
-    put(slip.caption(QStringLiteral("ATTENDANCE SUMMARY"), 10, kPdfPrimary), 30);
-    put(slip.attendance(width), 8);
-    put(slip.caption(QStringLiteral("SALARY DETAILS"), 10, kPdfPrimary), 30);
-    put(slip.details(width), 8);
-    put(slip.total(width), 20);
-    // The signatures and the footer sit at the foot of the page.
-    const ReportBlock signed_ = slip.signatures(width);
-    const ReportBlock foot = slip.footer(width);
-    const ReportBlock signCaption = slip.caption(QStringLiteral("AUTHORIZED SIGNATURES"), 9, kPdfGrey);
-    const qreal tail = signCaption.size.height() + 40 + signed_.size.height() + 20 + foot.size.height();
-    y = std::max(y + 20, doc.pageSize.height() - kMargin - tail);
-    put(signCaption, 0);
-    put(signed_, 40);
-    put(foot, 20);
+    for (const Placed& p : top)
+        put(p);
+    qreal footHeight = 0;
+    for (const Placed& p : foot)
+        footHeight += p.gap * shrink + p.block.size.height();
+    y = std::max(y, doc.pageSize.height() - kMargin - footHeight);
+    for (const Placed& p : foot)
+        put(p);
     doc.pages.append(std::move(page));
     return doc;
 }
