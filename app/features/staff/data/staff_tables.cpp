@@ -8,6 +8,9 @@ void registerStaffTables()
 {
     TableSpec accounts = TableSpec::pulledTable(QStringLiteral("staff_accounts"), PushKind::upsert, QStringLiteral("created_at"));
     TableSpecs::add(accounts);
+    // The daily marks, after the members they name. A mark's id is the same on every counter
+    // for its business, member and day, so an upsert of it is the one row of that day there.
+    TableSpecs::add(TableSpec::pulledTable(QStringLiteral("staff_attendance"), PushKind::upsert, QStringLiteral("date")));
 }
 
 RecordTable staffAccountsTable()

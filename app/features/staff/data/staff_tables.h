@@ -3,7 +3,7 @@
 
 namespace tv {
 
-// The synced tables of the staff feature: the staff accounts of a business.
+// The synced tables of the staff feature: the staff accounts of a business and their daily marks.
 void registerStaffTables();
 
 // The register's table as its store and the staff storage write it.

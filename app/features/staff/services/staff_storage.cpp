@@ -5,11 +5,11 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
+#include "features/staff/services/staff_attendance_parts.h"
 #include "features/staff/services/staff_register_copies.h"
 
 namespace tv {
 
-struct StaffStorage::Attendance {};
 struct StaffStorage::Payments {};
 
 StaffStorage& StaffStorage::instance()
@@ -63,41 +63,6 @@ QCoro::Task<> StaffStorage::syncWithCloud(QString businessId)
         co_return;
     QCoro::Task<QList<StaffPaymentModel>> payments = getStaffPayments(businessId, std::nullopt, std::nullopt, true);
     co_await payments;
-}
-
-QCoro::Task<bool> StaffStorage::recordAttendanceLocally(QString, QString, QDate, QString)
-{
-    co_return false;
-}
-
-QCoro::Task<bool> StaffStorage::saveAttendance(QString, QString, QDate, QString)
-{
-    co_return false;
-}
-
-QCoro::Task<bool> StaffStorage::saveBulkAttendance(QString, QDate, StaffDayMarks)
-{
-    co_return false;
-}
-
-QCoro::Task<bool> StaffStorage::clearAttendance(QString, QString, QDate)
-{
-    co_return false;
-}
-
-QCoro::Task<StaffDayMarks> StaffStorage::getAttendanceForDate(QString, QDate)
-{
-    co_return StaffDayMarks{};
-}
-
-QCoro::Task<QHash<QString, StaffMonthMarks>> StaffStorage::getAttendanceForBusinessMonth(QString, int, int)
-{
-    co_return QHash<QString, StaffMonthMarks>{};
-}
-
-QCoro::Task<StaffMonthMarks> StaffStorage::getAttendanceMapForStaffMonth(QString, QString, int, int)
-{
-    co_return StaffMonthMarks{};
 }
 
 QCoro::Task<QList<StaffPaymentModel>> StaffStorage::getStaffPayments(QString, std::optional<QString>, std::optional<QString>, bool)

@@ -1,0 +1,26 @@
+#pragma once
+// What the staff storage keeps for the attendance marks (see staff_attendance_storage.cpp).
+#include "features/staff/services/staff_storage.h"
+
+#include <QtCore/QMetaObject>
+#include <QtCore/QSet>
+
+namespace tv {
+
+class LocalUnitOfWork;
+class SqliteConnection;
+
+struct StaffStorage::Attendance {
+    QMetaObject::Connection pulled;
+    // Businesses whose member rows were searched for older marks in this run.
+    QSet<QString> takenFrom;
+
+    static QString markId(const QString& businessId, const QString& staffId, const QString& dayKey);
+    static void addMark(LocalUnitOfWork& unit, const QString& businessId, const QString& staffId, const QString& dayKey, const QString& status);
+    static void watch(StaffStorage& storage);
+    static QCoro::Task<> takeOnce(StaffStorage& storage, QString businessId);
+    static QCoro::Task<bool> store(StaffStorage& storage, QString businessId, LocalUnitOfWork unit, const char* what);
+    static QCoro::Task<SqliteConnection*> database(StaffStorage& storage);
+};
+
+} // namespace tv
