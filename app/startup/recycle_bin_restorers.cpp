@@ -10,6 +10,7 @@
 #include "features/pos/state/invoice_restorer.h"
 #include "features/products/state/product_restorer.h"
 #include "features/staff/state/staff_notifier.h"
+#include "features/staff/state/staff_payments_notifier.h"
 #include "features/suppliers/state/supplier_restorer.h"
 
 #include <mutex>
@@ -31,6 +32,7 @@ void registerRecycleBinRestorers()
         registerBankRestorer();
         registerCashierRestorer();
         registerStaffRestorer();
+        registerStaffPaymentRestorer();
     });
 }
 

@@ -240,6 +240,22 @@ const QHash<QString, QByteArray>& tables()
     "  _local_updated_at TEXT,\n"
     "  UNIQUE(business_id, staff_id, date)\n"
     ")\n"},
+        {QStringLiteral("staff_payments"),
+    "CREATE TABLE IF NOT EXISTS staff_payments (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  staff_id TEXT NOT NULL,\n"
+    "  staff_name TEXT,\n"
+    "  type TEXT NOT NULL DEFAULT 'salary',\n"
+    "  amount REAL NOT NULL DEFAULT 0.0,\n"
+    "  month_key TEXT NOT NULL,\n"
+    "  payment_method TEXT DEFAULT 'Cash',\n"
+    "  notes TEXT,\n"
+    "  payment_date TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
         {QStringLiteral("invoices"),
     "CREATE TABLE IF NOT EXISTS invoices (\n"
     "  id TEXT PRIMARY KEY,\n"
@@ -1089,6 +1105,8 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_staff_business"), "CREATE INDEX IF NOT EXISTS idx_staff_business ON staff_accounts(business_id)"},
         {QStringLiteral("idx_attendance_biz_date"), "CREATE INDEX IF NOT EXISTS idx_attendance_biz_date ON staff_attendance(business_id, date)"},
         {QStringLiteral("idx_attendance_staff"), "CREATE INDEX IF NOT EXISTS idx_attendance_staff ON staff_attendance(staff_id)"},
+        // The payments of a business newest first, as the staff screens list them.
+        {QStringLiteral("idx_staff_payments_biz"), "CREATE INDEX IF NOT EXISTS idx_staff_payments_biz ON staff_payments(business_id, payment_date)"},
         {QStringLiteral("idx_custom_categories_business"), "CREATE INDEX IF NOT EXISTS idx_custom_categories_business ON custom_categories(business_id, category_type)"},
         {QStringLiteral("idx_sync_queue_status"), "CREATE INDEX IF NOT EXISTS idx_sync_queue_status ON _sync_queue(status)"},
         {QStringLiteral("idx_products_barcode"), "CREATE INDEX IF NOT EXISTS idx_products_barcode ON products(business_id, barcode)"},

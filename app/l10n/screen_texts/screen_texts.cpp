@@ -69,6 +69,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         staffBookTexts(),
         staffDetailTexts(),
         salarySlipTexts(),
+        staffPaymentTexts(),
         voucherDetailTexts(),
         voucherReportsTexts(),
     };

@@ -66,6 +66,7 @@ std::span<const ScreenText> staffDialogTexts();
 std::span<const ScreenText> staffBookTexts();
 std::span<const ScreenText> staffDetailTexts();
 std::span<const ScreenText> salarySlipTexts();
+std::span<const ScreenText> staffPaymentTexts();
 std::span<const ScreenText> voucherDetailTexts();
 std::span<const ScreenText> voucherReportsTexts();
 

@@ -79,7 +79,7 @@ QString getBadgeLabel(const QString& section, const QString& entityType)
     if (s == u"cash_expense")
         return entityType == u"cash_entry" ? QStringLiteral("CASHBOOK") : QStringLiteral("EXPENSE");
     if (s == u"staff")
-        return QStringLiteral("STAFF");
+        return entityType == u"staff_payment" ? QStringLiteral("STAFF PAYMENT") : QStringLiteral("STAFF");
     return entityType.toUpper();
 }
 

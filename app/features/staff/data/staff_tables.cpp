@@ -11,6 +11,8 @@ void registerStaffTables()
     // The daily marks, after the members they name. A mark's id is the same on every counter
     // for its business, member and day, so an upsert of it is the one row of that day there.
     TableSpecs::add(TableSpec::pulledTable(QStringLiteral("staff_attendance"), PushKind::upsert, QStringLiteral("date")));
+    // A payment is kept whole on every counter: a change sends the whole row.
+    TableSpecs::add(TableSpec::pulledTable(QStringLiteral("staff_payments"), PushKind::upsert, QStringLiteral("payment_date")));
 }
 
 RecordTable staffAccountsTable()

@@ -65,11 +65,6 @@ QCoro::Task<> StaffStorage::syncWithCloud(QString businessId)
     co_await payments;
 }
 
-QCoro::Task<QList<StaffPaymentModel>> StaffStorage::getStaffPayments(QString, std::optional<QString>, std::optional<QString>, bool)
-{
-    co_return QList<StaffPaymentModel>{};
-}
-
 } // namespace tv
 
 #include "moc_staff_storage.cpp"

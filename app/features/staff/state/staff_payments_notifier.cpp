@@ -2,46 +2,223 @@
 
 #include "core/app_context.h"
 #include "core/providers/provider_scope.h"
+#include "core/providers/record_store_steps.h"
+#include "core/services/retail_cloud_mirror.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/recycle_bin/models/recycle_bin_label.h"
+#include "features/recycle_bin/services/recycle_bin_restorers.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
+#include "features/staff/state/staff_payment_records.h"
+
+#include <QtCore/QPointer>
+
+#include <memory>
 
 namespace tv {
 
-StaffPaymentsNotifier::StaffPaymentsNotifier(AppContext& context, QObject* parent)
-    : StateNotifier<StaffPaymentsState>(StaffPaymentsState{}, parent), m_context(context)
+namespace {
+
+const QString kDeduction = QStringLiteral("deduction");
+// Older versions of the app read the business's payments from this mirror domain; it is written
+// after every stored change for them, and never read back: the table's rows are the payments.
+const QString kMirrorDomain = QStringLiteral("staff_payments");
+
+QString indexKey(const QString& staffId, const QString& monthKey)
 {
+    return staffId + QChar(0x1f) + monthKey;
+}
+
+RecycleBinNotifier::NewItem binItemOf(const StaffPaymentModel& p)
+{
+    return {.entityType = StaffPaymentsNotifier::kBinKind,
+            .moduleCategory = QStringLiteral("staff"),
+            .title = p.typeLabel() + QStringLiteral(": ") + p.staffName + QStringLiteral(" (") + p.monthKey + u')',
+            .amountOrDetails = recycleBinAmount(p.amount),
+            .originalData = p.toJson()};
+}
+
+void mirrorUpsert(AppContext& c, const StaffPaymentModel& p)
+{
+    startDetached(c.service<RetailCloudMirror>().upsertListRecord(p.businessId, kMirrorDomain, p.id, p.toJson()));
+}
+
+void mirrorDelete(AppContext& c, const QString& business, const QString& id)
+{
+    startDetached(c.service<RetailCloudMirror>().deleteListRecord(business, kMirrorDomain, id));
+}
+
+} // namespace
+
+StaffPaymentsNotifier::StaffPaymentsNotifier(AppContext& context, QObject* parent)
+    : StateNotifier<StaffPaymentsState>(StaffPaymentsState{}, parent), m_context(context), m_records(new StaffPaymentRecords(context, this))
+{
+    // The store's list is what this publishes, each time it changes: a write, a load, a pull of
+    // rows from another counter, a business switch.
+    connect(m_records, &Notifier::changed, this, [this] {
+        m_index.reset();
+        const ListState<StaffPaymentModel>& records = m_records->state();
+        setState(StaffPaymentsState{records.listOrEmpty(), records.loaded()});
+    });
+    m_records->joinAppReset();
 }
 
 StaffPaymentsNotifier::~StaffPaymentsNotifier() = default;
 
-QCoro::Task<> StaffPaymentsNotifier::loadPayments(bool)
+QCoro::Task<> StaffPaymentsNotifier::loadPayments(bool pullCloud)
 {
-    co_return;
+    // A load asks the backend for the rows changed since the last pull whenever it can reach it.
+    Q_UNUSED(pullCloud);
+    if (m_disposed)
+        co_return;
+    QCoro::Task<> loading = m_records->load();
+    co_await loading;
 }
 
-QCoro::Task<bool> StaffPaymentsNotifier::addPayment(StaffPaymentDraft)
+QString StaffPaymentsNotifier::expenseNotesOf(const QString& type, const QString& staffName, const QString& notes)
 {
-    co_return false;
+    return type.toUpper() + QStringLiteral(" - ") + staffName + QStringLiteral(": ") + notes;
 }
 
-QCoro::Task<bool> StaffPaymentsNotifier::deletePayment(QString)
+QCoro::Task<bool> StaffPaymentsNotifier::addPayment(StaffPaymentDraft draft)
 {
-    co_return false;
+    if (!draft.amount.isPositive()) {
+        m_lastError = kAmountNotAboveZero;
+        co_return false;
+    }
+    if (draft.staff.id.trimmed().isEmpty()) {
+        m_lastError = kNoStaff;
+        co_return false;
+    }
+    const QPointer<StaffPaymentsNotifier> self(this);
+    // A deduction moves no money: it is never an expense.
+    const bool posted = draft.expenseNotes.has_value() && draft.type.toLower() != kDeduction;
+    auto built = std::make_shared<std::optional<StaffPaymentModel>>();
+    StaffPaymentRecords::MakePayment make = [this, draft, posted, built](QString business) -> QCoro::Task<StaffPaymentRecords::NewRow> {
+        StaffPaymentModel p;
+        p.id = newUuid();
+        p.businessId = business;
+        p.staffId = draft.staff.id;
+        p.staffName = draft.staff.name;
+        p.type = draft.type.toLower();
+        p.amount = draft.amount;
+        p.monthKey = draft.monthKey;
+        p.paymentMethod = draft.paymentMethod;
+        p.notes = draft.notes;
+        p.createdAt = Clock::instance().now();
+        p.paymentDate = draft.paymentDate.isValid() ? draft.paymentDate : p.createdAt;
+        *built = p;
+        StaffPaymentRecords::NewRow made{p.id, StaffPaymentRecords::rowOf(p)};
+        if (posted) {
+            const QString given = draft.expenseNotes->trimmed();
+            TransactionNotifier::NewEntry entry{.amount = p.amount,
+                                                .notes = given.isEmpty() ? expenseNotesOf(p.type, p.staffName, p.notes) : given,
+                                                .type = TransactionType::expense,
+                                                .paymentMethod = ledgerPaymentMethodFromText(p.paymentMethod.toLower()).value_or(LedgerPaymentMethod::cash),
+                                                .date = p.paymentDate};
+            // The entry, its cash-book copy when paid in cash and their queued changes go in the
+            // payment's own transaction: neither is ever stored without the other.
+            made.alongside = transactionsProvider(m_context.scope()).mirroredEntryWrites(entry, business);
+        }
+        co_return made;
+    };
+    QCoro::Task<bool> adding = m_records->add(std::move(make));
+    const bool stored = co_await adding;
+    if (!self)
+        co_return stored;
+    m_lastError = m_records->lastError().value_or(QString());
+    if (stored && *built)
+        mirrorUpsert(m_context, **built);
+    co_return stored;
 }
 
-QCoro::Task<bool> StaffPaymentsNotifier::restorePayment(QJsonObject)
+QCoro::Task<bool> StaffPaymentsNotifier::deletePayment(QString paymentId)
 {
-    co_return false;
+    if (paymentId.isEmpty()) {
+        m_lastError = kNotListed;
+        co_return false;
+    }
+    const std::optional<StaffPaymentModel> listed = m_records->record(paymentId);
+    if (!listed) {
+        m_lastError = kNotListed;
+        co_return false;
+    }
+    const QPointer<StaffPaymentsNotifier> self(this);
+    ProviderScope* scope = &m_context.scope();
+    StaffPaymentRecords::RemovedAlongside alongside = [scope, payment = *listed](QString business, std::optional<StaffPaymentModel>) {
+        return recycleBinProvider(*scope).itemWrites(binItemOf(payment), business);
+    };
+    QCoro::Task<bool> removing = m_records->remove(paymentId, std::move(alongside));
+    const bool removed = co_await removing;
+    if (!self)
+        co_return removed;
+    m_lastError = m_records->lastError().value_or(QString());
+    if (removed)
+        mirrorDelete(m_context, listed->businessId, paymentId);
+    co_return removed;
 }
 
-QList<StaffPaymentModel> StaffPaymentsNotifier::paymentsOf(const QString&, const std::optional<QString>&) const
+QCoro::Task<bool> StaffPaymentsNotifier::restorePayment(QJsonObject data)
 {
-    return {};
+    QString error;
+    std::optional<StaffPaymentModel> payment = StaffPaymentModel::fromJson(data, &error);
+    if (!payment || payment->id.isEmpty() || !payment->amount.isPositive()) {
+        m_lastError = kUnreadableCopy;
+        co_return false;
+    }
+    const QPointer<StaffPaymentsNotifier> self(this);
+    QCoro::Task<QString> asking = record_store_steps::business(m_context);
+    const QString business = co_await asking;
+    if (!self)
+        co_return false;
+    // A copy of another business is put back into its own business only from there.
+    if (!payment->businessId.isEmpty() && payment->businessId != business) {
+        m_lastError = kUnreadableCopy;
+        co_return false;
+    }
+    payment->businessId = business;
+    QCoro::Task<bool> putting = m_records->putBack(*payment);
+    const bool stored = co_await putting;
+    if (!self)
+        co_return stored;
+    m_lastError = m_records->lastError().value_or(QString());
+    if (stored)
+        mirrorUpsert(m_context, *payment);
+    co_return stored;
 }
 
-void StaffPaymentsNotifier::dispose() {}
+QList<StaffPaymentModel> StaffPaymentsNotifier::paymentsOf(const QString& staffId, const std::optional<QString>& monthKey) const
+{
+    if (!m_index) {
+        // One walk of the list per published change; every card and row then looks its own up.
+        m_index.emplace();
+        const QList<StaffPaymentModel>& list = state().payments;
+        for (const StaffPaymentModel& p : list) {
+            (*m_index)[p.staffId].append(p);
+            (*m_index)[indexKey(p.staffId, p.monthKey)].append(p);
+        }
+    }
+    return m_index->value(monthKey ? indexKey(staffId, *monthKey) : staffId);
+}
+
+void StaffPaymentsNotifier::dispose()
+{
+    m_disposed = true;
+    m_records->disconnect(this);
+}
 
 StaffPaymentsNotifier& staffPaymentsProvider(ProviderScope& scope)
 {
-    return scope.get<StaffPaymentsNotifier>([&scope] { return new StaffPaymentsNotifier(scope.context()); }, KeepAlive::yes);
+    return scope.get<StaffPaymentsNotifier>(
+        [&scope] {
+            auto* store = new StaffPaymentsNotifier(scope.context());
+            startDetached(store->loadPayments(true));
+            return store;
+        },
+        KeepAlive::yes);
 }
 
 StaffPaymentsNotifier& staffPaymentsProvider()
@@ -49,7 +226,23 @@ StaffPaymentsNotifier& staffPaymentsProvider()
     return staffPaymentsProvider(AppContext::current().scope());
 }
 
-void registerStaffPaymentRestorer() {}
+namespace {
+
+QCoro::Task<RecycleBinRestore> restorePaymentItem(AppContext& context, RecycleBinItem item)
+{
+    StaffPaymentsNotifier& store = staffPaymentsProvider(context.scope());
+    QCoro::Task<bool> restoring = store.restorePayment(item.originalData);
+    if (co_await restoring)
+        co_return RecycleBinRestore::done();
+    co_return RecycleBinRestore::failed(store.lastError());
+}
+
+} // namespace
+
+void registerStaffPaymentRestorer()
+{
+    RecycleBinRestorers::add(StaffPaymentsNotifier::kBinKind, &restorePaymentItem);
+}
 
 } // namespace tv
 

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -18,6 +19,7 @@ namespace tv {
 
 class AppContext;
 class ProviderScope;
+class StaffPaymentRecords;
 
 struct StaffPaymentDraft {
     StaffModel staff;
@@ -30,7 +32,8 @@ struct StaffPaymentDraft {
     QString paymentMethod = QStringLiteral("Cash");
     QString notes;
     QDateTime paymentDate;
-    // Also an expense in the ledger (and the cash book when paid in cash), with these notes.
+    // Also an expense in the ledger (and the cash book when paid in cash), with these notes; a
+    // blank text stands for expenseNotesOf(type, name, notes). Never for a deduction.
     std::optional<QString> expenseNotes;
 };
 
@@ -45,6 +48,14 @@ class StaffPaymentsNotifier : public StateNotifier<StaffPaymentsState> {
 public:
     // The recycle bin's kind for a deleted payment.
     static inline const QString kBinKind = QStringLiteral("staff_payment");
+    // What lastError says besides the store's refusals and "not saved".
+    static inline const QString kAmountNotAboveZero = QStringLiteral("Enter an amount above zero.");
+    static inline const QString kNoStaff = QStringLiteral("Choose a member of staff first.");
+    static inline const QString kNotListed = QStringLiteral("This payment no longer exists.");
+    static inline const QString kUnreadableCopy = QStringLiteral("This deleted payment cannot be read, so it cannot be put back.");
+
+    // The ledger entry's notes of a posted payment: "SALARY - Ali: Salary Payment (2025-03)".
+    static QString expenseNotesOf(const QString& type, const QString& staffName, const QString& notes);
 
     explicit StaffPaymentsNotifier(AppContext& context, QObject* parent = nullptr);
     ~StaffPaymentsNotifier() override;
@@ -64,7 +75,12 @@ public:
 
 private:
     AppContext& m_context;
+    StaffPaymentRecords* m_records;
     QString m_lastError;
+    // Staff id, and staff id with month key, to the payments in list order; made on the first
+    // look-up after each published change.
+    mutable std::optional<QHash<QString, QList<StaffPaymentModel>>> m_index;
+    bool m_disposed = false;
 };
 
 StaffPaymentsNotifier& staffPaymentsProvider(ProviderScope& scope);

@@ -1,0 +1,64 @@
+#include "staff_payment_records.h"
+
+#include "core/providers/record_store_steps.h"
+
+namespace tv {
+
+namespace {
+
+RecordTable paymentsTable()
+{
+    return {.name = StaffPaymentRecords::kTable,
+            .noun = QStringLiteral("staff payment"),
+            .orderBy = QStringLiteral("payment_date"),
+            .ascending = false,
+            .newFirst = true,
+            .pullSweepsMissing = true,
+            .notSaved = StaffPaymentRecords::kNotSaved};
+}
+
+} // namespace
+
+StaffPaymentRecords::StaffPaymentRecords(AppContext& context, QObject* parent) : RecordStore(context, paymentsTable(), parent) {}
+
+QVariantMap StaffPaymentRecords::rowOf(const StaffPaymentModel& p)
+{
+    return {{"id", p.id},
+            {"business_id", p.businessId},
+            {"staff_id", p.staffId},
+            {"staff_name", p.staffName},
+            {"type", p.type},
+            {"amount", p.amount.toDouble()},
+            {"month_key", p.monthKey},
+            {"payment_method", p.paymentMethod},
+            {"notes", p.notes},
+            {"payment_date", p.paymentDate.toString(Qt::ISODateWithMs)},
+            {"created_at", p.createdAt.toString(Qt::ISODateWithMs)}};
+}
+
+QCoro::Task<bool> StaffPaymentRecords::putBack(StaffPaymentModel payment)
+{
+    if (!permitted(StoreRight::add))
+        co_return false;
+    const Guard guard = this->guard();
+    LocalUnitOfWork unit;
+    // Stored whole: a delete of it still waiting to be sent is overtaken by the row.
+    unit.upsert(kTable, payment.id, rowOf(payment));
+    unit.onStored([this, guard, payment] {
+        if (guard.gone())
+            return;
+        if (!guard.stale())
+            placeNew(payment);
+        record_store_steps::nudge(context(), table(), payment.id, QStringLiteral("insert"));
+    });
+    QCoro::Task<bool> storing = record_store_steps::store(context(), std::move(unit));
+    if (co_await storing)
+        co_return true;
+    if (!guard.gone()) {
+        record_store_steps::log(table(), QStringLiteral("restoring"), payment.id);
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+    }
+    co_return false;
+}
+
+} // namespace tv

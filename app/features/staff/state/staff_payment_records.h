@@ -1,0 +1,37 @@
+#pragma once
+// The rows of the synced table `staff_payments` of the active business on the store template: the
+// one write path of every payment (the row with its queued change, and what the same action
+// writes with it, in one local transaction), the list read on the database worker, reloaded on a
+// business switch and when rows arrive from another counter. StaffPaymentsNotifier publishes it.
+#include "core/providers/record_store.h"
+#include "features/staff/models/staff_payment_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QString>
+
+namespace tv {
+
+class StaffPaymentRecords : public RecordStore<StaffPaymentModel> {
+public:
+    static inline const QString kTable = QStringLiteral("staff_payments");
+    static inline const QString kNotSaved = QStringLiteral("The payment could not be saved on this PC. Please try again.");
+
+    explicit StaffPaymentRecords(AppContext& context, QObject* parent = nullptr);
+
+    using RecordStore::NewRow;
+    using RecordStore::RemovedAlongside;
+
+    // The payment's row, and what the same action stores with it (its expense posting), built
+    // once the business is known; false with the reason in lastError when refused or not stored.
+    using MakePayment = std::function<QCoro::Task<NewRow>(QString business)>;
+    QCoro::Task<bool> add(MakePayment make) { return addRecord(std::move(make)); }
+    // The delete with what it stores beside it (the recycle bin's copy), in one transaction.
+    QCoro::Task<bool> remove(QString id, RemovedAlongside alongside) { return removeRecord(std::move(id), std::move(alongside)); }
+    // A payment stored whole under its own id, deleted here or not (a restore from the bin).
+    QCoro::Task<bool> putBack(StaffPaymentModel payment);
+
+    // The stored row of a payment.
+    static QVariantMap rowOf(const StaffPaymentModel& payment);
+};
+
+} // namespace tv
