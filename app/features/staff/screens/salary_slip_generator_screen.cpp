@@ -208,6 +208,9 @@ void SalarySlipGeneratorScreen::rebuild()
 {
     if (m_body) {
         m_column->removeWidget(m_body);
+        // Out of the page at once (a click inside it may still be running): only the new body is found.
+        m_body->hide();
+        m_body->setParent(nullptr);
         m_body->deleteLater();
         m_body = nullptr;
     }
@@ -268,24 +271,22 @@ void SalarySlipGeneratorScreen::rebuild()
 
     // The month.
     auto* monthHead = new QHBoxLayout;
+    monthHead->setSpacing(12);
     monthHead->addWidget(caption(translate(QStringLiteral("Payroll Month")), content), 1);
     if (m_loaded.autoDetected > 0) {
         auto* detected = new QLabel(translate(QStringLiteral("%1 payment(s) auto-detected")).arg(m_loaded.autoDetected), content);
         detected->setObjectName(QStringLiteral("salarySlipAutoDetected"));
         detected->setWordWrap(true);
+        detected->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         detected->setStyleSheet(QStringLiteral("font-size: 12px; color: %1; background: transparent;").arg(kAmber.name()));
-        monthHead->addWidget(detected);
+        monthHead->addWidget(detected, 1);
     }
     rows->addLayout(monthHead);
     QFrame* monthBar = slipCard("salarySlipMonthBar", content);
     auto* monthRow = new QHBoxLayout(monthBar);
     monthRow->setContentsMargins(6, 4, 6, 4);
-    auto* back = new KitButton(QString(), ButtonKind::text, IconKind::chevronLeft, monthBar);
-    back->setObjectName(QStringLiteral("salarySlipPreviousMonth"));
-    back->setToolTip(translate(QStringLiteral("Previous month")));
-    auto* next = new KitButton(QString(), ButtonKind::text, IconKind::chevronRight, monthBar);
-    next->setObjectName(QStringLiteral("salarySlipNextMonth"));
-    next->setToolTip(translate(QStringLiteral("Next month")));
+    QToolButton* back = slipArrowButton(IconKind::chevronLeft, translate(QStringLiteral("Previous month")), "salarySlipPreviousMonth", monthBar);
+    QToolButton* next = slipArrowButton(IconKind::chevronRight, translate(QStringLiteral("Next month")), "salarySlipNextMonth", monthBar);
     auto* monthButton = new KitButton(QLocale(QLocale::English, QLocale::UnitedStates).toString(m_month, QStringLiteral("MMMM yyyy")),
                                       ButtonKind::text, IconKind::calendar, monthBar);
     monthButton->setObjectName(QStringLiteral("salarySlipMonth"));
@@ -293,8 +294,8 @@ void SalarySlipGeneratorScreen::rebuild()
     monthRow->addWidget(back);
     monthRow->addWidget(monthButton, 1);
     monthRow->addWidget(next);
-    connect(back, &QPushButton::clicked, this, &SalarySlipGeneratorScreen::previousMonth);
-    connect(next, &QPushButton::clicked, this, &SalarySlipGeneratorScreen::nextMonth);
+    connect(back, &QToolButton::clicked, this, &SalarySlipGeneratorScreen::previousMonth);
+    connect(next, &QToolButton::clicked, this, &SalarySlipGeneratorScreen::nextMonth);
     connect(monthButton, &QPushButton::clicked, this, [this] { startDetached(pickMonth()); });
     rows->addWidget(monthBar);
 

@@ -85,6 +85,9 @@ void SalarySlipPreviewScreen::rebuild()
     m_content.businessName = name.isEmpty() ? QStringLiteral("Talvoro Business") : name;
     if (m_body) {
         m_column->removeWidget(m_body);
+        // Out of the page at once (a click inside it may still be running): only the new body is found.
+        m_body->hide();
+        m_body->setParent(nullptr);
         m_body->deleteLater();
     }
     auto* sheet = new SalarySlipSheet(m_content, business ? business->phone.value_or(QString()) : QString(),

@@ -5,6 +5,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace tv {
@@ -18,6 +19,22 @@ QFrame* slipCard(const char* objectName, QWidget* parent)
     card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
                             .arg(QLatin1String(objectName), kCard.name(), kBorder.name()));
     return card;
+}
+
+QToolButton* slipArrowButton(IconKind icon, const QString& tip, const char* objectName, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(objectName));
+    b->setIcon(makeIcon(icon, QColor(0xA5, 0xB4, 0xFC), 24));
+    b->setIconSize(QSize(24, 24));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setFixedSize(40, 40);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 20px; }"
+                                    "QToolButton:hover { background: rgba(255,255,255,0.08); }"
+                                    "QToolButton:disabled { background: transparent; }"));
+    return b;
 }
 
 QFrame* slipStatCard(const QString& label, int value, const QColor& colour, const char* objectName, QWidget* parent)

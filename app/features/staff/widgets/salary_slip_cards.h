@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace tv {
 
@@ -26,6 +27,9 @@ inline const QColor kGrey{0x64, 0x74, 0x8B};
 
 // A card of the dark palette, rounded, named for its style sheet.
 QFrame* slipCard(const char* objectName, QWidget* parent);
+
+// A round arrow of the month bar; it points the other way in a right-to-left layout.
+QToolButton* slipArrowButton(IconKind icon, const QString& tip, const char* objectName, QWidget* parent);
 
 // A count over its label, in the colour of its status.
 QFrame* slipStatCard(const QString& label, int value, const QColor& colour, const char* objectName, QWidget* parent);

@@ -1,6 +1,7 @@
 #include "salary_slip_month_picker.h"
 
 #include "core/widgets/buttons.h"
+#include "features/staff/widgets/salary_slip_cards.h"
 #include "l10n/translate.h"
 
 #include <QCoro/QCoroSignal>
@@ -9,6 +10,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 
 #include <algorithm>
 
@@ -22,10 +24,8 @@ SlipMonthPicker::SlipMonthPicker(const QDate& current, QWidget* parent)
     setObjectName(QStringLiteral("slipMonthPicker"));
     setAlwaysDark(true);
     auto* years = new QHBoxLayout;
-    m_back = new KitButton(QString(), ButtonKind::text, IconKind::chevronLeft, this);
-    m_back->setObjectName(QStringLiteral("slipMonthPickerPreviousYear"));
-    m_next = new KitButton(QString(), ButtonKind::text, IconKind::chevronRight, this);
-    m_next->setObjectName(QStringLiteral("slipMonthPickerNextYear"));
+    m_back = slipArrowButton(IconKind::chevronLeft, translate(QStringLiteral("Previous year")), "slipMonthPickerPreviousYear", this);
+    m_next = slipArrowButton(IconKind::chevronRight, translate(QStringLiteral("Next year")), "slipMonthPickerNextYear", this);
     m_yearLabel = new QLabel(this);
     m_yearLabel->setObjectName(QStringLiteral("slipMonthPickerYear"));
     m_yearLabel->setAlignment(Qt::AlignCenter);
@@ -49,8 +49,8 @@ SlipMonthPicker::SlipMonthPicker(const QDate& current, QWidget* parent)
         m_months.append(b);
     }
     contentLayout()->addLayout(grid);
-    connect(m_back, &QPushButton::clicked, this, [this] { showYear(m_year - 1); });
-    connect(m_next, &QPushButton::clicked, this, [this] { showYear(m_year + 1); });
+    connect(m_back, &QToolButton::clicked, this, [this] { showYear(m_year - 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { showYear(m_year + 1); });
     KitButton* cancel = addAction(translate(QStringLiteral("Cancel")));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     showYear(m_year);

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QLabel;
+class QToolButton;
 
 namespace tv {
 
@@ -32,8 +33,8 @@ private:
     QDate m_current;
     std::optional<QDate> m_chosen;
     QLabel* m_yearLabel = nullptr;
-    KitButton* m_back = nullptr;
-    KitButton* m_next = nullptr;
+    QToolButton* m_back = nullptr;
+    QToolButton* m_next = nullptr;
     QList<KitButton*> m_months;
 };
 
