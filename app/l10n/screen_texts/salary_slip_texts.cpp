@@ -39,7 +39,7 @@ constexpr ScreenText kSalarySlipTexts[] = {
     {u"+ Previous Balance", u"+ پچھلا بقایا", u"+ Pichhla baqaya"},
     {u"GENERATE & SAVE SLIP", u"پرچی بنائیں اور محفوظ کریں", u"Parchi banayein aur mehfooz karein"},
     {u"SAVED", u"محفوظ شدہ", u"Mehfooz shuda"},
-    {u" hrs)", u" گھنٹے)", u" ghante)"},
+    {u"(%1 hrs)", u"(%1 گھنٹے)", u"(%1 ghante)"},
     {u"Select Payroll Month", u"تنخواہ کا مہینہ چنیں", u"Tankhwah ka mahina chunein"},
     {u"Failed to save the salary slip", u"تنخواہ کی پرچی محفوظ نہیں ہوئی", u"Tankhwah ki parchi mehfooz nahi hui"},
     {u"\u2713 Salary Slip and updated Salary saved permanently", u"\u2713 تنخواہ کی پرچی اور نئی تنخواہ مستقل محفوظ ہو گئیں",

@@ -249,13 +249,16 @@ void SalarySlipGeneratorScreen::rebuild()
     auto* nameLabel = new QLabel(m_staff.name, member);
     nameLabel->setObjectName(QStringLiteral("salarySlipMemberName"));
     nameLabel->setWordWrap(true);
+    // Wrapped text follows its own direction: an English name in an Urdu page goes to the reading side.
+    nameLabel->setAlignment(Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     nameLabel->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700; color: white; background: transparent; border: none;"));
     const QString role = m_staff.designation ? *m_staff.designation : m_staff.role;
-    auto* terms = new QLabel(role + QStringLiteral(" \u00B7 ") + translate(m_staff.salaryType) + QStringLiteral(" (") +
-                                 QString::number(m_staff.workingHours, 'f', 1) + translate(QStringLiteral(" hrs)")),
+    auto* terms = new QLabel(role + QStringLiteral(" \u00B7 ") + translate(m_staff.salaryType) + u' ' +
+                                 translate(QStringLiteral("(%1 hrs)")).arg(QString::number(m_staff.workingHours, 'f', 1)),
                              member);
     terms->setObjectName(QStringLiteral("salarySlipMemberTerms"));
     terms->setWordWrap(true);
+    terms->setAlignment(nameLabel->alignment());
     terms->setStyleSheet(QStringLiteral("font-size: 12px; color: %1; background: transparent; border: none;").arg(kMuted.name()));
     who->addWidget(nameLabel);
     who->addWidget(terms);
@@ -370,7 +373,9 @@ void SalarySlipGeneratorScreen::rebuild()
     calcRows->addWidget(m_dueRow);
     rows->addWidget(calc);
 
-    m_save = new KitButton(translate(QStringLiteral("GENERATE & SAVE SLIP")), ButtonKind::filled, IconKind::receiptLong, content);
+    // A button reads "&" as its shortcut mark: doubled, it shows as itself.
+    m_save = new KitButton(translate(QStringLiteral("GENERATE & SAVE SLIP")).replace(u'&', QStringLiteral("&&")), ButtonKind::filled,
+                           IconKind::receiptLong, content);
     m_save->setObjectName(QStringLiteral("salarySlipSave"));
     m_save->setMinimumHeight(50);
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(generateAndSave()); });

@@ -8,6 +8,7 @@
 
 #include <QtCore/QLocale>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -29,6 +30,13 @@ QLabel* label(const QString& text, const QString& style, QWidget* parent, const 
     if (name)
         l->setObjectName(QLatin1String(name));
     return l;
+}
+
+// A wrapped label lays its text out by the text's own direction: an English name in an Urdu
+// page is put on the page's reading side explicitly.
+void toReadingSide(QLabel* label)
+{
+    label->setAlignment(Qt::AlignAbsolute | (qApp->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
 QString textStyle(int px, const char* colour, bool bold = false)
@@ -99,8 +107,11 @@ SalarySlipSheet::SalarySlipSheet(const SalarySlipDocContent& c, const QString& p
     head->addWidget(logo, 0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(label(QStringLiteral("Talvoro"), textStyle(16, kDark, true), this, "salarySlipAppName"));
-    names->addWidget(label(c.businessName, textStyle(13, kGrey), this, "salarySlipBusiness"));
+    for (QLabel* l : {label(QStringLiteral("Talvoro"), textStyle(16, kDark, true), this, "salarySlipAppName"),
+                      label(c.businessName, textStyle(13, kGrey), this, "salarySlipBusiness")}) {
+        toReadingSide(l);
+        names->addWidget(l);
+    }
     head->addLayout(names, 1);
     auto* contact = new QVBoxLayout;
     contact->setSpacing(2);
@@ -128,7 +139,9 @@ SalarySlipSheet::SalarySlipSheet(const SalarySlipDocContent& c, const QString& p
     member->addWidget(avatar);
     auto* who = new QVBoxLayout;
     who->setSpacing(4);
-    who->addWidget(label(c.staff.name, textStyle(16, kDark, true), this, "salarySlipStaffName"));
+    QLabel* staffName = label(c.staff.name, textStyle(16, kDark, true), this, "salarySlipStaffName");
+    toReadingSide(staffName);
+    who->addWidget(staffName);
     auto* tags = new QHBoxLayout;
     tags->setSpacing(6);
     const QString tagStyle = QStringLiteral("background: #EEF2FF; color: #4338CA; font-size: 11px; border-radius: 6px; padding: 2px 6px;");
@@ -158,10 +171,16 @@ SalarySlipSheet::SalarySlipSheet(const SalarySlipDocContent& c, const QString& p
                            {"HALF DAY", c.halfDays, "#3B82F6", "salarySlipHalfDay"},
                            {"UNMARKED", c.unmarked, "#F97316", "salarySlipUnmarked"}};
     for (int i = 0; i < 4; ++i) {
+        // A thin rule between two cells; the row mirrors it in a right-to-left layout.
+        if (i > 0) {
+            auto* rule = new QFrame(counts);
+            rule->setFixedWidth(1);
+            rule->setStyleSheet(QStringLiteral("background: #E2E8F0; border: none;"));
+            grid->addWidget(rule);
+        }
         auto* cell = new QFrame(counts);
         cell->setObjectName(QStringLiteral("salarySlipCountCell"));
-        cell->setStyleSheet(i == 0 ? QStringLiteral("QFrame#salarySlipCountCell { border: none; background: transparent; }")
-                                   : QStringLiteral("QFrame#salarySlipCountCell { border: none; border-left: 1px solid #E2E8F0; background: transparent; }"));
+        cell->setStyleSheet(QStringLiteral("QFrame#salarySlipCountCell { border: none; background: transparent; }"));
         auto* stack = new QVBoxLayout(cell);
         stack->setContentsMargins(4, 10, 4, 10);
         stack->setSpacing(2);

@@ -8,6 +8,7 @@
 #include "core/routing/router_provider.h"
 #include "core/services/business_service.h"
 #include "core/widgets/page_registry.h"
+#include "core/widgets/pdf_preview_dialog.h"
 #include "features/business/state/business_notifier.h"
 #include "features/staff/screens/salary_slip_generator_screen.h"
 #include "features/staff/screens/salary_slip_preview_screen.h"
@@ -21,8 +22,12 @@
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QtPdf/QPdfDocument>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 namespace tv {
@@ -36,6 +41,16 @@ const QString kSlipShop = QStringLiteral("3f6a0c52-8d1e-4b7a-9c2f-5e8d1a7b3c40")
 Money amount(const char* text)
 {
     return *Money::fromText(QString::fromLatin1(text));
+}
+
+template <typename T = QWidget>
+T* shownTopLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (T* t : w->findChildren<T*>(QLatin1String(name)))
+            if (t->isVisible())
+                return t;
+    return nullptr;
 }
 
 class SalarySlipScreensTest : public ScreenTest {
@@ -191,7 +206,9 @@ TEST_F(SalarySlipScreensTest, TheMonthFillsTheSlipAndSavingOpensThePreview)
     type(screen.get(), "salarySlipBonusField", QStringLiteral("1000"));
     EXPECT_TRUE(shown(screen.get(), "salarySlipBonusRow"));
 
-    namedChild<QPushButton>(screen.get(), "salarySlipSave")->click();
+    auto* save = namedChild<QPushButton>(screen.get(), "salarySlipSave");
+    EXPECT_EQ(save->text(), "GENERATE && SAVE SLIP") << "the ampersand shows as itself";
+    save->click();
     ASSERT_TRUE(waitUntil([] { return routerProvider().location() == QLatin1String("/staff_book/salary_slip_preview"); }));
     EXPECT_EQ(SnackBar::lastText(), QStringLiteral("\u2713 Salary Slip saved permanently")) << "the rate was not changed";
     const std::optional<SalarySlipModel> saved = run(SalarySlipStorage::instance().getSlip(kSlipShop, s.id, QStringLiteral("2025-04")));
@@ -350,6 +367,34 @@ TEST_F(SalarySlipScreensTest, ThePreviewShowsTheLinesTheSlipHoldsAndTheirTotal)
               QStringLiteral("StaffBookScreen"));
 }
 
+TEST_F(SalarySlipScreensTest, PrintAndShareOfferTheSlipUnderItsName)
+{
+    StaffModel s;
+    s.id = QStringLiteral("5d0c7a1e-93b2-4f51-8a0d-1f2e3c4b5a69");
+    s.name = QStringLiteral("Bilal Ahmed");
+    SalarySlipPreviewScreen preview(previewArgs(s, "30000", "2000", "500", "10000", "-1500"));
+    preview.resize(1366, 768);
+    preview.show();
+    settle();
+    for (const auto& [button, title] : {std::pair{"salarySlipShare", "Share Salary Slip"}, std::pair{"salarySlipPrint", "Print Salary Slip"}}) {
+        SCOPED_TRACE(button);
+        namedChild<QPushButton>(&preview, button)->click();
+        ASSERT_TRUE(waitUntil([] { return shownTopLevel("reportActionSheet") != nullptr; }));
+        EXPECT_EQ(labelText(shownTopLevel("reportActionSheet"), "reportSheetTitle"), QLatin1String(title));
+        QTest::mouseClick(shownTopLevel("reportActionSheet")->findChild<QPushButton*>("downloadReportChoice"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return shownTopLevel<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }));
+        PdfPreviewDialog* pdf = shownTopLevel<PdfPreviewDialog>("pdfPreviewDialog");
+        // The app's one delivery path keeps file names safe: its blanks become "_".
+        EXPECT_EQ(pdf->fileName(), QStringLiteral("SalarySlip_Bilal_Ahmed_Mar2025.pdf"));
+        ASSERT_EQ(pdf->document()->pageCount(), 1);
+        const QString text = pdf->document()->getAllText(0).text();
+        for (const char* want : {"Bilal Ahmed", "HALF DAY", "Rs 20000", "Mar 2025"})
+            EXPECT_TRUE(text.contains(QLatin1String(want))) << want << " in " << text.toStdString();
+        pdf->reject();
+        settle();
+    }
+}
+
 TEST_F(SalarySlipScreensTest, PicturesOfTheGeneratorAndThePreview)
 {
     const StaffModel s = addMember("staff-pics", "Bilal Ahmed", "Monthly", "30000");
@@ -369,11 +414,31 @@ TEST_F(SalarySlipScreensTest, PicturesOfTheGeneratorAndThePreview)
         return nullptr;
     };
     const auto preview = [s] { return new SalarySlipPreviewScreen(previewArgs(s, "30000", "2000", "500", "10000", "-1500")); };
+    // The calculation at the foot of the page, scrolled to as the owner would.
+    const auto calculation = [loaded](QWidget& w) -> QWidget* {
+        loaded(w);
+        if (auto* scroll = w.findChild<QScrollArea*>("salarySlipGeneratorScroll"))
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settle();
+        return nullptr;
+    };
     renderLooks(QStringLiteral("salary_slip_generator"), generator, loaded, kWindowLooks);
+    renderLooks(QStringLiteral("salary_slip_generator_calculation"), generator, calculation, kWindowLooks);
     renderLooks(QStringLiteral("salary_slip_preview"), preview, {}, kWindowLooks);
     chooseLanguage(QStringLiteral("ur"));
     static constexpr Look kUrdu[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
     renderLooks(QStringLiteral("salary_slip_generator_urdu"), generator, loaded, kUrdu);
+    renderLooks(QStringLiteral("salary_slip_generator_calculation_urdu"), generator, calculation, kUrdu);
+    // Amounts read left to right in Urdu too: "-1500", never "1500-".
+    std::unique_ptr<QWidget> urdu(generator());
+    urdu->show();
+    ASSERT_TRUE(waitUntil([&] { return !static_cast<SalarySlipGeneratorScreen*>(urdu.get())->isLoading(); }));
+    settle();
+    auto* previous = namedChild<QLineEdit>(urdu.get(), "salarySlipPreviousField");
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(previous->text(), "-1500");
+    EXPECT_EQ(previous->layoutDirection(), Qt::LeftToRight);
+    EXPECT_FALSE(previous->isRightToLeft());
     renderLooks(QStringLiteral("salary_slip_preview_urdu"), preview, {}, kUrdu);
 }
 
