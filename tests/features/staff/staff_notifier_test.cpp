@@ -4,6 +4,7 @@
 // the member back under its own id, and a failing add says so.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/services/preferences.h"
@@ -13,6 +14,8 @@
 #include "features/staff/state/staff_notifier.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
+
+#include <QtCore/QUuid>
 
 namespace tv {
 namespace {
@@ -200,6 +203,31 @@ TEST_F(StaffNotifierTest, AFailedWriteAnswersFalseWithItsReasonAndStoresNothing)
         EXPECT_EQ(prefCopy(), pref);
         db().exec("DROP TRIGGER temp.refuse");
     }
+}
+
+TEST_F(StaffNotifierTest, EachBusinessSeesOnlyItsOwnRegister)
+{
+    add("Ali");
+    const QString first = business;
+    StaffStorage& storage = context().service<StaffStorage>();
+    ASSERT_EQ(test::run(storage.getStaff(first)).size(), 1) << "the storage's copy holds the first shop's member";
+
+    const QString second = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::run(BusinessService::instance().setActiveBusinessId(second));
+    test::run(AppResetService::instance().reloadAllAppData());
+    business = second;
+    ASSERT_TRUE(test::waitUntil([this] { return staff().state().loaded(); }));
+    EXPECT_TRUE(names().isEmpty()) << "the switch reloads the register for the new shop";
+    EXPECT_TRUE(storedNames().isEmpty());
+    add("Bilal");
+    EXPECT_EQ(names(), QStringList{"Bilal"});
+    EXPECT_EQ(scalar("SELECT business_id FROM staff_accounts WHERE name = 'Bilal'"), second);
+
+    test::run(BusinessService::instance().setActiveBusinessId(first));
+    test::run(AppResetService::instance().reloadAllAppData());
+    business = first;
+    ASSERT_TRUE(test::waitUntil([this] { return staff().state().loaded() && names() == QStringList{"Ali"}; })) << names().join(',').toStdString();
+    EXPECT_EQ(storedNames(), QStringList{"Ali"});
 }
 
 } // namespace

@@ -169,23 +169,32 @@ QCoro::Task<> StaffStorage::uploadStaffDocument(QString businessId, bool emptyTo
     CloudFiles& files = m_context.service<CloudFiles>();
     if (businessId.isEmpty() || !files.isOnline())
         co_return;
-    const ContextAlive alive = ContextAlive::of(m_context);
-    QCoro::Task<QList<StaffModel>> reading = getStaff(businessId);
-    const QList<StaffModel> staff = co_await reading;
-    if (alive.gone() || (staff.isEmpty() && !emptyToo))
-        co_return;
-    const QByteArray text = encoded(staff);
-    if (m_members->lastStaffJson.value(businessId) == text)
-        co_return;
-    QCoro::Task<BackendResult<QString>> uploading = files.upload(staffDocumentPath(businessId), text, QStringLiteral("application/json"));
-    const BackendResult<QString> result = co_await uploading;
-    if (alive.gone())
-        co_return;
-    if (!result.ok()) {
-        notice(QStringLiteral("Staff accounts cloud backup notice: "), result.errorText());
+    if (m_members->uploading.contains(businessId)) {
+        m_members->uploadAgain[businessId] = m_members->uploadAgain.value(businessId) || emptyToo;
         co_return;
     }
-    m_members->lastStaffJson.insert(businessId, text);
+    const ContextAlive alive = ContextAlive::of(m_context);
+    m_members->uploading.insert(businessId);
+    for (bool again = true; again;) {
+        QCoro::Task<QList<StaffModel>> reading = getStaff(businessId);
+        const QList<StaffModel> staff = co_await reading;
+        if (alive.gone())
+            co_return;
+        const QByteArray text = encoded(staff);
+        if ((!staff.isEmpty() || emptyToo) && m_members->lastStaffJson.value(businessId) != text) {
+            QCoro::Task<BackendResult<QString>> uploading = files.upload(staffDocumentPath(businessId), text, QStringLiteral("application/json"));
+            const BackendResult<QString> result = co_await uploading;
+            if (alive.gone())
+                co_return;
+            if (result.ok())
+                m_members->lastStaffJson.insert(businessId, text);
+            else
+                notice(QStringLiteral("Staff accounts cloud backup notice: "), result.errorText());
+        }
+        again = m_members->uploadAgain.contains(businessId);
+        emptyToo = m_members->uploadAgain.take(businessId);
+    }
+    m_members->uploading.remove(businessId);
 }
 
 QCoro::Task<> StaffStorage::recoverFromDocument(QString businessId)

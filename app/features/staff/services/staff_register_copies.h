@@ -16,6 +16,11 @@ struct StaffStorage::Members {
     QHash<QString, QDateTime> lastSyncAt;
     // The staff document's text as last uploaded.
     QHash<QString, QByteArray> lastStaffJson;
+    // One upload of a business's document at a time; asked again meanwhile, it runs once more
+    // with the list as it stands then (true: an emptied list is written too), so an older list
+    // never lands after a newer one.
+    QSet<QString> uploading;
+    QHash<QString, bool> uploadAgain;
 };
 
 } // namespace tv

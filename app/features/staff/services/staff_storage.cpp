@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/providers/record_store_steps.h"
+#include "core/services/app_reset_service.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
@@ -21,6 +22,11 @@ StaffStorage::StaffStorage(AppContext& context)
     : m_context(context), m_members(std::make_unique<Members>()), m_attendance(std::make_unique<Attendance>()),
       m_payments(std::make_unique<Payments>())
 {
+    // Every copy forgets its businesses on a switch and on the clearing of all data.
+    context.service<AppResetService>().registerSessionCache(QStringLiteral("staff_storage"), [alive = QPointer<StaffStorage>(this)] {
+        if (alive)
+            alive->clearMemoryCaches();
+    });
 }
 
 StaffStorage::~StaffStorage() = default;
