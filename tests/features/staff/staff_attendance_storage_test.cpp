@@ -167,15 +167,17 @@ TEST_F(StaffAttendanceStorageTest, AMarkIsOneRowUnderTheSameIdWithItsQueuedChang
     EXPECT_EQ(scalar("SELECT count(DISTINCT id) FROM staff_attendance"), "4");
 }
 
-TEST_F(StaffAttendanceStorageTest, AnOlderRowOfTheSameDayGivesWayToTheMark)
+TEST_F(StaffAttendanceStorageTest, OlderRowsOfTheSameDayGiveWayToTheMarks)
 {
-    // Written by an earlier version: a random id, never queued.
-    db().run("INSERT INTO staff_attendance (id, business_id, staff_id, date, status, _sync_status) VALUES ('old-1', ?, 'ali', '2025-03-05', "
-             "'absent', 'synced')",
-             {kShop});
+    // Written by an earlier version: random ids, never queued.
+    for (const char* staff : {"ali", "khalid", "sana"})
+        db().run("INSERT INTO staff_attendance (id, business_id, staff_id, date, status, _sync_status) VALUES (?, ?, ?, '2025-03-05', 'absent', "
+                 "'synced')",
+                 {QStringLiteral("old-") + staff, kShop, QString::fromLatin1(staff)});
     ASSERT_TRUE(test::run(storage().saveAttendance(kShop, "ali", QDate(2025, 3, 5), "present")));
-    EXPECT_EQ(monthOf(kShop, 2025, 3), QStringList{"ali 2025-03-05 present"});
-    EXPECT_EQ(scalar("SELECT count(*) FROM staff_attendance"), "1");
+    ASSERT_TRUE(test::run(storage().saveBulkAttendance(kShop, QDate(2025, 3, 5), {{"khalid", "half"}})));
+    EXPECT_EQ(monthOf(kShop, 2025, 3), QStringList({"ali 2025-03-05 present", "khalid 2025-03-05 half", "sana 2025-03-05 absent"}));
+    EXPECT_EQ(scalar("SELECT group_concat(staff_id) FROM staff_attendance WHERE id LIKE 'old-%'"), "sana") << "a member not marked keeps hers";
 }
 
 TEST_F(StaffAttendanceStorageTest, ATeamsDayIsStoredWholeOrNotAtAll)

@@ -2,6 +2,7 @@
 // What the staff storage keeps for the attendance marks (see staff_attendance_storage.cpp).
 #include "features/staff/services/staff_storage.h"
 
+#include <QtCore/QList>
 #include <QtCore/QMetaObject>
 #include <QtCore/QSet>
 
@@ -15,8 +16,16 @@ struct StaffStorage::Attendance {
     // Businesses whose member rows were searched for older marks in this run.
     QSet<QString> takenFrom;
 
+    struct DayMark {
+        QString staffId;
+        QString dayKey;
+        // Blank (or kClearAttendance): the day cleared.
+        QString status;
+    };
+
+    // The same on every counter for the business, member and day.
     static QString markId(const QString& businessId, const QString& staffId, const QString& dayKey);
-    static void addMark(LocalUnitOfWork& unit, const QString& businessId, const QString& staffId, const QString& dayKey, const QString& status);
+    static void addMarks(LocalUnitOfWork& unit, const QString& businessId, const QList<DayMark>& marks);
     static void watch(StaffStorage& storage);
     static QCoro::Task<> takeOnce(StaffStorage& storage, QString businessId);
     static QCoro::Task<bool> store(StaffStorage& storage, QString businessId, LocalUnitOfWork unit, const char* what);

@@ -17,6 +17,8 @@
 #include "core/utils/notice_log.h"
 #include "features/staff/services/staff_payroll_calculator.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QUuid>
 
 namespace tv {
@@ -49,19 +51,26 @@ QString StaffStorage::Attendance::markId(const QString& businessId, const QStrin
     return QUuid::createUuidV5(kMarkIds, businessId + QLatin1Char('/') + staffId + QLatin1Char('/') + dayKey).toString(QUuid::WithoutBraces);
 }
 
-// The mark's row stored under its own id, with its queued change. A row of the same member and
-// day under another id (written by an older version, never queued) gives way to it.
-void StaffStorage::Attendance::addMark(LocalUnitOfWork& unit, const QString& businessId, const QString& staffId, const QString& dayKey, const QString& status)
+// The marks' rows stored under their own ids, each with its queued change. A row of the same
+// member and day under another id (written by an earlier version, never queued) gives way to it:
+// one statement finds those by the unique key, whatever the number of marks.
+void StaffStorage::Attendance::addMarks(LocalUnitOfWork& unit, const QString& businessId, const QList<DayMark>& marks)
 {
-    const QString id = markId(businessId, staffId, dayKey);
-    unit.write(kMarksTable, [=](SqliteConnection& c) {
-        c.run("DELETE FROM staff_attendance WHERE business_id = ? AND staff_id = ? AND date = ? AND id <> ?", {businessId, staffId, dayKey, id});
+    QJsonArray keys;
+    for (const DayMark& m : marks)
+        keys.append(QJsonArray{m.staffId, m.dayKey, markId(businessId, m.staffId, m.dayKey)});
+    const QString keysText = QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact));
+    unit.write(kMarksTable, [businessId, keysText](SqliteConnection& c) {
+        c.run("DELETE FROM staff_attendance WHERE rowid IN (SELECT a.rowid FROM json_each(?2) k JOIN staff_attendance a "
+              "ON a.business_id = ?1 AND a.staff_id = k.value ->> 0 AND a.date = k.value ->> 1 AND a.id <> k.value ->> 2)",
+              {businessId, keysText});
     });
-    unit.upsert(kMarksTable, id,
-                {{QStringLiteral("business_id"), businessId},
-                 {QStringLiteral("staff_id"), staffId},
-                 {QStringLiteral("date"), dayKey},
-                 {QStringLiteral("status"), clearsTheDay(status) ? QStringLiteral("") : status}});
+    for (const DayMark& m : marks)
+        unit.upsert(kMarksTable, markId(businessId, m.staffId, m.dayKey),
+                    {{QStringLiteral("business_id"), businessId},
+                     {QStringLiteral("staff_id"), m.staffId},
+                     {QStringLiteral("date"), m.dayKey},
+                     {QStringLiteral("status"), clearsTheDay(m.status) ? QStringLiteral("") : m.status}});
 }
 
 // Hears of marks that arrive from other counters, and of member rows that may carry older marks.
@@ -123,7 +132,7 @@ QCoro::Task<bool> StaffStorage::recordAttendanceLocally(QString businessId, QStr
         co_return false;
     }
     LocalUnitOfWork unit;
-    Attendance::addMark(unit, businessId, staffId, day, status);
+    Attendance::addMarks(unit, businessId, {{staffId, day, status}});
     const bool stored = co_await Attendance::store(*this, businessId, std::move(unit), "a mark found in a member's row");
     co_return stored;
 }
@@ -136,15 +145,14 @@ QCoro::Task<bool> StaffStorage::takeMarksOfMemberRows(QString businessId)
     // Older counters kept the marks only in the member's backend row; those of days the table
     // has no row for are taken in, in one transaction, and a day the table holds (a cleared one
     // too) is never taken again.
-    LocalUnitOfWork unit;
+    QList<Attendance::DayMark> taken;
     try {
         SqliteConnection* c = co_await Attendance::database(*this);
-        QSet<QString> held;
-        c->eachRow("SELECT staff_id || '/' || date FROM staff_attendance WHERE business_id = ?", {businessId},
-                   [&](const SqliteCells& cells) { held.insert(cells.text(0).value_or(QString())); });
-        const QList<QVariantMap> members = c->query(
-            "SELECT * FROM staff_accounts WHERE business_id = ? AND permissions IS NOT NULL AND coalesce(_sync_status, '') <> 'pending_delete'",
-            {businessId});
+        // Most shops have no such marks: only rows whose text names them are read, and each of
+        // their days is looked up by its key, never the business's whole sheet.
+        const QList<QVariantMap> members = c->query("SELECT * FROM staff_accounts WHERE business_id = ? AND permissions LIKE '%attendance%' "
+                                                    "AND coalesce(_sync_status, '') <> 'pending_delete'",
+                                                    {businessId});
         for (const QVariantMap& row : members) {
             const std::optional<StaffModel> member = StaffModel::fromRow(row);
             if (!member || member->id.isEmpty())
@@ -152,17 +160,22 @@ QCoro::Task<bool> StaffStorage::takeMarksOfMemberRows(QString businessId)
             const QHash<QString, QString> marks = member->attendanceRecords();
             for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
                 const QDate date = QDate::fromString(it.key(), QStringLiteral("yyyy-MM-dd"));
-                if (!date.isValid() || clearsTheDay(it.value()) || held.contains(member->id + QLatin1Char('/') + it.key()))
+                if (!date.isValid() || clearsTheDay(it.value())
+                    || c->scalar("SELECT 1 FROM staff_attendance WHERE business_id = ? AND staff_id = ? AND date = ? LIMIT 1",
+                                 {businessId, member->id, it.key()})
+                           .isValid())
                     continue;
-                Attendance::addMark(unit, businessId, member->id, it.key(), it.value());
+                taken.append({member->id, it.key(), it.value()});
             }
         }
     } catch (const std::exception& e) {
         notice(QStringLiteral("SQLite staff_attendance query error: "), QString::fromUtf8(e.what()));
         co_return false;
     }
-    if (unit.isEmpty())
+    if (taken.isEmpty())
         co_return true;
+    LocalUnitOfWork unit;
+    Attendance::addMarks(unit, businessId, taken);
     const bool stored = co_await Attendance::store(*this, businessId, std::move(unit), "the marks of the members' rows");
     co_return stored;
 }
@@ -172,7 +185,7 @@ QCoro::Task<bool> StaffStorage::saveAttendance(QString businessId, QString staff
     if (businessId.isEmpty() || staffId.isEmpty() || !date.isValid())
         co_return false;
     LocalUnitOfWork unit;
-    Attendance::addMark(unit, businessId, staffId, StaffPayrollCalculator::formatDateKey(date), status);
+    Attendance::addMarks(unit, businessId, {{staffId, StaffPayrollCalculator::formatDateKey(date), status}});
     const bool stored = co_await Attendance::store(*this, businessId, std::move(unit), "a mark");
     co_return stored;
 }
@@ -183,12 +196,14 @@ QCoro::Task<bool> StaffStorage::saveBulkAttendance(QString businessId, QDate dat
         co_return false;
     // The whole team's day is one action: all of it is stored or none.
     const QString day = StaffPayrollCalculator::formatDateKey(date);
-    LocalUnitOfWork unit;
+    QList<Attendance::DayMark> marks;
     for (auto it = statusByStaffId.cbegin(); it != statusByStaffId.cend(); ++it)
         if (!it.key().isEmpty())
-            Attendance::addMark(unit, businessId, it.key(), day, it.value());
-    if (unit.isEmpty())
+            marks.append({it.key(), day, it.value()});
+    if (marks.isEmpty())
         co_return true;
+    LocalUnitOfWork unit;
+    Attendance::addMarks(unit, businessId, marks);
     const bool stored = co_await Attendance::store(*this, businessId, std::move(unit), "the marks of a day");
     co_return stored;
 }
