@@ -49,8 +49,8 @@ CREATE OR REPLACE TRIGGER staff_payments_notify AFTER INSERT OR UPDATE OR DELETE
   FOR EACH ROW EXECUTE FUNCTION public.tv_notify_change();
 CREATE OR REPLACE TRIGGER tv_change_stamp BEFORE INSERT OR UPDATE ON public.staff_payments
   FOR EACH ROW EXECUTE FUNCTION public.tv_stamp_row_change();
--- A deleted payment stays deleted: a counter that has not heard of the delete cannot send it back.
+-- A delete is kept by id, so the counters' pulls learn of it. A deleted id is not refused: a
+-- payment put back from the recycle bin returns under its own id, which its slips and the
+-- member's history name. Payments are never edited, so no stale edit can bring one back.
 CREATE OR REPLACE TRIGGER tv_keep_deleted_row_id AFTER DELETE ON public.staff_payments
   FOR EACH ROW EXECUTE FUNCTION public.tv_keep_deleted_row_id();
-CREATE OR REPLACE TRIGGER tv_refuse_deleted_row_id BEFORE INSERT ON public.staff_payments
-  FOR EACH ROW EXECUTE FUNCTION public.tv_refuse_deleted_row_id();

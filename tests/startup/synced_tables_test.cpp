@@ -17,7 +17,7 @@ TEST(SyncedTables, ThePullTakesTheTablesInTheirOrder)
     QStringList pulled;
     for (const TableSpec* spec : TableSpecs::pulled())
         pulled << spec->name;
-    EXPECT_EQ(pulled, (QStringList{"customers", "suppliers", "transactions", "cash_entries", "expenses", "products", "staff_accounts", "staff_attendance",
+    EXPECT_EQ(pulled, (QStringList{"customers", "suppliers", "transactions", "cash_entries", "expenses", "products", "staff_accounts", "staff_attendance", "staff_payments",
                                    "invoices", "vouchers", "voucher_items", "voucher_entries", "voucher_audit_logs", "installments", "installment_payments", "reminders", "bank_accounts", "loyalty_points",
                                    "expense_accounts", "expense_entries", "item_attributes", "pos_held_bills", "pos_shifts",
                                    "barcode_settings", "stock_movements", "pos_settings", "fbr_settings", "recycle_bin_items"}));

@@ -217,7 +217,8 @@ TEST(RecycleBinBadge, EachSectionItsLabelAndItsOwnColour)
         {"party", "supplier", "SUPPLIER"},     {"party", "transaction", "PARTY ENTRY"}, {"party", "customer", "CUSTOMER"},
         {"PARTY", "item", "CUSTOMER"},         {"stock", "product", "STOCK"},           {"bills", "invoice", "BILL"},
         {"cash_expense", "cash_entry", "CASHBOOK"}, {"cash_expense", "expense", "EXPENSE"}, {"Cash_Expense", "payment", "EXPENSE"},
-        {"staff", "staff", "STAFF"},           {"accounts", "voucher", "VOUCHER"},      {"", "item", "ITEM"},
+        {"staff", "staff", "STAFF"},           {"staff", "staff_payment", "STAFF PAYMENT"}, {"accounts", "voucher", "VOUCHER"},
+        {"", "item", "ITEM"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.section) + "/" + r.type);

@@ -8,6 +8,7 @@
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
+#include "features/staff/services/staff_storage.h"
 #include "features/staff/state/staff_payment_records.h"
 #include "features/staff/state/staff_payments_notifier.h"
 #include "support/ledger_listed.h"
@@ -240,6 +241,50 @@ TEST_F(StaffPaymentStoreTest, PaymentsOfAMemberAndMonthFollowEachChange)
     ASSERT_TRUE(test::run(store.deletePayment(store.paymentsOf(m_ali.id, QStringLiteral("2025-03")).first().id)));
     EXPECT_EQ(store.paymentsOf(m_ali.id, QStringLiteral("2025-03")).size(), 1);
     EXPECT_EQ(store.paymentsOf(m_ali.id, std::nullopt).size(), 2);
+}
+
+TEST_F(StaffPaymentStoreTest, TheStorageReadsAMembersPaymentsOfAMonthLatestFirst)
+{
+    auto& store = staffPaymentsProvider();
+    StaffModel sara = m_ali;
+    sara.id = QStringLiteral("staff-sara");
+    struct Made {
+        const StaffModel* staff;
+        const char* month;
+        int day;
+        qint64 rupees;
+    };
+    const Made made[] = {{&m_ali, "2025-03", 5, 100}, {&m_ali, "2025-03", 20, 200}, {&m_ali, "2025-04", 2, 300}, {&sara, "2025-03", 9, 400}};
+    for (const Made& m : made) {
+        StaffPaymentDraft d = draft("salary", m.rupees, "Cash", false);
+        d.staff = *m.staff;
+        d.monthKey = QString::fromLatin1(m.month);
+        d.paymentDate = QDateTime(QDate(2025, 3, m.day), QTime(9, 0));
+        ASSERT_TRUE(test::run(store.addPayment(d)));
+    }
+    ASSERT_TRUE(test::run(store.deletePayment(store.paymentsOf(sara.id, std::nullopt).first().id)));
+    const QString business = store.state().payments.first().businessId;
+    struct Asked {
+        const char* what;
+        QString business;
+        std::optional<QString> staff;
+        std::optional<QString> month;
+        QList<qint64> rupees;
+    };
+    const Asked asked[] = {
+        {"a member's month", business, m_ali.id, QStringLiteral("2025-03"), {200, 100}},
+        {"a member's every month", business, m_ali.id, std::nullopt, {200, 100, 300}},
+        {"a month of everyone, the deleted one left out", business, std::nullopt, QStringLiteral("2025-03"), {200, 100}},
+        {"no business", QString(), std::nullopt, std::nullopt, {}},
+        {"another business", QStringLiteral("other-shop"), std::nullopt, std::nullopt, {}},
+    };
+    for (const Asked& a : asked) {
+        SCOPED_TRACE(a.what);
+        QList<qint64> got;
+        for (const StaffPaymentModel& p : test::run(StaffStorage::instance().getStaffPayments(a.business, a.staff, a.month)))
+            got << qint64(p.amount.toDouble());
+        EXPECT_EQ(got, a.rupees);
+    }
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "core/app_context.h"
 #include "core/providers/provider_scope.h"
 #include "core/providers/record_store_steps.h"
-#include "core/services/retail_cloud_mirror.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
@@ -16,21 +15,12 @@
 
 #include <QtCore/QPointer>
 
-#include <memory>
 
 namespace tv {
 
 namespace {
 
 const QString kDeduction = QStringLiteral("deduction");
-// Older versions of the app read the business's payments from this mirror domain; it is written
-// after every stored change for them, and never read back: the table's rows are the payments.
-const QString kMirrorDomain = QStringLiteral("staff_payments");
-
-QString indexKey(const QString& staffId, const QString& monthKey)
-{
-    return staffId + QChar(0x1f) + monthKey;
-}
 
 RecycleBinNotifier::NewItem binItemOf(const StaffPaymentModel& p)
 {
@@ -41,16 +31,6 @@ RecycleBinNotifier::NewItem binItemOf(const StaffPaymentModel& p)
             .originalData = p.toJson()};
 }
 
-void mirrorUpsert(AppContext& c, const StaffPaymentModel& p)
-{
-    startDetached(c.service<RetailCloudMirror>().upsertListRecord(p.businessId, kMirrorDomain, p.id, p.toJson()));
-}
-
-void mirrorDelete(AppContext& c, const QString& business, const QString& id)
-{
-    startDetached(c.service<RetailCloudMirror>().deleteListRecord(business, kMirrorDomain, id));
-}
-
 } // namespace
 
 StaffPaymentsNotifier::StaffPaymentsNotifier(AppContext& context, QObject* parent)
@@ -59,7 +39,6 @@ StaffPaymentsNotifier::StaffPaymentsNotifier(AppContext& context, QObject* paren
     // The store's list is what this publishes, each time it changes: a write, a load, a pull of
     // rows from another counter, a business switch.
     connect(m_records, &Notifier::changed, this, [this] {
-        m_index.reset();
         const ListState<StaffPaymentModel>& records = m_records->state();
         setState(StaffPaymentsState{records.listOrEmpty(), records.loaded()});
     });
@@ -96,8 +75,7 @@ QCoro::Task<bool> StaffPaymentsNotifier::addPayment(StaffPaymentDraft draft)
     const QPointer<StaffPaymentsNotifier> self(this);
     // A deduction moves no money: it is never an expense.
     const bool posted = draft.expenseNotes.has_value() && draft.type.toLower() != kDeduction;
-    auto built = std::make_shared<std::optional<StaffPaymentModel>>();
-    StaffPaymentRecords::MakePayment make = [this, draft, posted, built](QString business) -> QCoro::Task<StaffPaymentRecords::NewRow> {
+    StaffPaymentRecords::MakePayment make = [this, draft, posted](QString business) -> QCoro::Task<StaffPaymentRecords::NewRow> {
         StaffPaymentModel p;
         p.id = newUuid();
         p.businessId = business;
@@ -110,7 +88,6 @@ QCoro::Task<bool> StaffPaymentsNotifier::addPayment(StaffPaymentDraft draft)
         p.notes = draft.notes;
         p.createdAt = Clock::instance().now();
         p.paymentDate = draft.paymentDate.isValid() ? draft.paymentDate : p.createdAt;
-        *built = p;
         StaffPaymentRecords::NewRow made{p.id, StaffPaymentRecords::rowOf(p)};
         if (posted) {
             const QString given = draft.expenseNotes->trimmed();
@@ -130,8 +107,6 @@ QCoro::Task<bool> StaffPaymentsNotifier::addPayment(StaffPaymentDraft draft)
     if (!self)
         co_return stored;
     m_lastError = m_records->lastError().value_or(QString());
-    if (stored && *built)
-        mirrorUpsert(m_context, **built);
     co_return stored;
 }
 
@@ -156,8 +131,6 @@ QCoro::Task<bool> StaffPaymentsNotifier::deletePayment(QString paymentId)
     if (!self)
         co_return removed;
     m_lastError = m_records->lastError().value_or(QString());
-    if (removed)
-        mirrorDelete(m_context, listed->businessId, paymentId);
     co_return removed;
 }
 
@@ -185,23 +158,38 @@ QCoro::Task<bool> StaffPaymentsNotifier::restorePayment(QJsonObject data)
     if (!self)
         co_return stored;
     m_lastError = m_records->lastError().value_or(QString());
-    if (stored)
-        mirrorUpsert(m_context, *payment);
     co_return stored;
 }
 
 QList<StaffPaymentModel> StaffPaymentsNotifier::paymentsOf(const QString& staffId, const std::optional<QString>& monthKey) const
 {
-    if (!m_index) {
-        // One walk of the list per published change; every card and row then looks its own up.
+    const QList<StaffPaymentModel>& list = state().payments;
+    if (!m_index || !m_indexed.isSharedWith(list) || m_indexed.size() != list.size()) {
+        // One walk of the list per published change, keeping places only; every card and row
+        // then looks its own up.
         m_index.emplace();
-        const QList<StaffPaymentModel>& list = state().payments;
-        for (const StaffPaymentModel& p : list) {
-            (*m_index)[p.staffId].append(p);
-            (*m_index)[indexKey(p.staffId, p.monthKey)].append(p);
+        m_indexed = list;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            StaffPayments& of = (*m_index)[list.at(i).staffId];
+            of.all.append(i);
+            of.byMonth[list.at(i).monthKey].append(i);
         }
     }
-    return m_index->value(monthKey ? indexKey(staffId, *monthKey) : staffId);
+    const auto found = m_index->constFind(staffId);
+    if (found == m_index->cend())
+        return {};
+    const QList<qsizetype>* places = &found->all;
+    if (monthKey) {
+        const auto month = found->byMonth.constFind(*monthKey);
+        if (month == found->byMonth.cend())
+            return {};
+        places = &*month;
+    }
+    QList<StaffPaymentModel> out;
+    out.reserve(places->size());
+    for (qsizetype i : *places)
+        out.append(m_indexed.at(i));
+    return out;
 }
 
 void StaffPaymentsNotifier::dispose()

@@ -77,9 +77,15 @@ private:
     AppContext& m_context;
     StaffPaymentRecords* m_records;
     QString m_lastError;
-    // Staff id, and staff id with month key, to the payments in list order; made on the first
-    // look-up after each published change.
-    mutable std::optional<QHash<QString, QList<StaffPaymentModel>>> m_index;
+    // Where a member's payments stand in the published list, of every month and by month key;
+    // made on the first look-up after each published change.
+    struct StaffPayments {
+        QList<qsizetype> all;
+        QHash<QString, QList<qsizetype>> byMonth;
+    };
+    mutable std::optional<QHash<QString, StaffPayments>> m_index;
+    // The published list the index was made of: another list published means another index.
+    mutable QList<StaffPaymentModel> m_indexed;
     bool m_disposed = false;
 };
 
