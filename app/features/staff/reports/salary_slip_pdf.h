@@ -1,0 +1,49 @@
+#pragma once
+// The printed salary slip: one A4 page with the business heading, the period, the member, the
+// month's attendance counts, the salary lines, the balance still due, the signature lines and a
+// footer line. Its words follow the app's language; amounts are figures only.
+#include "core/documents/report_document.h"
+#include "core/utils/money.h"
+#include "features/staff/models/staff_model.h"
+#include "l10n/app_locale.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QDate>
+#include <QtGui/QImage>
+
+#include <optional>
+
+namespace tv {
+
+class ReportKit;
+
+struct SalarySlipDocContent {
+    StaffModel staff;
+    // Any day of the slip's month.
+    QDate month;
+    int present = 0;
+    int absent = 0;
+    // Printed as "HALF DAY" (the stored key is "paid").
+    int halfDays = 0;
+    int unmarked = 0;
+    Money currentSalary{};
+    Money bonus{};
+    Money deductions{};
+    Money paymentMade{};
+    Money previousBalance{};
+    QString businessName;
+    // None: the active business's logo, looked up when the slip is built.
+    std::optional<QImage> logo;
+    QDate generatedOn = QDate::currentDate();
+
+    // salary + bonus - deductions - paid + previous balance, exact in paisa.
+    Money totalBalance() const { return currentSalary + bonus - deductions - paymentMade + previousBalance; }
+};
+
+ReportDocument layOutSalarySlip(const ReportKit& kit, const SalarySlipDocContent& content, const AppLocale& locale);
+// Looks up the logo when none is given and lays the page out in the app's language.
+QCoro::Task<ReportDocument> buildSalarySlipPdfDoc(SalarySlipDocContent content);
+// "SalarySlip_Ali Raza_Mar2025.pdf": the name as it is, blanks kept.
+QString salarySlipFileName(const StaffModel& staff, const QDate& month);
+
+} // namespace tv
