@@ -98,6 +98,10 @@ TEST_F(StaffRegisterSyncTest, AddEditSalaryAndDeleteConvergeAndADeleteStays)
         GTEST_SKIP();
     // Ali's phone is the owner's own mobile number: the member is linked to that user by its digits.
     const QString owner = BackendClient::instance().auth().session()->user.id;
+    // The app's own profile of the owner is made and sent first, so it never lands over the number
+    // written here while a busy machine takes its turn.
+    test::run(BusinessService::instance().ensureBusinessExists(business));
+    pushHere();
     harness->sql("INSERT INTO profiles (id, mobile_number) VALUES ('" + owner + "', '03001234567') "
                  "ON CONFLICT (id) DO UPDATE SET mobile_number = EXCLUDED.mobile_number");
     const QString ali = add("Ali");
