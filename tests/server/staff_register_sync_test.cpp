@@ -98,7 +98,8 @@ TEST_F(StaffRegisterSyncTest, AddEditSalaryAndDeleteConvergeAndADeleteStays)
         GTEST_SKIP();
     // Ali's phone is the owner's own mobile number: the member is linked to that user by its digits.
     const QString owner = BackendClient::instance().auth().session()->user.id;
-    harness->sql("UPDATE profiles SET mobile_number = '03001234567' WHERE id = '" + owner + "'");
+    harness->sql("INSERT INTO profiles (id, mobile_number) VALUES ('" + owner + "', '03001234567') "
+                 "ON CONFLICT (id) DO UPDATE SET mobile_number = EXCLUDED.mobile_number");
     const QString ali = add("Ali");
     EXPECT_EQ(staff().record(ali)->userId, owner);
     const QString bilal = add("Bilal", "0321 7654321");
