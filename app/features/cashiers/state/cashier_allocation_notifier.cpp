@@ -265,7 +265,7 @@ void CashierAllocationNotifier::resetForBusinessSwitch()
     ++m_resets;
     m_businessId.clear();
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     setState({});
 }
 
@@ -505,9 +505,8 @@ bool CashierAllocationNotifier::mayChangeRoster()
 
 void CashierAllocationNotifier::addNotice(const QString& text)
 {
-    if (m_lastNotice.contains(text))
-        return;
-    m_lastNotice = m_lastNotice.isEmpty() ? text : m_lastNotice + QLatin1Char(' ') + text;
+    if (!m_notices.contains(text))
+        m_notices.append(text);
 }
 
 bool CashierAllocationNotifier::storeAndPublish(const QString& businessId, RosterWrite write)
@@ -610,7 +609,7 @@ QCoro::Task<std::optional<IssuedCashierPin>> CashierAllocationNotifier::addAlloc
 {
     QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     const QString name = cashierName.trimmed();
     if (name.isEmpty()) {
         m_lastError = kNameNeeded;
@@ -704,7 +703,7 @@ QCoro::Task<bool> CashierAllocationNotifier::changeEntry(QString id, std::functi
 {
     QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     if (!mayChangeRoster())
         co_return false;
     try {
@@ -743,7 +742,7 @@ QCoro::Task<bool> CashierAllocationNotifier::deleteAllocation(QString id)
 {
     QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     if (!mayChangeRoster())
         co_return false;
     try {
@@ -865,7 +864,7 @@ QCoro::Task<bool> CashierAllocationNotifier::deleteCashierByName(QString name)
 {
     QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     const QString lowerName = folded(name);
     if (lowerName.isEmpty()) {
         m_lastError = kNameNeeded;
@@ -901,7 +900,7 @@ QCoro::Task<bool> CashierAllocationNotifier::toggleCashierAccess(QString id, boo
 {
     QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     if (!mayChangeRoster())
         co_return false;
     try {
@@ -948,7 +947,7 @@ QCoro::Task<std::optional<QString>> CashierAllocationNotifier::regeneratePin(QSt
 {
     QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     if (!mayChangeRoster())
         co_return std::nullopt;
     if (m_renewingPins.contains(id)) {
@@ -1019,7 +1018,7 @@ QCoro::Task<bool> CashierAllocationNotifier::restoreAllocation(QJsonObject data)
 {
     QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     if (!mayChangeRoster())
         co_return false;
     std::optional<CashierAllocationModel> entry = CashierAllocationModel::fromJson(data);

@@ -142,8 +142,11 @@ public:
 
     // Why the last operation was refused or not stored; empty after one that was stored.
     const QString& lastError() const { return m_lastError; }
-    // What the last stored change still lacks (not shared yet, no PIN issued); empty when nothing.
-    const QString& lastNotice() const { return m_lastNotice; }
+    // What the last stored change still lacks (not shared yet, no PIN issued), one English text
+    // per notice so each is translated on its own; empty when nothing.
+    const QStringList& notices() const { return m_notices; }
+    // The notices in one line (the log's and the tests' form).
+    QString lastNotice() const { return m_notices.join(QLatin1Char(' ')); }
     void dispose();
     // Replaces the PIN service (tests). The notifier owns it.
     void setPinService(std::unique_ptr<CashierPinService> pins);
@@ -187,7 +190,7 @@ private:
     AppContext& m_context;
     std::unique_ptr<CashierPinService> m_pins;
     QString m_lastError;
-    QString m_lastNotice;
+    QStringList m_notices;
     // Entries whose PIN renewal is under way.
     QSet<QString> m_renewingPins;
     // The business the published roster belongs to.

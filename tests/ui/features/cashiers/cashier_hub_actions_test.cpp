@@ -34,6 +34,8 @@ namespace {
 struct HubPinDesk {
     QStringList calls;
     std::optional<QString> nextPin = QStringLiteral("4821");
+    // false: the devices cannot be told of a stop or a restore.
+    bool tells = true;
 };
 
 class HubPins final : public CashierPinService {
@@ -52,7 +54,7 @@ public:
     QCoro::Task<bool> setAccess(bool enabled, QString cashierId, QString, QString) override
     {
         m_desk.calls << QStringLiteral("%1|%2").arg(enabled ? "on" : "off", cashierId);
-        co_return true;
+        co_return m_desk.tells;
     }
     QCoro::Task<bool> remove(QString cashierId, QString, QString) override
     {
@@ -325,12 +327,14 @@ TEST_F(CashierHubActionsTest, TheStoresNoticesAndReasonsAreSaidInTheChosenLangua
     const QString noPin = translate(CashierAllocationNotifier::kNoPinIssued);
     ASSERT_NE(notShared, CashierAllocationNotifier::kNotShared) << "an Urdu text to tell apart";
     ASSERT_NE(noPin, CashierAllocationNotifier::kNoPinIssued);
+    // Two notices of one change: each is translated on its own, then both are said.
+    const QString untoldAndNotShared = translate(CashierAllocationNotifier::kDevicesNotTold) + u' ' + notShared;
     openHub();
-    enum class Act { stop, renewWithoutPin, remove };
+    enum class Act { stop, restoreUntold, renewWithoutPin, remove };
     const struct {
         Act act;
         const QString& said;
-    } cases[] = {{Act::stop, notShared}, {Act::renewWithoutPin, noPin}, {Act::remove, notShared}};
+    } cases[] = {{Act::stop, notShared}, {Act::restoreUntold, untoldAndNotShared}, {Act::renewWithoutPin, noPin}, {Act::remove, notShared}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.act));
         SnackBar::clearLast();
@@ -340,6 +344,11 @@ TEST_F(CashierHubActionsTest, TheStoresNoticesAndReasonsAreSaidInTheChosenLangua
         case Act::stop:
             QTest::mouseClick(sara->accessButton(), Qt::LeftButton);
             ASSERT_TRUE(test::waitUntil([this] { return !store().state().allocations.first().isActive; }));
+            break;
+        case Act::restoreUntold:
+            desk.tells = false;
+            QTest::mouseClick(sara->accessButton(), Qt::LeftButton);
+            ASSERT_TRUE(test::waitUntil([this] { return store().state().allocations.first().isActive; }));
             break;
         case Act::renewWithoutPin:
             desk.nextPin.reset();
