@@ -64,6 +64,8 @@ constexpr ScreenText kCashierHubTexts[] = {
     {u"Cashier Dashboard is reserved for the Business Owner.", u"کیشیئر ڈیش بورڈ صرف کاروبار کے مالک کے لیے ہے۔",
      u"Cashier dashboard sirf karobar ke malik ke liye hai."},
     {u"Return to POS Billing", u"POS بلنگ پر واپس جائیں", u"POS billing par wapas jayein"},
+    // A bill row's payment method ("Card"; the other methods' words the counter screens give).
+    {u"Card", u"کارڈ", u"Card"},
 };
 } // namespace
 
