@@ -9,6 +9,7 @@
 #include "features/ledger/state/entry_restorers.h"
 #include "features/pos/state/invoice_restorer.h"
 #include "features/products/state/product_restorer.h"
+#include "features/staff/state/staff_notifier.h"
 #include "features/suppliers/state/supplier_restorer.h"
 
 #include <mutex>
@@ -29,6 +30,7 @@ void registerRecycleBinRestorers()
         registerExpenseRestorer();
         registerBankRestorer();
         registerCashierRestorer();
+        registerStaffRestorer();
     });
 }
 

@@ -41,6 +41,8 @@ struct StaffModel {
     static std::optional<StaffModel> fromJson(const QJsonObject& json, QString* error = nullptr);
     static std::optional<StaffModel> fromRow(const QVariantMap& row, QString* error = nullptr);
     QJsonObject toJson() const;
+    // toJson for a table row: `permissions` as its JSON text (the column is text).
+    QVariantMap toRow() const;
 
     // Day key ("yyyy-MM-dd") → status of permissions' "attendance" map; empty when there is none.
     QHash<QString, QString> attendanceRecords() const;

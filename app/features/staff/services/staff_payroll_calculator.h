@@ -25,6 +25,9 @@ struct StaffMonthlySummary {
     // As stored, not lower-cased.
     QString salaryType;
     Money baseSalary{};
+    // The month's pay before cuts: the rate for Monthly, rate x days / 7 for Weekly, the earned
+    // pay for Daily and Hourly; monthPay - absenceDeduction = earnedSalary, exactly.
+    Money monthPay{};
     // Earned by attendance, before bonus and deductions.
     Money earnedSalary{};
     // Cut for absent and half days (Monthly and Weekly only).

@@ -44,6 +44,11 @@ public:
     // Pulls and merges the cloud copies and uploads the merged documents; at most once per
     // 300 seconds per business.
     QCoro::Task<> syncWithCloud(QString businessId);
+    // The register as the staff store has just read it: the memory and preference copies, and the
+    // staff document when the list holds anyone.
+    void keepStaff(const QString& businessId, const QList<StaffModel>& staff);
+    static QString staffPrefKey(const QString& businessId);
+    static QString staffDocumentPath(const QString& businessId);
 
     // --- Attendance ----------------------------------------------------------------------------
     QCoro::Task<bool> recordAttendanceLocally(QString businessId, QString staffId, QDate date, QString status);
@@ -63,9 +68,18 @@ public:
 signals:
     // Marks of the business changed here or arrived from another counter.
     void attendanceChanged(const QString& businessId);
+    // Members only the staff document held were stored as rows of the register.
+    void registerRecovered(const QString& businessId);
 
 private:
     struct Members;
+    QCoro::Task<> initMembers(QString businessId);
+    void clearMemberCaches();
+    // The staff document rewritten from the register; an emptied list only after a removal.
+    QCoro::Task<> uploadStaffDocument(QString businessId, bool emptyToo);
+    // The members only the staff document holds, stored as new rows, when this PC and the backend
+    // hold no member of the business at all and none of them was removed here.
+    QCoro::Task<> recoverFromDocument(QString businessId);
     struct Attendance;
     struct Payments;
 

@@ -3,6 +3,7 @@
 // added, edited and deleted through the one write path (the row with its queued change in one
 // local transaction), with the staff storage's copies following. A delete takes the member to
 // the recycle bin in the same transaction; a restore puts it back under its own id.
+#include "core/offline/local_unit_of_work.h"
 #include "core/providers/record_store.h"
 #include "features/staff/models/staff_model.h"
 
@@ -36,11 +37,20 @@ class StaffNotifier : public RecordStore<StaffModel> {
 public:
     // The recycle bin's kind for a deleted member.
     static inline const QString kBinKind = QStringLiteral("staff");
+    // Marks a bin copy of a member the backend never knew.
+    static inline const QString kNeverSent = QStringLiteral("_never_sent");
+    static inline const QString kNameRequired = QStringLiteral("Please enter the staff member's name.");
+    static inline const QString kNotFound = QStringLiteral("This staff member no longer exists.");
+    static inline const QString kUnreadableCopy = QStringLiteral("This deleted staff member cannot be read, so it cannot be put back.");
 
     explicit StaffNotifier(AppContext& context, QObject* parent = nullptr);
     ~StaffNotifier() override;
 
     QCoro::Task<> loadStaff() { return load(); }
+    QCoro::Task<> load() override;
+    // The template's reset and reload, and a member another counter deleted leaves the staff
+    // storage's copies too.
+    void joinAppReset();
     // false when not stored; the reason is lastError().
     QCoro::Task<bool> addStaff(StaffDraft draft);
     QCoro::Task<bool> updateStaffMember(StaffModel member);
@@ -49,6 +59,15 @@ public:
     QCoro::Task<bool> deleteStaff(QString staffId);
     // Puts a deleted member back from its recycle-bin copy under its own id.
     QCoro::Task<bool> restoreStaff(QJsonObject data);
+
+    // The member's `permissions` (its copy of the attendance marks) as an edit of its row, for the
+    // attendance store's own transaction; the list and the staff storage follow once stored.
+    LocalUnitOfWork permissionsWrites(const QString& staffId, const QJsonObject& permissions);
+
+private:
+    QCoro::Task<> forgetElsewhere(QString staffId);
+    // The staff storage's copy follows a stored change.
+    QCoro::Task<> followStored(QString business, StaffModel stored);
 };
 
 StaffNotifier& staffProvider(ProviderScope& scope);

@@ -1,4 +1,4 @@
-#include "expense_restore.h"
+#include "record_restore.h"
 
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_queue.h"
@@ -9,7 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace tv::expense_restore {
+namespace tv::record_restore {
 
 namespace {
 
@@ -74,4 +74,4 @@ LocalUnitOfWork withdrawal(const QString& table, const QString& id, bool optiona
     return unit;
 }
 
-} // namespace tv::expense_restore
+} // namespace tv::record_restore
