@@ -186,6 +186,7 @@ private:
     void addNotice(const QString& text);
     // Stores the roster with the change made to the entry of the id as it is held at the write.
     QCoro::Task<bool> changeEntry(QString id, std::function<void(CashierAllocationModel&)> change);
+    QCoro::Task<bool> inChangeFrame(QString what, std::function<QCoro::Task<bool>(QString businessId)> change);
 
     AppContext& m_context;
     std::unique_ptr<CashierPinService> m_pins;
