@@ -32,7 +32,7 @@ constexpr ScreenText kCashierHubTexts[] = {
     {u"STOPPED", u"بند", u"BAND"},
     {u"COUNTER ACTIVE", u"کاؤنٹر پر فعال", u"COUNTER PAR FAAL"},
     {u"Billing Record (%1 bills)", u"بلنگ ریکارڈ (%1 بل)", u"Billing record (%1 bill)"},
-    {u"%1 bills \u2022 %2% share", u"%1 بل \u2022 %2% حصہ", u"%1 bill \u2022 %2% hissa"},
+    {u"%1 bills \u2022 %2 share", u"%1 بل \u2022 %2 حصہ", u"%1 bill \u2022 %2 hissa"},
     {u"Last activity: %1 (%2)", u"آخری سرگرمی: %1 (%2)", u"Aakhri sargarmi: %1 (%2)"},
     {u"Generate New PIN", u"نیا پن بنائیں", u"Naya PIN banayein"},
     {u"Stop Access", u"رسائی بند کریں", u"Rasai band karein"},
@@ -64,6 +64,8 @@ constexpr ScreenText kCashierHubTexts[] = {
     {u"Cashier Dashboard is reserved for the Business Owner.", u"کیشیئر ڈیش بورڈ صرف کاروبار کے مالک کے لیے ہے۔",
      u"Cashier dashboard sirf karobar ke malik ke liye hai."},
     {u"Return to POS Billing", u"POS بلنگ پر واپس جائیں", u"POS billing par wapas jayein"},
+    // A bill row's payment method ("Card"; the other methods' words the counter screens give).
+    {u"Card", u"کارڈ", u"Card"},
 };
 } // namespace
 

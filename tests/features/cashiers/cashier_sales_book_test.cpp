@@ -16,6 +16,8 @@
 #include "core/services/app_reset_service.h"
 #include "core/services/bill_book_relay.h"
 #include "core/services/business_service.h"
+#include "core/services/retail_cloud_mirror.h"
+#include "core/services/mirror_bill_cashier.h"
 #include "support/held_gate.h"
 #include "support/test_app.h"
 
@@ -151,6 +153,35 @@ TEST_F(CashierSalesBookTest, TheActiveShopsBillsOnTheWorker)
     ASSERT_TRUE(read.ok()) << read.error.toStdString();
     EXPECT_EQ(read.value->bills.size(), 5u);
     EXPECT_EQ(read.value->skipped, 1) << "the bill whose paid amount is no number";
+}
+
+TEST_F(CashierSalesBookTest, TheMirrorNamesTheCashierOfABillStoredWithoutOne)
+{
+    // S-5 came back from the backend without its cashier; the mirror still knows who sold S-1 and
+    // S-5. A bill's own name wins; a null in the mirror fills nothing.
+    bill("S-9", "2026-03-04T11:00:00.000");
+    test::run(RetailCloudMirror::instance().saveDomain(
+        kSalesShop, mirror_bill_cashier::kDomain,
+        QJsonObject{{"S-1", QJsonObject{{"cashierName", "Zara"}}},
+                    {"S-5", QJsonObject{{"cashierName", "Bilal"}, {"cashierSlot", "Evening"}, {"partyName", "Khalid"}}},
+                    {"S-9", QJsonObject{{"cashierName", QJsonValue::Null}}}}));
+    db().run("UPDATE invoices SET cashier_name = NULL WHERE id = 'S-5'");
+    const QueryOutcome<cashier_sales_book::BookRead> read = test::run(cashier_sales_book::read(context(), CashierPeriodBounds{}));
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    std::map<QString, CashierBillRef> byNumber;
+    for (const CashierBillRef& b : read.value->bills)
+        byNumber[b->invoiceNumber] = b;
+    ASSERT_TRUE(byNumber.count("S-1") && byNumber.count("S-5") && byNumber.count("S-9"));
+    EXPECT_EQ(byNumber["S-1"]->cashierName, "Ali");
+    EXPECT_EQ(byNumber["S-5"]->cashierName, "Bilal");
+    EXPECT_EQ(byNumber["S-5"]->cashierSlot, "Evening");
+    EXPECT_EQ(byNumber["S-5"]->partyName, "Khalid");
+    EXPECT_EQ(byNumber["S-9"]->cashierName, std::nullopt);
+    // So the reports count S-5 under Bilal, not the owner's counter.
+    const QList<CashierSalesSummary> s = computeCashierSalesSummaries(read.value->bills, QList<CashierAllocationModel>{}, QStringLiteral("all"));
+    const auto bilal = std::find_if(s.begin(), s.end(), [](const CashierSalesSummary& c) { return c.cashierName == "Bilal"; });
+    ASSERT_NE(bilal, s.end());
+    EXPECT_EQ(bilal->invoices.size(), 1u);
 }
 
 class CashierSalesFiguresTest : public CashierSalesBookTest {

@@ -1,6 +1,7 @@
 #include "cashier_hub_names.h"
 
 #include "features/cashiers/services/report_cashier_name.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QHash>
 
@@ -95,6 +96,19 @@ std::optional<QString> cashierHubChoice(const QList<CashierHubName>& cards, cons
 QString cashierCompareChoice(const QList<CashierHubName>& cards, const std::optional<QString>& chosen)
 {
     return cashierHubChoice(cards, chosen).value_or(kOwnerMainCounter);
+}
+
+QString cashierPaymentMethodText(const QString& stored)
+{
+    // Only whole known methods: a name such as "JazzCash" would otherwise have its "Cash" replaced.
+    static constexpr QLatin1String kMethods[] = {QLatin1String("Cash"),    QLatin1String("Card"),          QLatin1String("Bank"),
+                                                 QLatin1String("Bank Transfer"), QLatin1String("Online"), QLatin1String("Online Payment"),
+                                                 QLatin1String("Cheque"),  QLatin1String("Credit"),        QLatin1String("Partial")};
+    const QString method = stored.trimmed();
+    for (const QLatin1String known : kMethods)
+        if (method.compare(known, Qt::CaseInsensitive) == 0)
+            return translate(QString(known));
+    return stored;
 }
 
 bool isOwnerMainCounterName(const QString& name)

@@ -55,6 +55,11 @@ std::optional<QString> cashierHubChoice(const QList<CashierHubName>& cards, cons
 // As cashierHubChoice, "Owner / Main Counter" when there is no card at all.
 QString cashierCompareChoice(const QList<CashierHubName>& cards, const std::optional<QString>& chosen);
 
+// A bill's stored payment method in the shown language: the counter's own methods ("cash",
+// "Bank Transfer", "Card") by the words its screens use, any other (a wallet's or a bank's own
+// name) as it was stored.
+QString cashierPaymentMethodText(const QString& stored);
+
 // The counter that stands for the owner has no roster entry to remove.
 bool isOwnerMainCounterName(const QString& name);
 

@@ -36,6 +36,10 @@ struct Dated {
     qint64 ms;
     // The place of the bill's slot label (summaries only).
     int slot = -1;
+    // Another bill of the list may have its number (summaries only, set by SharedNumbers).
+    bool sharedNumber = false;
+    // The cashier's group (summaries only).
+    int group = -1;
     const CashierBill& bill() const { return **ref; }
 };
 
@@ -65,7 +69,9 @@ CashierPeriodBounds rangeBounds(const CashierDateRange& range)
     return {localMidnight(range.first), localMidnight(range.last).addSecs(kDaySecs)};
 }
 
-std::vector<Dated> passing(const CashierBills& bills, const MsBounds& bounds)
+// The bills within the bounds; each kept bill also goes through `step` while it is in the cache.
+template <class Step>
+std::vector<Dated> passing(const CashierBills& bills, const MsBounds& bounds, Step step)
 {
     std::vector<Dated> out;
     out.reserve(bills.size());
@@ -73,10 +79,17 @@ std::vector<Dated> passing(const CashierBills& bills, const MsBounds& bounds)
         if (!ref)
             continue;
         const qint64 ms = ref->createdAt.toMSecsSinceEpoch();
-        if (bounds.holds(ms))
+        if (bounds.holds(ms)) {
             out.push_back({&ref, ms, -1});
+            step(out.back());
+        }
     }
     return out;
+}
+
+std::vector<Dated> passing(const CashierBills& bills, const MsBounds& bounds)
+{
+    return passing(bills, bounds, [](Dated&) {});
 }
 
 // What a bill's returned lines come to: a line's own total where it has one above zero, else its
@@ -110,29 +123,41 @@ TextKey keyOf(const QString& text) { return {text.constData(), text.size()}; }
 
 bool needsTrim(const QString& text) { return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace()); }
 
-// Which bill numbers two bills of the list may share: a table of the numbers' hashes, a few
-// slots per bill, marking the slots more than one bill fell into. A collision only sends a
-// number down the exact path; a sort of every hash would cost more than the summaries' walk.
+// Which bills' numbers another bill of the list may have too: each sale's number hashed once
+// while its bill is in the cache, the hashes sorted by radix (a few milliseconds for years of
+// bills), and the bills of a repeated hash marked. A hash collision only sends a number down the
+// exact path. Return bills list no products, so their numbers are left out.
 class SharedNumbers {
 public:
-    explicit SharedNumbers(const std::vector<Dated>& bills)
+    explicit SharedNumbers(size_t bills) { m_keys.reserve(bills); }
+    void note(const Dated& d, size_t place)
     {
-        size_t size = 64;
-        while (size < bills.size() * 16)
-            size *= 2;
-        m_mask = size - 1;
-        m_seen.assign(size, 0);
-        for (const Dated& d : bills) {
-            std::uint8_t& slot = m_seen[qHash(d.bill().invoiceNumber) & m_mask];
-            if (slot < 2)
-                ++slot;
-        }
+        const CashierBill& bill = d.bill();
+        if (!bill.isReturn() && !bill.lines.empty())
+            m_keys.push_back(std::uint64_t(std::uint32_t(qHash(bill.invoiceNumber))) << 32 | std::uint32_t(place));
     }
-    bool mayShare(const QString& number) const { return m_seen[qHash(number) & m_mask] > 1; }
+    // Once every bill is noted.
+    void mark(std::vector<Dated>& bills)
+    {
+        std::vector<std::uint64_t> spare(m_keys.size());
+        for (int shift = 32; shift < 64; shift += 8) {
+            std::array<size_t, 257> start{};
+            for (const std::uint64_t k : m_keys)
+                ++start[((k >> shift) & 0xFF) + 1];
+            for (size_t b = 1; b < start.size(); ++b)
+                start[b] += start[b - 1];
+            for (const std::uint64_t k : m_keys)
+                spare[start[(k >> shift) & 0xFF]++] = k;
+            m_keys.swap(spare);
+        }
+        for (size_t i = 1; i < m_keys.size(); ++i)
+            if ((m_keys[i] >> 32) == (m_keys[i - 1] >> 32))
+                bills[std::uint32_t(m_keys[i])].sharedNumber = bills[std::uint32_t(m_keys[i - 1])].sharedNumber = true;
+    }
 
 private:
-    size_t m_mask = 0;
-    std::vector<std::uint8_t> m_seen;
+    // The number's hash above the bill's place.
+    std::vector<std::uint64_t> m_keys;
 };
 
 enum class Bucket { credit, partial, bank, cash };
@@ -191,18 +216,34 @@ struct ProductAgg {
     QString productName;
     double quantity = 0;
     Money amount;
-    QList<QDateTime> soldAt;
-    QStringList billNumbers;
-    // The bill that last added its number, and the numbers several bills of the group share.
-    const CashierBill* lastBill = nullptr;
-    QSet<QString> sharedNumbersSeen;
+    // Its sold lines and the distinct bills they came from, counted in the walk so the lists are
+    // filled once at their size.
+    qsizetype lines = 0;
+    qsizetype bills = 0;
+    // The sale (place in the group's bills) that last counted its bill.
+    int lastSale = -1;
 };
 
-// One cashier's figures, fed the cashier's bills newest first.
+// A bill of the group that sold lines: its local time (worked out once) and whether its number
+// may be another bill's too.
+struct SaleBill {
+    const CashierBill* bill;
+    QDateTime soldAt;
+    bool sharedNumber;
+    // Where the number's text is kept (its count is raised by each copy): fetched ahead.
+    const void* numberData;
+};
+
+// One sold line: its product's and its bill's places.
+struct SoldLine {
+    int product;
+    int sale;
+};
+
 class SummaryAcc {
 public:
-    SummaryAcc(QString name, const QStringList& labels, Buckets& buckets, const SharedNumbers& sharedNumbers)
-        : m_labels(labels), m_buckets(buckets), m_sharedNumbers(sharedNumbers)
+    SummaryAcc(QString name, const QStringList& labels, Buckets& buckets)
+        : m_labels(labels), m_buckets(buckets)
     {
         m_s.cashierName = std::move(name);
     }
@@ -220,9 +261,7 @@ public:
             return;
         }
         Money returned;
-        QDateTime soldAt;
-        // Bill numbers are distinct in a product's list; a set is kept only for numbers two bills share.
-        const bool sharedNumber = m_sharedNumbers.mayShare(bill.invoiceNumber);
+        int sale = -1;
         for (const CashierBillLine& line : bill.lines) {
             if (line.quantity < 0) {
                 const Money total = line.totalPrice.abs();
@@ -231,21 +270,20 @@ public:
             }
             if (line.quantity == 0)
                 continue;
-            ProductAgg& p = productOf(line.productName);
+            const int product = productOf(line.productName);
+            ProductAgg& p = m_products[size_t(product)];
             p.quantity += line.quantity;
             p.amount += line.unitPrice.times(line.quantity);
-            if (!soldAt.isValid())
-                soldAt = bill.createdAt.toLocalTime();
-            p.soldAt.append(soldAt);
-            if (p.lastBill != &bill) {
-                p.lastBill = &bill;
-                if (!sharedNumber) {
-                    p.billNumbers.append(bill.invoiceNumber);
-                } else if (!p.sharedNumbersSeen.contains(bill.invoiceNumber)) {
-                    p.sharedNumbersSeen.insert(bill.invoiceNumber);
-                    p.billNumbers.append(bill.invoiceNumber);
-                }
+            if (sale < 0) {
+                sale = int(m_sales.size());
+                m_sales.push_back({&bill, bill.createdAt.toLocalTime(), d.sharedNumber, bill.invoiceNumber.constData()});
             }
+            ++p.lines;
+            if (p.lastSale != sale) {
+                p.lastSale = sale;
+                ++p.bills;
+            }
+            m_sold.push_back({product, sale});
         }
         ++slot.billCount;
         slot.netSales += net;
@@ -261,11 +299,52 @@ public:
     CashierSalesSummary finish()
     {
         m_s.netSales = m_s.grossSales - m_s.returnsTotal;
-        std::stable_sort(m_products.begin(), m_products.end(), [](const ProductAgg& a, const ProductAgg& b) { return a.amount > b.amount; });
+        // Highest amount first; the sold lines keep the products' places of the walk.
+        std::vector<int> byAmount(m_products.size());
+        for (size_t i = 0; i < byAmount.size(); ++i)
+            byAmount[i] = int(i);
+        std::stable_sort(byAmount.begin(), byAmount.end(), [this](int a, int b) { return m_products[size_t(a)].amount > m_products[size_t(b)].amount; });
         m_s.products.reserve(qsizetype(m_products.size()));
-        // Bills came newest first, so each product's sale times already are newest first.
-        for (ProductAgg& p : m_products)
-            m_s.products.append({std::move(p.productName), p.quantity, p.amount, std::move(p.soldAt), std::move(p.billNumbers)});
+        // The lists are filled at their size, one group at a time (its lists stay in the cache).
+        std::vector<int> placeOf(m_products.size());
+        for (const int i : byAmount) {
+            ProductAgg& p = m_products[size_t(i)];
+            placeOf[size_t(i)] = int(m_s.products.size());
+            CashierProductSale& sale = m_s.products.emplace_back();
+            sale.productName = std::move(p.productName);
+            sale.quantity = p.quantity;
+            sale.amount = p.amount;
+            sale.soldAt.reserve(p.lines);
+            sale.billNumbers.reserve(p.bills);
+            p.lastSale = -1;
+        }
+        // Bills came newest first, so each product's sale times come newest first. Bill numbers
+        // are distinct in a product's list; a set is kept only for numbers two bills may share.
+        QHash<int, QSet<QString>> sharedSeen;
+        // Each bill's number lies apart from the others: the copies of a few bills ahead are
+        // fetched while these are taken, or each copy would wait for memory.
+        constexpr size_t kAhead = 24;
+        for (size_t j = 0; j < m_sold.size(); ++j) {
+            if (j + kAhead < m_sold.size())
+                __builtin_prefetch(m_sales[size_t(m_sold[j + kAhead].sale)].numberData, 1);
+            const SoldLine& line = m_sold[j];
+            ProductAgg& p = m_products[size_t(line.product)];
+            CashierProductSale& sale = m_s.products[placeOf[size_t(line.product)]];
+            const SaleBill& bill = m_sales[size_t(line.sale)];
+            sale.soldAt.append(bill.soldAt);
+            if (p.lastSale == line.sale)
+                continue;
+            p.lastSale = line.sale;
+            if (!bill.sharedNumber) {
+                sale.billNumbers.append(bill.bill->invoiceNumber);
+                continue;
+            }
+            QSet<QString>& seen = sharedSeen[line.product];
+            if (!seen.contains(bill.bill->invoiceNumber)) {
+                seen.insert(bill.bill->invoiceNumber);
+                sale.billNumbers.append(bill.bill->invoiceNumber);
+            }
+        }
         std::stable_sort(m_slots.begin(), m_slots.end(),
                          [](const CashierSlotBreakdown& a, const CashierSlotBreakdown& b) { return a.netSales > b.netSales; });
         m_s.timeSlots = std::move(m_slots);
@@ -284,7 +363,7 @@ private:
         }
         return m_slots[at];
     }
-    ProductAgg& productOf(const QString& lineName)
+    int productOf(const QString& lineName)
     {
         const TextKey text = keyOf(lineName);
         auto known = m_productOfText.constFind(text);
@@ -298,14 +377,15 @@ private:
             }
             known = m_productOfText.insert(text, *at);
         }
-        return m_products[size_t(*known)];
+        return *known;
     }
 
     const QStringList& m_labels;
     Buckets& m_buckets;
-    const SharedNumbers& m_sharedNumbers;
     CashierSalesSummary m_s;
     std::vector<ProductAgg> m_products;
+    std::vector<SaleBill> m_sales;
+    std::vector<SoldLine> m_sold;
     QHash<QString, int> m_productAt;
     QHash<TextKey, int> m_productOfText;
     QList<CashierSlotBreakdown> m_slots;
@@ -507,12 +587,14 @@ QList<CashierSalesSummary> summarise(std::vector<Dated> kept, const QStringList&
     }
     // Groups in order of first appearance in the input; the raw name is looked up first, as most
     // bills repeat it.
+    // The bill numbers are hashed in the same walk, while each bill is in the cache.
+    SharedNumbers sharedNumbers(kept.size());
     std::vector<QString> names;
-    std::vector<int> groupOf;
-    groupOf.reserve(kept.size());
     QHash<TextKey, int> groupOfRaw;
     QHash<QString, int> groupOfName;
-    for (const Dated& d : kept) {
+    for (size_t i = 0; i < kept.size(); ++i) {
+        Dated& d = kept[i];
+        sharedNumbers.note(d, i);
         const std::optional<QString>& raw = d.bill().cashierName;
         const TextKey key = raw ? keyOf(*raw) : TextKey{nullptr, -1};
         auto at = groupOfRaw.constFind(key);
@@ -525,8 +607,9 @@ QList<CashierSalesSummary> summarise(std::vector<Dated> kept, const QStringList&
             }
             at = groupOfRaw.insert(key, *named);
         }
-        groupOf.push_back(*at);
+        d.group = *at;
     }
+    sharedNumbers.mark(kept);
     // One walk of all bills newest first, each to its cashier: each cashier meets its bills newest
     // first, and the bills are read in the order they lie in memory.
     std::vector<size_t> order(kept.size());
@@ -536,14 +619,13 @@ QList<CashierSalesSummary> summarise(std::vector<Dated> kept, const QStringList&
     const auto newer = [&kept](size_t a, size_t b) { return kept[a].ms > kept[b].ms; };
     if (!std::is_sorted(order.begin(), order.end(), newer))
         std::stable_sort(order.begin(), order.end(), newer);
-    const SharedNumbers sharedNumbers(kept);
     Buckets buckets;
     std::vector<SummaryAcc> accs;
     accs.reserve(names.size());
     for (const QString& name : names)
-        accs.emplace_back(name, labels, buckets, sharedNumbers);
+        accs.emplace_back(name, labels, buckets);
     for (size_t i : order)
-        accs[size_t(groupOf[i])].add(kept[i]);
+        accs[size_t(kept[i].group)].add(kept[i]);
     QList<CashierSalesSummary> out;
     out.reserve(qsizetype(accs.size()));
     for (SummaryAcc& acc : accs)
@@ -588,11 +670,10 @@ QList<CashierSalesSummary> computeCashierSalesSummaries(const CashierBills& invo
                                                         const QString& rangeKey, std::optional<CashierDateRange> customRange,
                                                         std::optional<QString> slotFilter, const QDateTime& now)
 {
-    std::vector<Dated> kept = passing(invoices, msBounds(cashierPeriodBounds(rangeKey, customRange, now)));
     // Only the period's bills are resolved, each once.
     LabelTable table(allocations);
-    for (Dated& d : kept)
-        d.slot = table.placeOf(d.bill());
+    std::vector<Dated> kept = passing(invoices, msBounds(cashierPeriodBounds(rangeKey, customRange, now)),
+                                      [&table](Dated& d) { d.slot = table.placeOf(d.bill()); });
     return summarise(std::move(kept), table.texts(), slotFilter);
 }
 

@@ -8,6 +8,8 @@
 #include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
+#include "core/services/mirror_bill_cashier.h"
+#include "core/services/retail_cloud_mirror.h"
 #include "features/pos/data/bill_sums.h"
 
 #include <QtCore/QHash>
@@ -111,7 +113,7 @@ std::pair<QDate, QDate> daysOf(const CashierPeriodBounds& span)
 
 } // namespace
 
-BookRead read(SqliteConnection& c, const QString& businessId, const CashierPeriodBounds& span)
+BookRead read(SqliteConnection& c, const QString& businessId, const CashierPeriodBounds& span, const QJsonObject& cashierMeta)
 {
     QByteArray where = " WHERE i.business_id = ? AND coalesce(i._sync_status, '') <> 'pending_delete'";
     QVariantList binds{businessId};
@@ -160,6 +162,11 @@ BookRead read(SqliteConnection& c, const QString& businessId, const CashierPerio
                       !readMoney(cells, bCharges, bill->otherCharges))
                       bill->discount = bill->taxAmount = bill->otherCharges = Money{};
                   bill->computedSubtotal = Money::fromPaisas(cells.integer(bSubtotal));
+                  if (!cashierMeta.isEmpty()) {
+                      const QJsonValue entry = cashierMeta.value(bill->id);
+                      if (entry.isObject())
+                          mirror_bill_cashier::fillWho(entry.toObject(), bill->cashierName, bill->cashierSlot, bill->partyName);
+                  }
                   placeOf.insert(bill->id, qsizetype(bills.size()));
                   bills.push_back(std::move(bill));
               });
@@ -208,9 +215,13 @@ QCoro::Task<QueryOutcome<BookRead>> read(AppContext& context, CashierPeriodBound
     alive.check();
     if (business.isEmpty())
         co_return QueryOutcome<BookRead>{BookRead{}, {}};
-    QCoro::Task<QueryOutcome<BookRead>> reading =
-        worker_read::onWorker<BookRead>(context, QStringLiteral("Cashier sales book"), QStringLiteral("The bills could not be read"),
-                                        [business, span](SqliteConnection& c) { return read(c, business, span); });
+    // A bill that reached the backend without its cashier is named by the mirror, as in the bill book.
+    QCoro::Task<QJsonValue> loading = context.service<RetailCloudMirror>().loadDomain(business, mirror_bill_cashier::kDomain);
+    const QJsonValue meta = co_await loading;
+    alive.check();
+    QCoro::Task<QueryOutcome<BookRead>> reading = worker_read::onWorker<BookRead>(
+        context, QStringLiteral("Cashier sales book"), QStringLiteral("The bills could not be read"),
+        [business, span, meta = meta.toObject()](SqliteConnection& c) { return read(c, business, span, meta); });
     QueryOutcome<BookRead> answer = co_await reading;
     if (answer.ok() && answer.value->skipped)
         notice(QStringLiteral("Cashier sales book skipped unreadable bills: "), QString::number(answer.value->skipped));

@@ -9,6 +9,7 @@
 #include "core/providers/query_outcome.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QJsonObject>
 
 namespace tv {
 
@@ -24,11 +25,12 @@ struct BookRead {
     int skipped = 0;
 };
 
-// The bills dated within the span (local instants; none: unbounded). On the connection given
-// (the worker's own, or a test's). Throws SqliteError.
-BookRead read(SqliteConnection& c, const QString& businessId, const CashierPeriodBounds& span);
+// The bills dated within the span (local instants; none: unbounded), with the cashier, slot and
+// customer the mirror's cashier details (by bill id) give a bill stored without them, as the
+// bill book shows it. On the connection given (the worker's own, or a test's). Throws SqliteError.
+BookRead read(SqliteConnection& c, const QString& businessId, const CashierPeriodBounds& span, const QJsonObject& cashierMeta = {});
 
-// The same for the active business, on the database worker. An error when the file could not be
+// The same for the active business with the mirror's cashier details, on the database worker. An error when the file could not be
 // read; no bills when no business is active.
 QCoro::Task<QueryOutcome<BookRead>> read(AppContext& context, CashierPeriodBounds span);
 

@@ -265,7 +265,7 @@ void CashierAllocationNotifier::resetForBusinessSwitch()
     ++m_resets;
     m_businessId.clear();
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     setState({});
 }
 
@@ -505,9 +505,8 @@ bool CashierAllocationNotifier::mayChangeRoster()
 
 void CashierAllocationNotifier::addNotice(const QString& text)
 {
-    if (m_lastNotice.contains(text))
-        return;
-    m_lastNotice = m_lastNotice.isEmpty() ? text : m_lastNotice + QLatin1Char(' ') + text;
+    if (!m_notices.contains(text))
+        m_notices.append(text);
 }
 
 bool CashierAllocationNotifier::storeAndPublish(const QString& businessId, RosterWrite write)
@@ -610,7 +609,7 @@ QCoro::Task<std::optional<IssuedCashierPin>> CashierAllocationNotifier::addAlloc
 {
     QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     const QString name = cashierName.trimmed();
     if (name.isEmpty()) {
         m_lastError = kNameNeeded;
@@ -700,11 +699,11 @@ QCoro::Task<bool> CashierAllocationNotifier::editAllocation(QString id, CashierE
     co_return co_await changing;
 }
 
-QCoro::Task<bool> CashierAllocationNotifier::changeEntry(QString id, std::function<void(CashierAllocationModel&)> change)
+// The frame of a roster change once its own checks passed: refused off the owner's own device,
+// the roster's business resolved, and a failure logged under `what` and said as not stored.
+QCoro::Task<bool> CashierAllocationNotifier::inChangeFrame(QString what, std::function<QCoro::Task<bool>(QString businessId)> change)
 {
     QPointer self(this);
-    m_lastError.clear();
-    m_lastNotice.clear();
     if (!mayChangeRoster())
         co_return false;
     try {
@@ -712,6 +711,21 @@ QCoro::Task<bool> CashierAllocationNotifier::changeEntry(QString id, std::functi
         const QString businessId = co_await resolving;
         if (!self)
             co_return false;
+        QCoro::Task<bool> changing = change(businessId);
+        co_return co_await changing;
+    } catch (...) {
+        notice(what, rosterFailure());
+    }
+    if (self)
+        m_lastError = kNotStored;
+    co_return false;
+}
+
+QCoro::Task<bool> CashierAllocationNotifier::changeEntry(QString id, std::function<void(CashierAllocationModel&)> change)
+{
+    m_lastError.clear();
+    m_notices.clear();
+    QCoro::Task<bool> changing = inChangeFrame(QStringLiteral("updateAllocation error: "), [this, id, change](QString businessId) -> QCoro::Task<bool> {
         RosterWrite write{.roster = state().allocations};
         std::optional<CashierAllocationModel> changed;
         for (CashierAllocationModel& held : write.roster) {
@@ -731,26 +745,16 @@ QCoro::Task<bool> CashierAllocationNotifier::changeEntry(QString id, std::functi
         QCoro::Task<> sharing = shareEntry(businessId, *changed);
         co_await sharing;
         co_return true;
-    } catch (...) {
-        notice(QStringLiteral("updateAllocation error: "), rosterFailure());
-    }
-    if (self)
-        m_lastError = kNotStored;
-    co_return false;
+    });
+    co_return co_await changing;
 }
 
 QCoro::Task<bool> CashierAllocationNotifier::deleteAllocation(QString id)
 {
-    QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
-    if (!mayChangeRoster())
-        co_return false;
-    try {
-        QCoro::Task<QString> resolving = rosterBusiness();
-        const QString businessId = co_await resolving;
-        if (!self)
-            co_return false;
+    m_notices.clear();
+    QCoro::Task<bool> changing = inChangeFrame(QStringLiteral("deleteAllocation error: "), [this, id](QString businessId) -> QCoro::Task<bool> {
+        QPointer self(this);
         const QList<CashierAllocationModel> held = state().allocations;
         const auto it = std::find_if(held.begin(), held.end(), [&id](const auto& e) { return e.id == id; });
         const std::optional<CashierAllocationModel> entry = it == held.end() ? std::nullopt : std::optional(*it);
@@ -853,31 +857,20 @@ QCoro::Task<bool> CashierAllocationNotifier::deleteAllocation(QString id)
         QCoro::Task<> unsharing = unshareEntries(businessId, goneIds, lowerName);
         co_await unsharing;
         co_return true;
-    } catch (...) {
-        notice(QStringLiteral("deleteAllocation error: "), rosterFailure());
-    }
-    if (self)
-        m_lastError = kNotStored;
-    co_return false;
+    });
+    co_return co_await changing;
 }
 
 QCoro::Task<bool> CashierAllocationNotifier::deleteCashierByName(QString name)
 {
-    QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     const QString lowerName = folded(name);
     if (lowerName.isEmpty()) {
         m_lastError = kNameNeeded;
         co_return false;
     }
-    if (!mayChangeRoster())
-        co_return false;
-    try {
-        QCoro::Task<QString> resolving = rosterBusiness();
-        const QString businessId = co_await resolving;
-        if (!self)
-            co_return false;
+    QCoro::Task<bool> changing = inChangeFrame(QStringLiteral("deleteCashierByName error: "), [this, lowerName](QString businessId) -> QCoro::Task<bool> {
         const QList<CashierAllocationModel>& held = state().allocations;
         const auto it = std::find_if(held.begin(), held.end(), [&lowerName](const auto& e) { return folded(e.cashierName) == lowerName; });
         if (it != held.end()) {
@@ -889,26 +882,16 @@ QCoro::Task<bool> CashierAllocationNotifier::deleteCashierByName(QString name)
         RosterWrite write{.roster = held};
         write.deletedNames = namesWith(storedList(m_context.preferences(), kDeletedNamesKey), lowerName);
         co_return storeAndPublish(businessId, std::move(write));
-    } catch (...) {
-        notice(QStringLiteral("deleteCashierByName error: "), rosterFailure());
-    }
-    if (self)
-        m_lastError = kNotStored;
-    co_return false;
+    });
+    co_return co_await changing;
 }
 
 QCoro::Task<bool> CashierAllocationNotifier::toggleCashierAccess(QString id, bool active)
 {
-    QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
-    if (!mayChangeRoster())
-        co_return false;
-    try {
-        QCoro::Task<QString> resolving = rosterBusiness();
-        const QString businessId = co_await resolving;
-        if (!self)
-            co_return false;
+    m_notices.clear();
+    QCoro::Task<bool> changing = inChangeFrame(QStringLiteral("toggleCashierAccess error: "), [this, id, active](QString businessId) -> QCoro::Task<bool> {
+        QPointer self(this);
         RosterWrite write{.roster = state().allocations};
         const auto it = std::find_if(write.roster.begin(), write.roster.end(), [&id](const auto& e) { return e.id == id; });
         if (it == write.roster.end()) {
@@ -936,19 +919,15 @@ QCoro::Task<bool> CashierAllocationNotifier::toggleCashierAccess(QString id, boo
         QCoro::Task<> sharing = shareEntry(businessId, changed);
         co_await sharing;
         co_return true;
-    } catch (...) {
-        notice(QStringLiteral("toggleCashierAccess error: "), rosterFailure());
-    }
-    if (self)
-        m_lastError = kNotStored;
-    co_return false;
+    });
+    co_return co_await changing;
 }
 
 QCoro::Task<std::optional<QString>> CashierAllocationNotifier::regeneratePin(QString id)
 {
     QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     if (!mayChangeRoster())
         co_return std::nullopt;
     if (m_renewingPins.contains(id)) {
@@ -1019,7 +998,7 @@ QCoro::Task<bool> CashierAllocationNotifier::restoreAllocation(QJsonObject data)
 {
     QPointer self(this);
     m_lastError.clear();
-    m_lastNotice.clear();
+    m_notices.clear();
     if (!mayChangeRoster())
         co_return false;
     std::optional<CashierAllocationModel> entry = CashierAllocationModel::fromJson(data);

@@ -142,8 +142,11 @@ public:
 
     // Why the last operation was refused or not stored; empty after one that was stored.
     const QString& lastError() const { return m_lastError; }
-    // What the last stored change still lacks (not shared yet, no PIN issued); empty when nothing.
-    const QString& lastNotice() const { return m_lastNotice; }
+    // What the last stored change still lacks (not shared yet, no PIN issued), one English text
+    // per notice so each is translated on its own; empty when nothing.
+    const QStringList& notices() const { return m_notices; }
+    // The notices in one line (the log's and the tests' form).
+    QString lastNotice() const { return m_notices.join(QLatin1Char(' ')); }
     void dispose();
     // Replaces the PIN service (tests). The notifier owns it.
     void setPinService(std::unique_ptr<CashierPinService> pins);
@@ -183,11 +186,12 @@ private:
     void addNotice(const QString& text);
     // Stores the roster with the change made to the entry of the id as it is held at the write.
     QCoro::Task<bool> changeEntry(QString id, std::function<void(CashierAllocationModel&)> change);
+    QCoro::Task<bool> inChangeFrame(QString what, std::function<QCoro::Task<bool>(QString businessId)> change);
 
     AppContext& m_context;
     std::unique_ptr<CashierPinService> m_pins;
     QString m_lastError;
-    QString m_lastNotice;
+    QStringList m_notices;
     // Entries whose PIN renewal is under way.
     QSet<QString> m_renewingPins;
     // The business the published roster belongs to.

@@ -1,5 +1,7 @@
 #include "cashier_allocation_dialog.h"
 
+#include "features/staff/state/staff_notifier.h"
+
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "features/cashiers/widgets/cashier_editor_access.h"
 #include "features/cashiers/widgets/cashier_editor_form.h"
@@ -121,6 +123,21 @@ CashierAllocationDialog::CashierAllocationDialog(QWidget* parent) : AppDialog(tr
     connect(m_form, &CashierEditorForm::saveRequested, this, [this] { startDetached(save()); });
     connect(&cashierAllocationProvider(), &Notifier::changed, this, &CashierAllocationDialog::refresh);
     refresh();
+
+    // "Pick Staff" offers the staff register, as it is now and as it changes; read once if nothing is held yet.
+    StaffNotifier& staff = staffProvider();
+    connect(&staff, &Notifier::changed, this, &CashierAllocationDialog::followStaff);
+    followStaff();
+    if (staff.state().listOrEmpty().isEmpty() && !staff.state().loaded())
+        startDetached(staff.loadStaff());
+}
+
+void CashierAllocationDialog::followStaff()
+{
+    QList<CashierStaffChoice> choices;
+    for (const StaffModel& member : staffProvider().state().listOrEmpty())
+        choices.append({member.name, member.role, member.phoneNumber});
+    setStaffChoices(std::move(choices));
 }
 
 CashierAllocationDialog::~CashierAllocationDialog() = default;

@@ -43,6 +43,7 @@ protected:
 
 private:
     void refresh();
+    void followStaff();
     void showRenewing();
     QCoro::Task<> save();
     QCoro::Task<> renewPin(QString id);

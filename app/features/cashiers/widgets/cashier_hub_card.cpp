@@ -1,5 +1,7 @@
 #include "cashier_hub_card.h"
 
+#include "core/utils/bidi_text.h"
+
 #include "core/widgets/buttons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icons.h"
@@ -180,8 +182,10 @@ void CashierHubCard::show(const CashierHubCardView& view)
     m_line->setFullText(roster ? view.entry->counterName + QStringLiteral(" \u2022 ") + view.entry->slotDisplay()
                            : translate(QStringLiteral("Billing Record (%1 bills)")).arg(view.bills));
     m_net->setText(cashierHubIsolated(view.netText));
-    m_share->setText(translate(QStringLiteral("%1 bills \u2022 %2% share"))
-                         .arg(QString::number(view.bills), QString::number(std::lround(view.share * 100))));
+    // The percent is one run: in an Urdu line "0%" would otherwise read "%0".
+    const QString percent = QString::number(std::lround(view.share * 100)) + u'%';
+    m_share->setText(translate(QStringLiteral("%1 bills \u2022 %2 share"))
+                         .arg(QString::number(view.bills), shownLocale().isRightToLeft() ? bidi_text::leftToRight(percent) : percent));
     m_bar->setValue(int(std::lround(view.share * 1000)));
     m_last->setFullText(view.lastActivity);
 

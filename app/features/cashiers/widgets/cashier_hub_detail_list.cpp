@@ -2,6 +2,7 @@
 
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/row_text_painter.h"
+#include "features/cashiers/services/cashier_hub_names.h"
 #include "features/cashiers/widgets/cashier_hub_amounts.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/shown_dates.h"
@@ -136,9 +137,12 @@ public:
         }
         case subtitleRole: {
             const QDateTime at = bill.createdAt.toLocalTime();
-            return shownDate(localeProvider().state(), at.date(), QStringLiteral("dd MMM yyyy")) + QStringLiteral(" \u2022 ")
-                   + shownTime(at) + QStringLiteral(" \u2022 ") + bill.paymentMethod + QStringLiteral(" \u2022 ")
-                   + translate(QStringLiteral("%1 items")).arg(bill.lines.size());
+            QString line = shownDate(localeProvider().state(), at.date(), QStringLiteral("dd MMM yyyy")) + QStringLiteral(" \u2022 ")
+                           + shownTime(at) + QStringLiteral(" \u2022 ") + cashierPaymentMethodText(bill.paymentMethod);
+            // A bill stored without its lines has no count to show; "0 items" would say it sold nothing.
+            if (!bill.lines.empty())
+                line += QStringLiteral(" \u2022 ") + translate(QStringLiteral("%1 items")).arg(bill.lines.size());
+            return line;
         }
         case figureRole:
             return bill.isReturn() ? cashierHubTakenOffText(bill.billNet()) : cashierHubAmountText(bill.effectiveNetTotal);

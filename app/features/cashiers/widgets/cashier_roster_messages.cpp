@@ -4,6 +4,8 @@
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QStringList>
+
 namespace tv {
 
 void sayCashierRosterFailure(QWidget* over, const QString& fallback)
@@ -14,9 +16,12 @@ void sayCashierRosterFailure(QWidget* over, const QString& fallback)
 
 void sayCashierRosterNotice(QWidget* over)
 {
-    const QString& notice = cashierAllocationProvider().lastNotice();
-    if (!notice.isEmpty())
-        SnackBar::show(over, translate(notice), SnackKind::warning);
+    // Each notice is its own text in the tables: joined first, no translation would match.
+    QStringList said;
+    for (const QString& notice : cashierAllocationProvider().notices())
+        said << translate(notice);
+    if (!said.isEmpty())
+        SnackBar::show(over, said.join(QLatin1Char(' ')), SnackKind::warning);
 }
 
 } // namespace tv

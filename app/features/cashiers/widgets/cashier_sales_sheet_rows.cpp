@@ -3,6 +3,7 @@
 #include "features/cashiers/reports/cashier_bill_texts.h"
 
 #include "core/utils/amount_text.h"
+#include "core/utils/bidi_text.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
@@ -24,6 +25,20 @@ const QColor sales_kPillRed{0xEF, 0x44, 0x44};
 QString rowSay(const char* english)
 {
     return translate(QString::fromUtf8(english));
+}
+
+// An amount or a date kept in its own order inside an Urdu line (its minus before the symbol).
+QString rowRun(const QString& run)
+{
+    return shownLocale().isRightToLeft() ? bidi_text::leftToRight(run) : run;
+}
+
+// "Tax +Rs. 20": in an Urdu line the plus goes into the amount's run, or it would stand after it.
+QString rowPlus(const char* english, const QString& amount)
+{
+    if (!shownLocale().isRightToLeft())
+        return rowSay(english).arg(amount);
+    return rowSay(english).replace(QStringLiteral("+%1"), QStringLiteral("%1")).arg(bidi_text::leftToRight(u'+' + amount));
 }
 
 } // namespace
@@ -58,8 +73,8 @@ QString cashierSheetTotalsLine(const CashierSheetTotals& totals, const QString& 
 {
     QStringList parts{rowSay("%1 Bills").arg(totals.bills)};
     if (totals.returns.isPositive())
-        parts << rowSay("Returns: %1").arg(amountTakenOffText(symbol, totals.returns));
-    parts << rowSay("Net: %1").arg(amountText(symbol, totals.net));
+        parts << rowSay("Returns: %1").arg(rowRun(amountTakenOffText(symbol, totals.returns)));
+    parts << rowSay("Net: %1").arg(rowRun(amountText(symbol, totals.net)));
     return parts.join(QStringLiteral(" • "));
 }
 
@@ -181,7 +196,7 @@ QList<CashierSheetPill> cashierSlotPills(const CashierSalesSummary& s, const QSt
     QList<CashierSheetPill> pills;
     const QString pattern = rowSay("%1: %2 bills (%3)");
     for (const CashierSlotBreakdown& slot : s.timeSlots)
-        pills.append({pattern.arg(slot.slotLabel, QString::number(slot.billCount), amountText(symbol, slot.netSales)), sales_kPillSky});
+        pills.append({pattern.arg(slot.slotLabel, QString::number(slot.billCount), rowRun(amountText(symbol, slot.netSales))), sales_kPillSky});
     return pills;
 }
 
@@ -208,23 +223,23 @@ CashierBillRowText cashierBillRowText(const CashierBill& bill, const QString& sl
     row.returnedStyle = isReturn || returned.isPositive();
     row.line1 = bill.invoiceNumber + QStringLiteral(" • ") + cashierBillCustomer(bill, customerNames, rowSay("Walk-in Customer"))
         + QStringLiteral(" • ") + bill.paymentMethod;
-    row.line2 = english.toString(bill.createdAt.toLocalTime(), QStringLiteral("dd MMM yy, hh:mm:ss AP")) + QStringLiteral(" • ")
+    row.line2 = rowRun(english.toString(bill.createdAt.toLocalTime(), QStringLiteral("dd MMM yy, hh:mm:ss AP"))) + QStringLiteral(" • ")
         + rowSay("Slot: %1").arg(slotLabel);
     row.items = cashierSoldLinesText(bill, QStringLiteral("%1 ×%2"), rowSay("Item"), true);
     if (row.items.isEmpty())
         row.items = rowSay("No items recorded");
     if (bill.discount.isPositive() || bill.taxAmount.isPositive() || bill.otherCharges.isPositive()) {
-        QStringList parts{rowSay("Sub %1").arg(amountText(symbol, bill.computedSubtotal))};
+        QStringList parts{rowSay("Sub %1").arg(rowRun(amountText(symbol, bill.computedSubtotal)))};
         if (bill.discount.isPositive())
-            parts << rowSay("Disc %1").arg(amountTakenOffText(symbol, bill.discount));
+            parts << rowSay("Disc %1").arg(rowRun(amountTakenOffText(symbol, bill.discount)));
         if (bill.taxAmount.isPositive())
-            parts << rowSay("Tax +%1").arg(amountText(symbol, bill.taxAmount));
+            parts << rowPlus("Tax +%1", amountText(symbol, bill.taxAmount));
         if (bill.otherCharges.isPositive())
-            parts << rowSay("Chg +%1").arg(amountText(symbol, bill.otherCharges));
+            parts << rowPlus("Chg +%1", amountText(symbol, bill.otherCharges));
         row.sub = parts.join(QStringLiteral(" • "));
     }
     if (returned.isPositive())
-        row.returned = rowSay("Returned %1 (%2)").arg(amountTakenOffText(symbol, returned), cashierReturnedLinesText(bill, rowSay("Item")));
+        row.returned = rowSay("Returned %1 (%2)").arg(rowRun(amountTakenOffText(symbol, returned)), cashierReturnedLinesText(bill, rowSay("Item")));
     // A return bill: minus its absolute net, never "-Rs. -500".
     row.amount = isReturn ? amountTakenOffText(symbol, bill.billNet()) : amountText(symbol, bill.effectiveNetTotal);
     if (returned.isPositive() && !isReturn)

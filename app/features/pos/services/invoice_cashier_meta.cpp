@@ -1,5 +1,6 @@
 #include "invoice_cashier_meta.h"
 
+#include "core/services/mirror_bill_cashier.h"
 #include "core/utils/notice_log.h"
 
 namespace tv::invoice_cashier_meta {
@@ -11,14 +12,6 @@ bool metaHas(const QJsonObject& entry, const QString& key)
     const QJsonValue v = entry.value(key);
     // The sale writes none as null: that fills nothing (its text form would be "null").
     return !v.isNull() && !v.isUndefined();
-}
-
-void fillText(std::optional<QString>& own, const QJsonObject& entry, const QString& key)
-{
-    if (own && !own->isEmpty())
-        return;
-    if (metaHas(entry, key))
-        own = entry.value(key).toVariant().toString();
 }
 
 // false when the key holds something that is no amount.
@@ -43,12 +36,10 @@ std::optional<InvoiceModel> applied(const InvoiceModel& bill, const QJsonObject&
         return bill;
     const QJsonObject entry = found.toObject();
     InvoiceModel out = bill;
-    fillText(out.cashierName, entry, QStringLiteral("cashierName"));
-    fillText(out.cashierSlot, entry, QStringLiteral("cashierSlot"));
-    fillText(out.bankName, entry, QStringLiteral("bankName"));
-    fillText(out.referenceNo, entry, QStringLiteral("referenceNo"));
-    fillText(out.partyName, entry, QStringLiteral("partyName"));
-    fillText(out.partyPhone, entry, QStringLiteral("partyPhone"));
+    mirror_bill_cashier::fillWho(entry, out.cashierName, out.cashierSlot, out.partyName);
+    mirror_bill_cashier::fillText(out.bankName, entry, QStringLiteral("bankName"));
+    mirror_bill_cashier::fillText(out.referenceNo, entry, QStringLiteral("referenceNo"));
+    mirror_bill_cashier::fillText(out.partyPhone, entry, QStringLiteral("partyPhone"));
 
     const auto fail = [error](const char* key) -> std::optional<InvoiceModel> {
         if (error)

@@ -12,6 +12,9 @@
 #include <QtCore/QLocale>
 
 #include <cmath>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 namespace tv {
 
@@ -29,6 +32,7 @@ public:
     {
         m_block.place(block, QPointF(left, m_y));
         m_y += block.size.height();
+        m_cuts.push_back(m_y);
     }
     void centred(const QString& text, ReportFontRole role, qreal points, const QColor& color = Qt::black)
     {
@@ -74,13 +78,80 @@ public:
     }
     qreal height() const { return m_y; }
     const ReportBlock& block() const { return m_block; }
+    // Where the roll may be cut: below each piece put on it, in order.
+    const std::vector<qreal>& cuts() const { return m_cuts; }
 
 private:
     const ReportKit& m_kit;
     qreal m_width;
     qreal m_y = 0;
     ReportBlock m_block;
+    std::vector<qreal> m_cuts;
 };
+
+qreal topOf(const ReportItem& item)
+{
+    return std::visit(
+        [](const auto& piece) -> qreal {
+            using Piece = std::decay_t<decltype(piece)>;
+            if constexpr (std::is_same_v<Piece, ReportLine>)
+                return std::min(piece.from.y(), piece.to.y());
+            else
+                return piece.box.top();
+        },
+        item);
+}
+
+// The roll as pages of one size: a single page as tall as its contents, or, past the height a PDF
+// reader takes, as few pages of equal height as hold it, each cut below a piece (never through a
+// line of text) and continued on the next.
+void pageRoll(ReportDocument& doc, const Roll& roll)
+{
+    const qreal usable = kShiftRollPageMaxPt - 2 * kShiftRollMarginPt;
+    const qreal total = roll.height();
+    std::vector<std::pair<qreal, qreal>> spans;
+    if (total <= usable) {
+        spans.emplace_back(0, total);
+    } else {
+        const std::vector<qreal>& cuts = roll.cuts();
+        qreal tallest = 0;
+        for (size_t i = 0; i < cuts.size(); ++i)
+            tallest = std::max(tallest, cuts[i] - (i ? cuts[i - 1] : 0));
+        // Aimed at an even share, with room for the piece that straddles it.
+        const int pages = int(std::ceil(total / usable));
+        const qreal reach = std::min(usable, total / pages + tallest);
+        qreal start = 0;
+        while (total - start > reach) {
+            qreal end = start;
+            for (const qreal cut : cuts)
+                if (cut > start && cut - start <= reach)
+                    end = cut;
+            // A single piece taller than a page: cut through it rather than loop.
+            if (end <= start)
+                end = start + reach;
+            spans.emplace_back(start, end);
+            start = end;
+        }
+        spans.emplace_back(start, total);
+    }
+    qreal height = 0;
+    for (const auto& [from, to] : spans)
+        height = std::max(height, to - from);
+    doc.pageSize = QSizeF(kShiftRollWidthPt, std::ceil(height + 2 * kShiftRollMarginPt));
+    for (const auto& [from, to] : spans) {
+        ReportBlock piece;
+        for (const ReportItem& item : roll.block().items) {
+            const qreal top = topOf(item);
+            if (top >= from - 0.01 && (top < to - 0.01 || to >= total))
+                piece.add(item);
+        }
+        ReportBlock placed;
+        placed.place(piece, QPointF(kShiftRollMarginPt, kShiftRollMarginPt - from));
+        ReportPage page;
+        page.items = placed.items;
+        doc.pages.append(std::move(page));
+    }
+}
 
 QString rollTime(const QDateTime& at, const QString& format)
 {
@@ -180,12 +251,7 @@ ReportDocument layOutShiftZReport(const ReportKit& kit, const ShiftZReportInput&
     ReportDocument doc;
     doc.theme = kit.theme();
     doc.title = kShiftReportJobName;
-    doc.pageSize = QSizeF(kShiftRollWidthPt, std::ceil(roll.height() + 2 * kShiftRollMarginPt));
-    ReportPage page;
-    ReportBlock placed;
-    placed.place(roll.block(), QPointF(kShiftRollMarginPt, kShiftRollMarginPt));
-    page.items = placed.items;
-    doc.pages.append(std::move(page));
+    pageRoll(doc, roll);
     return doc;
 }
 

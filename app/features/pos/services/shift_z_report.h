@@ -19,6 +19,8 @@ class ReportKit;
 
 inline constexpr double kShiftRollWidthPt = 78 * 72.0 / 25.4;
 inline constexpr double kShiftRollMarginPt = 5 * 72.0 / 25.4;
+// The tallest page PDF readers take (200 inches): a longer roll goes on as further pages.
+inline constexpr double kShiftRollPageMaxPt = 14'400;
 inline const QString kShiftReportJobName = QStringLiteral("Shift_Z_Report");
 
 // The figures the report prints. A closed shift prints what was stored when it closed, so the
@@ -45,9 +47,9 @@ struct ShiftZReportInput {
 };
 
 // Pure layout on the kit's bundled faces (Urdu names draw); runs on any thread. One page as tall
-// as its contents.
+// as its contents; a roll taller than kShiftRollPageMaxPt goes on over pages of one size.
 ReportDocument layOutShiftZReport(const ReportKit& kit, const ShiftZReportInput& input);
-// The painted report and the height its one page was laid out to, which the roll is cut at.
+// The painted report and the height its pages were laid out to, which the roll is cut at.
 struct ShiftZReportPaper {
     QByteArray pdf;
     double pageHeightPt = 0;

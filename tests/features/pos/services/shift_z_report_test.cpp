@@ -8,6 +8,8 @@
 #include "support/pdf_tools.h"
 #include "support/test_paths.h"
 
+#include <QtCore/QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace tv {
@@ -108,6 +110,41 @@ TEST_F(ShiftZReportTest, AClosedShiftPrintsItsStoredFiguresWithOneMinus)
         EXPECT_TRUE(text.contains(row)) << row;
     if (const auto missing = test::unembeddedFonts(pdf))
         EXPECT_TRUE(missing->isEmpty()) << missing->join('\n').toStdString();
+}
+
+TEST_F(ShiftZReportTest, ARollPastThePageHeightReadersTakeGoesOnOverPagesOfOneSize)
+{
+    // 1,500 bills of 10 rupees: some 15,000 points of roll, past the 14,400 a PDF reader takes.
+    QList<InvoiceModel> bills;
+    for (int i = 1; i <= 1500; ++i)
+        bills.append(sale(QStringLiteral("B-%1").arg(i, 4, 10, QLatin1Char('0')), 10));
+    const ShiftZReportInput in = input(closedShift(), bills);
+    const ReportDocument doc = layOutShiftZReport(ReportKit(reportTheme()), in);
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_NEAR(doc.pageSize.width(), kShiftRollWidthPt, 0.01) << "the same roll width on every page";
+    EXPECT_LE(doc.pageSize.height(), kShiftRollPageMaxPt);
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const ReportTextRun& run : doc.textRuns(p)) {
+            EXPECT_GE(run.box.top(), kShiftRollMarginPt - 0.01) << p << " " << run.text.toStdString();
+            EXPECT_LE(run.box.bottom(), doc.pageSize.height() - kShiftRollMarginPt + 0.01) << p << " " << run.text.toStdString();
+        }
+
+    QByteArray pdf;
+    const QString text = pdfText(in, &pdf);
+    if (text.isEmpty())
+        GTEST_SKIP() << "no pdftotext";
+    const std::optional<QString> info = test::runPdfTool(QStringLiteral("pdfinfo"), pdf);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_TRUE(info->contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(doc.pageCount())))) << info->toStdString();
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(*info);
+    ASSERT_TRUE(size.hasMatch()) << info->toStdString();
+    EXPECT_LE(size.captured(2).toDouble(), kShiftRollPageMaxPt);
+    // Every bill once, first and last among them, and the totals above them.
+    EXPECT_TRUE(text.contains("BILL RECORDS (1500)"));
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\bB-\\d{4}\\b"))), 1500);
+    EXPECT_TRUE(text.contains("B-0001") && text.contains("B-1500"));
+    EXPECT_TRUE(text.contains("Rs. 3300")) << "the stored expected cash";
+    EXPECT_TRUE(text.contains("Powered by: Talvoro POS")) << "the roll's end on its last page";
 }
 
 TEST_F(ShiftZReportTest, AnOpenShiftPrintsWhatItsBillsShowNow)

@@ -4,6 +4,7 @@
 #include "features/cashiers/widgets/cashier_editor_slots.h"
 
 #include "core/widgets/buttons.h"
+#include "features/staff/state/staff_notifier.h"
 #include "ui/features/cashiers/cashier_editor_fixture.h"
 
 #include <QtWidgets/QMenu>
@@ -108,6 +109,24 @@ TEST_F(CashierEditorFormTest, PickStaffShowsOnlyWithStaffAndKeepsAPhoneWhenTheir
     items[1]->trigger();
     EXPECT_EQ(fieldText("cashierNameField"), "Hina");
     EXPECT_EQ(fieldText("cashierPhoneField"), "0300 1112223") << "a blank staff phone leaves the field";
+}
+
+TEST_F(CashierEditorFormTest, PickStaffOffersTheStaffRegisterAndFollowsItsChanges)
+{
+    StaffNotifier& staff = staffProvider();
+    ASSERT_TRUE(run(staff.addStaff({.name = "Bilal", .phoneNumber = "0300 1112223", .role = "Salesman"})));
+    ASSERT_TRUE(openEditor());
+    auto* pickStaff = editor->findChild<QWidget*>("cashierPickStaff");
+    const auto offered = [this] {
+        QStringList names;
+        for (QAction* item : editor->findChild<QMenu*>("cashierStaffMenu")->actions())
+            names << item->text();
+        return names;
+    };
+    ASSERT_TRUE(waitUntil([&] { return offered() == QStringList{"Bilal (Salesman)"}; })) << offered().join(", ").toStdString();
+    EXPECT_TRUE(pickStaff->isVisible());
+    ASSERT_TRUE(run(staff.addStaff({.name = "Hina", .phoneNumber = "", .role = "Helper"})));
+    EXPECT_TRUE(waitUntil([&] { return offered().size() == 2 && offered().contains("Hina (Helper)"); })) << offered().join(", ").toStdString();
 }
 
 } // namespace cashier_editor_form_test

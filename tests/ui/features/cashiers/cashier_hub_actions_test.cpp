@@ -34,6 +34,8 @@ namespace {
 struct HubPinDesk {
     QStringList calls;
     std::optional<QString> nextPin = QStringLiteral("4821");
+    // false: the devices cannot be told of a stop or a restore.
+    bool tells = true;
 };
 
 class HubPins final : public CashierPinService {
@@ -52,7 +54,7 @@ public:
     QCoro::Task<bool> setAccess(bool enabled, QString cashierId, QString, QString) override
     {
         m_desk.calls << QStringLiteral("%1|%2").arg(enabled ? "on" : "off", cashierId);
-        co_return true;
+        co_return m_desk.tells;
     }
     QCoro::Task<bool> remove(QString cashierId, QString, QString) override
     {
@@ -205,6 +207,40 @@ TEST_F(CashierHubActionsTest, AReturnReadsOneMinusInTheDetailPanel)
     EXPECT_EQ(panel->figure("Returns"), "Rs. 0");
 }
 
+TEST_F(CashierHubActionsTest, ABillRowSaysItsMethodInTheChosenLanguageAndNoCountWithoutLines)
+{
+    // H-1 (cash) came without its lines; H-4 was paid by card with two lines; H-5 by a wallet.
+    bill("H-4", at(-20), "Khalid", 250.0, {{"payment_method", "Card"}});
+    for (const char* id : {"h4-1", "h4-2"})
+        ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
+            "invoice_items", id, {{"invoice_id", "H-4"}, {"product_name", "Tea"}, {"quantity", 1.0}, {"unit_price", 125.0}, {"total_price", 125.0}})));
+    bill("H-5", at(-10), "Khalid", 90.0, {{"payment_method", "JazzCash"}});
+    test::chooseLanguage(QStringLiteral("ur"));
+    openHub();
+    tap("Khalid");
+    CashierHubDetailPanel* panel = hub->detailPanel();
+    ASSERT_EQ(panel->cashierName(), "Khalid");
+    const QStringList rows = panel->list()->rowTexts();
+    const struct {
+        const char* number;
+        QString method;
+        int items;
+    } cases[] = {{"H-1", translate(QStringLiteral("Cash")), 0}, {"H-4", QStringLiteral("کارڈ"), 2}, {"H-5", QStringLiteral("JazzCash"), 0}};
+    ASSERT_NE(cases[0].method, "Cash") << "an Urdu word to tell apart";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const QString& r) { return r.startsWith(QString::fromLatin1(c.number) + u' '); });
+        ASSERT_NE(row, rows.end()) << rows.join('\n').toStdString();
+        const QStringList parts = row->section(QStringLiteral(" | "), 1, 1).split(QStringLiteral(" \u2022 "));
+        ASSERT_GE(parts.size(), 3) << row->toStdString();
+        EXPECT_EQ(parts[2], c.method) << row->toStdString();
+        if (c.items)
+            EXPECT_EQ(parts.value(3), translate(QStringLiteral("%1 items")).arg(c.items)) << row->toStdString();
+        else
+            EXPECT_EQ(parts.size(), 3) << "no count for a bill stored without its lines: " << row->toStdString();
+    }
+}
+
 TEST_F(CashierHubActionsTest, ANewPinIsShownOnceAndTheCardKeepsOnlyItsDate)
 {
     openHub();
@@ -325,12 +361,14 @@ TEST_F(CashierHubActionsTest, TheStoresNoticesAndReasonsAreSaidInTheChosenLangua
     const QString noPin = translate(CashierAllocationNotifier::kNoPinIssued);
     ASSERT_NE(notShared, CashierAllocationNotifier::kNotShared) << "an Urdu text to tell apart";
     ASSERT_NE(noPin, CashierAllocationNotifier::kNoPinIssued);
+    // Two notices of one change: each is translated on its own, then both are said.
+    const QString untoldAndNotShared = translate(CashierAllocationNotifier::kDevicesNotTold) + u' ' + notShared;
     openHub();
-    enum class Act { stop, renewWithoutPin, remove };
+    enum class Act { stop, restoreUntold, renewWithoutPin, remove };
     const struct {
         Act act;
         const QString& said;
-    } cases[] = {{Act::stop, notShared}, {Act::renewWithoutPin, noPin}, {Act::remove, notShared}};
+    } cases[] = {{Act::stop, notShared}, {Act::restoreUntold, untoldAndNotShared}, {Act::renewWithoutPin, noPin}, {Act::remove, notShared}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.act));
         SnackBar::clearLast();
@@ -340,6 +378,11 @@ TEST_F(CashierHubActionsTest, TheStoresNoticesAndReasonsAreSaidInTheChosenLangua
         case Act::stop:
             QTest::mouseClick(sara->accessButton(), Qt::LeftButton);
             ASSERT_TRUE(test::waitUntil([this] { return !store().state().allocations.first().isActive; }));
+            break;
+        case Act::restoreUntold:
+            desk.tells = false;
+            QTest::mouseClick(sara->accessButton(), Qt::LeftButton);
+            ASSERT_TRUE(test::waitUntil([this] { return store().state().allocations.first().isActive; }));
             break;
         case Act::renewWithoutPin:
             desk.nextPin.reset();

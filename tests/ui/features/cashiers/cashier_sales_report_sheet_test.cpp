@@ -9,7 +9,9 @@
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/pdf_preview_dialog.h"
+#include "features/cashiers/widgets/cashier_hub_card.h"
 #include "features/cashiers/widgets/cashier_sales_report_sheet.h"
+#include "features/cashiers/widgets/cashier_sales_sheet_rows.h"
 #include "core/utils/app_fonts.h"
 #include "core/routing/router_provider.h"
 #include "support/held_pool.h"
@@ -20,6 +22,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QThreadPool>
+#include <QtGui/QGlyphRun>
+#include <QtGui/QTextLayout>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QScrollBar>
@@ -247,6 +251,66 @@ TEST_F(CashierSalesReportSheetTest, ABillsItemsTakeUpToThreeLinesAndUrduLinesThe
     // A phone's width wraps what a desktop shows on one line.
     list.resize(330, 800);
     EXPECT_GT(list.rowRect(2).height(), one + line);
+}
+
+// The left edge of each character of a text laid out right to left, as an Urdu window lays it.
+std::vector<qreal> drawnLefts(const QString& text)
+{
+    QTextLayout layout(text, QFont());
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(4000);
+    layout.endLayout();
+    std::vector<qreal> lefts(size_t(text.size()), 1e9);
+    for (int i = 0; i < text.size(); ++i)
+        for (const QGlyphRun& run : layout.glyphRuns(i, 1))
+            lefts[size_t(i)] = std::min(lefts[size_t(i)], run.boundingRect().left());
+    return lefts;
+}
+
+TEST_F(CashierSalesReportSheetTest, InUrduEachAmountDateAndPercentReadsInItsOwnOrder)
+{
+    chooseLanguage(QStringLiteral("ur"));
+    auto b = std::make_shared<CashierBill>(*bill("INV-9", rs(880), {{QStringLiteral("Sugar"), 4, rs(250), rs(1000)}, {QStringLiteral("Tea"), -2, rs(100), {}}}));
+    b->discount = rs(50);
+    b->taxAmount = rs(20);
+    b->computedSubtotal = rs(1000);
+    b->createdAt = QDateTime(QDate(2026, 12, 20), QTime(19, 5));
+    const CashierBillRowText row = cashierBillRowText(*b, QStringLiteral("Morning"), {}, QStringLiteral("Rs."));
+    CashierSheetTotals totals;
+    totals.bills = 5;
+    totals.returns = rs(650);
+    totals.net = rs(6420);
+    CashierHubCard card;
+    card.show(CashierHubCardView{.name = QStringLiteral("Sara"), .netText = QStringLiteral("Rs. 0"), .bills = 0, .share = 0.25});
+    // Each piece, as written left to right, must be drawn left to right: its characters' left
+    // edges rise through it.
+    const struct {
+        const char* what;
+        QString text;
+        QString piece;
+    } cases[] = {
+        {"the discount", row.sub, QStringLiteral("-Rs. 50")},
+        {"the tax", row.sub, QStringLiteral("+Rs. 20")},
+        {"the subtotal", row.sub, QStringLiteral("Rs. 1000")},
+        {"what came back", row.returned, QStringLiteral("-Rs. 200")},
+        {"the bill's date", row.line2, QStringLiteral("20 Dec 26, 07:05:00 PM")},
+        {"the returns of the sheet", cashierSheetTotalsLine(totals, QStringLiteral("Rs.")), QStringLiteral("-Rs. 650")},
+        {"the card's share", card.shareLabel()->text(), QStringLiteral("25%")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype at = c.text.indexOf(c.piece);
+        ASSERT_GE(at, 0) << c.text.toStdString();
+        const std::vector<qreal> lefts = drawnLefts(c.text);
+        for (qsizetype i = at + 1; i < at + c.piece.size(); ++i)
+            if (!c.piece[i - at].isSpace() && !c.piece[i - at - 1].isSpace())
+                EXPECT_LT(lefts[size_t(i - 1)], lefts[size_t(i)]) << c.text.toStdString() << " at " << (i - at);
+    }
+    chooseLanguage(QStringLiteral("en"));
 }
 
 TEST_F(CashierSalesReportSheetTest, AProductSoldAtSixTimesShowsTheFourNewestAndTheRest)
