@@ -4,6 +4,7 @@
 
 #include "support/test_app.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -156,6 +157,12 @@ TEST_F(VoucherAttachmentsTest, EachAttachmentResolvesByItsKind)
             EXPECT_TRUE(source.bytes.isEmpty()) << c.name;
         if (c.kind == Kind::webAddress)
             EXPECT_EQ(source.address, c.attachment.trimmed()) << c.name;
+        // Off the window's thread the folder is handed over, never asked of the context.
+        const VoucherAttachmentSource off =
+            QtConcurrent::run([attachment = c.attachment, dir = voucherAttachmentsDir()] { return resolveVoucherAttachment(attachment, dir); })
+                .result();
+        EXPECT_EQ(off.kind, source.kind) << c.name;
+        EXPECT_EQ(off.bytes, source.bytes) << c.name;
     }
 }
 

@@ -106,10 +106,14 @@ QString voucherAttachmentsDir()
 
 bool isKeptVoucherAttachment(const QString& path)
 {
+    return isKeptVoucherAttachment(path, voucherAttachmentsDir());
+}
+
+bool isKeptVoucherAttachment(const QString& path, const QString& dir)
+{
     const QString trimmed = path.trimmed();
     if (trimmed.isEmpty())
         return false;
-    const QString dir = voucherAttachmentsDir();
     const QString canonicalDir = QDir(dir).canonicalPath();
     // A path whose text already points outside is refused before anything outside is looked at.
     const QString lexical = attachmentLexicalPath(trimmed);
@@ -155,6 +159,11 @@ std::optional<QString> keepVoucherAttachment(const QString& pickedPath, QString*
 
 VoucherAttachmentSource resolveVoucherAttachment(const QString& attachment)
 {
+    return resolveVoucherAttachment(attachment, voucherAttachmentsDir());
+}
+
+VoucherAttachmentSource resolveVoucherAttachment(const QString& attachment, const QString& keptDir)
+{
     const QString text = attachment.trimmed();
     VoucherAttachmentSource source;
     if (text.isEmpty())
@@ -171,7 +180,7 @@ VoucherAttachmentSource resolveVoucherAttachment(const QString& attachment)
         source.address = text;
         return source;
     }
-    if (!isKeptVoucherAttachment(text))
+    if (!isKeptVoucherAttachment(text, keptDir))
         return source;
     if (auto bytes = readAttachmentFile(text)) {
         source.kind = VoucherAttachmentSource::Kind::bytes;

@@ -22,6 +22,9 @@ QString voucherAttachmentsDir();
 std::optional<QString> keepVoucherAttachment(const QString& pickedPath, QString* error = nullptr);
 // Whether the path names a file inside the folder (after resolving "..", links and the like).
 bool isKeptVoucherAttachment(const QString& path);
+// The same inside the given folder (voucherAttachmentsDir() read on the window's thread): safe
+// off it, where the application context may be closing.
+bool isKeptVoucherAttachment(const QString& path, const QString& keptDir);
 
 // What a voucher's attachment text points at, worked out without the network: the picture's bytes
 // (inline, or a file kept in the folder), a web address still to be loaded, or nothing that can
@@ -33,6 +36,8 @@ struct VoucherAttachmentSource {
     QString address;
 };
 VoucherAttachmentSource resolveVoucherAttachment(const QString& attachment);
+// The same with the folder of kept files given, for a read off the window's thread.
+VoucherAttachmentSource resolveVoucherAttachment(const QString& attachment, const QString& keptDir);
 
 // The picture the bytes hold (turned upright), or a null image when they hold none or one beyond
 // the caps.

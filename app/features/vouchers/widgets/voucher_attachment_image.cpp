@@ -36,8 +36,10 @@ struct ReadAttachment {
 // voucher with its bill photo never holds up the screen.
 QCoro::Task<> loadAttachmentPicture(QPointer<VoucherAttachmentImage> image, QString attachment, std::function<void(QImage)> show)
 {
-    auto readLocally = [attachment] {
-        VoucherAttachmentSource source = resolveVoucherAttachment(attachment);
+    // The folder is read here: the worker never asks the application context, which may be
+    // closing while it reads.
+    auto readLocally = [attachment, keptDir = voucherAttachmentsDir()] {
+        VoucherAttachmentSource source = resolveVoucherAttachment(attachment, keptDir);
         ReadAttachment read{.kind = source.kind, .address = source.address};
         if (source.kind == VoucherAttachmentSource::Kind::bytes)
             read.picture = decodeVoucherAttachmentImage(source.bytes);
