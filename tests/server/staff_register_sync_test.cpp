@@ -102,6 +102,8 @@ TEST_F(StaffRegisterSyncTest, AddEditSalaryAndDeleteConvergeAndADeleteStays)
     // written here while a busy machine takes its turn.
     test::run(BusinessService::instance().ensureBusinessExists(business));
     pushHere();
+    // The link is looked up only online: a probe that timed out on a busy machine is over first.
+    ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
     harness->sql("INSERT INTO profiles (id, mobile_number) VALUES ('" + owner + "', '03001234567') "
                  "ON CONFLICT (id) DO UPDATE SET mobile_number = EXCLUDED.mobile_number");
     const QString ali = add("Ali");
