@@ -553,13 +553,8 @@ void StaffBookScreen::pay(const QString& staffId, const QString& type)
         return;
     std::optional<Money> suggested;
     if (type == QLatin1String("salary")) {
-        const QString key = monthKey();
-        QList<StaffPaymentModel> monthPayments;
-        for (const StaffPaymentModel& p : staffPaymentsProvider().state().payments)
-            if (p.monthKey == key && p.staffId == staffId)
-                monthPayments.append(p);
         const StaffMonthlySummary summary = StaffPayrollCalculator::calculateMonthlySummary(
-            *s, m_monthYear, m_monthNumber, m_monthAttendance.value(staffId), monthPayments);
+            *s, m_monthYear, m_monthNumber, m_monthAttendance.value(staffId), staffPaymentsProvider().paymentsOf(staffId, monthKey()));
         // Only what is still due: with nothing due the amount starts empty.
         suggested = staffSalarySuggestion(summary.balance);
     }
@@ -656,10 +651,8 @@ void StaffBookScreen::refreshTeam()
     const QList<StaffModel> staff = allStaff();
     const QString key = monthKey();
     const QString dayKey = StaffPayrollCalculator::formatDateKey(m_selectedDate);
-    QList<StaffPaymentModel> monthPayments;
-    for (const StaffPaymentModel& p : staffPaymentsProvider().state().payments)
-        if (p.monthKey == key)
-            monthPayments.append(p);
+    // Each member's month from the store's index, not a scan of every payment per member.
+    const StaffPaymentsNotifier& payments = staffPaymentsProvider();
 
     const QHash<QString, QString> none;
     int present = 0;
@@ -688,7 +681,8 @@ void StaffBookScreen::refreshTeam()
             ++present;
         else if (*status == QLatin1String("absent"))
             ++absent;
-        const StaffMonthlySummary sum = StaffPayrollCalculator::calculateMonthlySummary(s, m_monthYear, m_monthNumber, month, monthPayments);
+        const StaffMonthlySummary sum =
+            StaffPayrollCalculator::calculateMonthlySummary(s, m_monthYear, m_monthNumber, month, payments.paymentsOf(s.id, key));
         net += sum.netPayable;
         due += sum.balance;
 
