@@ -1,6 +1,7 @@
 // The member's monthly statement: the month's payments only, the six tiles from the payroll
 // figures, one register row per day with its mark read as the calculator reads it, the empty
-// month's sentence, the file name, and the PDF read back in English and in Urdu.
+// month's sentence, the file name and title, payment days on this device's clock, and the PDF
+// read back in English and in Urdu.
 #include "core/documents/report_painter.h"
 #include "core/documents/report_theme.h"
 #include "features/dashboard/dashboard_fixed_zone.h"

@@ -1,7 +1,8 @@
 // The staff book: reached from the sidebar, marks set and cleared from a card and from the grid
-// (a clear stays cleared in storage), the whole team's day, the search, the month steps, the
-// history's filters, what "Pay Salary" suggests, and its pictures at desktop and phone width and
-// in Urdu.
+// (a clear stays cleared in storage), the whole team's day (Clear Day reads the month once and
+// finishes after the book closes), the search, the month steps, the history's filters and days,
+// grouped amounts, what "Pay Salary" suggests, and its pictures at desktop and phone width and in
+// Urdu.
 #include "app_main.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"

@@ -2,7 +2,9 @@
 // calendar's grid; a day marked and cleared at once and for good; the history's month and type
 // filters beside the month's figures; a removed payment in the recycle bin; "Pay Salary" offering
 // only what is due; a delete that did not happen keeps the page and says why; the statement in the
-// preview; and the page in a phone and a desktop window, in English and in Urdu.
+// preview; the desktop frame on a wide window; marks from other counters on the mirror's notice;
+// a change redrawing only its cards; payment days on this device's clock; and the page in a phone
+// and a desktop window, in English and in Urdu.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/documents/report_theme.h"
@@ -10,6 +12,7 @@
 #include "core/services/business_service.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/services/device_session_service.h"
+#include "core/widgets/app_bar.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/pdf_preview_dialog.h"
@@ -358,7 +361,8 @@ TEST_F(StaffDetailScreenTest, TheDesktopFrameStandsAroundThePageOnAWideWindowOnl
     open();
     auto* frame = screen->findChild<DesktopLayoutScaffold*>();
     ASSERT_NE(frame, nullptr);
-    auto* back = screen->findChild<QToolButton*>("appBarBack");
+    auto* back = screen->findChild<AppBar*>("staffDetailAppBar")->findChild<QToolButton*>("appBarBack");
+    ASSERT_NE(back, nullptr);
     struct Case {
         int width;
         bool framed;
@@ -372,9 +376,8 @@ TEST_F(StaffDetailScreenTest, TheDesktopFrameStandsAroundThePageOnAWideWindowOnl
         if (c.framed)
             EXPECT_EQ(frame->header()->titleLabel()->text(), "Staff Profile & Payroll History");
         EXPECT_EQ(frame->currentRoute(), "/staff_book");
-        if (back)
-            EXPECT_EQ(back->isVisibleTo(screen.get()), !c.framed) << "the sidebar stands for the back arrow";
-        EXPECT_TRUE(has("staffDetailDownload") || has("staffDetailActions")) << "the member's tools stay";
+        EXPECT_EQ(back->isVisibleTo(screen.get()), !c.framed) << "the sidebar stands for the back arrow";
+        EXPECT_TRUE(has("staffDetailAppBar") && has("staffDetailActions")) << "the member's name and tools stay";
         EXPECT_EQ(test::labelText(screen.get(), "staffDetailSubtitle"), "Cashier · 0300-1234567");
     }
 }
