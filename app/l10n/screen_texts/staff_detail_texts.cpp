@@ -70,6 +70,7 @@ constexpr ScreenText kStaffDetailTexts[] = {
     {u"Staff member was not deleted: %1", u"عملے کا رکن حذف نہیں ہوا: %1", u"Amle ka rukn hazf nahi hua: %1"},
     // The member's monthly statement.
     {u"Staff Statement: %1", u"عملے کا اسٹیٹمنٹ: %1", u"Amle ka statement: %1"},
+    {u"%1 - Statement", u"%1 - اسٹیٹمنٹ", u"%1 - Statement"},
     {u"Powered by: Talvoro · Individual Staff Statement (%1)", u"Powered by: Talvoro · انفرادی عملہ اسٹیٹمنٹ (%1)",
      u"Powered by: Talvoro · Infiradi amla statement (%1)"},
     {u"CNIC: %1", u"شناختی کارڈ: %1", u"CNIC: %1"},

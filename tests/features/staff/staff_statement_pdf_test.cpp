@@ -1,8 +1,10 @@
 // The member's monthly statement: the month's payments only, the six tiles from the payroll
 // figures, one register row per day with its mark read as the calculator reads it, the empty
-// month's sentence, the file name, and the PDF read back in English and in Urdu.
+// month's sentence, the file name and title, payment days on this device's clock, and the PDF
+// read back in English and in Urdu.
 #include "core/documents/report_painter.h"
 #include "core/documents/report_theme.h"
+#include "features/dashboard/dashboard_fixed_zone.h"
 #include "features/staff/reports/staff_statement_pdf.h"
 #include "l10n/locale_notifier.h"
 #include "support/pdf_tools.h"
@@ -204,6 +206,33 @@ TEST_F(StaffStatementPdfTest, TheStatementsWordsFollowTheLanguageAndDatesStayEng
     EXPECT_TRUE(runs.contains(QStringLiteral("Rs. 5000")));
     EXPECT_FALSE(urdu.contains(QStringLiteral("Balance Due")));
     EXPECT_FALSE(urdu.contains(QStringLiteral("Half Day")));
+    // The preview's title and its "Generating ..." line.
+    EXPECT_EQ(staffStatementTitle(ali()), QStringLiteral("Ali Raza - اسٹیٹمنٹ"));
+}
+
+TEST_F(StaffStatementPdfTest, APaymentIsPrintedUnderItsDayOnThisDevicesClock)
+{
+    // Five hours ahead of UTC: 21:30 UTC on 9 March is 02:30 on 10 March here.
+    const test::DashboardFixedZone zone("PKT-5");
+    struct Case {
+        const char* what;
+        QDateTime stamp;
+        const char* day;
+        const char* notDay;
+    };
+    const Case cases[] = {
+        {"stamped in UTC the evening before", QDateTime(QDate(2026, 3, 9), QTime(21, 30), Qt::UTC), "10 Mar 26", "09 Mar 26"},
+        {"stamped in local time just after midnight", QDateTime(QDate(2026, 3, 10), QTime(0, 30)), "10 Mar 26", "09 Mar 26"},
+        {"stamped in UTC before the day turns here", QDateTime(QDate(2026, 3, 9), QTime(18, 59), Qt::UTC), "09 Mar 26", "10 Mar 26"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StaffPaymentModel p = payment("advance", 700, "2026-03", 1);
+        p.paymentDate = c.stamp;
+        const QStringList runs = build(ali(), {p}).texts(0);
+        EXPECT_TRUE(runs.contains(QString::fromLatin1(c.day))) << runs.join(u'|').toStdString();
+        EXPECT_FALSE(runs.contains(QString::fromLatin1(c.notDay)));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/documents/report_pager.h"
 #include "core/documents/report_theme.h"
 #include "core/utils/clock.h"
+#include "features/staff/models/staff_payment_day.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
 
@@ -155,7 +156,7 @@ ReportDocument layOutStaffStatement(const ReportKit& kit, const ReportHeaderInfo
                                           weights, width, aligns));
         for (int i = 0; i < c.monthPayments.size(); ++i) {
             const StaffPaymentModel& p = c.monthPayments[i];
-            pager.add(kit.tableRowWithFlex({kEnglish.toString(p.paymentDate.date(), QStringLiteral("dd MMM yy")), words(p.typeLabel()),
+            pager.add(kit.tableRowWithFlex({kEnglish.toString(staffPaymentDay(p), QStringLiteral("dd MMM yy")), words(p.typeLabel()),
                                             words(p.paymentMethod), p.notes.trimmed().isEmpty() ? QStringLiteral("-") : p.notes,
                                             amount(p.amount)},
                                            weights, width, i % 2 == 1, aligns));
@@ -206,7 +207,7 @@ QString staffStatementFileName(const StaffModel& staff, const QString& monthKey)
 
 QString staffStatementTitle(const StaffModel& staff)
 {
-    return staff.name + QStringLiteral(" - Statement");
+    return translate(QStringLiteral("%1 - Statement")).arg(staff.name);
 }
 
 } // namespace tv

@@ -18,6 +18,7 @@
 #include "core/widgets/text_label.h"
 #include "features/business/state/business_notifier.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "features/staff/models/staff_payment_day.h"
 #include "features/staff/reports/staff_monthly_payroll_pdf.h"
 #include "features/staff/services/staff_payroll_calculator.h"
 #include "features/staff/services/staff_storage.h"
@@ -61,7 +62,7 @@ QString bookCurrency()
 
 QString bookAmount(Money amount)
 {
-    return amountText(bookCurrency(), amount);
+    return amountGroupedText(bookCurrency(), amount);
 }
 
 QString bookDate(const QDate& date, const QString& pattern)
@@ -178,10 +179,10 @@ StaffBookScreen::StaffBookScreen(QWidget* parent) : QWidget(parent)
     connect(&staff, &Notifier::changed, this, &StaffBookScreen::refresh);
     connect(&payments, &Notifier::changed, this, &StaffBookScreen::refresh);
     connect(&currencyProvider(), &Notifier::changed, this, &StaffBookScreen::refresh);
-    connect(&StaffStorage::instance(), &StaffStorage::attendanceChanged, this, [this] { startDetached(loadMonthAttendance()); });
+    connect(&StaffStorage::instance(), &StaffStorage::attendanceChanged, this, &StaffBookScreen::askMonthReload);
     connect(&RetailCloudMirror::instance(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
         if (domain == QLatin1String("staff_attendance") || domain == QLatin1String("staff_accounts") || domain == RetailCloudMirror::kAll)
-            startDetached(loadMonthAttendance());
+            askMonthReload();
     });
     refresh();
 
@@ -358,6 +359,7 @@ QCoro::Task<> StaffBookScreen::loadMonthAttendance()
 {
     QPointer<StaffBookScreen> self(this);
     const quint64 serial = ++m_loadSerial;
+    ++m_monthReads;
     ++m_loadsRunning;
     m_isLoadingMonth = true;
     refreshBar();
@@ -436,23 +438,57 @@ QCoro::Task<> StaffBookScreen::markAllForDate(QList<StaffModel> staff, QDate dat
 
 QCoro::Task<> StaffBookScreen::clearAllForDate(QList<StaffModel> staff, QDate date)
 {
+    if (staff.isEmpty())
+        co_return;
     QPointer<StaffBookScreen> self(this);
-    QCoro::Task<QString> finding = businessId();
-    const QString business = co_await std::move(finding);
+    // Everything of the screen is read before the first wait: the page may close during any of them.
     const QString key = StaffPayrollCalculator::formatDateKey(date);
-    const bool displayed = date.year() == m_monthYear && date.month() == m_monthNumber;
-    for (const StaffModel& s : staff) {
-        if (self && displayed) {
-            const auto it = self->m_monthAttendance.find(s.id);
-            if (it != self->m_monthAttendance.end())
+    if (date.year() == m_monthYear && date.month() == m_monthNumber) {
+        for (const StaffModel& s : staff) {
+            const auto it = m_monthAttendance.find(s.id);
+            if (it != m_monthAttendance.end())
                 it->remove(key);
         }
-        // Every copy of the mark goes, one member after the other.
-        QCoro::Task<bool> clearing = StaffStorage::instance().clearAttendance(business, s.id, date);
-        co_await std::move(clearing);
     }
-    if (self)
-        self->refresh();
+    // Each clear tells of a change; the month is read once, after the last.
+    ++m_quietWrites;
+    refresh();
+    QCoro::Task<QString> finding = businessId();
+    const QString business = co_await std::move(finding);
+    for (const StaffModel& s : staff) {
+        // Every copy of the mark goes, one member after the other.
+        try {
+            QCoro::Task<bool> clearing = StaffStorage::instance().clearAttendance(business, s.id, date);
+            co_await std::move(clearing);
+        } catch (const std::exception& e) {
+            qWarning("StaffBookScreen clearAllForDate error: %s", e.what());
+        }
+    }
+    if (!self)
+        co_return;
+    if (--self->m_quietWrites == 0 && self->m_reloadHeld) {
+        self->m_reloadHeld = false;
+        self->askMonthReload();
+    }
+}
+
+void StaffBookScreen::askMonthReload()
+{
+    if (m_quietWrites > 0) {
+        m_reloadHeld = true;
+        return;
+    }
+    if (m_reloadQueued)
+        return;
+    // A burst of notices in one turn of the event loop is one read.
+    m_reloadQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_reloadQueued = false;
+            startDetached(loadMonthAttendance());
+        },
+        Qt::QueuedConnection);
 }
 
 void StaffBookScreen::openStaffDetail(const StaffModel& staff)
@@ -517,13 +553,8 @@ void StaffBookScreen::pay(const QString& staffId, const QString& type)
         return;
     std::optional<Money> suggested;
     if (type == QLatin1String("salary")) {
-        const QString key = monthKey();
-        QList<StaffPaymentModel> monthPayments;
-        for (const StaffPaymentModel& p : staffPaymentsProvider().state().payments)
-            if (p.monthKey == key && p.staffId == staffId)
-                monthPayments.append(p);
         const StaffMonthlySummary summary = StaffPayrollCalculator::calculateMonthlySummary(
-            *s, m_monthYear, m_monthNumber, m_monthAttendance.value(staffId), monthPayments);
+            *s, m_monthYear, m_monthNumber, m_monthAttendance.value(staffId), staffPaymentsProvider().paymentsOf(staffId, monthKey()));
         // Only what is still due: with nothing due the amount starts empty.
         suggested = staffSalarySuggestion(summary.balance);
     }
@@ -620,10 +651,8 @@ void StaffBookScreen::refreshTeam()
     const QList<StaffModel> staff = allStaff();
     const QString key = monthKey();
     const QString dayKey = StaffPayrollCalculator::formatDateKey(m_selectedDate);
-    QList<StaffPaymentModel> monthPayments;
-    for (const StaffPaymentModel& p : staffPaymentsProvider().state().payments)
-        if (p.monthKey == key)
-            monthPayments.append(p);
+    // Each member's month from the store's index, not a scan of every payment per member.
+    const StaffPaymentsNotifier& payments = staffPaymentsProvider();
 
     const QHash<QString, QString> none;
     int present = 0;
@@ -652,7 +681,8 @@ void StaffBookScreen::refreshTeam()
             ++present;
         else if (*status == QLatin1String("absent"))
             ++absent;
-        const StaffMonthlySummary sum = StaffPayrollCalculator::calculateMonthlySummary(s, m_monthYear, m_monthNumber, month, monthPayments);
+        const StaffMonthlySummary sum =
+            StaffPayrollCalculator::calculateMonthlySummary(s, m_monthYear, m_monthNumber, month, payments.paymentsOf(s.id, key));
         net += sum.netPayable;
         due += sum.balance;
 
@@ -718,7 +748,7 @@ void StaffBookScreen::refreshGrid()
         StaffBookGridRow row;
         row.staffId = s.id;
         row.name = s.name;
-        row.earnedText = amountText(sym, sum.earnedSalary);
+        row.earnedText = amountGroupedText(sym, sum.earnedSalary);
         row.days.reserve(days);
         for (const QString& k : keys) {
             const auto at = month.constFind(k);
@@ -754,11 +784,11 @@ void StaffBookScreen::refreshHistory()
         row.letter = p.staffName.isEmpty() ? QStringLiteral("S") : p.staffName.left(1).toUpper();
         row.colour = historyColour(p.type);
         row.title = p.staffName + separator + translate(locale, p.typeLabel());
-        row.subtitle = shownDate(locale, p.paymentDate.toLocalTime().date(), QStringLiteral("dd MMM yyyy")) + separator
+        row.subtitle = shownDate(locale, staffPaymentDay(p), QStringLiteral("dd MMM yyyy")) + separator
                        + translate(locale, p.paymentMethod);
         if (!p.notes.isEmpty())
             row.subtitle += separator + p.notes;
-        row.amountText = amountText(sym, p.amount);
+        row.amountText = amountGroupedText(sym, p.amount);
         if (known.contains(p.staffId))
             row.staffId = p.staffId;
         rows.append(std::move(row));

@@ -49,6 +49,8 @@ public:
     const QString& searchQuery() const { return m_searchQuery; }
     bool isLoadingMonth() const { return m_isLoadingMonth; }
     const QString& historyType() const { return m_historyType; }
+    // How many month reads this screen has started.
+    int monthReads() const { return m_monthReads; }
     bool showAllMonths() const { return m_showAllMonths; }
 
     StaffBookMonthBar* monthBar() const { return m_monthBar; }
@@ -82,6 +84,9 @@ private:
     QList<StaffModel> allStaff() const;
     std::optional<StaffModel> member(const QString& staffId) const;
 
+    // A month read on the next turn of the event loop, once for any number of notices before it;
+    // held back while the screen writes many marks itself.
+    void askMonthReload();
     void refresh();
     void refreshBar();
     void refreshTeam();
@@ -105,6 +110,11 @@ private:
     int m_loadsRunning = 0;
     // Each load's number: only the newest one's answer is shown.
     quint64 m_loadSerial = 0;
+    int m_monthReads = 0;
+    bool m_reloadQueued = false;
+    // Writes of many marks running; a notice during them is answered once they end.
+    int m_quietWrites = 0;
+    bool m_reloadHeld = false;
     QString m_searchQuery;
     QString m_historyType = QStringLiteral("all");
     bool m_showAllMonths = false;

@@ -4,6 +4,7 @@
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
 #include "core/services/business_service.h"
+#include "core/services/retail_cloud_mirror.h"
 #include "core/theme/theme_notifier.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
@@ -18,6 +19,7 @@
 #include "core/widgets/scroll_column.h"
 #include "core/widgets/snack_bar.h"
 #include "features/business/state/business_notifier.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/staff/reports/staff_statement_pdf.h"
 #include "features/staff/services/staff_storage.h"
 #include "features/staff/state/staff_notifier.h"
@@ -63,10 +65,12 @@ StaffDetailScreen::StaffDetailScreen(QString staffId, std::optional<StaffModel> 
     m_year = today.year();
     m_month = today.month();
 
-    m_column = new QVBoxLayout(this);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("staffDetailPage"));
+    m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    m_bar = new AppBar(QString(), this);
+    m_bar = new AppBar(QString(), content);
     m_bar->setObjectName(QStringLiteral("staffDetailAppBar"));
     // The member's name and phone, as typed.
     m_bar->titleLabel()->setProperty("tvData", true);
@@ -93,9 +97,24 @@ StaffDetailScreen::StaffDetailScreen(QString staffId, std::optional<StaffModel> 
     });
     connect(remove, &QToolButton::clicked, this, [this] { startDetached(confirmDeleteStaff()); });
 
-    connect(&staffProvider(), &Notifier::changed, this, &StaffDetailScreen::rebuild);
-    connect(&staffPaymentsProvider(), &Notifier::changed, this, &StaffDetailScreen::rebuild);
+    // On a wide window the sidebar and the header stand around the page; the bar keeps the
+    // member's name and tools, without the back arrow the sidebar replaces.
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    m_frame = new DesktopLayoutScaffold(content, QStringLiteral("/staff_book"), translate(QStringLiteral("Staff Profile & Payroll History")), this);
+    root->addWidget(m_frame);
+    const auto followFrame = [this](bool framed) { m_bar->setBackVisible(!framed); };
+    connect(m_frame, &DesktopLayoutScaffold::framedChanged, this, followFrame);
+    followFrame(m_frame->isFramed());
+
+    connect(&staffProvider(), &Notifier::changed, this, [this] { rebuild(); });
+    connect(&staffPaymentsProvider(), &Notifier::changed, this, [this] { rebuild(payrollPart | historyPart); });
     connect(&StaffStorage::instance(), &StaffStorage::attendanceChanged, this, [this] { startDetached(loadMonthAttendance()); });
+    // Marks and members that other counters changed come through the mirror.
+    connect(&RetailCloudMirror::instance(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
+        if (domain == QLatin1String("staff_attendance") || domain == QLatin1String("staff_accounts") || domain == RetailCloudMirror::kAll)
+            startDetached(loadMonthAttendance());
+    });
     KitTheme::follow(this, [this] { rebuild(); });
     rebuild();
     startDetached(loadMonthAttendance());
@@ -110,25 +129,12 @@ std::optional<StaffModel> StaffDetailScreen::member() const
     return m_attached;
 }
 
-QList<StaffPaymentModel> StaffDetailScreen::memberPayments(const QString& staffId) const
-{
-    QList<StaffPaymentModel> mine;
-    for (const StaffPaymentModel& p : staffPaymentsProvider().state().payments)
-        if (p.staffId == staffId)
-            mine.append(p);
-    return mine;
-}
-
 StaffMonthlySummary StaffDetailScreen::summary() const
 {
     const std::optional<StaffModel> m = member();
     if (!m)
         return {};
-    QList<StaffPaymentModel> month;
-    const QString key = monthKey();
-    for (const StaffPaymentModel& p : memberPayments(m->id))
-        if (p.monthKey == key)
-            month.append(p);
+    const QList<StaffPaymentModel> month = staffPaymentsProvider().paymentsOf(m->id, monthKey());
     return StaffPayrollCalculator::calculateMonthlySummary(*m, m_year, m_month, m_monthAttendance, month);
 }
 
@@ -137,11 +143,10 @@ QList<StaffPaymentModel> StaffDetailScreen::historyShown() const
     const std::optional<StaffModel> m = member();
     if (!m)
         return {};
-    QList<StaffPaymentModel> shown;
-    const QString key = monthKey();
-    for (const StaffPaymentModel& p : memberPayments(m->id))
-        if ((m_showAllMonths || p.monthKey == key) && (m_historyType == QLatin1String("all") || p.type == m_historyType))
-            shown.append(p);
+    const std::optional<QString> month = m_showAllMonths ? std::nullopt : std::optional<QString>(monthKey());
+    QList<StaffPaymentModel> shown = staffPaymentsProvider().paymentsOf(m->id, month);
+    if (m_historyType != QLatin1String("all"))
+        shown.removeIf([this](const StaffPaymentModel& p) { return p.type != m_historyType; });
     return shown;
 }
 
@@ -157,13 +162,13 @@ void StaffDetailScreen::changeMonth(int step)
 void StaffDetailScreen::setShowAllMonths(bool all)
 {
     m_showAllMonths = all;
-    rebuild();
+    rebuild(historyPart);
 }
 
 void StaffDetailScreen::setHistoryType(const QString& type)
 {
     m_historyType = type;
-    rebuild();
+    rebuild(historyPart);
 }
 
 QCoro::Task<QString> StaffDetailScreen::businessId()
@@ -185,7 +190,7 @@ QCoro::Task<> StaffDetailScreen::loadMonthAttendance()
     const int year = m_year;
     const int month = m_month;
     m_isLoadingMonth = true;
-    rebuild();
+    rebuild(payrollPart | attendancePart);
     try {
         QCoro::Task<QString> asking = businessId();
         const QString business = co_await asking;
@@ -203,7 +208,7 @@ QCoro::Task<> StaffDetailScreen::loadMonthAttendance()
             co_return;
     }
     m_isLoadingMonth = false;
-    rebuild();
+    rebuild(payrollPart | attendancePart);
 }
 
 QCoro::Task<bool> StaffDetailScreen::updateDayStatus(QDate date, QString choice)
@@ -215,7 +220,7 @@ QCoro::Task<bool> StaffDetailScreen::updateDayStatus(QDate date, QString choice)
         m_monthAttendance.remove(key);
     else
         m_monthAttendance.insert(key, choice);
-    rebuild();
+    rebuild(payrollPart | attendancePart);
     QCoro::Task<QString> asking = businessId();
     const QString business = co_await asking;
     if (!self)
@@ -327,7 +332,7 @@ QCoro::Task<> StaffDetailScreen::exportStaffPdf(bool print)
     const QString fileName = staffStatementFileName(staff, monthKey());
     const QString title = staffStatementTitle(staff);
     ReportBuildOperation build = [business, currency = symbol(), marks = m_monthAttendance, month = m_month, staff,
-                                  payments = memberPayments(staff.id), year = m_year]() {
+                                  payments = staffPaymentsProvider().paymentsOf(staff.id, std::nullopt), year = m_year]() {
         return buildStaffIndividualReportPdfDoc(business, currency, marks, month, staff, payments, year);
     };
     QCoro::Task<> delivering = generateAndHandlePdf(this, std::move(build), fileName, print, title);
@@ -342,14 +347,14 @@ void StaffDetailScreen::leave()
         routerProvider().go(QStringLiteral("/staff_book"));
 }
 
-void StaffDetailScreen::rebuild()
+void StaffDetailScreen::rebuild(int parts)
 {
     const std::optional<StaffModel> m = member();
     if (!m) {
         showNotFound();
         return;
     }
-    showMember(*m);
+    showMember(*m, parts);
 }
 
 void StaffDetailScreen::showNotFound()
@@ -363,6 +368,7 @@ void StaffDetailScreen::showNotFound()
         m_scroll->deleteLater();
         m_scroll = nullptr;
         m_body = nullptr;
+        m_cards = {};
     }
     if (findChild<QLabel*>(QStringLiteral("staffDetailNotFound")))
         return;
@@ -374,14 +380,30 @@ void StaffDetailScreen::showNotFound()
     m_column->addWidget(label, 1);
 }
 
-void StaffDetailScreen::showMember(const StaffModel& member)
+namespace {
+
+// Out of the page at once, deleted once the event that replaced it (a chip's click) is done.
+void retire(QWidget* old)
+{
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+}
+
+} // namespace
+
+void StaffDetailScreen::showMember(const StaffModel& member, int parts)
 {
     if (auto* missing = findChild<QLabel*>(QStringLiteral("staffDetailNotFound"))) {
         m_column->removeWidget(missing);
         delete missing;
     }
-    m_bar->setTitle(member.name);
-    m_actions->show();
+    if (!m_body)
+        parts = allParts;
+    if (parts == allParts) {
+        m_bar->setTitle(member.name);
+        m_actions->show();
+    }
 
     const int scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
     if (!m_scroll) {
@@ -397,53 +419,73 @@ void StaffDetailScreen::showMember(const StaffModel& member)
     if (!holder)
         holder = m_scroll->widget();
     auto* column = qobject_cast<QVBoxLayout*>(holder->layout());
-    if (m_body) {
-        // Out of the page at once, deleted once the event that rebuilt it (a chip's click) is done.
-        column->removeWidget(m_body);
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
+    if (parts == allParts) {
+        if (m_body) {
+            column->removeWidget(m_body);
+            retire(m_body);
+        }
+        m_body = new QWidget(holder);
+        m_cards = {};
+        auto* rows = new QVBoxLayout(m_body);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(14);
+
+        // What the member does and their phone, under the name in the bar.
+        const QString what = member.designation && !member.designation->trimmed().isEmpty() ? *member.designation : member.role;
+        auto* subtitle = new QLabel(what + QStringLiteral(" · ") + member.phoneNumber, m_body);
+        subtitle->setObjectName(QStringLiteral("staffDetailSubtitle"));
+        subtitle->setProperty("tvData", true);
+        subtitle->setWordWrap(true);
+        // Latin letters would otherwise set the line to the left of an Urdu page.
+        subtitle->setAlignment((layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+        subtitle->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(KitTheme::colors().bodyMedium.name()));
+        rows->addWidget(subtitle);
     }
-    m_body = new QWidget(holder);
-    auto* rows = new QVBoxLayout(m_body);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(14);
+    auto* rows = qobject_cast<QVBoxLayout*>(m_body->layout());
 
-    // What the member does and their phone, under the name in the bar.
-    const QString what = member.designation && !member.designation->trimmed().isEmpty() ? *member.designation : member.role;
-    auto* subtitle = new QLabel(what + QStringLiteral(" · ") + member.phoneNumber, m_body);
-    subtitle->setObjectName(QStringLiteral("staffDetailSubtitle"));
-    subtitle->setProperty("tvData", true);
-    subtitle->setWordWrap(true);
-    // Latin letters would otherwise set the line to the left of an Urdu page.
-    subtitle->setAlignment((layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
-    subtitle->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(KitTheme::colors().bodyMedium.name()));
-    rows->addWidget(subtitle);
-
-    const StaffMonthlySummary s = summary();
     const QString label = monthLabelOf(m_year, m_month);
     const QString sym = symbol();
-    const bool dark = KitTheme::isDark();
     QPointer<StaffDetailScreen> self(this);
-    rows->addWidget(staff_detail::monthCard(label, [self](int step) { if (self) self->changeMonth(step); }, m_body));
-    rows->addWidget(staff_detail::payrollCard(
-        sym, label, s,
-        {.pay = [self](const QString& type) { if (self) startDetached(self->openPayment(type)); },
-         .salarySlip = [self, member] {
-             if (self)
-                 startDetached(routerProvider().push(QStringLiteral("/staff_book/salary_slip_generator"), QVariant::fromValue(member)));
-         }},
-        m_body));
-    rows->addWidget(staff_detail::attendanceCard(label, m_year, m_month, m_monthAttendance, s, m_isLoadingMonth, dark,
-                                                 [self](QDate date) { if (self) startDetached(self->markDay(date)); }, m_body));
-    rows->addWidget(staff_detail::historyCard(
-        sym, {.staffName = member.name, .monthLabel = label, .showAllMonths = m_showAllMonths, .type = m_historyType, .payments = historyShown()},
-        {.showAllMonths = [self](bool on) { if (self) self->setShowAllMonths(on); },
-         .type = [self](const QString& type) { if (self) self->setHistoryType(type); },
-         .remove = [self](const QString& id) { if (self) startDetached(self->deletePayment(id)); }},
-        m_body));
-    rows->addStretch(1);
-    column->addWidget(m_body);
+    // A card that exists is replaced where it stands; a new page gets them in order.
+    const auto place = [&](QPointer<QWidget>& slot, QWidget* made) {
+        if (slot) {
+            delete rows->replaceWidget(slot, made);
+            retire(slot);
+        } else {
+            rows->addWidget(made);
+        }
+        slot = made;
+    };
+    const bool figures = parts & (payrollPart | attendancePart);
+    const StaffMonthlySummary s = figures ? summary() : StaffMonthlySummary{};
+    if (parts & monthPart)
+        place(m_cards.month, staff_detail::monthCard(label, [self](int step) { if (self) self->changeMonth(step); }, m_body));
+    if (parts & payrollPart)
+        place(m_cards.payroll,
+              staff_detail::payrollCard(
+                  sym, label, s,
+                  {.pay = [self](const QString& type) { if (self) startDetached(self->openPayment(type)); },
+                   .salarySlip = [self, member] {
+                       if (self)
+                           startDetached(routerProvider().push(QStringLiteral("/staff_book/salary_slip_generator"), QVariant::fromValue(member)));
+                   }},
+                  m_body));
+    if (parts & attendancePart)
+        place(m_cards.attendance, staff_detail::attendanceCard(label, m_year, m_month, m_monthAttendance, s, m_isLoadingMonth, KitTheme::isDark(),
+                                                               [self](QDate date) { if (self) startDetached(self->markDay(date)); }, m_body));
+    if (parts & historyPart)
+        place(m_cards.history,
+              staff_detail::historyCard(
+                  sym,
+                  {.staffName = member.name, .monthLabel = label, .showAllMonths = m_showAllMonths, .type = m_historyType, .payments = historyShown()},
+                  {.showAllMonths = [self](bool on) { if (self) self->setShowAllMonths(on); },
+                   .type = [self](const QString& type) { if (self) self->setHistoryType(type); },
+                   .remove = [self](const QString& id) { if (self) startDetached(self->deletePayment(id)); }},
+                  m_body));
+    if (parts == allParts) {
+        rows->addStretch(1);
+        column->addWidget(m_body);
+    }
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 

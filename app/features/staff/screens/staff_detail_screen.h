@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QDate>
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
@@ -18,6 +19,7 @@ class QVBoxLayout;
 namespace tv {
 
 class AppBar;
+class DesktopLayoutScaffold;
 
 class StaffDetailScreen : public QWidget {
     Q_OBJECT
@@ -52,10 +54,11 @@ private:
     QCoro::Task<QString> businessId();
     QCoro::Task<> markDay(QDate date);
     QCoro::Task<> openPayment(QString type);
-    void rebuild();
+    // The parts of the page a change touches; a change of member, month or theme touches all.
+    enum Part { monthPart = 1, payrollPart = 2, attendancePart = 4, historyPart = 8, allParts = 15 };
+    void rebuild(int parts = allParts);
     void showNotFound();
-    void showMember(const StaffModel& member);
-    QList<StaffPaymentModel> memberPayments(const QString& staffId) const;
+    void showMember(const StaffModel& member, int parts);
     void leave();
 
     QString m_id;
@@ -70,11 +73,18 @@ private:
     int m_loadTicket = 0;
     bool m_deleting = false;
 
+    DesktopLayoutScaffold* m_frame = nullptr;
     AppBar* m_bar = nullptr;
     QWidget* m_actions = nullptr;
     QVBoxLayout* m_column = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_body = nullptr;
+    struct Cards {
+        QPointer<QWidget> month;
+        QPointer<QWidget> payroll;
+        QPointer<QWidget> attendance;
+        QPointer<QWidget> history;
+    } m_cards;
 };
 
 // Makes "StaffDetailScreen" a page of the router.

@@ -6,6 +6,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/spinner.h"
+#include "features/staff/models/staff_payment_day.h"
 #include "features/staff/widgets/staff_detail_calendar.h"
 #include "l10n/translate.h"
 
@@ -118,7 +119,7 @@ QWidget* paymentRow(const QString& symbol, const StaffPaymentModel& p, const std
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(label(translate(p.typeLabel()), QStringLiteral("font-size: 13px; font-weight: 700;"), row, "staffDetailPaymentTitle"));
-    QString sub = QLocale().toString(p.paymentDate.date(), QStringLiteral("dd MMM yyyy")) + QStringLiteral(" · ") + translate(p.paymentMethod);
+    QString sub = QLocale().toString(staffPaymentDay(p), QStringLiteral("dd MMM yyyy")) + QStringLiteral(" · ") + translate(p.paymentMethod);
     if (!p.notes.trimmed().isEmpty())
         sub += QStringLiteral(" · ") + p.notes;
     QLabel* subtitle = label(sub, caption(), row, "staffDetailPaymentSubtitle");

@@ -1,16 +1,19 @@
 // The staff book: reached from the sidebar, marks set and cleared from a card and from the grid
-// (a clear stays cleared in storage), the whole team's day, the search, the month steps, the
-// history's filters, what "Pay Salary" suggests, and its pictures at desktop and phone width and
-// in Urdu.
+// (a clear stays cleared in storage), the whole team's day (Clear Day reads the month once and
+// finishes after the book closes), the search, the month steps, the history's filters and days,
+// grouped amounts, what "Pay Salary" suggests, and its pictures at desktop and phone width and in
+// Urdu.
 #include "app_main.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/routing/router_provider.h"
 #include "core/services/business_service.h"
+#include "core/utils/async.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/router_view.h"
+#include "features/dashboard/dashboard_fixed_zone.h"
 #include "features/dashboard/widgets/desktop_modules.h"
 #include "features/shell/widgets/app_drawer.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -322,6 +325,84 @@ TEST_F(StaffBookScreenTest, PresentMarksTheWholeTeamAndClearDayClearsIt)
     ASSERT_TRUE(test::waitUntil([&] { return stored(kMar5).isEmpty(); }));
     test::run(screen->loadMonthAttendance());
     EXPECT_EQ(test::labelText(screen->teamPage(), "staffBookFigureValue3"), "3") << "all unmarked after a reload";
+}
+
+TEST_F(StaffBookScreenTest, ClearDayReadsTheMonthOnceAndFinishesAfterTheBookCloses)
+{
+    const char* const ids[] = {"s-1", "s-2", "s-3", "s-4", "s-5", "s-6"};
+    for (const char* id : ids)
+        addMember(id, id);
+    auto screen = openBook(6);
+    QStringList everyone;
+    for (const char* id : ids)
+        everyone << QString::fromLatin1(id) + QStringLiteral(" present");
+    screen->monthBar()->presentButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return stored(kMar5) == everyone; }));
+    ASSERT_TRUE(test::waitUntil([&] { return !screen->isLoadingMonth(); }));
+    test::settle();
+
+    // Six clears, six notices: the month is read once, after the last.
+    const int readsBefore = screen->monthReads();
+    screen->monthBar()->clearDayButton()->click();
+    EXPECT_EQ(test::labelText(screen->teamPage(), "staffBookFigureValue3"), "6") << "the cards clear at once";
+    ASSERT_TRUE(test::waitUntil([&] { return stored(kMar5).isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return screen->monthReads() > readsBefore && !screen->isLoadingMonth(); }));
+    test::settle();
+    EXPECT_EQ(screen->monthReads() - readsBefore, 1);
+    EXPECT_EQ(test::labelText(screen->teamPage(), "staffBookFigureValue3"), "6");
+
+    // The book closed while the clears run: they all still happen, and nothing touches the closed page.
+    screen->monthBar()->presentButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return stored(kMar5) == everyone; }));
+    startDetached(screen->clearAllForDate(staffProvider().state().listOrEmpty(), kMar5));
+    screen.reset();
+    EXPECT_TRUE(test::waitUntil([&] { return stored(kMar5).isEmpty(); })) << stored(kMar5).join(", ").toStdString();
+}
+
+TEST_F(StaffBookScreenTest, AmountsAreGroupedInThousandsOnEveryTab)
+{
+    addMember("s-ali", "Ali Raza", "0300-1234567", "Staff", {}, "Monthly", "1234567");
+    auto screen = openBook(1);
+    pay("s-ali", "advance", 12500, "2025-03");
+    ASSERT_TRUE(test::waitUntil([] { return staffPaymentsProvider().state().payments.size() == 1; }));
+    test::settle();
+    const StaffBookCardView& card = screen->teamPage()->cardOf("s-ali")->view();
+    EXPECT_TRUE(card.line.endsWith("Base: Rs. 1,234,567 / Monthly")) << card.line.toStdString();
+    EXPECT_EQ(card.netText, "Net: Rs. 1,234,567");
+    EXPECT_EQ(card.paidText, "Paid/Adv: Rs. 12,500");
+    EXPECT_EQ(card.dueText, "Due: Rs. 1,222,067");
+    EXPECT_EQ(test::labelText(screen->teamPage(), "staffBookFigureValue4"), "Rs. 1,234,567");
+    EXPECT_EQ(test::labelText(screen->teamPage(), "staffBookFigureValue5"), "Rs. 1,222,067");
+
+    screen->tabBar()->setCurrentIndex(StaffBookScreen::gridTab);
+    test::settle();
+    ASSERT_EQ(screen->gridPage()->grid()->view().rows.size(), 1);
+    EXPECT_EQ(screen->gridPage()->grid()->view().rows[0].earnedText, "Rs. 1,234,567");
+
+    screen->tabBar()->setCurrentIndex(StaffBookScreen::historyTab);
+    test::settle();
+    ASSERT_EQ(screen->historyPage()->list()->rows().size(), 1);
+    EXPECT_EQ(screen->historyPage()->list()->rows()[0].amountText, "Rs. 12,500");
+}
+
+TEST_F(StaffBookScreenTest, AHistoryRowShowsThePaymentsDayOnThisDevicesClock)
+{
+    // Five hours ahead of UTC, as in Pakistan.
+    const test::DashboardFixedZone zone("PKT-5");
+    addMember("s-ali", "Ali Raza");
+    auto screen = openBook(1);
+    const std::optional<StaffModel> ali = staffProvider().record(QStringLiteral("s-ali"));
+    ASSERT_TRUE(ali);
+    // 21:30 UTC on 9 March is 02:30 on 10 March here.
+    ASSERT_TRUE(test::run(staffPaymentsProvider().addPayment(StaffPaymentDraft{.staff = *ali,
+                                                                               .type = QStringLiteral("salary"),
+                                                                               .amount = Money::fromRupees(100),
+                                                                               .monthKey = QStringLiteral("2025-03"),
+                                                                               .paymentDate = QDateTime(QDate(2025, 3, 9), QTime(21, 30), Qt::UTC)})));
+    screen->tabBar()->setCurrentIndex(StaffBookScreen::historyTab);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->historyPage()->list()->rows().size() == 1; }));
+    EXPECT_TRUE(screen->historyPage()->list()->rows()[0].subtitle.startsWith("10 Mar 2025"))
+        << screen->historyPage()->list()->rows()[0].subtitle.toStdString();
 }
 
 TEST_F(StaffBookScreenTest, SearchFindsByNamePhoneAndDesignationOrRole)

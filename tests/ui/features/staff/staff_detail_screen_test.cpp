@@ -2,18 +2,26 @@
 // calendar's grid; a day marked and cleared at once and for good; the history's month and type
 // filters beside the month's figures; a removed payment in the recycle bin; "Pay Salary" offering
 // only what is due; a delete that did not happen keeps the page and says why; the statement in the
-// preview; and the page in a phone and a desktop window, in English and in Urdu.
+// preview; the desktop frame on a wide window; marks from other counters on the mirror's notice;
+// a change redrawing only its cards; payment days on this device's clock; and the page in a phone
+// and a desktop window, in English and in Urdu.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/documents/report_theme.h"
 #include "core/utils/clock.h"
 #include "core/services/business_service.h"
+#include "core/services/retail_cloud_mirror.h"
 #include "core/services/device_session_service.h"
+#include "core/widgets/app_bar.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "core/utils/file_names.h"
+#include "features/dashboard/dashboard_fixed_zone.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
+#include "features/shell/widgets/desktop_header.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "features/shell/widgets/desktop_sidebar.h"
 #include "features/staff/screens/staff_detail_screen.h"
 #include "features/staff/services/staff_storage.h"
 #include "features/staff/state/staff_notifier.h"
@@ -346,6 +354,102 @@ TEST_F(StaffDetailScreenTest, TheStatementOpensInThePreviewUnderTheMembersName)
     EXPECT_GE(preview->document()->pageCount(), 1);
     preview->reject();
     test::settle();
+}
+
+TEST_F(StaffDetailScreenTest, TheDesktopFrameStandsAroundThePageOnAWideWindowOnly)
+{
+    open();
+    auto* frame = screen->findChild<DesktopLayoutScaffold*>();
+    ASSERT_NE(frame, nullptr);
+    auto* back = screen->findChild<AppBar*>("staffDetailAppBar")->findChild<QToolButton*>("appBarBack");
+    ASSERT_NE(back, nullptr);
+    struct Case {
+        int width;
+        bool framed;
+    };
+    for (const Case c : {Case{1366, true}, Case{400, false}, Case{1366, true}}) {
+        SCOPED_TRACE(c.width);
+        screen->resize(c.width, 768);
+        ASSERT_TRUE(test::waitUntil([&] { return frame->isFramed() == c.framed; }));
+        test::settleLayout();
+        EXPECT_EQ(frame->sidebar() && frame->sidebar()->isVisibleTo(screen.get()), c.framed);
+        if (c.framed)
+            EXPECT_EQ(frame->header()->titleLabel()->text(), "Staff Profile & Payroll History");
+        EXPECT_EQ(frame->currentRoute(), "/staff_book");
+        EXPECT_EQ(back->isVisibleTo(screen.get()), !c.framed) << "the sidebar stands for the back arrow";
+        EXPECT_TRUE(has("staffDetailAppBar") && has("staffDetailActions")) << "the member's name and tools stay";
+        EXPECT_EQ(test::labelText(screen.get(), "staffDetailSubtitle"), "Cashier · 0300-1234567");
+    }
+}
+
+TEST_F(StaffDetailScreenTest, MarksFromAnotherCounterShowOnTheMirrorsNotice)
+{
+    open();
+    const char* const domains[] = {"staff_accounts", "staff_attendance", "all"};
+    int day = 0;
+    for (const char* domain : domains) {
+        SCOPED_TRACE(domain);
+        ++day;
+        {
+            // As the pull stores it: no notice of the store's own.
+            const QSignalBlocker quiet(&StaffStorage::instance());
+            ASSERT_TRUE(test::run(StaffStorage::instance().saveAttendance(kBusiness, QStringLiteral("st-ali"),
+                                                                          QDate(screen->year(), screen->month(), day), QStringLiteral("present"))));
+        }
+        test::settle();
+        EXPECT_EQ(letterOf(day), "-") << "nothing told the page yet";
+        emit RetailCloudMirror::instance().changes(QString::fromLatin1(domain));
+        EXPECT_TRUE(test::waitUntil([&] { return letterOf(day) == "P"; })) << letterOf(day).toStdString();
+    }
+}
+
+TEST_F(StaffDetailScreenTest, AChangeRebuildsOnlyTheCardsItTouches)
+{
+    open();
+    // The register's first read is a change of member, which builds the whole page.
+    ASSERT_TRUE(test::waitUntil([] { return staffProvider().state().loaded(); }));
+    test::settle();
+    const auto card = [&](const char* name) { return QPointer<QWidget>(screen->findChild<QWidget*>(QLatin1String(name))); };
+    QPointer<QWidget> month = card("staffDetailMonthCard");
+    QPointer<QWidget> payroll = card("staffDetailPayrollCard");
+    QPointer<QWidget> attendance = card("staffDetailAttendanceCard");
+    ASSERT_TRUE(month && payroll && attendance);
+
+    screen->setHistoryType(QStringLiteral("salary"));
+    test::settle();
+    EXPECT_TRUE(month && payroll && attendance) << "a history filter leaves the figures and the calendar as they are";
+
+    ASSERT_TRUE(pay("bonus", 1500, screen->monthKey()));
+    test::settle();
+    EXPECT_TRUE(month && attendance) << "a payment leaves the month and the calendar";
+    EXPECT_FALSE(payroll) << "and shows in the figures";
+    payroll = card("staffDetailPayrollCard");
+    ASSERT_TRUE(payroll);
+    EXPECT_EQ(screen->summary().bonus, Money::fromRupees(1500));
+
+    test::run(screen->updateDayStatus(QDate(screen->year(), screen->month(), 1), QStringLiteral("absent")));
+    test::settle();
+    EXPECT_TRUE(month) << "a mark leaves the month";
+    EXPECT_FALSE(attendance) << "and redraws the calendar";
+    EXPECT_EQ(letterOf(1), "A");
+    // The page's order stays: month, figures, calendar, history.
+    QStringList order;
+    for (const char* name : {"staffDetailMonthCard", "staffDetailPayrollCard", "staffDetailAttendanceCard", "staffDetailHistoryCard"})
+        order << QString::number(screen->findChild<QWidget*>(QLatin1String(name))->mapTo(screen.get(), QPoint()).y());
+    QStringList sorted = order;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    EXPECT_EQ(order, sorted);
+}
+
+TEST_F(StaffDetailScreenTest, AHistoryRowShowsThePaymentsDayOnThisDevicesClock)
+{
+    // Five hours ahead of UTC: 21:30 UTC on the 9th is 02:30 on the 10th here.
+    const test::DashboardFixedZone zone("PKT-5");
+    open();
+    ASSERT_TRUE(pay("salary", 100, screen->monthKey(), QDateTime(QDate(screen->year(), screen->month(), 9), QTime(21, 30), Qt::UTC)));
+    ASSERT_TRUE(test::waitUntil([&] { return has("staffDetailPaymentSubtitle"); }));
+    const QString want = QLocale().toString(QDate(screen->year(), screen->month(), 10), QStringLiteral("dd MMM yyyy"));
+    EXPECT_TRUE(text("staffDetailPaymentSubtitle").startsWith(want)) << text("staffDetailPaymentSubtitle").toStdString();
 }
 
 TEST_F(StaffDetailScreenTest, ThePageInEveryWindowLook)
