@@ -45,12 +45,20 @@ CREATE POLICY staff_payments_device_edit ON public.staff_payments AS RESTRICTIVE
 CREATE POLICY staff_payments_device_delete ON public.staff_payments AS RESTRICTIVE FOR DELETE TO authenticated
   USING ((SELECT public.tv_device_may('delete')));
 
-CREATE OR REPLACE TRIGGER staff_payments_notify AFTER INSERT OR UPDATE OR DELETE ON public.staff_payments
-  FOR EACH ROW EXECUTE FUNCTION public.tv_notify_change();
+-- Announced once per statement, as every shop table.
+CREATE OR REPLACE TRIGGER staff_payments_notify_inserts AFTER INSERT ON public.staff_payments
+  REFERENCING NEW TABLE AS tv_new_rows FOR EACH STATEMENT EXECUTE FUNCTION public.tv_notify_change('business_id');
+CREATE OR REPLACE TRIGGER staff_payments_notify_updates AFTER UPDATE ON public.staff_payments
+  REFERENCING OLD TABLE AS tv_old_rows NEW TABLE AS tv_new_rows FOR EACH STATEMENT EXECUTE FUNCTION public.tv_notify_change('business_id');
+CREATE OR REPLACE TRIGGER staff_payments_notify_deletes AFTER DELETE ON public.staff_payments
+  REFERENCING OLD TABLE AS tv_old_rows FOR EACH STATEMENT EXECUTE FUNCTION public.tv_notify_change('business_id');
 CREATE OR REPLACE TRIGGER tv_change_stamp BEFORE INSERT OR UPDATE ON public.staff_payments
   FOR EACH ROW EXECUTE FUNCTION public.tv_stamp_row_change();
--- A delete is kept by id, so the counters' pulls learn of it. A deleted id is not refused: a
--- payment put back from the recycle bin returns under its own id, which its slips and the
--- member's history name. Payments are never edited, so no stale edit can bring one back.
+-- A delete is kept by id, so the counters' pulls learn of it, and a deleted id stays deleted: an
+-- insert sent again after its first answer was lost never brings back a payment another counter
+-- deleted meanwhile. A payment put back from the recycle bin after its delete went out returns
+-- under the id every counter derives from it.
 CREATE OR REPLACE TRIGGER tv_keep_deleted_row_id AFTER DELETE ON public.staff_payments
   FOR EACH ROW EXECUTE FUNCTION public.tv_keep_deleted_row_id();
+CREATE OR REPLACE TRIGGER tv_refuse_deleted_row_id BEFORE INSERT ON public.staff_payments
+  FOR EACH ROW EXECUTE FUNCTION public.tv_refuse_deleted_row_id();

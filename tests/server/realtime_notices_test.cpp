@@ -173,6 +173,18 @@ TEST_F(RealtimeNoticesTest, ATableWithoutABusinessColumnIsAnnouncedToo)
     writer.exec("ROLLBACK");
 }
 
+// No table is announced row by row: a table added after the change to statement triggers comes with
+// its own, so a push of a thousand of its rows runs the announcing function once, not a thousand times.
+TEST_F(RealtimeNoticesTest, NoTableIsAnnouncedRowByRow)
+{
+    const tvb::PgResult r = writer.exec(
+        "SELECT c.relname || ' / ' || t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace s ON s.oid = c.relnamespace"
+        "  JOIN pg_proc p ON p.oid = t.tgfoid"
+        " WHERE s.nspname = 'public' AND p.proname = 'tv_notify_change' AND NOT t.tgisinternal AND (t.tgtype & 1) = 1");
+    for (int i = 0; i < r.rows(); ++i)
+        ADD_FAILURE() << r.text(i, 0).toStdString() << " announces each row on its own";
+}
+
 // The announcing function learns from its trigger's argument whether the table has a business:
 // a trigger made without it on a table that has one would announce its rows to no business, and
 // the hub would hand a large row's delete to nobody.

@@ -148,9 +148,9 @@ inline const QStringList clearedTables{
     "voucher_items", "voucher_entries", "voucher_audit_logs", "partnerships", "partners", "partnership_capital_transactions",
     "partnership_profit_calculations", "partnership_profit_distributions", "partnership_payouts", "partnership_agreements",
     "partnership_audit_logs", "fbr_settings", "fbr_audit_logs", "item_attributes", "pos_held_bills", "pos_shifts",
-    "pos_settings", "barcode_settings", "recycle_bin_items", "_deleted_here", "_unbooked_sales", "_pull_points", "_pull_checks",
+    "pos_settings", "barcode_settings", "recycle_bin_items", "staff_payments", "_deleted_here", "_unbooked_sales", "_pull_points", "_pull_checks",
     "_bills_awaiting_lines",
     // After the books: their deletes note every entry as changed.
-    "_ledger_parts", "_ledger_groups", "_ledger_sums_filled", "_ledger_changed", "_entry_links", "_entry_link_names", "_entry_links_filled", "_entry_parties_changed", "_entry_links_changed", "_till_rows", "_till_rows_filled", "_till_rows_changed", "_till_parties_changed"};
+    "_ledger_parts", "_ledger_groups", "_ledger_sums_filled", "_ledger_changed", "_entry_links", "_entry_link_names", "_entry_links_filled", "_entry_links_totals", "_entry_links_owed", "_entry_parties_changed", "_entry_links_changed", "_till_rows", "_till_rows_filled", "_till_rows_changed", "_till_parties_changed", "_expense_mirror_waiting"};
 
 } // namespace tv::local_schema

@@ -1,4 +1,5 @@
 #include "support/test_paths.h"
+#include "core/offline/local_schema.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/notice_log.h"
@@ -194,6 +195,30 @@ TEST_F(LocalSchemaTest, ClearingKeepsCategoriesAndTheLayout)
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM custom_categories").toInt(), 1);
     EXPECT_EQ(c.userVersion(), 4);
     EXPECT_EQ(notice_log::withPrefix("Cleared all offline data.").size(), 1);
+}
+
+// A sign-out leaves no record of any business behind, and no row whose queued change is gone: such
+// a row would never be sent nor swept by a pull.
+TEST_F(LocalSchemaTest, ClearingEmptiesEveryBusinessTable)
+{
+    auto& db = OfflineDatabase::instance();
+    auto& c = db.connection();
+    c.exec("INSERT INTO staff_payments (id, business_id, staff_id, month_key, amount, _sync_status) VALUES ('p1', 'b1', 's1', '2026-03', 500, 'pending_create')");
+    c.exec("INSERT INTO _sync_queue (table_name, record_id, operation, payload, created_at) VALUES ('staff_payments', 'p1', 'insert', '{}', '2026-03-01T00:00:00Z')");
+    test::run(db.clearAllData());
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM staff_payments").toInt(), 0);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM _sync_queue").toInt(), 0);
+    // Every table the file holds with rows of a business is in the list; apart from the categories,
+    // only what goes another way: the entry search is dropped whole, the product codes go with
+    // their products (triggers).
+    QSet<QString> apart{QStringLiteral("custom_categories"), QStringLiteral("_product_codes")};
+    for (const char* table : local_schema::entrySearchTables)
+        apart.insert(QString::fromLatin1(table));
+    for (const QVariantMap& r : c.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+        const QString table = r.value("name").toString();
+        if (!apart.contains(table) && c.columns(table).contains(QStringLiteral("business_id")))
+            EXPECT_TRUE(local_schema::clearedTables.contains(table)) << table.toStdString() << " outlives a reset of all data";
+    }
 }
 
 // The bill search is emptied whole, not bill by bill, and stands again for the next bills.

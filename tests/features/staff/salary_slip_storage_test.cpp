@@ -161,6 +161,43 @@ TEST_F(SalarySlipStorageTest, ASyncMergesTheCloudsSlipsAndUploadsOnlyWhatItRead)
     }
 }
 
+// A document with any slip this device cannot read is not read at all: what was read, uploaded with
+// this device's slips, would drop the others for good.
+TEST_F(SalarySlipStorageTest, ADocumentNotReadWholeIsLeftAsItIs)
+{
+    const QJsonObject sara = slip("c2", "sara", "2025-03", 18000).toJson();
+    QJsonObject spoiled = sara;
+    spoiled.insert("current_salary", "a lot");
+    const struct {
+        const char* what;
+        QJsonArray elements;
+    } cases[] = {
+        {"every slip unreadable", {spoiled, QJsonObject{{"total_balance", "none"}}}},
+        {"one slip of two unreadable", {sara, spoiled}},
+        {"an element that is no slip", {sara, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storage().clearMemoryCaches();
+        bucket.online = false;
+        context().preferences().remove(SalarySlipStorage::prefKey(kSlipShop));
+        ASSERT_TRUE(test::run(storage().saveSlip(kSlipShop, slip("l2", "ali", "2025-04", 25000))));
+        const QByteArray text = QJsonDocument(c.elements).toJson(QJsonDocument::Compact);
+        bucket.objects.clear();
+        bucket.uploads.clear();
+        bucket.objects.insert(kDoc, text);
+        bucket.online = true;
+        test::run(storage().syncWithCloud(kSlipShop));
+        EXPECT_EQ(bucket.uploadCount(kDoc), 0);
+        EXPECT_EQ(bucket.objects.value(kDoc), text);
+        EXPECT_EQ(localKeys(), QStringList{"ali/2025-04/l2"}) << "nothing of it taken in";
+        ASSERT_TRUE(test::run(storage().saveSlip(kSlipShop, slip("l3", "ali", "2025-05", 25000))));
+        test::settle();
+        EXPECT_EQ(bucket.uploadCount(kDoc), 0) << "nor uploaded over by a save";
+        EXPECT_EQ(bucket.objects.value(kDoc), text);
+    }
+}
+
 TEST_F(SalarySlipStorageTest, ASaveAfterAFailedDownloadWaitsForTheCloudCopy)
 {
     bucket.objects.insert(kDoc, document({slip("c2", "sara", "2025-03", 18000)}));

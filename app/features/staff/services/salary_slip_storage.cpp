@@ -25,8 +25,12 @@ QString slipKey(const SalarySlipModel& s)
     return s.staffId + u'_' + s.month;
 }
 
-// The slips of a JSON array text; none when the text is no array. Unreadable elements are skipped.
-std::optional<QList<SalarySlipModel>> decoded(const QByteArray& text)
+// How a list reads an element it cannot read: this device's own copy goes on without it; the
+// cloud document is then not read at all, since an upload of what was read would drop the slip.
+enum class Unreadable { skipped, spoilsAll };
+
+// The slips of a JSON array text; none when the text is no array.
+std::optional<QList<SalarySlipModel>> decoded(const QByteArray& text, Unreadable unreadable)
 {
     QJsonParseError parse{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &parse);
@@ -34,10 +38,11 @@ std::optional<QList<SalarySlipModel>> decoded(const QByteArray& text)
         return std::nullopt;
     QList<SalarySlipModel> slips;
     for (const QJsonValue& v : doc.array()) {
-        if (!v.isObject())
-            continue;
-        if (std::optional<SalarySlipModel> s = SalarySlipModel::fromJson(v.toObject()))
+        std::optional<SalarySlipModel> s = v.isObject() ? SalarySlipModel::fromJson(v.toObject()) : std::nullopt;
+        if (s)
             slips.append(std::move(*s));
+        else if (unreadable == Unreadable::spoilsAll)
+            return std::nullopt;
     }
     return slips;
 }
@@ -62,7 +67,7 @@ QList<SalarySlipModel> SalarySlipStorage::preferenceList(const QString& business
     const QString text = m_context.preferences().value(prefKey(businessId)).toString();
     if (text.isEmpty())
         return {};
-    return decoded(text.toUtf8()).value_or(QList<SalarySlipModel>());
+    return decoded(text.toUtf8(), Unreadable::skipped).value_or(QList<SalarySlipModel>());
 }
 
 void SalarySlipStorage::keep(const QString& businessId, QList<SalarySlipModel> slips)
@@ -173,11 +178,11 @@ QCoro::Task<> SalarySlipStorage::mergeAndUpload(QString businessId)
             QList<SalarySlipModel> cloud;
             if (downloaded.ok()) {
                 cloudText = downloaded.value.value_or(QByteArray());
-                const std::optional<QList<SalarySlipModel>> read = decoded(cloudText);
+                const std::optional<QList<SalarySlipModel>> read = decoded(cloudText, Unreadable::spoilsAll);
                 if (!read && !cloudText.trimmed().isEmpty()) {
-                    // An unreadable document may still hold other counters' slips: it is left as
+                    // A document not read whole may still hold other counters' slips: it is left as
                     // it is, and the next sync tries again.
-                    notice(QStringLiteral("Remote salary slips download note: "), QStringLiteral("the document is not a list of slips"));
+                    notice(QStringLiteral("Remote salary slips download note: "), QStringLiteral("the document is not a list of readable slips"));
                     m_lastSyncAt.remove(businessId);
                     break;
                 }

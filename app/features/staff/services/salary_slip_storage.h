@@ -37,7 +37,7 @@ public:
 
 private:
     // The cloud copy merged into the list, then the list uploaded when the two differ. Nothing is
-    // uploaded unless the cloud copy was read (or there is none yet): the document holds the
+    // uploaded unless the cloud copy was read whole (or there is none yet): the document holds the
     // other counters' slips too.
     QCoro::Task<> mergeAndUpload(QString businessId);
     QList<SalarySlipModel> preferenceList(const QString& businessId) const;

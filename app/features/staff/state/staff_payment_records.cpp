@@ -1,6 +1,10 @@
 #include "staff_payment_records.h"
 
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/providers/record_restore.h"
 #include "core/providers/record_store_steps.h"
+#include "core/utils/error_hooks.h"
 
 namespace tv {
 
@@ -36,24 +40,44 @@ QVariantMap StaffPaymentRecords::rowOf(const StaffPaymentModel& p)
             {"created_at", p.createdAt.toString(Qt::ISODateWithMs)}};
 }
 
-QCoro::Task<bool> StaffPaymentRecords::putBack(StaffPaymentModel payment)
+QCoro::Task<bool> StaffPaymentRecords::putBack(StaffPaymentModel payment, bool neverSent)
 {
     if (!permitted(StoreRight::add))
         co_return false;
     const Guard guard = this->guard();
     LocalUnitOfWork unit;
-    // Stored whole: a delete of it still waiting to be sent is overtaken by the row.
-    unit.upsert(kTable, payment.id, rowOf(payment));
-    unit.onStored([this, guard, payment] {
-        if (guard.gone())
-            return;
-        if (!guard.stale())
-            placeNew(payment);
-        record_store_steps::nudge(context(), table(), payment.id, QStringLiteral("insert"));
-    });
-    QCoro::Task<bool> storing = record_store_steps::store(context(), std::move(unit));
-    if (co_await storing)
+    try {
+        // Read right before the store, with no wait between, so the way back still holds then.
+        SqliteConnection& db = context().service<OfflineDatabase>().connection();
+        const record_restore::Return way = record_restore::wayBack(db, kTable, payment.id, neverSent);
+        payment.id = way.id;
+        if (way.way == record_restore::Way::withdraw) {
+            unit.append(record_restore::withdrawal(kTable, payment.id));
+            unit.onStored([this, guard, id = payment.id] {
+                if (guard.gone() || guard.stale())
+                    return;
+                const QList<QVariantMap> rows = context().service<OfflineDatabase>().connection().query("SELECT * FROM staff_payments WHERE id = ?", {id});
+                if (const std::optional<StaffPaymentModel> back = rows.isEmpty() ? std::nullopt : StaffPaymentModel::fromRow(rows.first()))
+                    placeNew(*back);
+            });
+        } else if (way.way == record_restore::Way::insert) {
+            unit.append(addWritesOf(payment.id, rowOf(payment)));
+        }
+    } catch (...) {
+        record_store_steps::log(table(), QStringLiteral("restoring"), error_hooks::currentExceptionText());
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
+    }
+    // Already back (restored here or on another counter): nothing to write.
+    if (unit.isEmpty()) {
+        setOutcome(StoreOutcome::done());
         co_return true;
+    }
+    QCoro::Task<bool> storing = record_store_steps::store(context(), std::move(unit));
+    if (co_await storing) {
+        setOutcome(StoreOutcome::done());
+        co_return true;
+    }
     if (!guard.gone()) {
         record_store_steps::log(table(), QStringLiteral("restoring"), payment.id);
         setOutcome(StoreOutcome::notSaved(kNotSaved));

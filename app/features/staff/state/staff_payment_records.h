@@ -27,8 +27,11 @@ public:
     QCoro::Task<bool> add(MakePayment make) { return addRecord(std::move(make)); }
     // The delete with what it stores beside it (the recycle bin's copy), in one transaction.
     QCoro::Task<bool> remove(QString id, RemovedAlongside alongside) { return removeRecord(std::move(id), std::move(alongside)); }
-    // A payment stored whole under its own id, deleted here or not (a restore from the bin).
-    QCoro::Task<bool> putBack(StaffPaymentModel payment);
+    // A payment put back from the recycle bin: under its own id while the file allows it (its
+    // delete still waits to be sent, or neverSent: the backend never knew it), else under the id
+    // every counter derives from it, since the backend keeps a deleted id deleted. The taken-back
+    // delete, or the row with its queued change, in one local transaction.
+    QCoro::Task<bool> putBack(StaffPaymentModel payment, bool neverSent);
 
     // The stored row of a payment.
     static QVariantMap rowOf(const StaffPaymentModel& payment);

@@ -1,6 +1,8 @@
 #include "staff_payments_notifier.h"
 
 #include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/providers/provider_scope.h"
 #include "core/providers/record_store_steps.h"
 #include "core/utils/async.h"
@@ -10,6 +12,7 @@
 #include "features/recycle_bin/models/recycle_bin_label.h"
 #include "features/recycle_bin/services/recycle_bin_restorers.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
+#include "features/staff/state/staff_notifier.h"
 #include "features/staff/state/staff_payment_records.h"
 
 #include <QtCore/QPointer>
@@ -123,7 +126,13 @@ QCoro::Task<bool> StaffPaymentsNotifier::deletePayment(QString paymentId)
     const QPointer<StaffPaymentsNotifier> self(this);
     ProviderScope* scope = &m_context.scope();
     StaffPaymentRecords::RemovedAlongside alongside = [scope, payment = *listed](QString business, std::optional<StaffPaymentModel>) {
-        return recycleBinProvider(*scope).itemWrites(binItemOf(payment), business);
+        RecycleBinNotifier::NewItem item = binItemOf(payment);
+        // A payment the backend never knew comes back under its own id: no counter can hold it.
+        const QVariant status = scope->context().service<OfflineDatabase>().connection().scalar("SELECT _sync_status FROM staff_payments WHERE id = ?",
+                                                                                                {payment.id});
+        if (status.toString() == QLatin1String("pending_create"))
+            item.originalData.insert(StaffNotifier::kNeverSent, true);
+        return recycleBinProvider(*scope).itemWrites(std::move(item), business);
     };
     QCoro::Task<bool> removing = m_records->remove(paymentId, std::move(alongside));
     const bool removed = co_await removing;
@@ -152,7 +161,7 @@ QCoro::Task<bool> StaffPaymentsNotifier::restorePayment(QJsonObject data)
         co_return false;
     }
     payment->businessId = business;
-    QCoro::Task<bool> putting = m_records->putBack(*payment);
+    QCoro::Task<bool> putting = m_records->putBack(*payment, data.value(StaffNotifier::kNeverSent).toBool());
     const bool stored = co_await putting;
     if (!self)
         co_return stored;
