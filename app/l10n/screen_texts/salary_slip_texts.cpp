@@ -44,6 +44,12 @@ constexpr ScreenText kSalarySlipTexts[] = {
     {u"Failed to save the salary slip", u"تنخواہ کی پرچی محفوظ نہیں ہوئی", u"Tankhwah ki parchi mehfooz nahi hui"},
     {u"\u2713 Salary Slip and updated Salary saved permanently", u"\u2713 تنخواہ کی پرچی اور نئی تنخواہ مستقل محفوظ ہو گئیں",
      u"\u2713 Tankhwah ki parchi aur nayi tankhwah mustaqil mehfooz ho gayin"},
+    {u"Salary Slip saved, but the salary was not changed", u"تنخواہ کی پرچی محفوظ ہو گئی، لیکن تنخواہ تبدیل نہیں ہوئی",
+     u"Tankhwah ki parchi mehfooz ho gayi, lekin tankhwah tabdeel nahi hui"},
+    {u"The month could not be loaded. Choose the month again to retry.", u"یہ مہینہ لوڈ نہیں ہو سکا۔ دوبارہ کوشش کے لیے مہینہ پھر سے چنیں۔",
+     u"Yeh mahina load nahi ho saka. Dobara koshish ke liye mahina phir se chunein."},
+    {u"Type the salary as a plain number, without commas (for example 31000)", u"تنخواہ سادہ عدد میں لکھیں، کوموں کے بغیر (مثلاً 31000)",
+     u"Tankhwah saada adad mein likhein, commas ke baghair (misaal 31000)"},
     {u"\u2713 Salary Slip saved permanently", u"\u2713 تنخواہ کی پرچی مستقل محفوظ ہو گئی", u"\u2713 Tankhwah ki parchi mustaqil mehfooz ho gayi"},
     // The preview and the printed slip.
     {u"PERIOD: ", u"مدت: ", u"Muddat: "},

@@ -1,7 +1,8 @@
 // The salary slip's figures: the month's pay and its cuts for every kind of rate, so that the
 // slip's salary less its cuts is exactly what the month earned; the previous month's balance
 // carried with its sign; a saved slip, the ledger's expenses when there are no staff payments,
-// when saving changes the stored rate, and how the slip writes its amounts.
+// how the salary field is read when it is empty or not a plain number, when saving changes the
+// stored rate, and how the slip writes its amounts.
 #include "features/staff/services/salary_slip_amounts.h"
 #include "features/staff/services/salary_slip_figures.h"
 #include "support/money_printer.h"
@@ -243,6 +244,30 @@ TEST(SalarySlipFiguresTest, OnlyAMonthlyMembersFieldChangesTheStoredRate)
     StaffModel none = member("Monthly", "0");
     none.salary.reset();
     EXPECT_TRUE(slipChangesStoredRate(none, rs("25000"))) << "a member without a salary gets one";
+}
+
+TEST(SalarySlipFiguresTest, AnEmptyOrUnreadableSalaryFieldNeverBecomesOnePeriodsRate)
+{
+    // The loaded month's pay is 29500 for every member below; their rates differ by period.
+    struct Case {
+        const char* type;
+        const char* rate;
+        const char* field;
+        const char* reads;
+        bool unreadable;
+    };
+    const Case cases[] = {
+        {"Monthly", "30000", "", "30000", false},     {"Monthly", "30000", "31,000", "30000", true},
+        {"Monthly", "30000", " 31000 ", "31000", false},
+        {"Weekly", "7000", "", "29500", false},       {"Weekly", "7000", "31,000", "29500", true},
+        {"Daily", "1000", "   ", "29500", false},     {"Daily", "1000", "abc", "29500", true},
+        {"Hourly", "200", "", "29500", false},        {"Hourly", "200", "28000.50", "28000.50", false},
+    };
+    for (const Case& c : cases) {
+        const SlipSalaryReading r = readSlipSalaryField(QString::fromLatin1(c.field), member(c.type, c.rate), rs("29500"));
+        EXPECT_EQ(r.salary, rs(c.reads)) << c.type << " '" << c.field << "'";
+        EXPECT_EQ(r.unreadable, c.unreadable) << c.type << " '" << c.field << "'";
+    }
 }
 
 TEST(SalarySlipFiguresTest, TheSavedSlipKeepsTheHalfDaysUnderPaid)

@@ -3,6 +3,7 @@
 // month's attendance counts, the salary lines, the balance still due, the signature lines and a
 // footer line. Its words follow the app's language; amounts are figures only.
 #include "core/documents/report_document.h"
+#include "core/utils/clock.h"
 #include "core/utils/money.h"
 #include "features/staff/models/staff_model.h"
 #include "l10n/app_locale.h"
@@ -34,7 +35,7 @@ struct SalarySlipDocContent {
     QString businessName;
     // None: the active business's logo, looked up when the slip is built.
     std::optional<QImage> logo;
-    QDate generatedOn = QDate::currentDate();
+    QDate generatedOn = Clock::instance().now().toLocalTime().date();
 
     // salary + bonus - deductions - paid + previous balance, exact in paisa.
     Money totalBalance() const { return currentSalary + bonus - deductions - paymentMade + previousBalance; }

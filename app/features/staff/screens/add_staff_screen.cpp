@@ -3,6 +3,7 @@
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/keypad_arithmetic.h"
 #include "core/widgets/app_bar.h"
@@ -308,6 +309,8 @@ QCoro::Task<> AddStaffScreen::save()
     const std::optional<QString> designation = unlessBlank(role);
     const std::optional<Money> salary = salaryFrom(m_salary->text());
     const bool editing = isEditing();
+    // The store belongs to the context: one closed while the member was on its way is gone too.
+    const ContextAlive alive = ContextAlive::take();
     StaffNotifier& store = staffProvider();
     bool stored = false;
     QString reason;
@@ -339,12 +342,14 @@ QCoro::Task<> AddStaffScreen::save()
             QCoro::Task<bool> adding = store.addStaff(std::move(draft));
             stored = co_await std::move(adding);
         }
+        if (alive.gone() || !self)
+            co_return;
         if (!stored)
             reason = store.lastError().value_or(QString());
     } catch (...) {
         reason = error_hooks::currentExceptionText();
     }
-    if (!self)
+    if (alive.gone() || !self)
         co_return;
     if (!stored) {
         self->m_saving = false;

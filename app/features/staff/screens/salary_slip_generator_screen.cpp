@@ -4,6 +4,7 @@
 #include "core/routing/router_provider.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
+#include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
 #include "core/widgets/app_bar.h"
@@ -44,6 +45,11 @@ std::optional<Money> parsed(const QString& text)
     return Money::fromText(text.trimmed());
 }
 
+QDate today()
+{
+    return Clock::instance().now().toLocalTime().date();
+}
+
 QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -60,7 +66,7 @@ QString monthKey(const QDate& d)
 } // namespace
 
 SalarySlipGeneratorScreen::SalarySlipGeneratorScreen(StaffModel staff, QWidget* parent)
-    : QWidget(parent), m_staff(std::move(staff)), m_month(QDate::currentDate())
+    : QWidget(parent), m_staff(std::move(staff)), m_month(today())
 {
     setObjectName(QStringLiteral("salarySlipGeneratorScreen"));
     setProperty("tvRole", "page");
@@ -95,6 +101,7 @@ QCoro::Task<> SalarySlipGeneratorScreen::load()
     const int serial = ++m_loadSerial;
     m_loading = true;
     rebuild();
+    bool failed = false;
     try {
         AppContext& context = AppContext::current();
         const ContextAlive alive = ContextAlive::of(context);
@@ -160,11 +167,21 @@ QCoro::Task<> SalarySlipGeneratorScreen::load()
         if (!self || !AppContext::hasCurrent())
             co_return;
         notice(QStringLiteral("SalarySlipGenerator load error: "), QString::fromUtf8(e.what()));
+        failed = true;
     }
     if (!self || serial != m_loadSerial)
         co_return;
+    m_loadFailed = failed;
+    if (failed) {
+        // The previous month's figures (and its badge) must not stand under this month's name.
+        m_loaded = SalarySlipFigures{};
+        m_salaryText.clear();
+        m_bonusText = m_deductionsText = m_paymentText = m_previousText = QStringLiteral("0");
+    }
     m_loading = false;
     rebuild();
+    if (failed)
+        SnackBar::show(this, translate(QStringLiteral("The month could not be loaded. Choose the month again to retry.")), SnackKind::error);
 }
 
 void SalarySlipGeneratorScreen::previousMonth()
@@ -179,6 +196,9 @@ void SalarySlipGeneratorScreen::nextMonth()
 
 void SalarySlipGeneratorScreen::showMonth(const QDate& anyDay)
 {
+    // A save in progress finishes on the month it read; the month choice waits for it.
+    if (m_saving)
+        return;
     m_month = QDate(anyDay.year(), anyDay.month(), 1);
     startDetached(load());
 }
@@ -195,8 +215,8 @@ QCoro::Task<> SalarySlipGeneratorScreen::pickMonth()
 SalarySlipFigures SalarySlipGeneratorScreen::figures() const
 {
     SalarySlipFigures f = m_loaded;
-    // An unreadable salary falls back to the member's; any other unreadable amount is 0.
-    f.salary = parsed(m_salaryText).value_or(m_staff.salary.value_or(Money{}));
+    // An empty salary falls back to what the field held for the month; any other unreadable amount is 0.
+    f.salary = readSlipSalaryField(m_salaryText, m_staff, m_loaded.salary).salary;
     f.bonus = parsed(m_bonusText).value_or(Money{});
     f.deductions = parsed(m_deductionsText).value_or(Money{});
     f.paymentMade = parsed(m_paymentText).value_or(Money{});
@@ -215,6 +235,10 @@ void SalarySlipGeneratorScreen::rebuild()
         m_body = nullptr;
     }
     m_salary = m_bonus = m_deductions = m_payment = m_previous = nullptr;
+    m_baseRow = m_bonusRow = m_deductionsRow = m_earnedRow = m_paidRow = m_previousRow = m_dueRow = nullptr;
+    m_save = nullptr;
+    m_previousMonthButton = m_nextMonthButton = nullptr;
+    m_monthButton = nullptr;
     if (m_loading) {
         auto* holder = new QWidget(this);
         holder->setObjectName(QStringLiteral("salarySlipGeneratorLoading"));
@@ -300,7 +324,17 @@ void SalarySlipGeneratorScreen::rebuild()
     connect(back, &QToolButton::clicked, this, &SalarySlipGeneratorScreen::previousMonth);
     connect(next, &QToolButton::clicked, this, &SalarySlipGeneratorScreen::nextMonth);
     connect(monthButton, &QPushButton::clicked, this, [this] { startDetached(pickMonth()); });
+    m_previousMonthButton = back;
+    m_nextMonthButton = next;
+    m_monthButton = monthButton;
+    enableMonthChoice(!m_saving);
     rows->addWidget(monthBar);
+    if (m_loadFailed) {
+        auto* failedNote = caption(translate(QStringLiteral("The month could not be loaded. Choose the month again to retry.")), content);
+        failedNote->setObjectName(QStringLiteral("salarySlipLoadFailed"));
+        failedNote->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 700; color: %1; background: transparent;").arg(kRed.name()));
+        rows->addWidget(failedNote);
+    }
 
     // The month's counts; leave days are paid and not shown here.
     rows->addWidget(caption(translate(QStringLiteral("Attendance Summary (Auto-calculated)")), content));
@@ -378,6 +412,7 @@ void SalarySlipGeneratorScreen::rebuild()
                            IconKind::receiptLong, content);
     m_save->setObjectName(QStringLiteral("salarySlipSave"));
     m_save->setMinimumHeight(50);
+    m_save->setEnabled(!m_loadFailed);
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(generateAndSave()); });
     rows->addWidget(m_save);
     rows->addStretch(1);
@@ -409,20 +444,38 @@ void SalarySlipGeneratorScreen::refreshSummary()
     m_dueRow->setAmount(text(due), due.isPositive() ? QColor(0xFB, 0xBF, 0x24) : QColor(0x34, 0xD3, 0x99), true, 18);
 }
 
+void SalarySlipGeneratorScreen::enableMonthChoice(bool enabled)
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_previousMonthButton.data()), static_cast<QWidget*>(m_nextMonthButton.data()),
+                       static_cast<QWidget*>(m_monthButton.data())})
+        if (w)
+            w->setEnabled(enabled);
+}
+
 QCoro::Task<bool> SalarySlipGeneratorScreen::generateAndSave()
 {
     if (m_saving || m_loading)
         co_return false;
+    if (m_loadFailed) {
+        SnackBar::show(this, translate(QStringLiteral("The month could not be loaded. Choose the month again to retry.")), SnackKind::error);
+        co_return false;
+    }
+    if (readSlipSalaryField(m_salaryText, m_staff, m_loaded.salary).unreadable) {
+        SnackBar::show(this, translate(QStringLiteral("Type the salary as a plain number, without commas (for example 31000)")), SnackKind::error);
+        co_return false;
+    }
     QPointer<SalarySlipGeneratorScreen> self(this);
     m_saving = true;
     if (m_save)
         m_save->setBusy(true);
+    enableMonthChoice(false);
     const auto finish = [self, this](bool done) {
         if (!self)
             return done;
         m_saving = false;
         if (m_save)
             m_save->setBusy(false);
+        enableMonthChoice(true);
         return done;
     };
     try {
@@ -435,13 +488,17 @@ QCoro::Task<bool> SalarySlipGeneratorScreen::generateAndSave()
         alive.check();
         // Only a Monthly member's field holds the rate; the other fields hold the month's pay.
         bool rateSaved = false;
+        std::optional<QString> rateRefusal;
         if (slipChangesStoredRate(staff, f.salary)) {
-            QCoro::Task<bool> updating = staffProvider().updateSalary(staff.id, f.salary);
+            StaffNotifier& store = staffProvider();
+            QCoro::Task<bool> updating = store.updateSalary(staff.id, f.salary);
             rateSaved = co_await std::move(updating);
             alive.check();
+            if (!rateSaved)
+                rateRefusal = store.lastError().value_or(QString());
         }
         const SalarySlipModel slip =
-            makeSalarySlip(f, staff, business, monthKey(month), QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime::currentDateTime());
+            makeSalarySlip(f, staff, business, monthKey(month), QUuid::createUuid().toString(QUuid::WithoutBraces), Clock::instance().now());
         QCoro::Task<bool> saving = SalarySlipStorage::instance().saveSlip(business, slip);
         const bool saved = co_await std::move(saving);
         alive.check();
@@ -455,10 +512,18 @@ QCoro::Task<bool> SalarySlipGeneratorScreen::generateAndSave()
             m_staff.salary = f.salary;
             staff.salary = f.salary;
         }
-        SnackBar::show(this,
-                       translate(rateSaved ? QStringLiteral("\u2713 Salary Slip and updated Salary saved permanently")
-                                           : QStringLiteral("\u2713 Salary Slip saved permanently")),
-                       SnackKind::success, std::chrono::seconds(2));
+        if (rateRefusal) {
+            // The slip is stored; the new rate is not, and the owner must know it.
+            QString text = translate(QStringLiteral("Salary Slip saved, but the salary was not changed"));
+            if (!rateRefusal->isEmpty())
+                text += QStringLiteral(": ") + *rateRefusal;
+            SnackBar::show(this, text, SnackKind::error);
+        } else {
+            SnackBar::show(this,
+                           translate(rateSaved ? QStringLiteral("\u2713 Salary Slip and updated Salary saved permanently")
+                                               : QStringLiteral("\u2713 Salary Slip saved permanently")),
+                           SnackKind::success, std::chrono::seconds(2));
+        }
         finish(true);
         QVariantMap route{{QStringLiteral("staff"), QVariant::fromValue(staff)},
                           {QStringLiteral("month"), QDateTime(month, QTime(0, 0))},

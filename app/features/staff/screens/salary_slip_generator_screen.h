@@ -8,10 +8,12 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDate>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QVBoxLayout;
 
 namespace tv {
@@ -26,6 +28,9 @@ public:
 
     QDate selectedMonth() const { return m_month; }
     bool isLoading() const { return m_loading; }
+    bool isSaving() const { return m_saving; }
+    // The last load failed: the figures are cleared and nothing can be saved until a load succeeds.
+    bool loadFailed() const { return m_loadFailed; }
     // The five fields as they read now.
     SalarySlipFigures figures() const;
 
@@ -38,6 +43,7 @@ private:
     QCoro::Task<> load();
     void rebuild();
     void refreshSummary();
+    void enableMonthChoice(bool enabled);
     QCoro::Task<> pickMonth();
     QCoro::Task<QString> businessId();
 
@@ -45,6 +51,7 @@ private:
     QDate m_month;
     bool m_loading = true;
     bool m_saving = false;
+    bool m_loadFailed = false;
     // A newer load discards the answer of an older one.
     int m_loadSerial = 0;
     SalarySlipFigures m_loaded;
@@ -61,14 +68,19 @@ private:
     QLineEdit* m_deductions = nullptr;
     QLineEdit* m_payment = nullptr;
     QLineEdit* m_previous = nullptr;
-    SlipSummaryRow* m_baseRow = nullptr;
-    SlipSummaryRow* m_bonusRow = nullptr;
-    SlipSummaryRow* m_deductionsRow = nullptr;
-    SlipSummaryRow* m_earnedRow = nullptr;
-    SlipSummaryRow* m_paidRow = nullptr;
-    SlipSummaryRow* m_previousRow = nullptr;
-    SlipSummaryRow* m_dueRow = nullptr;
-    KitButton* m_save = nullptr;
+    // A rebuild swaps the body while a save may still be awaiting: what the save touches after its
+    // awaits is held weakly, and cleared at the swap.
+    QPointer<SlipSummaryRow> m_baseRow;
+    QPointer<SlipSummaryRow> m_bonusRow;
+    QPointer<SlipSummaryRow> m_deductionsRow;
+    QPointer<SlipSummaryRow> m_earnedRow;
+    QPointer<SlipSummaryRow> m_paidRow;
+    QPointer<SlipSummaryRow> m_previousRow;
+    QPointer<SlipSummaryRow> m_dueRow;
+    QPointer<KitButton> m_save;
+    QPointer<QToolButton> m_previousMonthButton;
+    QPointer<QToolButton> m_nextMonthButton;
+    QPointer<KitButton> m_monthButton;
 };
 
 void registerSalarySlipGeneratorPage();

@@ -70,6 +70,17 @@ SalarySlipFigures salarySlipFigures(const SalarySlipInputs& in)
     return f;
 }
 
+SlipSalaryReading readSlipSalaryField(const QString& text, const StaffModel& staff, Money loadedMonthPay)
+{
+    const Money fallback = slipPayBasis(staff.salaryType) == SlipPayBasis::monthlyRate ? staff.salary.value_or(Money{}) : loadedMonthPay;
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return {fallback, false};
+    if (const std::optional<Money> m = Money::fromText(typed))
+        return {*m, false};
+    return {fallback, true};
+}
+
 bool slipChangesStoredRate(const StaffModel& staff, Money salary)
 {
     return slipPayBasis(staff.salaryType) == SlipPayBasis::monthlyRate && salary.isPositive() && staff.salary != salary;

@@ -76,6 +76,16 @@ struct SlipLedgerMatch {
 // say "bonus" count as bonus too.
 SlipLedgerMatch matchSlipLedgerEntries(const QList<SlipLedgerEntry>& entries, const StaffModel& staff, int year, int month);
 
+// The salary field as the slip reads it. An empty field falls back to what it held for the month: the
+// member's rate for a Monthly member, the loaded month's pay for the others (their rate is one
+// period's pay, not the month's). Text that is not a plain number ("31,000") is unreadable: the
+// slip is not saved with another figure in its place.
+struct SlipSalaryReading {
+    Money salary{};
+    bool unreadable = false;
+};
+SlipSalaryReading readSlipSalaryField(const QString& text, const StaffModel& staff, Money loadedMonthPay);
+
 // Saving a slip stores its salary as the member's rate only where the field holds the rate: a
 // Monthly member, a salary above 0 that differs from the stored one.
 bool slipChangesStoredRate(const StaffModel& staff, Money salary);

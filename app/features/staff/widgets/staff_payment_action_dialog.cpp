@@ -2,6 +2,7 @@
 
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/keypad_arithmetic.h"
 #include "core/widgets/app_dialog.h"
@@ -198,18 +199,22 @@ private:
         draft.paymentDate = m_date;
         if (m_post->isChecked() && m_type != kDeduction)
             draft.expenseNotes = m_type.toUpper() + QStringLiteral(" - ") + m_staff.name + QStringLiteral(": ") + draft.notes;
+        // The store belongs to the context: one closed while the payment was on its way is gone too.
+        const ContextAlive alive = ContextAlive::take();
         StaffPaymentsNotifier& store = staffPaymentsProvider();
         bool stored = false;
         QString reason;
         try {
             QCoro::Task<bool> adding = store.addPayment(std::move(draft));
             stored = co_await std::move(adding);
+            if (alive.gone() || !self)
+                co_return;
             if (!stored)
                 reason = store.lastError();
         } catch (...) {
             reason = error_hooks::currentExceptionText();
         }
-        if (!self)
+        if (alive.gone() || !self)
             co_return;
         if (stored) {
             self->accept();

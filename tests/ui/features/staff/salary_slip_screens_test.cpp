@@ -7,6 +7,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/routing/router_provider.h"
 #include "core/services/business_service.h"
+#include "core/widgets/buttons.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "features/business/state/business_notifier.h"
@@ -18,10 +19,14 @@
 #include "features/staff/state/staff_payments_notifier.h"
 #include "features/staff/widgets/salary_slip_cards.h"
 #include "features/staff/widgets/salary_slip_month_picker.h"
+#include "features/staff/reports/salary_slip_pdf.h"
+#include "support/fake_clock.h"
+#include "support/held_worker.h"
 #include "support/money_printer.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtPdf/QPdfDocument>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -323,6 +328,129 @@ TEST_F(SalarySlipScreensTest, TheArrowsAndThePickerChooseTheMonth)
     EXPECT_FALSE(late.findChild<QToolButton*>("slipMonthPickerNextYear")->isEnabled());
     EXPECT_TRUE(late.findChild<QPushButton*>("slipMonthPickerMonth1")->isEnabled());
     EXPECT_FALSE(late.findChild<QPushButton*>("slipMonthPickerMonth2")->isEnabled());
+}
+
+TEST_F(SalarySlipScreensTest, TheSalaryFieldNeverTakesAnotherFigureInSilence)
+{
+    // Weekly and Daily fields hold the month's pay: an emptied field means that pay, never one
+    // period's rate. Grouped text is refused, not read as some other figure.
+    struct Case {
+        const char* id;
+        const char* type;
+        const char* rate;
+        const char* typed;
+        const char* reads;    // figures().salary; nullptr: the month's pay as loaded
+        const char* saved;    // the slip's salary; nullptr: no slip saved
+    };
+    const Case cases[] = {
+        {"staff-w-empty", "Weekly", "7000", "", nullptr, "month"},
+        {"staff-w-grouped", "Weekly", "7000", "31,000", nullptr, nullptr},
+        {"staff-w-plain", "Weekly", "7000", "31000", "31000", "31000"},
+        {"staff-d-empty", "Daily", "1000", "  ", nullptr, "month"},
+        {"staff-d-grouped", "Daily", "1000", "29,000", nullptr, nullptr},
+        {"staff-m-empty", "Monthly", "30000", "", "30000", "30000"},
+        {"staff-m-grouped", "Monthly", "30000", "31,000", "30000", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        routerProvider().go(QStringLiteral("/staff_book"));
+        const StaffModel s = addMember(c.id, "Sana Iqbal", c.type, c.rate);
+        markApril(s, 29, 1, 0);
+        auto screen = openGenerator(s, QDate(2025, 4, 1));
+        ASSERT_TRUE(screen);
+        const Money monthPay = screen->figures().salary;
+        if (QLatin1String(c.type) != QLatin1String("Monthly"))
+            ASSERT_NE(monthPay, amount(c.rate)) << "a month's pay, not one period's rate";
+        const auto expected = [&](const char* text) { return QLatin1String(text) == QLatin1String("month") || !text ? monthPay : amount(text); };
+        type(screen.get(), "salarySlipSalaryField", QString::fromLatin1(c.typed));
+        EXPECT_EQ(screen->figures().salary, expected(c.reads));
+        namedChild<QPushButton>(screen.get(), "salarySlipSave")->click();
+        if (c.saved) {
+            ASSERT_TRUE(waitUntil([] { return routerProvider().location() == QLatin1String("/staff_book/salary_slip_preview"); }));
+            const std::optional<SalarySlipModel> slip = run(SalarySlipStorage::instance().getSlip(kSlipShop, s.id, QStringLiteral("2025-04")));
+            ASSERT_TRUE(slip);
+            EXPECT_EQ(slip->currentSalary, expected(c.saved));
+        } else {
+            ASSERT_TRUE(waitUntil([] { return SnackBar::lastText().contains(QLatin1String("without commas")); }));
+            EXPECT_FALSE(run(SalarySlipStorage::instance().getSlip(kSlipShop, s.id, QStringLiteral("2025-04"))));
+            EXPECT_FALSE(screen->isSaving());
+        }
+        EXPECT_EQ(staffProvider().record(s.id)->salary, amount(c.rate)) << "no rate changed";
+    }
+}
+
+TEST_F(SalarySlipScreensTest, TheMonthStaysWhileASaveIsOnItsWay)
+{
+    const StaffModel s = addMember("staff-busy", "Bilal Ahmed", "Monthly", "30000");
+    auto screen = openGenerator(s, QDate(2025, 4, 1));
+    ASSERT_TRUE(screen);
+    type(screen.get(), "salarySlipSalaryField", QStringLiteral("32000"));
+    // While the save stores the new rate, the owner reaches for the month: the arrow, the picker,
+    // and a month asked for some other way.
+    bool sawSave = false;
+    const QMetaObject::Connection during = QObject::connect(&staffProvider(), &StaffNotifier::changed, screen.get(), [&] {
+        if (!screen->isSaving())
+            return;
+        sawSave = true;
+        for (const char* arrow : {"salarySlipPreviousMonth", "salarySlipNextMonth"})
+            EXPECT_FALSE(namedChild<QToolButton>(screen.get(), arrow)->isEnabled()) << arrow;
+        EXPECT_FALSE(namedChild<QPushButton>(screen.get(), "salarySlipMonth")->isEnabled());
+        namedChild<QToolButton>(screen.get(), "salarySlipPreviousMonth")->click();
+        screen->nextMonth();
+    });
+    namedChild<QPushButton>(screen.get(), "salarySlipSave")->click();
+    ASSERT_TRUE(waitUntil([] { return routerProvider().location() == QLatin1String("/staff_book/salary_slip_preview"); }));
+    QObject::disconnect(during);
+    EXPECT_TRUE(sawSave);
+    EXPECT_FALSE(screen->isSaving());
+    EXPECT_EQ(screen->selectedMonth(), QDate(2025, 4, 1));
+    EXPECT_TRUE(namedChild<QToolButton>(screen.get(), "salarySlipPreviousMonth")->isEnabled());
+    EXPECT_TRUE(namedChild<KitButton>(screen.get(), "salarySlipSave")->isEnabled()) << "the save button left its busy state";
+    const std::optional<SalarySlipModel> slip = run(SalarySlipStorage::instance().getSlip(kSlipShop, s.id, QStringLiteral("2025-04")));
+    ASSERT_TRUE(slip);
+    EXPECT_EQ(slip->currentSalary, amount("32000"));
+}
+
+TEST_F(SalarySlipScreensTest, ARateTheRegisterRefusesIsSaidBesideTheSavedSlip)
+{
+    // A member the register does not hold: the slip is stored, the rate cannot be.
+    StaffModel s;
+    s.id = QStringLiteral("staff-not-listed");
+    s.businessId = kSlipShop;
+    s.name = QStringLiteral("Asif Khan");
+    s.salaryType = QStringLiteral("Monthly");
+    s.salary = amount("30000");
+    auto screen = openGenerator(s, QDate(2025, 4, 1));
+    ASSERT_TRUE(screen);
+    type(screen.get(), "salarySlipSalaryField", QStringLiteral("32000"));
+    namedChild<QPushButton>(screen.get(), "salarySlipSave")->click();
+    ASSERT_TRUE(waitUntil([] { return routerProvider().location() == QLatin1String("/staff_book/salary_slip_preview"); }));
+    EXPECT_TRUE(SnackBar::lastText().startsWith(QLatin1String("Salary Slip saved, but the salary was not changed: "))) << SnackBar::lastText().toStdString();
+    EXPECT_GT(SnackBar::lastText().size(), QLatin1String("Salary Slip saved, but the salary was not changed: ").size()) << "with the reason";
+    const std::optional<SalarySlipModel> slip = run(SalarySlipStorage::instance().getSlip(kSlipShop, s.id, QStringLiteral("2025-04")));
+    ASSERT_TRUE(slip);
+    EXPECT_EQ(slip->currentSalary, amount("32000"));
+    const StaffModel shownMember = routerProvider().stack().last().resolution.page.args.value("staff").value<StaffModel>();
+    EXPECT_EQ(shownMember.salary, amount("30000")) << "the preview does not claim the new rate";
+}
+
+TEST_F(SalarySlipScreensTest, TheMonthAndTheSlipsDateComeFromTheAppsClock)
+{
+    FakeClock clock(QDateTime(QDate(2031, 7, 10), QTime(12, 0)));
+    Clock::setInstance(&clock);
+    const auto restore = qScopeGuard([] { Clock::setInstance(nullptr); });
+    const StaffModel s = addMember("staff-clock", "Bilal Ahmed", "Monthly", "30000");
+    SalarySlipGeneratorScreen screen(s);
+    EXPECT_EQ(screen.selectedMonth().year(), 2031);
+    EXPECT_EQ(screen.selectedMonth().month(), 7);
+    EXPECT_EQ(SalarySlipDocContent{}.generatedOn, QDate(2031, 7, 10));
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return !screen.isLoading(); }));
+    namedChild<QPushButton>(&screen, "salarySlipSave")->click();
+    ASSERT_TRUE(waitUntil([] { return routerProvider().location() == QLatin1String("/staff_book/salary_slip_preview"); }));
+    const std::optional<SalarySlipModel> slip = run(SalarySlipStorage::instance().getSlip(kSlipShop, s.id, QStringLiteral("2031-07")));
+    ASSERT_TRUE(slip);
+    EXPECT_EQ(slip->createdAt, clock.now());
 }
 
 TEST_F(SalarySlipScreensTest, ThePreviewShowsTheLinesTheSlipHoldsAndTheirTotal)
