@@ -1,5 +1,6 @@
 #include "staff_payment_records.h"
 
+#include "core/offline/sqlite_connection.h"
 #include "core/providers/record_store_steps.h"
 
 namespace tv {
@@ -59,6 +60,18 @@ QCoro::Task<bool> StaffPaymentRecords::putBack(StaffPaymentModel payment)
         setOutcome(StoreOutcome::notSaved(kNotSaved));
     }
     co_return false;
+}
+
+LocalUnitOfWork StaffPaymentRecords::staffMovedWrites(SqliteConnection& c, const QString& fromStaffId, const QString& toStaffId)
+{
+    LocalUnitOfWork unit;
+    if (fromStaffId.isEmpty() || toStaffId.isEmpty() || fromStaffId == toStaffId)
+        return unit;
+    const QList<QVariantMap> rows =
+        c.query("SELECT id FROM staff_payments WHERE staff_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {fromStaffId});
+    for (const QVariantMap& row : rows)
+        unit.append(editWritesOf(row.value(QStringLiteral("id")).toString(), {{QStringLiteral("staff_id"), toStaffId}}));
+    return unit;
 }
 
 } // namespace tv

@@ -11,6 +11,8 @@
 
 namespace tv {
 
+class SqliteConnection;
+
 class StaffPaymentRecords : public RecordStore<StaffPaymentModel> {
 public:
     static inline const QString kTable = QStringLiteral("staff_payments");
@@ -29,6 +31,11 @@ public:
     QCoro::Task<bool> remove(QString id, RemovedAlongside alongside) { return removeRecord(std::move(id), std::move(alongside)); }
     // A payment stored whole under its own id, deleted here or not (a restore from the bin).
     QCoro::Task<bool> putBack(StaffPaymentModel payment);
+
+    // A member restored under a new id keeps its payments: each of the old id's rows edited to
+    // name the new one, for the restore's own transaction. Reads the file now; throws when it
+    // cannot be read.
+    LocalUnitOfWork staffMovedWrites(SqliteConnection& c, const QString& fromStaffId, const QString& toStaffId);
 
     // The stored row of a payment.
     static QVariantMap rowOf(const StaffPaymentModel& payment);
