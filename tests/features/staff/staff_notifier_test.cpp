@@ -191,6 +191,15 @@ TEST_F(StaffNotifierTest, AMemberRestoredUnderANewIdKeepsItsMarksAndPayments)
                                                  .monthKey = "2025-03",
                                                  .paymentDate = QDateTime(first, QTime(10, 0))})))
         << payments.lastError().toStdString();
+    ASSERT_TRUE(test::run(payments.addPayment({.staff = *staff().record(id),
+                                                 .type = "bonus",
+                                                 .amount = Money::fromRupees(500),
+                                                 .monthKey = "2025-03",
+                                                 .paymentDate = QDateTime(second, QTime(10, 0))})));
+    // A payment deleted before its member: restored after the member, it is the new id's too.
+    const QString bonus = payments.paymentsOf(id, std::nullopt).first().id;
+    ASSERT_EQ(payments.paymentsOf(id, std::nullopt).first().type, "bonus");
+    ASSERT_TRUE(test::run(payments.deletePayment(bonus)));
     // All of it sent, then the delete sent too: only the row's mark of it stays here.
     db().run("UPDATE staff_accounts SET _sync_status = 'synced'");
     db().run("UPDATE staff_attendance SET _sync_status = 'synced'");
@@ -199,9 +208,15 @@ TEST_F(StaffNotifierTest, AMemberRestoredUnderANewIdKeepsItsMarksAndPayments)
     ASSERT_TRUE(test::run(staff().deleteStaff(id)));
     db().run("DELETE FROM _sync_queue");
     test::settle();
-    ASSERT_EQ(bin().state().items.size(), 1);
+    ASSERT_EQ(bin().state().items.size(), 2);
+    const auto binned = [this](const QString& kind) {
+        for (const RecycleBinItem& item : bin().state().items)
+            if (item.entityType == kind)
+                return item.id;
+        return QString();
+    };
 
-    const RecycleBinRestore back = test::run(bin().restoreItem(bin().state().items.first().id));
+    const RecycleBinRestore back = test::run(bin().restoreItem(binned(StaffNotifier::kBinKind)));
     ASSERT_TRUE(back.restored) << back.reason.toStdString();
     const QString again = record_restore::restoredIdOf(id);
     ASSERT_TRUE(staff().record(again));
@@ -212,6 +227,10 @@ TEST_F(StaffNotifierTest, AMemberRestoredUnderANewIdKeepsItsMarksAndPayments)
     ASSERT_TRUE(test::waitUntil([&] { return payments.paymentsOf(again, std::nullopt).size() == 1; }));
     EXPECT_EQ(payments.paymentsOf(again, std::nullopt).first().amount, Money::fromRupees(2000));
     EXPECT_TRUE(payments.paymentsOf(id, std::nullopt).isEmpty());
+    const RecycleBinRestore paid = test::run(bin().restoreItem(binned(StaffPaymentsNotifier::kBinKind)));
+    ASSERT_TRUE(paid.restored) << paid.reason.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return payments.paymentsOf(again, std::nullopt).size() == 2; }));
+    EXPECT_TRUE(payments.paymentsOf(id, std::nullopt).isEmpty());
 
     // Each move is queued for the other counters: the member, its payment's edit, and the marks
     // under both ids (three days kept under the new id, the two marked ones cleared under the old).
@@ -219,9 +238,9 @@ TEST_F(StaffNotifierTest, AMemberRestoredUnderANewIdKeepsItsMarksAndPayments)
         return scalar("SELECT group_concat(operation, ',') FROM (SELECT operation FROM _sync_queue WHERE table_name = ? ORDER BY operation)", {table});
     };
     EXPECT_EQ(queuedOf("staff_accounts"), "insert");
-    EXPECT_EQ(queuedOf("staff_payments"), "update");
+    EXPECT_EQ(queuedOf("staff_payments"), "insert,update") << "the restored bonus is sent again, the advance moved";
     EXPECT_EQ(scalar("SELECT count(*) FROM _sync_queue WHERE table_name = 'staff_attendance'"), "5");
-    EXPECT_EQ(scalar("SELECT staff_id FROM staff_payments"), again);
+    EXPECT_EQ(scalar("SELECT group_concat(DISTINCT staff_id) FROM staff_payments"), again);
 
     restartApp();
     business = test::run(context().service<BusinessService>().getActiveBusinessId());

@@ -1,7 +1,11 @@
 #include "staff_payment_records.h"
 
+#include "core/app_context.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/providers/record_restore.h"
 #include "core/providers/record_store_steps.h"
+#include "core/utils/error_hooks.h"
 
 namespace tv {
 
@@ -42,6 +46,19 @@ QCoro::Task<bool> StaffPaymentRecords::putBack(StaffPaymentModel payment)
     if (!permitted(StoreRight::add))
         co_return false;
     const Guard guard = this->guard();
+    // Its member restored meanwhile under a new id (the member's delete had reached the backend):
+    // the payment comes back as that member's, as its other payments did.
+    try {
+        SqliteConnection& c = context().service<OfflineDatabase>().connection();
+        const auto live = [&c](const QString& id) {
+            return c.scalar("SELECT 1 FROM staff_accounts WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id}).isValid();
+        };
+        const QString again = record_restore::restoredIdOf(payment.staffId);
+        if (!payment.staffId.isEmpty() && !live(payment.staffId) && live(again))
+            payment.staffId = again;
+    } catch (...) {
+        record_store_steps::log(table(), QStringLiteral("restoring"), error_hooks::currentExceptionText());
+    }
     LocalUnitOfWork unit;
     // Stored whole: a delete of it still waiting to be sent is overtaken by the row.
     unit.upsert(kTable, payment.id, rowOf(payment));
