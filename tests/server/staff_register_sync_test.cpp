@@ -6,10 +6,12 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
+#include "core/providers/record_restore.h"
 #include "core/services/cloud_files.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/staff/services/staff_storage.h"
 #include "features/staff/state/staff_notifier.h"
+#include "features/staff/state/staff_payments_notifier.h"
 #include "support/money_printer.h"
 #include "support/two_counter_test.h"
 
@@ -201,6 +203,90 @@ TEST_F(StaffRegisterSyncTest, TheDocumentFillsAnEmptyRegisterOnly)
     syncHere();
     EXPECT_TRUE(names().isEmpty()) << "the counter that deleted it never takes it back";
     EXPECT_EQ(backend("count(*)", old.id), "0");
+}
+
+// A member restored after its delete reached the backend comes back under the id derived from
+// it (the backend keeps the old id deleted), and on both counters it shows every mark and payment
+// it had.
+TEST_F(StaffRegisterSyncTest, AMemberRestoredAfterItsDeleteWasSentKeepsItsMarksAndPayments)
+{
+    if (!harness)
+        GTEST_SKIP();
+    const QString ali = add("Ali");
+    StaffStorage& storage = StaffStorage::instance();
+    ASSERT_TRUE(test::run(storage.saveAttendance(business, ali, QDate(2026, 3, 2), "present")));
+    ASSERT_TRUE(test::run(storage.saveAttendance(business, ali, QDate(2026, 3, 3), "half")));
+    StaffPaymentsNotifier& pay = staffPaymentsProvider(AppContext::current().scope());
+    ASSERT_TRUE(test::run(pay.addPayment({.staff = *staff().record(ali),
+                                            .type = "advance",
+                                            .amount = Money::fromRupees(1500),
+                                            .monthKey = "2026-03",
+                                            .paymentDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0))})))
+        << pay.lastError().toStdString();
+    syncHere();
+    openCounterB();
+    syncHere();
+
+    counterA->makeCurrent();
+    ASSERT_TRUE(test::run(staff().deleteStaff(ali)));
+    syncHere();
+    ASSERT_EQ(backend("count(*)", ali), "0") << "the delete reached the backend";
+    RecycleBinNotifier& bin = recycleBinProvider(AppContext::current().scope());
+    ASSERT_TRUE(test::waitUntil([&bin] { return bin.state().loaded() && bin.state().items.size() == 1; }));
+    const RecycleBinRestore back = test::run(bin.restoreItem(bin.state().items.first().id));
+    ASSERT_TRUE(back.restored) << back.reason.toStdString();
+    syncHere();
+
+    const QString again = record_restore::restoredIdOf(ali);
+    EXPECT_EQ(backend("name", again), "Ali");
+    EXPECT_EQ(harness->sql("SELECT string_agg(staff_id, ',') FROM staff_payments WHERE business_id = '" + business + "'"), again);
+    for (AppContext* counter : {counterA, counterB.get()}) {
+        counter->makeCurrent();
+        SCOPED_TRACE(counter == counterA ? "the counter that restored it" : "the other counter");
+        syncHere();
+        EXPECT_EQ(names(), QStringList{"Ali"});
+        ASSERT_TRUE(staff().record(again));
+        EXPECT_EQ(test::run(StaffStorage::instance().getAttendanceMapForStaffMonth(business, again, 2026, 3)),
+                  (StaffMonthMarks{{"2026-03-02", "present"}, {"2026-03-03", "half"}}));
+        EXPECT_TRUE(test::run(StaffStorage::instance().getAttendanceForBusinessMonth(business, 2026, 3)).value(ali).isEmpty())
+            << "no day is counted under the old id too";
+        StaffPaymentsNotifier& here = staffPaymentsProvider(AppContext::current().scope());
+        test::run(here.loadPayments(true));
+        ASSERT_TRUE(test::waitUntil([&here, &again] { return here.paymentsOf(again, std::nullopt).size() == 1; }));
+        EXPECT_EQ(here.paymentsOf(again, std::nullopt).first().amount, Money::fromRupees(1500));
+        EXPECT_TRUE(here.paymentsOf(ali, std::nullopt).isEmpty());
+    }
+}
+
+// The last member deleted offline: once the counter is online again the staff document is written
+// empty, so a counter with an empty register never takes the member back from it.
+TEST_F(StaffRegisterSyncTest, AnEmptiedRegisterIsWrittenOnceTheCounterIsOnline)
+{
+    if (!harness)
+        GTEST_SKIP();
+    const QString ali = add("Ali");
+    syncHere();
+    ASSERT_TRUE(test::waitUntil([this] { return documentNames() == QStringList{"Ali"}; })) << documentNames().join(',').toStdString();
+
+    // The only counter so far loses the connection, and finds it again.
+    test::fakeConnectivity().set(false);
+    ASSERT_TRUE(test::waitUntil([] { return !ConnectivityService::instance().isOnline(); }));
+    ASSERT_TRUE(test::run(staff().deleteStaff(ali)));
+    EXPECT_TRUE(names().isEmpty());
+    test::fakeConnectivity().set(true);
+    ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
+    EXPECT_TRUE(test::waitUntil([this] { return documentNames().isEmpty(); })) << documentNames().join(',').toStdString();
+    syncHere();
+
+    // A new counter holds no member: the document is all it could take one from.
+    openCounterB();
+    test::run(StaffStorage::instance().syncWithCloud(business));
+    test::run(staff().loadStaff());
+    EXPECT_TRUE(names().isEmpty()) << "nothing to take back from the document";
+    EXPECT_EQ(OfflineDatabase::instance().connection().scalar("SELECT count(*) FROM staff_accounts").toInt(), 0);
+    syncHere();
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_TRUE(storedNames().isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the member back under its own id, and a failing add says so.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/providers/record_restore.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
@@ -12,6 +13,7 @@
 #include "features/staff/data/staff_tables.h"
 #include "features/staff/services/staff_storage.h"
 #include "features/staff/state/staff_notifier.h"
+#include "features/staff/state/staff_payments_notifier.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
@@ -169,6 +171,81 @@ TEST_F(StaffNotifierTest, ARestoredMemberComesBackUnderItsOwnId)
         EXPECT_TRUE(storedNames().contains(restored->name));
         EXPECT_TRUE(bin().state().items.isEmpty());
     }
+}
+
+// Once its delete reached the backend, which keeps that id deleted, the member comes back under
+// the id derived from it, and its marks and payments move with it in the same transaction.
+TEST_F(StaffNotifierTest, AMemberRestoredUnderANewIdKeepsItsMarksAndPayments)
+{
+    StaffStorage& storage = context().service<StaffStorage>();
+    const QString id = add("Ali");
+    const QDate first(2025, 3, 3), second(2025, 3, 4), cleared(2025, 3, 5);
+    ASSERT_TRUE(test::run(storage.saveAttendance(business, id, first, "present")));
+    ASSERT_TRUE(test::run(storage.saveAttendance(business, id, second, "half")));
+    ASSERT_TRUE(test::run(storage.saveAttendance(business, id, cleared, "absent")));
+    ASSERT_TRUE(test::run(storage.clearAttendance(business, id, cleared)));
+    StaffPaymentsNotifier& payments = staffPaymentsProvider(context().scope());
+    ASSERT_TRUE(test::run(payments.addPayment({.staff = *staff().record(id),
+                                                 .type = "advance",
+                                                 .amount = Money::fromRupees(2000),
+                                                 .monthKey = "2025-03",
+                                                 .paymentDate = QDateTime(first, QTime(10, 0))})))
+        << payments.lastError().toStdString();
+    ASSERT_TRUE(test::run(payments.addPayment({.staff = *staff().record(id),
+                                                 .type = "bonus",
+                                                 .amount = Money::fromRupees(500),
+                                                 .monthKey = "2025-03",
+                                                 .paymentDate = QDateTime(second, QTime(10, 0))})));
+    // A payment deleted before its member: restored after the member, it is the new id's too.
+    const QString bonus = payments.paymentsOf(id, std::nullopt).first().id;
+    ASSERT_EQ(payments.paymentsOf(id, std::nullopt).first().type, "bonus");
+    ASSERT_TRUE(test::run(payments.deletePayment(bonus)));
+    // All of it sent, then the delete sent too: only the row's mark of it stays here.
+    db().run("UPDATE staff_accounts SET _sync_status = 'synced'");
+    db().run("UPDATE staff_attendance SET _sync_status = 'synced'");
+    db().run("UPDATE staff_payments SET _sync_status = 'synced'");
+    db().run("DELETE FROM _sync_queue");
+    ASSERT_TRUE(test::run(staff().deleteStaff(id)));
+    db().run("DELETE FROM _sync_queue");
+    test::settle();
+    ASSERT_EQ(bin().state().items.size(), 2);
+    const auto binned = [this](const QString& kind) {
+        for (const RecycleBinItem& item : bin().state().items)
+            if (item.entityType == kind)
+                return item.id;
+        return QString();
+    };
+
+    const RecycleBinRestore back = test::run(bin().restoreItem(binned(StaffNotifier::kBinKind)));
+    ASSERT_TRUE(back.restored) << back.reason.toStdString();
+    const QString again = record_restore::restoredIdOf(id);
+    ASSERT_TRUE(staff().record(again));
+    EXPECT_EQ(staff().record(again)->name, "Ali");
+    const StaffMonthMarks marks = test::run(storage.getAttendanceMapForStaffMonth(business, again, 2025, 3));
+    EXPECT_EQ(marks, (StaffMonthMarks{{"2025-03-03", "present"}, {"2025-03-04", "half"}})) << "a cleared day stays cleared";
+    EXPECT_TRUE(test::run(storage.getAttendanceMapForStaffMonth(business, id, 2025, 3)).isEmpty()) << "the old id's days are cleared";
+    ASSERT_TRUE(test::waitUntil([&] { return payments.paymentsOf(again, std::nullopt).size() == 1; }));
+    EXPECT_EQ(payments.paymentsOf(again, std::nullopt).first().amount, Money::fromRupees(2000));
+    EXPECT_TRUE(payments.paymentsOf(id, std::nullopt).isEmpty());
+    const RecycleBinRestore paid = test::run(bin().restoreItem(binned(StaffPaymentsNotifier::kBinKind)));
+    ASSERT_TRUE(paid.restored) << paid.reason.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return payments.paymentsOf(again, std::nullopt).size() == 2; }));
+    EXPECT_TRUE(payments.paymentsOf(id, std::nullopt).isEmpty());
+
+    // Each move is queued for the other counters: the member, its payment's edit, and the marks
+    // under both ids (three days kept under the new id, the two marked ones cleared under the old).
+    const auto queuedOf = [this](const char* table) {
+        return scalar("SELECT group_concat(operation, ',') FROM (SELECT operation FROM _sync_queue WHERE table_name = ? ORDER BY operation)", {table});
+    };
+    EXPECT_EQ(queuedOf("staff_accounts"), "insert");
+    EXPECT_EQ(queuedOf("staff_payments"), "insert,update") << "the restored bonus is sent again, the advance moved";
+    EXPECT_EQ(scalar("SELECT count(*) FROM _sync_queue WHERE table_name = 'staff_attendance'"), "5");
+    EXPECT_EQ(scalar("SELECT group_concat(DISTINCT staff_id) FROM staff_payments"), again);
+
+    restartApp();
+    business = test::run(context().service<BusinessService>().getActiveBusinessId());
+    EXPECT_EQ(names(), QStringList{"Ali"});
+    EXPECT_EQ(test::run(context().service<StaffStorage>().getAttendanceMapForStaffMonth(business, again, 2025, 3)).size(), 2);
 }
 
 TEST_F(StaffNotifierTest, AFailedWriteAnswersFalseWithItsReasonAndStoresNothing)

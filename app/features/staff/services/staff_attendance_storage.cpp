@@ -19,6 +19,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QPointer>
 #include <QtCore/QUuid>
 
 namespace tv {
@@ -340,6 +341,39 @@ QCoro::Task<StaffMonthMarks> StaffStorage::getAttendanceMapForStaffMonth(QString
         co_return StaffMonthMarks{};
     }
     co_return marks;
+}
+
+// A member restored under another id than its own (its delete reached the backend, which keeps
+// that id deleted) takes its days along: each is written under the new member's mark id, and a
+// marked day of the old id is cleared as any clear is, so no counter counts it twice. A cleared
+// day goes along as cleared, so no older copy of the mark fills it again. Reads the file now and
+// throws when it cannot.
+LocalUnitOfWork StaffStorage::marksCarriedOverWrites(SqliteConnection& c, const QString& businessId, const QString& fromStaffId,
+                                                     const QString& toStaffId)
+{
+    LocalUnitOfWork unit;
+    if (businessId.isEmpty() || fromStaffId.isEmpty() || toStaffId.isEmpty() || fromStaffId == toStaffId)
+        return unit;
+    QList<Attendance::DayMark> marks;
+    c.eachRow("SELECT date, status FROM staff_attendance WHERE business_id = ? AND staff_id = ? AND _sync_status IS NOT 'pending_delete'",
+              {businessId, fromStaffId}, [&](const SqliteCells& cells) {
+                  const QString day = cells.text(0).value_or(QString());
+                  const QString status = cells.text(1).value_or(QString());
+                  if (day.isEmpty())
+                      return;
+                  const bool marked = !clearsTheDay(status);
+                  marks.append({toStaffId, day, marked ? status : QString()});
+                  if (marked)
+                      marks.append({fromStaffId, day, QString()});
+              });
+    if (marks.isEmpty())
+        return unit;
+    Attendance::addMarks(unit, businessId, marks);
+    unit.onStored([alive = QPointer<StaffStorage>(this), businessId] {
+        if (alive)
+            emit alive->attendanceChanged(businessId);
+    });
+    return unit;
 }
 
 } // namespace tv

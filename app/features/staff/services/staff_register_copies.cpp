@@ -18,6 +18,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QUuid>
 
 namespace tv {
 
@@ -29,6 +30,15 @@ const QString kGlobalPrefKey = QStringLiteral("staff_accounts_global");
 QString removedPrefKey(const QString& businessId)
 {
     return QStringLiteral("staff_removed_") + businessId;
+}
+
+// Set by a removal, in the same write as the emptier list: the staff document must be written
+// even when nobody is left, until an upload of the list succeeds (a removal made offline, or whose
+// upload failed, is written on the next chance, after a restart too). Each removal sets a new
+// token, so an upload of an older list that lands after it never settles it.
+QString documentOwedPrefKey(const QString& businessId)
+{
+    return QStringLiteral("staff_document_owed_") + businessId;
 }
 
 QByteArray encoded(const QList<StaffModel>& staff)
@@ -155,7 +165,9 @@ QCoro::Task<bool> StaffStorage::removeStaff(QString businessId, QString staffId)
     QStringList removed = prefs.getString(removedPrefKey(businessId)).value_or(QString()).split(u',', Qt::SkipEmptyParts);
     if (!removed.contains(staffId))
         removed.append(staffId);
-    const bool kept = prefs.setValues({{staffPrefKey(businessId), QString::fromUtf8(encoded(list))}, {removedPrefKey(businessId), removed.join(u',')}},
+    const bool kept = prefs.setValues({{staffPrefKey(businessId), QString::fromUtf8(encoded(list))},
+                                       {removedPrefKey(businessId), removed.join(u',')},
+                                       {documentOwedPrefKey(businessId), QUuid::createUuid().toString(QUuid::WithoutBraces)}},
                                       {kGlobalPrefKey});
     if (!kept)
         notice(QStringLiteral("Saving the staff list to the preferences failed: "), prefs.filePath());
@@ -176,25 +188,41 @@ QCoro::Task<> StaffStorage::uploadStaffDocument(QString businessId, bool emptyTo
     const ContextAlive alive = ContextAlive::of(m_context);
     m_members->uploading.insert(businessId);
     for (bool again = true; again;) {
+        // Read before the list, so the list uploaded is at least as new as the removal it settles.
+        const std::optional<QString> owed = m_context.preferences().getString(documentOwedPrefKey(businessId));
         QCoro::Task<QList<StaffModel>> reading = getStaff(businessId);
         const QList<StaffModel> staff = co_await reading;
         if (alive.gone())
             co_return;
         const QByteArray text = encoded(staff);
-        if ((!staff.isEmpty() || emptyToo) && m_members->lastStaffJson.value(businessId) != text) {
+        const auto last = m_members->lastStaffJson.constFind(businessId);
+        bool written = last != m_members->lastStaffJson.constEnd() && *last == text;
+        if ((!staff.isEmpty() || emptyToo || owed) && !written) {
             QCoro::Task<BackendResult<QString>> uploading = files.upload(staffDocumentPath(businessId), text, QStringLiteral("application/json"));
             const BackendResult<QString> result = co_await uploading;
             if (alive.gone())
                 co_return;
-            if (result.ok())
+            written = result.ok();
+            if (written)
                 m_members->lastStaffJson.insert(businessId, text);
             else
                 notice(QStringLiteral("Staff accounts cloud backup notice: "), result.errorText());
         }
+        Preferences& prefs = m_context.preferences();
+        if (written && owed && prefs.getString(documentOwedPrefKey(businessId)) == owed)
+            prefs.remove(documentOwedPrefKey(businessId));
         again = m_members->uploadAgain.contains(businessId);
         emptyToo = m_members->uploadAgain.take(businessId);
     }
     m_members->uploading.remove(businessId);
+}
+
+void StaffStorage::uploadOwedDocuments()
+{
+    const Preferences& prefs = m_context.preferences();
+    for (const QString& businessId : std::as_const(m_members->synced))
+        if (prefs.contains(documentOwedPrefKey(businessId)))
+            startDetached(uploadStaffDocument(businessId, false));
 }
 
 QCoro::Task<> StaffStorage::recoverFromDocument(QString businessId)

@@ -1,6 +1,7 @@
 #include "staff_storage.h"
 
 #include "core/app_context.h"
+#include "core/offline/connectivity_service.h"
 #include "core/providers/record_store_steps.h"
 #include "core/services/app_reset_service.h"
 #include "core/utils/async.h"
@@ -27,6 +28,7 @@ StaffStorage::StaffStorage(AppContext& context)
         if (alive)
             alive->clearMemoryCaches();
     });
+    connect(&context.service<ConnectivityService>(), &ConnectivityService::reconnected, this, [this] { uploadOwedDocuments(); });
 }
 
 StaffStorage::~StaffStorage() = default;

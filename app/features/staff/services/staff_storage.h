@@ -3,6 +3,7 @@
 // of the register (the register itself is the synced table `staff_accounts`, written by the
 // staff store), the daily attendance marks (rows of the synced table `staff_attendance`) and the
 // staff payments. None of the operations throws; a write answers whether it was stored.
+#include "core/offline/local_unit_of_work.h"
 #include "features/staff/models/staff_model.h"
 #include "features/staff/models/staff_payment_model.h"
 
@@ -19,6 +20,7 @@
 namespace tv {
 
 class AppContext;
+class SqliteConnection;
 
 // Staff id → status of one day.
 using StaffDayMarks = QHash<QString, QString>;
@@ -69,6 +71,9 @@ public:
     // Staff id → the member's marks of the month.
     QCoro::Task<QHash<QString, StaffMonthMarks>> getAttendanceForBusinessMonth(QString businessId, int year, int month);
     QCoro::Task<StaffMonthMarks> getAttendanceMapForStaffMonth(QString businessId, QString staffId, int year, int month);
+    // The marks of a member restored under a new id moved to that id, for the restore's own
+    // transaction: read from the file now (throws when it cannot be read).
+    LocalUnitOfWork marksCarriedOverWrites(SqliteConnection& c, const QString& businessId, const QString& fromStaffId, const QString& toStaffId);
 
     // --- Payments ------------------------------------------------------------------------------
     // Latest payment date first; narrowed to one member and/or one month when given.
@@ -85,8 +90,10 @@ private:
     struct Members;
     QCoro::Task<> initMembers(QString businessId);
     void clearMemberCaches();
-    // The staff document rewritten from the register; an emptied list only after a removal.
+    // The staff document rewritten from the register; an emptied list only while a removal owes it.
     QCoro::Task<> uploadStaffDocument(QString businessId, bool emptyToo);
+    // Back online: the documents a removal still owes (of the businesses met in this run).
+    void uploadOwedDocuments();
     // The members only the staff document holds, stored as new rows, when this PC and the backend
     // hold no member of the business at all and none of them was removed here.
     QCoro::Task<> recoverFromDocument(QString businessId);

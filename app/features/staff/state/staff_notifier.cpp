@@ -17,6 +17,8 @@
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/staff/data/staff_tables.h"
 #include "features/staff/services/staff_storage.h"
+#include "features/staff/state/staff_payment_records.h"
+#include "features/staff/state/staff_payments_notifier.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -249,11 +251,12 @@ QCoro::Task<bool> StaffNotifier::restoreStaff(QJsonObject data)
     if (guard.gone())
         co_return false;
     // Under its own id while the file allows (its delete still waits, or the backend never knew
-    // it), so its marks and payments are its own again; from here to the store no wait.
+    // it), else under the id derived from it; from here to the store no wait.
     LocalUnitOfWork unit;
     try {
         SqliteConnection& db = c.service<OfflineDatabase>().connection();
         const record_restore::Return way = record_restore::wayBack(db, table().name, restored->id, data.value(kNeverSent).toBool());
+        const QString deletedId = restored->id;
         restored->id = way.id;
         restored->businessId = business;
         if (way.way == record_restore::Way::withdraw) {
@@ -267,6 +270,12 @@ QCoro::Task<bool> StaffNotifier::restoreStaff(QJsonObject data)
             });
         } else if (way.way == record_restore::Way::insert) {
             unit.append(addWritesOf(restored->id, restored->toRow()));
+            // Back under a new id (the backend keeps the old one deleted): its marks and payments
+            // move to it in the same transaction, so they are its own again on every counter.
+            if (restored->id != deletedId) {
+                unit.append(c.service<StaffStorage>().marksCarriedOverWrites(db, business, deletedId, restored->id));
+                unit.append(staffPaymentsProvider(c.scope()).records().staffMovedWrites(db, deletedId, restored->id));
+            }
         }
     } catch (...) {
         record_store_steps::log(table(), QStringLiteral("restoring"), error_hooks::currentExceptionText());

@@ -2,7 +2,8 @@
 // The staff register of the active business: the rows of the synced table `staff_accounts`,
 // added, edited and deleted through the one write path (the row with its queued change in one
 // local transaction), with the staff storage's copies following. A delete takes the member to
-// the recycle bin in the same transaction; a restore puts it back under its own id.
+// the recycle bin in the same transaction; a restore puts it back under its own id, or, once its
+// delete reached the backend, under a new id that takes its marks and payments along.
 #include "core/offline/local_unit_of_work.h"
 #include "core/providers/record_store.h"
 #include "features/staff/models/staff_model.h"
@@ -57,7 +58,7 @@ public:
     QCoro::Task<bool> updateSalary(QString staffId, std::optional<Money> salary);
     // The row's delete, its queued change and its recycle-bin copy in one transaction.
     QCoro::Task<bool> deleteStaff(QString staffId);
-    // Puts a deleted member back from its recycle-bin copy under its own id.
+    // Puts a deleted member back from its recycle-bin copy, with its marks and payments.
     QCoro::Task<bool> restoreStaff(QJsonObject data);
 
     // The member's `permissions` (its copy of the attendance marks) as an edit of its row, for the

@@ -1,5 +1,6 @@
 #include "staff_payment_records.h"
 
+#include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/providers/record_restore.h"
@@ -45,6 +46,19 @@ QCoro::Task<bool> StaffPaymentRecords::putBack(StaffPaymentModel payment, bool n
     if (!permitted(StoreRight::add))
         co_return false;
     const Guard guard = this->guard();
+    // Its member restored meanwhile under a new id (the member's delete had reached the backend):
+    // the payment comes back as that member's, as its other payments did.
+    try {
+        SqliteConnection& c = context().service<OfflineDatabase>().connection();
+        const auto live = [&c](const QString& id) {
+            return c.scalar("SELECT 1 FROM staff_accounts WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id}).isValid();
+        };
+        const QString again = record_restore::restoredIdOf(payment.staffId);
+        if (!payment.staffId.isEmpty() && !live(payment.staffId) && live(again))
+            payment.staffId = again;
+    } catch (...) {
+        record_store_steps::log(table(), QStringLiteral("restoring"), error_hooks::currentExceptionText());
+    }
     LocalUnitOfWork unit;
     try {
         // Read right before the store, with no wait between, so the way back still holds then.
@@ -83,6 +97,18 @@ QCoro::Task<bool> StaffPaymentRecords::putBack(StaffPaymentModel payment, bool n
         setOutcome(StoreOutcome::notSaved(kNotSaved));
     }
     co_return false;
+}
+
+LocalUnitOfWork StaffPaymentRecords::staffMovedWrites(SqliteConnection& c, const QString& fromStaffId, const QString& toStaffId)
+{
+    LocalUnitOfWork unit;
+    if (fromStaffId.isEmpty() || toStaffId.isEmpty() || fromStaffId == toStaffId)
+        return unit;
+    const QList<QVariantMap> rows =
+        c.query("SELECT id FROM staff_payments WHERE staff_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {fromStaffId});
+    for (const QVariantMap& row : rows)
+        unit.append(editWritesOf(row.value(QStringLiteral("id")).toString(), {{QStringLiteral("staff_id"), toStaffId}}));
+    return unit;
 }
 
 } // namespace tv

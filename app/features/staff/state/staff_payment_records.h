@@ -11,6 +11,8 @@
 
 namespace tv {
 
+class SqliteConnection;
+
 class StaffPaymentRecords : public RecordStore<StaffPaymentModel> {
 public:
     static inline const QString kTable = QStringLiteral("staff_payments");
@@ -32,6 +34,11 @@ public:
     // every counter derives from it, since the backend keeps a deleted id deleted. The taken-back
     // delete, or the row with its queued change, in one local transaction.
     QCoro::Task<bool> putBack(StaffPaymentModel payment, bool neverSent);
+
+    // A member restored under a new id keeps its payments: each of the old id's rows edited to
+    // name the new one, for the restore's own transaction. Reads the file now; throws when it
+    // cannot be read.
+    LocalUnitOfWork staffMovedWrites(SqliteConnection& c, const QString& fromStaffId, const QString& toStaffId);
 
     // The stored row of a payment.
     static QVariantMap rowOf(const StaffPaymentModel& payment);

@@ -72,6 +72,9 @@ public:
 
     const QString& lastError() const { return m_lastError; }
     void dispose();
+    // The payments' store, for an action of another store that writes payments in its own
+    // transaction (a member restored under a new id).
+    StaffPaymentRecords& records() { return *m_records; }
 
 private:
     AppContext& m_context;
