@@ -1,7 +1,8 @@
 // Two counters of one shop keep one attendance sheet through the real backend: a day both mark is
 // one row, a mark cleared on one counter while the other still shows it is unmarked on both after
 // they sync and restart, the day can be marked again afterwards, and marks an older counter left
-// in a member's backend row are taken in without bringing a cleared day back.
+// in a member's backend row are taken in without bringing a cleared day back, even on a counter
+// that reads them before the marks' rows arrive.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
@@ -161,7 +162,39 @@ TEST_F(StaffAttendanceTwoCountersTest, MarksInAMembersBackendRowAreTakenOnceAndA
         ASSERT_TRUE(test::run(storage().takeMarksOfMemberRows(business)));
         EXPECT_TRUE(marchReads({"sana 2025-03-03 present"}, c == counterA ? "counter A" : "counter B"));
     }
-    EXPECT_EQ(serverRows("sana"), "2025-03-03=present,2025-03-04=");
+    EXPECT_EQ(serverRows("sana"), "2025-03-04=") << "a taken mark is each counter's own reading of the member row; the clear is sent";
+}
+
+TEST_F(StaffAttendanceTwoCountersTest, AMarkTakenBeforeTheMarksArriveNeverUndoesAClearMadeElsewhere)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    const QString permissions = R"({"attendance":{"2025-03-03":"present","2025-03-04":"absent"}})";
+    ASSERT_EQ(harness->sql("INSERT INTO staff_accounts (id, business_id, name, permissions) VALUES ('sara', '" + business + "', 'Sara', '"
+                           + permissions + "') RETURNING id"),
+              "sara");
+    // A takes the marks and clears the 4th; the clear reaches the server.
+    syncHere();
+    ASSERT_TRUE(marchReads({"sara 2025-03-03 present", "sara 2025-03-04 absent"}, "counter A"));
+    ASSERT_TRUE(test::run(storage().clearAttendance(business, "sara", QDate(2025, 3, 4))));
+    pushHere();
+    ASSERT_EQ(serverRows("sara"), "2025-03-04=");
+
+    // B holds the member row but none of the marks' rows yet (their pull has not landed), and
+    // reads its sheet: the old mark shows until the marks arrive.
+    counterB->makeCurrent();
+    OfflineDatabase::instance().connection().run(
+        "INSERT INTO staff_accounts (id, business_id, name, permissions, _sync_status) VALUES ('sara', ?, 'Sara', ?, 'synced')",
+        {business, permissions});
+    ASSERT_TRUE(marchReads({"sara 2025-03-03 present", "sara 2025-03-04 absent"}, "counter B before the marks arrive"));
+    pushHere();
+    EXPECT_EQ(serverRows("sara"), "2025-03-04=") << "B sent the old mark over the clear";
+    syncHere();
+    EXPECT_TRUE(marchReads({"sara 2025-03-03 present"}, "counter B once the marks arrived"));
+    counterA->makeCurrent();
+    syncHere();
+    EXPECT_TRUE(marchReads({"sara 2025-03-03 present"}, "counter A"));
+    EXPECT_EQ(serverRows("sara"), "2025-03-04=");
 }
 
 } // namespace

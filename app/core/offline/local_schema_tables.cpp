@@ -1178,6 +1178,7 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_vouchers_pending"), "CREATE INDEX IF NOT EXISTS idx_vouchers_pending ON vouchers(business_id) WHERE _sync_status LIKE 'pending_%'"},
         {QStringLiteral("idx_voucher_entries_pending"), "CREATE INDEX IF NOT EXISTS idx_voucher_entries_pending ON voucher_entries(business_id) WHERE _sync_status LIKE 'pending_%'"},
         {QStringLiteral("idx_voucher_items_pending"), "CREATE INDEX IF NOT EXISTS idx_voucher_items_pending ON voucher_items(business_id) WHERE _sync_status LIKE 'pending_%'"},
+        {QStringLiteral("idx_staff_attendance_pending"), "CREATE INDEX IF NOT EXISTS idx_staff_attendance_pending ON staff_attendance(business_id) WHERE _sync_status LIKE 'pending_%'"},
         // The history newest first, and its length counted from the index alone: it holds only
         // the movements the history lists, so neither reads the table.
         {QStringLiteral("idx_stock_movements_moved"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_moved ON stock_movements(business_id, moved_at) "

@@ -67,7 +67,7 @@ TEST_F(LocalSchemaTest, AFreshFileHasTheWholeLayout)
         EXPECT_EQ(got.tables.value(t), want.tables.value(t)) << t.toStdString();
     EXPECT_EQ(got.indexes, want.indexes);
     EXPECT_EQ(got.tables.size(), 87);
-    EXPECT_EQ(got.indexes.size(), 82);
+    EXPECT_EQ(got.indexes.size(), 83);
     EXPECT_EQ(c->scalar("PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(c->scalar("PRAGMA synchronous").toInt(), 2) << "FULL";
 }
@@ -102,6 +102,17 @@ TEST_F(LocalSchemaTest, OlderFilesAreBroughtForward)
     for (const char* col : {"fbr_qr_code", "fbr_reported_by", "fbr_reported_by_device"})
         EXPECT_TRUE(c->columns("invoices").contains(col)) << col;
     EXPECT_EQ(c->scalar("SELECT name FROM products WHERE id = 'p1'").toString(), "Chai") << "old rows stay";
+}
+
+// A file of the current version made before an index was added gains it on its next open.
+TEST_F(LocalSchemaTest, AFileWithoutALaterIndexGainsItOnOpen)
+{
+    {
+        auto c = OfflineDatabase::openFile(home() + "/before.db");
+        c->exec("DROP INDEX idx_staff_attendance_pending");
+    }
+    auto c = OfflineDatabase::openFile(home() + "/before.db");
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'idx_staff_attendance_pending'").toInt(), 1);
 }
 
 TEST_F(LocalSchemaTest, VouchersOfAnOlderFileGainTheirChangeStamp)

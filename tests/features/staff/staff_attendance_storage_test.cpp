@@ -4,6 +4,7 @@
 // bringing a cleared day back.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_engine.h"
 #include "features/staff/services/staff_payroll_calculator.h"
 #include "features/staff/services/staff_storage.h"
 #include "support/test_app.h"
@@ -236,6 +237,7 @@ TEST_F(StaffAttendanceStorageTest, MarksInMembersRowsAreTakenOnlyForDaysTheTable
         QJsonDocument(QJsonObject{{"attendance", QJsonObject{{"2025-03-03", "leave"}, {"2025-13-40", "present"}}}}).toJson(QJsonDocument::Compact));
     storeMember(kShop, "khalid", khalidText);
     storeMember(kOtherShop, "sana", aliText);
+    storeMember(kShop, "broken", QStringLiteral("{\"attendance\": {\"2025-03-03\": "));
 
     // Here, the 4th was cleared and the 5th changed before the rows were read.
     ASSERT_TRUE(test::run(storage().saveAttendance(kShop, "ali", QDate(2025, 3, 4), "present")));
@@ -255,6 +257,37 @@ TEST_F(StaffAttendanceStorageTest, MarksInMembersRowsAreTakenOnlyForDaysTheTable
     test::fakeConnectivity().set(false);
     EXPECT_EQ(monthOf(kShop, 2025, 3), QStringList({"ali 2025-03-05 present", "khalid 2025-03-03 leave"}));
     EXPECT_EQ(dayOf(kShop, QDate(2025, 3, 3)), QStringList{"khalid leave"});
+}
+
+// The sheet hears of pulled rows from the storage's start, before it was ever asked for a mark:
+// a pull of the marks tells it, and a pull of member rows takes their marks in first.
+TEST_F(StaffAttendanceStorageTest, PulledRowsAreHeardBeforeAnyMarkIsRead)
+{
+    struct Case {
+        const char* what;
+        const char* table;
+        bool takesTheMark;
+    };
+    const Case cases[] = {
+        {"the marks' rows", "staff_attendance", false},
+        {"member rows", "staff_accounts", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartApp();
+        test::fakeConnectivity().set(false);
+        db().exec("DELETE FROM staff_attendance");
+        db().exec("DELETE FROM staff_accounts");
+        storeMember(kShop, "ali", QStringLiteral("{\"attendance\":{\"2025-03-03\":\"present\"}}"));
+        QStringList heard;
+        QObject::connect(&storage(), &StaffStorage::attendanceChanged, &storage(), [&heard](const QString& b) { heard << b; });
+        emit SyncEngine::instance().rowsPulled(kShop, {QString::fromLatin1(c.table)});
+        ASSERT_TRUE(test::waitUntil([&] { return heard.contains(kShop); })) << "never told";
+        if (c.takesTheMark)
+            EXPECT_EQ(scalar("SELECT status FROM staff_attendance WHERE business_id = ? AND staff_id = 'ali'", {kShop}), "present")
+                << "taken before the sheet was told";
+        EXPECT_EQ(scalar("SELECT count(*) FROM _sync_queue WHERE table_name = 'staff_attendance'"), "0") << "a taken mark is never sent";
+    }
 }
 
 } // namespace attendance_storage_test

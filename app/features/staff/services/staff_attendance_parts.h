@@ -4,7 +4,10 @@
 
 #include <QtCore/QList>
 #include <QtCore/QMetaObject>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
+
+#include <optional>
 
 namespace tv {
 
@@ -26,8 +29,13 @@ struct StaffStorage::Attendance {
     // The same on every counter for the business, member and day.
     static QString markId(const QString& businessId, const QString& staffId, const QString& dayKey);
     static void addMarks(LocalUnitOfWork& unit, const QString& businessId, const QList<DayMark>& marks);
+    // Connected once, when the storage is made.
     static void watch(StaffStorage& storage);
     static QCoro::Task<> takeOnce(StaffStorage& storage, QString businessId);
+    // Marks found elsewhere, or (none given) those of the member rows, stored for the days the
+    // table has no row for; how many were taken, or nothing when they could not be stored.
+    static QCoro::Task<std::optional<int>> take(StaffStorage& storage, QString businessId, QList<DayMark> found);
+    static QCoro::Task<> heard(QPointer<StaffStorage> storage, QString businessId, bool marksPulled);
     static QCoro::Task<bool> store(StaffStorage& storage, QString businessId, LocalUnitOfWork unit, const char* what);
     static QCoro::Task<SqliteConnection*> database(StaffStorage& storage);
 };

@@ -2,18 +2,23 @@
 // `staff_attendance`, under an id every counter derives alike from its business, member and day:
 // two counters marking one day write one row, a change updates it, and a clear sets its status
 // blank (the backend never takes a deleted id back, so a cleared day could not be marked again if
-// the clear deleted the row). Nothing else holds a mark, so nothing can bring a cleared one back.
+// the clear deleted the row). Marks older counters left in the members' rows are taken in as rows
+// already in step with the backend, never queued: any row a pull brings replaces them, so a counter
+// that has the member row before the marks' rows cannot send an old mark over a clear.
 #include "staff_storage.h"
 
 #include "staff_attendance_parts.h"
 
 #include "core/app_context.h"
+#include "core/offline/database_worker.h"
 #include "core/offline/local_unit_of_work.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
 #include "features/staff/services/staff_payroll_calculator.h"
 
@@ -138,26 +143,81 @@ void StaffStorage::Attendance::watch(StaffStorage& storage)
         return;
     a.pulled = connect(&storage.m_context.service<SyncEngine>(), &SyncEngine::rowsPulled, &storage,
                        [&storage](const QString& businessId, const QStringList& tables) {
-                           if (tables.contains(kMarksTable))
-                               emit storage.attendanceChanged(businessId);
-                           if (tables.contains(kMembersTable))
-                               startDetached(storage.takeMarksOfMemberRows(businessId));
+                           const bool marks = tables.contains(kMarksTable);
+                           if (marks || tables.contains(kMembersTable))
+                               startDetached(heard(&storage, businessId, marks));
                        });
+}
+
+// A pull of the marks may sweep taken rows the backend never held: they are taken again, before
+// the sheet is told, so it never reads the gap.
+QCoro::Task<> StaffStorage::Attendance::heard(QPointer<StaffStorage> storage, QString businessId, bool marksPulled)
+{
+    if (!storage)
+        co_return;
+    const ContextAlive alive = ContextAlive::of(storage->m_context);
+    QCoro::Task<std::optional<int>> taking = take(*storage, businessId, {});
+    const std::optional<int> taken = co_await taking;
+    if (storage && !alive.gone() && (marksPulled || taken.value_or(0) > 0))
+        emit storage->attendanceChanged(businessId);
 }
 
 // Once per business and run, before its marks are first read.
 QCoro::Task<> StaffStorage::Attendance::takeOnce(StaffStorage& storage, QString businessId)
 {
-    watch(storage);
     if (storage.m_attendance->takenFrom.contains(businessId))
         co_return;
     storage.m_attendance->takenFrom.insert(businessId);
     co_await storage.takeMarksOfMemberRows(businessId);
 }
 
+QCoro::Task<std::optional<int>> StaffStorage::Attendance::take(StaffStorage& storage, QString businessId, QList<DayMark> found)
+{
+    try {
+        const ContextAlive alive = ContextAlive::of(storage.m_context);
+        OfflineDatabase& database = storage.m_context.service<OfflineDatabase>();
+        co_await database.database();
+        if (alive.gone())
+            co_return std::nullopt;
+        const bool ofMembers = found.isEmpty();
+        const QString at = Clock::instance().now().toUTC().toString(Qt::ISODateWithMs);
+        // On the worker: the member rows of years of marks are never read on the window's thread.
+        std::function<int(SqliteConnection&)> job = [businessId, found = std::move(found), ofMembers, at](SqliteConnection& c) {
+            QList<DayMark> marks = found;
+            if (ofMembers) {
+                // Most shops have no such marks: one statement reads only the marks of days the
+                // table has no row for, whatever the number of members and days.
+                c.eachRow("SELECT s.id, j.key, CAST(j.value AS TEXT) FROM staff_accounts s, json_each(CASE WHEN json_valid(s.permissions) "
+                          "AND json_type(s.permissions, '$.attendance') = 'object' THEN s.permissions ELSE '{}' END, '$.attendance') j "
+                          "WHERE s.business_id = ?1 AND s.permissions LIKE '%attendance%' AND coalesce(s._sync_status, '') <> 'pending_delete' "
+                          "AND coalesce(s.id, '') <> '' AND j.type IN ('text', 'integer', 'real') AND date(j.key) IS j.key "
+                          "AND NOT EXISTS (SELECT 1 FROM staff_attendance a WHERE a.business_id = ?1 AND a.staff_id = s.id AND a.date = j.key)",
+                          {businessId}, [&marks](const SqliteCells& cells) {
+                              marks.append({cells.text(0).value_or(QString()), cells.text(1).value_or(QString()), cells.text(2).value_or(QString())});
+                          });
+            }
+            int taken = 0;
+            SqliteTransaction tx(c);
+            for (const DayMark& m : std::as_const(marks))
+                if (!clearsTheDay(m.status))
+                    taken += c.run("INSERT INTO staff_attendance (id, business_id, staff_id, date, status, _sync_status, _local_updated_at) "
+                                   "SELECT ?1, ?2, ?3, ?4, ?5, 'synced', ?6 WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM staff_attendance WHERE business_id = ?2 AND staff_id = ?3 AND date = ?4)",
+                                   {markId(businessId, m.staffId, m.dayKey), businessId, m.staffId, m.dayKey, m.status, at});
+            tx.commit();
+            return taken;
+        };
+        QCoro::Task<int> done = DatabaseWorker::run(database, std::move(job));
+        const int taken = co_await done;
+        co_return taken;
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Error saving attendance: "), QString::fromUtf8(e.what()));
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<bool> StaffStorage::Attendance::store(StaffStorage& storage, QString businessId, LocalUnitOfWork unit, const char* what)
 {
-    watch(storage);
     const bool stored = co_await storage.m_context.service<OfflineRepository>().store(std::move(unit));
     if (stored)
         emit storage.attendanceChanged(businessId);
@@ -176,65 +236,31 @@ QCoro::Task<bool> StaffStorage::recordAttendanceLocally(QString businessId, QStr
 {
     if (businessId.isEmpty() || staffId.isEmpty() || !date.isValid() || clearsTheDay(status))
         co_return false;
-    const QString day = StaffPayrollCalculator::formatDateKey(date);
-    try {
-        SqliteConnection* c = co_await Attendance::database(*this);
-        // A day the table speaks for (marked, changed or cleared here or on another counter)
-        // keeps what it holds.
-        if (c->scalar("SELECT 1 FROM staff_attendance WHERE business_id = ? AND staff_id = ? AND date = ? LIMIT 1", {businessId, staffId, day})
-                .isValid())
-            co_return true;
-    } catch (const std::exception& e) {
-        notice(QStringLiteral("SQLite staff_attendance query error: "), QString::fromUtf8(e.what()));
+    // A day the table speaks for (marked, changed or cleared here or on another counter) keeps
+    // what it holds.
+    QList<Attendance::DayMark> found{{staffId, StaffPayrollCalculator::formatDateKey(date), status}};
+    const ContextAlive alive = ContextAlive::of(m_context);
+    QCoro::Task<std::optional<int>> taking = Attendance::take(*this, businessId, std::move(found));
+    const std::optional<int> taken = co_await taking;
+    if (alive.gone())
         co_return false;
-    }
-    LocalUnitOfWork unit;
-    Attendance::addMarks(unit, businessId, {{staffId, day, status}});
-    const bool stored = co_await Attendance::store(*this, businessId, std::move(unit), "a mark found in a member's row");
-    co_return stored;
+    if (taken.value_or(0) > 0)
+        emit attendanceChanged(businessId);
+    co_return taken.has_value();
 }
 
 QCoro::Task<bool> StaffStorage::takeMarksOfMemberRows(QString businessId)
 {
     if (businessId.isEmpty())
         co_return false;
-    Attendance::watch(*this);
-    // Older counters kept the marks only in the member's backend row; those of days the table
-    // has no row for are taken in, in one transaction, and a day the table holds (a cleared one
-    // too) is never taken again.
-    QList<Attendance::DayMark> taken;
-    try {
-        SqliteConnection* c = co_await Attendance::database(*this);
-        // Most shops have no such marks: only rows whose text names them are read, and each of
-        // their days is looked up by its key, never the business's whole sheet.
-        const QList<QVariantMap> members = c->query("SELECT * FROM staff_accounts WHERE business_id = ? AND permissions LIKE '%attendance%' "
-                                                    "AND coalesce(_sync_status, '') <> 'pending_delete'",
-                                                    {businessId});
-        for (const QVariantMap& row : members) {
-            const std::optional<StaffModel> member = StaffModel::fromRow(row);
-            if (!member || member->id.isEmpty())
-                continue;
-            const QHash<QString, QString> marks = member->attendanceRecords();
-            for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
-                const QDate date = QDate::fromString(it.key(), QStringLiteral("yyyy-MM-dd"));
-                if (!date.isValid() || clearsTheDay(it.value())
-                    || c->scalar("SELECT 1 FROM staff_attendance WHERE business_id = ? AND staff_id = ? AND date = ? LIMIT 1",
-                                 {businessId, member->id, it.key()})
-                           .isValid())
-                    continue;
-                taken.append({member->id, it.key(), it.value()});
-            }
-        }
-    } catch (const std::exception& e) {
-        notice(QStringLiteral("SQLite staff_attendance query error: "), QString::fromUtf8(e.what()));
+    const ContextAlive alive = ContextAlive::of(m_context);
+    QCoro::Task<std::optional<int>> taking = Attendance::take(*this, businessId, {});
+    const std::optional<int> taken = co_await taking;
+    if (alive.gone())
         co_return false;
-    }
-    if (taken.isEmpty())
-        co_return true;
-    LocalUnitOfWork unit;
-    Attendance::addMarks(unit, businessId, taken);
-    const bool stored = co_await Attendance::store(*this, businessId, std::move(unit), "the marks of the members' rows");
-    co_return stored;
+    if (taken.value_or(0) > 0)
+        emit attendanceChanged(businessId);
+    co_return taken.has_value();
 }
 
 QCoro::Task<bool> StaffStorage::saveAttendance(QString businessId, QString staffId, QDate date, QString status)
@@ -276,7 +302,12 @@ QCoro::Task<StaffDayMarks> StaffStorage::getAttendanceForDate(QString businessId
     StaffDayMarks marks;
     if (businessId.isEmpty() || !date.isValid())
         co_return marks;
+    // The taking runs on the worker: the context may have closed (a test's, a second device's)
+    // by the time it is done.
+    const ContextAlive alive = ContextAlive::of(m_context);
     co_await Attendance::takeOnce(*this, businessId);
+    if (alive.gone())
+        co_return marks;
     try {
         SqliteConnection* c = co_await Attendance::database(*this);
         c->eachRow("SELECT staff_id, status FROM staff_attendance WHERE business_id = ? AND date = ? AND status <> '' "
@@ -299,7 +330,12 @@ QCoro::Task<QHash<QString, StaffMonthMarks>> StaffStorage::getAttendanceForBusin
     QHash<QString, StaffMonthMarks> marks;
     if (businessId.isEmpty() || month < 1 || month > 12)
         co_return marks;
+    // The taking runs on the worker: the context may have closed (a test's, a second device's)
+    // by the time it is done.
+    const ContextAlive alive = ContextAlive::of(m_context);
     co_await Attendance::takeOnce(*this, businessId);
+    if (alive.gone())
+        co_return marks;
     const QString from = monthKeyPrefix(year, month);
     QString to = from;
     to.back() = QChar(u'-' + 1);
@@ -322,7 +358,12 @@ QCoro::Task<StaffMonthMarks> StaffStorage::getAttendanceMapForStaffMonth(QString
     StaffMonthMarks marks;
     if (businessId.isEmpty() || staffId.isEmpty() || month < 1 || month > 12)
         co_return marks;
+    // The taking runs on the worker: the context may have closed (a test's, a second device's)
+    // by the time it is done.
+    const ContextAlive alive = ContextAlive::of(m_context);
     co_await Attendance::takeOnce(*this, businessId);
+    if (alive.gone())
+        co_return marks;
     const QString from = monthKeyPrefix(year, month);
     QString to = from;
     to.back() = QChar(u'-' + 1);

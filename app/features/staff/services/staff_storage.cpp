@@ -23,6 +23,7 @@ StaffStorage::StaffStorage(AppContext& context)
     : m_context(context), m_members(std::make_unique<Members>()), m_attendance(std::make_unique<Attendance>()),
       m_payments(std::make_unique<Payments>())
 {
+    Attendance::watch(*this);
     // Every copy forgets its businesses on a switch and on the clearing of all data.
     context.service<AppResetService>().registerSessionCache(QStringLiteral("staff_storage"), [alive = QPointer<StaffStorage>(this)] {
         if (alive)

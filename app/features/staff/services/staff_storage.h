@@ -56,7 +56,9 @@ public:
     // Each write is one local transaction with its queued changes and answers whether it was
     // stored; attendanceChanged follows a stored one.
     // A mark found elsewhere (a member's backend row): taken only for a day the table holds no row
-    // for, so it never undoes a change or a clear. False only when it could not be stored.
+    // for, so it never undoes a change or a clear, and stored as in step with the backend (never
+    // queued), so a row a pull brings replaces it. A blank status (or kClearAttendance) is
+    // refused: false, as when it could not be stored.
     QCoro::Task<bool> recordAttendanceLocally(QString businessId, QString staffId, QDate date, QString status);
     // A blank status (or kClearAttendance) clears the day.
     QCoro::Task<bool> saveAttendance(QString businessId, QString staffId, QDate date, QString status);
@@ -64,8 +66,9 @@ public:
     QCoro::Task<bool> saveBulkAttendance(QString businessId, QDate date, StaffDayMarks statusByStaffId);
     QCoro::Task<bool> clearAttendance(QString businessId, QString staffId, QDate date);
     // The marks the business's stored member rows carry in permissions' "attendance" (older
-    // counters kept them only there), by the rule of recordAttendanceLocally, in one transaction.
-    // Run on the first read of a business in a run and whenever member rows are pulled.
+    // counters kept them only there), by the rule of recordAttendanceLocally, in one transaction
+    // on the database worker. Run on the first read of a business in a run and whenever member
+    // rows or marks are pulled.
     QCoro::Task<bool> takeMarksOfMemberRows(QString businessId);
     QCoro::Task<StaffDayMarks> getAttendanceForDate(QString businessId, QDate date);
     // Staff id → the member's marks of the month.

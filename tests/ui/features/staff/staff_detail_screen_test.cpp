@@ -302,7 +302,7 @@ TEST_F(StaffDetailScreenTest, TheDeleteLeavesThePageOnlyOnceItHappened)
     startDetached(routerProvider().push(QStringLiteral("/staff_book/detail/") + *id));
     ASSERT_TRUE(test::waitUntil([&] { return routerProvider().location() == QStringLiteral("/staff_book/detail/") + *id; }));
     open(*id, std::nullopt);
-    ASSERT_TRUE(has("staffDetailPayrollCard")) << "found in the register by its id";
+    ASSERT_TRUE(test::waitUntil([&] { return has("staffDetailPayrollCard"); })) << "found in the register by its id";
 
     auto answer = [&](const char* button) {
         auto done = std::make_shared<std::optional<bool>>();
