@@ -16,6 +16,7 @@
 #include "support/two_counter_test.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QJsonDocument>
 
 namespace tv {
@@ -99,16 +100,20 @@ TEST_F(StaffRegisterSyncTest, AddEditSalaryAndDeleteConvergeAndADeleteStays)
     if (!harness)
         GTEST_SKIP();
     // Ali's phone is the owner's own mobile number: the member is linked to that user by its digits.
+    // A number of this run's own: a mobile number belongs to one profile, and the backend keeps
+    // the profiles other tests of this run signed up with.
     const QString owner = BackendClient::instance().auth().session()->user.id;
+    const QString mobile = QStringLiteral("0345%1").arg(QRandomGenerator::global()->bounded(10'000'000), 7, 10, QLatin1Char('0'));
     // The app's own profile of the owner is made and sent first, so it never lands over the number
     // written here while a busy machine takes its turn.
     test::run(BusinessService::instance().ensureBusinessExists(business));
     pushHere();
     // The link is looked up only online: a probe that timed out on a busy machine is over first.
     ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
-    harness->sql("INSERT INTO profiles (id, mobile_number) VALUES ('" + owner + "', '03001234567') "
+    harness->sql("INSERT INTO profiles (id, mobile_number) VALUES ('" + owner + "', '" + mobile + "') "
                  "ON CONFLICT (id) DO UPDATE SET mobile_number = EXCLUDED.mobile_number");
-    const QString ali = add("Ali");
+    ASSERT_EQ(harness->sql("SELECT mobile_number FROM profiles WHERE id = '" + owner + "'"), mobile);
+    const QString ali = add("Ali", mobile.left(4) + u'-' + mobile.mid(4));
     EXPECT_EQ(staff().record(ali)->userId, owner);
     const QString bilal = add("Bilal", "0321 7654321");
     EXPECT_EQ(staff().record(bilal)->userId, "") << "no profile holds that number";
