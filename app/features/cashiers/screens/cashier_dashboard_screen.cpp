@@ -12,6 +12,7 @@
 #include "core/widgets/page_registry.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
+#include "core/widgets/underlined_tabs.h"
 #include "features/business/state/business_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/cashiers/reports/cashier_sales_report_pdf.h"
@@ -161,21 +162,10 @@ void CashierDashboardScreen::buildHub()
     m_header = new CashierHubHeader(content);
     column->addWidget(m_header);
 
-    m_tabs = new QTabBar(content);
+    m_tabs = underlinedTabs({translate(QStringLiteral("Cashiers & Progress")), translate(QStringLiteral("Before vs After Compare")),
+                             translate(QStringLiteral("Whole Tracking (By Date)"))},
+                            content);
     m_tabs->setObjectName("cashierHubTabs");
-    m_tabs->setExpanding(false);
-    m_tabs->setUsesScrollButtons(true);
-    m_tabs->setDrawBase(false);
-    for (const char* label : {"Cashiers & Progress", "Before vs After Compare", "Whole Tracking (By Date)"})
-        m_tabs->addTab(translate(QString::fromUtf8(label)).replace(u'&', QStringLiteral("&&")));
-    const auto styleTabs = [this] {
-        const ThemeColors& c = KitTheme::colors();
-        m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: %1; padding: 8px 16px; background: transparent; }"
-                                             "QTabBar::tab:selected { color: %2; border-bottom: 3px solid %2; font-weight: 600; }")
-                                  .arg(c.bodyMedium.name(), c.primary.name()));
-    };
-    KitTheme::follow(m_tabs, styleTabs);
-    styleTabs();
     column->addWidget(m_tabs);
 
     m_pages = new QStackedWidget(content);

@@ -16,6 +16,7 @@
 #include "core/widgets/page_registry.h"
 #include "core/widgets/report_delivery.h"
 #include "core/widgets/text_label.h"
+#include "core/widgets/underlined_tabs.h"
 #include "features/business/state/business_notifier.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/staff/models/staff_payment_day.h"
@@ -104,21 +105,10 @@ StaffBookScreen::StaffBookScreen(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
     column->addWidget(buildAppBar());
 
-    m_tabs = new QTabBar(content);
+    m_tabs = underlinedTabs({translate(QStringLiteral("Team & Payroll")), translate(QStringLiteral("Monthly Attendance")),
+                             translate(QStringLiteral("History & PDF"))},
+                            content);
     m_tabs->setObjectName("staffBookTabs");
-    m_tabs->setExpanding(false);
-    m_tabs->setUsesScrollButtons(true);
-    m_tabs->setDrawBase(false);
-    for (const char* label : {"Team & Payroll", "Monthly Attendance", "History & PDF"})
-        m_tabs->addTab(translate(QString::fromUtf8(label)).replace(u'&', QStringLiteral("&&")));
-    const auto styleTabs = [this] {
-        const ThemeColors& c = KitTheme::colors();
-        m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: %1; padding: 8px 16px; background: transparent; }"
-                                             "QTabBar::tab:selected { color: %2; border-bottom: 3px solid %2; font-weight: 600; }")
-                                  .arg(c.bodyMedium.name(), c.primary.name()));
-    };
-    KitTheme::follow(m_tabs, styleTabs);
-    styleTabs();
     column->addWidget(m_tabs);
 
     m_body = new QStackedWidget(content);
