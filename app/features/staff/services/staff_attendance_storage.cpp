@@ -45,9 +45,17 @@ bool clearsTheDay(const QString& status)
 
 // The rows of the month are those whose day key lies between the prefix and the next character
 // after "-": a range the (business_id, date) index answers, where LIKE would scan.
-QString monthKeyPrefix(int year, int month)
+// The day keys of a month: from "yyyy-MM-" up to, not including, the text just after every one of them.
+struct MonthKeys {
+    QString from;
+    QString to;
+};
+MonthKeys monthKeys(int year, int month)
 {
-    return StaffPayrollCalculator::formatMonthKey(year, month) + QLatin1Char('-');
+    MonthKeys keys{StaffPayrollCalculator::formatMonthKey(year, month) + QLatin1Char('-'), {}};
+    keys.to = keys.from;
+    keys.to.back() = QChar(u'-' + 1);
+    return keys;
 }
 
 // A month's rows gathered into each member's marks. The texts a month repeats (its days, its few
@@ -336,15 +344,13 @@ QCoro::Task<QHash<QString, StaffMonthMarks>> StaffStorage::getAttendanceForBusin
     co_await Attendance::takeOnce(*this, businessId);
     if (alive.gone())
         co_return marks;
-    const QString from = monthKeyPrefix(year, month);
-    QString to = from;
-    to.back() = QChar(u'-' + 1);
+    const MonthKeys keys = monthKeys(year, month);
     try {
         SqliteConnection* c = co_await Attendance::database(*this);
         MonthSheet sheet;
         c->eachRow("SELECT staff_id, date, status FROM staff_attendance WHERE business_id = ? AND date >= ? AND date < ? AND status <> '' "
                    "AND _sync_status IS NOT 'pending_delete'",
-                   {businessId, from, to}, [&sheet](const SqliteCells& cells) { sheet.add(cells.bytes(0), cells.bytes(1), cells.bytes(2)); });
+                   {businessId, keys.from, keys.to}, [&sheet](const SqliteCells& cells) { sheet.add(cells.bytes(0), cells.bytes(1), cells.bytes(2)); });
         marks = sheet.take();
     } catch (const std::exception& e) {
         notice(QStringLiteral("SQLite staff_attendance query error: "), QString::fromUtf8(e.what()));
@@ -364,14 +370,12 @@ QCoro::Task<StaffMonthMarks> StaffStorage::getAttendanceMapForStaffMonth(QString
     co_await Attendance::takeOnce(*this, businessId);
     if (alive.gone())
         co_return marks;
-    const QString from = monthKeyPrefix(year, month);
-    QString to = from;
-    to.back() = QChar(u'-' + 1);
+    const MonthKeys keys = monthKeys(year, month);
     try {
         SqliteConnection* c = co_await Attendance::database(*this);
         c->eachRow("SELECT date, status FROM staff_attendance WHERE business_id = ? AND staff_id = ? AND date >= ? AND date < ? "
                    "AND status <> '' AND _sync_status IS NOT 'pending_delete'",
-                   {businessId, staffId, from, to},
+                   {businessId, staffId, keys.from, keys.to},
                    [&](const SqliteCells& cells) {
                        const QString status = cells.text(1).value_or(QString());
                        if (!clearsTheDay(status))
