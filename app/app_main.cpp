@@ -43,6 +43,8 @@
 #include "features/vouchers/screens/voucher_pages.h"
 #include "features/cashiers/screens/cashier_pages.h"
 #include "features/staff/screens/staff_pages.h"
+#include "features/installments/screens/installment_pages.h"
+#include "features/reminders/screens/reminder_pages.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "features/banks/screens/bank_detail_screen.h"
 #include "features/money/screens/money_screen.h"
@@ -99,6 +101,8 @@ void registerPages()
     registerVoucherPages();
     registerCashierPages();
     registerStaffPages();
+    registerInstallmentPages();
+    registerReminderPages();
     installDeviceKickoutHandler([](const QString& text) { showDeviceLoggedOutDialog(QApplication::activeWindow(), text); });
     registerShellPages();
     // After the customer and supplier pages: these wrap them for wide windows.

@@ -9,6 +9,7 @@
 #include "features/ledger/state/entry_restorers.h"
 #include "features/pos/state/invoice_restorer.h"
 #include "features/products/state/product_restorer.h"
+#include "features/installments/state/installment_notifier.h"
 #include "features/staff/state/staff_notifier.h"
 #include "features/staff/state/staff_payments_notifier.h"
 #include "features/suppliers/state/supplier_restorer.h"
@@ -33,6 +34,7 @@ void registerRecycleBinRestorers()
         registerCashierRestorer();
         registerStaffRestorer();
         registerStaffPaymentRestorer();
+        registerInstallmentRestorer();
     });
 }
 

@@ -70,6 +70,10 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         staffDetailTexts(),
         salarySlipTexts(),
         staffPaymentTexts(),
+        installmentStoreTexts(),
+        installmentsScreenTexts(),
+        installmentSheetTexts(),
+        reminderTexts(),
         voucherDetailTexts(),
         voucherReportsTexts(),
     };

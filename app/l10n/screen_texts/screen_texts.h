@@ -67,6 +67,10 @@ std::span<const ScreenText> staffBookTexts();
 std::span<const ScreenText> staffDetailTexts();
 std::span<const ScreenText> salarySlipTexts();
 std::span<const ScreenText> staffPaymentTexts();
+std::span<const ScreenText> installmentStoreTexts();
+std::span<const ScreenText> installmentsScreenTexts();
+std::span<const ScreenText> installmentSheetTexts();
+std::span<const ScreenText> reminderTexts();
 std::span<const ScreenText> voucherDetailTexts();
 std::span<const ScreenText> voucherReportsTexts();
 

@@ -1,0 +1,86 @@
+#pragma once
+// The installment plans of the active business: the rows of the synced table `installments`,
+// loaded local-first (the device copy for the first paint, the table, then the backend's rows
+// and the mirror document, each copy of a plan met by the one merge rule) and written through the
+// one write path: a plan, its schedule, its advance and the customer's ledger entries in one
+// local transaction with their queued changes; a payment likewise. A deleted plan goes to the
+// recycle bin and stays deleted on every counter.
+#include "core/offline/local_unit_of_work.h"
+#include "core/providers/record_store.h"
+#include "features/installments/models/installment_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tv {
+
+class AppContext;
+class ProviderScope;
+
+// What the new-plan sheet hands over.
+struct InstallmentDraft {
+    std::optional<QString> customerId;
+    std::optional<QString> customerName;
+    std::optional<QString> customerPhone;
+    QDateTime firstDueDate;
+    QString frequency = InstallmentModel::kMonthly;
+    Money downPayment{};
+    Money totalAmount{};
+    std::optional<QString> guarantorName;
+    std::optional<QString> guarantorPhone;
+    int installmentCount = 1;
+    QString itemName;
+    std::optional<QString> notes;
+    bool reminderEnabled = true;
+    QDateTime startDate;
+};
+
+// What the payment sheet hands over.
+struct InstallmentPaymentDraft {
+    QString planId;
+    Money amount{};
+    std::optional<QString> notes;
+    QDateTime paymentDate;
+    // "cash", "bank", "jazzcash" or "cheque".
+    QString paymentMethod = QStringLiteral("cash");
+};
+
+class InstallmentNotifier : public RecordStore<InstallmentModel> {
+    Q_OBJECT
+public:
+    static inline const QString kTable = QStringLiteral("installments");
+    // The recycle bin's kind for a deleted plan.
+    static inline const QString kBinKind = QStringLiteral("installment");
+
+    explicit InstallmentNotifier(AppContext& context, QObject* parent = nullptr);
+    ~InstallmentNotifier() override;
+
+    QCoro::Task<> loadInstallments() { return load(); }
+    QCoro::Task<> load() override;
+    void joinAppReset();
+
+    // Each answers false (nothing stored) with the reason in lastError().
+    QCoro::Task<bool> createInstallment(InstallmentDraft draft);
+    QCoro::Task<bool> recordPayment(InstallmentPaymentDraft payment);
+    QCoro::Task<bool> deleteInstallment(QString planId);
+    // Marks the plan "completed" (paid figures, schedule and due date as they are).
+    QCoro::Task<bool> updateStatus(QString planId);
+    // Puts a deleted plan back from its recycle-bin copy.
+    QCoro::Task<bool> restoreInstallment(QJsonObject data);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+InstallmentNotifier& installmentsProvider(ProviderScope& scope);
+InstallmentNotifier& installmentsProvider();
+
+// The recycle bin's restorer for deleted plans.
+void registerInstallmentRestorer();
+
+} // namespace tv

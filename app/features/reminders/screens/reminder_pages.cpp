@@ -1,0 +1,7 @@
+#include "reminder_pages.h"
+
+namespace tv {
+
+void registerReminderPages() {}
+
+} // namespace tv

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tv {
+
+// The reminders list's page.
+void registerReminderPages();
+
+} // namespace tv
