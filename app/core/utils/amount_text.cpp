@@ -54,4 +54,16 @@ QString amountGroupedText(const QString& symbol, Money amount)
     return text;
 }
 
+QString amountGroupedPaisasText(const QString& symbol, Money amount)
+{
+    const qint64 paisas = amount.abs().paisas();
+    QString whole = QString::number(paisas / 100);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, u',');
+    const QString number = whole + u'.' + QStringLiteral("%1").arg(paisas % 100, 2, 10, QLatin1Char('0'));
+    const QString shown = symbol.trimmed();
+    const QString text = shown.isEmpty() ? number : shown + u' ' + number;
+    return amount.isNegative() ? u'-' + text : text;
+}
+
 } // namespace tv

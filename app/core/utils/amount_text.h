@@ -18,5 +18,7 @@ QString amountTakenOffText(const QString& symbol, Money amount);
 QString amountSignedText(const QString& symbol, Money amount);
 // As amountText with the thousands grouped by commas, as screens show figures: "-Rs. 1,200".
 QString amountGroupedText(const QString& symbol, Money amount);
+// The thousands grouped and the paisas always shown: "Rs. 1,500.00", "-Rs. 0.40".
+QString amountGroupedPaisasText(const QString& symbol, Money amount);
 
 } // namespace tv

@@ -7,7 +7,7 @@ namespace {
 
 TEST(AmountTextTest, WholeUnitsOneMinusAndNoFalseZero)
 {
-    enum class Form { Plain, TakenOff, Signed, Grouped };
+    enum class Form { Plain, TakenOff, Signed, Grouped, GroupedPaisas };
     struct Row {
         const char* what;
         Form form;
@@ -39,6 +39,11 @@ TEST(AmountTextTest, WholeUnitsOneMinusAndNoFalseZero)
         {"under a thousand has no comma", Form::Grouped, 99900, "Rs. 999"},
         {"exactly a thousand", Form::Grouped, 100000, "Rs. 1,000"},
         {"paisas of a small amount are not grouped", Form::Grouped, 40, "Rs. 0.40"},
+        {"grouped with its paisas", Form::GroupedPaisas, 123456789, "Rs. 1,234,567.89"},
+        {"whole rupees show two zeros", Form::GroupedPaisas, 150000, "Rs. 1,500.00"},
+        {"under a rupee", Form::GroupedPaisas, 40, "Rs. 0.40"},
+        {"a negative with its paisas", Form::GroupedPaisas, -100001, "-Rs. 1,000.01"},
+        {"zero", Form::GroupedPaisas, 0, "Rs. 0.00"},
     };
     const QString rs = QStringLiteral("Rs.");
     for (const Row& r : rows) {
@@ -46,6 +51,7 @@ TEST(AmountTextTest, WholeUnitsOneMinusAndNoFalseZero)
         const QString text = r.form == Form::Plain      ? amountText(rs, amount)
                              : r.form == Form::TakenOff ? amountTakenOffText(rs, amount)
                              : r.form == Form::Grouped  ? amountGroupedText(rs, amount)
+                             : r.form == Form::GroupedPaisas ? amountGroupedPaisasText(rs, amount)
                                                         : amountSignedText(rs, amount);
         EXPECT_EQ(text, QString::fromUtf8(r.expected)) << r.what;
     }

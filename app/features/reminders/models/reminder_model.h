@@ -33,6 +33,9 @@ struct ReminderModel {
     QJsonObject toJson() const;
     ReminderModel copyWith(const QString& newStatus) const;
 
+    // The calendar day it is due, in the zone its date was written in (a bare date: this PC's).
+    QDate dueDay() const;
+    // Due on this PC's today, whatever the status.
     bool isDueToday() const;
     // Pending and its due day has passed (a reminder due today is "due today", not overdue).
     bool isOverdue() const;

@@ -1,7 +1,12 @@
 #include "reminder_pages.h"
 
+#include "features/reminders/screens/reminders_screen.h"
+
 namespace tv {
 
-void registerReminderPages() {}
+void registerReminderPages()
+{
+    registerRemindersPage();
+}
 
 } // namespace tv

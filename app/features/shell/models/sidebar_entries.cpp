@@ -30,6 +30,7 @@ const QList<SidebarEntry>& sidebarEntries()
         route("Staff & Payroll", "/staff_book", IconKind::people),
         route("Transactions", "/all-transactions", IconKind::swap),
         route("Installments", "/installments", IconKind::calendar),
+        route("Reminders", "/reminders", IconKind::bellRinging),
         route("Vouchers", "/vouchers", IconKind::pdf),
         route("Partnership", "/partnership", IconKind::handshake),
         route("FBR Invoicing", "/fbr-settings", IconKind::shield),
