@@ -58,7 +58,8 @@ RemindersScreen::RemindersScreen(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildAppBar());
+    QWidget* bar = buildAppBar();
+    column->addWidget(bar);
 
     m_body = new QStackedWidget(content);
     m_body->setObjectName("remindersBody");
@@ -117,7 +118,8 @@ RemindersScreen::RemindersScreen(QWidget* parent) : QWidget(parent)
     root->setContentsMargins(0, 0, 0, 0);
     m_frame = new DesktopLayoutScaffold(content, QStringLiteral("/reminders"), translate(kTitle), this);
     root->addWidget(m_frame);
-    auto followFrame = [this](bool framed) { m_back->setVisible(!framed); };
+    // The frame's header names the page and leads back: the page's own bar shows only without it.
+    auto followFrame = [bar](bool framed) { bar->setVisible(!framed); };
     connect(m_frame, &DesktopLayoutScaffold::framedChanged, this, followFrame);
     followFrame(m_frame->isFramed());
 
