@@ -299,6 +299,8 @@ TEST_F(RemindersScreenTest, PicturesOfTheListAndTheSheetAndInUrdu)
     store("r-done", 5, "completed", {}, {}, {}, "Sara Khan");
     reload();
     renderLooks(QStringLiteral("reminders_list"), [] { return new RemindersScreen; }, {}, kWindowLooks);
+    static constexpr Look kDark[] = {{"dark_desktop", true, false, 1366, 768}};
+    renderLooks(QStringLiteral("reminders_list"), [] { return new RemindersScreen; }, {}, kDark);
     {
         // At phone width every card and its three buttons stay inside the window.
         auto screen = openScreen(400, 800);
