@@ -2,7 +2,7 @@
 
 namespace tv {
 
-// The synced tables of the parties feature: the payment reminders sent to customers and suppliers.
+// The synced table of the payment reminders: pulled by due date, every change sent through the queue.
 void registerReminderTables();
 
 } // namespace tv
