@@ -326,10 +326,13 @@ std::optional<InstallmentModel> InstallmentModel::fromJson(const QJsonObject& js
     QMap<int, PaidSlot> paidSlots;
     readBlock(plan, paidSlots);
 
-    if (financed)
+    // A row pulled from the backend, which has no column for it, holds the local table's default
+    // of 0: a plan is never made with nothing financed while its price exceeds its advance.
+    const Money owed = plan.totalAmount - plan.downPayment;
+    if (financed && !(financed->isZero() && owed.isPositive()))
         plan.financedAmount = *financed;
     else
-        plan.financedAmount = (plan.totalAmount - plan.downPayment).isPositive() ? plan.totalAmount - plan.downPayment : plan.totalAmount;
+        plan.financedAmount = owed.isPositive() ? owed : plan.totalAmount;
 
     plan.schedule = storedItems;
     if (plan.schedule.isEmpty() && !paidSlots.isEmpty()) {
