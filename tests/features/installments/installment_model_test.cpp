@@ -200,6 +200,11 @@ TEST(InstallmentModelTest, ReadsTheNotesBlockByItsRules)
          QStringLiteral("monthly"), Money(), QStringLiteral(R"(note __INST_DATA:{"item_name":"TV"})")},
         {"bad JSON: the notes stay as stored", QStringLiteral("__INST_DATA:{item:END_DATA__"), "", std::nullopt, QStringLiteral("monthly"),
          Money(), QStringLiteral("__INST_DATA:{item:END_DATA__")},
+        {"a block this reader could not follow, then a newer one: the newer is read",
+         QStringLiteral("Box\n__INST_DATA:{\"item_name\":1}:END_DATA__\n") + block, "", QStringLiteral("TV"), QStringLiteral("weekly"),
+         rs(5000), QStringLiteral("Box\n__INST_DATA:{\"item_name\":1}:END_DATA__")},
+        {"an end marker before the block: the notes stay as stored", QStringLiteral(":END_DATA__ __INST_DATA:{}"), "", std::nullopt,
+         QStringLiteral("monthly"), Money(), QStringLiteral(":END_DATA__ __INST_DATA:{}")},
         {"a wrong kind stops the block where it stands",
          QStringLiteral(R"(__INST_DATA:{"item_name":"TV","frequency":7,"down_payment":5000}:END_DATA__)"), "", QStringLiteral("TV"),
          QStringLiteral("monthly"), Money(), QStringLiteral(R"(__INST_DATA:{"item_name":"TV","frequency":7,"down_payment":5000}:END_DATA__)")},
@@ -212,6 +217,15 @@ TEST(InstallmentModelTest, ReadsTheNotesBlockByItsRules)
         EXPECT_EQ(p->frequency, c.frequency);
         EXPECT_EQ(p->downPayment, c.down);
         EXPECT_EQ(p->notes, c.keptNotes);
+
+        // Written as a backend row's notes and read again, nothing is lost and no block is stuck.
+        const QJsonObject written{{"id", "p"}, {"business_id", "b"}, {"total_amount", 9000}, {"notes", InstallmentModel::encodeEmbeddedNotes(*p)}};
+        const auto again = InstallmentModel::fromJson(written);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->itemName, p->itemName);
+        EXPECT_EQ(again->frequency, p->frequency);
+        EXPECT_EQ(again->downPayment, p->downPayment);
+        EXPECT_EQ(again->notes, p->notes);
     }
 }
 

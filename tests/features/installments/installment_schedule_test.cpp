@@ -177,6 +177,11 @@ TEST(InstallmentScheduleTest, PaymentsSettleThePlanExactly)
             const QString receipt = QStringLiteral("REC-%1").arg(s + 1);
             const is::PaymentSpread spread = is::spread(plan.effectiveSchedule(), step.amount, paidOn, "bank", receipt, std::nullopt);
             EXPECT_EQ(spread.leftOver, Money());
+            // Whatever came before, the next installment's open part settles exactly that one.
+            const is::PaymentSpread one =
+                is::spread(plan.effectiveSchedule(), is::openAmountOfNext(plan.effectiveSchedule(), 1), paidOn, "cash", receipt, std::nullopt);
+            EXPECT_EQ(one.leftOver, Money());
+            EXPECT_EQ(is::withProgress(plan, one.schedule, Money()).paidCount, plan.paidCount + 1);
             plan = is::withProgress(plan, spread.schedule, step.amount);
             EXPECT_EQ(plan.paidCount, step.paidItems);
             EXPECT_EQ(plan.paidAmount, step.paid);
@@ -210,6 +215,10 @@ TEST(InstallmentScheduleTest, SpreadReportsWhatNoInstallmentTook)
         EXPECT_TRUE(item.isPaid);
         EXPECT_EQ(item.notes, QStringLiteral("typed"));
     }
+    EXPECT_EQ(is::openAmountOfNext(plan.schedule, 2), paisas(6667));
+    EXPECT_EQ(is::openAmountOfNext(plan.schedule, 9), rs(100));
+    EXPECT_EQ(is::openAmountOfNext(plan.schedule, 0), Money());
+    EXPECT_EQ(is::openAmountOfNext(over.schedule, 1), Money());
     // A settled schedule takes nothing.
     EXPECT_EQ(is::spread(over.schedule, rs(5), local(2025, 2, 2), "cash", "REC-2", std::nullopt).leftOver, rs(5));
 }

@@ -130,12 +130,14 @@ void readBlock(InstallmentModel& plan, QMap<int, PaidSlot>& paidSlots)
     if (!plan.notes)
         return;
     const QString stored = *plan.notes;
-    const qsizetype start = stored.indexOf(kBlockStart);
+    // The last block is the newest: one this reader could not follow stays in the notes as they
+    // were stored, and the next write appends its own block after it.
+    const qsizetype start = stored.lastIndexOf(kBlockStart);
     if (start < 0)
         return;
-    const qsizetype end = stored.indexOf(kBlockEnd);
     const qsizetype body = start + kBlockStart.size();
-    if (end < body)
+    const qsizetype end = stored.indexOf(kBlockEnd, body);
+    if (end < 0)
         return;
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(stored.mid(body, end - body).toUtf8(), &parseError);

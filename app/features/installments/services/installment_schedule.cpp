@@ -117,6 +117,20 @@ PaymentSpread spread(QList<InstallmentScheduleItem> schedule, Money amount, cons
     return {std::move(schedule), left};
 }
 
+Money openAmountOfNext(const QList<InstallmentScheduleItem>& schedule, int installments)
+{
+    Money sum;
+    for (const InstallmentScheduleItem& item : schedule) {
+        if (installments < 1)
+            break;
+        if (item.isPaid)
+            continue;
+        sum += item.openAmount();
+        --installments;
+    }
+    return sum;
+}
+
 InstallmentModel withProgress(InstallmentModel plan, QList<InstallmentScheduleItem> schedule, Money received)
 {
     plan.schedule = std::move(schedule);

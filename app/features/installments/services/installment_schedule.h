@@ -35,6 +35,10 @@ struct PaymentSpread {
 PaymentSpread spread(QList<InstallmentScheduleItem> schedule, Money amount, const QDateTime& paidOn, const QString& method,
                      const QString& receiptNumber, const std::optional<QString>& notes);
 
+// What the next `installments` unpaid items still lack, exactly: the amount a payment must carry
+// to settle them (one, two, …; a count past the last open item takes them all).
+Money openAmountOfNext(const QList<InstallmentScheduleItem>& schedule, int installments);
+
 // The plan with a new schedule's figures: paid count, paid amount raised by `received`, status
 // "completed" with no next due date once nothing remains, else "active" and the first unpaid
 // item's due date.
