@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-namespace tv {
+// A namespace of its own keeps this file's helpers apart from those of the files it is batched with.
+namespace tv::installment_model_test {
 namespace {
 
 using test::rs;
@@ -363,4 +364,4 @@ TEST(InstallmentPaymentRecordTest, ReadsWritesAndRefusesByItsKeys)
 }
 
 } // namespace
-} // namespace tv
+} // namespace tv::installment_model_test

@@ -7,7 +7,8 @@
 
 #include <numeric>
 
-namespace tv {
+// A namespace of its own keeps this file's helpers apart from those of the files it is batched with.
+namespace tv::installment_schedule_test {
 namespace {
 
 using test::rs;
@@ -358,4 +359,4 @@ TEST(InstallmentScheduleTest, RebuildsLostPaymentsFromTheLedger)
 }
 
 } // namespace
-} // namespace tv
+} // namespace tv::installment_schedule_test
