@@ -86,6 +86,23 @@ TEST(InstallmentScheduleTest, SharesAddUpToTheFinancedAmount)
             p.append(m.paisas());
         EXPECT_EQ(p, c.paisas);
     }
+    struct Terms {
+        Money total, down;
+        int count;
+        Money financed, each;
+    };
+    const Terms terms[] = {
+        {rs(100000), rs(20000), 8, rs(80000), rs(10000)},
+        {rs(10000), rs(3000), 3, rs(7000), paisas(233333)},
+        {rs(200), Money(), 3, rs(200), paisas(6667)},
+        {rs(1000), rs(1500), 4, Money(), Money()}, // an advance above the price finances nothing
+        {rs(1000), Money(), 0, rs(1000), rs(1000)},
+    };
+    for (const Terms& t : terms) {
+        EXPECT_EQ(is::financedAmount(t.total, t.down), t.financed);
+        EXPECT_EQ(is::perInstallment(t.financed, t.count), t.each);
+    }
+
     const auto items = is::build(local(2025, 1, 31), "monthly", rs(7000), 3);
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0].installmentNumber, 1);
@@ -103,9 +120,9 @@ InstallmentModel newPlan(Money total, Money down, int count)
     p.businessId = "b";
     p.totalAmount = total;
     p.downPayment = down;
-    p.financedAmount = total - down;
+    p.financedAmount = is::financedAmount(total, down);
     p.installmentCount = count;
-    p.amountPerInstallment = p.financedAmount.dividedBy(count);
+    p.amountPerInstallment = is::perInstallment(p.financedAmount, count);
     p.startDate = local(2025, 1, 31, 10);
     p.schedule = is::build(p.startDate, p.frequency, p.financedAmount, count);
     p.nextDueDate = p.schedule.first().dueDate;

@@ -19,6 +19,16 @@ QDateTime dueDate(const QDateTime& start, const QString& frequency, int number)
     return QDateTime(start.date().addMonths(number), QTime(0, 0), Qt::LocalTime);
 }
 
+Money financedAmount(Money total, Money downPayment)
+{
+    return std::clamp(total - downPayment, Money(), std::max(total, Money()));
+}
+
+Money perInstallment(Money financed, int count)
+{
+    return count < 1 ? financed : financed.dividedBy(count);
+}
+
 QList<Money> shares(Money financed, int count)
 {
     QList<Money> out;

@@ -18,6 +18,12 @@ namespace tv::installment_schedule {
 // that month's last day when it is shorter (31 January: 28/29 February, 31 March, 30 April).
 QDateTime dueDate(const QDateTime& start, const QString& frequency, int number);
 
+// What a new plan finances: the price less the advance, within 0 … the price.
+Money financedAmount(Money total, Money downPayment);
+// One installment as the screens show it: `financed` over `count` to the paisa (the financed
+// amount itself for a count below 1). The schedule's items carry the exact shares below.
+Money perInstallment(Money financed, int count);
+
 // `count` shares of `financed` in paisa, adding up to it exactly (the remainder paisas placed
 // one each on the first items); none for a count below 1.
 QList<Money> shares(Money financed, int count);
