@@ -54,4 +54,17 @@ QString amountGroupedText(const QString& symbol, Money amount)
     return text;
 }
 
+QString amountDecimalGroupedText(const QString& symbol, Money amount)
+{
+    // Written from the paisas themselves, so no amount shows a binary rounding artefact.
+    const qint64 paisas = amount.abs().paisas();
+    QString units = QString::number(paisas / 100);
+    for (qsizetype at = units.size() - 3; at > 0; at -= 3)
+        units.insert(at, u',');
+    QString number = (amount.isNegative() ? QStringLiteral("-") : QString()) + units + u'.'
+                     + QStringLiteral("%1").arg(paisas % 100, 2, 10, QLatin1Char('0'));
+    const QString shown = symbol.trimmed();
+    return shown.isEmpty() ? number : shown + u' ' + number;
+}
+
 } // namespace tv

@@ -18,5 +18,8 @@ QString amountTakenOffText(const QString& symbol, Money amount);
 QString amountSignedText(const QString& symbol, Money amount);
 // As amountText with the thousands grouped by commas, as screens show figures: "-Rs. 1,200".
 QString amountGroupedText(const QString& symbol, Money amount);
+// The symbol, one blank and the amount with grouped thousands and exactly two decimals, the sign
+// with the number: "Rs. 12,500.00", "Rs. -1,200.50"; with no symbol only the number.
+QString amountDecimalGroupedText(const QString& symbol, Money amount);
 
 } // namespace tv

@@ -7,7 +7,7 @@ namespace {
 
 TEST(AmountTextTest, WholeUnitsOneMinusAndNoFalseZero)
 {
-    enum class Form { Plain, TakenOff, Signed, Grouped };
+    enum class Form { Plain, TakenOff, Signed, Grouped, Decimal };
     struct Row {
         const char* what;
         Form form;
@@ -39,6 +39,15 @@ TEST(AmountTextTest, WholeUnitsOneMinusAndNoFalseZero)
         {"under a thousand has no comma", Form::Grouped, 99900, "Rs. 999"},
         {"exactly a thousand", Form::Grouped, 100000, "Rs. 1,000"},
         {"paisas of a small amount are not grouped", Form::Grouped, 40, "Rs. 0.40"},
+        {"two decimals, grouped", Form::Decimal, 1250000, "Rs. 12,500.00"},
+        {"paisas kept exactly", Form::Decimal, 123456789, "Rs. 1,234,567.89"},
+        {"a third of seven thousand", Form::Decimal, 233333, "Rs. 2,333.33"},
+        {"zero", Form::Decimal, 0, "Rs. 0.00"},
+        {"one paisa", Form::Decimal, 1, "Rs. 0.01"},
+        {"exactly a thousand", Form::Decimal, 100000, "Rs. 1,000.00"},
+        {"under a thousand has no comma", Form::Decimal, 99999, "Rs. 999.99"},
+        {"a million", Form::Decimal, 100000000, "Rs. 1,000,000.00"},
+        {"the sign goes with the number", Form::Decimal, -120050, "Rs. -1,200.50"},
     };
     const QString rs = QStringLiteral("Rs.");
     for (const Row& r : rows) {
@@ -46,6 +55,7 @@ TEST(AmountTextTest, WholeUnitsOneMinusAndNoFalseZero)
         const QString text = r.form == Form::Plain      ? amountText(rs, amount)
                              : r.form == Form::TakenOff ? amountTakenOffText(rs, amount)
                              : r.form == Form::Grouped  ? amountGroupedText(rs, amount)
+                             : r.form == Form::Decimal  ? amountDecimalGroupedText(rs, amount)
                                                         : amountSignedText(rs, amount);
         EXPECT_EQ(text, QString::fromUtf8(r.expected)) << r.what;
     }
