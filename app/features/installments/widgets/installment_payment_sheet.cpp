@@ -127,7 +127,9 @@ QWidget* InstallmentPaymentSheet::buildBody()
     const InstallmentModel& plan = m_params.plan;
     const QString& symbol = m_params.symbol;
     auto* body = new QWidget;
-    body->setStyleSheet(QStringLiteral("background: transparent;"));
+    body->setObjectName("paymentBody");
+    // Only the body itself: a rule without a selector would reach every button and field in it.
+    body->setStyleSheet(QStringLiteral("QWidget#paymentBody { background: transparent; }"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 4, 6, 4);
     column->setSpacing(12);
@@ -157,7 +159,7 @@ QWidget* InstallmentPaymentSheet::buildBody()
     }
     column->addWidget(presetHolder);
 
-    m_amount = inputField(IconKind::payments, translate(QStringLiteral("Amount Paid (%1) *")).arg(symbol), "paymentAmount", body);
+    m_amount = inputField(IconKind::payments, translate(QStringLiteral("Amount Paid (%1) *")).arg(isolated(symbol)), "paymentAmount", body);
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->setText(fieldText(one));
     column->addWidget(m_amount);
@@ -193,12 +195,14 @@ QWidget* InstallmentPaymentSheet::buildBody()
 
     m_failure = failureLabel("paymentFailure", body);
     column->addWidget(m_failure);
-    m_confirm = new KitButton(translate(QStringLiteral("Confirm & Record Payment")), ButtonKind::filled, body);
+    m_confirm = new KitButton(translateLabel(QStringLiteral("Confirm & Record Payment")), ButtonKind::filled, body);
     m_confirm->setObjectName("paymentConfirm");
     m_confirm->setCaptionAsWritten(true);
     m_confirm->setMinimumHeight(46);
     m_confirm->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_confirm->setStyleSheet(QStringLiteral("background: %1;").arg(QColor(kGreen).name()));
+    m_confirm->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }"
+                                            "QPushButton:disabled { background-color: rgba(16, 185, 129, 120); }")
+                                 .arg(QColor(kGreen).name()));
     connect(m_confirm, &QPushButton::clicked, this, [this] { startDetached(confirm()); });
     column->addWidget(m_confirm);
     column->addStretch(1);

@@ -134,7 +134,9 @@ void InstallmentScheduleSheet::buildHeader()
 QWidget* InstallmentScheduleSheet::buildRows()
 {
     auto* body = new QWidget;
-    body->setStyleSheet(QStringLiteral("background: transparent;"));
+    body->setObjectName("scheduleBody");
+    // Only the body itself: a rule without a selector would reach every button and field in it.
+    body->setStyleSheet(QStringLiteral("QWidget#scheduleBody { background: transparent; }"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 6, 0);
     column->setSpacing(8);
@@ -173,7 +175,8 @@ QWidget* InstallmentScheduleSheet::row(const InstallmentScheduleItem& item, QWid
     texts->addWidget(amount);
     QString when;
     if (item.isPaid && item.paidDate) {
-        const QString method = item.paymentMethod && !item.paymentMethod->isEmpty() ? item.paymentMethod->toUpper() : QStringLiteral("CASH");
+        // The method's code in capitals, in the interface language where it is one of the four.
+        const QString method = translate(item.paymentMethod && !item.paymentMethod->isEmpty() ? item.paymentMethod->toUpper() : QStringLiteral("CASH"));
         when = translate(QStringLiteral("Paid on %1 (%2)")).arg(dateText(item.paidDate->date()), method);
     } else {
         when = translate(QStringLiteral("Due: %1")).arg(dateText(item.dueDate.date()));

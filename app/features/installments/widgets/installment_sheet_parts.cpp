@@ -1,30 +1,18 @@
 #include "installment_sheet_parts.h"
 
-#include "core/utils/bidi_text.h"
+#include "core/utils/amount_text.h"
+#include "core/utils/glyph_support.h"
 #include "core/widgets/labeled_field.h"
 #include "l10n/shown_dates.h"
 #include "l10n/translate.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 namespace tv::installment_sheet {
 
 namespace {
-
-QString groupedWhole(qint64 whole)
-{
-    QString text = QString::number(whole);
-    for (qsizetype at = text.size() - 3; at > 0; at -= 3)
-        text.insert(at, u',');
-    return text;
-}
-
-// A run of digits kept in its order inside an Urdu line.
-QString isolated(const QString& run)
-{
-    return shownLocale().isRightToLeft() ? bidi_text::leftToRight(run) : run;
-}
 
 QString colourName(QRgb colour)
 {
@@ -33,13 +21,26 @@ QString colourName(QRgb colour)
 
 } // namespace
 
+QString isolated(const QString& run)
+{
+    // Marks on both sides hold a trailing full stop ("Rs.") on the run's side as well.
+    static const QChar mark(0x200E);
+    return shownLocale().isRightToLeft() && !run.isEmpty() ? mark + run + mark : run;
+}
+
+Qt::Alignment leadingEdge()
+{
+    return Qt::AlignAbsolute | Qt::AlignVCenter | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+Qt::Alignment trailingEdge()
+{
+    return Qt::AlignAbsolute | Qt::AlignVCenter | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight);
+}
+
 QString moneyText(const QString& symbol, Money amount)
 {
-    const qint64 paisas = amount.abs().paisas();
-    const QString number = (amount.isNegative() ? QStringLiteral("-") : QString()) + groupedWhole(paisas / 100) + u'.'
-                           + QStringLiteral("%1").arg(paisas % 100, 2, 10, QLatin1Char('0'));
-    const QString shown = symbol.trimmed();
-    return isolated(shown.isEmpty() ? number : shown + u' ' + number);
+    return isolated(amountDecimalGroupedText(symbol, amount));
 }
 
 QString fieldText(Money amount)
@@ -59,7 +60,8 @@ QString planName(const std::optional<QString>& name)
 
 QString dateText(const QDate& day)
 {
-    return isolated(shownDate(shownLocale(), day, QStringLiteral("dd MMM yyyy")));
+    // The Urdu month name keeps the date in the line's own order.
+    return shownDate(shownLocale(), day, QStringLiteral("dd MMM yyyy"));
 }
 
 LabeledField* inputField(IconKind icon, const QString& label, const char* name, QWidget* parent)
@@ -71,7 +73,17 @@ LabeledField* inputField(IconKind icon, const QString& label, const char* name, 
 
 QPushButton* methodChip(const QString& label, const char* name, QWidget* parent)
 {
-    auto* chip = new QPushButton(label, parent);
+    // The labels' leading pictures go where a font here cannot draw them all, rather than show
+    // boxes among them.
+    static const bool picturesDrawn = [] {
+        QString all;
+        for (const PaymentMethod& m : kPaymentMethods)
+            all += QString::fromUtf8(m.label).section(u' ', 0, 0);
+        return fontsDraw(all);
+    }();
+    const qsizetype blank = label.indexOf(u' ');
+    const QString shown = blank > 0 && !picturesDrawn ? label.mid(blank + 1) : label;
+    auto* chip = new QPushButton(shown, parent);
     chip->setObjectName(QLatin1String(name));
     chip->setCheckable(true);
     chip->setAutoExclusive(false);
@@ -101,6 +113,7 @@ QLabel* sheetLabel(const QString& text, QRgb colour, int pixelSize, bool bold, Q
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
+    label->setAlignment(leadingEdge());
     label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
                              .arg(colourName(colour), QString::number(pixelSize), bold ? QStringLiteral("bold") : QStringLiteral("normal")));
     return label;

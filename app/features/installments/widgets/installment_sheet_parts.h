@@ -35,6 +35,8 @@ inline constexpr QRgb kGreen = 0x10B981;
 inline constexpr QRgb kRed = 0xEF4444;
 inline constexpr QRgb kBlue = 0x0EA5E9;
 
+// A run of digits or a symbol kept in its order inside an Urdu line.
+QString isolated(const QString& run);
 // "Rs. 5,000.00": the symbol, a blank and the amount grouped, with exactly two decimals.
 QString moneyText(const QString& symbol, Money amount);
 // What an amount field is filled with: the exact amount, whole units without decimals ("5000"),
@@ -62,7 +64,11 @@ LabeledField* inputField(IconKind icon, const QString& label, const char* name, 
 QPushButton* methodChip(const QString& label, const char* name, QWidget* parent);
 // An amount preset: an indigo pill.
 QPushButton* presetChip(const QString& label, const char* name, QWidget* parent);
-// A text in a colour and size of the sheets' own look.
+// The reading direction's start or end edge, held whatever script a text is in: a figure or an
+// English name in an Urdu line stands where the Urdu ones stand.
+Qt::Alignment leadingEdge();
+Qt::Alignment trailingEdge();
+// A text in a colour and size of the sheets' own look, at the leading edge.
 QLabel* sheetLabel(const QString& text, QRgb colour, int pixelSize, bool bold, QWidget* parent);
 // The line under a form that says why the store did not take it; hidden while empty.
 QLabel* failureLabel(const char* name, QWidget* parent);

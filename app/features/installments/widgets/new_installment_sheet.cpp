@@ -68,6 +68,7 @@ QLabel* sectionTitle(const char* text, QWidget* parent)
 StackingRow* pair(QWidget* first, QWidget* second, QWidget* parent)
 {
     auto* row = new StackingRow(parent);
+    row->row()->setContentsMargins(0, 0, 0, 0);
     row->row()->setSpacing(10);
     row->row()->addWidget(first, 1);
     row->row()->addWidget(second, 1);
@@ -80,6 +81,14 @@ QString comboStyle()
                           " font-size: 13px; min-height: 24px; }")
         .arg(QColor(kField).name(), QColor(kDivider).name());
 }
+
+// A tappable tile of a caption over a date: as tall as its two lines in the language shown.
+class DateTile : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint().expandedTo(QSize(120, 0)) : QPushButton::sizeHint(); }
+    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint(); }
+};
 
 } // namespace
 
@@ -153,7 +162,9 @@ void NewInstallmentSheet::buildHeader()
 QWidget* NewInstallmentSheet::buildForm()
 {
     auto* body = new QWidget;
-    body->setStyleSheet(QStringLiteral("background: transparent;"));
+    body->setObjectName("newPlanBody");
+    // Only the body itself: a rule without a selector would reach every button and field in it.
+    body->setStyleSheet(QStringLiteral("QWidget#newPlanBody { background: transparent; }"));
     auto* form = new QVBoxLayout(body);
     form->setContentsMargins(0, 4, 6, 8);
     form->setSpacing(10);
@@ -182,7 +193,7 @@ QWidget* NewInstallmentSheet::buildForm()
     form->addWidget(m_item);
 
     form->addWidget(sectionTitle("3. Financials & Down Payment", body));
-    m_total = inputField(IconKind::attachMoney, translate(QStringLiteral("Total Price (%1) *")).arg(m_params.symbol), "newPlanTotal", body);
+    m_total = inputField(IconKind::attachMoney, translate(QStringLiteral("Total Price (%1) *")).arg(isolated(m_params.symbol)), "newPlanTotal", body);
     m_advance = inputField(IconKind::payments, translate(QStringLiteral("Advance / Down Payment")), "newPlanAdvance", body);
     m_advance->setText(QStringLiteral("0"));
     for (LabeledField* f : {m_total, m_advance}) {
@@ -200,15 +211,17 @@ QWidget* NewInstallmentSheet::buildForm()
     financedColumn->addWidget(sheetLabel(translate(QStringLiteral("Financed Principal:")), kDim, 12, false, preview));
     m_financed = sheetLabel(QString(), 0xFFFFFF, 15, true, preview);
     m_financed->setObjectName("newPlanFinanced");
+    m_financed->setWordWrap(false);
     financedColumn->addWidget(m_financed);
     previewRow->addLayout(financedColumn, 1);
     auto* perColumn = new QVBoxLayout;
     QLabel* perCaption = sheetLabel(translate(QStringLiteral("Amount Per Payment:")), kDim, 12, false, preview);
-    perCaption->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    perCaption->setAlignment(trailingEdge());
     perColumn->addWidget(perCaption);
     m_perPayment = sheetLabel(QString(), kGreen, 15, true, preview);
     m_perPayment->setObjectName("newPlanPerPayment");
-    m_perPayment->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    m_perPayment->setWordWrap(false);
+    m_perPayment->setAlignment(trailingEdge());
     perColumn->addWidget(m_perPayment);
     previewRow->addLayout(perColumn, 1);
     form->addWidget(preview);
@@ -235,15 +248,14 @@ QWidget* NewInstallmentSheet::buildForm()
 
     form->addWidget(sectionTitle("5. Schedule Dates", body));
     const auto tile = [this, body](const char* caption, const char* name, QRgb colour, QLabel*& dateLabel) {
-        auto* button = new QPushButton(body);
+        auto* button = new DateTile(body);
         button->setObjectName(QLatin1String(name));
         button->setCursor(Qt::PointingHandCursor);
-        button->setMinimumHeight(58);
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                              "QPushButton:hover { border-color: %3; }")
                                   .arg(QColor(kField).name(), QColor(kDivider).name(), QColor(kIndigo).name()));
         auto* lines = new QVBoxLayout(button);
-        lines->setContentsMargins(12, 8, 12, 8);
+        lines->setContentsMargins(12, 10, 12, 10);
         lines->setSpacing(2);
         QLabel* title = sheetLabel(translate(QString::fromUtf8(caption)), kDim, 12, false, button);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -282,7 +294,7 @@ QWidget* NewInstallmentSheet::buildForm()
 
     m_failure = failureLabel("newPlanFailure", body);
     form->addWidget(m_failure);
-    m_save = new KitButton(translate(QStringLiteral("Create & Save Plan")), ButtonKind::filled, body);
+    m_save = new KitButton(translateLabel(QStringLiteral("Create & Save Plan")), ButtonKind::filled, body);
     m_save->setObjectName("newPlanSave");
     m_save->setCaptionAsWritten(true);
     m_save->setMinimumHeight(46);

@@ -19,6 +19,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 namespace tv {
 namespace {
@@ -138,7 +140,7 @@ protected:
         return sheet;
     }
     static LabeledField* field(QWidget* sheet, const char* name) { return test::namedChild<LabeledField>(sheet, name); }
-    static QPushButton* button(QWidget* sheet, const char* name) { return test::namedChild<QPushButton>(sheet, name); }
+    static QAbstractButton* button(QWidget* sheet, const char* name) { return test::namedChild<QAbstractButton>(sheet, name); }
     static void click(QWidget* sheet, const char* name) { QTest::mouseClick(button(sheet, name), Qt::LeftButton); }
     static QString dueText(QWidget* sheet) { return test::labelText(sheet, "newPlanDueDateText"); }
     static void chooseFrequency(QWidget* sheet, const QString& key)
@@ -229,7 +231,7 @@ TEST_F(InstallmentSheetsTest, TheDatePickersKeepTheirBoundsAndOpenPastThem)
     const auto calendar = [&](const char* name) {
         QCalendarWidget* found = nullptr;
         test::waitUntil([&] {
-            found = sheet->findChild<QCalendarWidget*>(QLatin1String(name));
+            found = host.findChild<QCalendarWidget*>(QLatin1String(name));
             return found && found->isVisible();
         });
         return found;
@@ -561,7 +563,9 @@ TEST_F(InstallmentSheetsTest, APlanWithoutInstallmentsShowsAnEmptySchedule)
 TEST_F(InstallmentSheetsTest, InUrduNoEnglishIsLeft)
 {
     test::chooseLanguage(QStringLiteral("ur"));
-    const InstallmentModel p = paid(plan(Money::fromRupees(30000), Money(), 6), {QStringLiteral("cash")});
+    InstallmentModel p = paid(plan(Money::fromRupees(30000), Money(), 6), {QStringLiteral("cash"), QStringLiteral("jazzcash")});
+    p.customerName = QStringLiteral("خالد محمود");
+    p.itemName = QStringLiteral("فریج");
     const auto check = [](QWidget* sheet) {
         EXPECT_EQ(test::englishTextsShown(sheet), QStringList()) << sheet->objectName().toStdString();
         qobject_cast<QDialog*>(sheet)->reject();
@@ -576,39 +580,53 @@ TEST_F(InstallmentSheetsTest, InUrduNoEnglishIsLeft)
 TEST_F(InstallmentSheetsTest, Pictures)
 {
     static FakeStore store;
+    static InstallmentModel shown;
     const auto build = [] { return new QWidget; };
-    const InstallmentModel p = paid(plan(Money::fromRupees(100000), Money::fromRupees(20000), 6), {std::nullopt, QStringLiteral("jazzcash")});
-    renderLooks(
-        "installment_payment_sheet", build,
-        [p](QWidget& on) -> QWidget* {
-            return InstallmentPaymentSheet::open({.plan = p, .symbol = QStringLiteral("Rs."), .openedAt = kJan31, .store = store.store()}, &on);
-        },
-        kWindowLooks);
-    renderLooks(
-        "installment_new_plan_sheet", build,
-        [](QWidget& on) -> QWidget* {
-            auto* sheet = NewInstallmentSheet::open({.customers = {{QStringLiteral("c-ali"), QStringLiteral("Ali Raza"), QStringLiteral("03011112222")}},
-                                                     .symbol = QStringLiteral("Rs."),
-                                                     .openedAt = kJan31,
-                                                     .store = store.store()},
-                                                    &on);
-            sheet->findChild<LabeledField*>(QStringLiteral("newPlanTotal"))->setText(QStringLiteral("100000"));
-            sheet->findChild<LabeledField*>(QStringLiteral("newPlanAdvance"))->setText(QStringLiteral("20000"));
-            return sheet;
-        },
-        kWindowLooks);
+    // Each sheet at a phone's width and at the desktop's, in English and in Urdu.
+    const auto inEachLanguage = [this, build](const char* name, const std::function<QWidget*(QWidget&)>& open) {
+        const std::span<const Look> looks(kWindowLooks);
+        shown = paid(plan(Money::fromRupees(100000), Money::fromRupees(20000), 6), {std::nullopt, QStringLiteral("jazzcash")});
+        renderLooks(name, build, open, looks.subspan(0, 1));
+        renderLooks(name, build, open, looks.subspan(2, 1));
+        test::chooseLanguage(QStringLiteral("ur"));
+        shown.customerName = QStringLiteral("خالد محمود");
+        shown.itemName = QStringLiteral("فریج");
+        renderLooks(name, build, open, looks.subspan(1, 1));
+        renderLooks(name, build, open, looks.subspan(3, 1));
+        test::chooseLanguage(QStringLiteral("en"));
+    };
+    inEachLanguage("installment_payment_sheet", [](QWidget& on) -> QWidget* {
+        return InstallmentPaymentSheet::open({.plan = shown, .symbol = QStringLiteral("Rs."), .openedAt = kJan31, .store = store.store()}, &on);
+    });
+    inEachLanguage("installment_new_plan_sheet", [](QWidget& on) -> QWidget* {
+        auto* sheet = NewInstallmentSheet::open({.customers = {{QStringLiteral("c-ali"), QStringLiteral("Ali Raza"), QStringLiteral("03011112222")}},
+                                                 .symbol = QStringLiteral("Rs."),
+                                                 .openedAt = kJan31,
+                                                 .store = store.store()},
+                                                &on);
+        sheet->findChild<LabeledField*>(QStringLiteral("newPlanTotal"))->setText(QStringLiteral("100000"));
+        sheet->findChild<LabeledField*>(QStringLiteral("newPlanAdvance"))->setText(QStringLiteral("20000"));
+        return sheet;
+    });
+    // The end of the form, scrolled to.
+    inEachLanguage("installment_new_plan_sheet_end", [](QWidget& on) -> QWidget* {
+        auto* sheet = NewInstallmentSheet::open({.symbol = QStringLiteral("Rs."), .openedAt = kJan31, .store = store.store()}, &on);
+        auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("newPlanScroll"));
+        test::settleLayout();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        return sheet;
+    });
     test::FakeClock clock(QDateTime(QDate(2025, 5, 31), QTime(9, 0)));
-    renderLooks(
-        "installment_schedule_sheet", build,
-        [p](QWidget& on) -> QWidget* { return InstallmentScheduleSheet::open({.plan = p, .symbol = QStringLiteral("Rs.")}, &on); },
-        kWindowLooks);
-    // The failed save: the reason over the button.
+    inEachLanguage("installment_schedule_sheet", [](QWidget& on) -> QWidget* {
+        return InstallmentScheduleSheet::open({.plan = shown, .symbol = QStringLiteral("Rs.")}, &on);
+    });
+    // A payment the store refused: the reason over the button.
     store.answer = false;
     store.reason = QStringLiteral("This payment is more than the plan still owes.");
     renderLooks(
         "installment_payment_sheet_refused", build,
-        [p](QWidget& on) -> QWidget* {
-            auto* sheet = InstallmentPaymentSheet::open({.plan = p, .symbol = QStringLiteral("Rs."), .openedAt = kJan31, .store = store.store()}, &on);
+        [](QWidget& on) -> QWidget* {
+            auto* sheet = InstallmentPaymentSheet::open({.plan = shown, .symbol = QStringLiteral("Rs."), .openedAt = kJan31, .store = store.store()}, &on);
             QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("paymentConfirm")), Qt::LeftButton);
             test::waitUntil([&] { return sheet->findChild<QLabel*>(QStringLiteral("paymentFailure"))->isVisibleTo(sheet); });
             return sheet;
