@@ -56,6 +56,19 @@ public:
     // The recycle bin's kind for a deleted plan.
     static inline const QString kBinKind = QStringLiteral("installment");
 
+    // What a write that did not happen says (lastError(), translated where it is shown).
+    static inline const QString kTotalRequired = QStringLiteral("Please enter valid Total Price");
+    static inline const QString kCountRequired = QStringLiteral("Number of installments must be at least 1");
+    static inline const QString kDownPaymentNegative = QStringLiteral("The down payment cannot be below zero.");
+    static inline const QString kPlanGone = QStringLiteral("This installment plan no longer exists.");
+    static inline const QString kAmountRequired = QStringLiteral("Enter an amount above zero.");
+    // %1: what is still open, with the currency.
+    static inline const QString kAboveOpen = QStringLiteral("This payment is more than the %1 still open on this plan.");
+    static inline const QString kFullyPaid = QStringLiteral("This plan is already fully paid.");
+    static inline const QString kUnreadableCopy = QStringLiteral("This deleted installment plan cannot be read, so it cannot be put back.");
+    // Marks a bin copy of a plan the backend never knew.
+    static inline const QString kNeverSent = QStringLiteral("_never_sent");
+
     explicit InstallmentNotifier(AppContext& context, QObject* parent = nullptr);
     ~InstallmentNotifier() override;
 
