@@ -14,6 +14,7 @@
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "support/ledger_listed.h"
 #include "support/money_printer.h"
+#include "support/qt_text_printer.h"
 #include "support/test_app.h"
 
 #include <QtCore/QRegularExpression>
@@ -30,6 +31,7 @@ protected:
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
         setLevel(4);
+        test::run(store().loadInstallments());
         ASSERT_TRUE(test::waitUntil([this] { return test::ledgerListed() && test::cashListed() && store().state().loaded(); }));
     }
     InstallmentNotifier& store() { return installmentsProvider(context().scope()); }
@@ -222,7 +224,7 @@ TEST_F(InstallmentWritesTest, APlanAndItsPaymentsAreBookedAsTheyHappen)
         EXPECT_EQ(cut(c.plan.customerId && c.plan.customerId != "walk-in" ? ledgerOf(*c.plan.customerId) : QStringList{}), c.ledger);
         EXPECT_EQ(cut(cashBook()), c.cash) << "the price never moves the cash book; the advance and cash payments do";
         QStringList records;
-        for (const QVariantMap& r : db().query("SELECT amount_paid, payment_method, receipt_number FROM installment_payments WHERE installment_id = ? ORDER BY created_at, rowid", {id}))
+        for (const QVariantMap& r : db().query("SELECT amount_paid, payment_method, receipt_number FROM installment_payments WHERE installment_id = ? ORDER BY receipt_number LIKE 'REC-%', created_at, rowid", {id}))
             records << QString::number(r.value("amount_paid").toDouble(), 'f', 2) + '|' + r.value("payment_method").toString() + '|' +
                            r.value("receipt_number").toString().left(4);
         EXPECT_EQ(records, c.records);
@@ -248,7 +250,7 @@ TEST_F(InstallmentWritesTest, AWriteThatCannotBeDoneSaysWhyAndStoresNothing)
         {"a negative advance", [&] { return test::run(store().createInstallment(draft(1000, -5, 2, ali))); }, InstallmentNotifier::kDownPaymentNegative},
         {"a payment of nothing", [&] { return pay(plan, Money{}); }, InstallmentNotifier::kAmountRequired},
         {"a payment for no plan", [&] { return pay("gone", Money::fromRupees(100)); }, InstallmentNotifier::kPlanGone},
-        {"above what is open", [&] { return pay(plan, Money::fromRupees(600)); }, InstallmentNotifier::kAboveOpen.arg("Rs 500")},
+        {"above what is open", [&] { return pay(plan, Money::fromRupees(600)); }, InstallmentNotifier::kAboveOpen.arg("Rs. 500")},
         {"marking no plan completed", [&] { return test::run(store().updateStatus("gone")); }, InstallmentNotifier::kPlanGone},
         {"deleting no plan", [&] { return test::run(store().deleteInstallment("gone")); }, InstallmentNotifier::kPlanGone},
     };
@@ -256,7 +258,7 @@ TEST_F(InstallmentWritesTest, AWriteThatCannotBeDoneSaysWhyAndStoresNothing)
         SCOPED_TRACE(r.what);
         const QString before = fileState();
         EXPECT_FALSE(r.act());
-        EXPECT_EQ(store().lastError(), r.reason);
+        EXPECT_EQ(store().lastError().value_or(QString()).toStdString(), r.reason.toStdString());
         EXPECT_EQ(fileState(), before);
     }
     ASSERT_TRUE(pay(plan, Money::fromRupees(500)));

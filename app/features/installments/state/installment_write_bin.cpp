@@ -10,6 +10,7 @@
 #include "core/providers/record_restore.h"
 #include "core/utils/amount_text.h"
 #include "core/utils/error_hooks.h"
+#include "features/installments/services/installment_deleted_ids.h"
 #include "features/recycle_bin/services/recycle_bin_restorers.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 
@@ -48,11 +49,14 @@ QCoro::Task<bool> InstallmentNotifier::deleteInstallment(QString planId)
             scope->context().service<OfflineDatabase>().connection().scalar("SELECT _sync_status FROM installments WHERE id = ?", {held->id});
         if (status.toString() == QLatin1String("pending_create"))
             copy.insert(kNeverSent, true);
-        return recycleBinProvider(*scope).itemWrites(binCopyOf(*held, std::move(copy)), business);
+        // Kept among the deleted ids from this moment, so no later load brings it back.
+        LocalUnitOfWork unit = recycleBinProvider(*scope).itemWrites(binCopyOf(*held, std::move(copy)), business);
+        unit.append(installment_deleted_ids::deletedIdWrites(business, held->id));
+        return unit;
     };
     AppContext& c = context();
-    AfterRemoved after = [&c](QString removed, std::optional<InstallmentModel> listed) -> QCoro::Task<> {
-        steps::followInBackground(c, listed ? listed->businessId : QString(), std::nullopt, std::nullopt, removed);
+    AfterRemoved after = [this, &c](QString removed, std::optional<InstallmentModel> listed) -> QCoro::Task<> {
+        steps::followInBackground(c, listed ? listed->businessId : QString(), state().listOrEmpty(), std::nullopt, std::nullopt, removed);
         co_return;
     };
     co_return co_await removeRecord(std::move(planId), std::move(alongside), std::move(after));
@@ -84,6 +88,7 @@ QCoro::Task<bool> InstallmentNotifier::restoreInstallment(QJsonObject data)
     try {
         SqliteConnection& db = c.service<OfflineDatabase>().connection();
         const record_restore::Return way = record_restore::wayBack(db, table().name, restored->id, data.value(kNeverSent).toBool());
+        unit.append(installment_deleted_ids::forgetDeletedIdWrites(business, restored->id));
         restored->id = way.id;
         restored->businessId = business;
         if (way.way == record_restore::Way::withdraw) {
@@ -115,7 +120,11 @@ QCoro::Task<bool> InstallmentNotifier::restoreInstallment(QJsonObject data)
     if (guard.gone())
         co_return true;
     setOutcome(StoreOutcome::done());
-    steps::followInBackground(c, business, *restored, std::nullopt);
+    // The list takes a plan stored under a new id once it is read back: the mirror has it now.
+    QList<InstallmentModel> plans = state().listOrEmpty();
+    if (std::none_of(plans.cbegin(), plans.cend(), [&](const InstallmentModel& p) { return p.id == restored->id; }))
+        plans.prepend(*restored);
+    steps::followInBackground(c, business, std::move(plans), *restored, std::nullopt);
     co_return true;
 }
 

@@ -4,9 +4,11 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/providers/record_store_steps.h"
 #include "core/utils/async.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "features/installments/data/installment_tables.h"
+#include "features/installments/services/installment_mirror.h"
 #include "features/installments/services/installment_storage.h"
 
 #include <stdexcept>
@@ -67,10 +69,12 @@ QString itemWords(const InstallmentModel& plan)
 
 namespace {
 
-QCoro::Task<> follow(AppContext& context, QString business, std::optional<InstallmentModel> plan, std::optional<InstallmentPaymentRecord> payment,
-                     std::optional<QString> deleted)
+QCoro::Task<> follow(AppContext& context, QString business, QList<InstallmentModel> plans, std::optional<InstallmentModel> plan,
+                     std::optional<InstallmentPaymentRecord> payment, std::optional<QString> deleted)
 {
-    Q_UNUSED(context);
+    if (business.isEmpty())
+        co_return;
+    const ContextAlive alive = ContextAlive::of(context);
     try {
         if (plan) {
             QCoro::Task<> keeping = InstallmentStorage::addOrUpdateInstallment(business, *plan);
@@ -87,14 +91,26 @@ QCoro::Task<> follow(AppContext& context, QString business, std::optional<Instal
     } catch (...) {
         notice(QStringLiteral("Installment device copy notice: "), error_hooks::currentExceptionText());
     }
+    if (alive.gone())
+        co_return;
+    InstallmentMirror& mirror = context.service<InstallmentMirror>();
+    QSet<QString> gone;
+    if (deleted)
+        gone.insert(*deleted);
+    QCoro::Task<> savingPlans = mirror.savePlans(business, std::move(plans), std::move(gone));
+    co_await savingPlans;
+    if (payment && !alive.gone()) {
+        QCoro::Task<> savingPayments = mirror.savePayments(business);
+        co_await savingPayments;
+    }
 }
 
 } // namespace
 
-void followInBackground(AppContext& context, QString business, std::optional<InstallmentModel> plan, std::optional<InstallmentPaymentRecord> payment,
-                        std::optional<QString> deleted)
+void followInBackground(AppContext& context, QString business, QList<InstallmentModel> plans, std::optional<InstallmentModel> plan,
+                        std::optional<InstallmentPaymentRecord> payment, std::optional<QString> deleted)
 {
-    startDetached(follow(context, std::move(business), std::move(plan), std::move(payment), std::move(deleted)));
+    startDetached(follow(context, std::move(business), std::move(plans), std::move(plan), std::move(payment), std::move(deleted)));
 }
 
 } // namespace tv::installment_write_steps

@@ -41,8 +41,8 @@ QVariantMap planRow(const InstallmentModel& plan);
 QString itemWords(const InstallmentModel& plan);
 
 // After the write is stored: the device's copy and the mirror documents, in the background.
-// `deleted`: the plan that left the list.
-void followInBackground(AppContext& context, QString business, std::optional<InstallmentModel> plan,
+// `plans`: the list as it now is; `deleted`: the plan that left it.
+void followInBackground(AppContext& context, QString business, QList<InstallmentModel> plans, std::optional<InstallmentModel> plan,
                         std::optional<InstallmentPaymentRecord> payment, std::optional<QString> deleted = std::nullopt);
 
 } // namespace installment_write_steps

@@ -145,8 +145,8 @@ QCoro::Task<bool> InstallmentNotifier::createInstallment(InstallmentDraft draft)
             }
             co_return made;
         };
-        AfterStored after = [&c, advance](QString business, InstallmentModel stored) -> QCoro::Task<> {
-            steps::followInBackground(c, std::move(business), std::move(stored), *advance);
+        AfterStored after = [this, &c, advance](QString business, InstallmentModel stored) -> QCoro::Task<> {
+            steps::followInBackground(c, std::move(business), state().listOrEmpty(), std::move(stored), *advance);
             co_return;
         };
         QCoro::Task<bool> adding = addRecord(std::move(make), std::move(after));
@@ -247,8 +247,8 @@ QCoro::Task<bool> InstallmentNotifier::recordPayment(InstallmentPaymentDraft pay
             *recorded = r;
             co_return changed;
         };
-        AfterStored after = [&c, recorded](QString business, InstallmentModel stored) -> QCoro::Task<> {
-            steps::followInBackground(c, std::move(business), std::move(stored), *recorded);
+        AfterStored after = [this, &c, recorded](QString business, InstallmentModel stored) -> QCoro::Task<> {
+            steps::followInBackground(c, std::move(business), state().listOrEmpty(), std::move(stored), *recorded);
             co_return;
         };
         QCoro::Task<bool> editing = editRecord(payment.planId, std::move(edit), std::move(after));
@@ -284,8 +284,8 @@ QCoro::Task<bool> InstallmentNotifier::updateStatus(QString planId)
         co_return columns;
     };
     AppContext& c = context();
-    AfterStored after = [&c](QString business, InstallmentModel stored) -> QCoro::Task<> {
-        steps::followInBackground(c, std::move(business), std::move(stored), std::nullopt);
+    AfterStored after = [this, &c](QString business, InstallmentModel stored) -> QCoro::Task<> {
+        steps::followInBackground(c, std::move(business), state().listOrEmpty(), std::move(stored), std::nullopt);
         co_return;
     };
     QCoro::Task<bool> editing = editRecord(std::move(planId), std::move(changes), std::move(after));
