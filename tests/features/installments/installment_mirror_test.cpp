@@ -2,6 +2,7 @@
 // kept from the delete's own transaction, survives a restart and rides in every later plans
 // document; saves are built from the state last asked for; a document read back stops at a plan
 // it cannot read and adds its deleted ids to the kept ones.
+#include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
@@ -91,25 +92,26 @@ TEST_F(InstallmentMirrorTest, ADeletedIdIsKeptWithTheDeleteSurvivesARestartAndIs
 
     LocalUnitOfWork restoring;
     restoring.append(installment_deleted_ids::forgetDeletedIdWrites(business, "gone"));
-    ASSERT_TRUE(test::run(repo.store(restoring)));
+    ASSERT_TRUE(test::run(context().service<OfflineRepository>().store(restoring)));
     EXPECT_TRUE(kept().isEmpty());
 }
 
 TEST_F(InstallmentMirrorTest, ThePlansDocumentTakesTheExtraIdsAndIsSavedOnlyOnline)
 {
-    test::fakeConnectivity().set(false);
-    test::run(mirror().savePlans(business, {plan("a")}, {"b"}));
-    EXPECT_EQ(mirror().saved(), 0);
-    EXPECT_TRUE(document(InstallmentMirror::kPlansDomain).isEmpty());
-    EXPECT_EQ(kept(), QSet<QString>{"b"}) << "the extra ids are kept offline";
-
-    test::fakeConnectivity().set(true);
     test::run(mirror().savePlans(business, {plan("a"), plan("b"), plan("c")}, {"c"}));
     const QJsonObject doc = document(InstallmentMirror::kPlansDomain);
-    EXPECT_EQ(idsIn(doc, "items"), QStringList{"a"});
-    EXPECT_EQ(idsIn(doc, "deleted_ids"), (QStringList{"b", "c"}));
+    EXPECT_EQ(idsIn(doc, "items"), (QStringList{"a", "b"}));
+    EXPECT_EQ(idsIn(doc, "deleted_ids"), QStringList{"c"});
     EXPECT_EQ(doc.value("items").toArray().first().toObject(), plan("a").toJson()) << "the plan's toJson map";
     EXPECT_EQ(cloud.count("upload "), 1);
+
+    test::fakeConnectivity().online = false;
+    test::run(ConnectivityService::instance().initialize());
+    ASSERT_FALSE(ConnectivityService::instance().isOnline());
+    test::run(mirror().savePlans(business, {plan("a")}, {"b"}));
+    EXPECT_EQ(mirror().saved(), 1);
+    EXPECT_EQ(idsIn(document(InstallmentMirror::kPlansDomain), "items"), (QStringList{"a", "b"})) << "not saved offline";
+    EXPECT_EQ(kept(), (QSet<QString>{"b", "c"})) << "the extra ids are kept offline too";
 }
 
 TEST_F(InstallmentMirrorTest, SavesAskedForWhileOneIsBuiltEndWithTheLastState)
