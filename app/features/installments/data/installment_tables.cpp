@@ -21,7 +21,7 @@ namespace tv {
 namespace {
 
 const QString kPlans = QStringLiteral("installments");
-const QString kPlanBlockStart = QStringLiteral("__INST_DATA:");
+const QString kNotesBlock = QStringLiteral("__INST_DATA:");
 
 // The columns the backend's table has.
 const QStringList& backendColumns()
@@ -50,7 +50,7 @@ void cleanPlan(QJsonObject& payload, PayloadPurpose purpose)
     // Some columns only (or a row that cannot be read): the backend's own columns of them. Notes
     // without the data block would wipe the block the backend holds, so they stay here.
     for (auto it = payload.begin(); it != payload.end();) {
-        const bool plainNotes = it.key() == QLatin1String("notes") && !it.value().toString().contains(kPlanBlockStart);
+        const bool plainNotes = it.key() == QLatin1String("notes") && !it.value().toString().contains(kNotesBlock);
         it = !backendColumns().contains(it.key()) || plainNotes ? payload.erase(it) : std::next(it);
     }
     for (const char* day : {"start_date", "next_due_date"})
