@@ -2,15 +2,51 @@
 #include "installment_notifier.h"
 
 #include "core/app_context.h"
+#include "core/offline/offline_repository.h"
 #include "core/providers/provider_scope.h"
+#include "core/services/app_reset_service.h"
 #include "features/installments/data/installment_tables.h"
+#include "features/installments/services/installment_storage.h"
+#include "features/installments/state/installment_load_read.h"
+#include "features/installments/state/installment_load_steps.h"
 #include "features/installments/state/installment_notifier_private.h"
 
 namespace tv {
 
+namespace {
+
+const QString kRemoteNotice = QStringLiteral("Installment remote sync error (using local data): ");
+
+// Each plan written whole with its queued change: a copy of the load's own that is further than
+// what the backend and the other counters were sent.
+LocalUnitOfWork wholeRowWrites(const QList<InstallmentModel>& plans)
+{
+    LocalUnitOfWork unit;
+    for (const InstallmentModel& plan : plans)
+        unit.upsert(InstallmentNotifier::kTable, plan.id, plan.toJson().toVariantMap());
+    return unit;
+}
+
+// The list with these plans in place of the listed ones of their ids.
+QList<InstallmentModel> replaced(QList<InstallmentModel> list, const QList<InstallmentModel>& plans)
+{
+    QHash<QString, qsizetype> at;
+    for (qsizetype i = 0; i < plans.size(); ++i)
+        at.insert(plans.at(i).id, i);
+    for (InstallmentModel& plan : list)
+        if (const auto p = at.constFind(plan.id); p != at.cend())
+            plan = plans.at(*p);
+    return list;
+}
+
+} // namespace
+
 InstallmentNotifier::InstallmentNotifier(AppContext& context, QObject* parent)
     : RecordStore<InstallmentModel>(context, installmentsTable(), parent), d(std::make_unique<Private>())
 {
+    // The device copy's memory forgets its businesses on a switch and a sign-out.
+    context.service<AppResetService>().registerSessionCache(QStringLiteral("installment_storage"), [] { InstallmentStorage::clearMemoryCaches(); });
+    startDetached(load());
 }
 
 InstallmentNotifier::~InstallmentNotifier() = default;
@@ -20,10 +56,112 @@ void InstallmentNotifier::joinAppReset()
     RecordStore<InstallmentModel>::joinAppReset();
 }
 
+void InstallmentNotifier::resetState()
+{
+    // The deleted ids stay: they are kept per business.
+    RecordStore<InstallmentModel>::resetState();
+}
+
+QCoro::Task<QSet<QString>> InstallmentNotifier::deletedPlanIds(QString business)
+{
+    co_return d->deletedIds.value(business);
+}
+
 QCoro::Task<> InstallmentNotifier::load()
 {
-    publish({});
-    co_return;
+    const Guard guard = this->guard();
+    // A write stored while this load reads is laid over every list it publishes.
+    const WatchedWrites watched(*this, guard);
+    try {
+        QCoro::Task<QString> asking = record_store_steps::business(context());
+        const QString business = co_await asking;
+        if (guard.stale())
+            co_return;
+        if (business.isEmpty()) {
+            publishWhole({});
+            co_return;
+        }
+        QCoro::Task<QSet<QString>> gathering = deletedPlanIds(business);
+        QSet<QString> deleted = co_await gathering;
+        if (guard.stale())
+            co_return;
+
+        // The device copy paints first.
+        QCoro::Task<QList<InstallmentModel>> copying = InstallmentStorage::loadInstallments(business);
+        QList<InstallmentModel> device = installment_load::withoutDeleted(co_await copying, deleted);
+        if (guard.stale())
+            co_return;
+        if (!device.isEmpty())
+            publishWhole(laidOver(device, *watched.writes));
+
+        // The table is the record; the device copy follows it.
+        try {
+            QCoro::Task<installment_load::TableRead> reading =
+                installment_load::readTable(context(), {.businessId = business, .deletedIds = deleted, .device = std::move(device)});
+            installment_load::TableRead read = co_await reading;
+            if (guard.stale())
+                co_return;
+            for (const QString& error : std::as_const(read.unreadable))
+                notice(QStringLiteral("Skipped unreadable installment row: "), error);
+            publishWhole(laidOver(read.plans, *watched.writes));
+            startDetached(InstallmentStorage::saveInstallments(business, std::move(read.plans)));
+        } catch (...) {
+            notice(QStringLiteral("Installment SQLite load notice: "), error_hooks::currentExceptionText());
+        }
+
+        if (record_store_steps::backendReachable(context())) {
+            try {
+                QCoro::Task<> merging = mergeOnline(business, guard, watched);
+                co_await merging;
+            } catch (...) {
+                if (!guard.gone())
+                    notice(kRemoteNotice, error_hooks::currentExceptionText());
+            }
+        }
+    } catch (...) {
+        if (!guard.stale() && !state().list) {
+            const QString why = error_hooks::currentExceptionText();
+            record_store_steps::log(table(), QStringLiteral("loading"), why);
+            setState(State{State::Status::error, std::nullopt, why});
+        }
+    }
+    // A load that could show nothing ends with an empty list, never in loading.
+    if (!guard.stale() && !state().loaded())
+        publishWhole(state().listOrEmpty());
+}
+
+QCoro::Task<> InstallmentNotifier::mergeOnline(QString business, Guard guard, const WatchedWrites& watched)
+{
+    // The backend's rows into the table by the progress rule (the table's own merge).
+    QCoro::Task<bool> pulling = pullRemote(business);
+    co_await pulling;
+    if (guard.stale())
+        co_return;
+    QCoro::Task<QSet<QString>> gathering = deletedPlanIds(business);
+    const QSet<QString> deleted = co_await gathering;
+    if (guard.stale())
+        co_return;
+
+    QCoro::Task<installment_load::TableRead> reading =
+        installment_load::readTable(context(), {.businessId = business, .deletedIds = deleted, .rebuildFromLedger = true});
+    installment_load::TableRead read = co_await reading;
+    if (guard.stale())
+        co_return;
+    QList<InstallmentModel> list = std::move(read.plans);
+    if (!read.rebuilt.isEmpty()) {
+        // The rebuilt progress goes out as any edit does: the row with its queued change.
+        QCoro::Task<bool> storing = context().service<OfflineRepository>().store(wholeRowWrites(read.rebuilt));
+        const bool stored = co_await storing;
+        if (guard.stale())
+            co_return;
+        if (stored) {
+            list = replaced(std::move(list), read.rebuilt);
+            for (const InstallmentModel& plan : std::as_const(read.rebuilt))
+                record_store_steps::nudge(context(), table(), plan.id, QStringLiteral("update"));
+        }
+    }
+    publishWhole(laidOver(list, *watched.writes));
+    startDetached(InstallmentStorage::saveInstallments(business, std::move(list)));
 }
 
 InstallmentNotifier& installmentsProvider(ProviderScope& scope)

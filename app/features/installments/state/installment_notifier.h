@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <optional>
@@ -62,6 +63,7 @@ public:
     QCoro::Task<> loadInstallments() { return load(); }
     QCoro::Task<> load() override;
     void joinAppReset();
+    void resetState() override;
 
     // Each answers false (nothing stored) with the reason in lastError().
     QCoro::Task<bool> createInstallment(InstallmentDraft draft);
@@ -73,6 +75,11 @@ public:
     QCoro::Task<bool> restoreInstallment(QJsonObject data);
 
 private:
+    // The load's online half: the backend's rows, the mirror's copies, the ledger rebuild.
+    QCoro::Task<> mergeOnline(QString business, Guard guard, const WatchedWrites& watched);
+    // Of the business: plans deleted here or named deleted by the mirror, kept out of every list.
+    QCoro::Task<QSet<QString>> deletedPlanIds(QString business);
+
     struct Private;
     std::unique_ptr<Private> d;
 };
