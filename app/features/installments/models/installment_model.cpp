@@ -1,27 +1,275 @@
 #include "installment_model.h"
 
 #include "core/utils/clock.h"
+#include "core/utils/json_row_reader.h"
+#include "features/installments/services/installment_schedule.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QMap>
+
+#include <algorithm>
 
 namespace tv {
+namespace {
 
-std::optional<InstallmentScheduleItem> InstallmentScheduleItem::fromJson(const QJsonObject&, QString*)
+const QString kBlockStart = QStringLiteral("__INST_DATA:");
+const QString kBlockEnd = QStringLiteral(":END_DATA__");
+
+// ISO-8601 text; a bare "yyyy-MM-dd" is local midnight of that day. None for anything else.
+std::optional<QDateTime> parseDate(const QJsonValue& v)
 {
-    return std::nullopt;
+    if (!v.isString())
+        return std::nullopt;
+    const QString text = v.toString().trimmed();
+    if (text.size() == 10) {
+        const QDate day = QDate::fromString(text, Qt::ISODate);
+        if (day.isValid())
+            return QDateTime(day, QTime(0, 0), Qt::LocalTime);
+    }
+    QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!when.isValid())
+        when = QDateTime::fromString(text, Qt::ISODate);
+    if (!when.isValid())
+        return std::nullopt;
+    return when;
+}
+
+QJsonValue dateJson(const std::optional<QDateTime>& when)
+{
+    return when ? QJsonValue(when->toString(Qt::ISODateWithMs)) : QJsonValue(QJsonValue::Null);
+}
+
+// Stored flags are booleans (documents) or 0/1 (the local table).
+bool storedFlag(const QJsonValue& v)
+{
+    return v.isBool() ? v.toBool() : v.isDouble() && v.toDouble() == 1.0;
+}
+
+QString failure(const QString& key)
+{
+    return QStringLiteral("\"%1\" holds a value of the wrong kind").arg(key);
+}
+
+// A schedule as stored: a list, or its JSON text. Anything unreadable is no schedule at all.
+QList<InstallmentScheduleItem> readSchedule(const QJsonValue& stored)
+{
+    QJsonArray list;
+    if (stored.isArray()) {
+        list = stored.toArray();
+    } else if (stored.isString() && !stored.toString().isEmpty()) {
+        const QJsonDocument doc = QJsonDocument::fromJson(stored.toString().toUtf8());
+        if (!doc.isArray())
+            return {};
+        list = doc.array();
+    } else {
+        return {};
+    }
+    QList<InstallmentScheduleItem> items;
+    items.reserve(list.size());
+    for (const QJsonValue& element : list) {
+        const auto item = element.isObject() ? InstallmentScheduleItem::fromJson(element.toObject()) : std::nullopt;
+        if (!item)
+            return {};
+        items.append(*item);
+    }
+    return items;
+}
+
+// One paid installment as the backend row's notes block carries it.
+struct PaidSlot {
+    bool paid = false;
+    std::optional<Money> paidAmount;
+    std::optional<QDateTime> paidDate;
+    std::optional<QString> method;
+    std::optional<QString> receipt;
+};
+
+// A text value of the block, or none for null/absent; false for another kind.
+bool blockText(const QJsonObject& block, const char* key, std::optional<QString>& out)
+{
+    const QJsonValue v = block.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull()) {
+        out.reset();
+        return true;
+    }
+    if (!v.isString())
+        return false;
+    out = v.toString();
+    return true;
+}
+
+bool blockMoney(const QJsonObject& block, const char* key, std::optional<Money>& out)
+{
+    const QJsonValue v = block.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull())
+        return true;
+    if (!v.isDouble())
+        return false;
+    out = Money::fromDouble(v.toDouble());
+    return out.has_value();
+}
+
+bool readSlot(const QJsonObject& o, PaidSlot& slot)
+{
+    slot.paid = storedFlag(o.value(QLatin1String("p")));
+    std::optional<QString> date;
+    if (!blockMoney(o, "pa", slot.paidAmount) || !blockText(o, "pd", date) || !blockText(o, "pm", slot.method) ||
+        !blockText(o, "rn", slot.receipt))
+        return false;
+    if (date)
+        slot.paidDate = parseDate(*date);
+    return true;
+}
+
+// Fills what the backend row has no columns for from its notes block. Keys are taken in the
+// block's order; the first of a wrong kind ends the reading there, and the notes are then kept
+// as stored (so nothing of a block this reader can't follow is lost on the next write).
+void readBlock(InstallmentModel& plan, QMap<int, PaidSlot>& paidSlots)
+{
+    if (!plan.notes)
+        return;
+    const QString stored = *plan.notes;
+    const qsizetype start = stored.indexOf(kBlockStart);
+    if (start < 0)
+        return;
+    const qsizetype end = stored.indexOf(kBlockEnd);
+    const qsizetype body = start + kBlockStart.size();
+    if (end < body)
+        return;
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(stored.mid(body, end - body).toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return;
+    const QJsonObject block = doc.object();
+
+    const struct {
+        const char* key;
+        std::optional<QString> InstallmentModel::*field;
+    } names[] = {{"item_name", &InstallmentModel::itemName},
+                 {"customer_name", &InstallmentModel::customerName},
+                 {"customer_phone", &InstallmentModel::customerPhone},
+                 {"guarantor_name", &InstallmentModel::guarantorName},
+                 {"guarantor_phone", &InstallmentModel::guarantorPhone}};
+    for (const auto& n : names) {
+        std::optional<QString> value;
+        if (!blockText(block, n.key, value))
+            return;
+        if (!(plan.*n.field))
+            plan.*n.field = value;
+    }
+    std::optional<QString> frequency;
+    if (!blockText(block, "frequency", frequency))
+        return;
+    if (frequency)
+        plan.frequency = *frequency;
+    std::optional<Money> down;
+    if (!blockMoney(block, "down_payment", down))
+        return;
+    if (plan.downPayment.isZero() && down)
+        plan.downPayment = *down;
+    const QJsonValue count = block.value(QLatin1String("paid_count"));
+    if (!count.isUndefined() && !count.isNull() && !count.isDouble())
+        return;
+    plan.paidCount = std::max(plan.paidCount, int(std::clamp(count.toDouble(), -2147483648.0, 2147483647.0)));
+    std::optional<Money> paid;
+    if (!blockMoney(block, "paid_amount", paid))
+        return;
+    plan.paidAmount = std::max(plan.paidAmount, paid.value_or(Money()));
+    const QJsonValue list = block.value(QLatin1String("paid_slots"));
+    if (list.isArray()) {
+        for (const QJsonValue& element : list.toArray()) {
+            if (!element.isObject() || !element.toObject().value(QLatin1String("n")).isDouble())
+                continue;
+            PaidSlot slot;
+            if (!readSlot(element.toObject(), slot))
+                return;
+            paidSlots.insert(element.toObject().value(QLatin1String("n")).toInt(), slot);
+        }
+    }
+    const QString plain = stored.left(start).trimmed();
+    plan.notes = plain.isEmpty() ? std::nullopt : std::optional<QString>(plain);
+}
+
+// Compact JSON text of one value.
+QString jsonText(const QJsonValue& v)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+}
+
+// A JSON object whose keys keep the order they are added in (QJsonObject sorts them).
+class OrderedObject {
+public:
+    OrderedObject& add(const char* key, const QJsonValue& value)
+    {
+        m_text += (m_text.isEmpty() ? QStringLiteral("{") : QStringLiteral(",")) + jsonText(QString::fromLatin1(key)) +
+                  QLatin1Char(':') + (value.isUndefined() ? QStringLiteral("null") : jsonText(value));
+        return *this;
+    }
+    OrderedObject& addRaw(const char* key, const QString& json)
+    {
+        m_text += (m_text.isEmpty() ? QStringLiteral("{") : QStringLiteral(",")) + jsonText(QString::fromLatin1(key)) +
+                  QLatin1Char(':') + json;
+        return *this;
+    }
+    QString text() const { return m_text.isEmpty() ? QStringLiteral("{}") : m_text + QLatin1Char('}'); }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
+std::optional<InstallmentScheduleItem> InstallmentScheduleItem::fromJson(const QJsonObject& json, QString* error)
+{
+    JsonRowReader r(json);
+    InstallmentScheduleItem item;
+    const QJsonValue number = json.value(QLatin1String("installment_number"));
+    if (!number.isUndefined() && !number.isNull() && !number.isDouble()) {
+        if (error)
+            *error = failure(QStringLiteral("installment_number"));
+        return std::nullopt;
+    }
+    r.integer("installment_number", item.installmentNumber);
+    r.money("amount", item.amount);
+    r.money("paid_amount", item.paidAmount);
+    r.text("payment_method", item.paymentMethod);
+    r.text("receipt_number", item.receiptNumber);
+    r.text("notes", item.notes);
+    if (!r.finish(error)) {
+        if (error)
+            *error = failure(*error);
+        return std::nullopt;
+    }
+    item.isPaid = storedFlag(json.value(QLatin1String("is_paid")));
+    item.dueDate = parseDate(json.value(QLatin1String("due_date"))).value_or(Clock::instance().now());
+    item.paidDate = parseDate(json.value(QLatin1String("paid_date")));
+    return item;
 }
 
 QJsonObject InstallmentScheduleItem::toJson() const
 {
-    return {};
+    return QJsonObject{{"installment_number", installmentNumber},
+                       {"due_date", dueDate.toString(Qt::ISODateWithMs)},
+                       {"amount", amount.toDouble()},
+                       {"is_paid", isPaid},
+                       {"paid_date", dateJson(paidDate)},
+                       {"paid_amount", paidAmount.toDouble()},
+                       {"payment_method", jsonOrNull(paymentMethod)},
+                       {"receipt_number", jsonOrNull(receiptNumber)},
+                       {"notes", jsonOrNull(notes)}};
 }
 
 Money InstallmentScheduleItem::openAmount() const
 {
-    return {};
+    const Money open = amount - paidAmount;
+    return open.isNegative() ? Money() : open;
 }
 
-bool InstallmentScheduleItem::isOverdue(const QDate&) const
+bool InstallmentScheduleItem::isOverdue(const QDate& today) const
 {
-    return false;
+    return !isPaid && dueDate < QDateTime(today, QTime(0, 0), Qt::LocalTime);
 }
 
 bool InstallmentScheduleItem::isOverdue() const
@@ -29,69 +277,208 @@ bool InstallmentScheduleItem::isOverdue() const
     return isOverdue(Clock::instance().now().date());
 }
 
-std::optional<InstallmentModel> InstallmentModel::fromJson(const QJsonObject&, QString*)
+std::optional<InstallmentModel> InstallmentModel::fromJson(const QJsonObject& json, QString* error)
 {
-    return std::nullopt;
+    for (const char* key : {"id", "business_id"}) {
+        if (!json.value(QLatin1String(key)).isString()) {
+            if (error)
+                *error = QStringLiteral("\"%1\" is missing or not a text").arg(QLatin1String(key));
+            return std::nullopt;
+        }
+    }
+    InstallmentModel plan;
+    QJsonValue storedSchedule = json.value(QLatin1String("schedule_json"));
+    if (storedSchedule.isUndefined() || storedSchedule.isNull())
+        storedSchedule = json.value(QLatin1String("schedule"));
+    const QList<InstallmentScheduleItem> storedItems = readSchedule(storedSchedule);
+
+    JsonRowReader r(json);
+    std::optional<Money> financed;
+    r.text("id", plan.id);
+    r.text("business_id", plan.businessId);
+    r.text("customer_id", plan.customerId);
+    r.text("customer_name", plan.customerName);
+    r.text("customer_phone", plan.customerPhone);
+    r.text("item_name", plan.itemName);
+    r.money("total_amount", plan.totalAmount);
+    r.money("down_payment", plan.downPayment);
+    r.money("financed_amount", financed);
+    r.integer("installment_count", plan.installmentCount);
+    r.money("amount_per_installment", plan.amountPerInstallment);
+    r.integer("paid_count", plan.paidCount);
+    r.money("paid_amount", plan.paidAmount);
+    r.text("frequency", plan.frequency);
+    r.text("guarantor_name", plan.guarantorName);
+    r.text("guarantor_phone", plan.guarantorPhone);
+    r.text("notes", plan.notes);
+    r.text("status", plan.status);
+    if (!r.finish(error)) {
+        if (error)
+            *error = failure(*error);
+        return std::nullopt;
+    }
+    const QDateTime now = Clock::instance().now();
+    plan.startDate = parseDate(json.value(QLatin1String("start_date"))).value_or(now);
+    plan.nextDueDate = parseDate(json.value(QLatin1String("next_due_date")));
+    plan.createdAt = parseDate(json.value(QLatin1String("created_at"))).value_or(now);
+    plan.reminderEnabled = storedFlag(json.value(QLatin1String("reminder_enabled")));
+
+    QMap<int, PaidSlot> paidSlots;
+    readBlock(plan, paidSlots);
+
+    if (financed)
+        plan.financedAmount = *financed;
+    else
+        plan.financedAmount = (plan.totalAmount - plan.downPayment).isPositive() ? plan.totalAmount - plan.downPayment : plan.totalAmount;
+
+    plan.schedule = storedItems;
+    if (plan.schedule.isEmpty() && !paidSlots.isEmpty()) {
+        // The backend row carries no schedule: it is built again, its paid part from the slots.
+        plan.schedule = installment_schedule::build(plan.startDate, plan.frequency, plan.financedAmount, plan.installmentCount);
+        for (InstallmentScheduleItem& item : plan.schedule) {
+            const int n = item.installmentNumber;
+            const bool counted = n <= plan.paidCount;
+            const PaidSlot slot = paidSlots.value(n);
+            item.isPaid = slot.paid || counted;
+            item.paidAmount = slot.paidAmount.value_or(counted ? item.amount : Money());
+            item.paidDate = slot.paidDate;
+            item.paymentMethod = slot.method;
+            item.receiptNumber = slot.receipt;
+        }
+    }
+    return plan;
 }
 
 QJsonObject InstallmentModel::toJson() const
 {
-    return {};
+    QJsonArray items;
+    for (const InstallmentScheduleItem& item : effectiveSchedule())
+        items.append(item.toJson());
+    return QJsonObject{{"id", id},
+                       {"business_id", businessId},
+                       {"customer_id", jsonOrNull(customerId)},
+                       {"customer_name", jsonOrNull(customerName)},
+                       {"customer_phone", jsonOrNull(customerPhone)},
+                       {"item_name", jsonOrNull(itemName)},
+                       {"total_amount", totalAmount.toDouble()},
+                       {"down_payment", downPayment.toDouble()},
+                       {"financed_amount", financedAmount.toDouble()},
+                       {"installment_count", installmentCount},
+                       {"amount_per_installment", amountPerInstallment.toDouble()},
+                       {"paid_count", paidCount},
+                       {"paid_amount", paidAmount.toDouble()},
+                       {"start_date", startDate.toString(Qt::ISODateWithMs)},
+                       {"next_due_date", dateJson(nextDueDate)},
+                       {"frequency", frequency},
+                       {"guarantor_name", jsonOrNull(guarantorName)},
+                       {"guarantor_phone", jsonOrNull(guarantorPhone)},
+                       {"reminder_enabled", reminderEnabled},
+                       {"notes", jsonOrNull(notes)},
+                       {"status", status},
+                       {"schedule_json", QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact))},
+                       {"created_at", createdAt.toString(Qt::ISODateWithMs)}};
 }
 
-QString InstallmentModel::encodeEmbeddedNotes(const InstallmentModel&)
+QString InstallmentModel::encodeEmbeddedNotes(const InstallmentModel& plan)
 {
-    return {};
+    OrderedObject block;
+    block.add("item_name", jsonOrNull(plan.itemName));
+    if (plan.customerName)
+        block.add("customer_name", *plan.customerName);
+    block.add("customer_phone", jsonOrNull(plan.customerPhone))
+        .add("guarantor_name", jsonOrNull(plan.guarantorName))
+        .add("guarantor_phone", jsonOrNull(plan.guarantorPhone))
+        .add("frequency", plan.frequency)
+        .add("down_payment", plan.downPayment.toDouble())
+        .add("paid_count", plan.paidCount)
+        .add("paid_amount", plan.paidAmount.toDouble());
+    QStringList paidSlots;
+    for (const InstallmentScheduleItem& item : plan.schedule) {
+        if (!item.isPaid && !item.paidAmount.isPositive())
+            continue;
+        OrderedObject slot;
+        slot.add("n", item.installmentNumber).add("p", item.isPaid).add("pa", item.paidAmount.toDouble());
+        if (item.paidDate)
+            slot.add("pd", item.paidDate->toString(Qt::ISODateWithMs));
+        if (item.paymentMethod)
+            slot.add("pm", *item.paymentMethod);
+        if (item.receiptNumber)
+            slot.add("rn", *item.receiptNumber);
+        paidSlots.append(slot.text());
+    }
+    if (!paidSlots.isEmpty())
+        block.addRaw("paid_slots", QLatin1Char('[') + paidSlots.join(QLatin1Char(',')) + QLatin1Char(']'));
+    const QString text = kBlockStart + block.text() + kBlockEnd;
+    const QString plain = plan.notes ? plan.notes->trimmed() : QString();
+    return plain.isEmpty() ? text : plain + QLatin1Char('\n') + text;
 }
 
 QList<InstallmentScheduleItem> InstallmentModel::effectiveSchedule() const
 {
-    return schedule;
+    return schedule.isEmpty() ? generateDefaultSchedule() : schedule;
 }
 
 QList<InstallmentScheduleItem> InstallmentModel::generateDefaultSchedule() const
 {
-    return {};
+    QList<InstallmentScheduleItem> items = installment_schedule::build(startDate, frequency, financedAmount, installmentCount);
+    for (InstallmentScheduleItem& item : items) {
+        if (item.installmentNumber > paidCount)
+            continue;
+        item.isPaid = true;
+        item.paidDate = startDate;
+        item.paidAmount = item.amount;
+    }
+    return items;
+}
+
+bool InstallmentModel::isComplete() const
+{
+    return status == kCompleted || remainingAmount().isZero();
 }
 
 bool InstallmentModel::isOverdue() const
 {
-    return false;
+    if (status == kCompleted || status == kCancelled || !nextDueDate || isComplete())
+        return false;
+    return nextDueDate->date() < Clock::instance().now().date();
 }
 
 int InstallmentModel::daysOverdue() const
 {
-    return 0;
+    return isOverdue() ? int(nextDueDate->date().daysTo(Clock::instance().now().date())) : 0;
 }
 
 int InstallmentModel::daysUntilDue() const
 {
-    return 0;
+    return nextDueDate ? int(Clock::instance().now().date().daysTo(nextDueDate->date())) : 0;
 }
 
 Money InstallmentModel::remainingAmount() const
 {
-    return {};
+    const Money left = totalAmount - downPayment - paidAmount;
+    return left.isNegative() ? Money() : left;
 }
 
 Money InstallmentModel::collectedAmount() const
 {
-    return {};
+    return downPayment + paidAmount;
 }
 
 int InstallmentModel::remainingCount() const
 {
-    return 0;
+    return std::clamp(installmentCount - paidCount, 0, std::max(installmentCount, 0));
 }
 
 double InstallmentModel::progressPercent() const
 {
-    return 0;
+    if (!totalAmount.isPositive())
+        return 0;
+    return std::clamp(double(collectedAmount().paisas()) / double(totalAmount.paisas()), 0.0, 1.0);
 }
 
 QDateTime InstallmentModel::endDate() const
 {
-    return startDate;
+    return installmentCount < 1 ? startDate : installment_schedule::dueDate(startDate, frequency, installmentCount);
 }
 
 } // namespace tv

@@ -94,7 +94,9 @@ struct InstallmentModel {
     QList<InstallmentScheduleItem> effectiveSchedule() const;
     QList<InstallmentScheduleItem> generateDefaultSchedule() const;
 
-    // Today is the local calendar date of the application clock.
+    // Nothing left to collect: marked "completed", or the advance and the payments cover the total.
+    bool isComplete() const;
+    // Today is the local calendar date of the application clock. A complete plan is never overdue.
     bool isOverdue() const;
     int daysOverdue() const;
     int daysUntilDue() const;
