@@ -94,22 +94,28 @@ QCoro::Task<> InstallmentNotifier::load()
         if (!device.isEmpty())
             publishWhole(laidOver(device, *watched.writes));
 
-        // The table is the record; the device copy follows it.
+        // The table is the record; the device copy follows it. The ledger is local too: offline,
+        // the plans it rebuilds come with this read, online with the read after the merge.
+        const bool online = record_store_steps::backendReachable(context());
         try {
-            QCoro::Task<installment_load::TableRead> reading =
-                installment_load::readTable(context(), {.businessId = business, .deletedIds = deleted, .device = std::move(device)});
+            QCoro::Task<installment_load::TableRead> reading = installment_load::readTable(
+                context(), {.businessId = business, .deletedIds = deleted, .device = std::move(device), .rebuildFromLedger = !online});
             installment_load::TableRead read = co_await reading;
             if (guard.stale())
                 co_return;
             for (const QString& error : std::as_const(read.unreadable))
                 notice(QStringLiteral("Skipped unreadable installment row: "), error);
-            publishWhole(laidOver(read.plans, *watched.writes));
-            startDetached(InstallmentStorage::saveInstallments(business, std::move(read.plans)));
+            QCoro::Task<QList<InstallmentModel>> rebuilding = storeRebuilt(std::move(read.plans), std::move(read.rebuilt), guard);
+            QList<InstallmentModel> list = co_await rebuilding;
+            if (guard.stale())
+                co_return;
+            publishWhole(laidOver(list, *watched.writes));
+            startDetached(InstallmentStorage::saveInstallments(business, std::move(list)));
         } catch (...) {
             notice(QStringLiteral("Installment SQLite load notice: "), error_hooks::currentExceptionText());
         }
 
-        if (record_store_steps::backendReachable(context())) {
+        if (online) {
             try {
                 QCoro::Task<> merging = mergeOnline(business, guard, watched);
                 co_await merging;
@@ -147,21 +153,26 @@ QCoro::Task<> InstallmentNotifier::mergeOnline(QString business, Guard guard, co
     installment_load::TableRead read = co_await reading;
     if (guard.stale())
         co_return;
-    QList<InstallmentModel> list = std::move(read.plans);
-    if (!read.rebuilt.isEmpty()) {
-        // The rebuilt progress goes out as any edit does: the row with its queued change.
-        QCoro::Task<bool> storing = context().service<OfflineRepository>().store(wholeRowWrites(read.rebuilt));
-        const bool stored = co_await storing;
-        if (guard.stale())
-            co_return;
-        if (stored) {
-            list = replaced(std::move(list), read.rebuilt);
-            for (const InstallmentModel& plan : std::as_const(read.rebuilt))
-                record_store_steps::nudge(context(), table(), plan.id, QStringLiteral("update"));
-        }
-    }
+    QCoro::Task<QList<InstallmentModel>> rebuilding = storeRebuilt(std::move(read.plans), std::move(read.rebuilt), guard);
+    QList<InstallmentModel> list = co_await rebuilding;
+    if (guard.stale())
+        co_return;
     publishWhole(laidOver(list, *watched.writes));
     startDetached(InstallmentStorage::saveInstallments(business, std::move(list)));
+}
+
+QCoro::Task<QList<InstallmentModel>> InstallmentNotifier::storeRebuilt(QList<InstallmentModel> list, QList<InstallmentModel> rebuilt, Guard guard)
+{
+    if (rebuilt.isEmpty())
+        co_return list;
+    // The rebuilt progress goes out as any edit does: the row with its queued change.
+    QCoro::Task<bool> storing = context().service<OfflineRepository>().store(wholeRowWrites(rebuilt));
+    const bool stored = co_await storing;
+    if (!stored || guard.gone())
+        co_return list;
+    for (const InstallmentModel& plan : std::as_const(rebuilt))
+        record_store_steps::nudge(context(), table(), plan.id, QStringLiteral("update"));
+    co_return replaced(std::move(list), rebuilt);
 }
 
 InstallmentNotifier& installmentsProvider(ProviderScope& scope)

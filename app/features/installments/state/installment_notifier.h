@@ -79,6 +79,8 @@ private:
     QCoro::Task<> mergeOnline(QString business, Guard guard, const WatchedWrites& watched);
     // Of the business: plans deleted here or named deleted by the mirror, kept out of every list.
     QCoro::Task<QSet<QString>> deletedPlanIds(QString business);
+    // The plans the ledger rebuilt stored with their queued changes, then put in the list.
+    QCoro::Task<QList<InstallmentModel>> storeRebuilt(QList<InstallmentModel> list, QList<InstallmentModel> rebuilt, Guard guard);
 
     struct Private;
     std::unique_ptr<Private> d;
