@@ -36,6 +36,19 @@ QList<InstallmentModel> newestFirst(QList<InstallmentModel> plans)
     return out;
 }
 
+QList<InstallmentModel> replacedById(QList<InstallmentModel> list, const QList<InstallmentModel>& plans)
+{
+    if (plans.isEmpty())
+        return list;
+    QHash<QString, qsizetype> at;
+    for (qsizetype i = 0; i < plans.size(); ++i)
+        at.insert(plans.at(i).id, i);
+    for (InstallmentModel& plan : list)
+        if (const auto p = at.constFind(plan.id); p != at.cend())
+            plan = plans.at(*p);
+    return list;
+}
+
 QList<InstallmentModel> withoutDeleted(QList<InstallmentModel> plans, const QSet<QString>& deletedIds)
 {
     if (!deletedIds.isEmpty())

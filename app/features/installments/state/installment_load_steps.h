@@ -20,6 +20,9 @@ namespace installment_load {
 // Newest first by creation time (ties keep their order).
 QList<InstallmentModel> newestFirst(QList<InstallmentModel> plans);
 
+// The list with these plans in place of the listed ones of their ids.
+QList<InstallmentModel> replacedById(QList<InstallmentModel> list, const QList<InstallmentModel>& plans);
+
 QList<InstallmentModel> withoutDeleted(QList<InstallmentModel> plans, const QSet<QString>& deletedIds);
 
 // The table's plans, each met by the device's copy of the same id: the copy with more payment

@@ -4,8 +4,14 @@
 #include "core/app_context.h"
 #include "core/offline/offline_repository.h"
 #include "core/providers/provider_scope.h"
-#include "core/services/app_reset_service.h"
+
+#include <QtCore/QJsonArray>
+
+#include <algorithm>
+#include <stdexcept>
 #include "features/installments/data/installment_tables.h"
+#include "features/installments/services/installment_deleted_ids.h"
+#include "features/installments/services/installment_mirror.h"
 #include "features/installments/services/installment_storage.h"
 #include "features/installments/state/installment_load_read.h"
 #include "features/installments/state/installment_load_steps.h"
@@ -27,25 +33,11 @@ LocalUnitOfWork wholeRowWrites(const QList<InstallmentModel>& plans)
     return unit;
 }
 
-// The list with these plans in place of the listed ones of their ids.
-QList<InstallmentModel> replaced(QList<InstallmentModel> list, const QList<InstallmentModel>& plans)
-{
-    QHash<QString, qsizetype> at;
-    for (qsizetype i = 0; i < plans.size(); ++i)
-        at.insert(plans.at(i).id, i);
-    for (InstallmentModel& plan : list)
-        if (const auto p = at.constFind(plan.id); p != at.cend())
-            plan = plans.at(*p);
-    return list;
-}
-
 } // namespace
 
 InstallmentNotifier::InstallmentNotifier(AppContext& context, QObject* parent)
     : RecordStore<InstallmentModel>(context, installmentsTable(), parent), d(std::make_unique<Private>())
 {
-    // The device copy's memory forgets its businesses on a switch and a sign-out.
-    context.service<AppResetService>().registerSessionCache(QStringLiteral("installment_storage"), [] { InstallmentStorage::clearMemoryCaches(); });
     startDetached(load());
 }
 
@@ -64,7 +56,12 @@ void InstallmentNotifier::resetState()
 
 QCoro::Task<QSet<QString>> InstallmentNotifier::deletedPlanIds(QString business)
 {
-    co_return d->deletedIds.value(business);
+    const QPointer<QObject> self(this);
+    QCoro::Task<QSet<QString>> reading = installment_deleted_ids::loadDeletedIds(context(), business);
+    QSet<QString> ids = co_await reading;
+    if (self)
+        ids.unite(d->deletedIds.value(business));
+    co_return ids;
 }
 
 QCoro::Task<> InstallmentNotifier::load()
@@ -143,22 +140,73 @@ QCoro::Task<> InstallmentNotifier::mergeOnline(QString business, Guard guard, co
     co_await pulling;
     if (guard.stale())
         co_return;
-    QCoro::Task<QSet<QString>> gathering = deletedPlanIds(business);
-    const QSet<QString> deleted = co_await gathering;
+    // The mirror's documents; its deleted ids are kept with this device's from now on.
+    QCoro::Task<InstallmentMirror::Documents> loading = context().service<InstallmentMirror>().loadDocuments(business, true);
+    InstallmentMirror::Documents mirror = co_await loading;
     if (guard.stale())
         co_return;
+    QCoro::Task<QSet<QString>> gathering = deletedPlanIds(business);
+    QSet<QString> deleted = co_await gathering;
+    if (guard.stale())
+        co_return;
+    deleted.unite(mirror.deletedIds);
+    d->deletedIds[business].unite(mirror.deletedIds);
 
-    QCoro::Task<installment_load::TableRead> reading =
-        installment_load::readTable(context(), {.businessId = business, .deletedIds = deleted, .rebuildFromLedger = true});
+    QCoro::Task<installment_load::TableRead> reading = installment_load::readTable(
+        context(), {.businessId = business, .deletedIds = deleted, .rebuildFromLedger = true, .mirror = mirror.plans, .mirrorPayments = mirror.payments});
     installment_load::TableRead read = co_await reading;
     if (guard.stale())
         co_return;
-    QCoro::Task<QList<InstallmentModel>> rebuilding = storeRebuilt(std::move(read.plans), std::move(read.rebuilt), guard);
-    QList<InstallmentModel> list = co_await rebuilding;
+    for (const QString& error : std::as_const(read.unreadable))
+        notice(QStringLiteral("Skipped unreadable installment row: "), error);
+
+    // What only the mirror holds is stored as pulled rows are; a plan deleted elsewhere leaves the
+    // table as a pulled delete takes it (a row with a change waiting stays).
+    QJsonArray missing;
+    for (const InstallmentModel& plan : std::as_const(read.missing))
+        missing.append(plan.toJson());
+    QJsonArray missingPayments;
+    for (const InstallmentPaymentRecord& r : std::as_const(read.missingPayments))
+        missingPayments.append(r.toJson());
+    const QStringList swept(deleted.cbegin(), deleted.cend());
+    QCoro::Task<> storingPlans = installment_load::storeAsPulled(context(), kTable, business, std::move(missing), swept);
+    co_await storingPlans;
+    if (guard.stale())
+        co_return;
+    QCoro::Task<> storingPayments = installment_load::storeAsPulled(context(), installmentPaymentsTable().name, business, std::move(missingPayments));
+    co_await storingPayments;
+    if (guard.stale())
+        co_return;
+
+    // The copies further than the table's, and the rebuilt ones, go out as edits do.
+    QList<InstallmentModel> changed = read.further + read.rebuilt;
+    QList<InstallmentModel> list = std::move(read.plans);
+    if (!read.further.isEmpty()) {
+        QCoro::Task<bool> storing = context().service<OfflineRepository>().store(wholeRowWrites(read.further));
+        const bool stored = co_await storing;
+        if (guard.stale())
+            co_return;
+        if (!stored)
+            throw std::runtime_error("the mirror's further copies were not stored");
+        for (const InstallmentModel& plan : std::as_const(read.further))
+            record_store_steps::nudge(context(), table(), plan.id, QStringLiteral("update"));
+    }
+    QCoro::Task<QList<InstallmentModel>> rebuilding = storeRebuilt(std::move(list), std::move(read.rebuilt), guard);
+    list = co_await rebuilding;
     if (guard.stale())
         co_return;
     publishWhole(laidOver(list, *watched.writes));
-    startDetached(InstallmentStorage::saveInstallments(business, std::move(list)));
+    startDetached(InstallmentStorage::saveInstallments(business, list));
+
+    // The mirror follows when this load changed a plan or the mirror lacks one.
+    QSet<QString> inMirror;
+    for (const InstallmentModel& plan : std::as_const(mirror.plans))
+        inMirror.insert(plan.id);
+    const bool lacking = std::any_of(list.cbegin(), list.cend(), [&](const InstallmentModel& p) { return !inMirror.contains(p.id); });
+    if (!list.isEmpty() && (!changed.isEmpty() || lacking || !mirror.hadPlans)) {
+        startDetached(context().service<InstallmentMirror>().savePlans(business, list));
+        startDetached(context().service<InstallmentMirror>().savePayments(business));
+    }
 }
 
 QCoro::Task<QList<InstallmentModel>> InstallmentNotifier::storeRebuilt(QList<InstallmentModel> list, QList<InstallmentModel> rebuilt, Guard guard)
@@ -172,7 +220,7 @@ QCoro::Task<QList<InstallmentModel>> InstallmentNotifier::storeRebuilt(QList<Ins
         co_return list;
     for (const InstallmentModel& plan : std::as_const(rebuilt))
         record_store_steps::nudge(context(), table(), plan.id, QStringLiteral("update"));
-    co_return replaced(std::move(list), rebuilt);
+    co_return installment_load::replacedById(std::move(list), rebuilt);
 }
 
 InstallmentNotifier& installmentsProvider(ProviderScope& scope)
