@@ -3,10 +3,13 @@
 // installment receipts rebuilding a plan that lost its progress (written as a queued change), and
 // a load with nothing stored ending with an empty list.
 #include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
+#include "features/installments/services/installment_deleted_ids.h"
 #include "features/installments/services/installment_schedule.h"
+#include "features/installments/services/installment_storage.h"
 #include "features/installments/state/installment_load_steps.h"
 #include "features/installments/state/installment_notifier.h"
 #include "support/money_printer.h"
@@ -196,6 +199,28 @@ TEST_F(InstallmentLoadTest, TheLedgerRebuildsAPlanThatLostItsPayments)
     EXPECT_EQ(db().scalar("SELECT paid_count FROM installments WHERE id = 'fridge'").toInt(), 2);
     EXPECT_EQ(queued("fridge"), QStringList{"update"});
     EXPECT_TRUE(queued("paid").isEmpty());
+}
+
+TEST_F(InstallmentLoadTest, ADeletedPlanStaysOutWhateverStillHoldsIt)
+{
+    const QDateTime created = local(2025, 6, 1, 9, 0);
+    // Deleted here: its id is kept, while its row, the device copy and the ledger's receipts of
+    // it are all still there.
+    store(planOf("gone", business, created));
+    store(planOf("kept", business, created.addDays(1)));
+    receipt(created.addDays(2), "Installment received for Fridge (REC-000200)");
+    test::run(InstallmentStorage::saveInstallments(business, {planOf("gone", business, created), planOf("kept", business, created.addDays(1))}));
+    ASSERT_TRUE(test::run(context().service<OfflineRepository>().store(installment_deleted_ids::deletedIdWrites(business, "gone"))));
+
+    InstallmentNotifier& s = plans();
+    EXPECT_EQ(idsOf(s.state().listOrEmpty()), QStringList{"kept"});
+    EXPECT_TRUE(queued("gone").isEmpty()) << "the ledger rebuild wrote nothing for a deleted plan";
+    // The device copy follows the list; a restart still leaves the plan out.
+    EXPECT_TRUE(test::waitUntil([&] { return idsOf(test::run(InstallmentStorage::loadInstallments(business))) == QStringList{"kept"}; }));
+    restartApp();
+    InstallmentNotifier& again = installmentsProvider(context().scope());
+    ASSERT_TRUE(test::waitUntil([&again] { return again.state().loaded(); }));
+    EXPECT_EQ(idsOf(again.state().listOrEmpty()), QStringList{"kept"});
 }
 
 } // namespace installment_load_test
