@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <optional>
@@ -75,6 +76,7 @@ public:
     QCoro::Task<> loadInstallments() { return load(); }
     QCoro::Task<> load() override;
     void joinAppReset();
+    void resetState() override;
 
     // Each answers false (nothing stored) with the reason in lastError().
     QCoro::Task<bool> createInstallment(InstallmentDraft draft);
@@ -86,6 +88,13 @@ public:
     QCoro::Task<bool> restoreInstallment(QJsonObject data);
 
 private:
+    // The load's online half: the backend's rows, the mirror's copies, the ledger rebuild.
+    QCoro::Task<> mergeOnline(QString business, Guard guard, const WatchedWrites& watched);
+    // Of the business: plans deleted here or named deleted by the mirror, kept out of every list.
+    QCoro::Task<QSet<QString>> deletedPlanIds(QString business);
+    // The plans the ledger rebuilt stored with their queued changes, then put in the list.
+    QCoro::Task<QList<InstallmentModel>> storeRebuilt(QList<InstallmentModel> list, QList<InstallmentModel> rebuilt, Guard guard);
+
     struct Private;
     std::unique_ptr<Private> d;
 };
