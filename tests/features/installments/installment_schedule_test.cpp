@@ -7,7 +7,7 @@
 
 #include <numeric>
 
-namespace tv {
+namespace tv::installment_schedule_test {
 namespace {
 
 using test::rs;
@@ -349,4 +349,4 @@ TEST(InstallmentScheduleTest, RebuildsLostPaymentsFromTheLedger)
 }
 
 } // namespace
-} // namespace tv
+} // namespace tv::installment_schedule_test
