@@ -146,6 +146,16 @@ TEST(InstallmentModelTest, RebuildsTheBackendRowsScheduleFromItsPaidSlots)
     // The schedule's items add up to the financed amount exactly.
     EXPECT_EQ(p->schedule[0].amount + p->schedule[1].amount + p->schedule[2].amount, rs(7000));
 
+    // Installments counted in the block's paid count are paid in full even without a slot.
+    QJsonObject counted = obj(kBackendRow);
+    counted.insert("notes", QStringLiteral(R"(__INST_DATA:{"down_payment":3000,"paid_count":2,"paid_slots":[{"n":1,"p":true,"pa":2333.34}]}:END_DATA__)"));
+    const auto byCount = InstallmentModel::fromJson(counted);
+    ASSERT_TRUE(byCount);
+    ASSERT_EQ(byCount->schedule.size(), 3);
+    EXPECT_TRUE(byCount->schedule[1].isPaid);
+    EXPECT_EQ(byCount->schedule[1].paidAmount, paisas(233333));
+    EXPECT_FALSE(byCount->schedule[2].isPaid);
+
     // Written back as the backend row's notes, the block reads as the same plan.
     QJsonObject row = obj(kBackendRow);
     row.insert("notes", InstallmentModel::encodeEmbeddedNotes(*p));

@@ -7,7 +7,7 @@
 
 #include <numeric>
 
-namespace tv {
+namespace tv::installment_schedule_test {
 namespace {
 
 using test::rs;
@@ -214,5 +214,139 @@ TEST(InstallmentScheduleTest, SpreadReportsWhatNoInstallmentTook)
     EXPECT_EQ(is::spread(over.schedule, rs(5), local(2025, 2, 2), "cash", "REC-2", std::nullopt).leftOver, rs(5));
 }
 
+
+TEST(InstallmentScheduleTest, MergeKeepsTheCopyWithMoreProgress)
+{
+    struct Case {
+        const char* what;
+        Money existingPaid, incomingPaid;
+        int existingCount, incomingCount, existingItems, incomingItems;
+        bool incomingWins;
+    };
+    const Case cases[] = {
+        {"more paid wins", rs(200), rs(300), 2, 1, 3, 3, true},
+        {"less paid loses whatever its count", rs(300), rs(200), 1, 3, 3, 3, false},
+        {"equal paid: the higher count", rs(300), rs(300), 1, 2, 3, 3, true},
+        {"equal paid and count: the longer schedule", rs(300), rs(300), 2, 2, 0, 3, true},
+        {"a tie keeps the copy already held", rs(300), rs(300), 2, 2, 3, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallmentModel existing = newPlan(rs(1000), Money(), 3);
+        existing.status = "existing";
+        existing.paidAmount = c.existingPaid;
+        existing.paidCount = c.existingCount;
+        existing.schedule = existing.schedule.mid(0, c.existingItems);
+        InstallmentModel incoming = newPlan(rs(1000), Money(), 3);
+        incoming.status = "incoming";
+        incoming.paidAmount = c.incomingPaid;
+        incoming.paidCount = c.incomingCount;
+        incoming.schedule = incoming.schedule.mid(0, c.incomingItems);
+        EXPECT_EQ(is::mergeTwo(existing, incoming).status, c.incomingWins ? "incoming" : "existing");
+    }
+
+    // The winner keeps its own figures and takes only what it lacks from the other copy.
+    InstallmentModel device = newPlan(rs(1000), Money(), 3);
+    device.paidAmount = rs(500);
+    device.customerName = QString();
+    device.schedule.clear();
+    device.frequency.clear();
+    InstallmentModel backend = newPlan(rs(1000), Money(), 3);
+    backend.customerName = QStringLiteral("Ali");
+    backend.customerPhone = QStringLiteral("0300");
+    backend.itemName = QStringLiteral("Fridge");
+    backend.guarantorName = QStringLiteral("Khalid");
+    backend.frequency = QStringLiteral("weekly");
+    const InstallmentModel merged = is::mergeTwo(backend, device);
+    EXPECT_EQ(merged.paidAmount, rs(500));
+    EXPECT_EQ(merged.customerName, QStringLiteral("Ali"));
+    EXPECT_EQ(merged.customerPhone, QStringLiteral("0300"));
+    EXPECT_EQ(merged.itemName, QStringLiteral("Fridge"));
+    EXPECT_EQ(merged.guarantorName, QStringLiteral("Khalid"));
+    EXPECT_EQ(merged.frequency, QStringLiteral("weekly"));
+    EXPECT_EQ(merged.schedule.size(), 3);
+}
+
+TEST(InstallmentScheduleTest, RebuildsLostPaymentsFromTheLedger)
+{
+    // 3 x 1,000 for Ali's fridge, made on 31 January at 10:00.
+    auto plan = [] {
+        InstallmentModel p = newPlan(rs(3000), Money(), 3);
+        p.customerId = QStringLiteral("c-ali");
+        p.itemName = QStringLiteral(" Fridge ");
+        p.createdAt = local(2025, 1, 31, 10);
+        return p;
+    };
+    auto receipt = [](Money amount, QDateTime date, const char* notes = "Installment received for Fridge (REC-1)",
+                      const char* customer = "c-ali", const char* subType = "payment_received") {
+        return is::LedgerReceipt{QString::fromLatin1(customer), QString::fromLatin1(subType), QString::fromLatin1(notes), amount, date};
+    };
+    const QDateTime feb = local(2025, 2, 20, 9);
+    struct Case {
+        const char* what;
+        QList<is::LedgerReceipt> entries;
+        Money paid;
+        int paidItems;
+        QList<std::optional<QString>> receipts;
+        const char* status;
+        int nextDue; // 0: none
+    };
+    const std::optional<QString> none;
+    const Case cases[] = {
+        {"two receipts, one installment each, given newest first",
+         {receipt(rs(1000), feb.addDays(28), "Installment received for Fridge (REC-222)"),
+          receipt(rs(1000), feb, "installment RECEIVED for fridge (REC-111) by hand")},
+         rs(2000),
+         2,
+         {QStringLiteral("REC-111"), QStringLiteral("REC-222"), none},
+         "active",
+         3},
+        {"a part payment raises the next open item",
+         {receipt(rs(1500), feb)},
+         rs(1500),
+         1,
+         {QStringLiteral("REC-1"), QStringLiteral("REC-1"), none},
+         "active",
+         2},
+        {"the whole price settles the plan", {receipt(rs(3000), feb)}, rs(3000), 3, {}, "completed", 0},
+        {"an excess counts in the paid amount", {receipt(rs(3500), feb, "Installment received for Fridge")}, rs(3500), 3, {none, none, none},
+         "completed", 0},
+        {"one minute before the plan counts", {receipt(rs(1000), local(2025, 1, 31, 9, 59))}, rs(1000), 1, {}, "active", 2},
+        {"three minutes before the plan does not", {receipt(rs(1000), local(2025, 1, 31, 9, 57))}, Money(), 0, {}, "active", 1},
+        {"another customer's receipt", {receipt(rs(1000), feb, "Installment received for Fridge", "c-khalid")}, Money(), 0, {}, "active", 1},
+        {"a receipt with no customer still counts", {receipt(rs(1000), feb, "Installment received for Fridge", "")}, rs(1000), 1, {},
+         "active", 2},
+        {"not a receipt", {receipt(rs(1000), feb, "Installment received for Fridge", "c-ali", "credit_entry")}, Money(), 0, {}, "active",
+         1},
+        {"another item's receipt", {receipt(rs(1000), feb, "Installment received for Radio (REC-9)")}, Money(), 0, {}, "active", 1},
+        {"a receipt of another kind of payment", {receipt(rs(1000), feb, "Payment for Fridge")}, Money(), 0, {}, "active", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const InstallmentModel before = plan();
+        const InstallmentModel after = is::reconciledFromLedger(before, c.entries);
+        EXPECT_EQ(after.paidAmount, c.paid);
+        EXPECT_EQ(after.paidCount, c.paidItems);
+        for (int i = 0; i < c.receipts.size(); ++i)
+            EXPECT_EQ(after.schedule[i].receiptNumber, c.receipts[i]) << "item " << i + 1;
+        EXPECT_EQ(after.status, QString::fromLatin1(c.status));
+        EXPECT_EQ(after.nextDueDate, c.nextDue ? std::optional<QDateTime>(after.schedule[c.nextDue - 1].dueDate) : std::nullopt);
+    }
+
+    // A plan that shows any progress of its own is left as it is.
+    InstallmentModel paid = plan();
+    paid.schedule[0].paidAmount = rs(1);
+    const InstallmentModel kept = is::reconciledFromLedger(paid, {receipt(rs(3000), feb)});
+    EXPECT_EQ(kept.paidAmount, Money());
+    EXPECT_EQ(kept.status, QStringLiteral("active"));
+    // A paid item's date, notes and kept payment method come from the ledger entry.
+    InstallmentModel withMethod = plan();
+    withMethod.schedule[0].paymentMethod = QStringLiteral("bank");
+    const InstallmentModel rebuilt = is::reconciledFromLedger(withMethod, {receipt(rs(1000), feb)});
+    EXPECT_EQ(rebuilt.schedule[0].paidDate, feb);
+    EXPECT_EQ(rebuilt.schedule[0].notes, QStringLiteral("Installment received for Fridge (REC-1)"));
+    EXPECT_EQ(rebuilt.schedule[0].paymentMethod, QStringLiteral("bank"));
+}
+
 } // namespace
-} // namespace tv
+} // namespace tv::installment_schedule_test
