@@ -19,7 +19,7 @@ namespace tv {
 namespace {
 
 // The shop's name at the moment of sending; the texts still name someone without a business.
-QString businessName()
+QString sendingBusinessName()
 {
     const std::optional<Business> active = businessProvider().state().activeBusiness();
     return active ? active->name : QStringLiteral("TALVORO");
@@ -27,7 +27,7 @@ QString businessName()
 
 // The share sheet takes the text; where there is none, or it refuses, the text is offered to copy
 // rather than lost.
-QCoro::Task<> shareText(QPointer<QWidget> from, QString text)
+QCoro::Task<> shareOrOffer(QPointer<QWidget> from, QString text)
 {
     auto* share = PluginRegistry::instance().get<SharePlugin>(QLatin1String(plugin_names::share));
     QString error = kNotAvailable;
@@ -44,11 +44,11 @@ QCoro::Task<> shareText(QPointer<QWidget> from, QString text)
 
 // The customer's chat with the number in international form ("0300…" opens "92300…"); a phone
 // without a digit, and no phone at all, hand the text to the share sheet instead.
-void toChatOrShare(QWidget* from, const std::optional<QString>& phone, const QString& text)
+void chatOrShare(QWidget* from, const std::optional<QString>& phone, const QString& text)
 {
     const QString digits = phone ? ReminderLinks::whatsAppDigits(*phone) : QString();
     if (digits.isEmpty()) {
-        startDetached(shareText(from, text));
+        startDetached(shareOrOffer(from, text));
         return;
     }
     startDetached(deliverWhatsAppReminder(from, digits, text));
@@ -63,29 +63,29 @@ QString installmentChatDigits(const QString& phone)
 
 void sendInstallmentReminder(QWidget* from, const InstallmentModel& plan, const QString& symbol)
 {
-    toChatOrShare(from, plan.customerPhone, installment_messages::reminderText(plan, businessName(), symbol));
+    chatOrShare(from, plan.customerPhone, installment_messages::reminderText(plan, sendingBusinessName(), symbol));
 }
 
 void openInstallmentChat(QWidget* from, const QString& phone, const InstallmentModel& plan)
 {
-    toChatOrShare(from, phone, installment_messages::chatReminderText(plan, currencyProvider().state().symbol()));
+    chatOrShare(from, phone, installment_messages::chatReminderText(plan, currencyProvider().state().symbol()));
 }
 
 void shareInstallmentReceipt(QWidget* from, const InstallmentModel& plan, const QString& method, const QString& symbol, Money amount)
 {
     const QDateTime now = Clock::instance().now().toLocalTime();
-    startDetached(shareText(from, installment_messages::receiptText(plan, businessName(), method, symbol, amount, now)));
+    startDetached(shareOrOffer(from, installment_messages::receiptText(plan, sendingBusinessName(), method, symbol, amount, now)));
 }
 
 void shareInstallmentPlan(QWidget* from, const InstallmentModel& plan, const QString& symbol)
 {
-    startDetached(shareText(from, installment_messages::statementText(plan, businessName(), symbol)));
+    startDetached(shareOrOffer(from, installment_messages::statementText(plan, sendingBusinessName(), symbol)));
 }
 
 void shareInstallmentPortfolio(QWidget* from, const QList<InstallmentModel>& plans, const QString& symbol)
 {
     const QDate today = Clock::instance().now().toLocalTime().date();
-    startDetached(shareText(from, installment_messages::portfolioSummaryText(plans, symbol, today)));
+    startDetached(shareOrOffer(from, installment_messages::portfolioSummaryText(plans, symbol, today)));
 }
 
 } // namespace tv
