@@ -31,8 +31,6 @@ constexpr ScreenText kInstallmentSheetTexts[] = {
     {u"Notes / Serial / IMEI / Agreement terms", u"نوٹس / سیریل / آئی ایم ای آئی / معاہدے کی شرائط", u"Notes / serial / IMEI / muahide ki sharait"},
     {u"Enable Auto-Reminders", u"خودکار یاد دہانی چالو کریں", u"Khudkar yaad dihani chalu karein"},
     {u"Create & Save Plan", u"پلان بنائیں اور محفوظ کریں", u"Plan banayein aur mehfooz karein"},
-    {u"Please enter valid Total Price", u"درست کل قیمت درج کریں", u"Durust kul qeemat darj karein"},
-    {u"Number of installments must be at least 1", u"قسطوں کی تعداد کم از کم 1 ہونی چاہیے", u"Qiston ki tadaad kam az kam 1 honi chahiye"},
     {u"Please enter a valid Advance / Down Payment", u"درست ایڈوانس / پیشگی ادائیگی درج کریں", u"Durust advance / peshgi adaigi darj karein"},
     {u"The plan could not be saved. Please try again.", u"پلان محفوظ نہیں ہو سکا۔ دوبارہ کوشش کریں۔", u"Plan mehfooz nahi ho saka. Dobara koshish karein."},
     {u"✓ Installment plan created & saved permanently!", u"✓ قسطوں کا پلان بن گیا اور مستقل محفوظ ہو گیا!",
