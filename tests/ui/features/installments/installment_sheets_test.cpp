@@ -7,8 +7,11 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/installments/services/installment_schedule.h"
+#include "core/platform/plugin_registry.h"
+#include "features/installments/state/installment_notifier.h"
 #include "features/installments/widgets/installment_payment_sheet.h"
 #include "features/installments/widgets/installment_schedule_sheet.h"
+#include "features/installments/widgets/installment_sheets.h"
 #include "features/installments/widgets/new_installment_sheet.h"
 #include "support/fake_clock.h"
 #include "ui/features/chosen_language.h"
@@ -575,6 +578,57 @@ TEST_F(InstallmentSheetsTest, InUrduNoEnglishIsLeft)
     check(openPayment(p));
     check(openSchedule(p));
     test::chooseLanguage(QStringLiteral("en"));
+}
+
+TEST_F(InstallmentSheetsTest, ThroughTheStoreAPlanIsMadePaidAndItsReceiptShared)
+{
+    auto& share = *PluginRegistry::instance().get<test::FakeShare>(plugin_names::share);
+    InstallmentNotifier& store = installmentsProvider();
+    test::run(store.loadInstallments());
+    showNewInstallmentSheet(&host);
+    NewInstallmentSheet* sheet = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        sheet = host.findChild<NewInstallmentSheet*>();
+        return sheet && sheet->isVisible();
+    }));
+    field(sheet, "newPlanName")->setText("Khalid Mehmood");
+    field(sheet, "newPlanItem")->setText("Fridge");
+    field(sheet, "newPlanTotal")->setText("7000");
+    field(sheet, "newPlanCount")->setText("3");
+    click(sheet, "newPlanSave");
+    ASSERT_TRUE(test::waitUntil([&] { return SnackBar::lastKind() == SnackKind::success; })) << SnackBar::lastText().toStdString();
+    EXPECT_EQ(SnackBar::lastText(), "✓ Installment plan created & saved permanently!");
+    const QList<InstallmentModel> plans = store.state().listOrEmpty();
+    ASSERT_EQ(plans.size(), 1);
+    const InstallmentModel made = plans.first();
+    EXPECT_EQ(made.totalAmount, Money::fromRupees(7000));
+    test::settle();
+
+    // More than is open: the store's reason, in the sheet that stays.
+    showInstallmentPaymentSheet(&host, made, QStringLiteral("Rs."));
+    InstallmentPaymentSheet* payment = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        payment = host.findChild<InstallmentPaymentSheet*>();
+        return payment && payment->isVisible();
+    }));
+    EXPECT_EQ(field(payment, "paymentAmount")->text(), "2333.34");
+    field(payment, "paymentAmount")->setText("7000.01");
+    click(payment, "paymentConfirm");
+    auto* failure = test::namedChild<QLabel>(payment, "paymentFailure");
+    ASSERT_TRUE(test::waitUntil([&] { return failure->isVisibleTo(payment); }));
+    EXPECT_EQ(failure->text(), *store.lastError());
+    EXPECT_TRUE(payment->isVisible());
+    EXPECT_TRUE(share.sharedTexts.isEmpty());
+    // The whole of it, exactly: the plan is complete and its receipt goes to the share sheet.
+    click(payment, "paymentPresetFull");
+    click(payment, "paymentConfirm");
+    ASSERT_TRUE(test::waitUntil([&] { return SnackBar::lastKind() == SnackKind::success && !share.sharedTexts.isEmpty(); }));
+    EXPECT_EQ(SnackBar::lastText(), "✓ Payment of Rs. 7,000.00 recorded successfully!");
+    const std::optional<InstallmentModel> after = store.record(made.id);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->remainingAmount(), Money());
+    EXPECT_EQ(after->status, InstallmentModel::kCompleted);
+    EXPECT_TRUE(share.sharedTexts.first().contains(QStringLiteral("Remaining Balance:* Rs. 0.00"))) << share.sharedTexts.first().toStdString();
 }
 
 TEST_F(InstallmentSheetsTest, Pictures)
