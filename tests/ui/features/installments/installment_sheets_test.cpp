@@ -677,6 +677,7 @@ TEST_F(InstallmentSheetsTest, Pictures)
     // A payment the store refused: the reason over the button.
     store.answer = false;
     store.reason = QStringLiteral("This payment is more than the plan still owes.");
+    shown = paid(plan(Money::fromRupees(100000), Money::fromRupees(20000), 6), {std::nullopt, QStringLiteral("jazzcash")});
     renderLooks(
         "installment_payment_sheet_refused", build,
         [](QWidget& on) -> QWidget* {
