@@ -1033,6 +1033,15 @@ const QHash<QString, QByteArray>& tables()
     "  id TEXT NOT NULL,\n"
     "  PRIMARY KEY (business_id, table_name, id)\n"
     ") WITHOUT ROWID\n"},
+        // The installment plans deleted on this PC or named deleted by the mirror document: no
+        // later read brings one back. Never sent.
+        {QStringLiteral("installment_deleted_ids"),
+    "CREATE TABLE IF NOT EXISTS installment_deleted_ids (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  plan_id TEXT NOT NULL,\n"
+    "  deleted_at TEXT NOT NULL,\n"
+    "  PRIMARY KEY (business_id, plan_id)\n"
+    ") WITHOUT ROWID\n"},
         {QStringLiteral("recycle_bin_items"),
     "CREATE TABLE IF NOT EXISTS recycle_bin_items (\n"
     "  id TEXT PRIMARY KEY,\n"

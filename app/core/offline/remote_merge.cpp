@@ -289,7 +289,9 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     SqliteTransaction tx(c);
     // Read before the rows overwrite them; a record taken later in the merge is settled as before.
     TableSpec::PutBack putBack;
-    if (remote.holdBeforeMerge && remote.sent)
+    if (remote.holdBeforeMerge && TableSpecs::of(remote.table).movedBy.isEmpty())
+        putBack = remote.holdBeforeMerge(c, remote.rows, std::nullopt);
+    else if (remote.holdBeforeMerge && remote.sent)
         if (const std::optional<QStringList> taken = remote.sent->since(TableSpecs::of(remote.table).movedBy, remote.sentMark);
             !taken || !taken->isEmpty())
             putBack = remote.holdBeforeMerge(c, remote.rows, taken);

@@ -93,7 +93,9 @@ struct TableSpec {
     // the backend took after the rows were asked for (none: more than the log keeps, so any of the
     // answer's rows may be moved by one): an answer may or may not count them, so the local values
     // they moved cannot be settled from it. Answers what puts those values back once the rows are
-    // stored and afterMerge ran (the point is not stored: the next pull settles them).
+    // stored and afterMerge ran (the point is not stored: the next pull settles them). A table
+    // without movedBy has it called on every merge (none for the records), to keep what a pulled
+    // row must not undo.
     using PutBack = std::function<void(SqliteConnection& c)>;
     std::function<PutBack(SqliteConnection& c, const QJsonArray& rows, const std::optional<QStringList>& sentSinceAsked)> holdBeforeMerge;
     // Called after a queued change of this table was sent, whatever its outcome.

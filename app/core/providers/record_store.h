@@ -557,6 +557,8 @@ private:
             return Record::fromJson(QJsonObject::fromVariantMap(row), error);
     }
 
+protected:
+    // What a store's own load lays over the lists it publishes.
     // The writes of this store while a load reads, oldest first: a record as stored, or none for
     // one that left the list.
     struct LoadWrites {
@@ -655,6 +657,8 @@ private:
         m_blocksShown = false;
         publish(std::move(list));
     }
+
+private:
 
     // The business's records as the local table holds them, read on the database worker: rows and
     // records are made there, the GUI thread receives finished lists. With showBlocks the list so

@@ -1,5 +1,6 @@
 #include "pooled_card_list.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QSet>
 #include <QtWidgets/QScrollBar>
 
@@ -39,13 +40,43 @@ QWidget* PooledCardList::shownCard(const QString& key) const
     return nullptr;
 }
 
+void PooledCardList::setHeader(QWidget* header)
+{
+    if (m_header)
+        m_header->removeEventFilter(this);
+    m_header = header;
+    if (m_header) {
+        m_header->setParent(viewport());
+        m_header->installEventFilter(this);
+        m_header->show();
+    }
+    placeCards();
+}
+
+int PooledCardList::headerHeight() const
+{
+    if (!m_header || m_header->isHidden())
+        return 0;
+    const int width = viewport()->width();
+    const int height = m_header->hasHeightForWidth() ? m_header->heightForWidth(width) : m_header->sizeHint().height();
+    return std::max(height, m_header->minimumSizeHint().height());
+}
+
+bool PooledCardList::eventFilter(QObject* watched, QEvent* event)
+{
+    // The header grew or shrank (a part of it shown or hidden): the cards move with it.
+    if (watched == m_header && event->type() == QEvent::LayoutRequest)
+        placeCards();
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
 void PooledCardList::scrollToRow(int row)
 {
     measure(row);
     const int step = m_cardHeight + kGap;
-    const int top = kGap + row * step;
+    const int top = headerHeight() + kGap + row * step;
     QScrollBar* bar = verticalScrollBar();
-    bar->setRange(0, std::max(0, kGap + rowCount() * step - viewport()->height()));
+    bar->setRange(0, std::max(0, headerHeight() + kGap + rowCount() * step - viewport()->height()));
     if (top < bar->value())
         bar->setValue(top - kGap);
     else if (top + m_cardHeight > bar->value() + viewport()->height())
@@ -88,15 +119,19 @@ void PooledCardList::placeCards()
 {
     QScrollBar* bar = verticalScrollBar();
     const int n = rowCount();
-    measure(std::max(0, (bar->value() - kGap) / std::max(1, m_cardHeight + kGap)));
+    // The cards start below the header; without one at the top as before.
+    const int head = headerHeight();
+    measure(std::max(0, (bar->value() - head - kGap) / std::max(1, m_cardHeight + kGap)));
     const int step = m_cardHeight + kGap;
-    const int contentHeight = n == 0 ? 0 : kGap + n * step;
+    const int contentHeight = head + (n == 0 ? 0 : kGap + n * step);
     const int viewHeight = viewport()->height();
     bar->setPageStep(viewHeight);
     bar->setRange(0, std::max(0, contentHeight - viewHeight));
     const int scroll = bar->value();
-    const int first = std::max(0, (scroll - kGap) / step);
-    const int last = std::min(n - 1, (scroll + viewHeight) / step);
+    if (m_header && !m_header->isHidden())
+        m_header->setGeometry(0, -scroll, viewport()->width(), head);
+    const int first = std::max(0, (scroll - head - kGap) / step);
+    const int last = std::min(n - 1, (scroll + viewHeight - head) / step);
     const int width = std::max(0, viewport()->width() - 2 * kSide);
     // A card that stays in sight keeps its record (and the field being typed into); the others
     // are free for the rows that came into sight.
@@ -115,7 +150,7 @@ void PooledCardList::placeCards()
         }
         placed.insert(*it);
         bindCard(card, *it);
-        card->setGeometry(kSide, kGap + *it * step - scroll, width, m_cardHeight);
+        card->setGeometry(kSide, head + kGap + *it * step - scroll, width, m_cardHeight);
         card->show();
     }
     for (int row = first; row <= last; ++row) {
@@ -125,7 +160,7 @@ void PooledCardList::placeCards()
         QWidget* card = free.isEmpty() ? newCard() : free.takeFirst();
         m_keys[card] = key;
         bindCard(card, row);
-        card->setGeometry(kSide, kGap + row * step - scroll, width, m_cardHeight);
+        card->setGeometry(kSide, head + kGap + row * step - scroll, width, m_cardHeight);
         card->show();
     }
     for (QWidget* card : free) {

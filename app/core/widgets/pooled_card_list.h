@@ -25,6 +25,10 @@ public:
     int cardHeight() const { return m_cardHeight; }
     // The card showing the record of that key, or null when it is out of sight.
     QWidget* shownCard(const QString& key) const;
+    // A widget above the first card that scrolls away with the cards (a page's figures and
+    // filters), as wide as the list; it keeps the height its layout asks for. Null: none.
+    void setHeader(QWidget* header);
+    QWidget* header() const { return m_header; }
 
 signals:
     // Rows first..last are in sight (none while the list is empty).
@@ -40,16 +44,19 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* newCard();
     void measure(int firstReadable);
     void placeCards();
+    int headerHeight() const;
 
     QList<QWidget*> m_pool;
     // The key each pooled card shows; empty for a free one.
     QHash<QWidget*, QString> m_keys;
     int m_cardHeight = 0;
+    QWidget* m_header = nullptr;
 };
 
 } // namespace tv

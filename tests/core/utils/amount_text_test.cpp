@@ -44,6 +44,12 @@ TEST(AmountTextTest, WholeUnitsOneMinusAndNoFalseZero)
         {"under a rupee", Form::GroupedPaisas, 40, "Rs. 0.40"},
         {"a negative with its paisas", Form::GroupedPaisas, -100001, "-Rs. 1,000.01"},
         {"zero", Form::GroupedPaisas, 0, "Rs. 0.00"},
+        {"two decimals, grouped", Form::GroupedPaisas, 1250000, "Rs. 12,500.00"},
+        {"a third of seven thousand", Form::GroupedPaisas, 233333, "Rs. 2,333.33"},
+        {"one paisa", Form::GroupedPaisas, 1, "Rs. 0.01"},
+        {"exactly a thousand", Form::GroupedPaisas, 100000, "Rs. 1,000.00"},
+        {"under a thousand has no comma", Form::GroupedPaisas, 99999, "Rs. 999.99"},
+        {"a million", Form::GroupedPaisas, 100000000, "Rs. 1,000,000.00"},
     };
     const QString rs = QStringLiteral("Rs.");
     for (const Row& r : rows) {

@@ -1,9 +1,21 @@
 #pragma once
 // The device's own copy of each business's plans and newest payments in the preference store
 // ("talvoro_installments_v2_<business>", read from the older "talvoro_installments_<business>"
-// when that is all there is, and "talvoro_inst_payments_v2_<business>"), with a memory cache in
+// when that is absent or empty, and "talvoro_inst_payments_v2_<business>"), with a memory cache in
 // front: what the installments screen paints first. The table is the record; this copy follows
 // it. An unreadable stored plan is skipped with a log line; the others still load.
+//
+// How to call it:
+//  - loadInstallments(business) for the first paint: from memory, else the preference text read
+//    off the window's thread. After each read of the table, saveInstallments(business, what the
+//    table holds), so a plan deleted elsewhere leaves the copy too.
+//  - Writes (save, addOrUpdate, delete, recordPayment, savePayments) land in memory at once and
+//    reach the preference file together shortly after (kWriteDelay), built off the window's
+//    thread: a store's save path never rewrites the copy. They answer at once; nothing waits
+//    for the file. flush() writes what waits now (tests, the end of the application).
+//  - The payments copy keeps only the kKeptPayments newest records (the table holds them all).
+//  - clearMemoryCaches() empties memory (the app reset calls it; it is also registered with the
+//    reset service's session caches); the preference values stay.
 #include "features/installments/models/installment_model.h"
 #include "features/installments/models/installment_payment_record.h"
 
@@ -15,6 +27,9 @@ namespace tv {
 
 class InstallmentStorage {
 public:
+    static constexpr qsizetype kKeptPayments = 200;
+    static constexpr int kWriteDelay = 500;
+
     static QString plansKey(const QString& businessId) { return QStringLiteral("talvoro_installments_v2_") + businessId; }
     static QString olderPlansKey(const QString& businessId) { return QStringLiteral("talvoro_installments_") + businessId; }
     static QString paymentsKey(const QString& businessId) { return QStringLiteral("talvoro_inst_payments_v2_") + businessId; }
@@ -26,8 +41,10 @@ public:
     static QCoro::Task<QList<InstallmentPaymentRecord>> loadPayments(QString businessId);
     static QCoro::Task<> savePayments(QString businessId, QList<InstallmentPaymentRecord> payments);
     static QCoro::Task<> recordPayment(QString businessId, InstallmentPaymentRecord payment);
-    // The app reset's: the preference values stay.
+    // The app reset's: the preference values stay (what waits for the file is written first).
     static void clearMemoryCaches();
+    // Writes what waits for the preference file now.
+    static void flush();
 };
 
 } // namespace tv

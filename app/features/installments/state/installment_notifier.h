@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <optional>
@@ -56,12 +57,26 @@ public:
     // The recycle bin's kind for a deleted plan.
     static inline const QString kBinKind = QStringLiteral("installment");
 
+    // What a write that did not happen says (lastError(), translated where it is shown).
+    static inline const QString kTotalRequired = QStringLiteral("Please enter valid Total Price");
+    static inline const QString kCountRequired = QStringLiteral("Number of installments must be at least 1");
+    static inline const QString kDownPaymentNegative = QStringLiteral("The down payment cannot be below zero.");
+    static inline const QString kPlanGone = QStringLiteral("This installment plan no longer exists.");
+    static inline const QString kAmountRequired = QStringLiteral("Enter an amount above zero.");
+    // %1: what is still open, with the currency.
+    static inline const QString kAboveOpen = QStringLiteral("This payment is more than the %1 still open on this plan.");
+    static inline const QString kFullyPaid = QStringLiteral("This plan is already fully paid.");
+    static inline const QString kUnreadableCopy = QStringLiteral("This deleted installment plan cannot be read, so it cannot be put back.");
+    // Marks a bin copy of a plan the backend never knew.
+    static inline const QString kNeverSent = QStringLiteral("_never_sent");
+
     explicit InstallmentNotifier(AppContext& context, QObject* parent = nullptr);
     ~InstallmentNotifier() override;
 
     QCoro::Task<> loadInstallments() { return load(); }
     QCoro::Task<> load() override;
     void joinAppReset();
+    void resetState() override;
 
     // Each answers false (nothing stored) with the reason in lastError().
     QCoro::Task<bool> createInstallment(InstallmentDraft draft);
@@ -73,6 +88,13 @@ public:
     QCoro::Task<bool> restoreInstallment(QJsonObject data);
 
 private:
+    // The load's online half: the backend's rows, the mirror's copies, the ledger rebuild.
+    QCoro::Task<> mergeOnline(QString business, Guard guard, const WatchedWrites& watched);
+    // Of the business: plans deleted here or named deleted by the mirror, kept out of every list.
+    QCoro::Task<QSet<QString>> deletedPlanIds(QString business);
+    // The plans the ledger rebuilt stored with their queued changes, then put in the list.
+    QCoro::Task<QList<InstallmentModel>> storeRebuilt(QList<InstallmentModel> list, QList<InstallmentModel> rebuilt, Guard guard);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -3,6 +3,7 @@
 // share sheet, as each text goes.
 #include "features/installments/models/installment_model.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 class QWidget;
@@ -14,5 +15,9 @@ void openInstallmentChat(QWidget* from, const QString& phone, const InstallmentM
 // `plan` as it was when the payment sheet opened.
 void shareInstallmentReceipt(QWidget* from, const InstallmentModel& plan, const QString& method, const QString& symbol, Money amount);
 void shareInstallmentPlan(QWidget* from, const InstallmentModel& plan, const QString& symbol);
+// The summary of the whole book of plans, to the share sheet.
+void shareInstallmentPortfolio(QWidget* from, const QList<InstallmentModel>& plans, const QString& symbol);
+// The digits the chat link carries for a stored phone: the international form, empty without a digit.
+QString installmentChatDigits(const QString& phone);
 
 } // namespace tv

@@ -297,7 +297,7 @@ QCoro::Task<bool> TransactionNotifier::addTransaction(NewEntry in)
         if (in.alongside)
             made.alongside.append(in.alongside(business));
         if (!in.skipCashMirror)
-            made.alongside.append(cashCopyWrites(t, now));
+            made.alongside.append(cashCopyWrites(t, now, in.cashDescription));
         co_return made;
     };
     co_return co_await addRecord(std::move(make));
@@ -323,14 +323,16 @@ LocalUnitOfWork TransactionNotifier::entryWrites(const NewEntry& in, const QStri
     return unit;
 }
 
-LocalUnitOfWork TransactionNotifier::cashCopyWrites(const TransactionModel& t, const QDateTime& now)
+LocalUnitOfWork TransactionNotifier::cashCopyWrites(const TransactionModel& t, const QDateTime& now, const std::optional<QString>& description)
 {
     LocalUnitOfWork unit;
     // An entry settled in cash is in the cash book too, under the same id.
     if (t.paymentMethod != LedgerPaymentMethod::cash)
         return unit;
     AppContext& c = context();
-    const CashEntryModel cash = cash_mirror::cashEntryOf(t, now);
+    CashEntryModel cash = cash_mirror::cashEntryOf(t, now);
+    if (description)
+        cash.description = description;
     unit.insert(CashEntryNotifier::kTable, cash.id, cash.toRow());
     unit.onStored([&c, cash] {
         if (c.service<ConnectivityService>().isOnline())
@@ -346,7 +348,7 @@ LocalUnitOfWork TransactionNotifier::mirroredEntryWrites(const NewEntry& entry, 
     if (unit.isEmpty() || entry.skipCashMirror)
         return unit;
     if (const std::optional<TransactionModel> t = TransactionModel::fromRow(unit.steps().first().data))
-        unit.append(cashCopyWrites(*t, t->createdAt.value_or(Clock::instance().now())));
+        unit.append(cashCopyWrites(*t, t->createdAt.value_or(Clock::instance().now()), entry.cashDescription));
     return unit;
 }
 

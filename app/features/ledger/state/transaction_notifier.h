@@ -63,6 +63,9 @@ public:
         std::optional<QString> attachmentUrl{};
         // Entries that moved no money, such as an opening balance, stay out of the cash book.
         bool skipCashMirror = false;
+        // The cash-book copy's description when it must keep words of its own (the notes or the
+        // description otherwise).
+        std::optional<QString> cashDescription{};
         // A party's opening balance, marked so that deleting it resets the party's cached balance.
         bool isOpeningBalance = false;
         // Written with the entry in one local transaction (the goods of its item lines).
@@ -159,7 +162,7 @@ protected:
 
 private:
     // The cash-book copy of a new entry settled in cash, under the entry's id; nothing otherwise.
-    LocalUnitOfWork cashCopyWrites(const TransactionModel& entry, const QDateTime& now);
+    LocalUnitOfWork cashCopyWrites(const TransactionModel& entry, const QDateTime& now, const std::optional<QString>& description = std::nullopt);
     // The cash book's copy follows an edit, whatever the payment method now is, in its transaction.
     LocalUnitOfWork cashCopyWrites(const EntryEdit& edit, const TransactionModel& edited, const QString& business);
     // A row shown as an entry that is not one: a cash-book entry or an expense. None when the id

@@ -1,0 +1,53 @@
+#pragma once
+// The load's own steps that need no store: how the table's plans meet the device copy, how the
+// mirror's copies meet the table's, and the rebuild of plans without progress from the ledger's
+// installment receipts. Each is plain work on lists (and one read of the local file), so the load
+// runs them on the database worker.
+#include "features/installments/models/installment_model.h"
+#include "features/installments/services/installment_schedule.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+namespace tv {
+
+class SqliteConnection;
+
+namespace installment_load {
+
+// Newest first by creation time (ties keep their order).
+QList<InstallmentModel> newestFirst(QList<InstallmentModel> plans);
+
+// The list with these plans in place of the listed ones of their ids.
+QList<InstallmentModel> replacedById(QList<InstallmentModel> list, const QList<InstallmentModel>& plans);
+
+QList<InstallmentModel> withoutDeleted(QList<InstallmentModel> plans, const QSet<QString>& deletedIds);
+
+// The table's plans, each met by the device's copy of the same id: the copy with more payment
+// progress wins, ties keep the device's. A plan only the device holds is not listed: the table
+// is the record (a plan deleted on another counter has left it).
+QList<InstallmentModel> joinedWithDeviceCopy(const QList<InstallmentModel>& table, const QList<InstallmentModel>& device);
+
+// What the mirror's copies change in the table.
+struct MirrorMerge {
+    // Plans the table holds that the mirror's copy took further: written again whole, queued.
+    QList<InstallmentModel> further;
+    // Plans only the mirror holds (and not deleted): stored as the backend's rows are.
+    QList<InstallmentModel> missing;
+};
+MirrorMerge mergedWithMirror(const QList<InstallmentModel>& table, const QList<InstallmentModel>& mirror, const QSet<QString>& deletedIds);
+
+// Whether the plan shows any payment progress (the ledger rebuild leaves such plans alone).
+bool showsProgress(const InstallmentModel& plan);
+
+// The business's "payment_received" ledger rows whose notes name an installment receipt; read by
+// one statement, never the whole ledger.
+QList<installment_schedule::LedgerReceipt> installmentReceipts(SqliteConnection& c, const QString& businessId);
+
+// The plans without progress that the receipts rebuild (only those that changed).
+QList<InstallmentModel> rebuiltFromLedger(const QList<InstallmentModel>& plans, const QList<installment_schedule::LedgerReceipt>& receipts);
+
+} // namespace installment_load
+} // namespace tv
