@@ -171,6 +171,8 @@ RecordTable installmentsTable()
             .orderBy = QStringLiteral("created_at"),
             .ascending = false,
             .newFirst = true,
+            // A plan another counter deleted leaves this one at its next load.
+            .pullSweepsMissing = true,
             .editStoresWhole = true,
             .asksRights = false,
             .notSaved = QStringLiteral("The installment plan could not be saved on this PC. Please try again.")};
