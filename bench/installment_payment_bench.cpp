@@ -28,7 +28,7 @@ const QString kBusiness = QStringLiteral("5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d5a1f")
 constexpr int kPlans = 5000;
 constexpr int kPaymentsPerPlan = 12;
 constexpr int kCount = 24;
-constexpr int kRounds = 41;
+constexpr int kRounds = 101;
 const QDateTime kStart(QDate(2025, 1, 10), QTime(0, 0));
 
 QString uuid()
