@@ -86,8 +86,11 @@ class InstallmentsScreenTest : public test::ScreenTest {
 protected:
     test::FakeClock clock{QDateTime(QDate(2025, 3, 10), QTime(10, 0))};
 
+    // The store's own load of the empty device has ended; the list is then these plans.
     static void publish(const QList<InstallmentModel>& plans)
     {
+        test::run(installmentsProvider().load());
+        test::settle();
         installmentsProvider().setState(ListState<InstallmentModel>::data(plans));
     }
     std::unique_ptr<InstallmentsScreen> open(int width = 1366, int height = 768)
