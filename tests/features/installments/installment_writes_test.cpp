@@ -400,6 +400,9 @@ TEST_F(InstallmentWritesTest, ADeletedPlanGoesToTheBinAndComesBack)
         const int entries = count("SELECT count(*) FROM transactions");
         ASSERT_TRUE(test::run(store().deleteInstallment(id)));
         EXPECT_FALSE(store().record(id)) << "the list drops it";
+        EXPECT_EQ(count("SELECT count(*) FROM installment_deleted_ids WHERE plan_id = ?", {id}), 1) << "kept deleted from the moment of the delete";
+        test::run(store().loadInstallments());
+        EXPECT_FALSE(store().record(id)) << "no load brings it back";
         EXPECT_EQ(count("SELECT count(*) FROM installment_payments WHERE installment_id = ?", {id}), records) << "its payment records stay";
         EXPECT_EQ(count("SELECT count(*) FROM transactions"), entries) << "its ledger entries stay";
         if (sent != Sent::never)
@@ -422,6 +425,9 @@ TEST_F(InstallmentWritesTest, ADeletedPlanGoesToTheBinAndComesBack)
         restoredJson.insert("id", id);
         EXPECT_EQ(restoredJson, before);
         EXPECT_NE(scalar("SELECT _sync_status FROM installments WHERE id = ?", {again}), "pending_delete");
+        EXPECT_EQ(count("SELECT count(*) FROM installment_deleted_ids WHERE plan_id = ?", {id}), 0);
+        test::run(store().loadInstallments());
+        EXPECT_TRUE(store().record(again)) << "a load keeps the restored plan";
         EXPECT_TRUE(bin.state().items.isEmpty());
         ASSERT_TRUE(test::run(store().deleteInstallment(again)));
         test::settle();

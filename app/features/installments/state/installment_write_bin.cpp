@@ -89,6 +89,11 @@ QCoro::Task<bool> InstallmentNotifier::restoreInstallment(QJsonObject data)
         SqliteConnection& db = c.service<OfflineDatabase>().connection();
         const record_restore::Return way = record_restore::wayBack(db, table().name, restored->id, data.value(kNeverSent).toBool());
         unit.append(installment_deleted_ids::forgetDeletedIdWrites(business, restored->id));
+        // The mirror's list of deleted plans, held since the last load, lets it go too.
+        unit.onStored([guard, this, business, deletedId = restored->id] {
+            if (!guard.gone())
+                d->deletedIds[business].remove(deletedId);
+        });
         restored->id = way.id;
         restored->businessId = business;
         if (way.way == record_restore::Way::withdraw) {
