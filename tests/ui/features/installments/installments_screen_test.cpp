@@ -311,6 +311,39 @@ TEST_F(InstallmentsScreenTest, AFailedMarkCompletedOrDeleteSaysWhy)
     EXPECT_EQ(screen->cardList()->planCount(), 5) << "nothing left the list";
 }
 
+TEST_F(InstallmentsScreenTest, AStoredPlanMarkedCompletedThenDeletedLeavesTheActiveCount)
+{
+    test::run(installmentsProvider().load());
+    InstallmentDraft draft{.customerName = QStringLiteral("Walk In Buyer"),
+                           .firstDueDate = day(4, 9),
+                           .downPayment = Money::fromRupees(1000),
+                           .totalAmount = Money::fromRupees(7000),
+                           .installmentCount = 3,
+                           .itemName = QStringLiteral("Fan"),
+                           .startDate = day(3, 9)};
+    ASSERT_TRUE(test::run(installmentsProvider().createInstallment(draft))) << installmentsProvider().lastError().value_or(QString()).toStdString();
+    auto screen = open(1366, 1200);
+    ASSERT_EQ(screen->cardList()->planCount(), 1);
+    const QString id = screen->cardList()->planAt(0)->id;
+    EXPECT_EQ(tabCount(*screen, InstallmentsScreen::kActiveTab), "1");
+
+    SnackBar::clearLast();
+    card(*screen, id)->completeAction()->trigger();
+    ASSERT_TRUE(test::waitUntil([&] { return tabCount(*screen, InstallmentsScreen::kCompletedTab) == "1"; }));
+    EXPECT_EQ(tabCount(*screen, InstallmentsScreen::kActiveTab), "0");
+    InstallmentCard* done = card(*screen, id);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->statusChip()->text(), "COMPLETED");
+    EXPECT_FALSE(done->payButton()->isVisibleTo(done));
+    EXPECT_FALSE(done->bannerBox()->isVisibleTo(done));
+    EXPECT_EQ(SnackBar::lastText(), QString()) << "success says nothing the card does not show";
+
+    EXPECT_TRUE(test::run(screen->deletePlan(id)));
+    test::settle();
+    EXPECT_EQ(screen->cardList()->planCount(), 0);
+    EXPECT_TRUE(screen->emptyState()->isVisible());
+}
+
 TEST_F(InstallmentsScreenTest, PicturesWithALatePlanAndInUrdu)
 {
     publish(book());
