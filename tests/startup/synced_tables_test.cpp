@@ -49,7 +49,7 @@ TEST(SyncedTables, EachTableTravelsAsItsFeatureDescribesIt)
         {"voucher_items", up, true, "", false, whole, {}},
         {"voucher_entries", up, true, "", false, whole, {}},
         {"voucher_audit_logs", up, true, "", false, whole, {}},
-        {"installments", ins, true, "created_at", false, whole, {"reminder_enabled"}},
+        {"installments", ins, true, "created_at", false, whole, {"reminder_enabled"}, true, true},
         {"installment_payments", ins, true, "created_at", false, whole, {}},
         {"reminders", ins, true, "due_date", false, whole, {}},
         {"bank_accounts", ins, true, "bank_name", false, whole, {}},

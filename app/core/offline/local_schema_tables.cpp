@@ -1109,6 +1109,9 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_products_business"), "CREATE INDEX IF NOT EXISTS idx_products_business ON products(business_id)"},
         {QStringLiteral("idx_invoices_business"), "CREATE INDEX IF NOT EXISTS idx_invoices_business ON invoices(business_id)"},
         {QStringLiteral("idx_installments_business"), "CREATE INDEX IF NOT EXISTS idx_installments_business ON installments(business_id)"},
+        // A new receipt number is checked against the business's own inside the payment's write.
+        {QStringLiteral("idx_installment_payments_receipt"),
+         "CREATE INDEX IF NOT EXISTS idx_installment_payments_receipt ON installment_payments(business_id, receipt_number)"},
         {QStringLiteral("idx_reminders_business"), "CREATE INDEX IF NOT EXISTS idx_reminders_business ON reminders(business_id)"},
         {QStringLiteral("idx_bank_accounts_business"), "CREATE INDEX IF NOT EXISTS idx_bank_accounts_business ON bank_accounts(business_id)"},
         {QStringLiteral("idx_staff_business"), "CREATE INDEX IF NOT EXISTS idx_staff_business ON staff_accounts(business_id)"},

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-namespace tv {
+// A namespace of its own keeps this file's helpers apart from those of the files it is batched with.
+namespace tv::installment_model_test {
 namespace {
 
 using test::rs;
@@ -85,6 +86,10 @@ TEST(InstallmentModelTest, ReadsEveryStoredForm)
         {"no financed amount and an advance of the whole price: the total",
          R"({"id":"p","business_id":"b","total_amount":1000,"down_payment":1000})", nullptr, nullptr, nullptr, "monthly", rs(1000),
          rs(1000), rs(1000), Money(), 1, 0, Money(), false, now, std::nullopt, 0, 0},
+        {"a pulled row: the table's default advance and financed amount, the advance in the block",
+         R"({"id":"p","business_id":"b","total_amount":10000,"down_payment":0.0,"financed_amount":0.0,"installment_count":3,
+             "notes":"__INST_DATA:{\"item_name\":\"Fridge\",\"down_payment\":3000}:END_DATA__"})",
+         "Fridge", nullptr, nullptr, "monthly", rs(10000), rs(3000), rs(7000), Money(), 3, 0, Money(), false, now, std::nullopt, 0, 0},
         {"a flag of 2 is no flag and a real count drops its fraction",
          R"({"id":"p","business_id":"b","reminder_enabled":2,"installment_count":4.9,"paid_count":1.2})", nullptr, nullptr, nullptr,
          "monthly", Money(), Money(), Money(), Money(), 4, 1, Money(), false, now, std::nullopt, 0, 0},
@@ -196,6 +201,11 @@ TEST(InstallmentModelTest, ReadsTheNotesBlockByItsRules)
          QStringLiteral("monthly"), Money(), QStringLiteral(R"(note __INST_DATA:{"item_name":"TV"})")},
         {"bad JSON: the notes stay as stored", QStringLiteral("__INST_DATA:{item:END_DATA__"), "", std::nullopt, QStringLiteral("monthly"),
          Money(), QStringLiteral("__INST_DATA:{item:END_DATA__")},
+        {"a block this reader could not follow, then a newer one: the newer is read",
+         QStringLiteral("Box\n__INST_DATA:{\"item_name\":1}:END_DATA__\n") + block, "", QStringLiteral("TV"), QStringLiteral("weekly"),
+         rs(5000), QStringLiteral("Box\n__INST_DATA:{\"item_name\":1}:END_DATA__")},
+        {"an end marker before the block: the notes stay as stored", QStringLiteral(":END_DATA__ __INST_DATA:{}"), "", std::nullopt,
+         QStringLiteral("monthly"), Money(), QStringLiteral(":END_DATA__ __INST_DATA:{}")},
         {"a wrong kind stops the block where it stands",
          QStringLiteral(R"(__INST_DATA:{"item_name":"TV","frequency":7,"down_payment":5000}:END_DATA__)"), "", QStringLiteral("TV"),
          QStringLiteral("monthly"), Money(), QStringLiteral(R"(__INST_DATA:{"item_name":"TV","frequency":7,"down_payment":5000}:END_DATA__)")},
@@ -208,6 +218,15 @@ TEST(InstallmentModelTest, ReadsTheNotesBlockByItsRules)
         EXPECT_EQ(p->frequency, c.frequency);
         EXPECT_EQ(p->downPayment, c.down);
         EXPECT_EQ(p->notes, c.keptNotes);
+
+        // Written as a backend row's notes and read again, nothing is lost and no block is stuck.
+        const QJsonObject written{{"id", "p"}, {"business_id", "b"}, {"total_amount", 9000}, {"notes", InstallmentModel::encodeEmbeddedNotes(*p)}};
+        const auto again = InstallmentModel::fromJson(written);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->itemName, p->itemName);
+        EXPECT_EQ(again->frequency, p->frequency);
+        EXPECT_EQ(again->downPayment, p->downPayment);
+        EXPECT_EQ(again->notes, p->notes);
     }
 }
 
@@ -345,4 +364,4 @@ TEST(InstallmentPaymentRecordTest, ReadsWritesAndRefusesByItsKeys)
 }
 
 } // namespace
-} // namespace tv
+} // namespace tv::installment_model_test

@@ -7,6 +7,7 @@
 
 #include <numeric>
 
+// A namespace of its own keeps this file's helpers apart from those of the files it is batched with.
 namespace tv::installment_schedule_test {
 namespace {
 
@@ -85,6 +86,23 @@ TEST(InstallmentScheduleTest, SharesAddUpToTheFinancedAmount)
             p.append(m.paisas());
         EXPECT_EQ(p, c.paisas);
     }
+    struct Terms {
+        Money total, down;
+        int count;
+        Money financed, each;
+    };
+    const Terms terms[] = {
+        {rs(100000), rs(20000), 8, rs(80000), rs(10000)},
+        {rs(10000), rs(3000), 3, rs(7000), paisas(233333)},
+        {rs(200), Money(), 3, rs(200), paisas(6667)},
+        {rs(1000), rs(1500), 4, Money(), Money()}, // an advance above the price finances nothing
+        {rs(1000), Money(), 0, rs(1000), rs(1000)},
+    };
+    for (const Terms& t : terms) {
+        EXPECT_EQ(is::financedAmount(t.total, t.down), t.financed);
+        EXPECT_EQ(is::perInstallment(t.financed, t.count), t.each);
+    }
+
     const auto items = is::build(local(2025, 1, 31), "monthly", rs(7000), 3);
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0].installmentNumber, 1);
@@ -102,9 +120,9 @@ InstallmentModel newPlan(Money total, Money down, int count)
     p.businessId = "b";
     p.totalAmount = total;
     p.downPayment = down;
-    p.financedAmount = total - down;
+    p.financedAmount = is::financedAmount(total, down);
     p.installmentCount = count;
-    p.amountPerInstallment = p.financedAmount.dividedBy(count);
+    p.amountPerInstallment = is::perInstallment(p.financedAmount, count);
     p.startDate = local(2025, 1, 31, 10);
     p.schedule = is::build(p.startDate, p.frequency, p.financedAmount, count);
     p.nextDueDate = p.schedule.first().dueDate;
@@ -177,6 +195,11 @@ TEST(InstallmentScheduleTest, PaymentsSettleThePlanExactly)
             const QString receipt = QStringLiteral("REC-%1").arg(s + 1);
             const is::PaymentSpread spread = is::spread(plan.effectiveSchedule(), step.amount, paidOn, "bank", receipt, std::nullopt);
             EXPECT_EQ(spread.leftOver, Money());
+            // Whatever came before, the next installment's open part settles exactly that one.
+            const is::PaymentSpread one =
+                is::spread(plan.effectiveSchedule(), is::openAmountOfNext(plan.effectiveSchedule(), 1), paidOn, "cash", receipt, std::nullopt);
+            EXPECT_EQ(one.leftOver, Money());
+            EXPECT_EQ(is::withProgress(plan, one.schedule, Money()).paidCount, plan.paidCount + 1);
             plan = is::withProgress(plan, spread.schedule, step.amount);
             EXPECT_EQ(plan.paidCount, step.paidItems);
             EXPECT_EQ(plan.paidAmount, step.paid);
@@ -210,6 +233,10 @@ TEST(InstallmentScheduleTest, SpreadReportsWhatNoInstallmentTook)
         EXPECT_TRUE(item.isPaid);
         EXPECT_EQ(item.notes, QStringLiteral("typed"));
     }
+    EXPECT_EQ(is::openAmountOfNext(plan.schedule, 2), paisas(6667));
+    EXPECT_EQ(is::openAmountOfNext(plan.schedule, 9), rs(100));
+    EXPECT_EQ(is::openAmountOfNext(plan.schedule, 0), Money());
+    EXPECT_EQ(is::openAmountOfNext(over.schedule, 1), Money());
     // A settled schedule takes nothing.
     EXPECT_EQ(is::spread(over.schedule, rs(5), local(2025, 2, 2), "cash", "REC-2", std::nullopt).leftOver, rs(5));
 }

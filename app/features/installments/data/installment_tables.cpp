@@ -4,13 +4,13 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_payload.h"
 #include "core/offline/sync_queue.h"
+#include "core/offline/sync_queue_item.h"
 #include "core/offline/table_description.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/installments/data/installment_backend_row.h"
-#include "core/offline/sync_queue_item.h"
 #include "features/installments/services/installment_schedule.h"
 
 #include <QtCore/QJsonArray>
@@ -99,19 +99,25 @@ bool moreProgress(const InstallmentModel& a, const InstallmentModel& b)
     return a.paidAmount != b.paidAmount || a.paidCount != b.paidCount || a.status != b.status;
 }
 
+// A plan's payment progress as its columns hold it, compared as the plans' rule compares it.
+std::pair<qint64, int> progressOf(const QVariantMap& row)
+{
+    return {Money::fromDouble(row.value(QStringLiteral("paid_amount")).toDouble()).value_or(Money()).paisas(), row.value(QStringLiteral("paid_count")).toInt()};
+}
+
 // Read in the merge's transaction before the pulled rows are stored: the synced plans here that
 // carry payment progress (a plan with a change waiting is not overwritten by the merge at all).
-// Put back once they are stored: where the stored copy is further, it stays (mergeTwo) and is
-// queued again; a plan kept as deleted leaves again.
+// Put back once they are stored: where the stored copy was further, it stays (mergeTwo) and is
+// queued again; a plan kept as deleted leaves again. Only plans whose progress went back are read
+// as plans.
 TableSpec::PutBack holdPlans(SqliteConnection& c, const QJsonArray& rows, const std::optional<QStringList>&)
 {
     const QString ids = idsJson(rows);
-    QHash<QString, InstallmentModel> held;
-    for (const QVariantMap& r : c.query("SELECT * FROM installments WHERE id IN (SELECT value FROM json_each(?))"
-                                        " AND coalesce(_sync_status, 'synced') = 'synced' AND (paid_amount > 0 OR paid_count > 0)",
-                                        {ids}, {QStringLiteral("reminder_enabled")}))
-        if (std::optional<InstallmentModel> plan = planOfRow(r))
-            held.insert(plan->id, std::move(*plan));
+    QHash<QString, QVariantMap> held;
+    for (QVariantMap& r : c.query("SELECT * FROM installments WHERE id IN (SELECT value FROM json_each(?))"
+                                  " AND coalesce(_sync_status, 'synced') = 'synced' AND (paid_amount > 0 OR paid_count > 0)",
+                                  {ids}, {QStringLiteral("reminder_enabled")}))
+        held.insert(r.value(QStringLiteral("id")).toString(), std::move(r));
     return [held, ids](SqliteConnection& c) {
         try {
             c.run("DELETE FROM installments WHERE id IN (SELECT value FROM json_each(?)) AND coalesce(_sync_status, 'synced') = 'synced'"
@@ -121,12 +127,13 @@ TableSpec::PutBack holdPlans(SqliteConnection& c, const QJsonArray& rows, const 
             for (auto it = held.cbegin(); it != held.cend(); ++it) {
                 const QList<QVariantMap> stored = c.query("SELECT * FROM installments WHERE id = ? AND coalesce(_sync_status, 'synced') = 'synced'",
                                                           {it.key()}, {QStringLiteral("reminder_enabled")});
-                if (stored.isEmpty())
+                if (stored.isEmpty() || progressOf(stored.first()) >= progressOf(it.value()))
                     continue;
                 const std::optional<InstallmentModel> pulled = planOfRow(stored.first());
-                if (!pulled)
+                const std::optional<InstallmentModel> mine = planOfRow(it.value());
+                if (!pulled || !mine)
                     continue;
-                const InstallmentModel kept = installment_schedule::mergeTwo(*pulled, it.value());
+                const InstallmentModel kept = installment_schedule::mergeTwo(*pulled, *mine);
                 if (!moreProgress(kept, *pulled))
                     continue;
                 QVariantMap row = kept.toJson().toVariantMap();
@@ -138,9 +145,12 @@ TableSpec::PutBack holdPlans(SqliteConnection& c, const QJsonArray& rows, const 
                     binds << col.value();
                 }
                 binds << now << it.key();
+                // The row and its queued change together, or neither (the pulled copy then stands).
+                SqliteSavepoint both(c);
                 c.run(("UPDATE installments SET " + sets.join(QStringLiteral(", ")) + ", _sync_status = 'pending_update', _local_updated_at = ? WHERE id = ?").toUtf8(),
                       binds);
                 SyncQueue::enqueueWithinOn(c, SyncOperation::update, it.key(), kPlans, row, now);
+                both.release();
             }
         } catch (const std::exception& e) {
             notice(QStringLiteral("Installment pull notice: "), QString::fromUtf8(e.what()));
@@ -171,6 +181,8 @@ RecordTable installmentsTable()
             .orderBy = QStringLiteral("created_at"),
             .ascending = false,
             .newFirst = true,
+            // A plan another counter deleted leaves this one at its next load.
+            .pullSweepsMissing = true,
             .editStoresWhole = true,
             .asksRights = false,
             .notSaved = QStringLiteral("The installment plan could not be saved on this PC. Please try again.")};

@@ -13,11 +13,11 @@
 namespace tv {
 namespace {
 
-const QString kBlockStart = QStringLiteral("__INST_DATA:");
-const QString kBlockEnd = QStringLiteral(":END_DATA__");
+const QString kPlanBlockStart = QStringLiteral("__INST_DATA:");
+const QString kPlanBlockEnd = QStringLiteral(":END_DATA__");
 
 // ISO-8601 text; a bare "yyyy-MM-dd" is local midnight of that day. None for anything else.
-std::optional<QDateTime> parseDate(const QJsonValue& v)
+std::optional<QDateTime> planDate(const QJsonValue& v)
 {
     if (!v.isString())
         return std::nullopt;
@@ -35,24 +35,24 @@ std::optional<QDateTime> parseDate(const QJsonValue& v)
     return when;
 }
 
-QJsonValue dateJson(const std::optional<QDateTime>& when)
+QJsonValue planDateJson(const std::optional<QDateTime>& when)
 {
     return when ? QJsonValue(when->toString(Qt::ISODateWithMs)) : QJsonValue(QJsonValue::Null);
 }
 
 // Stored flags are booleans (documents) or 0/1 (the local table).
-bool storedFlag(const QJsonValue& v)
+bool planFlag(const QJsonValue& v)
 {
     return v.isBool() ? v.toBool() : v.isDouble() && v.toDouble() == 1.0;
 }
 
-QString failure(const QString& key)
+QString wrongKindReason(const QString& key)
 {
     return QStringLiteral("\"%1\" holds a value of the wrong kind").arg(key);
 }
 
 // A schedule as stored: a list, or its JSON text. Anything unreadable is no schedule at all.
-QList<InstallmentScheduleItem> readSchedule(const QJsonValue& stored)
+QList<InstallmentScheduleItem> readStoredSchedule(const QJsonValue& stored)
 {
     QJsonArray list;
     if (stored.isArray()) {
@@ -77,7 +77,7 @@ QList<InstallmentScheduleItem> readSchedule(const QJsonValue& stored)
 }
 
 // One paid installment as the backend row's notes block carries it.
-struct PaidSlot {
+struct PlanPaidSlot {
     bool paid = false;
     std::optional<Money> paidAmount;
     std::optional<QDateTime> paidDate;
@@ -86,7 +86,7 @@ struct PaidSlot {
 };
 
 // A text value of the block, or none for null/absent; false for another kind.
-bool blockText(const QJsonObject& block, const char* key, std::optional<QString>& out)
+bool planBlockText(const QJsonObject& block, const char* key, std::optional<QString>& out)
 {
     const QJsonValue v = block.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull()) {
@@ -99,7 +99,7 @@ bool blockText(const QJsonObject& block, const char* key, std::optional<QString>
     return true;
 }
 
-bool blockMoney(const QJsonObject& block, const char* key, std::optional<Money>& out)
+bool planBlockMoney(const QJsonObject& block, const char* key, std::optional<Money>& out)
 {
     const QJsonValue v = block.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
@@ -110,32 +110,34 @@ bool blockMoney(const QJsonObject& block, const char* key, std::optional<Money>&
     return out.has_value();
 }
 
-bool readSlot(const QJsonObject& o, PaidSlot& slot)
+bool readPlanPaidSlot(const QJsonObject& o, PlanPaidSlot& slot)
 {
-    slot.paid = storedFlag(o.value(QLatin1String("p")));
+    slot.paid = planFlag(o.value(QLatin1String("p")));
     std::optional<QString> date;
-    if (!blockMoney(o, "pa", slot.paidAmount) || !blockText(o, "pd", date) || !blockText(o, "pm", slot.method) ||
-        !blockText(o, "rn", slot.receipt))
+    if (!planBlockMoney(o, "pa", slot.paidAmount) || !planBlockText(o, "pd", date) || !planBlockText(o, "pm", slot.method) ||
+        !planBlockText(o, "rn", slot.receipt))
         return false;
     if (date)
-        slot.paidDate = parseDate(*date);
+        slot.paidDate = planDate(*date);
     return true;
 }
 
 // Fills what the backend row has no columns for from its notes block. Keys are taken in the
 // block's order; the first of a wrong kind ends the reading there, and the notes are then kept
 // as stored (so nothing of a block this reader can't follow is lost on the next write).
-void readBlock(InstallmentModel& plan, QMap<int, PaidSlot>& paidSlots)
+void readPlanBlock(InstallmentModel& plan, QMap<int, PlanPaidSlot>& paidSlots)
 {
     if (!plan.notes)
         return;
     const QString stored = *plan.notes;
-    const qsizetype start = stored.indexOf(kBlockStart);
+    // The last block is the newest: one this reader could not follow stays in the notes as they
+    // were stored, and the next write appends its own block after it.
+    const qsizetype start = stored.lastIndexOf(kPlanBlockStart);
     if (start < 0)
         return;
-    const qsizetype end = stored.indexOf(kBlockEnd);
-    const qsizetype body = start + kBlockStart.size();
-    if (end < body)
+    const qsizetype body = start + kPlanBlockStart.size();
+    const qsizetype end = stored.indexOf(kPlanBlockEnd, body);
+    if (end < 0)
         return;
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(stored.mid(body, end - body).toUtf8(), &parseError);
@@ -153,18 +155,18 @@ void readBlock(InstallmentModel& plan, QMap<int, PaidSlot>& paidSlots)
                  {"guarantor_phone", &InstallmentModel::guarantorPhone}};
     for (const auto& n : names) {
         std::optional<QString> value;
-        if (!blockText(block, n.key, value))
+        if (!planBlockText(block, n.key, value))
             return;
         if (!(plan.*n.field))
             plan.*n.field = value;
     }
     std::optional<QString> frequency;
-    if (!blockText(block, "frequency", frequency))
+    if (!planBlockText(block, "frequency", frequency))
         return;
     if (frequency)
         plan.frequency = *frequency;
     std::optional<Money> down;
-    if (!blockMoney(block, "down_payment", down))
+    if (!planBlockMoney(block, "down_payment", down))
         return;
     if (plan.downPayment.isZero() && down)
         plan.downPayment = *down;
@@ -173,7 +175,7 @@ void readBlock(InstallmentModel& plan, QMap<int, PaidSlot>& paidSlots)
         return;
     plan.paidCount = std::max(plan.paidCount, int(std::clamp(count.toDouble(), -2147483648.0, 2147483647.0)));
     std::optional<Money> paid;
-    if (!blockMoney(block, "paid_amount", paid))
+    if (!planBlockMoney(block, "paid_amount", paid))
         return;
     plan.paidAmount = std::max(plan.paidAmount, paid.value_or(Money()));
     const QJsonValue list = block.value(QLatin1String("paid_slots"));
@@ -181,8 +183,8 @@ void readBlock(InstallmentModel& plan, QMap<int, PaidSlot>& paidSlots)
         for (const QJsonValue& element : list.toArray()) {
             if (!element.isObject() || !element.toObject().value(QLatin1String("n")).isDouble())
                 continue;
-            PaidSlot slot;
-            if (!readSlot(element.toObject(), slot))
+            PlanPaidSlot slot;
+            if (!readPlanPaidSlot(element.toObject(), slot))
                 return;
             paidSlots.insert(element.toObject().value(QLatin1String("n")).toInt(), slot);
         }
@@ -192,24 +194,24 @@ void readBlock(InstallmentModel& plan, QMap<int, PaidSlot>& paidSlots)
 }
 
 // Compact JSON text of one value.
-QString jsonText(const QJsonValue& v)
+QString compactJsonText(const QJsonValue& v)
 {
     const QByteArray wrapped = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
 }
 
 // A JSON object whose keys keep the order they are added in (QJsonObject sorts them).
-class OrderedObject {
+class OrderedJsonObject {
 public:
-    OrderedObject& add(const char* key, const QJsonValue& value)
+    OrderedJsonObject& add(const char* key, const QJsonValue& value)
     {
-        m_text += (m_text.isEmpty() ? QStringLiteral("{") : QStringLiteral(",")) + jsonText(QString::fromLatin1(key)) +
-                  QLatin1Char(':') + (value.isUndefined() ? QStringLiteral("null") : jsonText(value));
+        m_text += (m_text.isEmpty() ? QStringLiteral("{") : QStringLiteral(",")) + compactJsonText(QString::fromLatin1(key)) +
+                  QLatin1Char(':') + (value.isUndefined() ? QStringLiteral("null") : compactJsonText(value));
         return *this;
     }
-    OrderedObject& addRaw(const char* key, const QString& json)
+    OrderedJsonObject& addRaw(const char* key, const QString& json)
     {
-        m_text += (m_text.isEmpty() ? QStringLiteral("{") : QStringLiteral(",")) + jsonText(QString::fromLatin1(key)) +
+        m_text += (m_text.isEmpty() ? QStringLiteral("{") : QStringLiteral(",")) + compactJsonText(QString::fromLatin1(key)) +
                   QLatin1Char(':') + json;
         return *this;
     }
@@ -228,7 +230,7 @@ std::optional<InstallmentScheduleItem> InstallmentScheduleItem::fromJson(const Q
     const QJsonValue number = json.value(QLatin1String("installment_number"));
     if (!number.isUndefined() && !number.isNull() && !number.isDouble()) {
         if (error)
-            *error = failure(QStringLiteral("installment_number"));
+            *error = wrongKindReason(QStringLiteral("installment_number"));
         return std::nullopt;
     }
     r.integer("installment_number", item.installmentNumber);
@@ -239,12 +241,12 @@ std::optional<InstallmentScheduleItem> InstallmentScheduleItem::fromJson(const Q
     r.text("notes", item.notes);
     if (!r.finish(error)) {
         if (error)
-            *error = failure(*error);
+            *error = wrongKindReason(*error);
         return std::nullopt;
     }
-    item.isPaid = storedFlag(json.value(QLatin1String("is_paid")));
-    item.dueDate = parseDate(json.value(QLatin1String("due_date"))).value_or(Clock::instance().now());
-    item.paidDate = parseDate(json.value(QLatin1String("paid_date")));
+    item.isPaid = planFlag(json.value(QLatin1String("is_paid")));
+    item.dueDate = planDate(json.value(QLatin1String("due_date"))).value_or(Clock::instance().now());
+    item.paidDate = planDate(json.value(QLatin1String("paid_date")));
     return item;
 }
 
@@ -254,7 +256,7 @@ QJsonObject InstallmentScheduleItem::toJson() const
                        {"due_date", dueDate.toString(Qt::ISODateWithMs)},
                        {"amount", amount.toDouble()},
                        {"is_paid", isPaid},
-                       {"paid_date", dateJson(paidDate)},
+                       {"paid_date", planDateJson(paidDate)},
                        {"paid_amount", paidAmount.toDouble()},
                        {"payment_method", jsonOrNull(paymentMethod)},
                        {"receipt_number", jsonOrNull(receiptNumber)},
@@ -290,7 +292,7 @@ std::optional<InstallmentModel> InstallmentModel::fromJson(const QJsonObject& js
     QJsonValue storedSchedule = json.value(QLatin1String("schedule_json"));
     if (storedSchedule.isUndefined() || storedSchedule.isNull())
         storedSchedule = json.value(QLatin1String("schedule"));
-    const QList<InstallmentScheduleItem> storedItems = readSchedule(storedSchedule);
+    const QList<InstallmentScheduleItem> storedItems = readStoredSchedule(storedSchedule);
 
     JsonRowReader r(json);
     std::optional<Money> financed;
@@ -314,22 +316,25 @@ std::optional<InstallmentModel> InstallmentModel::fromJson(const QJsonObject& js
     r.text("status", plan.status);
     if (!r.finish(error)) {
         if (error)
-            *error = failure(*error);
+            *error = wrongKindReason(*error);
         return std::nullopt;
     }
     const QDateTime now = Clock::instance().now();
-    plan.startDate = parseDate(json.value(QLatin1String("start_date"))).value_or(now);
-    plan.nextDueDate = parseDate(json.value(QLatin1String("next_due_date")));
-    plan.createdAt = parseDate(json.value(QLatin1String("created_at"))).value_or(now);
-    plan.reminderEnabled = storedFlag(json.value(QLatin1String("reminder_enabled")));
+    plan.startDate = planDate(json.value(QLatin1String("start_date"))).value_or(now);
+    plan.nextDueDate = planDate(json.value(QLatin1String("next_due_date")));
+    plan.createdAt = planDate(json.value(QLatin1String("created_at"))).value_or(now);
+    plan.reminderEnabled = planFlag(json.value(QLatin1String("reminder_enabled")));
 
-    QMap<int, PaidSlot> paidSlots;
-    readBlock(plan, paidSlots);
+    QMap<int, PlanPaidSlot> paidSlots;
+    readPlanBlock(plan, paidSlots);
 
-    if (financed)
+    // A row pulled from the backend, which has no column for it, holds the local table's default
+    // of 0: a plan is never made with nothing financed while its price exceeds its advance.
+    const Money owed = plan.totalAmount - plan.downPayment;
+    if (financed && !(financed->isZero() && owed.isPositive()))
         plan.financedAmount = *financed;
     else
-        plan.financedAmount = (plan.totalAmount - plan.downPayment).isPositive() ? plan.totalAmount - plan.downPayment : plan.totalAmount;
+        plan.financedAmount = owed.isPositive() ? owed : plan.totalAmount;
 
     plan.schedule = storedItems;
     if (plan.schedule.isEmpty() && !paidSlots.isEmpty()) {
@@ -338,7 +343,7 @@ std::optional<InstallmentModel> InstallmentModel::fromJson(const QJsonObject& js
         for (InstallmentScheduleItem& item : plan.schedule) {
             const int n = item.installmentNumber;
             const bool counted = n <= plan.paidCount;
-            const PaidSlot slot = paidSlots.value(n);
+            const PlanPaidSlot slot = paidSlots.value(n);
             item.isPaid = slot.paid || counted;
             item.paidAmount = slot.paidAmount.value_or(counted ? item.amount : Money());
             item.paidDate = slot.paidDate;
@@ -368,7 +373,7 @@ QJsonObject InstallmentModel::toJson() const
                        {"paid_count", paidCount},
                        {"paid_amount", paidAmount.toDouble()},
                        {"start_date", startDate.toString(Qt::ISODateWithMs)},
-                       {"next_due_date", dateJson(nextDueDate)},
+                       {"next_due_date", planDateJson(nextDueDate)},
                        {"frequency", frequency},
                        {"guarantor_name", jsonOrNull(guarantorName)},
                        {"guarantor_phone", jsonOrNull(guarantorPhone)},
@@ -381,7 +386,7 @@ QJsonObject InstallmentModel::toJson() const
 
 QString InstallmentModel::encodeEmbeddedNotes(const InstallmentModel& plan)
 {
-    OrderedObject block;
+    OrderedJsonObject block;
     block.add("item_name", jsonOrNull(plan.itemName));
     if (plan.customerName)
         block.add("customer_name", *plan.customerName);
@@ -396,7 +401,7 @@ QString InstallmentModel::encodeEmbeddedNotes(const InstallmentModel& plan)
     for (const InstallmentScheduleItem& item : plan.schedule) {
         if (!item.isPaid && !item.paidAmount.isPositive())
             continue;
-        OrderedObject slot;
+        OrderedJsonObject slot;
         slot.add("n", item.installmentNumber).add("p", item.isPaid).add("pa", item.paidAmount.toDouble());
         if (item.paidDate)
             slot.add("pd", item.paidDate->toString(Qt::ISODateWithMs));
@@ -408,7 +413,7 @@ QString InstallmentModel::encodeEmbeddedNotes(const InstallmentModel& plan)
     }
     if (!paidSlots.isEmpty())
         block.addRaw("paid_slots", QLatin1Char('[') + paidSlots.join(QLatin1Char(',')) + QLatin1Char(']'));
-    const QString text = kBlockStart + block.text() + kBlockEnd;
+    const QString text = kPlanBlockStart + block.text() + kPlanBlockEnd;
     const QString plain = plan.notes ? plan.notes->trimmed() : QString();
     return plain.isEmpty() ? text : plain + QLatin1Char('\n') + text;
 }

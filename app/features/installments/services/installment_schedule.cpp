@@ -19,6 +19,16 @@ QDateTime dueDate(const QDateTime& start, const QString& frequency, int number)
     return QDateTime(start.date().addMonths(number), QTime(0, 0), Qt::LocalTime);
 }
 
+Money financedAmount(Money total, Money downPayment)
+{
+    return std::clamp(total - downPayment, Money(), std::max(total, Money()));
+}
+
+Money perInstallment(Money financed, int count)
+{
+    return count < 1 ? financed : financed.dividedBy(count);
+}
+
 QList<Money> shares(Money financed, int count)
 {
     QList<Money> out;
@@ -55,7 +65,7 @@ namespace {
 
 // The one walk over the open items that both a payment and the ledger rebuild make. A method or
 // receipt number that is none leaves the item's own; notes that are none keep the item's.
-Money settle(QList<InstallmentScheduleItem>& schedule, Money amount, const QDateTime& paidOn, const std::optional<QString>& method,
+Money settleOpenItems(QList<InstallmentScheduleItem>& schedule, Money amount, const QDateTime& paidOn, const std::optional<QString>& method,
              const std::optional<QString>& receiptNumber, const std::optional<QString>& notes)
 {
     Money left = amount;
@@ -84,16 +94,16 @@ Money settle(QList<InstallmentScheduleItem>& schedule, Money amount, const QDate
     return left;
 }
 
-int paidItems(const QList<InstallmentScheduleItem>& schedule)
+int countPaidItems(const QList<InstallmentScheduleItem>& schedule)
 {
     return int(std::count_if(schedule.begin(), schedule.end(), [](const InstallmentScheduleItem& i) { return i.isPaid; }));
 }
 
 // The plan's paid count, completion and next due date from its (new) schedule and paid amount.
 // A plan not complete keeps its status unless `activeWhenOpen` asks for "active".
-void applyProgress(InstallmentModel& plan, bool activeWhenOpen)
+void applyPlanProgress(InstallmentModel& plan, bool activeWhenOpen)
 {
-    plan.paidCount = paidItems(plan.schedule);
+    plan.paidCount = countPaidItems(plan.schedule);
     const bool everyItemPaid = !plan.schedule.isEmpty() && plan.paidCount == plan.schedule.size();
     if (plan.remainingAmount().isZero() || everyItemPaid) {
         plan.status = InstallmentModel::kCompleted;
@@ -113,15 +123,29 @@ void applyProgress(InstallmentModel& plan, bool activeWhenOpen)
 PaymentSpread spread(QList<InstallmentScheduleItem> schedule, Money amount, const QDateTime& paidOn, const QString& method,
                      const QString& receiptNumber, const std::optional<QString>& notes)
 {
-    const Money left = settle(schedule, amount, paidOn, method, receiptNumber, notes);
+    const Money left = settleOpenItems(schedule, amount, paidOn, method, receiptNumber, notes);
     return {std::move(schedule), left};
+}
+
+Money openAmountOfNext(const QList<InstallmentScheduleItem>& schedule, int installments)
+{
+    Money sum;
+    for (const InstallmentScheduleItem& item : schedule) {
+        if (installments < 1)
+            break;
+        if (item.isPaid)
+            continue;
+        sum += item.openAmount();
+        --installments;
+    }
+    return sum;
 }
 
 InstallmentModel withProgress(InstallmentModel plan, QList<InstallmentScheduleItem> schedule, Money received)
 {
     plan.schedule = std::move(schedule);
     plan.paidAmount += received;
-    applyProgress(plan, true);
+    applyPlanProgress(plan, true);
     return plan;
 }
 
@@ -194,11 +218,11 @@ InstallmentModel reconciledFromLedger(const InstallmentModel& plan, const QList<
         total += entry.amount;
         const QRegularExpressionMatch m = kReceipt.match(entry.notes);
         const std::optional<QString> receipt = m.hasMatch() ? std::optional<QString>(m.captured(1)) : std::nullopt;
-        settle(out.schedule, entry.amount, entry.date, std::nullopt, receipt, entry.notes);
+        settleOpenItems(out.schedule, entry.amount, entry.date, std::nullopt, receipt, entry.notes);
     }
     // Every kept entry counts, an excess beyond the schedule included.
     out.paidAmount = total;
-    applyProgress(out, false);
+    applyPlanProgress(out, false);
     return out;
 }
 

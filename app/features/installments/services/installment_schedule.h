@@ -18,6 +18,12 @@ namespace tv::installment_schedule {
 // that month's last day when it is shorter (31 January: 28/29 February, 31 March, 30 April).
 QDateTime dueDate(const QDateTime& start, const QString& frequency, int number);
 
+// What a new plan finances: the price less the advance, within 0 … the price.
+Money financedAmount(Money total, Money downPayment);
+// One installment as the screens show it: `financed` over `count` to the paisa (the financed
+// amount itself for a count below 1). The schedule's items carry the exact shares below.
+Money perInstallment(Money financed, int count);
+
 // `count` shares of `financed` in paisa, adding up to it exactly (the remainder paisas placed
 // one each on the first items); none for a count below 1.
 QList<Money> shares(Money financed, int count);
@@ -34,6 +40,10 @@ struct PaymentSpread {
 // exactly (in paisa) or more is paid, the first it does not cover takes what is left.
 PaymentSpread spread(QList<InstallmentScheduleItem> schedule, Money amount, const QDateTime& paidOn, const QString& method,
                      const QString& receiptNumber, const std::optional<QString>& notes);
+
+// What the next `installments` unpaid items still lack, exactly: the amount a payment must carry
+// to settle them (one, two, …; a count past the last open item takes them all).
+Money openAmountOfNext(const QList<InstallmentScheduleItem>& schedule, int installments);
 
 // The plan with a new schedule's figures: paid count, paid amount raised by `received`, status
 // "completed" with no next due date once nothing remains, else "active" and the first unpaid

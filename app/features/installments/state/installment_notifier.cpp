@@ -203,7 +203,10 @@ QCoro::Task<> InstallmentNotifier::mergeOnline(QString business, Guard guard, co
     for (const InstallmentModel& plan : std::as_const(mirror.plans))
         inMirror.insert(plan.id);
     const bool lacking = std::any_of(list.cbegin(), list.cend(), [&](const InstallmentModel& p) { return !inMirror.contains(p.id); });
-    if (!list.isEmpty() && (!changed.isEmpty() || lacking || !mirror.hadPlans)) {
+    // A plan deleted here while offline that the mirror still lists would come back on the other
+    // counters from it: the next save carries its id.
+    const bool listsDeleted = std::any_of(deleted.cbegin(), deleted.cend(), [&](const QString& id) { return inMirror.contains(id); });
+    if (listsDeleted || (!list.isEmpty() && (!changed.isEmpty() || lacking || !mirror.hadPlans))) {
         startDetached(context().service<InstallmentMirror>().savePlans(business, list));
         startDetached(context().service<InstallmentMirror>().savePayments(business));
     }

@@ -110,7 +110,12 @@ QCoro::Task<> follow(AppContext& context, QString business, QList<InstallmentMod
 void followInBackground(AppContext& context, QString business, QList<InstallmentModel> plans, std::optional<InstallmentModel> plan,
                         std::optional<InstallmentPaymentRecord> payment, std::optional<QString> deleted)
 {
-    startDetached(follow(context, std::move(business), std::move(plans), std::move(plan), std::move(payment), std::move(deleted)));
+    // After the write has answered: the copies of a big list take a while, and the write is done.
+    record_store_steps::postToGui([&context, alive = ContextAlive::of(context), business = std::move(business), plans = std::move(plans),
+                                   plan = std::move(plan), payment = std::move(payment), deleted = std::move(deleted)]() mutable {
+        if (!alive.gone())
+            startDetached(follow(context, std::move(business), std::move(plans), std::move(plan), std::move(payment), std::move(deleted)));
+    });
 }
 
 } // namespace tv::installment_write_steps
