@@ -275,6 +275,27 @@ TEST_F(InstallmentsScreenTest, AnEmptyBookShowsZerosTheEmptyStateAndNothingToSha
     EXPECT_EQ(SnackBar::lastText(), "No installment plans to share");
 }
 
+TEST_F(InstallmentsScreenTest, AFailedLoadShowsItsErrorAndRetryLoadsAgain)
+{
+    publish(book());
+    auto screen = open();
+    ListState<InstallmentModel> failed;
+    failed.status = ListState<InstallmentModel>::Status::error;
+    failed.error = QStringLiteral("database is locked");
+    installmentsProvider().setState(failed);
+    test::settle();
+    EXPECT_EQ(screen->errorLabel()->text(), "Error: database is locked");
+    EXPECT_TRUE(screen->retryButton()->isVisible());
+    EXPECT_FALSE(screen->overview()->isVisible()) << "no figures, tabs or search over a failed load";
+    EXPECT_FALSE(screen->searchBox()->isVisible());
+    screen->shareButton()->click();
+    EXPECT_EQ(SnackBar::lastText(), "No installment plans to share");
+    screen->retryButton()->click();
+    ASSERT_TRUE(test::waitUntil([] { return installmentsProvider().state().loaded(); }));
+    test::settle();
+    EXPECT_TRUE(screen->overview()->isVisible()) << "the reloaded list shows again";
+}
+
 TEST_F(InstallmentsScreenTest, AFailedMarkCompletedOrDeleteSaysWhy)
 {
     publish(book());
