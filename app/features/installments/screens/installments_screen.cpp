@@ -118,6 +118,7 @@ InstallmentsScreen::InstallmentsScreen(QWidget* parent) : QWidget(parent)
     InstallmentNotifier& plans = installmentStore();
     connect(&plans, &Notifier::changed, this, &InstallmentsScreen::refresh);
     connect(&currencyProvider(), &Notifier::changed, this, &InstallmentsScreen::refresh);
+    KitTheme::follow(this, [this] { showTabCounts(); });
     refresh();
     if (!plans.state().loaded() && !plans.state().list)
         QMetaObject::invokeMethod(
