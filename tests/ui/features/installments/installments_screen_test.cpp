@@ -243,8 +243,9 @@ TEST_F(InstallmentsScreenTest, EachCardShowsItsPlansStateAndActions)
     }
     InstallmentCard* walkIn = card(*screen, QStringLiteral("p-walkin"));
     EXPECT_TRUE(walkIn->chatButton()->isVisibleTo(walkIn)) << "a phone gets its chat icon";
-    EXPECT_TRUE(walkIn->styleSheet().contains(QStringLiteral("2px solid #ef4444"))) << "a late plan's border is red and thicker";
+    EXPECT_TRUE(walkIn->property("late").toBool()) << "a late plan's border is red and thicker";
     EXPECT_EQ(withoutIsolates(walkIn->payButton()->text()), "Pay Rs. 10,000.00");
+    EXPECT_FALSE(card(*screen, QStringLiteral("p-sara"))->property("late").toBool()) << "due today is not late";
     InstallmentCard* nameless = card(*screen, QStringLiteral("p-nameless"));
     EXPECT_FALSE(nameless->chatButton()->isVisibleTo(nameless)) << "no phone, no chat icon";
     EXPECT_EQ(card(*screen, QStringLiteral("p-umar"))->progress()->value(), 1000) << "the advance and the installments make it whole";
