@@ -84,9 +84,9 @@ QCoro::Task<bool> InstallmentNotifier::createInstallment(InstallmentDraft draft)
     plan.itemName = item.isEmpty() ? InstallmentModel::kDefaultItem : item;
     plan.totalAmount = draft.totalAmount;
     plan.downPayment = draft.downPayment;
-    plan.financedAmount = std::clamp(draft.totalAmount - draft.downPayment, Money{}, draft.totalAmount);
+    plan.financedAmount = installment_schedule::financedAmount(draft.totalAmount, draft.downPayment);
     plan.installmentCount = draft.installmentCount;
-    plan.amountPerInstallment = plan.financedAmount.dividedBy(draft.installmentCount);
+    plan.amountPerInstallment = installment_schedule::perInstallment(plan.financedAmount, draft.installmentCount);
     plan.startDate = draft.startDate.isValid() ? draft.startDate : now;
     plan.frequency = draft.frequency.trimmed().isEmpty() ? InstallmentModel::kMonthly : draft.frequency.trimmed();
     plan.schedule = installment_schedule::build(plan.startDate, plan.frequency, plan.financedAmount, plan.installmentCount);
