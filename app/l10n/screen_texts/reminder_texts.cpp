@@ -27,6 +27,7 @@ constexpr ScreenText kReminderTexts[] = {
     {u"The reminder could not be saved on this PC. Please try again.", u"یاد دہانی اس پی سی پر محفوظ نہیں ہو سکی۔ دوبارہ کوشش کریں۔",
      u"Yaad dehani is PC par mehfooz nahi ho saki. Dobara koshish karein."},
     {u"This reminder no longer exists.", u"یہ یاد دہانی اب موجود نہیں۔", u"Yeh yaad dehani ab maujood nahi."},
+    {u"The amount cannot be negative.", u"رقم منفی نہیں ہو سکتی۔", u"Raqam manfi nahi ho sakti."},
 };
 } // namespace
 

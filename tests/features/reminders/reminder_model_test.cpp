@@ -157,6 +157,15 @@ TEST_F(ReminderModelTest, TheMessageIsTheShopsOwnOrTheStandardText)
          "Payment reminder from Talvoro:\n\nPlease clear your pending payment soon.\n\nThank you!"},
         {"a large amount in whole thousands", "Customer", std::nullopt, 123456700,
          "Dear Customer,\n\nPayment reminder from Talvoro:\n\nPending Due: *Rs. 1,234,567*\n\nPlease clear your pending payment soon.\n\nThank you!"},
+        // Whole rupees, rounded half away from zero: the text never names paisas.
+        {"half a rupee rounds up", std::nullopt, std::nullopt, 149950,
+         "Payment reminder from Talvoro:\n\nPending Due: *Rs. 1,500*\n\nPlease clear your pending payment soon.\n\nThank you!"},
+        {"under half a rupee rounds down", std::nullopt, std::nullopt, 149949,
+         "Payment reminder from Talvoro:\n\nPending Due: *Rs. 1,499*\n\nPlease clear your pending payment soon.\n\nThank you!"},
+        {"a few paisas read as no rupees", std::nullopt, std::nullopt, 40,
+         "Payment reminder from Talvoro:\n\nPending Due: *Rs. 0*\n\nPlease clear your pending payment soon.\n\nThank you!"},
+        {"a negative amount synced from elsewhere keeps its sign after the symbol", std::nullopt, std::nullopt, -123450,
+         "Payment reminder from Talvoro:\n\nPending Due: *Rs. -1,235*\n\nPlease clear your pending payment soon.\n\nThank you!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

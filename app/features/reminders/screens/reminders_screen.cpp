@@ -288,6 +288,11 @@ QCoro::Task<> RemindersScreen::markSent(QString id)
 {
     const QPointer<RemindersScreen> self(this);
     ReminderNotifier& store = remindersProvider();
+    // "Done" may have closed it while the chat was opening, stored or still being stored: a closed
+    // reminder stays closed. One that is gone by now is left to the store, which says so.
+    const std::optional<ReminderModel> current = store.reminder(id);
+    if (m_closing.contains(id) || (current && current->status != ReminderModel::kPending && current->status != ReminderModel::kSent))
+        co_return;
     QCoro::Task<bool> updating = store.updateStatus(id, ReminderModel::kSent);
     const bool stored = co_await updating;
     if (!stored && self)
@@ -298,8 +303,11 @@ QCoro::Task<> RemindersScreen::markDone(QString id)
 {
     const QPointer<RemindersScreen> self(this);
     ReminderNotifier& store = remindersProvider();
+    m_closing.insert(id);
     QCoro::Task<bool> updating = store.updateStatus(id, ReminderModel::kCompleted);
     const bool stored = co_await updating;
+    if (self)
+        self->m_closing.remove(id);
     // The card loses its buttons once the store publishes the change; a failure says why.
     if (!stored && self)
         say(self, translate(store.lastError().value_or(ReminderNotifier::kNotSaved)));

@@ -5,6 +5,7 @@
 // The screen keeps no list of its own: it shows the store's.
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
@@ -47,7 +48,8 @@ private:
     void refresh();
     // The reminder's phone, or empty after saying it has none.
     QString phoneOrSay(const QString& id);
-    // "sent" once a hand-over opened; a status that was not stored says why.
+    // "sent" once a hand-over opened, unless it was closed meanwhile; a status that was not
+    // stored says why.
     QCoro::Task<> markSent(QString id);
 
     DesktopLayoutScaffold* m_frame = nullptr;
@@ -58,6 +60,8 @@ private:
     QWidget* m_listHolder = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
     QList<ReminderCard*> m_cards;
+    // The reminders a "Done" is storing right now.
+    QSet<QString> m_closing;
     KitButton* m_new = nullptr;
 };
 

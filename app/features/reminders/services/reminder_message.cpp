@@ -1,6 +1,5 @@
 #include "reminder_message.h"
 
-#include "core/utils/amount_text.h"
 #include "features/customers/models/customer_model.h"
 
 namespace tv {
@@ -16,6 +15,18 @@ QString digitsOf(const QString& text)
     return digits;
 }
 
+// Whole rupees, rounded half away from zero, thousands grouped: "1,500", "-500"; a few paisas
+// read "0", as the customer's text names no paisas.
+QString wholeGroupedText(Money amount)
+{
+    const qint64 paisas = amount.abs().paisas();
+    const qint64 rupees = paisas / 100 + (paisas % 100 >= 50 ? 1 : 0);
+    QString text = QString::number(rupees);
+    for (qsizetype at = text.size() - 3; at > 0; at -= 3)
+        text.insert(at, u',');
+    return amount.isNegative() && rupees > 0 ? u'-' + text : text;
+}
+
 } // namespace
 
 QString ReminderMessage::text(const ReminderModel& reminder, const QString& currencySymbol)
@@ -28,7 +39,7 @@ QString ReminderMessage::text(const ReminderModel& reminder, const QString& curr
         text += QStringLiteral("Dear ") + *reminder.entityName + QStringLiteral(",\n\n");
     text += QStringLiteral("Payment reminder from Talvoro:\n\n");
     if (reminder.amount)
-        text += QStringLiteral("Pending Due: *") + amountGroupedText(currencySymbol, *reminder.amount) + QStringLiteral("*\n\n");
+        text += QStringLiteral("Pending Due: *") + currencySymbol + u' ' + wholeGroupedText(*reminder.amount) + QStringLiteral("*\n\n");
     text += QStringLiteral("Please clear your pending payment soon.\n\nThank you!");
     return text;
 }

@@ -8,6 +8,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
 #include "features/reminders/state/reminder_notifier.h"
+#include "features/reminders/widgets/reminder_action_row.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/shown_dates.h"
 #include "l10n/translate.h"
@@ -152,11 +153,9 @@ ReminderCard::ReminderCard(QWidget* parent) : QFrame(parent)
     facts->addStretch(1);
     column->addLayout(facts);
 
-    m_actions = new QWidget(this);
+    auto* actions = new ReminderActionRow(this);
+    m_actions = actions;
     m_actions->setObjectName("reminderCardActions");
-    auto* buttons = new QHBoxLayout(m_actions);
-    buttons->setContentsMargins(0, 2, 0, 0);
-    buttons->setSpacing(8);
     m_whatsApp = new KitButton(translate(QStringLiteral("WhatsApp")), ButtonKind::outlined, IconKind::message, m_actions);
     m_whatsApp->setObjectName("reminderCardWhatsApp");
     m_sms = new KitButton(translate(QStringLiteral("SMS")), ButtonKind::outlined, IconKind::smartphone, m_actions);
@@ -165,9 +164,8 @@ ReminderCard::ReminderCard(QWidget* parent) : QFrame(parent)
     m_done->setObjectName("reminderCardDone");
     for (KitButton* b : {m_whatsApp, m_sms, m_done}) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        b->setMinimumWidth(0);
         b->setCursor(Qt::PointingHandCursor);
-        buttons->addWidget(b, 1);
+        actions->addButton(b);
     }
     column->addWidget(m_actions);
 

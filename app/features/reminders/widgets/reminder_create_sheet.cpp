@@ -149,10 +149,17 @@ QCoro::Task<> ReminderCreateSheet::save()
         co_return;
     QPointer<ReminderCreateSheet> self(this);
     m_error->hide();
-    m_save->setBusy(true);
-    // A typed amount that is no plain number (a grouping comma) is left out, never guessed.
+    // A typed amount that is no plain number (a grouping comma) is left out, never guessed; one
+    // below zero is no amount owed, and the sheet says so before anything is stored.
     const std::optional<QString> amountText = givenText(m_amount->text());
-    ReminderDraft draft{.amount = amountText ? Money::fromText(*amountText) : std::nullopt,
+    const std::optional<Money> amount = amountText ? Money::fromText(*amountText) : std::nullopt;
+    if (amount && amount->isNegative()) {
+        m_error->setText(translate(QStringLiteral("The amount cannot be negative.")));
+        m_error->show();
+        co_return;
+    }
+    m_save->setBusy(true);
+    ReminderDraft draft{.amount = amount,
                         .channel = m_channel,
                         .dueDate = m_dueDate,
                         .message = givenText(m_message->text()),

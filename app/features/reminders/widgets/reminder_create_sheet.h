@@ -1,7 +1,7 @@
 #pragma once
 // "Add Reminder": the phone, an optional amount, the message, the due day and the channel. Saving
 // waits for the store: the sheet closes only once the reminder is stored, and otherwise stays
-// open with what was typed and says why. Nothing is required.
+// open with what was typed and says why. Nothing is required; an amount below zero is refused.
 #include "core/widgets/bottom_sheet.h"
 
 #include <QCoro/QCoroTask>

@@ -23,14 +23,33 @@
 #include "features/reminders/widgets/reminder_create_sheet.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/shell/widgets/desktop_sidebar.h"
+#include "support/fake_plugins.h"
 #include "support/money_printer.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QCoro/QCoroSignal>
+#include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 
 namespace tv {
 namespace {
+
+// A launcher whose hand-over answers "opened" only once the test lets it go.
+class HeldUrlLauncher : public FakeUrlLauncher {
+public:
+    HeldUrlLauncher() { gate.setSingleShot(true); }
+    QCoro::Task<bool> launch(QUrl url) override
+    {
+        launched.append(url);
+        co_await qCoro(&gate, &QTimer::timeout);
+        co_return true;
+    }
+    void letGo() { gate.start(0); }
+
+private:
+    QTimer gate;
+};
 
 class RemindersScreenTest : public test::ScreenTest {
 protected:
@@ -73,6 +92,30 @@ protected:
         return nullptr;
     }
     static QString status(const char* id) { return db().scalar("SELECT status FROM reminders WHERE id = ?", {QString::fromLatin1(id)}).toString(); }
+    // At phone width every card and each of its buttons stand inside the window's width (the list
+    // scrolls down, never sideways), the buttons apart from one another, in either reading direction.
+    void expectCardsInsideAPhoneWindow()
+    {
+        auto screen = openScreen(400, 800);
+        test::settleLayout();
+        ASSERT_FALSE(screen->shownCards().isEmpty());
+        for (ReminderCard* c : screen->shownCards()) {
+            SCOPED_TRACE(c->reminderId().toStdString());
+            const QRect box(c->mapTo(screen.get(), QPoint(0, 0)), c->size());
+            EXPECT_TRUE(box.left() >= 0 && box.right() <= screen->rect().right()) << "card at " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+            if (!c->actions()->isVisibleTo(c))
+                continue;
+            QList<QRect> buttons;
+            for (KitButton* b : {c->whatsAppButton(), c->smsButton(), c->doneButton()}) {
+                const QRect at(b->mapTo(screen.get(), QPoint(0, 0)), b->size());
+                EXPECT_TRUE(box.contains(at)) << b->objectName().toStdString() << " at " << at.x() << "+" << at.width();
+                EXPECT_GE(at.width(), b->minimumSizeHint().width()) << b->objectName().toStdString() << " keeps its whole caption";
+                for (const QRect& other : buttons)
+                    EXPECT_FALSE(at.intersects(other)) << b->objectName().toStdString() << " overlaps another button";
+                buttons << at;
+            }
+        }
+    }
 
     QString m_business;
 };
@@ -197,6 +240,41 @@ TEST_F(RemindersScreenTest, SendingHandsTheReminderOverAndMarksItSent)
     EXPECT_TRUE(test::waitUntil([] { return remindersProvider().reminder("r-sms")->status == "sent"; }));
 }
 
+TEST_F(RemindersScreenTest, AReminderClosedWhileTheChatOpensStaysClosed)
+{
+    store("r-wa", 1, "pending", "03001234567");
+    store("r-sms", 1, "sent", "03001234567");
+    reload();
+    auto screen = openScreen();
+    struct Case {
+        const char* id;
+        bool whatsApp;
+    };
+    for (const Case c : {Case{"r-wa", true}, Case{"r-sms", false}}) {
+        SCOPED_TRACE(c.id);
+        auto* held = new HeldUrlLauncher;
+        PluginRegistry::instance().registerPlugin(plugin_names::urlLauncher, held);
+        bool finished = false;
+        const QString id = QString::fromLatin1(c.id);
+        startDetached([](RemindersScreen* s, QString id, bool whatsApp, bool* finished) -> QCoro::Task<> {
+            QCoro::Task<> sending = whatsApp ? s->sendWhatsApp(id) : s->sendSms(id);
+            co_await std::move(sending);
+            *finished = true;
+        }(screen.get(), id, c.whatsApp, &finished));
+        ASSERT_TRUE(test::waitUntil([&] { return !held->launched.isEmpty(); }));
+        // "Done" while the chat is still opening.
+        card(*screen, c.id)->doneButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return remindersProvider().reminder(id)->status == "completed"; }));
+        held->letGo();
+        ASSERT_TRUE(test::waitUntil([&] { return finished; }));
+        test::settle();
+        EXPECT_EQ(remindersProvider().reminder(id)->status, "completed");
+        EXPECT_EQ(status(c.id), "completed");
+        EXPECT_FALSE(card(*screen, c.id)->actions()->isVisibleTo(card(*screen, c.id)));
+    }
+    installFakePlugins();
+}
+
 TEST_F(RemindersScreenTest, ALinkNothingOpensSaysSoAndKeepsTheStatus)
 {
     store("r-1", 1, "pending", "03001234567");
@@ -279,6 +357,16 @@ TEST_F(RemindersScreenTest, TheCreateSheetSavesWhatWasTypedAndStaysOpenWhenNothi
     EXPECT_EQ(sheet->errorLabel()->text(), ReminderNotifier::kNotSaved);
     EXPECT_EQ(sheet->phoneField()->text(), "  0300-1234567 ");
 
+    // An amount below zero is refused with a message; nothing is stored and the sheet stays.
+    sheet->amountField()->setText(" -500 ");
+    test::run(sheet->save());
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->errorLabel()->text(), "The amount cannot be negative.");
+    EXPECT_TRUE(sheet->errorLabel()->isVisibleTo(sheet));
+    EXPECT_TRUE(sheet->saveButton()->isEnabled());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM reminders").toInt(), 0);
+    sheet->amountField()->setText("1,500");
+
     QPointer<ReminderCreateSheet> open(sheet);
     test::run(sheet->save());
     ASSERT_TRUE(test::waitUntil([&] { return !open || !open->isVisible(); })) << "the sheet closes once stored";
@@ -302,13 +390,8 @@ TEST_F(RemindersScreenTest, PicturesOfTheListAndTheSheetAndInUrdu)
     static constexpr Look kDark[] = {{"dark_desktop", true, false, 1366, 768}};
     renderLooks(QStringLiteral("reminders_list"), [] { return new RemindersScreen; }, {}, kDark);
     {
-        // At phone width every card and its three buttons stay inside the window.
-        auto screen = openScreen(400, 800);
-        test::settleLayout();
-        for (ReminderCard* c : screen->shownCards()) {
-            const QRect box(c->mapTo(screen.get(), QPoint(0, 0)), c->size());
-            EXPECT_TRUE(screen->rect().contains(box)) << c->reminderId().toStdString() << " at " << box.x() << "+" << box.width();
-        }
+        SCOPED_TRACE("English");
+        expectCardsInsideAPhoneWindow();
     }
     const auto withSheet = [](QWidget& w) -> QWidget* {
         ReminderCreateSheet* sheet = static_cast<RemindersScreen&>(w).openCreateSheet();
@@ -321,6 +404,13 @@ TEST_F(RemindersScreenTest, PicturesOfTheListAndTheSheetAndInUrdu)
     static constexpr Look kUrdu[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
     renderLooks(QStringLiteral("reminders_urdu"), [] { return new RemindersScreen; }, {}, kUrdu);
     renderLooks(QStringLiteral("reminders_sheet_urdu"), [] { return new RemindersScreen; }, withSheet, kUrdu);
+    {
+        // Urdu's captions run longer and the cards read from the right: they wrap, never cut.
+        SCOPED_TRACE("Urdu");
+        test::chooseLanguage(QStringLiteral("ur"));
+        ASSERT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+        expectCardsInsideAPhoneWindow();
+    }
     {
         auto screen = openScreen();
         EXPECT_EQ(test::englishTextsShown(screen.get()), QStringList());
