@@ -1,6 +1,7 @@
 // The plan record: every stored form it is read from, what it writes, and the figures it derives.
 #include "features/installments/models/installment_model.h"
 #include "features/installments/models/installment_payment_record.h"
+#include "core/offline/sqlite_connection.h"
 #include "support/fake_clock.h"
 #include "support/money_printer.h"
 
@@ -361,6 +362,130 @@ TEST(InstallmentPaymentRecordTest, ReadsWritesAndRefusesByItsKeys)
         EXPECT_FALSE(InstallmentPaymentRecord::fromJson(obj(bad), &error)) << bad;
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+// The local row read from its cells gives the plan its map gives, failures and their reasons
+// alike: every form of schedule text, the cell kinds a row can hold, and with or without the
+// dates of one read shared.
+TEST(InstallmentModelTest, ReadsTheLocalRowFromItsCellsAsFromItsMap)
+{
+    test::FakeClock clock(local(2025, 3, 10, 12));
+    SqliteConnection c(QStringLiteral(":memory:"));
+    c.exec("CREATE TABLE installments (id, business_id, customer_id, customer_name, customer_phone, item_name, total_amount,"
+           " down_payment, financed_amount, installment_count, amount_per_installment, paid_count, paid_amount, start_date,"
+           " next_due_date, frequency, guarantor_name, guarantor_phone, reminder_enabled, notes, status, schedule_json,"
+           " created_at, _sync_status)");
+    const QJsonObject base = obj(kSqliteRow);
+    const QString plainSchedule = base.value("schedule_json").toString();
+    auto withSchedule = [&](const QVariant& schedule) {
+        QVariantMap row = base.toVariantMap();
+        row.insert("schedule_json", schedule);
+        return row;
+    };
+    auto with = [&](const char* key, const QVariant& value) {
+        QVariantMap row = base.toVariantMap();
+        row.insert(QString::fromLatin1(key), value);
+        return row;
+    };
+    struct Case {
+        const char* what;
+        QVariantMap row;
+    };
+    const Case cases[] = {
+        {"the local row", base.toVariantMap()},
+        {"blanks around every token", withSchedule(QStringLiteral(" [ {\n\"installment_number\" : 1 ,\t\"amount\":70e2, \"is_paid\":true,"
+                                                                    " \"due_date\":\" 2025-02-28 \" } ]\r\n"))},
+        {"Urdu and escapes in an item's texts", withSchedule(QStringLiteral(R"([{"installment_number":1,"amount":7000,"notes":"نقد \"ادا\"\n","payment_method":"\u0063ash"}])"))},
+        {"a nested value and a key twice", withSchedule(QStringLiteral(R"([{"amount":1,"extra":{"a":[1,2]},"amount":2.5,"receipt_number":"R"}])"))},
+        {"an empty list", withSchedule(QStringLiteral("[]"))},
+        {"an empty object", withSchedule(QStringLiteral("[{}]"))},
+        {"an element that is no object", withSchedule(QStringLiteral("[{\"amount\":1},2]"))},
+        {"an unreadable item", withSchedule(QStringLiteral(R"([{"amount":1},{"amount":"x"},{"amount":3}])"))},
+        {"an unreadable item in text that is no JSON", withSchedule(QStringLiteral(R"([{"amount":"x"},)"))},
+        {"a number with a leading zero", withSchedule(QStringLiteral(R"([{"amount":07}])"))},
+        {"a whole number of many digits", withSchedule(QStringLiteral(R"([{"amount":1234567890123456789,"installment_number":12345678901234567}])"))},
+        {"a number past any double", withSchedule(QStringLiteral(R"([{"amount":1e999}])"))},
+        {"a wrong kind of number", withSchedule(QStringLiteral(R"([{"installment_number":"1"}])"))},
+        {"a trailing comma", withSchedule(QStringLiteral(R"([{"amount":1},])"))},
+        {"text after the list", withSchedule(QStringLiteral(R"([{"amount":1}] x)"))},
+        {"an object, not a list", withSchedule(QStringLiteral(R"({"amount":1})"))},
+        {"empty schedule text", withSchedule(QString())},
+        {"no schedule", withSchedule(QVariant())},
+        {"a schedule of a number", withSchedule(5)},
+        {"the schedule as a blob", withSchedule(plainSchedule.toUtf8())},
+        {"a flag of 2 and a real count", with("reminder_enabled", 2)},
+        {"a flag stored as text", with("reminder_enabled", QStringLiteral("1"))},
+        {"an amount stored as text", with("total_amount", QStringLiteral("10000"))},
+        {"a name stored as a number", with("customer_name", 7)},
+        {"an id stored as a number", with("id", 42)},
+        {"a null business", with("business_id", QVariant())},
+        {"a date that is no date", with("start_date", QStringLiteral("soon"))},
+    };
+    const QList<QByteArray> wanted = InstallmentModel::cellColumns();
+    const QStringList flags{QStringLiteral("reminder_enabled")};
+    for (const bool shared : {false, true}) {
+        std::optional<InstallmentReadScope> scope;
+        if (shared)
+            scope.emplace();
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.what) + (shared ? ", dates shared" : ""));
+            c.run("DELETE FROM installments");
+            QStringList names;
+            QVariantList binds;
+            for (auto it = k.row.cbegin(); it != k.row.cend(); ++it) {
+                names << it.key();
+                binds << it.value();
+            }
+            c.run(("INSERT INTO installments (" + names.join(", ") + ") VALUES (" + QStringList(names.size(), "?").join(", ") + ")").toUtf8(), binds);
+            int rows = 0;
+            c.eachRow("SELECT * FROM installments", {}, [&](const SqliteCells& cells) {
+                ++rows;
+                // The map as a row's map is made: every column, the flag column's integers as booleans.
+                QVariantMap map;
+                for (int i = 0; i < cells.count(); ++i)
+                    map.insert(cells.name(i), cells.value(i, flags.contains(cells.name(i))));
+                QString mapError = QStringLiteral("unset");
+                QString cellError = QStringLiteral("unset");
+                const auto fromMap = InstallmentModel::fromJson(QJsonObject::fromVariantMap(map), &mapError);
+                const auto fromCells = InstallmentModel::fromCells(cells, CellColumns(cells, wanted, flags), &cellError);
+                ASSERT_EQ(fromCells.has_value(), fromMap.has_value());
+                EXPECT_EQ(cellError, mapError);
+                if (!fromMap)
+                    return;
+                EXPECT_EQ(fromCells->toJson(), fromMap->toJson());
+                ASSERT_EQ(fromCells->schedule.size(), fromMap->schedule.size());
+                for (qsizetype i = 0; i < fromMap->schedule.size(); ++i) {
+                    const InstallmentScheduleItem& a = fromCells->schedule[i];
+                    const InstallmentScheduleItem& b = fromMap->schedule[i];
+                    EXPECT_EQ(a.toJson(), b.toJson());
+                    EXPECT_EQ(a.dueDate.timeSpec(), b.dueDate.timeSpec());
+                }
+            });
+            EXPECT_EQ(rows, 1);
+        }
+    }
+}
+
+// A case the local row's reads depend on: the plain schedule text the app writes is read as
+// written, its items whole.
+TEST(InstallmentModelTest, ReadsTheScheduleTextItWritesAsWritten)
+{
+    test::FakeClock clock(local(2025, 3, 10, 12));
+    const auto p = InstallmentModel::fromJson(obj(kSqliteRow));
+    ASSERT_TRUE(p);
+    const InstallmentScheduleItem& first = p->schedule.at(0);
+    EXPECT_EQ(first.amount, paisas(233334));
+    EXPECT_TRUE(first.isPaid);
+    EXPECT_EQ(first.dueDate, local(2025, 2, 28));
+    EXPECT_EQ(first.paidDate, local(2025, 2, 27, 10));
+    EXPECT_EQ(first.receiptNumber, QStringLiteral("REC-1"));
+    EXPECT_EQ(first.notes, std::nullopt);
+    EXPECT_FALSE(p->schedule.at(1).isPaid);
+    EXPECT_EQ(p->schedule.at(2).dueDate, local(2025, 4, 30));
+    const InstallmentReadScope dates;
+    const auto again = InstallmentModel::fromJson(p->toJson());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->toJson(), p->toJson());
 }
 
 } // namespace

@@ -1,27 +1,37 @@
 #include "installment_model.h"
 
+#include "core/offline/sqlite_connection.h"
 #include "core/utils/clock.h"
 #include "core/utils/json_row_reader.h"
 #include "features/installments/services/installment_schedule.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
 namespace tv {
+
+struct InstallmentReadScope::Dates {
+    QHash<QString, std::optional<QDateTime>> byText;
+};
+
 namespace {
 
 const QString kPlanBlockStart = QStringLiteral("__INST_DATA:");
 const QString kPlanBlockEnd = QStringLiteral(":END_DATA__");
 
+thread_local InstallmentReadScope::Dates* t_dates = nullptr;
+
 // ISO-8601 text; a bare "yyyy-MM-dd" is local midnight of that day. None for anything else.
-std::optional<QDateTime> planDate(const QJsonValue& v)
+std::optional<QDateTime> planDateOf(const QString& stored)
 {
-    if (!v.isString())
-        return std::nullopt;
-    const QString text = v.toString().trimmed();
+    const QString text = stored.trimmed();
     if (text.size() == 10) {
         const QDate day = QDate::fromString(text, Qt::ISODate);
         if (day.isValid())
@@ -33,6 +43,19 @@ std::optional<QDateTime> planDate(const QJsonValue& v)
     if (!when.isValid())
         return std::nullopt;
     return when;
+}
+
+std::optional<QDateTime> planDate(const QJsonValue& v)
+{
+    if (!v.isString())
+        return std::nullopt;
+    const QString text = v.toString();
+    if (!t_dates)
+        return planDateOf(text);
+    auto at = t_dates->byText.constFind(text);
+    if (at == t_dates->byText.cend())
+        at = t_dates->byText.insert(text, planDateOf(text));
+    return *at;
 }
 
 QJsonValue planDateJson(const std::optional<QDateTime>& when)
@@ -51,20 +74,288 @@ QString wrongKindReason(const QString& key)
     return QStringLiteral("\"%1\" holds a value of the wrong kind").arg(key);
 }
 
-// A schedule as stored: a list, or its JSON text. Anything unreadable is no schedule at all.
-QList<InstallmentScheduleItem> readStoredSchedule(const QJsonValue& stored)
-{
-    QJsonArray list;
-    if (stored.isArray()) {
-        list = stored.toArray();
-    } else if (stored.isString() && !stored.toString().isEmpty()) {
-        const QJsonDocument doc = QJsonDocument::fromJson(stored.toString().toUtf8());
-        if (!doc.isArray())
-            return {};
-        list = doc.array();
-    } else {
-        return {};
+// The reading of single values by the rules of JsonRowReader (null is absent, a value of the
+// wrong kind fails the read and the first such key is kept), over any source of values.
+class ValueRules {
+public:
+    void text(const char* key, const QJsonValue& v, std::optional<QString>& out)
+    {
+        if (v.isUndefined() || v.isNull())
+            return;
+        if (!v.isString())
+            return fail(key);
+        out = v.toString();
     }
+    void text(const char* key, const QJsonValue& v, QString& out)
+    {
+        std::optional<QString> read;
+        text(key, v, read);
+        if (read)
+            out = *read;
+    }
+    void integer(const char* key, const QJsonValue& v, int& out)
+    {
+        if (v.isUndefined() || v.isNull())
+            return;
+        if (!v.isDouble())
+            return fail(key);
+        out = int(std::clamp(std::trunc(v.toDouble()), -2147483648.0, 2147483647.0));
+    }
+    void money(const char* key, const QJsonValue& v, std::optional<Money>& out)
+    {
+        if (v.isUndefined() || v.isNull())
+            return;
+        const auto amount = v.isDouble() ? Money::fromDouble(v.toDouble()) : std::nullopt;
+        if (!amount)
+            return fail(key);
+        out = amount;
+    }
+    void money(const char* key, const QJsonValue& v, Money& out)
+    {
+        std::optional<Money> read;
+        money(key, v, read);
+        if (read)
+            out = *read;
+    }
+    // The reason of the first failure, when there was one.
+    bool finish(QString* error) const
+    {
+        if (m_failed && error)
+            *error = wrongKindReason(QString::fromLatin1(m_failed));
+        return !m_failed;
+    }
+
+private:
+    void fail(const char* key)
+    {
+        if (!m_failed)
+            m_failed = key;
+    }
+    const char* m_failed = nullptr;
+};
+
+// The keys a schedule item is read from, in the order of its reading.
+enum ItemKey { kNumber, kDue, kAmount, kIsPaid, kPaidDate, kItemPaid, kMethod, kReceipt, kItemNotes, kItemKeys };
+constexpr const char* kItemKeyNames[kItemKeys] = {"installment_number", "due_date", "amount", "is_paid", "paid_date",
+                                                  "paid_amount", "payment_method", "receipt_number", "notes"};
+
+std::optional<InstallmentScheduleItem> readItem(const QJsonValue (&v)[kItemKeys], QString* error)
+{
+    InstallmentScheduleItem item;
+    const QJsonValue& number = v[kNumber];
+    if (!number.isUndefined() && !number.isNull() && !number.isDouble()) {
+        if (error)
+            *error = wrongKindReason(QStringLiteral("installment_number"));
+        return std::nullopt;
+    }
+    ValueRules r;
+    r.integer("installment_number", number, item.installmentNumber);
+    r.money("amount", v[kAmount], item.amount);
+    r.money("paid_amount", v[kItemPaid], item.paidAmount);
+    r.text("payment_method", v[kMethod], item.paymentMethod);
+    r.text("receipt_number", v[kReceipt], item.receiptNumber);
+    r.text("notes", v[kItemNotes], item.notes);
+    if (!r.finish(error))
+        return std::nullopt;
+    item.isPaid = planFlag(v[kIsPaid]);
+    const std::optional<QDateTime> due = planDate(v[kDue]);
+    item.dueDate = due ? *due : Clock::instance().now();
+    item.paidDate = planDate(v[kPaidDate]);
+    return item;
+}
+
+// Reads the schedule text the app itself writes straight into items: a list of flat objects
+// whose keys and texts are plain ASCII without escapes. None for any other text, which the JSON
+// parser then reads (the items are the same either way: this takes nothing the parser would not).
+class ScheduleScanner {
+public:
+    explicit ScheduleScanner(QByteArrayView text) : m_p(text.data()), m_end(text.data() + text.size()) {}
+
+    // The items, or none when the text is not of the plain form; an empty list for a list with an
+    // unreadable item.
+    std::optional<QList<InstallmentScheduleItem>> scan()
+    {
+        QList<InstallmentScheduleItem> items;
+        skipBlanks();
+        if (!take('['))
+            return std::nullopt;
+        skipBlanks();
+        bool unreadable = false;
+        if (!take(']')) {
+            for (;;) {
+                QJsonValue v[kItemKeys];
+                if (!object(v))
+                    return std::nullopt;
+                if (!unreadable) {
+                    std::optional<InstallmentScheduleItem> item = readItem(v, nullptr);
+                    if (item)
+                        items.append(std::move(*item));
+                    else
+                        unreadable = true;
+                }
+                skipBlanks();
+                if (take(']'))
+                    break;
+                if (!take(','))
+                    return std::nullopt;
+                skipBlanks();
+            }
+        }
+        skipBlanks();
+        if (m_p != m_end)
+            return std::nullopt;
+        if (unreadable)
+            return QList<InstallmentScheduleItem>{};
+        return items;
+    }
+
+private:
+    void skipBlanks()
+    {
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r'))
+            ++m_p;
+    }
+    bool take(char c)
+    {
+        if (m_p == m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+    // A plain text: printable ASCII, no escape.
+    std::optional<QByteArrayView> plainText()
+    {
+        if (!take('"'))
+            return std::nullopt;
+        const char* start = m_p;
+        while (m_p != m_end && *m_p != '"') {
+            const unsigned char c = static_cast<unsigned char>(*m_p);
+            if (c < 0x20 || c > 0x7e || c == '\\')
+                return std::nullopt;
+            ++m_p;
+        }
+        if (m_p == m_end)
+            return std::nullopt;
+        const QByteArrayView text(start, m_p - start);
+        ++m_p;
+        return text;
+    }
+    bool word(const char* w)
+    {
+        const qsizetype n = qsizetype(std::strlen(w));
+        if (m_end - m_p < n || std::memcmp(m_p, w, std::size_t(n)) != 0)
+            return false;
+        m_p += n;
+        return true;
+    }
+    // A JSON number; whole numbers of many digits are left to the parser, which keeps them whole.
+    bool number(QJsonValue& out)
+    {
+        const char* start = m_p;
+        take('-');
+        const char* digits = m_p;
+        if (take('0')) {
+        } else if (m_p != m_end && *m_p >= '1' && *m_p <= '9') {
+            while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+        } else {
+            return false;
+        }
+        const qsizetype whole = m_p - digits;
+        bool fraction = false;
+        if (take('.')) {
+            fraction = true;
+            const char* at = m_p;
+            while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+            if (m_p == at)
+                return false;
+        }
+        if (m_p != m_end && (*m_p == 'e' || *m_p == 'E')) {
+            fraction = true;
+            ++m_p;
+            if (!take('+'))
+                take('-');
+            const char* at = m_p;
+            while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+            if (m_p == at)
+                return false;
+        }
+        if (!fraction && whole > 15)
+            return false;
+        double value = 0;
+        const auto [end, ec] = std::from_chars(start, m_p, value);
+        if (ec != std::errc() || end != m_p || !std::isfinite(value))
+            return false;
+        out = QJsonValue(value);
+        return true;
+    }
+    bool value(QJsonValue& out)
+    {
+        if (m_p == m_end)
+            return false;
+        switch (*m_p) {
+        case '"': {
+            const std::optional<QByteArrayView> text = plainText();
+            if (!text)
+                return false;
+            out = QJsonValue(QString::fromLatin1(text->data(), text->size()));
+            return true;
+        }
+        case 't':
+            out = QJsonValue(true);
+            return word("true");
+        case 'f':
+            out = QJsonValue(false);
+            return word("false");
+        case 'n':
+            out = QJsonValue(QJsonValue::Null);
+            return word("null");
+        default:
+            return number(out);
+        }
+    }
+    // One flat object; the later of two equal keys holds, as with the parser.
+    bool object(QJsonValue (&v)[kItemKeys])
+    {
+        if (!take('{'))
+            return false;
+        skipBlanks();
+        if (take('}'))
+            return true;
+        for (;;) {
+            const std::optional<QByteArrayView> key = plainText();
+            if (!key)
+                return false;
+            skipBlanks();
+            if (!take(':'))
+                return false;
+            skipBlanks();
+            QJsonValue read;
+            if (!value(read))
+                return false;
+            for (int k = 0; k < kItemKeys; ++k) {
+                if (*key == kItemKeyNames[k]) {
+                    v[k] = read;
+                    break;
+                }
+            }
+            skipBlanks();
+            if (take('}'))
+                return true;
+            if (!take(','))
+                return false;
+            skipBlanks();
+        }
+    }
+
+    const char* m_p;
+    const char* m_end;
+};
+
+QList<InstallmentScheduleItem> scheduleOf(const QJsonArray& list)
+{
     QList<InstallmentScheduleItem> items;
     items.reserve(list.size());
     for (const QJsonValue& element : list) {
@@ -74,6 +365,26 @@ QList<InstallmentScheduleItem> readStoredSchedule(const QJsonValue& stored)
         items.append(*item);
     }
     return items;
+}
+
+// A schedule's JSON text (UTF-8). Anything unreadable is no schedule at all.
+QList<InstallmentScheduleItem> scheduleOfText(QByteArrayView utf8)
+{
+    if (std::optional<QList<InstallmentScheduleItem>> scanned = ScheduleScanner(utf8).scan())
+        return std::move(*scanned);
+    // As the text of a row's map: bytes that are no UTF-8 read as their replacement.
+    const QJsonDocument doc = QJsonDocument::fromJson(QString::fromUtf8(utf8).toUtf8());
+    return doc.isArray() ? scheduleOf(doc.array()) : QList<InstallmentScheduleItem>{};
+}
+
+// A schedule as stored: a list, or its JSON text. Anything unreadable is no schedule at all.
+QList<InstallmentScheduleItem> readStoredSchedule(const QJsonValue& stored)
+{
+    if (stored.isArray())
+        return scheduleOf(stored.toArray());
+    if (stored.isString() && !stored.toString().isEmpty())
+        return scheduleOfText(stored.toString().toUtf8());
+    return {};
 }
 
 // One paid installment as the backend row's notes block carries it.
@@ -225,29 +536,10 @@ private:
 
 std::optional<InstallmentScheduleItem> InstallmentScheduleItem::fromJson(const QJsonObject& json, QString* error)
 {
-    JsonRowReader r(json);
-    InstallmentScheduleItem item;
-    const QJsonValue number = json.value(QLatin1String("installment_number"));
-    if (!number.isUndefined() && !number.isNull() && !number.isDouble()) {
-        if (error)
-            *error = wrongKindReason(QStringLiteral("installment_number"));
-        return std::nullopt;
-    }
-    r.integer("installment_number", item.installmentNumber);
-    r.money("amount", item.amount);
-    r.money("paid_amount", item.paidAmount);
-    r.text("payment_method", item.paymentMethod);
-    r.text("receipt_number", item.receiptNumber);
-    r.text("notes", item.notes);
-    if (!r.finish(error)) {
-        if (error)
-            *error = wrongKindReason(*error);
-        return std::nullopt;
-    }
-    item.isPaid = planFlag(json.value(QLatin1String("is_paid")));
-    item.dueDate = planDate(json.value(QLatin1String("due_date"))).value_or(Clock::instance().now());
-    item.paidDate = planDate(json.value(QLatin1String("paid_date")));
-    return item;
+    QJsonValue v[kItemKeys];
+    for (int k = 0; k < kItemKeys; ++k)
+        v[k] = json.value(QLatin1String(kItemKeyNames[k]));
+    return readItem(v, error);
 }
 
 QJsonObject InstallmentScheduleItem::toJson() const
@@ -279,51 +571,57 @@ bool InstallmentScheduleItem::isOverdue() const
     return isOverdue(Clock::instance().now().date());
 }
 
-std::optional<InstallmentModel> InstallmentModel::fromJson(const QJsonObject& json, QString* error)
+namespace {
+
+// The plan's keys, in the order of the local row's columns read from cells.
+enum PlanKey {
+    kId, kBusiness, kCustomerId, kCustomerName, kCustomerPhone, kItemName, kTotal, kDown, kFinanced, kCount, kPer, kPaidCount,
+    kPaid, kStart, kNextDue, kFrequency, kGuarantorName, kGuarantorPhone, kReminder, kNotes, kStatus, kScheduleJson, kSchedule,
+    kCreated, kPlanKeys
+};
+constexpr const char* kPlanKeyNames[kPlanKeys] = {
+    "id", "business_id", "customer_id", "customer_name", "customer_phone", "item_name", "total_amount", "down_payment",
+    "financed_amount", "installment_count", "amount_per_installment", "paid_count", "paid_amount", "start_date", "next_due_date",
+    "frequency", "guarantor_name", "guarantor_phone", "reminder_enabled", "notes", "status", "schedule_json", "schedule", "created_at"};
+
+// One plan from its values by key (the schedule read apart, from whichever form stored it).
+std::optional<InstallmentModel> readPlan(const QJsonValue (&v)[kPlanKeys], QList<InstallmentScheduleItem> storedItems, QString* error)
 {
-    for (const char* key : {"id", "business_id"}) {
-        if (!json.value(QLatin1String(key)).isString()) {
+    for (const PlanKey key : {kId, kBusiness}) {
+        if (!v[key].isString()) {
             if (error)
-                *error = QStringLiteral("\"%1\" is missing or not a text").arg(QLatin1String(key));
+                *error = QStringLiteral("\"%1\" is missing or not a text").arg(QLatin1String(kPlanKeyNames[key]));
             return std::nullopt;
         }
     }
     InstallmentModel plan;
-    QJsonValue storedSchedule = json.value(QLatin1String("schedule_json"));
-    if (storedSchedule.isUndefined() || storedSchedule.isNull())
-        storedSchedule = json.value(QLatin1String("schedule"));
-    const QList<InstallmentScheduleItem> storedItems = readStoredSchedule(storedSchedule);
-
-    JsonRowReader r(json);
+    ValueRules r;
     std::optional<Money> financed;
-    r.text("id", plan.id);
-    r.text("business_id", plan.businessId);
-    r.text("customer_id", plan.customerId);
-    r.text("customer_name", plan.customerName);
-    r.text("customer_phone", plan.customerPhone);
-    r.text("item_name", plan.itemName);
-    r.money("total_amount", plan.totalAmount);
-    r.money("down_payment", plan.downPayment);
-    r.money("financed_amount", financed);
-    r.integer("installment_count", plan.installmentCount);
-    r.money("amount_per_installment", plan.amountPerInstallment);
-    r.integer("paid_count", plan.paidCount);
-    r.money("paid_amount", plan.paidAmount);
-    r.text("frequency", plan.frequency);
-    r.text("guarantor_name", plan.guarantorName);
-    r.text("guarantor_phone", plan.guarantorPhone);
-    r.text("notes", plan.notes);
-    r.text("status", plan.status);
-    if (!r.finish(error)) {
-        if (error)
-            *error = wrongKindReason(*error);
+    r.text("id", v[kId], plan.id);
+    r.text("business_id", v[kBusiness], plan.businessId);
+    r.text("customer_id", v[kCustomerId], plan.customerId);
+    r.text("customer_name", v[kCustomerName], plan.customerName);
+    r.text("customer_phone", v[kCustomerPhone], plan.customerPhone);
+    r.text("item_name", v[kItemName], plan.itemName);
+    r.money("total_amount", v[kTotal], plan.totalAmount);
+    r.money("down_payment", v[kDown], plan.downPayment);
+    r.money("financed_amount", v[kFinanced], financed);
+    r.integer("installment_count", v[kCount], plan.installmentCount);
+    r.money("amount_per_installment", v[kPer], plan.amountPerInstallment);
+    r.integer("paid_count", v[kPaidCount], plan.paidCount);
+    r.money("paid_amount", v[kPaid], plan.paidAmount);
+    r.text("frequency", v[kFrequency], plan.frequency);
+    r.text("guarantor_name", v[kGuarantorName], plan.guarantorName);
+    r.text("guarantor_phone", v[kGuarantorPhone], plan.guarantorPhone);
+    r.text("notes", v[kNotes], plan.notes);
+    r.text("status", v[kStatus], plan.status);
+    if (!r.finish(error))
         return std::nullopt;
-    }
     const QDateTime now = Clock::instance().now();
-    plan.startDate = planDate(json.value(QLatin1String("start_date"))).value_or(now);
-    plan.nextDueDate = planDate(json.value(QLatin1String("next_due_date")));
-    plan.createdAt = planDate(json.value(QLatin1String("created_at"))).value_or(now);
-    plan.reminderEnabled = planFlag(json.value(QLatin1String("reminder_enabled")));
+    plan.startDate = planDate(v[kStart]).value_or(now);
+    plan.nextDueDate = planDate(v[kNextDue]);
+    plan.createdAt = planDate(v[kCreated]).value_or(now);
+    plan.reminderEnabled = planFlag(v[kReminder]);
 
     QMap<int, PlanPaidSlot> paidSlots;
     readPlanBlock(plan, paidSlots);
@@ -336,7 +634,7 @@ std::optional<InstallmentModel> InstallmentModel::fromJson(const QJsonObject& js
     else
         plan.financedAmount = owed.isPositive() ? owed : plan.totalAmount;
 
-    plan.schedule = storedItems;
+    plan.schedule = std::move(storedItems);
     if (plan.schedule.isEmpty() && !paidSlots.isEmpty()) {
         // The backend row carries no schedule: it is built again, its paid part from the slots.
         plan.schedule = installment_schedule::build(plan.startDate, plan.frequency, plan.financedAmount, plan.installmentCount);
@@ -352,6 +650,65 @@ std::optional<InstallmentModel> InstallmentModel::fromJson(const QJsonObject& js
         }
     }
     return plan;
+}
+
+
+// A cell as the local row's map holds it once made JSON: integers of flag columns as booleans,
+// a blob as its UTF-8 text (an empty one as null).
+QJsonValue cellValue(const SqliteCells& cells, int i, bool flag)
+{
+    if (cells.isNull(i))
+        return QJsonValue(QJsonValue::Null);
+    if (cells.kind(i) == SqliteCells::Kind::text)
+        return QJsonValue(*cells.text(i));
+    return QJsonValue::fromVariant(cells.value(i, flag));
+}
+
+// The schedule of a row's cells: its JSON text straight from the cell's bytes.
+QList<InstallmentScheduleItem> scheduleOfCells(const SqliteCells& cells, const CellColumns& at)
+{
+    int column = at[kScheduleJson];
+    if (cells.isNull(column) || (cells.kind(column) == SqliteCells::Kind::blob && cells.bytes(column).isEmpty()))
+        column = at[kSchedule];
+    if (cells.isNull(column))
+        return {};
+    const SqliteCells::Kind kind = cells.kind(column);
+    if (kind != SqliteCells::Kind::text && kind != SqliteCells::Kind::blob)
+        return {};
+    const QByteArrayView utf8 = cells.bytes(column);
+    if (utf8.isEmpty())
+        return {};
+    if (kind == SqliteCells::Kind::blob)
+        return readStoredSchedule(cellValue(cells, column, false));
+    return scheduleOfText(utf8);
+}
+
+} // namespace
+
+std::optional<InstallmentModel> InstallmentModel::fromJson(const QJsonObject& json, QString* error)
+{
+    QJsonValue v[kPlanKeys];
+    for (int k = 0; k < kPlanKeys; ++k)
+        v[k] = json.value(QLatin1String(kPlanKeyNames[k]));
+    const QJsonValue& stored = v[kScheduleJson].isUndefined() || v[kScheduleJson].isNull() ? v[kSchedule] : v[kScheduleJson];
+    return readPlan(v, readStoredSchedule(stored), error);
+}
+
+QList<QByteArray> InstallmentModel::cellColumns()
+{
+    QList<QByteArray> columns;
+    for (const char* key : kPlanKeyNames)
+        columns.append(QByteArray(key));
+    return columns;
+}
+
+std::optional<InstallmentModel> InstallmentModel::fromCells(const SqliteCells& cells, const CellColumns& at, QString* error)
+{
+    QJsonValue v[kPlanKeys];
+    for (int k = 0; k < kPlanKeys; ++k)
+        if (k != kScheduleJson && k != kSchedule)
+            v[k] = cellValue(cells, at[k], at.isFlag(k));
+    return readPlan(v, scheduleOfCells(cells, at), error);
 }
 
 QJsonObject InstallmentModel::toJson() const
@@ -484,6 +841,16 @@ double InstallmentModel::progressPercent() const
 QDateTime InstallmentModel::endDate() const
 {
     return installmentCount < 1 ? startDate : installment_schedule::dueDate(startDate, frequency, installmentCount);
+}
+
+InstallmentReadScope::InstallmentReadScope() : m_dates(std::make_unique<Dates>()), m_outer(t_dates)
+{
+    t_dates = m_dates.get();
+}
+
+InstallmentReadScope::~InstallmentReadScope()
+{
+    t_dates = m_outer;
 }
 
 } // namespace tv

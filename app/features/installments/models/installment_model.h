@@ -13,9 +13,30 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace tv {
+
+class CellColumns;
+class SqliteCells;
+
+// While one lives on a thread, the plans read there make each distinct date text into its time
+// once: a list of plans repeats its dates, and each local time made costs a look at the zone's
+// rules. Scopes nest; each read of a list opens one for that read alone.
+class InstallmentReadScope {
+public:
+    InstallmentReadScope();
+    ~InstallmentReadScope();
+    InstallmentReadScope(const InstallmentReadScope&) = delete;
+    InstallmentReadScope& operator=(const InstallmentReadScope&) = delete;
+
+    struct Dates;
+
+private:
+    std::unique_ptr<Dates> m_dates;
+    Dates* m_outer;
+};
 
 struct InstallmentScheduleItem {
     int installmentNumber = 1;
@@ -83,6 +104,10 @@ struct InstallmentModel {
     // notes block). Fails (the reason in error) when "id" or "business_id" is not a text or a key
     // holds a value of the wrong kind.
     static std::optional<InstallmentModel> fromJson(const QJsonObject& json, QString* error = nullptr);
+    // The local row read from its cells by the same rules, with no map of the row: the columns
+    // read, in their order, and the plan of one row.
+    static QList<QByteArray> cellColumns();
+    static std::optional<InstallmentModel> fromCells(const SqliteCells& cells, const CellColumns& at, QString* error = nullptr);
     // The 23 keys in their order: the device copy's, the mirror's and the local row's form, with
     // the plain notes and the effective schedule as "schedule_json" text.
     QJsonObject toJson() const;

@@ -42,6 +42,7 @@ Parsed<Record> parse(const QString& text)
         return out;
     }
     const QJsonArray array = doc.array();
+    const InstallmentReadScope dates;
     out.records.reserve(array.size());
     for (const QJsonValue& v : array) {
         QString error;

@@ -25,6 +25,14 @@ QSet<QString> storedIds(SqliteConnection& c, const QString& table, const QString
     return out;
 }
 
+// A row's id as its map gives it: a text, or any other cell in its text form.
+QString rowId(const SqliteCells& cells, int column)
+{
+    if (cells.isNull(column))
+        return QString();
+    return cells.kind(column) == SqliteCells::Kind::text ? *cells.text(column) : cells.value(column).toString();
+}
+
 } // namespace
 
 QCoro::Task<TableRead> readTable(AppContext& context, TableAsk ask)
@@ -36,11 +44,12 @@ QCoro::Task<TableRead> readTable(AppContext& context, TableAsk ask)
     auto read = std::make_shared<TableRead>();
     std::function<int(SqliteConnection&)> job = [read, ask = std::move(ask)](SqliteConnection& c) {
         const LocalRowsOf rows{QStringLiteral("installments"), ask.businessId, QStringLiteral("created_at"), false};
-        eachLocalRow(c, rows, [&](QVariantMap&& row) {
-            if (ask.deletedIds.contains(row.value(QStringLiteral("id")).toString()))
+        const InstallmentReadScope dates;
+        eachLocalCells(c, rows, InstallmentModel::cellColumns(), [&](const SqliteCells& cells, const CellColumns& at) {
+            if (ask.deletedIds.contains(rowId(cells, at[0])))
                 return;
             QString error;
-            if (std::optional<InstallmentModel> plan = InstallmentModel::fromJson(QJsonObject::fromVariantMap(row), &error))
+            if (std::optional<InstallmentModel> plan = InstallmentModel::fromCells(cells, at, &error))
                 read->plans.append(std::move(*plan));
             else
                 read->unreadable.append(error);
