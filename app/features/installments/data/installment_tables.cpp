@@ -47,6 +47,12 @@ void cleanPlan(QJsonObject& payload, PayloadPurpose purpose)
             return;
         }
     }
+    // Every write of the store queues the whole row; a part that names no progress would leave
+    // the backend's paid figures as they were, so it is logged.
+    if (purpose == PayloadPurpose::update
+        && !(payload.contains(QLatin1String("paid_amount")) && payload.contains(QLatin1String("paid_count"))))
+        notice(QStringLiteral("Installment partial update notice: "),
+               QStringLiteral("queued without its payment progress: ") + QStringList(payload.keys()).join(QStringLiteral(", ")));
     // Some columns only (or a row that cannot be read): the backend's own columns of them. Notes
     // without the data block would wipe the block the backend holds, so they stay here.
     for (auto it = payload.begin(); it != payload.end();) {
