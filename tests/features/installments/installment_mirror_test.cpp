@@ -164,11 +164,11 @@ TEST_F(InstallmentMirrorTest, PaymentsComingInAreBuiltIntoOneDocumentPerGap)
     };
     mirror().setPaymentsGap(std::chrono::milliseconds(400));
     add("one", "2026-02-01T10:00:00.000");
-    test::run(mirror().savePayments(business));
-    EXPECT_EQ(mirror().saved(), 1) << "the first is built at once";
-    // The next build waits out the gap (a busy machine only makes it longer).
+    // The next build waits out the gap from this one's start (a busy machine only makes it longer).
     QElapsedTimer since;
     since.start();
+    test::run(mirror().savePayments(business));
+    EXPECT_EQ(mirror().saved(), 1) << "the first is built at once";
     add("two", "2026-02-02T10:00:00.000");
     startDetached(mirror().savePayments(business));
     add("three", "2026-02-03T10:00:00.000");

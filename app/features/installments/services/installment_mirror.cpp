@@ -198,8 +198,11 @@ QCoro::Task<> InstallmentMirror::writePayments(QString businessId)
         try {
             // Each build reads the business's whole payments table: while payments come in, at
             // most one per kPaymentsGap, holding every payment asked for meanwhile.
-            if (waiting->paymentsBuilt.isValid() && waiting->paymentsBuilt.elapsed() < m_paymentsGap.count()) {
-                co_await QCoro::sleepFor(std::chrono::milliseconds(m_paymentsGap.count() - waiting->paymentsBuilt.elapsed()));
+            // (A coarse timer may end a little early: waited again until the gap is whole.)
+            while (waiting->paymentsBuilt.isValid() && waiting->paymentsBuilt.elapsed() < m_paymentsGap.count()) {
+                const std::chrono::milliseconds rest(m_paymentsGap.count() - waiting->paymentsBuilt.elapsed());
+                QCoro::Task<> pausing = QCoro::sleepFor(rest);
+                co_await pausing;
                 alive.check();
             }
             waiting->payments = false;
