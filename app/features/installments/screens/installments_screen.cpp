@@ -6,6 +6,7 @@
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/flow_layout.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/page_registry.h"
@@ -26,7 +27,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -118,6 +118,7 @@ InstallmentsScreen::InstallmentsScreen(QWidget* parent) : QWidget(parent)
     InstallmentNotifier& plans = installmentStore();
     connect(&plans, &Notifier::changed, this, &InstallmentsScreen::refresh);
     connect(&currencyProvider(), &Notifier::changed, this, &InstallmentsScreen::refresh);
+    KitTheme::follow(this, [this] { showTabCounts(); });
     refresh();
     if (!plans.state().loaded() && !plans.state().list)
         QMetaObject::invokeMethod(
@@ -177,18 +178,11 @@ QWidget* InstallmentsScreen::buildHeader()
     column->addWidget(m_search);
     connect(m_search, &QLineEdit::textChanged, this, &InstallmentsScreen::setSearchQuery);
 
-    auto* tabsArea = new QScrollArea(header);
-    tabsArea->setObjectName("installmentsTabsScroll");
-    tabsArea->setFrameShape(QFrame::NoFrame);
-    tabsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tabsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tabsArea->setWidgetResizable(true);
-    tabsArea->viewport()->setAutoFillBackground(false);
-    auto* tabsRowHolder = new QWidget;
+    // The four tabs wrap onto a second line where a phone's width cannot hold them.
+    auto* tabsRowHolder = new QWidget(header);
     tabsRowHolder->setObjectName("installmentsTabs");
-    auto* tabsRow = new QHBoxLayout(tabsRowHolder);
+    auto* tabsRow = new FlowLayout(tabsRowHolder, 8, 8);
     tabsRow->setContentsMargins(0, 0, 0, 0);
-    tabsRow->setSpacing(8);
     for (const QString& key : {kAllTab, kActiveTab, kOverdueTab, kCompletedTab}) {
         auto* chip = new LedgerTabChip(tabsRowHolder);
         chip->setObjectName(QStringLiteral("installmentsTab_") + key);
@@ -211,10 +205,7 @@ QWidget* InstallmentsScreen::buildHeader()
         m_tabs << chip;
         connect(chip, &QPushButton::clicked, this, [this, key] { selectTab(key); });
     }
-    tabsRow->addStretch(1);
-    tabsArea->setWidget(tabsRowHolder);
-    tabsArea->setFixedHeight(tabsRowHolder->sizeHint().height() + 4);
-    column->addWidget(tabsArea);
+    column->addWidget(tabsRowHolder);
 
     m_empty = new QWidget(header);
     m_empty->setObjectName("installmentsEmpty");

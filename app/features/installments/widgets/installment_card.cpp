@@ -17,6 +17,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -312,43 +313,54 @@ void InstallmentCard::bind(const InstallmentModel& plan, const QString& symbol)
     const QString look = cardStatus(plan).second.name() + (overdue ? u'!' : u'.') + (plan.remainingAmount().isPositive() ? u'+' : u'0');
     if (look != m_look) {
         m_look = look;
-        restyle();
+        restyleLook();
     }
 }
 
 void InstallmentCard::restyle()
 {
     const ThemeColors& c = KitTheme::colors();
-    const bool overdue = !m_plan.id.isEmpty() && m_plan.isOverdue();
-    setStyleSheet(QStringLiteral("#installmentCard { background: %1; border: %2px solid %3; border-radius: 14px; }")
-                      .arg(c.card.name())
-                      .arg(overdue ? 2 : 1)
-                      .arg(overdue ? installment_colours::red.name() : c.fieldBorder.name()));
+    // A late plan's thicker red border comes from a property, so a rebound card repolishes only
+    // itself rather than parsing a sheet again for every child.
+    setStyleSheet(QStringLiteral("#installmentCard { background: %1; border: 1px solid %2; border-radius: 14px; }"
+                                 " #installmentCard[late=\"true\"] { border: 2px solid %3; }")
+                      .arg(c.card.name(), c.fieldBorder.name(), installment_colours::red.name()));
     m_avatar->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 21px; font-weight: bold; font-size: 15px;")
                                 .arg(KitTheme::rgba(installment_colours::indigo, 0.15), installment_colours::indigo.name()));
     m_paidChip->setStyleSheet(cardChipStyle(installment_colours::indigo));
     m_item->setStyleSheet(cardChipStyle(installment_colours::blue));
     m_terms->setStyleSheet(cardChipStyle(c.bodyMedium));
     m_guarantor->setStyleSheet(cardChipStyle(installment_colours::amber));
+    findChild<QFrame*>("installmentCardAmounts")
+        ->setStyleSheet(QStringLiteral("#installmentCardAmounts { background: %1; border-radius: 10px; }").arg(KitTheme::rgba(installment_colours::indigo, 0.05)));
+    const QColor valueColours[3] = {c.bodyLarge, installment_colours::blue, c.bodyLarge};
+    for (int i = 0; i < 3; ++i)
+        m_values[i]->setStyleSheet(QStringLiteral("color: %1;").arg(valueColours[i].name()));
+    m_pay->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 6px 12px;"
+                                        " font-weight: bold; }")
+                             .arg(installment_colours::green.name()));
+    restyleLook();
+}
 
+void InstallmentCard::restyleLook()
+{
+    const bool overdue = !m_plan.id.isEmpty() && m_plan.isOverdue();
+    if (property("late").toBool() != overdue || !property("late").isValid()) {
+        setProperty("late", overdue);
+        style()->unpolish(this);
+        style()->polish(this);
+        update();
+    }
     m_status->setStyleSheet(cardChipStyle(cardStatus(m_plan).second));
-
     const QColor bar = overdue ? installment_colours::red : installment_colours::green;
     m_progress->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 4px; }"
                                              " QProgressBar::chunk { background: %2; border-radius: 4px; }")
                                   .arg(KitTheme::rgba(bar, 0.15), bar.name()));
-    findChild<QFrame*>("installmentCardAmounts")
-        ->setStyleSheet(QStringLiteral("#installmentCardAmounts { background: %1; border-radius: 10px; }").arg(KitTheme::rgba(installment_colours::indigo, 0.05)));
-    const Money remaining = m_plan.remainingAmount();
-    const QColor valueColours[4] = {c.bodyLarge, installment_colours::blue, c.bodyLarge, remaining.isPositive() ? installment_colours::red : installment_colours::green};
-    for (int i = 0; i < 4; ++i)
-        m_values[i]->setStyleSheet(QStringLiteral("color: %1;").arg(valueColours[i].name()));
+    const bool owes = m_plan.remainingAmount().isPositive();
+    m_values[3]->setStyleSheet(QStringLiteral("color: %1;").arg((owes ? installment_colours::red : installment_colours::green).name()));
     const QColor bannerColour = overdue ? installment_colours::red : installment_colours::indigo;
     m_bannerBox->setStyleSheet(QStringLiteral("#installmentCardBannerBox { background: %1; border-radius: 8px; }").arg(KitTheme::rgba(bannerColour, 0.1)));
     m_banner->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(bannerColour.name()));
-    m_pay->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 6px 12px;"
-                                        " font-weight: bold; }")
-                             .arg(installment_colours::green.name()));
 }
 
 } // namespace tv

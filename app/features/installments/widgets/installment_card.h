@@ -56,6 +56,8 @@ signals:
 
 private:
     void restyle();
+    // The colours that follow the plan's state.
+    void restyleLook();
 
     InstallmentModel m_plan;
     // The colours the card was last styled in.

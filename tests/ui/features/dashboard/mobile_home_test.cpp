@@ -252,7 +252,6 @@ TEST_F(MobileHomeTest, TilesAndBarItemsOpenTheirPagesAndSheetsStayOnTheHome)
 TEST_F(MobileHomeTest, ModulesNotBuiltYetAreMarkedSoon)
 {
     openHome(400);
-    int marked = 0;
     for (MobileHomeTile* t : mobile().moduleTiles() + mobile().toolTiles()) {
         SCOPED_TRACE(t->englishLabel().toStdString());
         const QString route = t->property("route").toString();
@@ -261,7 +260,6 @@ TEST_F(MobileHomeTest, ModulesNotBuiltYetAreMarkedSoon)
         EXPECT_EQ(t->soonMark() != nullptr, !ready);
         EXPECT_TRUE(t->isEnabled()) << "still clickable";
         if (t->soonMark()) {
-            ++marked;
             EXPECT_TRUE(t->soonMark()->isVisible());
             EXPECT_EQ(t->soonMark()->text(), "Soon");
         }
@@ -269,7 +267,7 @@ TEST_F(MobileHomeTest, ModulesNotBuiltYetAreMarkedSoon)
     EXPECT_FALSE(mobile().tile("Calculator")->soonMark());
     EXPECT_FALSE(mobile().tile("Cash Counter")->soonMark());
     EXPECT_FALSE(mobile().tile("Bills")->soonMark()) << "the counter is built";
-    EXPECT_GE(marked, 1) << "the modules still to come";
+    EXPECT_FALSE(mobile().tile("Installments")->soonMark()) << "the installments ledger is built";
 }
 
 // Pulling down reads the operator's configuration and the home's figures again, and loads no

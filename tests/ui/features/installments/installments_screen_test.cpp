@@ -86,8 +86,11 @@ class InstallmentsScreenTest : public test::ScreenTest {
 protected:
     test::FakeClock clock{QDateTime(QDate(2025, 3, 10), QTime(10, 0))};
 
+    // The store's own load of the empty device has ended; the list is then these plans.
     static void publish(const QList<InstallmentModel>& plans)
     {
+        test::run(installmentsProvider().load());
+        test::settle();
         installmentsProvider().setState(ListState<InstallmentModel>::data(plans));
     }
     std::unique_ptr<InstallmentsScreen> open(int width = 1366, int height = 768)
@@ -240,8 +243,9 @@ TEST_F(InstallmentsScreenTest, EachCardShowsItsPlansStateAndActions)
     }
     InstallmentCard* walkIn = card(*screen, QStringLiteral("p-walkin"));
     EXPECT_TRUE(walkIn->chatButton()->isVisibleTo(walkIn)) << "a phone gets its chat icon";
-    EXPECT_TRUE(walkIn->styleSheet().contains(QStringLiteral("2px solid #ef4444"))) << "a late plan's border is red and thicker";
+    EXPECT_TRUE(walkIn->property("late").toBool()) << "a late plan's border is red and thicker";
     EXPECT_EQ(withoutIsolates(walkIn->payButton()->text()), "Pay Rs. 10,000.00");
+    EXPECT_FALSE(card(*screen, QStringLiteral("p-sara"))->property("late").toBool()) << "due today is not late";
     InstallmentCard* nameless = card(*screen, QStringLiteral("p-nameless"));
     EXPECT_FALSE(nameless->chatButton()->isVisibleTo(nameless)) << "no phone, no chat icon";
     EXPECT_EQ(card(*screen, QStringLiteral("p-umar"))->progress()->value(), 1000) << "the advance and the installments make it whole";
@@ -270,6 +274,27 @@ TEST_F(InstallmentsScreenTest, AnEmptyBookShowsZerosTheEmptyStateAndNothingToSha
         EXPECT_EQ(tabCount(*screen, tab), "0");
     screen->shareButton()->click();
     EXPECT_EQ(SnackBar::lastText(), "No installment plans to share");
+}
+
+TEST_F(InstallmentsScreenTest, AFailedLoadShowsItsErrorAndRetryLoadsAgain)
+{
+    publish(book());
+    auto screen = open();
+    ListState<InstallmentModel> failed;
+    failed.status = ListState<InstallmentModel>::Status::error;
+    failed.error = QStringLiteral("database is locked");
+    installmentsProvider().setState(failed);
+    test::settle();
+    EXPECT_EQ(screen->errorLabel()->text(), "Error: database is locked");
+    EXPECT_TRUE(screen->retryButton()->isVisible());
+    EXPECT_FALSE(screen->overview()->isVisible()) << "no figures, tabs or search over a failed load";
+    EXPECT_FALSE(screen->searchBox()->isVisible());
+    screen->shareButton()->click();
+    EXPECT_EQ(SnackBar::lastText(), "No installment plans to share");
+    screen->retryButton()->click();
+    ASSERT_TRUE(test::waitUntil([] { return installmentsProvider().state().loaded(); }));
+    test::settle();
+    EXPECT_TRUE(screen->overview()->isVisible()) << "the reloaded list shows again";
 }
 
 TEST_F(InstallmentsScreenTest, AFailedMarkCompletedOrDeleteSaysWhy)
@@ -306,6 +331,39 @@ TEST_F(InstallmentsScreenTest, AFailedMarkCompletedOrDeleteSaysWhy)
     ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
     EXPECT_EQ(screen->cardList()->planCount(), 5) << "nothing left the list";
+}
+
+TEST_F(InstallmentsScreenTest, AStoredPlanMarkedCompletedThenDeletedLeavesTheActiveCount)
+{
+    test::run(installmentsProvider().load());
+    InstallmentDraft draft{.customerName = QStringLiteral("Walk In Buyer"),
+                           .firstDueDate = day(4, 9),
+                           .downPayment = Money::fromRupees(1000),
+                           .totalAmount = Money::fromRupees(7000),
+                           .installmentCount = 3,
+                           .itemName = QStringLiteral("Fan"),
+                           .startDate = day(3, 9)};
+    ASSERT_TRUE(test::run(installmentsProvider().createInstallment(draft))) << installmentsProvider().lastError().value_or(QString()).toStdString();
+    auto screen = open(1366, 1200);
+    ASSERT_EQ(screen->cardList()->planCount(), 1);
+    const QString id = screen->cardList()->planAt(0)->id;
+    EXPECT_EQ(tabCount(*screen, InstallmentsScreen::kActiveTab), "1");
+
+    SnackBar::clearLast();
+    card(*screen, id)->completeAction()->trigger();
+    ASSERT_TRUE(test::waitUntil([&] { return tabCount(*screen, InstallmentsScreen::kCompletedTab) == "1"; }));
+    EXPECT_EQ(tabCount(*screen, InstallmentsScreen::kActiveTab), "0");
+    InstallmentCard* done = card(*screen, id);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->statusChip()->text(), "COMPLETED");
+    EXPECT_FALSE(done->payButton()->isVisibleTo(done));
+    EXPECT_FALSE(done->bannerBox()->isVisibleTo(done));
+    EXPECT_EQ(SnackBar::lastText(), QString()) << "success says nothing the card does not show";
+
+    EXPECT_TRUE(test::run(screen->deletePlan(id)));
+    test::settle();
+    EXPECT_EQ(screen->cardList()->planCount(), 0);
+    EXPECT_TRUE(screen->emptyState()->isVisible());
 }
 
 TEST_F(InstallmentsScreenTest, PicturesWithALatePlanAndInUrdu)
