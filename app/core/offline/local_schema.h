@@ -81,7 +81,9 @@ inline const ColumnAddition openStepColumns[] = {
     // The voucher a ledger or cash-book row was posted from; none for a row entered by hand.
     {"transactions", "voucher_id TEXT"}, {"cash_entries", "voucher_id TEXT"},
     // The variation of a product whose stock a movement moves, and that a bill line sold.
-    {"stock_movements", "variation_id TEXT"}, {"invoice_items", "variation_id TEXT"}};
+    {"stock_movements", "variation_id TEXT"}, {"invoice_items", "variation_id TEXT"},
+    // A deleted plan id kept before this was known is taken as gone out.
+    {"installment_deleted_ids", "went_out INTEGER NOT NULL DEFAULT 1"}};
 inline const ColumnAddition installmentColumns[] = {
     {"installments", "customer_phone TEXT"}, {"installments", "item_name TEXT"}, {"installments", "down_payment REAL DEFAULT 0.0"},
     {"installments", "financed_amount REAL DEFAULT 0.0"}, {"installments", "frequency TEXT DEFAULT 'monthly'"},

@@ -1034,12 +1034,14 @@ const QHash<QString, QByteArray>& tables()
     "  PRIMARY KEY (business_id, table_name, id)\n"
     ") WITHOUT ROWID\n"},
         // The installment plans deleted on this PC or named deleted by the mirror document: no
-        // later read brings one back. Never sent.
+        // later read brings one back. Never sent. went_out: the id may have left this PC in a
+        // mirror document.
         {QStringLiteral("installment_deleted_ids"),
     "CREATE TABLE IF NOT EXISTS installment_deleted_ids (\n"
     "  business_id TEXT NOT NULL,\n"
     "  plan_id TEXT NOT NULL,\n"
     "  deleted_at TEXT NOT NULL,\n"
+    "  went_out INTEGER NOT NULL DEFAULT 1,\n"
     "  PRIMARY KEY (business_id, plan_id)\n"
     ") WITHOUT ROWID\n"},
         {QStringLiteral("recycle_bin_items"),

@@ -14,8 +14,10 @@
 #include "features/installments/services/installment_deleted_ids.h"
 #include "features/installments/services/installment_mirror.h"
 #include "support/fake_mirror_transport.h"
+#include "support/held_worker.h"
 #include "support/test_app.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 
 namespace tv::installment_mirror_test {
@@ -129,6 +131,53 @@ TEST_F(InstallmentMirrorTest, SavesAskedForWhileOneIsBuiltEndWithTheLastState)
     test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(mirror().saved(), saves) << "nothing older written after it";
     EXPECT_EQ(document(InstallmentMirror::kPlansDomain).value("items").toArray().first().toObject().value("item_name"), "third");
+}
+
+TEST_F(InstallmentMirrorTest, ASaveThatWaitsToKeepItsDeletedIdsNeverLandsAfterALaterOne)
+{
+    // The first waits for its deleted id to be stored; the second, asked meanwhile, is newer.
+    {
+        test::HeldWorker held(context().service<OfflineDatabase>());
+        startDetached(mirror().savePlans(business, {plan("p", "first"), plan("gone")}, {"gone"}));
+        startDetached(mirror().savePlans(business, {plan("p", "second")}));
+    }
+    const auto lastAskedFor = [&] {
+        const QJsonObject doc = document(InstallmentMirror::kPlansDomain);
+        return idsIn(doc, "deleted_ids") == QStringList{"gone"} && idsIn(doc, "items") == QStringList{"p"}
+            && doc.value("items").toArray().first().toObject().value("item_name").toString() == "second";
+    };
+    ASSERT_TRUE(test::waitUntil(lastAskedFor));
+    test::settle();
+    EXPECT_TRUE(lastAskedFor()) << "nothing older written after it";
+    EXPECT_EQ(kept(), QSet<QString>{"gone"});
+    EXPECT_EQ(db().scalar("SELECT went_out FROM installment_deleted_ids WHERE plan_id = 'gone'").toInt(), 1) << "marked as gone out with the document";
+}
+
+TEST_F(InstallmentMirrorTest, PaymentsComingInAreBuiltIntoOneDocumentPerGap)
+{
+    OfflineRepository& repo = context().service<OfflineRepository>();
+    const auto add = [&](const QString& id, const QString& at) {
+        test::run(repo.bulkUpsertFromRemote("installment_payments",
+                                            {QVariantMap{{"id", id}, {"business_id", business}, {"installment_id", "p"}, {"amount_paid", 100},
+                                                         {"payment_method", "cash"}, {"receipt_number", "REC-" + id}, {"created_at", at}}},
+                                            business));
+    };
+    mirror().setPaymentsGap(std::chrono::milliseconds(400));
+    add("one", "2026-02-01T10:00:00.000");
+    // The next build waits out the gap from this one's start (a busy machine only makes it longer).
+    QElapsedTimer since;
+    since.start();
+    test::run(mirror().savePayments(business));
+    EXPECT_EQ(mirror().saved(), 1) << "the first is built at once";
+    add("two", "2026-02-02T10:00:00.000");
+    startDetached(mirror().savePayments(business));
+    add("three", "2026-02-03T10:00:00.000");
+    startDetached(mirror().savePayments(business));
+    ASSERT_TRUE(test::waitUntil([&] { return idsIn(document(InstallmentMirror::kPaymentsDomain), "items").size() == 3; }));
+    test::settle();
+    EXPECT_EQ(idsIn(document(InstallmentMirror::kPaymentsDomain), "items"), (QStringList{"three", "two", "one"}));
+    EXPECT_GE(since.elapsed(), 400);
+    EXPECT_EQ(mirror().saved(), 2) << "the two asked within the gap are one build";
 }
 
 TEST_F(InstallmentMirrorTest, ThePaymentsDocumentHoldsTheTablesRecordsNewestFirst)

@@ -160,5 +160,29 @@ TEST_F(InstallmentStorageTest, ThePaymentsCopyKeepsTheNewestRecordsOnly)
     EXPECT_EQ(kept.first().amountPaid, Money::fromRupees(500));
 }
 
+// A copy of every plan would rewrite megabytes of preferences after each payment.
+TEST_F(InstallmentStorageTest, ThePlansCopyKeepsTheNewestPlansOnly)
+{
+    QList<InstallmentModel> many;
+    for (int n = 0; n < 250; ++n) {
+        InstallmentModel p = plan(QStringLiteral("p%1").arg(n));
+        p.createdAt = p.createdAt.addSecs(60 * ((n * 7) % 250));
+        many.append(p);
+    }
+    test::run(InstallmentStorage::saveInstallments(kShop, many));
+    InstallmentModel fresh = plan("fresh", "Cooler");
+    fresh.createdAt = fresh.createdAt.addDays(30);
+    test::run(InstallmentStorage::addOrUpdateInstallment(kShop, fresh));
+    ASSERT_EQ(load().size(), InstallmentStorage::kKeptPlans) << "in memory too";
+    InstallmentStorage::flush();
+    InstallmentStorage::clearMemoryCaches();
+    const QList<InstallmentModel> kept = load();
+    ASSERT_EQ(kept.size(), InstallmentStorage::kKeptPlans);
+    EXPECT_EQ(kept.first().id, "fresh");
+    const QDateTime oldestKept = many.first().createdAt.addSecs(60 * (250 - 199));
+    for (const InstallmentModel& p : kept)
+        EXPECT_GE(p.createdAt, oldestKept) << p.id.toStdString();
+}
+
 } // namespace
 } // namespace tv::installment_storage_test

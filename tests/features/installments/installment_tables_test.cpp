@@ -10,6 +10,7 @@
 #include "core/offline/table_description.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
+#include "core/utils/notice_log.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/installments/data/installment_backend_row.h"
 #include "features/installments/data/installment_tables.h"
@@ -162,9 +163,11 @@ TEST_F(InstallmentTablesTest, QueuedInsertsAndUpdatesLeaveAsTheBackendRowWithThe
 
 TEST_F(InstallmentTablesTest, AnUpdateOfSomeColumnsSendsOnlyTheBackendsOwnAndNeverPlainNotes)
 {
+    notice_log::clear();
     const QJsonObject sent = sync_payload::cleanForUpdate(
         "installments", {{"status", "completed"}, {"paid_count", 3}, {"schedule_json", "[]"}, {"notes", "plain"}, {"next_due_date", "2026-03-07T00:00:00.000"}});
     EXPECT_EQ(sent, (QJsonObject{{"status", "completed"}, {"next_due_date", "2026-03-07"}}));
+    EXPECT_EQ(notice_log::withPrefix("Installment partial update notice: ").size(), 1) << "its progress does not reach the backend";
 }
 
 TEST_F(InstallmentTablesTest, APulledRowIsStoredInTheLocalFormWithTheCustomersCurrentName)

@@ -2,6 +2,7 @@
 // the customer's ledger booking, a payment spread over the schedule, completion, each one local
 // transaction with its queued changes or nothing at all; refusals say why and write nothing;
 // receipt numbers never repeat; a delete goes to the recycle bin and a restore brings the plan back.
+#include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/providers/record_restore.h"
@@ -9,6 +10,8 @@
 #include "core/services/device_session_service.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/installments/data/installment_tables.h"
+#include "features/installments/services/installment_deleted_ids.h"
+#include "features/installments/services/installment_mirror.h"
 #include "features/installments/state/installment_notifier.h"
 #include "features/installments/state/installment_write_steps.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
@@ -385,6 +388,10 @@ TEST_F(InstallmentWritesTest, ADeletedPlanGoesToTheBinAndComesBack)
     const QString ali = addCustomer("Ali Khan", "0300-1234567");
     RecycleBinNotifier& bin = recycleBinProvider(context().scope());
     ASSERT_TRUE(test::waitUntil([&bin] { return bin.state().loaded(); }));
+    // Offline: no mirror document carries the deleted id.
+    test::fakeConnectivity().online = false;
+    test::run(ConnectivityService::instance().initialize());
+    ASSERT_FALSE(ConnectivityService::instance().isOnline());
     // Never sent, sent with its delete still waiting, and sent with its delete sent too.
     enum class Sent { never, deleteWaits, deleteSent };
     for (const Sent sent : {Sent::never, Sent::deleteWaits, Sent::deleteSent}) {
@@ -425,13 +432,65 @@ TEST_F(InstallmentWritesTest, ADeletedPlanGoesToTheBinAndComesBack)
         restoredJson.insert("id", id);
         EXPECT_EQ(restoredJson, before);
         EXPECT_NE(scalar("SELECT _sync_status FROM installments WHERE id = ?", {again}), "pending_delete");
-        EXPECT_EQ(count("SELECT count(*) FROM installment_deleted_ids WHERE plan_id = ?", {id}), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM installment_deleted_ids WHERE plan_id = ?", {id}), again == id ? 0 : 1)
+            << "an id that went out stays deleted";
         test::run(store().loadInstallments());
         EXPECT_TRUE(store().record(again)) << "a load keeps the restored plan";
         EXPECT_TRUE(bin.state().items.isEmpty());
         ASSERT_TRUE(test::run(store().deleteInstallment(again)));
         test::settle();
         ASSERT_TRUE(test::waitUntil([&bin] { return bin.state().items.size() == 1; }));
+        db().run("DELETE FROM recycle_bin_items");
+        test::run(bin.load());
+    }
+}
+
+// A counter that read a mirror document keeps its deleted ids for good: a plan whose id went out
+// in one (written here, or read from another counter's) comes back under the derived id, which no
+// counter holds deleted, and a later load keeps it.
+TEST_F(InstallmentWritesTest, APlanWhoseIdWentOutInAMirrorDocumentComesBackUnderTheDerivedId)
+{
+    const QString ali = addCustomer("Ali Khan", "0300-1234567");
+    RecycleBinNotifier& bin = recycleBinProvider(context().scope());
+    ASSERT_TRUE(test::waitUntil([&bin] { return bin.state().loaded(); }));
+    ASSERT_TRUE(ConnectivityService::instance().isOnline());
+    InstallmentMirror& mirror = context().service<InstallmentMirror>();
+    const QString business = store().record(create(draft(3000, 500, 3, ali)))->businessId;
+    enum class Out { writtenHere, readFromAnother };
+    for (const Out out : {Out::writtenHere, Out::readFromAnother}) {
+        SCOPED_TRACE(int(out));
+        const QString id = create(draft(3000, 500, 3, ali));
+        test::settle();
+        const int saved = mirror.saved();
+        if (out == Out::readFromAnother) {
+            test::fakeConnectivity().online = false;
+            test::run(ConnectivityService::instance().initialize());
+        }
+        ASSERT_TRUE(test::run(store().deleteInstallment(id)));
+        if (out == Out::writtenHere) {
+            ASSERT_TRUE(test::waitUntil([&] { return mirror.saved() > saved; }));
+        } else {
+            EXPECT_EQ(count("SELECT went_out FROM installment_deleted_ids WHERE plan_id = ?", {id}), 0) << "nothing carried it yet";
+            installment_deleted_ids::keepDeletedIds(db(), business, {id});
+        }
+        test::settle();
+        EXPECT_EQ(count("SELECT went_out FROM installment_deleted_ids WHERE plan_id = ?", {id}), 1);
+        ASSERT_TRUE(test::waitUntil([&bin] { return bin.state().items.size() == 1; }));
+        const RecycleBinRestore back = test::run(bin.restoreItem(bin.state().items.first().id));
+        ASSERT_TRUE(back.restored) << back.reason.toStdString();
+        const QString again = record_restore::restoredIdOf(id);
+        EXPECT_FALSE(store().record(id));
+        ASSERT_TRUE(store().record(again));
+        EXPECT_EQ(count("SELECT count(*) FROM installment_deleted_ids WHERE plan_id = ?", {id}), 1) << "the old id stays deleted";
+        EXPECT_EQ(count("SELECT count(*) FROM installment_deleted_ids WHERE plan_id = ?", {again}), 0);
+
+        test::fakeConnectivity().online = true;
+        test::run(ConnectivityService::instance().initialize());
+        test::settle();
+        test::run(store().loadInstallments());
+        test::settle();
+        EXPECT_TRUE(store().record(again)) << "a load with the mirror's deleted ids keeps it";
+        EXPECT_EQ(count("SELECT count(*) FROM installments WHERE id = ?", {again}), 1);
         db().run("DELETE FROM recycle_bin_items");
         test::run(bin.load());
     }

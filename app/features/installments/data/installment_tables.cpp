@@ -47,6 +47,11 @@ void cleanPlan(QJsonObject& payload, PayloadPurpose purpose)
             return;
         }
     }
+    // Every write of the store queues the whole row. The backend holds a plan's progress only in
+    // the notes' data block: a part without it leaves the paid figures there as they were.
+    if (purpose == PayloadPurpose::update && !payload.value(QLatin1String("notes")).toString().contains(kNotesBlock))
+        notice(QStringLiteral("Installment partial update notice: "),
+               QStringLiteral("sent without its payment progress: ") + QStringList(payload.keys()).join(QStringLiteral(", ")));
     // Some columns only (or a row that cannot be read): the backend's own columns of them. Notes
     // without the data block would wipe the block the backend holds, so they stay here.
     for (auto it = payload.begin(); it != payload.end();) {

@@ -26,7 +26,8 @@ LocalUnitOfWork deletedIdWrites(const QString& businessId, const QString& planId
     if (businessId.isEmpty() || planId.isEmpty())
         return unit;
     unit.write(kTable, [businessId, planId](SqliteConnection& c) {
-        c.run("INSERT OR REPLACE INTO installment_deleted_ids (business_id, plan_id, deleted_at) VALUES (?, ?, ?)", {businessId, planId, nowText()});
+        // Not gone out yet: only a mirror document's save or read marks it.
+        c.run("INSERT OR REPLACE INTO installment_deleted_ids (business_id, plan_id, deleted_at, went_out) VALUES (?, ?, ?, 0)", {businessId, planId, nowText()});
     });
     return unit;
 }
@@ -52,7 +53,7 @@ QSet<QString> deletedIds(SqliteConnection& c, const QString& businessId)
     return out;
 }
 
-void keepDeletedIds(SqliteConnection& c, const QString& businessId, const QSet<QString>& ids)
+void keepDeletedIds(SqliteConnection& c, const QString& businessId, const QSet<QString>& ids, bool wentOut)
 {
     if (businessId.isEmpty() || ids.isEmpty())
         return;
@@ -60,9 +61,18 @@ void keepDeletedIds(SqliteConnection& c, const QString& businessId, const QSet<Q
     for (const QString& id : ids)
         if (!id.isEmpty())
             list.append(id);
-    // One already kept keeps the time of its delete.
-    c.run("INSERT OR IGNORE INTO installment_deleted_ids (business_id, plan_id, deleted_at) SELECT ?, value, ? FROM json_each(?)",
-          {businessId, nowText(), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
+    // One already kept keeps the time of its delete; once gone out it stays so.
+    c.run("INSERT INTO installment_deleted_ids (business_id, plan_id, deleted_at, went_out) SELECT ?, value, ?, ? FROM json_each(?) WHERE true"
+          " ON CONFLICT (business_id, plan_id) DO UPDATE SET went_out = max(went_out, excluded.went_out)",
+          {businessId, nowText(), wentOut ? 1 : 0, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
+}
+
+bool mayHaveGoneOut(SqliteConnection& c, const QString& businessId, const QString& planId)
+{
+    const QList<QVariantMap> rows =
+        c.query("SELECT went_out FROM installment_deleted_ids WHERE business_id = ? AND plan_id = ?", {businessId, planId});
+    // Not kept at all: nothing tells it stayed here.
+    return rows.isEmpty() || rows.first().value(QStringLiteral("went_out")).toInt() != 0;
 }
 
 QCoro::Task<QSet<QString>> loadDeletedIds(AppContext& context, QString businessId)
@@ -76,12 +86,24 @@ QCoro::Task<QSet<QString>> loadDeletedIds(AppContext& context, QString businessI
     co_return read.value.value_or(QSet<QString>{});
 }
 
-QCoro::Task<bool> rememberDeletedIds(AppContext& context, QString businessId, QSet<QString> ids)
+QCoro::Task<bool> rememberDeletedIds(AppContext& context, QString businessId, QSet<QString> ids, bool wentOut)
 {
     if (businessId.isEmpty() || ids.isEmpty())
         co_return true;
     LocalUnitOfWork unit;
-    unit.write(kTable, [businessId, ids](SqliteConnection& c) { keepDeletedIds(c, businessId, ids); });
+    unit.write(kTable, [businessId, ids, wentOut](SqliteConnection& c) { keepDeletedIds(c, businessId, ids, wentOut); });
+    co_return co_await context.service<OfflineRepository>().store(std::move(unit));
+}
+
+QCoro::Task<bool> markGoingOut(AppContext& context, QString businessId, QSet<QString> extraIds)
+{
+    if (businessId.isEmpty())
+        co_return true;
+    LocalUnitOfWork unit;
+    unit.write(kTable, [businessId, extraIds](SqliteConnection& c) {
+        keepDeletedIds(c, businessId, extraIds, true);
+        c.run("UPDATE installment_deleted_ids SET went_out = 1 WHERE business_id = ? AND went_out = 0", {businessId});
+    });
     co_return co_await context.service<OfflineRepository>().store(std::move(unit));
 }
 

@@ -14,7 +14,11 @@
 //    GUI thread), or co_await loadDeletedIds(context, business) from the GUI thread (on the
 //    database worker; an empty set when it cannot be read, logged);
 //  - ids the mirror document lists: keepDeletedIds(connection, business, ids) inside a transaction
-//    of the caller's, or co_await rememberDeletedIds(context, business, ids).
+//    of the caller's, or co_await rememberDeletedIds(context, business, ids); wentOut false for
+//    ids of this PC's own deletes not yet written into any document.
+//  - whether a deleted plan may come back under its own id: a kept id that may have gone out
+//    (read from or written into a mirror document: other counters keep it deleted for good)
+//    never does, mayHaveGoneOut(connection, business, plan) (one never kept counts as gone out).
 #include "core/offline/local_unit_of_work.h"
 
 #include <QCoro/QCoroTask>
@@ -35,11 +39,15 @@ LocalUnitOfWork forgetDeletedIdWrites(const QString& businessId, const QString& 
 
 // Throws SqliteError.
 QSet<QString> deletedIds(SqliteConnection& c, const QString& businessId);
-void keepDeletedIds(SqliteConnection& c, const QString& businessId, const QSet<QString>& ids);
+void keepDeletedIds(SqliteConnection& c, const QString& businessId, const QSet<QString>& ids, bool wentOut = true);
+bool mayHaveGoneOut(SqliteConnection& c, const QString& businessId, const QString& planId);
 
 QCoro::Task<QSet<QString>> loadDeletedIds(AppContext& context, QString businessId);
 // false when they could not be stored (logged).
-QCoro::Task<bool> rememberDeletedIds(AppContext& context, QString businessId, QSet<QString> ids);
+QCoro::Task<bool> rememberDeletedIds(AppContext& context, QString businessId, QSet<QString> ids, bool wentOut = true);
+// Before a plans document is built: the extra ids kept, and every kept id marked gone out, so a
+// restore from here on takes the derived id (the document is built from the set read after it).
+QCoro::Task<bool> markGoingOut(AppContext& context, QString businessId, QSet<QString> extraIds);
 
 } // namespace installment_deleted_ids
 

@@ -10,6 +10,8 @@
 #include "core/utils/notice_log.h"
 #include "features/installments/services/installment_deleted_ids.h"
 
+#include <QCoro/QCoroTimer>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QThreadPool>
@@ -101,6 +103,8 @@ struct InstallmentMirror::Waiting {
     bool writingPlans = false;
     bool payments = false;
     bool writingPayments = false;
+    // When the payments document was last built (invalid before the first).
+    QElapsedTimer paymentsBuilt;
 };
 
 InstallmentMirror::InstallmentMirror(AppContext& context) : m_context(context) {}
@@ -111,19 +115,25 @@ QCoro::Task<> InstallmentMirror::savePlans(QString businessId, QList<Installment
 {
     if (businessId.isEmpty())
         co_return;
-    if (!extraDeletedIds.isEmpty()) {
-        // Kept before anything else, online or not: the next save carries them.
-        QCoro::Task<bool> keeping = installment_deleted_ids::rememberDeletedIds(m_context, businessId, extraDeletedIds);
-        co_await keeping;
+    const bool online = m_context.service<ConnectivityService>().isOnline();
+    // The list is taken before any wait: a save asked for later always lands after this one.
+    if (online) {
+        std::shared_ptr<Waiting>& slot = m_waiting[businessId];
+        if (!slot)
+            slot = std::make_shared<Waiting>();
+        slot->plans = std::move(plans);
+        slot->extraDeleted.unite(extraDeletedIds);
     }
-    if (!m_context.service<ConnectivityService>().isOnline())
-        co_return;
-    std::shared_ptr<Waiting>& slot = m_waiting[businessId];
-    if (!slot)
-        slot = std::make_shared<Waiting>();
-    slot->plans = std::move(plans);
-    slot->extraDeleted.unite(extraDeletedIds);
-    if (slot->writingPlans)
+    if (!extraDeletedIds.isEmpty()) {
+        // Kept online or not: the next save carries them.
+        const ContextAlive alive = ContextAlive::of(m_context);
+        QCoro::Task<bool> keeping = installment_deleted_ids::rememberDeletedIds(m_context, businessId, extraDeletedIds, false);
+        co_await keeping;
+        if (alive.gone())
+            co_return;
+    }
+    const std::shared_ptr<Waiting> waiting = m_waiting.value(businessId);
+    if (!online || !waiting || waiting->writingPlans || !waiting->plans)
         co_return;
     QCoro::Task<> writing = writePlans(businessId);
     co_await writing;
@@ -137,10 +147,16 @@ QCoro::Task<> InstallmentMirror::writePlans(QString businessId)
     while (waiting->plans) {
         QList<InstallmentModel> plans = std::move(*waiting->plans);
         waiting->plans.reset();
-        QSet<QString> deleted = std::exchange(waiting->extraDeleted, {});
+        const QSet<QString> extra = std::exchange(waiting->extraDeleted, {});
         try {
+            // Every id the document is to carry is marked gone out before it is read: a restore
+            // that still finds one unmarked has taken it out of the set first.
+            QCoro::Task<bool> marking = installment_deleted_ids::markGoingOut(m_context, businessId, extra);
+            if (!co_await marking)
+                throw std::runtime_error("the deleted plans could not be marked as sent");
+            alive.check();
             QCoro::Task<QSet<QString>> reading = installment_deleted_ids::loadDeletedIds(m_context, businessId);
-            deleted.unite(co_await reading);
+            const QSet<QString> deleted = co_await reading;
             alive.check();
             QCoro::Task<QJsonObject> building =
                 runInBackground(QThreadPool::globalInstance(), [plans = std::move(plans), deleted] { return plansDocument(plans, deleted); });
@@ -179,8 +195,18 @@ QCoro::Task<> InstallmentMirror::writePayments(QString businessId)
     const std::shared_ptr<Waiting> waiting = m_waiting.value(businessId);
     waiting->writingPayments = true;
     while (waiting->payments) {
-        waiting->payments = false;
         try {
+            // Each build reads the business's whole payments table: while payments come in, at
+            // most one per kPaymentsGap, holding every payment asked for meanwhile.
+            // (A coarse timer may end a little early: waited again until the gap is whole.)
+            while (waiting->paymentsBuilt.isValid() && waiting->paymentsBuilt.elapsed() < m_paymentsGap.count()) {
+                const std::chrono::milliseconds rest(m_paymentsGap.count() - waiting->paymentsBuilt.elapsed());
+                QCoro::Task<> pausing = QCoro::sleepFor(rest);
+                co_await pausing;
+                alive.check();
+            }
+            waiting->payments = false;
+            waiting->paymentsBuilt.start();
             QCoro::Task<QueryOutcome<QJsonArray>> reading = worker_read::onWorker<QJsonArray>(
                 m_context, QStringLiteral("Installment payments document"), QStringLiteral("The payments could not be read"),
                 [businessId](SqliteConnection& c) { return paymentRows(c, businessId); });

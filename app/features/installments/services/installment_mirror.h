@@ -8,8 +8,9 @@
 //  - savePlans(business, plans, extraDeletedIds) after a plan change is stored: the plans whose
 //    id is not deleted, and as "deleted_ids" the business's kept set (installment_deleted_ids.h)
 //    with the extra ids (kept too from now on). savePayments(business) after a payment is stored:
-//    the table's records of the business. Neither needs awaiting. Saves of one document are
-//    coalesced: one asked while another is being built is written once more after it, with the
+//    the table's records of the business, built at once, then at most once per kPaymentsGap while
+//    more are asked for (each build reads the whole table). Neither needs awaiting. Saves of one
+//    document are coalesced: one asked while another is being built is written once more after it, with the
 //    state last asked for (never an older state after a newer one); such a call answers at once.
 //  - loadDocuments(business, pullCloud) in a load: the mirror's plans (read in order; one that
 //    cannot be read ends that list, those before it kept), the deleted ids (the kept set with the
@@ -25,6 +26,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <chrono>
 #include <memory>
 
 namespace tv {
@@ -52,8 +54,13 @@ public:
     };
     QCoro::Task<Documents> loadDocuments(QString businessId, bool pullCloud = true);
 
+    // A payments document is built at most once per this gap while payments come in.
+    static constexpr std::chrono::milliseconds kPaymentsGap{10000};
+
     // How many documents this run has saved (tests).
     int saved() const { return m_saved; }
+    // Tests shorten the gap.
+    void setPaymentsGap(std::chrono::milliseconds gap) { m_paymentsGap = gap; }
 
 private:
     struct Waiting;
@@ -64,6 +71,7 @@ private:
     // Per business, what the next save of each document is to hold.
     QHash<QString, std::shared_ptr<Waiting>> m_waiting;
     int m_saved = 0;
+    std::chrono::milliseconds m_paymentsGap = kPaymentsGap;
 };
 
 } // namespace tv

@@ -84,6 +84,17 @@ QList<InstallmentPaymentRecord> keptPayments(QList<InstallmentPaymentRecord> pay
     return out;
 }
 
+// The newest plans, as many as the copy keeps: the first paint shows them while the table, the
+// record, is read. A copy of every plan would rewrite megabytes of preferences after each payment.
+QList<InstallmentModel> keptPlans(QList<InstallmentModel> plans)
+{
+    if (plans.size() <= InstallmentStorage::kKeptPlans)
+        return plans;
+    std::stable_sort(plans.begin(), plans.end(), [](const InstallmentModel& a, const InstallmentModel& b) { return a.createdAt > b.createdAt; });
+    plans.resize(InstallmentStorage::kKeptPlans);
+    return plans;
+}
+
 // The copies of one application context: the static interface answers the current one's.
 class DeviceCopies {
 public:
@@ -109,7 +120,7 @@ public:
 
     void setPlans(const QString& b, QList<InstallmentModel> list)
     {
-        plans.insert(b, std::move(list));
+        plans.insert(b, keptPlans(std::move(list)));
         changed(InstallmentStorage::plansKey(b));
     }
     void setPayments(const QString& b, QList<InstallmentPaymentRecord> list)
@@ -296,9 +307,13 @@ QCoro::Task<> InstallmentStorage::addOrUpdateInstallment(QString businessId, Ins
 {
     if (businessId.isEmpty())
         co_return;
+    const ContextAlive alive = ContextAlive::take();
     DeviceCopies* held = &copies();
     QCoro::Task<QList<InstallmentModel>> loading = loadInstallments(businessId);
     QList<InstallmentModel> list = co_await loading;
+    // The copies belong to the context: gone with it.
+    if (alive.gone())
+        co_return;
     const auto at = std::find_if(list.begin(), list.end(), [&plan](const InstallmentModel& p) { return p.id == plan.id; });
     if (at != list.end())
         *at = std::move(plan);
@@ -311,9 +326,12 @@ QCoro::Task<> InstallmentStorage::deleteInstallment(QString businessId, QString 
 {
     if (businessId.isEmpty())
         co_return;
+    const ContextAlive alive = ContextAlive::take();
     DeviceCopies* held = &copies();
     QCoro::Task<QList<InstallmentModel>> loading = loadInstallments(businessId);
     QList<InstallmentModel> list = co_await loading;
+    if (alive.gone())
+        co_return;
     if (list.removeIf([&planId](const InstallmentModel& p) { return p.id == planId; }) > 0)
         held->setPlans(businessId, std::move(list));
 }
@@ -358,9 +376,12 @@ QCoro::Task<> InstallmentStorage::recordPayment(QString businessId, InstallmentP
 {
     if (businessId.isEmpty())
         co_return;
+    const ContextAlive alive = ContextAlive::take();
     DeviceCopies* held = &copies();
     QCoro::Task<QList<InstallmentPaymentRecord>> loading = loadPayments(businessId);
     QList<InstallmentPaymentRecord> list = co_await loading;
+    if (alive.gone())
+        co_return;
     list.prepend(std::move(payment));
     held->setPayments(businessId, std::move(list));
 }

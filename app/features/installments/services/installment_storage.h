@@ -13,7 +13,8 @@
 //    reach the preference file together shortly after (kWriteDelay), built off the window's
 //    thread: a store's save path never rewrites the copy. They answer at once; nothing waits
 //    for the file. flush() writes what waits now (tests, the end of the application).
-//  - The payments copy keeps only the kKeptPayments newest records (the table holds them all).
+//  - The plans copy keeps only the kKeptPlans newest plans (by creation), the payments copy the
+//    kKeptPayments newest records: the table holds them all.
 //  - clearMemoryCaches() empties memory (the app reset calls it; it is also registered with the
 //    reset service's session caches); the preference values stay.
 #include "features/installments/models/installment_model.h"
@@ -27,6 +28,7 @@ namespace tv {
 
 class InstallmentStorage {
 public:
+    static constexpr qsizetype kKeptPlans = 200;
     static constexpr qsizetype kKeptPayments = 200;
     static constexpr int kWriteDelay = 500;
 

@@ -82,18 +82,25 @@ QCoro::Task<bool> InstallmentNotifier::restoreInstallment(QJsonObject data)
     }
     if (guard.gone())
         co_return false;
-    // Under its own id while the file allows (its delete still waits, or the backend never knew
-    // it), else under the id derived from it; from here to the store no wait.
+    // Under its own id only while its delete never left this PC (it still waits, or the backend
+    // never knew the plan, and no mirror document carried the id: the counters that read one
+    // keep that id deleted for good), else under the id derived from it; from here to the store
+    // no wait.
     LocalUnitOfWork unit;
     try {
         SqliteConnection& db = c.service<OfflineDatabase>().connection();
-        const record_restore::Return way = record_restore::wayBack(db, table().name, restored->id, data.value(kNeverSent).toBool());
-        unit.append(installment_deleted_ids::forgetDeletedIdWrites(business, restored->id));
-        // The mirror's list of deleted plans, held since the last load, lets it go too.
-        unit.onStored([guard, this, business, deletedId = restored->id] {
-            if (!guard.gone())
-                d->deletedIds[business].remove(deletedId);
-        });
+        record_restore::Return way = record_restore::wayBack(db, table().name, restored->id, data.value(kNeverSent).toBool());
+        if (way.id == restored->id && way.way != record_restore::Way::back
+            && installment_deleted_ids::mayHaveGoneOut(db, business, restored->id))
+            way = record_restore::wayBack(db, table().name, record_restore::restoredIdOf(restored->id), true);
+        if (way.id == restored->id) {
+            unit.append(installment_deleted_ids::forgetDeletedIdWrites(business, restored->id));
+            // The mirror's list of deleted plans, held since the last load, lets it go too.
+            unit.onStored([guard, this, business, deletedId = restored->id] {
+                if (!guard.gone())
+                    d->deletedIds[business].remove(deletedId);
+            });
+        }
         restored->id = way.id;
         restored->businessId = business;
         if (way.way == record_restore::Way::withdraw) {
