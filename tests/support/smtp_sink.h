@@ -33,8 +33,9 @@ public:
 
     quint16 port() const { return m_port; }
     QString url() const { return QStringLiteral("smtp://127.0.0.1:%1").arg(m_port); }
-    // Waits up to timeoutMs for at least n messages; answers what it has.
-    QList<SinkMessage> waitForMessages(int n, int timeoutMs = 30000);
+    // Waits up to timeoutMs for at least n messages; answers what it has. The bound is for a
+    // machine busy with thirty other processes, where the backend's courier took over 30 s.
+    QList<SinkMessage> waitForMessages(int n, int timeoutMs = 90000);
     QList<SinkMessage> messages();
 
 private:
