@@ -481,6 +481,25 @@ protected:
     bool permitted(StoreRight right) { return begin(right); }
     void setOutcome(StoreOutcome outcome) { m_outcome = std::move(outcome); }
 
+    // The business a restore from the recycle bin writes into (the lookup may wait); none, with
+    // `notSaved` as the outcome and the reason in the log, when it cannot be found. The caller
+    // checks its guard after the wait: the store may have gone.
+    QCoro::Task<std::optional<QString>> restoringBusiness(QString notSaved)
+    {
+        const Guard guard = this->guard();
+        try {
+            QCoro::Task<QString> asking = record_store_steps::business(m_context, true);
+            QString business = co_await asking;
+            co_return std::optional<QString>(std::move(business));
+        } catch (...) {
+            if (guard.gone())
+                co_return std::nullopt;
+            record_store_steps::log(m_table, QStringLiteral("restoring"), error_hooks::currentExceptionText());
+            setOutcome(StoreOutcome::notSaved(std::move(notSaved)));
+        }
+        co_return std::nullopt;
+    }
+
     // The list without the record of this id.
     void dropFromList(const QString& id)
     {

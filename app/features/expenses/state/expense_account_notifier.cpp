@@ -227,17 +227,11 @@ QCoro::Task<bool> ExpenseAccountNotifier::restoreAccount(ExpenseAccountModel res
     }
     AppContext& c = context();
     const Guard guard = this->guard();
-    QString business;
-    try {
-        QCoro::Task<QString> asking = record_store_steps::business(c, true);
-        business = co_await asking;
-    } catch (...) {
-        record_store_steps::log(table(), QStringLiteral("restoring"), error_hooks::currentExceptionText());
-        setOutcome(StoreOutcome::notSaved(kNotSaved));
+    QCoro::Task<std::optional<QString>> finding = restoringBusiness(kNotSaved);
+    const std::optional<QString> found = co_await finding;
+    if (!found || guard.gone())
         co_return false;
-    }
-    if (guard.gone())
-        co_return false;
+    const QString business = *found;
     ExpenseEntryNotifier& entryStore = expenseEntriesProvider(m_scope);
     // The account and its entries come back in one transaction, each under its own id while the
     // file allows (its delete still waits, or the backend never knew it), else under the id every

@@ -311,17 +311,11 @@ QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted, 
     }
     AppContext& c = context();
     const Guard guard = this->guard();
-    QString business;
-    try {
-        QCoro::Task<QString> asking = record_store_steps::business(c, true);
-        business = co_await asking;
-    } catch (...) {
-        record_store_steps::log(table(), QStringLiteral("restoring"), error_hooks::currentExceptionText());
-        setOutcome(StoreOutcome::notSaved(kNotSaved));
+    QCoro::Task<std::optional<QString>> finding = restoringBusiness(kNotSaved);
+    const std::optional<QString> found = co_await finding;
+    if (!found || guard.gone())
         co_return false;
-    }
-    if (guard.gone())
-        co_return false;
+    const QString business = *found;
     // From here to the store no wait: what the file said is what the transaction finds (a delete
     // sent meanwhile by the push makes its withdrawal throw, and nothing is stored).
     LocalUnitOfWork unit;

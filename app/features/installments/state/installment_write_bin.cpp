@@ -71,17 +71,11 @@ QCoro::Task<bool> InstallmentNotifier::restoreInstallment(QJsonObject data)
     }
     AppContext& c = context();
     const Guard guard = this->guard();
-    QString business;
-    try {
-        QCoro::Task<QString> asking = record_store_steps::business(c, true);
-        business = co_await asking;
-    } catch (...) {
-        record_store_steps::log(table(), QStringLiteral("restoring"), error_hooks::currentExceptionText());
-        setOutcome(StoreOutcome::notSaved(table().notSaved));
+    QCoro::Task<std::optional<QString>> finding = restoringBusiness(table().notSaved);
+    const std::optional<QString> found = co_await finding;
+    if (!found || guard.gone())
         co_return false;
-    }
-    if (guard.gone())
-        co_return false;
+    const QString business = *found;
     // Under its own id only while its delete never left this PC (it still waits, or the backend
     // never knew the plan, and no mirror document carried the id: the counters that read one
     // keep that id deleted for good), else under the id derived from it; from here to the store
