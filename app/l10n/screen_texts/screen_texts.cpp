@@ -76,6 +76,8 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         reminderTexts(),
         voucherDetailTexts(),
         voucherReportsTexts(),
+        partnershipStoreTexts(),
+        partnershipReportTexts(),
     };
     return tables;
 }

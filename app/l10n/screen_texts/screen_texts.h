@@ -73,5 +73,7 @@ std::span<const ScreenText> installmentSheetTexts();
 std::span<const ScreenText> reminderTexts();
 std::span<const ScreenText> voucherDetailTexts();
 std::span<const ScreenText> voucherReportsTexts();
+std::span<const ScreenText> partnershipStoreTexts();
+std::span<const ScreenText> partnershipReportTexts();
 
 } // namespace tv::l10n

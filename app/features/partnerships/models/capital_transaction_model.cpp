@@ -1,0 +1,1 @@
+#include "capital_transaction_model.h"

@@ -1,0 +1,1 @@
+#include "partner_model.h"

@@ -1,0 +1,1 @@
+#include "partnership_audit_model.h"

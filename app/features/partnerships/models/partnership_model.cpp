@@ -1,0 +1,1 @@
+#include "partnership_model.h"

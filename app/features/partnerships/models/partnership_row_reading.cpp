@@ -1,0 +1,1 @@
+#include "partnership_row_reading.h"

@@ -1,0 +1,1 @@
+#include "payout_model.h"

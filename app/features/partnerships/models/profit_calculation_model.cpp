@@ -1,0 +1,1 @@
+#include "profit_calculation_model.h"

@@ -1,0 +1,1 @@
+#include "profit_distribution_model.h"
