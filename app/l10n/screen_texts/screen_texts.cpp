@@ -78,6 +78,8 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         voucherReportsTexts(),
         partnershipStoreTexts(),
         partnershipReportTexts(),
+        partnershipMoneyTexts(),
+        partnershipBooksTexts(),
     };
     return tables;
 }

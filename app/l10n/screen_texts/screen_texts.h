@@ -75,5 +75,7 @@ std::span<const ScreenText> voucherDetailTexts();
 std::span<const ScreenText> voucherReportsTexts();
 std::span<const ScreenText> partnershipStoreTexts();
 std::span<const ScreenText> partnershipReportTexts();
+std::span<const ScreenText> partnershipMoneyTexts();
+std::span<const ScreenText> partnershipBooksTexts();
 
 } // namespace tv::l10n
