@@ -142,14 +142,7 @@ void NewInstallmentSheet::buildHeader()
     titles->addWidget(title);
     titles->addWidget(sheetLabel(translate(QStringLiteral("Permanent lifetime record & EMI ledger")), kDim, 12, false, panel()));
     header->addLayout(titles, 1);
-    auto* close = new QToolButton(panel());
-    close->setObjectName("newPlanClose");
-    close->setIcon(makeIcon(IconKind::close, QColor(kDim)));
-    close->setIconSize(QSize(22, 22));
-    close->setAutoRaise(true);
-    close->setToolTip(translate(QStringLiteral("Close")));
-    close->setAccessibleName(close->toolTip());
-    close->setCursor(Qt::PointingHandCursor);
+    QToolButton* close = headerButton(IconKind::close, kDim, translate(QStringLiteral("Close")), "newPlanClose", panel());
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(close, 0, Qt::AlignTop);
     contentLayout()->addLayout(header);
@@ -282,23 +275,10 @@ QWidget* NewInstallmentSheet::buildForm()
     m_notes = inputField(IconKind::document, translate(QStringLiteral("Notes / Serial / IMEI / Agreement terms")), "newPlanNotes", body);
     form->addWidget(m_notes);
 
-    auto* reminderRow = new QHBoxLayout;
-    QLabel* reminderText = sheetLabel(translate(QStringLiteral("Enable Auto-Reminders")), 0xFFFFFF, 13, false, body);
-    reminderRow->addWidget(reminderText, 1);
-    m_reminders = new ToggleSwitch(body);
-    m_reminders->setObjectName("newPlanReminders");
-    m_reminders->setChecked(true);
-    m_reminders->setAccessibleName(reminderText->text());
-    reminderRow->addWidget(m_reminders);
-    form->addLayout(reminderRow);
-
-    m_failure = failureLabel("newPlanFailure", body);
-    form->addWidget(m_failure);
-    m_save = new KitButton(translateLabel(QStringLiteral("Create & Save Plan")), ButtonKind::filled, body);
-    m_save->setObjectName("newPlanSave");
-    m_save->setCaptionAsWritten(true);
-    m_save->setMinimumHeight(46);
-    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_saving = SavingRow::add(form, translate(QStringLiteral("Enable Auto-Reminders")), translateLabel(QStringLiteral("Create & Save Plan")),
+                              {.toggle = "newPlanReminders", .failure = "newPlanFailure", .button = "newPlanSave"}, body);
+    m_reminders = m_saving.toggle;
+    m_save = m_saving.button;
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
     form->addWidget(m_save);
     form->addStretch(1);
@@ -393,9 +373,9 @@ QCoro::Task<> NewInstallmentSheet::pickDate(bool start)
 
 QCoro::Task<> NewInstallmentSheet::save()
 {
-    if (m_save->isBusy())
+    if (m_saving.isBusy())
         co_return;
-    showFailure(m_failure, QString());
+    showFailure(m_saving.failure, QString());
     const Money total = typedAmount(m_total);
     const int count = typedCount(m_count).value_or(0);
     QWidget* said = m_screen ? m_screen.data() : this;
@@ -432,22 +412,21 @@ QCoro::Task<> NewInstallmentSheet::save()
 
     QPointer<NewInstallmentSheet> self(this);
     const ContextAlive alive = ContextAlive::take();
+    const QPointer<QWidget> screen = m_screen;
     const installment_sheet::Store store = m_params.store;
-    m_save->setBusy(true);
+    m_saving.start();
     QCoro::Task<bool> creating = store.createInstallment(std::move(draft));
     const bool created = co_await creating;
-    // Closed meanwhile, or the application went: the store's answer stands, nothing more is said.
-    if (!self || alive.gone())
+    if (alive.gone())
         co_return;
-    m_save->setBusy(false);
-    if (!created) {
-        const std::optional<QString> reason = store.lastError();
-        showFailure(m_failure, reason ? translate(*reason) : translate(QStringLiteral("The plan could not be saved. Please try again.")));
-        co_return;
+    if (self) {
+        self->m_saving.finish(created, store, translate(QStringLiteral("The plan could not be saved. Please try again.")));
+        if (!created)
+            co_return;
+        self->accept();
     }
-    QPointer<QWidget> screen = m_screen;
-    accept();
-    if (screen)
+    // A stored plan is said on the screen, even where its sheet was closed meanwhile.
+    if (created && screen)
         SnackBar::show(screen, translate(QStringLiteral("✓ Installment plan created & saved permanently!")), SnackKind::success);
 }
 
