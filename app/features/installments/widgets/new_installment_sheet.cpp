@@ -13,6 +13,7 @@
 #include "l10n/translate.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
@@ -77,10 +78,38 @@ StackingRow* pair(QWidget* first, QWidget* second, QWidget* parent)
 
 QString comboStyle()
 {
+    // The arrow's box drawn as part of the field, not as a grey block against its rounded edge.
     return QStringLiteral("QComboBox { background: %1; color: white; border: 1px solid %2; border-radius: 12px; padding: 8px 12px;"
-                          " font-size: 13px; min-height: 24px; }")
+                          " font-size: 13px; min-height: 24px; }"
+                          " QComboBox::drop-down { border: none; background: transparent; width: 28px; }"
+                          " QComboBox::down-arrow { width: 0px; height: 0px; }")
         .arg(QColor(kField).name(), QColor(kDivider).name());
 }
+
+// A drop-down of the sheet's fields: its caret is drawn in the fields' grey at the trailing end,
+// where the style would draw a box of its own against the rounded edge.
+class SheetComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(kDim));
+        const qreal x = layoutDirection() == Qt::RightToLeft ? 16 : width() - 16;
+        const qreal y = height() / 2.0;
+        QPainterPath caret;
+        caret.moveTo(x - 5, y - 2.5);
+        caret.lineTo(x + 5, y - 2.5);
+        caret.lineTo(x, y + 3.5);
+        caret.closeSubpath();
+        p.drawPath(caret);
+    }
+};
 
 // A tappable tile of a caption over a date: as tall as its two lines in the language shown.
 class DateTile : public QPushButton {
@@ -165,7 +194,7 @@ QWidget* NewInstallmentSheet::buildForm()
     form->addWidget(sectionTitle("1. Customer Information", body));
     if (!m_params.customers.isEmpty()) {
         form->addWidget(sheetLabel(translate(QStringLiteral("Link Customer (Optional)")), kDim, 12, false, body));
-        m_customerLink = new QComboBox(body);
+        m_customerLink = new SheetComboBox(body);
         m_customerLink->setObjectName("newPlanCustomerLink");
         m_customerLink->setStyleSheet(comboStyle());
         m_customerLink->setPlaceholderText(translate(QStringLiteral("Select Existing Customer")));
@@ -224,7 +253,7 @@ QWidget* NewInstallmentSheet::buildForm()
     m_count->setText(QStringLiteral("6"));
     m_count->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(m_count, &LabeledField::textChanged, this, &NewInstallmentSheet::refreshPreview);
-    m_frequencyChoice = new QComboBox(body);
+    m_frequencyChoice = new SheetComboBox(body);
     m_frequencyChoice->setObjectName("newPlanFrequency");
     m_frequencyChoice->setStyleSheet(comboStyle());
     for (const Frequency& f : kFrequencies)
