@@ -1,6 +1,6 @@
 // The installments ledger of a shop with 5,000 plans: how long one search keystroke takes to
 // refilter the list and repaint the page (the key's handling, the rows picked, the cards in sight
-// rebound, the layout and the paint), and how long a new list from the store takes to show (the
+// rebound, the layout and the paint; and the refilter alone), and how long a new list from the store takes to show (the
 // figures and the search's texts worked out once). Each printed beside its goal; a round that
 // never showed what it waited for prints FAILED and no figure.
 #include "bench_rounds.h"
@@ -114,6 +114,31 @@ int main(int argc, char** argv)
     }
     printGoalFigure("a search keystroke over 5,000 plans (worst key)", typing.spread("key"), "<= 16 ms");
     search->clear();
+    settleAndPaint(app, *screen);
+
+    // The same keys with the screen's own work alone (the rows picked and the cards in sight
+    // rebound), the layout and paint left out: what of the frame is the search's, not Qt's drawing.
+    const Rounds refiltering = runRounds(kRounds, [&](Rounds& r) {
+        screen->setSearchQuery(QString());
+        settleAndPaint(app, *screen);
+        double worst = 0;
+        for (int length = 1; length <= typed.size(); ++length) {
+            QElapsedTimer key;
+            key.start();
+            screen->setSearchQuery(typed.left(length));
+            worst = std::max(worst, double(key.nsecsElapsed()) / 1e6);
+            settleAndPaint(app, *screen);
+        }
+        if (screen->cardList()->planCount() != 111)
+            failed = true;
+        r.record("refilter", worst);
+    });
+    if (failed) {
+        std::printf("  %-52s FAILED: the search did not find its 111 plans\n", "a keystroke's refilter alone");
+        return 1;
+    }
+    printGoalFigure("a keystroke's refilter alone (worst key)", refiltering.spread("refilter"), "part of the 16 ms");
+    screen->setSearchQuery(QString());
     settleAndPaint(app, *screen);
 
     // A new list from the store (one plan paid): the figures, counts and search texts once.

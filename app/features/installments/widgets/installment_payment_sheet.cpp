@@ -109,14 +109,7 @@ void InstallmentPaymentSheet::buildHeader()
     remaining->setObjectName("paymentSheetRemaining");
     titles->addWidget(remaining);
     header->addLayout(titles, 1);
-    auto* close = new QToolButton(m_header);
-    close->setObjectName("paymentSheetClose");
-    close->setIcon(makeIcon(IconKind::close, QColor(kDim)));
-    close->setIconSize(QSize(22, 22));
-    close->setAutoRaise(true);
-    close->setToolTip(translate(QStringLiteral("Close")));
-    close->setAccessibleName(close->toolTip());
-    close->setCursor(Qt::PointingHandCursor);
+    QToolButton* close = headerButton(IconKind::close, kDim, translate(QStringLiteral("Close")), "paymentSheetClose", m_header);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(close, 0, Qt::AlignTop);
     contentLayout()->addWidget(m_header);
@@ -183,23 +176,11 @@ QWidget* InstallmentPaymentSheet::buildBody()
     m_notes = inputField(IconKind::document, translate(QStringLiteral("Notes / Remarks (optional)")), "paymentNotes", body);
     column->addWidget(m_notes);
 
-    auto* receiptRow = new QHBoxLayout;
-    QLabel* receiptText = sheetLabel(translate(QStringLiteral("Send WhatsApp Receipt to Customer")), 0xFFFFFF, 13, false, body);
-    receiptRow->addWidget(receiptText, 1);
-    m_sendReceipt = new ToggleSwitch(body);
-    m_sendReceipt->setObjectName("paymentSendReceipt");
-    m_sendReceipt->setChecked(true);
-    m_sendReceipt->setAccessibleName(receiptText->text());
-    receiptRow->addWidget(m_sendReceipt);
-    column->addLayout(receiptRow);
-
-    m_failure = failureLabel("paymentFailure", body);
-    column->addWidget(m_failure);
-    m_confirm = new KitButton(translateLabel(QStringLiteral("Confirm & Record Payment")), ButtonKind::filled, body);
-    m_confirm->setObjectName("paymentConfirm");
-    m_confirm->setCaptionAsWritten(true);
-    m_confirm->setMinimumHeight(46);
-    m_confirm->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_saving = SavingRow::add(column, translate(QStringLiteral("Send WhatsApp Receipt to Customer")),
+                              translateLabel(QStringLiteral("Confirm & Record Payment")),
+                              {.toggle = "paymentSendReceipt", .failure = "paymentFailure", .button = "paymentConfirm"}, body);
+    m_sendReceipt = m_saving.toggle;
+    m_confirm = m_saving.button;
     m_confirm->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }"
                                             "QPushButton:disabled { background-color: rgba(16, 185, 129, 120); }")
                                  .arg(QColor(kGreen).name()));
@@ -219,9 +200,9 @@ void InstallmentPaymentSheet::chooseMethod(const QString& code)
 
 QCoro::Task<> InstallmentPaymentSheet::confirm()
 {
-    if (m_confirm->isBusy())
+    if (m_saving.isBusy())
         co_return;
-    showFailure(m_failure, QString());
+    showFailure(m_saving.failure, QString());
     const Money amount = Money::fromText(m_amount->text().trimmed()).value_or(Money());
     if (!amount.isPositive()) {
         m_amount->setError(translate(QStringLiteral("Enter an amount above zero.")));
@@ -234,29 +215,29 @@ QCoro::Task<> InstallmentPaymentSheet::confirm()
                                     .notes = notes.isEmpty() ? std::nullopt : std::optional<QString>(notes),
                                     .paymentDate = m_params.openedAt,
                                     .paymentMethod = m_method};
+    // What a recorded payment is said with, held apart: the sheet may be closed while it is stored.
     QPointer<InstallmentPaymentSheet> self(this);
     const ContextAlive alive = ContextAlive::take();
+    const QPointer<QWidget> screen = m_screen;
     const installment_sheet::Store store = m_params.store;
-    m_confirm->setBusy(true);
-    QCoro::Task<bool> recording = store.recordPayment(std::move(payment));
-    const bool recorded = co_await recording;
-    // Closed meanwhile, or the application went: the store's answer stands, nothing more is said.
-    if (!self || alive.gone())
-        co_return;
-    m_confirm->setBusy(false);
-    if (!recorded) {
-        const std::optional<QString> reason = store.lastError();
-        showFailure(m_failure, reason ? translate(*reason) : translate(QStringLiteral("The payment could not be recorded. Please try again.")));
-        co_return;
-    }
-    QPointer<QWidget> screen = m_screen;
     const InstallmentModel plan = m_params.plan;
     const QString method = m_method;
     const bool sendReceipt = m_sendReceipt->isChecked();
     const ShareReceipt shareReceipt = m_params.shareReceipt;
     const QString symbol = m_params.symbol;
-    accept();
-    if (!screen)
+    m_saving.start();
+    QCoro::Task<bool> recording = store.recordPayment(std::move(payment));
+    const bool recorded = co_await recording;
+    if (alive.gone())
+        co_return;
+    if (self) {
+        self->m_saving.finish(recorded, store, translate(QStringLiteral("The payment could not be recorded. Please try again.")));
+        if (!recorded)
+            co_return;
+        self->accept();
+    }
+    // A recorded payment is said on the screen, even where its sheet was closed meanwhile.
+    if (!recorded || !screen)
         co_return;
     SnackBar::show(screen, translate(QStringLiteral("✓ Payment of %1 recorded successfully!")).arg(moneyText(symbol, amount)),
                    SnackKind::success);

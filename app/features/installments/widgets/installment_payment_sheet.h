@@ -63,8 +63,8 @@ private:
     LabeledField* m_amount;
     LabeledField* m_notes;
     QList<QPushButton*> m_methods;
+    installment_sheet::SavingRow m_saving;
     ToggleSwitch* m_sendReceipt;
-    QLabel* m_failure;
     KitButton* m_confirm;
 };
 

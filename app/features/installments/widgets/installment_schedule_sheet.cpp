@@ -16,19 +16,6 @@ using namespace installment_sheet;
 
 namespace {
 
-QToolButton* headerButton(IconKind icon, QRgb colour, const QString& tip, const char* name, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(makeIcon(icon, QColor(colour)));
-    b->setIconSize(QSize(22, 22));
-    b->setAutoRaise(true);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 struct StateLook {
     const char* label;
     QRgb colour;

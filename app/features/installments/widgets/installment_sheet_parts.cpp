@@ -2,13 +2,17 @@
 
 #include "core/utils/amount_text.h"
 #include "core/utils/glyph_support.h"
+#include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/toggle_switch.h"
 #include "l10n/shown_dates.h"
 #include "l10n/translate.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 namespace tv::installment_sheet {
 
@@ -119,6 +123,19 @@ QLabel* sheetLabel(const QString& text, QRgb colour, int pixelSize, bool bold, Q
     return label;
 }
 
+QToolButton* headerButton(IconKind icon, QRgb colour, const QString& tip, const char* name, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(makeIcon(icon, QColor(colour)));
+    b->setIconSize(QSize(22, 22));
+    b->setAutoRaise(true);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
 QLabel* failureLabel(const char* name, QWidget* parent)
 {
     QLabel* label = sheetLabel(QString(), 0xFCA5A5, 13, true, parent);
@@ -142,6 +159,50 @@ Store Store::live()
         .recordPayment = [](InstallmentPaymentDraft payment) { return installmentsProvider().recordPayment(std::move(payment)); },
         .lastError = [] { return installmentsProvider().lastError(); },
     };
+}
+
+SavingRow SavingRow::add(QVBoxLayout* column, const QString& toggleText, const QString& buttonText, Names names, QWidget* parent)
+{
+    SavingRow row;
+    auto* toggleLine = new QHBoxLayout;
+    QLabel* caption = sheetLabel(toggleText, 0xFFFFFF, 13, false, parent);
+    toggleLine->addWidget(caption, 1);
+    row.toggle = new ToggleSwitch(parent);
+    row.toggle->setObjectName(QLatin1String(names.toggle));
+    row.toggle->setChecked(true);
+    row.toggle->setAccessibleName(caption->text());
+    toggleLine->addWidget(row.toggle);
+    column->addLayout(toggleLine);
+
+    row.failure = failureLabel(names.failure, parent);
+    column->addWidget(row.failure);
+    row.button = new KitButton(buttonText, ButtonKind::filled, parent);
+    row.button->setObjectName(QLatin1String(names.button));
+    row.button->setCaptionAsWritten(true);
+    row.button->setMinimumHeight(46);
+    row.button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(row.button);
+    return row;
+}
+
+bool SavingRow::isBusy() const
+{
+    return button->isBusy();
+}
+
+void SavingRow::start()
+{
+    showFailure(failure, QString());
+    button->setBusy(true);
+}
+
+void SavingRow::finish(bool taken, const Store& store, const QString& fallback)
+{
+    button->setBusy(false);
+    if (taken)
+        return;
+    const std::optional<QString> reason = store.lastError ? store.lastError() : std::nullopt;
+    showFailure(failure, reason ? translate(*reason) : fallback);
 }
 
 } // namespace tv::installment_sheet

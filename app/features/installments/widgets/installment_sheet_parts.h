@@ -17,11 +17,15 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tv {
 
+class KitButton;
 class LabeledField;
+class ToggleSwitch;
 
 namespace installment_sheet {
 
@@ -70,6 +74,8 @@ Qt::Alignment leadingEdge();
 Qt::Alignment trailingEdge();
 // A text in a colour and size of the sheets' own look, at the leading edge.
 QLabel* sheetLabel(const QString& text, QRgb colour, int pixelSize, bool bold, QWidget* parent);
+// An icon button of a sheet's header (share, close).
+QToolButton* headerButton(IconKind icon, QRgb colour, const QString& tip, const char* name, QWidget* parent);
 // The line under a form that says why the store did not take it; hidden while empty.
 QLabel* failureLabel(const char* name, QWidget* parent);
 void showFailure(QLabel* label, const QString& reason);
@@ -81,6 +87,32 @@ struct Store {
     std::function<std::optional<QString>()> lastError;
 
     static Store live();
+};
+
+// The foot of a sheet's form: a switch with its caption, the line that says why the store did
+// not take the form, and the full-width button that hands it over. While the store works the
+// button is busy, so a second click saves nothing twice.
+struct SavingRow {
+    struct Names {
+        const char* toggle;
+        const char* failure;
+        const char* button;
+    };
+
+    ToggleSwitch* toggle = nullptr;
+    QLabel* failure = nullptr;
+    KitButton* button = nullptr;
+
+    // Adds the three to `column`; the switch starts on.
+    static SavingRow add(QVBoxLayout* column, const QString& toggleText, const QString& buttonText, Names names, QWidget* parent);
+
+    // A click while the store still works on the last one.
+    bool isBusy() const;
+    // The form goes to the store: the last reason goes, the button waits.
+    void start();
+    // The store answered: the button is usable again; a refusal shows the store's reason, else
+    // `fallback`, and keeps every input.
+    void finish(bool taken, const Store& store, const QString& fallback);
 };
 
 } // namespace installment_sheet

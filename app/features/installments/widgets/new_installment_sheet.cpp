@@ -13,6 +13,7 @@
 #include "l10n/translate.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
@@ -77,10 +78,38 @@ StackingRow* pair(QWidget* first, QWidget* second, QWidget* parent)
 
 QString comboStyle()
 {
+    // The arrow's box drawn as part of the field, not as a grey block against its rounded edge.
     return QStringLiteral("QComboBox { background: %1; color: white; border: 1px solid %2; border-radius: 12px; padding: 8px 12px;"
-                          " font-size: 13px; min-height: 24px; }")
+                          " font-size: 13px; min-height: 24px; }"
+                          " QComboBox::drop-down { border: none; background: transparent; width: 28px; }"
+                          " QComboBox::down-arrow { width: 0px; height: 0px; }")
         .arg(QColor(kField).name(), QColor(kDivider).name());
 }
+
+// A drop-down of the sheet's fields: its caret is drawn in the fields' grey at the trailing end,
+// where the style would draw a box of its own against the rounded edge.
+class SheetComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(kDim));
+        const qreal x = layoutDirection() == Qt::RightToLeft ? 16 : width() - 16;
+        const qreal y = height() / 2.0;
+        QPainterPath caret;
+        caret.moveTo(x - 5, y - 2.5);
+        caret.lineTo(x + 5, y - 2.5);
+        caret.lineTo(x, y + 3.5);
+        caret.closeSubpath();
+        p.drawPath(caret);
+    }
+};
 
 // A tappable tile of a caption over a date: as tall as its two lines in the language shown.
 class DateTile : public QPushButton {
@@ -142,14 +171,7 @@ void NewInstallmentSheet::buildHeader()
     titles->addWidget(title);
     titles->addWidget(sheetLabel(translate(QStringLiteral("Permanent lifetime record & EMI ledger")), kDim, 12, false, panel()));
     header->addLayout(titles, 1);
-    auto* close = new QToolButton(panel());
-    close->setObjectName("newPlanClose");
-    close->setIcon(makeIcon(IconKind::close, QColor(kDim)));
-    close->setIconSize(QSize(22, 22));
-    close->setAutoRaise(true);
-    close->setToolTip(translate(QStringLiteral("Close")));
-    close->setAccessibleName(close->toolTip());
-    close->setCursor(Qt::PointingHandCursor);
+    QToolButton* close = headerButton(IconKind::close, kDim, translate(QStringLiteral("Close")), "newPlanClose", panel());
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(close, 0, Qt::AlignTop);
     contentLayout()->addLayout(header);
@@ -172,7 +194,7 @@ QWidget* NewInstallmentSheet::buildForm()
     form->addWidget(sectionTitle("1. Customer Information", body));
     if (!m_params.customers.isEmpty()) {
         form->addWidget(sheetLabel(translate(QStringLiteral("Link Customer (Optional)")), kDim, 12, false, body));
-        m_customerLink = new QComboBox(body);
+        m_customerLink = new SheetComboBox(body);
         m_customerLink->setObjectName("newPlanCustomerLink");
         m_customerLink->setStyleSheet(comboStyle());
         m_customerLink->setPlaceholderText(translate(QStringLiteral("Select Existing Customer")));
@@ -231,7 +253,7 @@ QWidget* NewInstallmentSheet::buildForm()
     m_count->setText(QStringLiteral("6"));
     m_count->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(m_count, &LabeledField::textChanged, this, &NewInstallmentSheet::refreshPreview);
-    m_frequencyChoice = new QComboBox(body);
+    m_frequencyChoice = new SheetComboBox(body);
     m_frequencyChoice->setObjectName("newPlanFrequency");
     m_frequencyChoice->setStyleSheet(comboStyle());
     for (const Frequency& f : kFrequencies)
@@ -282,23 +304,10 @@ QWidget* NewInstallmentSheet::buildForm()
     m_notes = inputField(IconKind::document, translate(QStringLiteral("Notes / Serial / IMEI / Agreement terms")), "newPlanNotes", body);
     form->addWidget(m_notes);
 
-    auto* reminderRow = new QHBoxLayout;
-    QLabel* reminderText = sheetLabel(translate(QStringLiteral("Enable Auto-Reminders")), 0xFFFFFF, 13, false, body);
-    reminderRow->addWidget(reminderText, 1);
-    m_reminders = new ToggleSwitch(body);
-    m_reminders->setObjectName("newPlanReminders");
-    m_reminders->setChecked(true);
-    m_reminders->setAccessibleName(reminderText->text());
-    reminderRow->addWidget(m_reminders);
-    form->addLayout(reminderRow);
-
-    m_failure = failureLabel("newPlanFailure", body);
-    form->addWidget(m_failure);
-    m_save = new KitButton(translateLabel(QStringLiteral("Create & Save Plan")), ButtonKind::filled, body);
-    m_save->setObjectName("newPlanSave");
-    m_save->setCaptionAsWritten(true);
-    m_save->setMinimumHeight(46);
-    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_saving = SavingRow::add(form, translate(QStringLiteral("Enable Auto-Reminders")), translateLabel(QStringLiteral("Create & Save Plan")),
+                              {.toggle = "newPlanReminders", .failure = "newPlanFailure", .button = "newPlanSave"}, body);
+    m_reminders = m_saving.toggle;
+    m_save = m_saving.button;
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
     form->addWidget(m_save);
     form->addStretch(1);
@@ -393,9 +402,9 @@ QCoro::Task<> NewInstallmentSheet::pickDate(bool start)
 
 QCoro::Task<> NewInstallmentSheet::save()
 {
-    if (m_save->isBusy())
+    if (m_saving.isBusy())
         co_return;
-    showFailure(m_failure, QString());
+    showFailure(m_saving.failure, QString());
     const Money total = typedAmount(m_total);
     const int count = typedCount(m_count).value_or(0);
     QWidget* said = m_screen ? m_screen.data() : this;
@@ -432,22 +441,21 @@ QCoro::Task<> NewInstallmentSheet::save()
 
     QPointer<NewInstallmentSheet> self(this);
     const ContextAlive alive = ContextAlive::take();
+    const QPointer<QWidget> screen = m_screen;
     const installment_sheet::Store store = m_params.store;
-    m_save->setBusy(true);
+    m_saving.start();
     QCoro::Task<bool> creating = store.createInstallment(std::move(draft));
     const bool created = co_await creating;
-    // Closed meanwhile, or the application went: the store's answer stands, nothing more is said.
-    if (!self || alive.gone())
+    if (alive.gone())
         co_return;
-    m_save->setBusy(false);
-    if (!created) {
-        const std::optional<QString> reason = store.lastError();
-        showFailure(m_failure, reason ? translate(*reason) : translate(QStringLiteral("The plan could not be saved. Please try again.")));
-        co_return;
+    if (self) {
+        self->m_saving.finish(created, store, translate(QStringLiteral("The plan could not be saved. Please try again.")));
+        if (!created)
+            co_return;
+        self->accept();
     }
-    QPointer<QWidget> screen = m_screen;
-    accept();
-    if (screen)
+    // A stored plan is said on the screen, even where its sheet was closed meanwhile.
+    if (created && screen)
         SnackBar::show(screen, translate(QStringLiteral("✓ Installment plan created & saved permanently!")), SnackKind::success);
 }
 

@@ -89,7 +89,7 @@ private:
     ToggleSwitch* m_reminders;
     QLabel* m_financed;
     QLabel* m_perPayment;
-    QLabel* m_failure;
+    installment_sheet::SavingRow m_saving;
     KitButton* m_save;
 };
 

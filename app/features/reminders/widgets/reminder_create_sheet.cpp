@@ -115,7 +115,16 @@ void ReminderCreateSheet::chooseChannel(const QString& channel)
     if (at < 0)
         return;
     m_channel = channel;
-    markChosenChip(m_channelButtons, int(at));
+    // The chosen box is tinted indigo with an indigo border and label; the others stay outlined.
+    const QColor indigo(0x5F, 0x5A, 0xF6);
+    const QString chosen = QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %2; font-weight: bold; }")
+                               .arg(KitTheme::rgba(indigo, 0.12), indigo.name());
+    for (qsizetype i = 0; i < m_channelButtons.size(); ++i) {
+        KitButton* box = m_channelButtons[i];
+        const QString look = i == at ? chosen : QString();
+        if (box->styleSheet() != look)
+            box->setStyleSheet(look);
+    }
 }
 
 void ReminderCreateSheet::refreshDue()

@@ -17,6 +17,7 @@
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QCoro/QCoroTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QComboBox>
@@ -36,16 +37,25 @@ struct FakeStore {
     QList<InstallmentPaymentDraft> payments;
     bool answer = true;
     std::optional<QString> reason;
+    // While set, the store takes its time to answer, as on a busy disk.
+    bool holding = false;
 
+    QCoro::Task<> held()
+    {
+        while (holding)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    }
     Store store()
     {
         return {
             .createInstallment = [this](InstallmentDraft draft) -> QCoro::Task<bool> {
                 plans << draft;
+                co_await held();
                 co_return answer;
             },
             .recordPayment = [this](InstallmentPaymentDraft payment) -> QCoro::Task<bool> {
                 payments << payment;
+                co_await held();
                 co_return answer;
             },
             .lastError = [this] { return answer ? std::nullopt : reason; },
@@ -384,6 +394,35 @@ TEST_F(InstallmentSheetsTest, APlanTheStoreRefusedKeepsTheSheetWithItsReason)
     ASSERT_EQ(fake.plans.size(), 3);
     EXPECT_EQ(fake.plans.last().itemName, "Rovanta 125");
     EXPECT_EQ(SnackBar::lastText(), "✓ Installment plan created & saved permanently!");
+}
+
+// A second click while the store works saves nothing twice; a sheet closed before the store
+// answered still has the stored plan or payment said on the screen (and the receipt shared).
+TEST_F(InstallmentSheetsTest, ASheetClosedWhileItSavesStillSaysWhatWasStoredAndSavesOnce)
+{
+    fake.holding = true;
+    NewInstallmentSheet* newPlan = openNewPlan();
+    field(newPlan, "newPlanTotal")->setText("90000");
+    click(newPlan, "newPlanSave");
+    click(newPlan, "newPlanSave");
+    ASSERT_TRUE(test::namedChild<KitButton>(newPlan, "newPlanSave")->isBusy());
+    newPlan->reject();
+    SnackBar::clearLast();
+    fake.holding = false;
+    ASSERT_TRUE(test::waitUntil([&] { return SnackBar::lastText() == "✓ Installment plan created & saved permanently!"; }));
+    EXPECT_EQ(fake.plans.size(), 1);
+
+    fake.holding = true;
+    InstallmentPaymentSheet* payment = openPayment(plan(Money::fromRupees(30000), Money::fromRupees(6000), 6));
+    click(payment, "paymentConfirm");
+    click(payment, "paymentConfirm");
+    payment->reject();
+    SnackBar::clearLast();
+    fake.holding = false;
+    ASSERT_TRUE(test::waitUntil([&] { return SnackBar::lastText() == "✓ Payment of Rs. 4,000.00 recorded successfully!"; }));
+    EXPECT_EQ(fake.payments.size(), 1);
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_EQ(receipts[0].amount, Money::fromRupees(4000));
 }
 
 TEST_F(InstallmentSheetsTest, ThePresetsCarryTheExactOpenAmounts)

@@ -378,7 +378,11 @@ TEST_F(InstallmentsScreenTest, PicturesWithALatePlanAndInUrdu)
     screen.show();
     test::settle();
     EXPECT_EQ(test::englishTextsShown(&screen), QStringList());
+    // The empty book: its zeros and the empty state under the tabs, in both languages.
+    publish({});
+    renderLooks(QStringLiteral("installments_screen_empty_urdu"), [] { return new InstallmentsScreen; }, {}, kUrdu);
     test::chooseLanguage(QStringLiteral("en"));
+    renderLooks(QStringLiteral("installments_screen_empty"), [] { return new InstallmentsScreen; }, {}, kWindowLooks);
 }
 
 } // namespace

@@ -379,6 +379,34 @@ TEST_F(RemindersScreenTest, TheCreateSheetSavesWhatWasTypedAndStaysOpenWhenNothi
     EXPECT_EQ(made.entityName, "Customer");
 }
 
+// The chosen channel's box is tinted indigo with an indigo label, not filled: the others keep the
+// sheet's own surface.
+TEST_F(RemindersScreenTest, TheChosenChannelIsTintedIndigo)
+{
+    auto screen = openScreen();
+    screen->newButton()->click();
+    test::settle();
+    auto* sheet = screen->findChild<ReminderCreateSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    // The fill inside the box, clear of its border and its label.
+    const auto fillOf = [sheet](QWidget* box) {
+        return sheet->grab(QRect(box->mapTo(sheet, QPoint(6, box->height() / 2)), QSize(1, 1))).toImage().pixelColor(0, 0);
+    };
+    for (const QString& channel : {QStringLiteral("sms"), QStringLiteral("whatsapp")}) {
+        sheet->chooseChannel(channel);
+        test::settle();
+        for (KitButton* box : sheet->channelButtons()) {
+            const bool chosen = box->objectName() == QStringLiteral("reminderCreateChannel_") + channel;
+            const QColor fill = fillOf(box);
+            EXPECT_GT(fill.lightness(), 200) << "a tint or the surface, never a solid fill: " << box->objectName().toStdString();
+            if (chosen)
+                EXPECT_GT(fill.blue(), fill.green() + 10) << "the chosen tint is indigo: " << channel.toStdString();
+            else
+                EXPECT_LE(fill.blue(), fill.green() + 2) << box->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(RemindersScreenTest, PicturesOfTheListAndTheSheetAndInUrdu)
 {
     store("r-overdue", -2, "pending", "03001234567", 2500.0, "Pichle mahine ka udhaar", "Khalid Mehmood");
