@@ -8,6 +8,7 @@
 #include "core/services/device_session_service.h"
 #include "core/services/preferences.h"
 #include "features/vouchers/data/voucher_repository.h"
+#include "l10n/translation_dictionaries.h"
 #include "support/fake_plugins.h"
 #include "support/fake_clock.h"
 #include "support/money_printer.h"
@@ -258,6 +259,26 @@ TEST_F(PartnershipRepositoryTest, CreatePartnerStoresItsOpeningCapital)
     EXPECT_FALSE(run(repo().createPartner(partner("PTR_C", "  "), rs(10))).ok());
     EXPECT_FALSE(run(repo().createPartner(partner("PTR_C", "Chand"), rs(-10))).ok());
     EXPECT_EQ(count("SELECT COUNT(*) FROM partners WHERE id = 'PTR_C'"), 0);
+}
+
+TEST_F(PartnershipRepositoryTest, RefusalsAreTextsOfTheDictionaries)
+{
+    const auto holds = [](const QList<l10n::DictionaryEntry>& dictionary, const QString& key) {
+        return std::any_of(dictionary.cbegin(), dictionary.cend(), [&key](const l10n::DictionaryEntry& e) { return e.key == key && e.value != key; });
+    };
+    PartnerModel nameless = partner("PTR_N", "");
+    PartnerModel homeless = partner("PTR_H", "Hamid", "");
+    QStringList reasons{run(repo().createPartnership(partnership("PSHIP_X", ""))).error, run(repo().createPartner(nameless, rs(1))).error,
+                        run(repo().createPartner(homeless, rs(1))).error, run(repo().createPartner(partner("PTR_M", "Moin"), rs(-1))).error,
+                        QStringLiteral("The partnership book could not be saved on this PC: %1"),
+                        QStringLiteral("The partnership book could not be read on this PC: %1")};
+    for (const QString& reason : reasons) {
+        ASSERT_FALSE(reason.isEmpty());
+        EXPECT_TRUE(holds(l10n::urduDictionary(), reason)) << "Urdu: " << reason.toStdString();
+        EXPECT_TRUE(holds(l10n::romanUrduDictionary(), reason)) << "Roman Urdu: " << reason.toStdString();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM partners"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM partnerships"), 0);
 }
 
 TEST_F(PartnershipRepositoryTest, AFailingStepOfCreatePartnerLeavesNothing)
