@@ -9,6 +9,8 @@
 #include "core/providers/notifier.h"
 #include "core/providers/query_notifier.h"
 #include "core/providers/query_state.h"
+#include "core/utils/async.h"
+#include "core/utils/error_hooks.h"
 #include "features/partnerships/data/partnership_repository.h"
 
 #include <QtCore/QList>
