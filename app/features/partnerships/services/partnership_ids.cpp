@@ -41,11 +41,11 @@ quint32 scrambled(quint32 x)
     return x;
 }
 
-// The random digits of an id. Drawing each one afresh from the system's generator is not
-// enough: on some machines its hardware source repeats a value within a few thousand draws.
-// So the generator picks this run's starting point once, and every id takes the next step of
-// an odd stride from it, scrambled: no two ids of one run share their digits (for 2^32 ids),
-// and two counters start far apart.
+// The random digits of an id. Eight digits drawn afresh for each id meet again by chance (the
+// birthday bound: among 20,000 ids of one busy millisecond, about one run in twenty). So the
+// generator picks this run's starting point once, and every id takes the next step of an odd
+// stride from it, scrambled: no two ids of one run share their digits (for 2^32 ids), and two
+// counters start far apart.
 quint32 nextRandomDigits()
 {
     static const quint32 start = QRandomGenerator::system()->generate() ^ quint32(QDateTime::currentMSecsSinceEpoch())
