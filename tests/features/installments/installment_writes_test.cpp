@@ -401,6 +401,9 @@ TEST_F(InstallmentWritesTest, ADeletedPlanGoesToTheBinAndComesBack)
         if (sent != Sent::never) {
             db().run("UPDATE installments SET _sync_status = 'synced' WHERE id = ?", {id});
             db().run("DELETE FROM _sync_queue WHERE record_id = ?", {id});
+            db().run("DELETE FROM _sync_queue WHERE table_name = 'installment_payments' AND record_id IN"
+                     " (SELECT id FROM installment_payments WHERE installment_id = ?)", {id});
+            db().run("UPDATE installment_payments SET _sync_status = 'synced' WHERE installment_id = ?", {id});
         }
         const QJsonObject before = store().record(id)->toJson();
         const int records = count("SELECT count(*) FROM installment_payments WHERE installment_id = ?", {id});
@@ -434,6 +437,16 @@ TEST_F(InstallmentWritesTest, ADeletedPlanGoesToTheBinAndComesBack)
         EXPECT_NE(scalar("SELECT _sync_status FROM installments WHERE id = ?", {again}), "pending_delete");
         EXPECT_EQ(count("SELECT count(*) FROM installment_deleted_ids WHERE plan_id = ?", {id}), again == id ? 0 : 1)
             << "an id that went out stays deleted";
+        EXPECT_EQ(count("SELECT count(*) FROM installment_payments WHERE installment_id = ?", {again}), records) << "its payment records are its own";
+        if (again != id) {
+            EXPECT_EQ(count("SELECT count(*) FROM installment_payments WHERE installment_id = ?", {id}), 0) << "none left under the deleted id";
+            EXPECT_EQ(count("SELECT count(*) FROM _sync_queue WHERE table_name = 'installment_payments' AND operation = 'update'"
+                            " AND json_extract(payload, '$.installment_id') = ?", {again}),
+                      records)
+                << "each move queued for the other counters";
+        }
+        EXPECT_EQ(restored->paidCount, 1);
+        EXPECT_TRUE(restored->effectiveSchedule().first().isPaid) << "the schedule shows its payment";
         test::run(store().loadInstallments());
         EXPECT_TRUE(store().record(again)) << "a load keeps the restored plan";
         EXPECT_TRUE(bin.state().items.isEmpty());

@@ -95,6 +95,7 @@ QCoro::Task<bool> InstallmentNotifier::restoreInstallment(QJsonObject data)
                     d->deletedIds[business].remove(deletedId);
             });
         }
+        const QString deletedId = restored->id;
         restored->id = way.id;
         restored->businessId = business;
         if (way.way == record_restore::Way::withdraw) {
@@ -108,6 +109,9 @@ QCoro::Task<bool> InstallmentNotifier::restoreInstallment(QJsonObject data)
             });
         } else if (way.way == record_restore::Way::insert) {
             unit.append(addWritesOf(restored->id, steps::planRow(*restored)));
+            // Back under a new id (the old one stays deleted on every counter): its payment
+            // records move to it in the same transaction, so they are its own on every counter.
+            unit.append(steps::paymentsMovedWrites(c, db, business, deletedId, restored->id));
         }
     } catch (...) {
         record_store_steps::log(table(), QStringLiteral("restoring"), error_hooks::currentExceptionText());
