@@ -68,15 +68,20 @@ TEST(InstallmentLoadStepsTest, TheTableIsTheRecordAndTheFurtherCopyWins)
     const QString shop = QStringLiteral("shop");
     const InstallmentModel a = planOf("a", shop, local(2025, 3, 1));
     const InstallmentModel b = planOf("b", shop, local(2025, 3, 2));
+    // Another counter marked b completed; the device's copy is from before and knows a phone.
+    InstallmentModel completed = b;
+    completed.status = InstallmentModel::kCompleted;
     InstallmentModel tiedCopy = b;
     tiedCopy.customerPhone = QStringLiteral("03001234567");
-    const QList<InstallmentModel> table{paid(a, 1), b};
-    // The device's copy of a is behind the table, its copy of b ties (and knows a phone), and
-    // its c is a plan the table no longer holds.
+    const QList<InstallmentModel> table{paid(a, 1), completed};
+    // The device's copy of a is behind the table, its copy of b ties, and its c is a plan the
+    // table no longer holds.
     const QList<InstallmentModel> joined = il::joinedWithDeviceCopy(table, {a, tiedCopy, planOf("c", shop, local(2025, 3, 3))});
     ASSERT_EQ(idsOf(joined), (QStringList{"a", "b"}));
     EXPECT_EQ(joined.at(0).paidAmount, Money::fromRupees(1000)) << "the table's further copy wins";
-    EXPECT_EQ(joined.at(1).customerPhone, QStringLiteral("03001234567")) << "ties keep the device's copy";
+    EXPECT_EQ(joined.at(1).status, InstallmentModel::kCompleted) << "ties keep the table's copy: the device's is the older";
+    EXPECT_EQ(joined.at(1).customerPhone, QStringLiteral("03001234567")) << "what the table's lacks comes from the device's";
+    EXPECT_EQ(il::joinedWithDeviceCopy({b}, {paid(b, 1)}).first().paidAmount, Money::fromRupees(1000)) << "a further device copy wins";
 
     EXPECT_EQ(idsOf(il::newestFirst({a, planOf("c", shop, local(2025, 3, 3)), b})), (QStringList{"c", "b", "a"}));
     EXPECT_EQ(idsOf(il::withoutDeleted({a, b}, {"a"})), QStringList{"b"});
@@ -154,6 +159,24 @@ TEST_F(InstallmentLoadTest, OneUnreadableRowIsSkippedAndTheRestLoadNewestFirst)
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.first().paidAmount, Money::fromRupees(2000));
     EXPECT_EQ(list.first().paidCount, 2);
+}
+
+// A plan marked completed on another counter reaches this one's table by the pull, which reloads
+// the list: the device copy, older and as far paid, neither hides it nor keeps its old state.
+TEST_F(InstallmentLoadTest, AStatusChangedElsewhereShowsOverTheOlderDeviceCopy)
+{
+    const InstallmentModel active = paid(planOf("p", business, local(2025, 3, 1)), 1);
+    test::run(InstallmentStorage::saveInstallments(business, {active}));
+    InstallmentModel completed = active;
+    completed.status = InstallmentModel::kCompleted;
+    store(completed);
+    test::run(plans().loadInstallments());
+    ASSERT_TRUE(plans().record("p"));
+    EXPECT_EQ(plans().record("p")->status, InstallmentModel::kCompleted);
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QList<InstallmentModel> copy = test::run(InstallmentStorage::loadInstallments(business));
+        return copy.size() == 1 && copy.first().status == InstallmentModel::kCompleted;
+    })) << "the device copy follows the table";
 }
 
 TEST_F(InstallmentLoadTest, NothingStoredEndsWithAnEmptyList)

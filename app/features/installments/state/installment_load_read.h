@@ -34,7 +34,7 @@ struct TableRead {
 struct TableAsk {
     QString businessId;
     QSet<QString> deletedIds;
-    // The device's copy, met by mergeTwo (ties keep it); empty: the table's plans as they are.
+    // The device's copy, met by mergeTwo (ties keep the table's); empty: the table's plans as they are.
     QList<InstallmentModel> device;
     bool rebuildFromLedger = false;
     // The mirror's copies met with the table's (see mergedWithMirror); `plans` then reads as the

@@ -68,7 +68,9 @@ QList<InstallmentModel> joinedWithDeviceCopy(const QList<InstallmentModel>& tabl
     out.reserve(table.size());
     for (const InstallmentModel& plan : table) {
         const auto copy = at.constFind(plan.id);
-        out.append(copy == at.cend() ? plan : installment_schedule::mergeTwo(device.at(*copy), plan));
+        // The table's copy on a tie: the device's is only ever written after it, so one as far
+        // paid is older (a status another counter set would be taken back).
+        out.append(copy == at.cend() ? plan : installment_schedule::mergeTwo(plan, device.at(*copy)));
     }
     return out;
 }
