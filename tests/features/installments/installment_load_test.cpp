@@ -179,6 +179,44 @@ TEST_F(InstallmentLoadTest, AStatusChangedElsewhereShowsOverTheOlderDeviceCopy)
     })) << "the device copy follows the table";
 }
 
+// The load writes back a copy it merged (the ledger's rebuild, the mirror's further copy) only
+// over the row it read: a payment, a status or a delete stored while it read stays.
+TEST_F(InstallmentLoadTest, ACopyTheLoadWritesBackNeverTakesBackAChangeStoredMeanwhile)
+{
+    OfflineRepository& repo = context().service<OfflineRepository>();
+    enum class Meanwhile { nothing, payment, completed, deleted };
+    for (const Meanwhile meanwhile : {Meanwhile::nothing, Meanwhile::payment, Meanwhile::completed, Meanwhile::deleted}) {
+        SCOPED_TRACE(int(meanwhile));
+        const QString id = QStringLiteral("p%1").arg(int(meanwhile));
+        const InstallmentModel read = planOf(id, business, local(2025, 3, 1));
+        store(read);
+        const il::ReadStamps stamps = il::stampsOf({read}, {read});
+        switch (meanwhile) {
+        case Meanwhile::nothing: break;
+        case Meanwhile::payment: ASSERT_TRUE(test::run(repo.updateLocal("installments", id, {{"paid_amount", 1000.0}, {"paid_count", 1}}))); break;
+        case Meanwhile::completed: ASSERT_TRUE(test::run(repo.updateLocal("installments", id, {{"status", "completed"}}))); break;
+        case Meanwhile::deleted: ASSERT_TRUE(test::run(repo.deleteLocal("installments", id))); break;
+        }
+        const QStringList before = queued(id);
+        const InstallmentModel rebuilt = paid(read, 2);
+        const bool stored = test::run(repo.store(il::copyWrites("installments", {rebuilt}, stamps)));
+        EXPECT_EQ(stored, meanwhile == Meanwhile::nothing);
+        const QVariantMap row = db().query("SELECT paid_amount, status, _sync_status FROM installments WHERE id = ?", {id}).first();
+        const double expected[] = {2000.0, 1000.0, 0.0, 0.0};
+        EXPECT_EQ(row.value("paid_amount").toDouble(), expected[int(meanwhile)]);
+        if (meanwhile == Meanwhile::nothing)
+            EXPECT_EQ(queued(id), QStringList{"update"}) << "written with its queued change";
+        else
+            EXPECT_EQ(queued(id), before) << "nothing of the copy queued";
+        if (meanwhile == Meanwhile::completed)
+            EXPECT_EQ(row.value("status").toString(), "completed");
+        if (meanwhile == Meanwhile::deleted)
+            EXPECT_EQ(row.value("_sync_status").toString(), "pending_delete") << "the delete stands";
+    }
+    EXPECT_FALSE(test::run(repo.store(il::copyWrites("installments", {planOf("unread", business, local(2025, 3, 1))}, {}))))
+        << "a row the load never read is not written over";
+}
+
 TEST_F(InstallmentLoadTest, NothingStoredEndsWithAnEmptyList)
 {
     InstallmentNotifier& s = plans();

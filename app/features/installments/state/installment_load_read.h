@@ -4,6 +4,7 @@
 // when asked, the plans the ledger's installment receipts rebuild.
 #include "features/installments/models/installment_model.h"
 #include "features/installments/models/installment_payment_record.h"
+#include "features/installments/state/installment_load_steps.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QJsonArray>
@@ -29,6 +30,8 @@ struct TableRead {
     QList<InstallmentModel> further;
     QList<InstallmentModel> missing;
     QList<InstallmentPaymentRecord> missingPayments;
+    // Of the rebuilt and further plans: their rows as read (a missing plan's as the mirror gave it).
+    ReadStamps stamps;
 };
 
 struct TableAsk {
