@@ -383,6 +383,43 @@ TEST_F(InstallmentWritesTest, CompletingByHandLeavesTheFiguresAsTheyAre)
     EXPECT_TRUE(payload.contains("paid_amount")) << payload.toStdString();
 }
 
+// Another counter's payment reaches the table by a pull before the list is read again: a payment
+// or "Mark Completed" here builds on the table's copy, so that payment is never taken back.
+TEST_F(InstallmentWritesTest, AWriteBuildsOnTheTablesCopyWhenAPullTookItFurther)
+{
+    enum class Here { payment, completed };
+    for (const Here here : {Here::payment, Here::completed}) {
+        SCOPED_TRACE(int(here));
+        const QString id = create(draft(3000, 0, 3, std::nullopt));
+        ASSERT_TRUE(pay(id, Money::fromRupees(1000)));
+        db().run("UPDATE installments SET _sync_status = 'synced' WHERE id = ?", {id});
+        db().run("DELETE FROM _sync_queue WHERE record_id = ?", {id});
+        // The other counter's second installment, stored as a pull stores it; the list still
+        // shows one paid.
+        const InstallmentModel listed = *store().record(id);
+        const installment_schedule::PaymentSpread spread = installment_schedule::spread(
+            listed.effectiveSchedule(), Money::fromRupees(1000), QDateTime(QDate(2026, 2, 17), QTime(10, 0)), "cash", "REC-OTHER", std::nullopt);
+        const InstallmentModel further = installment_schedule::withProgress(listed, spread.schedule, Money::fromRupees(1000));
+        const QVariantMap row = further.toJson().toVariantMap();
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            if (it.key() != "id")
+                db().run(("UPDATE installments SET " + it.key() + " = ? WHERE id = ?").toUtf8(), {it.value(), id});
+        ASSERT_EQ(store().record(id)->paidCount, 1);
+
+        if (here == Here::payment)
+            ASSERT_TRUE(pay(id, Money::fromRupees(1000))) << store().lastError().value_or(QString()).toStdString();
+        else
+            ASSERT_TRUE(test::run(store().updateStatus(id)));
+        const int paidHere = here == Here::payment ? 3 : 2;
+        EXPECT_EQ(count("SELECT paid_count FROM installments WHERE id = ?", {id}), paidHere) << "the other counter's payment stays";
+        EXPECT_EQ(scalar("SELECT paid_amount FROM installments WHERE id = ?", {id}).toDouble(), 1000.0 * paidHere);
+        EXPECT_EQ(store().record(id)->paidCount, paidHere);
+        EXPECT_EQ(store().record(id)->status, "completed");
+        const QString payload = scalar("SELECT payload FROM _sync_queue WHERE table_name = 'installments' AND record_id = ? ORDER BY id DESC LIMIT 1", {id});
+        EXPECT_TRUE(payload.contains("REC-OTHER")) << "the queued plan carries it: " << payload.toStdString();
+    }
+}
+
 TEST_F(InstallmentWritesTest, ADeletedPlanGoesToTheBinAndComesBack)
 {
     const QString ali = addCustomer("Ali Khan", "0300-1234567");

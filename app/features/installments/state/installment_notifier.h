@@ -101,6 +101,10 @@ private:
     QCoro::Task<QList<InstallmentModel>> storeRebuilt(QList<InstallmentModel> list, QList<InstallmentModel> rebuilt,
                                                       QHash<QString, installment_load::ReadStamp> stamps, Guard guard);
 
+    // The plan a write builds on, read right before its transaction: the table's copy (a pull may
+    // have taken it further than the list shows), met by the listed one; none when either lost it.
+    std::optional<InstallmentModel> currentCopy(const QString& id, const std::optional<InstallmentModel>& listed) const;
+
     struct Private;
     std::unique_ptr<Private> d;
 };
