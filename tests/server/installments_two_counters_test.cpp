@@ -147,6 +147,13 @@ TEST_F(InstallmentsTwoCountersTest, APlanRestoredUnderTheDerivedIdKeepsItsPaymen
                                                  .paymentMethod = "cash"})))
         << plans().lastError().value_or("").toStdString();
     syncHere();
+    // Counter B holds the plan and its payment records before the delete and the restore.
+    openCounterB();
+    SyncEngine::instance().initialize();
+    syncHere();
+    ASSERT_TRUE(test::waitUntil([&] { return plans().record(plan).has_value(); })) << "B never had the plan";
+    ASSERT_EQ(db().scalar("SELECT count(*) FROM installment_payments WHERE installment_id = ?", {plan}).toInt(), 2);
+    counterA->makeCurrent();
     ASSERT_TRUE(test::run(plans().deleteInstallment(plan)));
     syncHere();
     ASSERT_EQ(backend("SELECT count(*) FROM installments WHERE id = '" + plan + "'"), "0") << "the delete reached the backend";
@@ -163,9 +170,6 @@ TEST_F(InstallmentsTwoCountersTest, APlanRestoredUnderTheDerivedIdKeepsItsPaymen
     EXPECT_EQ(backend("SELECT count(*) FROM installment_payments WHERE installment_id = '" + again + "'"), "2") << "the advance and the payment";
     EXPECT_EQ(backend("SELECT count(*) FROM installment_payments WHERE installment_id = '" + plan + "'"), "0");
 
-    openCounterB();
-    SyncEngine::instance().initialize();
-    syncHere();
     for (AppContext* c : {counterA, counterB.get()}) {
         SCOPED_TRACE(c == counterA ? "counter A" : "counter B");
         c->makeCurrent();
