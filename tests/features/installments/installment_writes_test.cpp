@@ -20,6 +20,7 @@
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
 
+#include <QtCore/QJsonDocument>
 #include <QtCore/QRegularExpression>
 
 namespace tv {
@@ -387,8 +388,8 @@ TEST_F(InstallmentWritesTest, CompletingByHandLeavesTheFiguresAsTheyAre)
 // or "Mark Completed" here builds on the table's copy, so that payment is never taken back.
 TEST_F(InstallmentWritesTest, AWriteBuildsOnTheTablesCopyWhenAPullTookItFurther)
 {
-    enum class Here { payment, completed };
-    for (const Here here : {Here::payment, Here::completed}) {
+    enum class Here { payment, completed, deleted };
+    for (const Here here : {Here::payment, Here::completed, Here::deleted}) {
         SCOPED_TRACE(int(here));
         const QString id = create(draft(3000, 0, 3, std::nullopt));
         ASSERT_TRUE(pay(id, Money::fromRupees(1000)));
@@ -406,6 +407,14 @@ TEST_F(InstallmentWritesTest, AWriteBuildsOnTheTablesCopyWhenAPullTookItFurther)
                 db().run(("UPDATE installments SET " + it.key() + " = ? WHERE id = ?").toUtf8(), {it.value(), id});
         ASSERT_EQ(store().record(id)->paidCount, 1);
 
+        if (here == Here::deleted) {
+            ASSERT_TRUE(test::run(store().deleteInstallment(id)));
+            const QString copy = scalar("SELECT original_data FROM recycle_bin_items ORDER BY rowid DESC LIMIT 1");
+            const QJsonObject kept = QJsonDocument::fromJson(copy.toUtf8()).object();
+            EXPECT_EQ(kept.value("paid_count").toInt(), 2) << "the bin keeps the further copy: " << copy.toStdString();
+            EXPECT_TRUE(copy.contains("REC-OTHER"));
+            continue;
+        }
         if (here == Here::payment)
             ASSERT_TRUE(pay(id, Money::fromRupees(1000))) << store().lastError().value_or(QString()).toStdString();
         else
