@@ -27,8 +27,9 @@ QList<InstallmentModel> replacedById(QList<InstallmentModel> list, const QList<I
 QList<InstallmentModel> withoutDeleted(QList<InstallmentModel> plans, const QSet<QString>& deletedIds);
 
 // The table's plans, each met by the device's copy of the same id: the copy with more payment
-// progress wins, ties keep the table's (names it lacks come from the device's). A plan only the device holds is not listed: the table
-// is the record (a plan deleted on another counter has left it).
+// progress wins, ties keep the table's (names it lacks come from the device's). A plan only the
+// device holds is not listed: the table is the record (a plan deleted on another counter has left
+// it).
 QList<InstallmentModel> joinedWithDeviceCopy(const QList<InstallmentModel>& table, const QList<InstallmentModel>& device);
 
 // What the mirror's copies change in the table.
