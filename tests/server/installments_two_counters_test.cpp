@@ -8,6 +8,8 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/installments/services/installment_mirror.h"
 #include "features/installments/state/installment_notifier.h"
+#include "core/providers/record_restore.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "support/ledger_listed.h"
 #include "support/money_printer.h"
 #include "support/two_counter_test.h"
@@ -119,6 +121,66 @@ TEST_F(InstallmentsTwoCountersTest, APlanPaidOnOneCounterAndDeletedOfflineOnTheO
     EXPECT_EQ(backend("SELECT count(*) FROM transactions WHERE customer_id = '" + bilal + "'"), "4");
     EXPECT_EQ(backend("SELECT count(*) FROM cash_entries WHERE business_id = '" + business + "'"), "2");
     EXPECT_EQ(backend("SELECT count(*) FROM installment_payments WHERE installment_id = '" + plan + "'"), "3") << "the payment records stay";
+}
+
+// A plan whose delete reached the backend comes back from the bin under the derived id: its
+// payment records move with it, on this counter, at the backend and on the other counter.
+TEST_F(InstallmentsTwoCountersTest, APlanRestoredUnderTheDerivedIdKeepsItsPaymentsOnBothCounters)
+{
+    if (!harness)
+        GTEST_SKIP();
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Sana", .phone = "03007654321"})));
+    const QString sana = *customersProvider().state().listOrEmpty().first().id;
+    test::run(plans().loadInstallments());
+    ASSERT_TRUE(test::run(plans().createInstallment({.customerId = sana,
+                                                     .firstDueDate = QDateTime(QDate(2026, 2, 10), QTime(0, 0)),
+                                                     .downPayment = Money::fromRupees(3000),
+                                                     .totalAmount = Money::fromRupees(15000),
+                                                     .installmentCount = 3,
+                                                     .itemName = "Fridge",
+                                                     .startDate = QDateTime(QDate(2026, 1, 10), QTime(0, 0))})))
+        << plans().lastError().value_or("").toStdString();
+    const QString plan = plans().state().listOrEmpty().first().id;
+    ASSERT_TRUE(test::run(plans().recordPayment({.planId = plan,
+                                                 .amount = Money::fromRupees(4000),
+                                                 .paymentDate = QDateTime(QDate(2026, 2, 10), QTime(12, 0)),
+                                                 .paymentMethod = "cash"})))
+        << plans().lastError().value_or("").toStdString();
+    syncHere();
+    // Counter B holds the plan and its payment records before the delete and the restore.
+    openCounterB();
+    SyncEngine::instance().initialize();
+    syncHere();
+    ASSERT_TRUE(test::waitUntil([&] { return plans().record(plan).has_value(); })) << "B never had the plan";
+    ASSERT_EQ(db().scalar("SELECT count(*) FROM installment_payments WHERE installment_id = ?", {plan}).toInt(), 2);
+    counterA->makeCurrent();
+    ASSERT_TRUE(test::run(plans().deleteInstallment(plan)));
+    syncHere();
+    ASSERT_EQ(backend("SELECT count(*) FROM installments WHERE id = '" + plan + "'"), "0") << "the delete reached the backend";
+
+    RecycleBinNotifier& bin = recycleBinProvider(AppContext::current().scope());
+    test::run(bin.load());
+    ASSERT_TRUE(test::waitUntil([&bin] { return bin.state().loaded() && bin.state().items.size() == 1; }));
+    const RecycleBinRestore back = test::run(bin.restoreItem(bin.state().items.first().id));
+    ASSERT_TRUE(back.restored) << back.reason.toStdString();
+    const QString again = record_restore::restoredIdOf(plan);
+    ASSERT_TRUE(plans().record(again));
+    syncHere();
+    EXPECT_EQ(backend("SELECT count(*) FROM installments WHERE id = '" + again + "'"), "1");
+    EXPECT_EQ(backend("SELECT count(*) FROM installment_payments WHERE installment_id = '" + again + "'"), "2") << "the advance and the payment";
+    EXPECT_EQ(backend("SELECT count(*) FROM installment_payments WHERE installment_id = '" + plan + "'"), "0");
+
+    for (AppContext* c : {counterA, counterB.get()}) {
+        SCOPED_TRACE(c == counterA ? "counter A" : "counter B");
+        c->makeCurrent();
+        syncHere();
+        ASSERT_TRUE(plans().record(again)) << "the restored plan is listed";
+        EXPECT_FALSE(plans().record(plan));
+        EXPECT_EQ(plans().record(again)->paidCount, 1);
+        EXPECT_TRUE(plans().record(again)->effectiveSchedule().first().isPaid) << "its schedule shows the payment";
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM installment_payments WHERE installment_id = ?", {again}).toInt(), 2);
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM installment_payments WHERE installment_id = ?", {plan}).toInt(), 0);
+    }
 }
 
 } // namespace

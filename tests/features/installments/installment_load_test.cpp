@@ -68,15 +68,20 @@ TEST(InstallmentLoadStepsTest, TheTableIsTheRecordAndTheFurtherCopyWins)
     const QString shop = QStringLiteral("shop");
     const InstallmentModel a = planOf("a", shop, local(2025, 3, 1));
     const InstallmentModel b = planOf("b", shop, local(2025, 3, 2));
+    // Another counter marked b completed; the device's copy is from before and knows a phone.
+    InstallmentModel completed = b;
+    completed.status = InstallmentModel::kCompleted;
     InstallmentModel tiedCopy = b;
     tiedCopy.customerPhone = QStringLiteral("03001234567");
-    const QList<InstallmentModel> table{paid(a, 1), b};
-    // The device's copy of a is behind the table, its copy of b ties (and knows a phone), and
-    // its c is a plan the table no longer holds.
+    const QList<InstallmentModel> table{paid(a, 1), completed};
+    // The device's copy of a is behind the table, its copy of b ties, and its c is a plan the
+    // table no longer holds.
     const QList<InstallmentModel> joined = il::joinedWithDeviceCopy(table, {a, tiedCopy, planOf("c", shop, local(2025, 3, 3))});
     ASSERT_EQ(idsOf(joined), (QStringList{"a", "b"}));
     EXPECT_EQ(joined.at(0).paidAmount, Money::fromRupees(1000)) << "the table's further copy wins";
-    EXPECT_EQ(joined.at(1).customerPhone, QStringLiteral("03001234567")) << "ties keep the device's copy";
+    EXPECT_EQ(joined.at(1).status, InstallmentModel::kCompleted) << "ties keep the table's copy: the device's is the older";
+    EXPECT_EQ(joined.at(1).customerPhone, QStringLiteral("03001234567")) << "what the table's lacks comes from the device's";
+    EXPECT_EQ(il::joinedWithDeviceCopy({b}, {paid(b, 1)}).first().paidAmount, Money::fromRupees(1000)) << "a further device copy wins";
 
     EXPECT_EQ(idsOf(il::newestFirst({a, planOf("c", shop, local(2025, 3, 3)), b})), (QStringList{"c", "b", "a"}));
     EXPECT_EQ(idsOf(il::withoutDeleted({a, b}, {"a"})), QStringList{"b"});
@@ -154,6 +159,62 @@ TEST_F(InstallmentLoadTest, OneUnreadableRowIsSkippedAndTheRestLoadNewestFirst)
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.first().paidAmount, Money::fromRupees(2000));
     EXPECT_EQ(list.first().paidCount, 2);
+}
+
+// A plan marked completed on another counter reaches this one's table by the pull, which reloads
+// the list: the device copy, older and as far paid, neither hides it nor keeps its old state.
+TEST_F(InstallmentLoadTest, AStatusChangedElsewhereShowsOverTheOlderDeviceCopy)
+{
+    const InstallmentModel active = paid(planOf("p", business, local(2025, 3, 1)), 1);
+    test::run(InstallmentStorage::saveInstallments(business, {active}));
+    InstallmentModel completed = active;
+    completed.status = InstallmentModel::kCompleted;
+    store(completed);
+    test::run(plans().loadInstallments());
+    ASSERT_TRUE(plans().record("p"));
+    EXPECT_EQ(plans().record("p")->status, InstallmentModel::kCompleted);
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QList<InstallmentModel> copy = test::run(InstallmentStorage::loadInstallments(business));
+        return copy.size() == 1 && copy.first().status == InstallmentModel::kCompleted;
+    })) << "the device copy follows the table";
+}
+
+// The load writes back a copy it merged (the ledger's rebuild, the mirror's further copy) only
+// over the row it read: a payment, a status or a delete stored while it read stays.
+TEST_F(InstallmentLoadTest, ACopyTheLoadWritesBackNeverTakesBackAChangeStoredMeanwhile)
+{
+    OfflineRepository& repo = context().service<OfflineRepository>();
+    enum class Meanwhile { nothing, payment, completed, deleted };
+    for (const Meanwhile meanwhile : {Meanwhile::nothing, Meanwhile::payment, Meanwhile::completed, Meanwhile::deleted}) {
+        SCOPED_TRACE(int(meanwhile));
+        const QString id = QStringLiteral("p%1").arg(int(meanwhile));
+        const InstallmentModel read = planOf(id, business, local(2025, 3, 1));
+        store(read);
+        const il::ReadStamps stamps = il::stampsOf({read}, {read});
+        switch (meanwhile) {
+        case Meanwhile::nothing: break;
+        case Meanwhile::payment: ASSERT_TRUE(test::run(repo.updateLocal("installments", id, {{"paid_amount", 1000.0}, {"paid_count", 1}}))); break;
+        case Meanwhile::completed: ASSERT_TRUE(test::run(repo.updateLocal("installments", id, {{"status", "completed"}}))); break;
+        case Meanwhile::deleted: ASSERT_TRUE(test::run(repo.deleteLocal("installments", id))); break;
+        }
+        const QStringList before = queued(id);
+        const InstallmentModel rebuilt = paid(read, 2);
+        const bool stored = test::run(repo.store(il::copyWrites("installments", {rebuilt}, stamps)));
+        EXPECT_EQ(stored, meanwhile == Meanwhile::nothing);
+        const QVariantMap row = db().query("SELECT paid_amount, status, _sync_status FROM installments WHERE id = ?", {id}).first();
+        const double expected[] = {2000.0, 1000.0, 0.0, 0.0};
+        EXPECT_EQ(row.value("paid_amount").toDouble(), expected[int(meanwhile)]);
+        if (meanwhile == Meanwhile::nothing)
+            EXPECT_EQ(queued(id), QStringList{"update"}) << "written with its queued change";
+        else
+            EXPECT_EQ(queued(id), before) << "nothing of the copy queued";
+        if (meanwhile == Meanwhile::completed)
+            EXPECT_EQ(row.value("status").toString(), "completed");
+        if (meanwhile == Meanwhile::deleted)
+            EXPECT_EQ(row.value("_sync_status").toString(), "pending_delete") << "the delete stands";
+    }
+    EXPECT_FALSE(test::run(repo.store(il::copyWrites("installments", {planOf("unread", business, local(2025, 3, 1))}, {}))))
+        << "a row the load never read is not written over";
 }
 
 TEST_F(InstallmentLoadTest, NothingStoredEndsWithAnEmptyList)

@@ -118,18 +118,22 @@ TEST_F(InstallmentMirrorTest, ThePlansDocumentTakesTheExtraIdsAndIsSavedOnlyOnli
 
 TEST_F(InstallmentMirrorTest, SavesAskedForWhileOneIsBuiltEndWithTheLastState)
 {
-    startDetached(mirror().savePlans(business, {plan("p", "first")}));
-    startDetached(mirror().savePlans(business, {plan("p", "second")}));
-    startDetached(mirror().savePlans(business, {plan("p", "third")}));
-    ASSERT_TRUE(test::waitUntil([&] {
-        const QJsonArray items = document(InstallmentMirror::kPlansDomain).value("items").toArray();
-        return !items.isEmpty() && items.first().toObject().value("item_name") == "third";
-    }));
+    // The first save is held in its first step on the worker, so the two asked meanwhile surely
+    // find it building, however fast or busy the machine is.
+    std::optional<QCoro::Task<>> first;
+    {
+        test::HeldWorker held(context().service<OfflineDatabase>());
+        first.emplace(mirror().savePlans(business, {plan("p", "first")}));
+        startDetached(mirror().savePlans(business, {plan("p", "second")}));
+        startDetached(mirror().savePlans(business, {plan("p", "third")}));
+        EXPECT_EQ(mirror().saved(), 0);
+    }
+    // The first save's task ends only once every save asked while it built is written.
+    test::run(std::move(*first));
+    EXPECT_EQ(document(InstallmentMirror::kPlansDomain).value("items").toArray().first().toObject().value("item_name"), "third");
+    EXPECT_EQ(mirror().saved(), 2) << "the one being built, then the last asked for: the second is never written";
     test::settle();
-    const int saves = mirror().saved();
-    EXPECT_LE(saves, 3);
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
-    EXPECT_EQ(mirror().saved(), saves) << "nothing older written after it";
+    EXPECT_EQ(mirror().saved(), 2) << "nothing written after the last state";
     EXPECT_EQ(document(InstallmentMirror::kPlansDomain).value("items").toArray().first().toObject().value("item_name"), "third");
 }
 

@@ -20,6 +20,7 @@
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
 
+#include <QtCore/QJsonDocument>
 #include <QtCore/QRegularExpression>
 
 namespace tv {
@@ -383,6 +384,51 @@ TEST_F(InstallmentWritesTest, CompletingByHandLeavesTheFiguresAsTheyAre)
     EXPECT_TRUE(payload.contains("paid_amount")) << payload.toStdString();
 }
 
+// Another counter's payment reaches the table by a pull before the list is read again: a payment
+// or "Mark Completed" here builds on the table's copy, so that payment is never taken back.
+TEST_F(InstallmentWritesTest, AWriteBuildsOnTheTablesCopyWhenAPullTookItFurther)
+{
+    enum class Here { payment, completed, deleted };
+    for (const Here here : {Here::payment, Here::completed, Here::deleted}) {
+        SCOPED_TRACE(int(here));
+        const QString id = create(draft(3000, 0, 3, std::nullopt));
+        ASSERT_TRUE(pay(id, Money::fromRupees(1000)));
+        db().run("UPDATE installments SET _sync_status = 'synced' WHERE id = ?", {id});
+        db().run("DELETE FROM _sync_queue WHERE record_id = ?", {id});
+        // The other counter's second installment, stored as a pull stores it; the list still
+        // shows one paid.
+        const InstallmentModel listed = *store().record(id);
+        const installment_schedule::PaymentSpread spread = installment_schedule::spread(
+            listed.effectiveSchedule(), Money::fromRupees(1000), QDateTime(QDate(2026, 2, 17), QTime(10, 0)), "cash", "REC-OTHER", std::nullopt);
+        const InstallmentModel further = installment_schedule::withProgress(listed, spread.schedule, Money::fromRupees(1000));
+        const QVariantMap row = further.toJson().toVariantMap();
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            if (it.key() != "id")
+                db().run(("UPDATE installments SET " + it.key() + " = ? WHERE id = ?").toUtf8(), {it.value(), id});
+        ASSERT_EQ(store().record(id)->paidCount, 1);
+
+        if (here == Here::deleted) {
+            ASSERT_TRUE(test::run(store().deleteInstallment(id)));
+            const QString copy = scalar("SELECT original_data FROM recycle_bin_items ORDER BY rowid DESC LIMIT 1");
+            const QJsonObject kept = QJsonDocument::fromJson(copy.toUtf8()).object();
+            EXPECT_EQ(kept.value("paid_count").toInt(), 2) << "the bin keeps the further copy: " << copy.toStdString();
+            EXPECT_TRUE(copy.contains("REC-OTHER"));
+            continue;
+        }
+        if (here == Here::payment)
+            ASSERT_TRUE(pay(id, Money::fromRupees(1000))) << store().lastError().value_or(QString()).toStdString();
+        else
+            ASSERT_TRUE(test::run(store().updateStatus(id)));
+        const int paidHere = here == Here::payment ? 3 : 2;
+        EXPECT_EQ(count("SELECT paid_count FROM installments WHERE id = ?", {id}), paidHere) << "the other counter's payment stays";
+        EXPECT_EQ(scalar("SELECT paid_amount FROM installments WHERE id = ?", {id}).toDouble(), 1000.0 * paidHere);
+        EXPECT_EQ(store().record(id)->paidCount, paidHere);
+        EXPECT_EQ(store().record(id)->status, "completed");
+        const QString payload = scalar("SELECT payload FROM _sync_queue WHERE table_name = 'installments' AND record_id = ? ORDER BY id DESC LIMIT 1", {id});
+        EXPECT_TRUE(payload.contains("REC-OTHER")) << "the queued plan carries it: " << payload.toStdString();
+    }
+}
+
 TEST_F(InstallmentWritesTest, ADeletedPlanGoesToTheBinAndComesBack)
 {
     const QString ali = addCustomer("Ali Khan", "0300-1234567");
@@ -401,6 +447,9 @@ TEST_F(InstallmentWritesTest, ADeletedPlanGoesToTheBinAndComesBack)
         if (sent != Sent::never) {
             db().run("UPDATE installments SET _sync_status = 'synced' WHERE id = ?", {id});
             db().run("DELETE FROM _sync_queue WHERE record_id = ?", {id});
+            db().run("DELETE FROM _sync_queue WHERE table_name = 'installment_payments' AND record_id IN"
+                     " (SELECT id FROM installment_payments WHERE installment_id = ?)", {id});
+            db().run("UPDATE installment_payments SET _sync_status = 'synced' WHERE installment_id = ?", {id});
         }
         const QJsonObject before = store().record(id)->toJson();
         const int records = count("SELECT count(*) FROM installment_payments WHERE installment_id = ?", {id});
@@ -434,6 +483,16 @@ TEST_F(InstallmentWritesTest, ADeletedPlanGoesToTheBinAndComesBack)
         EXPECT_NE(scalar("SELECT _sync_status FROM installments WHERE id = ?", {again}), "pending_delete");
         EXPECT_EQ(count("SELECT count(*) FROM installment_deleted_ids WHERE plan_id = ?", {id}), again == id ? 0 : 1)
             << "an id that went out stays deleted";
+        EXPECT_EQ(count("SELECT count(*) FROM installment_payments WHERE installment_id = ?", {again}), records) << "its payment records are its own";
+        if (again != id) {
+            EXPECT_EQ(count("SELECT count(*) FROM installment_payments WHERE installment_id = ?", {id}), 0) << "none left under the deleted id";
+            EXPECT_EQ(count("SELECT count(*) FROM _sync_queue WHERE table_name = 'installment_payments' AND operation = 'update'"
+                            " AND json_extract(payload, '$.installment_id') = ?", {again}),
+                      records)
+                << "each move queued for the other counters";
+        }
+        EXPECT_EQ(restored->paidCount, 1);
+        EXPECT_TRUE(restored->effectiveSchedule().first().isPaid) << "the schedule shows its payment";
         test::run(store().loadInstallments());
         EXPECT_TRUE(store().record(again)) << "a load keeps the restored plan";
         EXPECT_TRUE(bin.state().items.isEmpty());

@@ -54,6 +54,8 @@ QCoro::Task<TableRead> readTable(AppContext& context, TableAsk ask)
             else
                 read->unreadable.append(error);
         });
+        // The rows as read, for the copies the load writes back (a list copy shares them).
+        const QList<InstallmentModel> asRead = read->plans;
         read->plans = joinedWithDeviceCopy(read->plans, ask.device);
         if (!ask.mirror.isEmpty()) {
             MirrorMerge merged = mergedWithMirror(read->plans, ask.mirror, ask.deletedIds);
@@ -71,6 +73,7 @@ QCoro::Task<TableRead> readTable(AppContext& context, TableAsk ask)
         }
         if (ask.rebuildFromLedger)
             read->rebuilt = rebuiltFromLedger(read->plans, installmentReceipts(c, ask.businessId));
+        read->stamps = stampsOf(asRead + read->missing, read->further + read->rebuilt);
         return int(read->plans.size());
     };
     QCoro::Task<int> running = DatabaseWorker::run(database, std::move(job));

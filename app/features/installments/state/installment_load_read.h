@@ -4,6 +4,7 @@
 // when asked, the plans the ledger's installment receipts rebuild.
 #include "features/installments/models/installment_model.h"
 #include "features/installments/models/installment_payment_record.h"
+#include "features/installments/state/installment_load_steps.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QJsonArray>
@@ -29,12 +30,14 @@ struct TableRead {
     QList<InstallmentModel> further;
     QList<InstallmentModel> missing;
     QList<InstallmentPaymentRecord> missingPayments;
+    // Of the rebuilt and further plans: their rows as read (a missing plan's as the mirror gave it).
+    ReadStamps stamps;
 };
 
 struct TableAsk {
     QString businessId;
     QSet<QString> deletedIds;
-    // The device's copy, met by mergeTwo (ties keep it); empty: the table's plans as they are.
+    // The device's copy, met by mergeTwo (ties keep the table's); empty: the table's plans as they are.
     QList<InstallmentModel> device;
     bool rebuildFromLedger = false;
     // The mirror's copies met with the table's (see mergedWithMirror); `plans` then reads as the

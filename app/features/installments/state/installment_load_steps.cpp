@@ -3,6 +3,7 @@
 #include "core/offline/sqlite_connection.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tv::installment_load {
 
@@ -68,7 +69,9 @@ QList<InstallmentModel> joinedWithDeviceCopy(const QList<InstallmentModel>& tabl
     out.reserve(table.size());
     for (const InstallmentModel& plan : table) {
         const auto copy = at.constFind(plan.id);
-        out.append(copy == at.cend() ? plan : installment_schedule::mergeTwo(device.at(*copy), plan));
+        // The table's copy on a tie: the device's is only ever written after it, so one as far
+        // paid is older (a status another counter set would be taken back).
+        out.append(copy == at.cend() ? plan : installment_schedule::mergeTwo(plan, device.at(*copy)));
     }
     return out;
 }
@@ -98,6 +101,39 @@ MirrorMerge mergedWithMirror(const QList<InstallmentModel>& table, const QList<I
             out.further.append(merged);
     }
     return out;
+}
+
+ReadStamps stampsOf(const QList<InstallmentModel>& asRead, const QList<InstallmentModel>& written)
+{
+    ReadStamps out;
+    if (written.isEmpty())
+        return out;
+    QSet<QString> wanted;
+    for (const InstallmentModel& p : written)
+        wanted.insert(p.id);
+    for (const InstallmentModel& p : asRead)
+        if (wanted.contains(p.id))
+            out.insert(p.id, ReadStamp::of(p));
+    return out;
+}
+
+LocalUnitOfWork copyWrites(const QString& table, const QList<InstallmentModel>& plans, const ReadStamps& stamps)
+{
+    LocalUnitOfWork unit;
+    for (const InstallmentModel& plan : plans) {
+        const std::optional<ReadStamp> stamp = stamps.contains(plan.id) ? std::optional(stamps.value(plan.id)) : std::nullopt;
+        unit.write(table, [table, id = plan.id, stamp](SqliteConnection& c) {
+            const QList<QVariantMap> rows = c.query(("SELECT paid_amount, paid_count, status, _sync_status FROM " + table + " WHERE id = ?").toUtf8(), {id});
+            const bool same = stamp && !rows.isEmpty() && rows.first().value(QStringLiteral("_sync_status")).toString() != u"pending_delete"
+                && Money::fromDouble(rows.first().value(QStringLiteral("paid_amount")).toDouble()).value_or(Money()) == stamp->paidAmount
+                && rows.first().value(QStringLiteral("paid_count")).toInt() == stamp->paidCount
+                && rows.first().value(QStringLiteral("status")).toString() == stamp->status;
+            if (!same)
+                throw std::runtime_error("the plan " + id.toStdString() + " changed since the load read it");
+        });
+        unit.upsert(table, plan.id, plan.toJson().toVariantMap());
+    }
+    return unit;
 }
 
 bool showsProgress(const InstallmentModel& plan)

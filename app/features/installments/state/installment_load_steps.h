@@ -3,6 +3,7 @@
 // mirror's copies meet the table's, and the rebuild of plans without progress from the ledger's
 // installment receipts. Each is plain work on lists (and one read of the local file), so the load
 // runs them on the database worker.
+#include "core/offline/local_unit_of_work.h"
 #include "features/installments/models/installment_model.h"
 #include "features/installments/services/installment_schedule.h"
 
@@ -26,8 +27,9 @@ QList<InstallmentModel> replacedById(QList<InstallmentModel> list, const QList<I
 QList<InstallmentModel> withoutDeleted(QList<InstallmentModel> plans, const QSet<QString>& deletedIds);
 
 // The table's plans, each met by the device's copy of the same id: the copy with more payment
-// progress wins, ties keep the device's. A plan only the device holds is not listed: the table
-// is the record (a plan deleted on another counter has left it).
+// progress wins, ties keep the table's (names it lacks come from the device's). A plan only the
+// device holds is not listed: the table is the record (a plan deleted on another counter has left
+// it).
 QList<InstallmentModel> joinedWithDeviceCopy(const QList<InstallmentModel>& table, const QList<InstallmentModel>& device);
 
 // What the mirror's copies change in the table.
@@ -38,6 +40,22 @@ struct MirrorMerge {
     QList<InstallmentModel> missing;
 };
 MirrorMerge mergedWithMirror(const QList<InstallmentModel>& table, const QList<InstallmentModel>& mirror, const QSet<QString>& deletedIds);
+
+// A plan's row as the load read it: what a copy the load writes back was merged from.
+struct ReadStamp {
+    Money paidAmount{};
+    int paidCount = 0;
+    QString status;
+    static ReadStamp of(const InstallmentModel& plan) { return {plan.paidAmount, plan.paidCount, plan.status}; }
+};
+using ReadStamps = QHash<QString, ReadStamp>;
+// The stamps of these ids among the plans as read (ids not among them are left out).
+ReadStamps stampsOf(const QList<InstallmentModel>& asRead, const QList<InstallmentModel>& written);
+
+// The merged copies written whole with their queued changes, in one transaction that stores
+// nothing when any of their rows changed since the load read it (a payment, a status or a delete
+// stored meanwhile is never taken back by the older copy; the next load merges again).
+LocalUnitOfWork copyWrites(const QString& table, const QList<InstallmentModel>& plans, const ReadStamps& stamps);
 
 // Whether the plan shows any payment progress (the ledger rebuild leaves such plans alone).
 bool showsProgress(const InstallmentModel& plan);

@@ -23,16 +23,6 @@ namespace {
 
 const QString kRemoteNotice = QStringLiteral("Installment remote sync error (using local data): ");
 
-// Each plan written whole with its queued change: a copy of the load's own that is further than
-// what the backend and the other counters were sent.
-LocalUnitOfWork wholeRowWrites(const QList<InstallmentModel>& plans)
-{
-    LocalUnitOfWork unit;
-    for (const InstallmentModel& plan : plans)
-        unit.upsert(InstallmentNotifier::kTable, plan.id, plan.toJson().toVariantMap());
-    return unit;
-}
-
 } // namespace
 
 InstallmentNotifier::InstallmentNotifier(AppContext& context, QObject* parent)
@@ -102,7 +92,7 @@ QCoro::Task<> InstallmentNotifier::load()
                 co_return;
             for (const QString& error : std::as_const(read.unreadable))
                 notice(QStringLiteral("Skipped unreadable installment row: "), error);
-            QCoro::Task<QList<InstallmentModel>> rebuilding = storeRebuilt(std::move(read.plans), std::move(read.rebuilt), guard);
+            QCoro::Task<QList<InstallmentModel>> rebuilding = storeRebuilt(std::move(read.plans), std::move(read.rebuilt), read.stamps, guard);
             QList<InstallmentModel> list = co_await rebuilding;
             if (guard.stale())
                 co_return;
@@ -182,7 +172,7 @@ QCoro::Task<> InstallmentNotifier::mergeOnline(QString business, Guard guard, co
     QList<InstallmentModel> changed = read.further + read.rebuilt;
     QList<InstallmentModel> list = std::move(read.plans);
     if (!read.further.isEmpty()) {
-        QCoro::Task<bool> storing = context().service<OfflineRepository>().store(wholeRowWrites(read.further));
+        QCoro::Task<bool> storing = context().service<OfflineRepository>().store(installment_load::copyWrites(kTable, read.further, read.stamps));
         const bool stored = co_await storing;
         if (guard.stale())
             co_return;
@@ -191,7 +181,7 @@ QCoro::Task<> InstallmentNotifier::mergeOnline(QString business, Guard guard, co
         for (const InstallmentModel& plan : std::as_const(read.further))
             record_store_steps::nudge(context(), table(), plan.id, QStringLiteral("update"));
     }
-    QCoro::Task<QList<InstallmentModel>> rebuilding = storeRebuilt(std::move(list), std::move(read.rebuilt), guard);
+    QCoro::Task<QList<InstallmentModel>> rebuilding = storeRebuilt(std::move(list), std::move(read.rebuilt), read.stamps, guard);
     list = co_await rebuilding;
     if (guard.stale())
         co_return;
@@ -212,12 +202,13 @@ QCoro::Task<> InstallmentNotifier::mergeOnline(QString business, Guard guard, co
     }
 }
 
-QCoro::Task<QList<InstallmentModel>> InstallmentNotifier::storeRebuilt(QList<InstallmentModel> list, QList<InstallmentModel> rebuilt, Guard guard)
+QCoro::Task<QList<InstallmentModel>> InstallmentNotifier::storeRebuilt(QList<InstallmentModel> list, QList<InstallmentModel> rebuilt,
+                                                                       installment_load::ReadStamps stamps, Guard guard)
 {
     if (rebuilt.isEmpty())
         co_return list;
     // The rebuilt progress goes out as any edit does: the row with its queued change.
-    QCoro::Task<bool> storing = context().service<OfflineRepository>().store(wholeRowWrites(rebuilt));
+    QCoro::Task<bool> storing = context().service<OfflineRepository>().store(installment_load::copyWrites(kTable, rebuilt, stamps));
     const bool stored = co_await storing;
     if (!stored || guard.gone())
         co_return list;

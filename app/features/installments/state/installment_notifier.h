@@ -11,6 +11,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -21,6 +22,9 @@ namespace tv {
 
 class AppContext;
 class ProviderScope;
+namespace installment_load {
+struct ReadStamp;
+}
 
 // What the new-plan sheet hands over.
 struct InstallmentDraft {
@@ -92,8 +96,14 @@ private:
     QCoro::Task<> mergeOnline(QString business, Guard guard, const WatchedWrites& watched);
     // Of the business: plans deleted here or named deleted by the mirror, kept out of every list.
     QCoro::Task<QSet<QString>> deletedPlanIds(QString business);
-    // The plans the ledger rebuilt stored with their queued changes, then put in the list.
-    QCoro::Task<QList<InstallmentModel>> storeRebuilt(QList<InstallmentModel> list, QList<InstallmentModel> rebuilt, Guard guard);
+    // The plans the ledger rebuilt stored with their queued changes, then put in the list; not
+    // stored when one of their rows changed since the load read it (the list stays as read).
+    QCoro::Task<QList<InstallmentModel>> storeRebuilt(QList<InstallmentModel> list, QList<InstallmentModel> rebuilt,
+                                                      QHash<QString, installment_load::ReadStamp> stamps, Guard guard);
+
+    // The plan a write builds on, read right before its transaction: the table's copy (a pull may
+    // have taken it further than the list shows), met by the listed one; none when either lost it.
+    std::optional<InstallmentModel> currentCopy(const QString& id, const std::optional<InstallmentModel>& listed) const;
 
     struct Private;
     std::unique_ptr<Private> d;

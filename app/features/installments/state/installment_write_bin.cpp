@@ -43,14 +43,16 @@ QCoro::Task<bool> InstallmentNotifier::deleteInstallment(QString planId)
     ProviderScope* scope = &context().scope();
     // The row's delete, its queued change and the bin's copy in one transaction: the plan is
     // never gone without its copy. Its payment records and ledger entries stay.
-    RemovedAlongside alongside = [scope, held](QString business, std::optional<InstallmentModel>) -> LocalUnitOfWork {
-        QJsonObject copy = held->toJson();
+    RemovedAlongside alongside = [this, scope, held](QString business, std::optional<InstallmentModel>) -> LocalUnitOfWork {
+        // The copy as the table holds it: a pull may have taken it further than the list shows.
+        const InstallmentModel plan = currentCopy(held->id, held).value_or(*held);
+        QJsonObject copy = plan.toJson();
         const QVariant status =
             scope->context().service<OfflineDatabase>().connection().scalar("SELECT _sync_status FROM installments WHERE id = ?", {held->id});
         if (status.toString() == QLatin1String("pending_create"))
             copy.insert(kNeverSent, true);
         // Kept among the deleted ids from this moment, so no later load brings it back.
-        LocalUnitOfWork unit = recycleBinProvider(*scope).itemWrites(binCopyOf(*held, std::move(copy)), business);
+        LocalUnitOfWork unit = recycleBinProvider(*scope).itemWrites(binCopyOf(plan, std::move(copy)), business);
         unit.append(installment_deleted_ids::deletedIdWrites(business, held->id));
         return unit;
     };
@@ -95,6 +97,7 @@ QCoro::Task<bool> InstallmentNotifier::restoreInstallment(QJsonObject data)
                     d->deletedIds[business].remove(deletedId);
             });
         }
+        const QString deletedId = restored->id;
         restored->id = way.id;
         restored->businessId = business;
         if (way.way == record_restore::Way::withdraw) {
@@ -108,6 +111,9 @@ QCoro::Task<bool> InstallmentNotifier::restoreInstallment(QJsonObject data)
             });
         } else if (way.way == record_restore::Way::insert) {
             unit.append(addWritesOf(restored->id, steps::planRow(*restored)));
+            // Back under a new id (the old one stays deleted on every counter): its payment
+            // records move to it in the same transaction, so they are its own on every counter.
+            unit.append(steps::paymentsMovedWrites(c, db, business, deletedId, restored->id));
         }
     } catch (...) {
         record_store_steps::log(table(), QStringLiteral("restoring"), error_hooks::currentExceptionText());

@@ -42,6 +42,24 @@ LocalUnitOfWork recordWrites(AppContext& context, const InstallmentPaymentRecord
     return unit;
 }
 
+LocalUnitOfWork paymentsMovedWrites(AppContext& context, SqliteConnection& db, const QString& business, const QString& fromPlanId,
+                                    const QString& toPlanId)
+{
+    LocalUnitOfWork unit;
+    if (fromPlanId.isEmpty() || toPlanId.isEmpty() || fromPlanId == toPlanId)
+        return unit;
+    const QString table = installmentPaymentsTable().name;
+    const QList<QVariantMap> rows = db.query("SELECT id FROM installment_payments WHERE installment_id = ? AND business_id = ?"
+                                             " AND coalesce(_sync_status, '') <> 'pending_delete'",
+                                             {fromPlanId, business});
+    for (const QVariantMap& row : rows) {
+        const QString id = row.value(QStringLiteral("id")).toString();
+        unit.update(table, id, {{QStringLiteral("installment_id"), toPlanId}});
+        unit.onStored([&context, id] { record_store_steps::nudge(context, installmentPaymentsTable(), id, QStringLiteral("update")); });
+    }
+    return unit;
+}
+
 LedgerPaymentMethod ledgerMethodOf(const QString& method)
 {
     const QString m = method.trimmed().toLower();

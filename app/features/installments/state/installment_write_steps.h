@@ -31,6 +31,12 @@ bool receiptHeld(SqliteConnection& db, const QString& business, const QString& n
 // stored and the caller tries again with a new number.
 LocalUnitOfWork recordWrites(AppContext& context, const InstallmentPaymentRecord& record, std::shared_ptr<bool> taken);
 
+// A plan back under a new id keeps its payment records: each of the old id's rows edited to name
+// the new one, with its queued change, for the restore's own transaction. Reads the file now;
+// throws when it cannot be read.
+LocalUnitOfWork paymentsMovedWrites(AppContext& context, SqliteConnection& db, const QString& business, const QString& fromPlanId,
+                                    const QString& toPlanId);
+
 // "cash" books a cash-book copy; "bank", "jazzcash" (online) and "cheque" do not; anything else is
 // booked as "other".
 LedgerPaymentMethod ledgerMethodOf(const QString& method);

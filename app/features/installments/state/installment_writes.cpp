@@ -8,6 +8,8 @@
 
 #include "core/app_context.h"
 #include "core/offline/alongside_refused.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
 #include "core/utils/amount_text.h"
 #include "core/utils/clock.h"
@@ -39,6 +41,19 @@ QString wholeUnits(Money amount)
 }
 
 } // namespace
+
+std::optional<InstallmentModel> InstallmentNotifier::currentCopy(const QString& id, const std::optional<InstallmentModel>& listed) const
+{
+    if (!listed)
+        return std::nullopt;
+    // One row by its key, with no wait before the write's transaction.
+    const QList<QVariantMap> rows = context().service<OfflineDatabase>().connection().query(
+        "SELECT * FROM installments WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id}, {QStringLiteral("reminder_enabled")});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const std::optional<InstallmentModel> stored = readRow(rows.first(), nullptr);
+    return stored ? installment_schedule::mergeTwo(*stored, *listed) : listed;
+}
 
 QCoro::Task<bool> InstallmentNotifier::createInstallment(InstallmentDraft draft)
 {
@@ -203,9 +218,10 @@ QCoro::Task<bool> InstallmentNotifier::recordPayment(InstallmentPaymentDraft pay
         // Why the edit was given up once the current plan was looked at again.
         auto refusal = std::make_shared<QString>();
         auto recorded = std::make_shared<std::optional<InstallmentPaymentRecord>>();
-        MakeEdit edit = [&c, ledger, payment, paidOn, notes, method, taken, refusal, recorded, openOf,
-                         tooMuch](QString business, std::optional<InstallmentModel> listed) -> QCoro::Task<Changed> {
-            // The plan as the list holds it now: another payment may have been stored meanwhile.
+        MakeEdit edit = [this, &c, ledger, payment, paidOn, notes, method, taken, refusal, recorded, openOf,
+                         tooMuch](QString business, std::optional<InstallmentModel> shown) -> QCoro::Task<Changed> {
+            // The plan as it is now: another payment may have been stored or pulled meanwhile.
+            const std::optional<InstallmentModel> listed = currentCopy(payment.planId, shown);
             if (!listed) {
                 *refusal = kPlanGone;
                 throw AlongsideRefused(kPlanGone);
@@ -272,7 +288,8 @@ QCoro::Task<bool> InstallmentNotifier::updateStatus(QString planId)
     }
     auto refusal = std::make_shared<QString>();
     // The whole row goes out with the status, so the backend's copy keeps the paid progress.
-    MakeChanges changes = [refusal](QString, std::optional<InstallmentModel> listed) -> QCoro::Task<QVariantMap> {
+    MakeChanges changes = [this, refusal, planId](QString, std::optional<InstallmentModel> shown) -> QCoro::Task<QVariantMap> {
+        const std::optional<InstallmentModel> listed = currentCopy(planId, shown);
         if (!listed) {
             *refusal = kPlanGone;
             throw AlongsideRefused(kPlanGone);
