@@ -1,8 +1,8 @@
 #include "installment_storage.h"
 
 #include "core/app_context.h"
-#include "core/documents/report_background.h"
 #include "core/services/app_reset_service.h"
+#include "core/services/device_copy_files.h"
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
 #include "core/utils/context_alive.h"
@@ -14,7 +14,6 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
-#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 
 #include <algorithm>
@@ -23,20 +22,24 @@ namespace tv {
 
 namespace {
 
+const QString kSaveError = QStringLiteral("InstallmentStorage save error: ");
+
 template <typename Record>
 struct Parsed {
     QList<Record> records;
     int skipped = 0;
     QString error;
+    // The key the records were read under.
+    QString key;
 };
 
 // The records of a stored JSON list; an element that cannot be read is skipped and counted.
 template <typename Record>
-Parsed<Record> parse(const QString& text)
+Parsed<Record> parse(const QByteArray& text)
 {
     Parsed<Record> out;
     QJsonParseError parsed{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parsed);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parsed);
     if (parsed.error != QJsonParseError::NoError || !doc.isArray()) {
         out.error = parsed.error != QJsonParseError::NoError ? parsed.errorString() : QStringLiteral("the stored text is no list");
         return out;
@@ -58,12 +61,12 @@ Parsed<Record> parse(const QString& text)
 }
 
 template <typename Record>
-QString serialised(const QList<Record>& records)
+QByteArray serialised(const QList<Record>& records)
 {
     QJsonArray array;
     for (const Record& r : records)
         array.append(r.toJson());
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
 // Newest first, one record per id, as many as the copy keeps.
@@ -85,7 +88,7 @@ QList<InstallmentPaymentRecord> keptPayments(QList<InstallmentPaymentRecord> pay
 }
 
 // The newest plans, as many as the copy keeps: the first paint shows them while the table, the
-// record, is read. A copy of every plan would rewrite megabytes of preferences after each payment.
+// record, is read. A copy of every plan would rewrite megabytes after each payment.
 QList<InstallmentModel> keptPlans(QList<InstallmentModel> plans)
 {
     if (plans.size() <= InstallmentStorage::kKeptPlans)
@@ -95,19 +98,31 @@ QList<InstallmentModel> keptPlans(QList<InstallmentModel> plans)
     return plans;
 }
 
+// The copies an older build kept in the preference file, of every business.
+QStringList preferenceCopies(const Preferences& preferences)
+{
+    QStringList out;
+    for (const QString& key : preferences.keys())
+        if (key.startsWith(QLatin1String("talvoro_installments_")) || key.startsWith(QLatin1String("talvoro_inst_payments_v2_")))
+            out << key;
+    return out;
+}
+
 // The copies of one application context: the static interface answers the current one's.
 class DeviceCopies {
 public:
-    explicit DeviceCopies(AppContext& context) : m_context(context)
+    explicit DeviceCopies(AppContext& context) : m_context(context), m_files(context.home(), kSaveError)
     {
         m_timer.setSingleShot(true);
         m_timer.setInterval(InstallmentStorage::kWriteDelay);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_owner, [this] { startDetached(writeSoonDone()); });
+        QObject::connect(&m_timer, &QTimer::timeout, &m_owner, [this] { writeChanged(); });
         m_context.service<AppResetService>().registerSessionCache(QStringLiteral("installment_storage"),
                                                                   [this, alive = QPointer<QObject>(&m_owner)] {
                                                                       if (alive)
                                                                           clear();
                                                                   });
+        // Queued before any read of the files, so every read finds what it moved.
+        startDetached(m_files.moveFromPreferences(context, preferenceCopies(context.preferences())));
     }
     ~DeviceCopies() { flush(); }
 
@@ -115,127 +130,88 @@ public:
     QHash<QString, QList<InstallmentPaymentRecord>> payments;
 
     // A list in memory counts as held when it has records or waits to be written.
-    bool holdsPlans(const QString& b) const { return !plans.value(b).isEmpty() || m_changed.contains(InstallmentStorage::plansKey(b)); }
-    bool holdsPayments(const QString& b) const { return !payments.value(b).isEmpty() || m_changed.contains(InstallmentStorage::paymentsKey(b)); }
+    bool holdsPlans(const QString& b) const { return !plans.value(b).isEmpty() || m_changedPlans.contains(b); }
+    bool holdsPayments(const QString& b) const { return !payments.value(b).isEmpty() || m_changedPayments.contains(b); }
 
     void setPlans(const QString& b, QList<InstallmentModel> list)
     {
         plans.insert(b, keptPlans(std::move(list)));
-        changed(InstallmentStorage::plansKey(b));
+        m_changedPlans.insert(b);
+        changed();
     }
     void setPayments(const QString& b, QList<InstallmentPaymentRecord> list)
     {
         payments.insert(b, keptPayments(std::move(list)));
-        changed(InstallmentStorage::paymentsKey(b));
+        m_changedPayments.insert(b);
+        changed();
     }
 
-    Preferences& preferences() { return m_context.preferences(); }
-    AppContext& context() { return m_context; }
+    // The records of the first of the keys whose copy holds text, read and parsed after the
+    // writes asked before, off the window's thread. A key the preference file still holds (its
+    // move failed or is not done yet) is read from there when it has no file.
+    template <typename Record>
+    QCoro::Task<Parsed<Record>> read(QStringList keys)
+    {
+        QList<std::optional<QString>> unmoved;
+        for (const QString& key : std::as_const(keys))
+            unmoved.append(m_context.preferences().getString(key));
+        return m_files.afterWrites([files = &m_files, keys, unmoved] {
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                DeviceCopyFiles::Read stored = files->readFile(keys.at(i));
+                if (stored.status == DeviceCopyFiles::Read::Status::failed)
+                    return Parsed<Record>{{}, 0, stored.error, keys.at(i)};
+                if (!stored.found() && unmoved.at(i))
+                    stored.bytes = unmoved.at(i)->toUtf8();
+                if (stored.bytes.trimmed().isEmpty())
+                    continue;
+                Parsed<Record> parsed = parse<Record>(stored.bytes);
+                parsed.key = keys.at(i);
+                return parsed;
+            }
+            return Parsed<Record>{};
+        });
+    }
 
     void clear()
     {
-        flush();
+        writeChanged();
         plans.clear();
         payments.clear();
     }
 
-    // Everything that waits, serialised and written here and now.
+    // Writes what waits now and blocks until it is on disk.
     void flush()
     {
-        m_timer.stop();
-        write(snapshot());
+        writeChanged();
+        m_files.waitForWrites();
     }
 
 private:
-    struct Snapshot {
-        // Key → the change it holds and the lists to write (one of the two).
-        QHash<QString, quint64> changes;
-        QHash<QString, QList<InstallmentModel>> plans;
-        QHash<QString, QList<InstallmentPaymentRecord>> payments;
-    };
-    using Texts = QList<QPair<QString, QVariant>>;
-
-    void changed(const QString& key)
+    void changed()
     {
-        m_changed.insert(key, ++m_changes);
-        if (!m_timer.isActive() && !m_writing)
+        if (!m_timer.isActive())
             m_timer.start();
     }
 
-    Snapshot snapshot()
+    // The one write path: the lists that changed go to their files, serialised there.
+    void writeChanged()
     {
-        Snapshot s;
-        for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it) {
-            s.changes.insert(it.key(), it.value());
-            for (auto p = plans.cbegin(); p != plans.cend(); ++p)
-                if (InstallmentStorage::plansKey(p.key()) == it.key())
-                    s.plans.insert(it.key(), p.value());
-            for (auto p = payments.cbegin(); p != payments.cend(); ++p)
-                if (InstallmentStorage::paymentsKey(p.key()) == it.key())
-                    s.payments.insert(it.key(), p.value());
-        }
-        m_changed.clear();
-        return s;
-    }
-
-    static Texts texts(const Snapshot& s)
-    {
-        Texts out;
-        for (auto it = s.changes.cbegin(); it != s.changes.cend(); ++it)
-            out.append({it.key(), s.payments.contains(it.key()) ? serialised(s.payments.value(it.key())) : serialised(s.plans.value(it.key()))});
-        return out;
-    }
-
-    void write(const Snapshot& s) { store(s.changes, texts(s)); }
-
-    // A text older than one already written for its key (a flush passed a write in the
-    // background) is dropped.
-    void store(const QHash<QString, quint64>& changes, Texts values)
-    {
-        values.erase(std::remove_if(values.begin(), values.end(), [&](const QPair<QString, QVariant>& v) { return m_written.value(v.first) > changes.value(v.first); }),
-                     values.end());
-        if (values.isEmpty())
-            return;
-        for (const auto& v : std::as_const(values))
-            m_written.insert(v.first, changes.value(v.first));
-        try {
-            if (!m_context.preferences().setValues(values))
-                notice(QStringLiteral("InstallmentStorage save error: "), QStringLiteral("the preference file could not be written"));
-        } catch (const std::exception& e) {
-            notice(QStringLiteral("InstallmentStorage save error: "), QString::fromUtf8(e.what()));
-        }
-    }
-
-    // The timer's write: the texts of thousands of plans are made off the window's thread.
-    QCoro::Task<> writeSoonDone()
-    {
-        const ContextAlive alive = ContextAlive::of(m_context);
-        m_writing = true;
-        try {
-            const Snapshot s = snapshot();
-            QCoro::Task<Texts> making = runInBackground(QThreadPool::globalInstance(), [s] { return texts(s); });
-            Texts values = co_await making;
-            if (alive.gone())
-                co_return;
-            store(s.changes, std::move(values));
-        } catch (const std::exception& e) {
-            if (alive.gone())
-                co_return;
-            notice(QStringLiteral("InstallmentStorage save error: "), QString::fromUtf8(e.what()));
-        }
-        m_writing = false;
-        if (!m_changed.isEmpty() && !m_timer.isActive())
-            m_timer.start();
+        m_timer.stop();
+        for (const QString& b : std::as_const(m_changedPlans))
+            m_files.write(InstallmentStorage::plansKey(b), [list = plans.value(b)] { return serialised(list); });
+        for (const QString& b : std::as_const(m_changedPayments))
+            m_files.write(InstallmentStorage::paymentsKey(b), [list = payments.value(b)] { return serialised(list); });
+        m_changedPlans.clear();
+        m_changedPayments.clear();
     }
 
     AppContext& m_context;
+    DeviceCopyFiles m_files;
     QObject m_owner;
     QTimer m_timer;
-    bool m_writing = false;
-    quint64 m_changes = 0;
-    // Key → the last change not yet written; key → the change last written.
-    QHash<QString, quint64> m_changed;
-    QHash<QString, quint64> m_written;
+    // The businesses whose lists wait to be written.
+    QSet<QString> m_changedPlans;
+    QSet<QString> m_changedPayments;
 };
 
 DeviceCopies& copies()
@@ -244,20 +220,12 @@ DeviceCopies& copies()
 }
 
 template <typename Record>
-void noteSkipped(const char* what, const QString& key, const Parsed<Record>& parsed)
+void noteSkipped(const char* what, const Parsed<Record>& parsed)
 {
     if (!parsed.error.isEmpty())
         notice(QStringLiteral("InstallmentStorage ") + QLatin1String(what) + QStringLiteral(" error: "),
-               parsed.skipped > 0 ? QStringLiteral("%1 unreadable records skipped in %2 (first: %3)").arg(parsed.skipped).arg(key, parsed.error)
-                                  : key + QStringLiteral(": ") + parsed.error);
-}
-
-// The stored text of a key, read off the window's thread.
-template <typename Record>
-QCoro::Task<Parsed<Record>> readStored(QString text)
-{
-    QCoro::Task<Parsed<Record>> parsing = runInBackground(QThreadPool::globalInstance(), [text] { return parse<Record>(text); });
-    co_return co_await parsing;
+               parsed.skipped > 0 ? QStringLiteral("%1 unreadable records skipped in %2 (first: %3)").arg(parsed.skipped).arg(parsed.key, parsed.error)
+                                  : parsed.key + QStringLiteral(": ") + parsed.error);
 }
 
 } // namespace
@@ -271,18 +239,10 @@ QCoro::Task<QList<InstallmentModel>> InstallmentStorage::loadInstallments(QStrin
         co_return held->plans.value(businessId);
     const ContextAlive alive = ContextAlive::take();
     try {
-        QString key = plansKey(businessId);
-        std::optional<QString> text = held->preferences().getString(key);
-        if (!text || text->trimmed().isEmpty()) {
-            key = olderPlansKey(businessId);
-            text = held->preferences().getString(key);
-        }
-        if (!text || text->trimmed().isEmpty())
-            co_return QList<InstallmentModel>{};
-        QCoro::Task<Parsed<InstallmentModel>> reading = readStored<InstallmentModel>(*text);
+        QCoro::Task<Parsed<InstallmentModel>> reading = held->read<InstallmentModel>({plansKey(businessId), olderPlansKey(businessId)});
         Parsed<InstallmentModel> parsed = co_await reading;
         alive.check();
-        noteSkipped("load", key, parsed);
+        noteSkipped("load", parsed);
         // A save made meanwhile is newer than the text read.
         if (held->holdsPlans(businessId))
             co_return held->plans.value(businessId);
@@ -345,14 +305,10 @@ QCoro::Task<QList<InstallmentPaymentRecord>> InstallmentStorage::loadPayments(QS
         co_return held->payments.value(businessId);
     const ContextAlive alive = ContextAlive::take();
     try {
-        const QString key = paymentsKey(businessId);
-        const std::optional<QString> text = held->preferences().getString(key);
-        if (!text || text->trimmed().isEmpty())
-            co_return QList<InstallmentPaymentRecord>{};
-        QCoro::Task<Parsed<InstallmentPaymentRecord>> reading = readStored<InstallmentPaymentRecord>(*text);
+        QCoro::Task<Parsed<InstallmentPaymentRecord>> reading = held->read<InstallmentPaymentRecord>({paymentsKey(businessId)});
         Parsed<InstallmentPaymentRecord> parsed = co_await reading;
         alive.check();
-        noteSkipped("loadPayments", key, parsed);
+        noteSkipped("loadPayments", parsed);
         if (held->holdsPayments(businessId))
             co_return held->payments.value(businessId);
         held->payments.insert(businessId, parsed.records);
