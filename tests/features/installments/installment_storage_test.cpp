@@ -123,6 +123,49 @@ TEST_F(InstallmentStorageTest, OneUnreadablePlanIsSkippedWithALogLineAndTheOther
     EXPECT_TRUE(test::run(InstallmentStorage::loadInstallments("shop-2")).isEmpty()) << "text that is no JSON";
 }
 
+// A big copy is read in runs cut between its elements: texts that look like the cuts, an
+// unreadable element and a damaged text give what one read of the whole text gives.
+TEST_F(InstallmentStorageTest, ABigCopyReadsAsItsWholeTextWould)
+{
+    QJsonArray list;
+    QStringList expected;
+    for (int n = 0; n < 400; ++n) {
+        if (n == 150) {
+            QJsonObject noId = plan("x").toJson();
+            noId.remove("id");
+            list.append(noId);
+        }
+        if (n == 220)
+            list.append("not a map");
+        InstallmentModel p = plan(QStringLiteral("p%1").arg(n));
+        p.notes = QStringLiteral("],[{\"id\":%1}, \\\" \\\\ ,] اردو %2").arg(n).arg(QString(n % 7 * 300, QLatin1Char(',')));
+        list.append(p.toJson());
+        expected << p.id;
+    }
+    const QString text = listText(list);
+    ASSERT_GT(text.toUtf8().size(), 512 * 1024) << "big enough to be read in runs";
+    store(InstallmentStorage::plansKey(kShop), text);
+    notice_log::clear();
+    const QList<InstallmentModel> loaded = load();
+    EXPECT_EQ(ids(loaded), expected);
+    ASSERT_EQ(loaded.size(), 400);
+    EXPECT_EQ(loaded.at(399).notes, QStringLiteral("],[{\"id\":399}, \\\" \\\\ ,] اردو %1").arg(QString(399 % 7 * 300, QLatin1Char(','))));
+    const QStringList lines = notice_log::withPrefix("InstallmentStorage load error: ");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains("2 unreadable")) << lines.first().toStdString();
+
+    // One element in the middle no JSON, the brackets all in place.
+    QString brokenElement = text;
+    brokenElement.replace(brokenElement.indexOf("\"item_name\":", brokenElement.size() / 2), 12, "\"item_name\"::");
+    for (const QString& damaged : {text.left(text.size() / 2), text + " x", text.mid(1), brokenElement}) {
+        InstallmentStorage::clearMemoryCaches();
+        store(InstallmentStorage::plansKey(kShop), damaged);
+        notice_log::clear();
+        EXPECT_TRUE(load().isEmpty());
+        EXPECT_EQ(notice_log::withPrefix("InstallmentStorage load error: ").size(), 1);
+    }
+}
+
 // Every preference write of the app would rewrite a copy kept in the preference file too.
 TEST_F(InstallmentStorageTest, WritesLandInMemoryAtOnceAndReachTheirOwnFilesShortlyAfter)
 {

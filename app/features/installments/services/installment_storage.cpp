@@ -14,9 +14,12 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 
 #include <algorithm>
+#include <numeric>
 
 namespace tv {
 
@@ -29,19 +32,22 @@ struct Parsed {
     QList<Record> records;
     int skipped = 0;
     QString error;
+    // The text was no JSON list at all.
+    bool damaged = false;
     // The key the records were read under.
     QString key;
 };
 
 // The records of a stored JSON list; an element that cannot be read is skipped and counted.
 template <typename Record>
-Parsed<Record> parse(const QByteArray& text)
+Parsed<Record> parseWhole(const QByteArray& text)
 {
     Parsed<Record> out;
     QJsonParseError parsed{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &parsed);
     if (parsed.error != QJsonParseError::NoError || !doc.isArray()) {
         out.error = parsed.error != QJsonParseError::NoError ? parsed.errorString() : QStringLiteral("the stored text is no list");
+        out.damaged = true;
         return out;
     }
     const QJsonArray array = doc.array();
@@ -56,6 +62,80 @@ Parsed<Record> parse(const QByteArray& text)
             continue;
         }
         out.records.append(std::move(*r));
+    }
+    return out;
+}
+
+// A list's text cut between its elements into about `parts` runs of like size, each made a list
+// of its own; nothing when the text is no plain list. Only ASCII bytes are looked at: no byte of
+// a longer UTF-8 character is one.
+QList<QByteArray> elementRuns(const QByteArray& text, int parts)
+{
+    const char* const begin = text.constData();
+    const char* const end = begin + text.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    const char* at = begin;
+    while (at < end && blank(*at))
+        ++at;
+    if (at == end || *at != '[')
+        return {};
+    const qsizetype target = text.size() / parts + 1;
+    QList<QByteArray> runs;
+    const char* runStart = ++at;
+    int depth = 0;
+    bool inString = false;
+    for (; at < end; ++at) {
+        const char c = *at;
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth-- == 0)
+                break;
+        } else if (c == ',' && depth == 0 && at - runStart >= target) {
+            runs.append('[' + QByteArray(runStart, at - runStart) + ']');
+            runStart = at + 1;
+        }
+    }
+    if (at >= end)
+        return {};
+    for (const char* rest = at + 1; rest < end; ++rest)
+        if (!blank(*rest))
+            return {};
+    runs.append('[' + QByteArray(runStart, at - runStart) + ']');
+    return runs;
+}
+
+// A big copy (the first paint waits for it) is read in runs on several threads, the calling one
+// among them; any run that is no valid JSON sends the whole text through the one parse, so what
+// a damaged text gives and says stays the same.
+template <typename Record>
+Parsed<Record> parse(const QByteArray& text)
+{
+    constexpr qsizetype kRunBytes = 128 * 1024;
+    constexpr int kMostRuns = 8;
+    const int parts = int(std::min<qsizetype>(std::min(QThread::idealThreadCount(), kMostRuns), text.size() / kRunBytes));
+    const QList<QByteArray> runs = parts > 1 ? elementRuns(text, parts) : QList<QByteArray>{};
+    if (runs.size() < 2)
+        return parseWhole<Record>(text);
+    QList<Parsed<Record>> read(runs.size());
+    QList<qsizetype> order(runs.size());
+    std::iota(order.begin(), order.end(), 0);
+    QtConcurrent::blockingMap(order, [&](qsizetype i) { read[i] = parseWhole<Record>(runs.at(i)); });
+    Parsed<Record> out;
+    for (Parsed<Record>& run : read) {
+        if (run.damaged)
+            return parseWhole<Record>(text);
+        if (out.error.isEmpty())
+            out.error = run.error;
+        out.skipped += run.skipped;
+        out.records.append(std::move(run.records));
     }
     return out;
 }
@@ -159,7 +239,7 @@ public:
             for (qsizetype i = 0; i < keys.size(); ++i) {
                 DeviceCopyFiles::Read stored = files->readFile(keys.at(i));
                 if (stored.status == DeviceCopyFiles::Read::Status::failed)
-                    return Parsed<Record>{{}, 0, stored.error, keys.at(i)};
+                    return Parsed<Record>{.error = stored.error, .key = keys.at(i)};
                 if (!stored.found() && unmoved.at(i))
                     stored.bytes = unmoved.at(i)->toUtf8();
                 if (stored.bytes.trimmed().isEmpty())
