@@ -47,18 +47,23 @@ DeviceCopyFiles::~DeviceCopyFiles()
     waitForWrites();
 }
 
-QString DeviceCopyFiles::fileName(const QString& key)
+QString DeviceCopyFiles::encodedName(const QString& text)
 {
     QString out;
-    out.reserve(key.size() + 5);
-    for (const QChar c : key) {
+    out.reserve(text.size());
+    for (const QChar c : text) {
         const char16_t u = c.unicode();
         if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_')
             out += c;
         else
             out += QStringLiteral("~%1").arg(int(u), 4, 16, QLatin1Char('0'));
     }
-    return out + QStringLiteral(".copy");
+    return out;
+}
+
+QString DeviceCopyFiles::fileName(const QString& key)
+{
+    return encodedName(key) + QStringLiteral(".copy");
 }
 
 QString DeviceCopyFiles::filePath(const QString& key) const

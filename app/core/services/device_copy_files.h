@@ -36,8 +36,11 @@ public:
     DeviceCopyFiles(const DeviceCopyFiles&) = delete;
     DeviceCopyFiles& operator=(const DeviceCopyFiles&) = delete;
 
-    // "<key>.copy" with every character outside A-Z, a-z, 0-9, "_" and "-" written as its code,
-    // so no two keys share a file and none leaves the folder.
+    // The text with every character outside A-Z, a-z, 0-9, "_" and "-" written as its code
+    // ("~" and four hex digits): a part of a file name that no other text shares and that never
+    // leaves its folder.
+    static QString encodedName(const QString& text);
+    // "<key>.copy", the key encoded.
     static QString fileName(const QString& key);
     QString filePath(const QString& key) const;
 
