@@ -19,6 +19,7 @@
 #include <QtCore/QTimer>
 
 #include <algorithm>
+#include <type_traits>
 #include <numeric>
 
 namespace tv {
@@ -206,24 +207,45 @@ public:
     }
     ~DeviceCopies() { flush(); }
 
-    QHash<QString, QList<InstallmentModel>> plans;
-    QHash<QString, QList<InstallmentPaymentRecord>> payments;
+    // One business's list of one kind in memory.
+    template <typename Record>
+    QHash<QString, QList<Record>>& memory()
+    {
+        if constexpr (std::is_same_v<Record, InstallmentModel>)
+            return m_plans;
+        else
+            return m_payments;
+    }
+    template <typename Record>
+    QSet<QString>& changedOf()
+    {
+        if constexpr (std::is_same_v<Record, InstallmentModel>)
+            return m_changedPlans;
+        else
+            return m_changedPayments;
+    }
 
     // A list in memory counts as held when it has records or waits to be written.
-    bool holdsPlans(const QString& b) const { return !plans.value(b).isEmpty() || m_changedPlans.contains(b); }
-    bool holdsPayments(const QString& b) const { return !payments.value(b).isEmpty() || m_changedPayments.contains(b); }
-
-    void setPlans(const QString& b, QList<InstallmentModel> list)
+    template <typename Record>
+    bool holds(const QString& b)
     {
-        plans.insert(b, keptPlans(std::move(list)));
-        m_changedPlans.insert(b);
-        changed();
+        return !memory<Record>().value(b).isEmpty() || changedOf<Record>().contains(b);
     }
-    void setPayments(const QString& b, QList<InstallmentPaymentRecord> list)
+    template <typename Record>
+    QList<Record> held(const QString& b)
     {
-        payments.insert(b, keptPayments(std::move(list)));
-        m_changedPayments.insert(b);
-        changed();
+        return memory<Record>().value(b);
+    }
+    template <typename Record>
+    void set(const QString& b, QList<Record> list)
+    {
+        if constexpr (std::is_same_v<Record, InstallmentModel>)
+            m_plans.insert(b, keptPlans(std::move(list)));
+        else
+            m_payments.insert(b, keptPayments(std::move(list)));
+        changedOf<Record>().insert(b);
+        if (!m_timer.isActive())
+            m_timer.start();
     }
 
     // The records of the first of the keys whose copy holds text, read and parsed after the
@@ -255,8 +277,8 @@ public:
     void clear()
     {
         writeChanged();
-        plans.clear();
-        payments.clear();
+        m_plans.clear();
+        m_payments.clear();
     }
 
     // Writes what waits now and blocks until it is on disk.
@@ -267,20 +289,14 @@ public:
     }
 
 private:
-    void changed()
-    {
-        if (!m_timer.isActive())
-            m_timer.start();
-    }
-
     // The one write path: the lists that changed go to their files, serialised there.
     void writeChanged()
     {
         m_timer.stop();
         for (const QString& b : std::as_const(m_changedPlans))
-            m_files.write(InstallmentStorage::plansKey(b), [list = plans.value(b)] { return serialised(list); });
+            m_files.write(InstallmentStorage::plansKey(b), [list = m_plans.value(b)] { return serialised(list); });
         for (const QString& b : std::as_const(m_changedPayments))
-            m_files.write(InstallmentStorage::paymentsKey(b), [list = payments.value(b)] { return serialised(list); });
+            m_files.write(InstallmentStorage::paymentsKey(b), [list = m_payments.value(b)] { return serialised(list); });
         m_changedPlans.clear();
         m_changedPayments.clear();
     }
@@ -289,6 +305,8 @@ private:
     DeviceCopyFiles m_files;
     QObject m_owner;
     QTimer m_timer;
+    QHash<QString, QList<InstallmentModel>> m_plans;
+    QHash<QString, QList<InstallmentPaymentRecord>> m_payments;
     // The businesses whose lists wait to be written.
     QSet<QString> m_changedPlans;
     QSet<QString> m_changedPayments;
@@ -308,118 +326,117 @@ void noteSkipped(const char* what, const Parsed<Record>& parsed)
                                   : parsed.key + QStringLiteral(": ") + parsed.error);
 }
 
+// A business's list of one kind: from memory, else read under the first of the keys that holds
+// text. A save made while it is read is newer than the text and wins.
+template <typename Record>
+QCoro::Task<QList<Record>> loadCopy(QString businessId, const char* what, QStringList keys)
+{
+    if (businessId.isEmpty())
+        co_return QList<Record>{};
+    DeviceCopies* copy = &copies();
+    if (copy->holds<Record>(businessId))
+        co_return copy->held<Record>(businessId);
+    const ContextAlive alive = ContextAlive::take();
+    try {
+        QCoro::Task<Parsed<Record>> reading = copy->read<Record>(std::move(keys));
+        Parsed<Record> parsed = co_await reading;
+        alive.check();
+        noteSkipped(what, parsed);
+        if (!copy->holds<Record>(businessId))
+            copy->memory<Record>().insert(businessId, std::move(parsed.records));
+        co_return copy->held<Record>(businessId);
+    } catch (const std::exception& e) {
+        if (alive.gone())
+            co_return QList<Record>{};
+        notice(QStringLiteral("InstallmentStorage ") + QLatin1String(what) + QStringLiteral(" error: "), QString::fromUtf8(e.what()));
+    }
+    co_return QList<Record>{};
+}
+
+// The business's list as the edit leaves it, when the edit changed it.
+template <typename Record, typename Edit>
+QCoro::Task<> editCopy(QString businessId, const char* what, QStringList keys, Edit edit)
+{
+    if (businessId.isEmpty())
+        co_return;
+    const ContextAlive alive = ContextAlive::take();
+    DeviceCopies* copy = &copies();
+    QCoro::Task<QList<Record>> loading = loadCopy<Record>(businessId, what, std::move(keys));
+    QList<Record> list = co_await loading;
+    // The copies belong to the context: gone with it.
+    if (alive.gone())
+        co_return;
+    if (edit(list))
+        copy->set<Record>(businessId, std::move(list));
+}
+
+template <typename Record>
+QCoro::Task<> saveCopy(QString businessId, QList<Record> list)
+{
+    if (!businessId.isEmpty())
+        copies().set<Record>(businessId, std::move(list));
+    co_return;
+}
+
+} // namespace
+
+namespace {
+QStringList plansKeys(const QString& businessId)
+{
+    return {InstallmentStorage::plansKey(businessId), InstallmentStorage::olderPlansKey(businessId)};
+}
 } // namespace
 
 QCoro::Task<QList<InstallmentModel>> InstallmentStorage::loadInstallments(QString businessId)
 {
-    if (businessId.isEmpty())
-        co_return QList<InstallmentModel>{};
-    DeviceCopies* held = &copies();
-    if (held->holdsPlans(businessId))
-        co_return held->plans.value(businessId);
-    const ContextAlive alive = ContextAlive::take();
-    try {
-        QCoro::Task<Parsed<InstallmentModel>> reading = held->read<InstallmentModel>({plansKey(businessId), olderPlansKey(businessId)});
-        Parsed<InstallmentModel> parsed = co_await reading;
-        alive.check();
-        noteSkipped("load", parsed);
-        // A save made meanwhile is newer than the text read.
-        if (held->holdsPlans(businessId))
-            co_return held->plans.value(businessId);
-        held->plans.insert(businessId, parsed.records);
-        co_return parsed.records;
-    } catch (const std::exception& e) {
-        if (alive.gone())
-            co_return QList<InstallmentModel>{};
-        notice(QStringLiteral("InstallmentStorage load error: "), QString::fromUtf8(e.what()));
-    }
-    co_return held->plans.value(businessId);
+    const QStringList keys = plansKeys(businessId);
+    return loadCopy<InstallmentModel>(std::move(businessId), "load", keys);
 }
 
 QCoro::Task<> InstallmentStorage::saveInstallments(QString businessId, QList<InstallmentModel> plans)
 {
-    if (!businessId.isEmpty())
-        copies().setPlans(businessId, std::move(plans));
-    co_return;
+    return saveCopy(std::move(businessId), std::move(plans));
 }
 
 QCoro::Task<> InstallmentStorage::addOrUpdateInstallment(QString businessId, InstallmentModel plan)
 {
-    if (businessId.isEmpty())
-        co_return;
-    const ContextAlive alive = ContextAlive::take();
-    DeviceCopies* held = &copies();
-    QCoro::Task<QList<InstallmentModel>> loading = loadInstallments(businessId);
-    QList<InstallmentModel> list = co_await loading;
-    // The copies belong to the context: gone with it.
-    if (alive.gone())
-        co_return;
-    const auto at = std::find_if(list.begin(), list.end(), [&plan](const InstallmentModel& p) { return p.id == plan.id; });
-    if (at != list.end())
-        *at = std::move(plan);
-    else
-        list.prepend(std::move(plan));
-    held->setPlans(businessId, std::move(list));
+    const QStringList keys = plansKeys(businessId);
+    return editCopy<InstallmentModel>(std::move(businessId), "load", keys, [plan = std::move(plan)](QList<InstallmentModel>& list) mutable {
+        const auto at = std::find_if(list.begin(), list.end(), [&plan](const InstallmentModel& p) { return p.id == plan.id; });
+        if (at != list.end())
+            *at = std::move(plan);
+        else
+            list.prepend(std::move(plan));
+        return true;
+    });
 }
 
 QCoro::Task<> InstallmentStorage::deleteInstallment(QString businessId, QString planId)
 {
-    if (businessId.isEmpty())
-        co_return;
-    const ContextAlive alive = ContextAlive::take();
-    DeviceCopies* held = &copies();
-    QCoro::Task<QList<InstallmentModel>> loading = loadInstallments(businessId);
-    QList<InstallmentModel> list = co_await loading;
-    if (alive.gone())
-        co_return;
-    if (list.removeIf([&planId](const InstallmentModel& p) { return p.id == planId; }) > 0)
-        held->setPlans(businessId, std::move(list));
+    const QStringList keys = plansKeys(businessId);
+    return editCopy<InstallmentModel>(std::move(businessId), "load", keys, [planId = std::move(planId)](QList<InstallmentModel>& list) {
+        return list.removeIf([&planId](const InstallmentModel& p) { return p.id == planId; }) > 0;
+    });
 }
 
 QCoro::Task<QList<InstallmentPaymentRecord>> InstallmentStorage::loadPayments(QString businessId)
 {
-    if (businessId.isEmpty())
-        co_return QList<InstallmentPaymentRecord>{};
-    DeviceCopies* held = &copies();
-    if (held->holdsPayments(businessId))
-        co_return held->payments.value(businessId);
-    const ContextAlive alive = ContextAlive::take();
-    try {
-        QCoro::Task<Parsed<InstallmentPaymentRecord>> reading = held->read<InstallmentPaymentRecord>({paymentsKey(businessId)});
-        Parsed<InstallmentPaymentRecord> parsed = co_await reading;
-        alive.check();
-        noteSkipped("loadPayments", parsed);
-        if (held->holdsPayments(businessId))
-            co_return held->payments.value(businessId);
-        held->payments.insert(businessId, parsed.records);
-        co_return parsed.records;
-    } catch (const std::exception& e) {
-        if (alive.gone())
-            co_return QList<InstallmentPaymentRecord>{};
-        notice(QStringLiteral("InstallmentStorage loadPayments error: "), QString::fromUtf8(e.what()));
-    }
-    co_return QList<InstallmentPaymentRecord>{};
+    const QStringList keys{paymentsKey(businessId)};
+    return loadCopy<InstallmentPaymentRecord>(std::move(businessId), "loadPayments", keys);
 }
 
 QCoro::Task<> InstallmentStorage::savePayments(QString businessId, QList<InstallmentPaymentRecord> payments)
 {
-    if (!businessId.isEmpty())
-        copies().setPayments(businessId, std::move(payments));
-    co_return;
+    return saveCopy(std::move(businessId), std::move(payments));
 }
 
 QCoro::Task<> InstallmentStorage::recordPayment(QString businessId, InstallmentPaymentRecord payment)
 {
-    if (businessId.isEmpty())
-        co_return;
-    const ContextAlive alive = ContextAlive::take();
-    DeviceCopies* held = &copies();
-    QCoro::Task<QList<InstallmentPaymentRecord>> loading = loadPayments(businessId);
-    QList<InstallmentPaymentRecord> list = co_await loading;
-    if (alive.gone())
-        co_return;
-    list.prepend(std::move(payment));
-    held->setPayments(businessId, std::move(list));
+    const QStringList keys{paymentsKey(businessId)};
+    return editCopy<InstallmentPaymentRecord>(std::move(businessId), "loadPayments", keys, [payment = std::move(payment)](QList<InstallmentPaymentRecord>& list) mutable {
+        list.prepend(std::move(payment));
+        return true;
+    });
 }
 
 void InstallmentStorage::clearMemoryCaches()
