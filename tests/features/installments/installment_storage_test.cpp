@@ -216,9 +216,11 @@ TEST_F(InstallmentStorageTest, AnOlderBuildsPreferenceCopyIsMovedOnceAndItsKeysL
                        {"unrelated", "kept"}});
     restartApp();
     const int before = prefs().fileWrites();
-    EXPECT_EQ(ids(load()), (QStringList{"a", "b"}));
+    // The start moves them, whether or not the installments are opened.
+    test::run(InstallmentStorage::init());
     ASSERT_TRUE(test::waitUntil([&] { return !anyCopyInPreferences(); })) << "every business's copy leaves";
     EXPECT_EQ(prefs().fileWrites(), before + 1) << "in one preference write";
+    EXPECT_EQ(ids(load()), (QStringList{"a", "b"}));
     EXPECT_EQ(prefs().getString("unrelated"), "kept");
     EXPECT_EQ(stored(InstallmentStorage::plansKey(kShop)), plans);
     EXPECT_EQ(stored(InstallmentStorage::olderPlansKey(kShop)), older);

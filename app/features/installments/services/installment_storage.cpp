@@ -387,6 +387,12 @@ QStringList plansKeys(const QString& businessId)
 }
 } // namespace
 
+QCoro::Task<> InstallmentStorage::init()
+{
+    copies();
+    co_return;
+}
+
 QCoro::Task<QList<InstallmentModel>> InstallmentStorage::loadInstallments(QString businessId)
 {
     const QStringList keys = plansKeys(businessId);

@@ -17,7 +17,7 @@
 //  - The plans copy keeps only the kKeptPlans newest plans (by creation), the payments copy the
 //    kKeptPayments newest records: the table holds them all.
 //  - Copies an older build kept in the preference file (every business's) move to their files
-//    on the first use, and leave the preference file in one write.
+//    at the start (init) or the first use, and leave the preference file in one write.
 //  - clearMemoryCaches() empties memory (the app reset calls it; it is also registered with the
 //    reset service's session caches); the files stay, what waits for them is written first.
 #include "features/installments/models/installment_model.h"
@@ -39,6 +39,9 @@ public:
     static QString olderPlansKey(const QString& businessId) { return QStringLiteral("talvoro_installments_") + businessId; }
     static QString paymentsKey(const QString& businessId) { return QStringLiteral("talvoro_inst_payments_v2_") + businessId; }
 
+    // At the start: a copy an older build kept in the preference file moves out now, not when
+    // the installments are first opened, so every preference write is small from the start.
+    static QCoro::Task<> init();
     static QCoro::Task<QList<InstallmentModel>> loadInstallments(QString businessId);
     static QCoro::Task<> saveInstallments(QString businessId, QList<InstallmentModel> plans);
     static QCoro::Task<> addOrUpdateInstallment(QString businessId, InstallmentModel plan);
