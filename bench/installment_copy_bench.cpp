@@ -1,17 +1,20 @@
 // The device's copy of a shop's 5,000 installment plans (24 slots each, 12 paid) as one payment
-// rewrites it: the copy as kept now (the newest plans only), serialised and written to the
-// preference file on the window's thread by flush(), beside the whole list's text written there,
-// and a small preference write after each. Then what one payments document build reads: the
-// business's 60,000 payment records as the mirror's query selects them. A copy not written
-// prints FAILED and no figure.
+// rewrites it: the copy as kept now (the newest plans only, in a file of its own), serialised and
+// written by flush(), beside the whole list's text written into the preference file as an older
+// build did; a small preference write of the app without the copy, with it, and after the whole
+// list's text; the copy's read for the first paint. Then what one payments document build reads:
+// the business's 60,000 payment records as the mirror's query selects them. A copy not written or
+// not read back prints FAILED and no figure.
 #include "bench_rounds.h"
 #include "screen_bench_app.h"
 
 #include "core/offline/sqlite_connection.h"
+#include "core/services/device_copy_files.h"
 #include "core/services/preferences.h"
 #include "features/installments/services/installment_schedule.h"
 #include "features/installments/services/installment_storage.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
@@ -62,6 +65,11 @@ int main(int argc, char** argv)
     const QString wholeText = QString::fromUtf8(QJsonDocument(whole).toJson(QJsonDocument::Compact));
     std::printf("installment_copy_bench: %d plans (%.1f MB as one JSON list), %d payment records\n", kPlans, wholeText.size() / 1e6, kPayments);
 
+    // What a preference write of the app costs on a PC without the copy.
+    const Rounds bare = runRounds(kRounds, [&, n = 0](Rounds& r) mutable {
+        r.time("write", [&] { prefs.setValues({{QStringLiteral("bench_small"), QStringLiteral("b%1").arg(++n)}}); });
+    });
+
     // The whole list's rounds first: its text in the file weighs on every later write, so it is
     // cleared before the copy's rounds.
     const Rounds all = runRounds(kRounds, [&, n = 0](Rounds& r) mutable {
@@ -79,14 +87,29 @@ int main(int argc, char** argv)
         });
         r.time("after", [&] { prefs.setValues({{QStringLiteral("bench_small"), QStringLiteral("k%1").arg(n)}}); });
     });
-    const std::optional<QString> stored = prefs.getString(InstallmentStorage::plansKey(kBusiness));
-    if (!stored || QJsonDocument::fromJson(stored->toUtf8()).array().size() != InstallmentStorage::kKeptPlans) {
+    // The first paint's read: the copy out of memory, read and parsed again.
+    qsizetype readBack = 0;
+    const Rounds reads = runRounds(kRounds, [&](Rounds& r) {
+        InstallmentStorage::flush();
+        InstallmentStorage::clearMemoryCaches();
+        r.time("read", [&] { readBack = QCoro::waitFor(InstallmentStorage::loadInstallments(kBusiness)).size(); });
+    });
+    if (readBack != InstallmentStorage::kKeptPlans) {
+        std::printf("  %-46s FAILED: %lld of %lld plans read back\n", "device copy", qlonglong(readBack), qlonglong(InstallmentStorage::kKeptPlans));
+        return 1;
+    }
+    QFile file(AppContext::current().home() + QLatin1Char('/') + DeviceCopyFiles::fileName(InstallmentStorage::plansKey(kBusiness)));
+    const QByteArray stored = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (prefs.contains(InstallmentStorage::plansKey(kBusiness)) || QJsonDocument::fromJson(stored).array().size() != InstallmentStorage::kKeptPlans) {
         std::printf("  %-46s FAILED: the copy was not written with its %lld plans\n", "device copy", qlonglong(InstallmentStorage::kKeptPlans));
         return 1;
     }
-    std::printf("\nOne copy write after a payment (%.2f MB kept), window's thread\n", stored->size() / 1e6);
+    std::printf("\nOne copy write after a payment (%.2f MB kept in its own file), flush() on the window's thread\n", stored.size() / 1e6);
     printGoalFigure("the copy as kept, serialised and written", kept.spread("copy"), "<= 1/10 of the baseline");
-    printGoalFigure("a small preference write after it", kept.spread("after"), "<= 1/10 of the baseline");
+    const std::string asWithout = "as without it (" + std::to_string(int(bare.spread("write").median + 0.5)) + " ms)";
+    printGoalFigure("a preference write with the installments' copy on the PC", kept.spread("after"), asWithout.c_str());
+    printGoalFigure("a preference write without the copy", bare.spread("write"), "(the bare figure)");
+    printGoalFigure("the copy's read for the first paint", reads.spread("read"), "<= 16 ms");
     printGoalFigure("the whole list's text written (as before)", all.spread("copy"), "(the baseline)");
     printGoalFigure("a small preference write after that", all.spread("after"), "(the baseline)");
 

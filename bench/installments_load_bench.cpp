@@ -2,7 +2,7 @@
 // and 60,000 payments on this PC, seeded by SQL into the app's tables: how long until the first
 // list is published, and the longest the GUI thread went without turning its event loop while the
 // load ran. Measured from the table alone (a PC without its device copy) and with the device copy
-// in the preference file (an ordinary start). Printed beside their goals; a round whose list never
+// in its file (an ordinary start). Printed beside their goals; a round whose list never
 // came whole prints FAILED and no figure.
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
@@ -10,13 +10,14 @@
 
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
-#include "core/services/preferences.h"
+#include "core/services/device_copy_files.h"
 #include "core/utils/async.h"
 #include "features/installments/services/installment_schedule.h"
 #include "features/installments/services/installment_storage.h"
 #include "features/installments/state/installment_notifier.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 
 #include <cstdio>
 
@@ -128,7 +129,7 @@ void settleDeviceCopy(QApplication& app, bool keepFile)
     InstallmentStorage::flush();
     InstallmentStorage::clearMemoryCaches();
     if (!keepFile)
-        AppContext::current().preferences().remove(InstallmentStorage::plansKey(kBusiness));
+        QFile::remove(AppContext::current().home() + QLatin1Char('/') + DeviceCopyFiles::fileName(InstallmentStorage::plansKey(kBusiness)));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "features/admin/state/admin_notifier.h"
 #include "features/business/services/business_logo_storage.h"
 #include "features/expenses/services/expense_storage.h"
+#include "features/installments/services/installment_storage.h"
 #include "features/notifications/services/push_notification_receiver_service.h"
 #include "features/products/services/category_storage.h"
 #include "features/products/services/product_image_storage.h"
@@ -114,6 +115,7 @@ StartupSteps StartupSteps::standard()
     s.initPushReceiver = [] { return PushNotificationReceiverService::initialize(); };
     s.initProductImages = [] { return ProductImageStorage::instance().init(); };
     s.initExpenses = [] { return ExpenseStorage::instance().init(); };
+    s.initInstallmentCopies = [] { return InstallmentStorage::init(); };
     s.initBusinessLogos = [] { return BusinessLogoStorage::instance().init(); };
     s.activeBusinessId = [] { return BusinessService::instance().getActiveBusinessId(); };
     s.initCategories = [](QString id) { return CategoryStorage::instance().init(id); };
@@ -169,6 +171,7 @@ QCoro::Task<> runDeferredStart(StartupSteps steps)
         std::vector<QCoro::Task<>> group;
         group.push_back(orNothing(steps.initProductImages));
         group.push_back(orNothing(steps.initExpenses));
+        group.push_back(orNothing(steps.initInstallmentCopies));
         group.push_back(orNothing(steps.initBusinessLogos));
         co_await allSettled(std::move(group));
     });

@@ -33,6 +33,7 @@ struct StartupSteps {
     AsyncStep initPushReceiver;
     AsyncStep initProductImages;
     AsyncStep initExpenses;
+    AsyncStep initInstallmentCopies;
     AsyncStep initBusinessLogos;
     std::function<QCoro::Task<QString>()> activeBusinessId;
     BusinessStep initCategories;

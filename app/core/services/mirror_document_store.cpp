@@ -1,5 +1,6 @@
 #include "mirror_document_store.h"
 
+#include "device_copy_files.h"
 #include "retail_cloud_mirror.h"
 #include "core/utils/notice_log.h"
 
@@ -20,17 +21,7 @@ const QString kWriteNote = QStringLiteral("RetailCloudMirror write note: ");
 
 QString encodedPart(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_';
-        if (plain)
-            out += c;
-        else
-            out += QStringLiteral("~%1").arg(int(u), 4, 16, QLatin1Char('0'));
-    }
-    return out;
+    return DeviceCopyFiles::encodedName(text);
 }
 
 bool writeWhole(const QString& path, const QByteArray& text)

@@ -1,8 +1,8 @@
 #include "installment_storage.h"
 
 #include "core/app_context.h"
-#include "core/documents/report_background.h"
 #include "core/services/app_reset_service.h"
+#include "core/services/device_copy_files.h"
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
 #include "core/utils/context_alive.h"
@@ -14,31 +14,41 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
-#include <QtCore/QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 
 #include <algorithm>
+#include <type_traits>
+#include <numeric>
 
 namespace tv {
 
 namespace {
+
+const QString kSaveError = QStringLiteral("InstallmentStorage save error: ");
 
 template <typename Record>
 struct Parsed {
     QList<Record> records;
     int skipped = 0;
     QString error;
+    // The text was no JSON list at all.
+    bool damaged = false;
+    // The key the records were read under.
+    QString key;
 };
 
 // The records of a stored JSON list; an element that cannot be read is skipped and counted.
 template <typename Record>
-Parsed<Record> parse(const QString& text)
+Parsed<Record> parseWhole(const QByteArray& text)
 {
     Parsed<Record> out;
     QJsonParseError parsed{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parsed);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parsed);
     if (parsed.error != QJsonParseError::NoError || !doc.isArray()) {
         out.error = parsed.error != QJsonParseError::NoError ? parsed.errorString() : QStringLiteral("the stored text is no list");
+        out.damaged = true;
         return out;
     }
     const QJsonArray array = doc.array();
@@ -57,13 +67,87 @@ Parsed<Record> parse(const QString& text)
     return out;
 }
 
+// A list's text cut between its elements into about `parts` runs of like size, each made a list
+// of its own; nothing when the text is no plain list. Only ASCII bytes are looked at: no byte of
+// a longer UTF-8 character is one.
+QList<QByteArray> elementRuns(const QByteArray& text, int parts)
+{
+    const char* const begin = text.constData();
+    const char* const end = begin + text.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    const char* at = begin;
+    while (at < end && blank(*at))
+        ++at;
+    if (at == end || *at != '[')
+        return {};
+    const qsizetype target = text.size() / parts + 1;
+    QList<QByteArray> runs;
+    const char* runStart = ++at;
+    int depth = 0;
+    bool inString = false;
+    for (; at < end; ++at) {
+        const char c = *at;
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth-- == 0)
+                break;
+        } else if (c == ',' && depth == 0 && at - runStart >= target) {
+            runs.append('[' + QByteArray(runStart, at - runStart) + ']');
+            runStart = at + 1;
+        }
+    }
+    if (at >= end)
+        return {};
+    for (const char* rest = at + 1; rest < end; ++rest)
+        if (!blank(*rest))
+            return {};
+    runs.append('[' + QByteArray(runStart, at - runStart) + ']');
+    return runs;
+}
+
+// A big copy (the first paint waits for it) is read in runs on several threads, the calling one
+// among them; any run that is no valid JSON sends the whole text through the one parse, so what
+// a damaged text gives and says stays the same.
 template <typename Record>
-QString serialised(const QList<Record>& records)
+Parsed<Record> parse(const QByteArray& text)
+{
+    constexpr qsizetype kRunBytes = 128 * 1024;
+    constexpr int kMostRuns = 8;
+    const int parts = int(std::min<qsizetype>(std::min(QThread::idealThreadCount(), kMostRuns), text.size() / kRunBytes));
+    const QList<QByteArray> runs = parts > 1 ? elementRuns(text, parts) : QList<QByteArray>{};
+    if (runs.size() < 2)
+        return parseWhole<Record>(text);
+    QList<Parsed<Record>> read(runs.size());
+    QList<qsizetype> order(runs.size());
+    std::iota(order.begin(), order.end(), 0);
+    QtConcurrent::blockingMap(order, [&](qsizetype i) { read[i] = parseWhole<Record>(runs.at(i)); });
+    Parsed<Record> out;
+    for (Parsed<Record>& run : read) {
+        if (run.damaged)
+            return parseWhole<Record>(text);
+        if (out.error.isEmpty())
+            out.error = run.error;
+        out.skipped += run.skipped;
+        out.records.append(std::move(run.records));
+    }
+    return out;
+}
+
+template <typename Record>
+QByteArray serialised(const QList<Record>& records)
 {
     QJsonArray array;
     for (const Record& r : records)
         array.append(r.toJson());
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
 // Newest first, one record per id, as many as the copy keeps.
@@ -85,7 +169,7 @@ QList<InstallmentPaymentRecord> keptPayments(QList<InstallmentPaymentRecord> pay
 }
 
 // The newest plans, as many as the copy keeps: the first paint shows them while the table, the
-// record, is read. A copy of every plan would rewrite megabytes of preferences after each payment.
+// record, is read. A copy of every plan would rewrite megabytes after each payment.
 QList<InstallmentModel> keptPlans(QList<InstallmentModel> plans)
 {
     if (plans.size() <= InstallmentStorage::kKeptPlans)
@@ -95,147 +179,137 @@ QList<InstallmentModel> keptPlans(QList<InstallmentModel> plans)
     return plans;
 }
 
+// The copies an older build kept in the preference file, of every business.
+QStringList preferenceCopies(const Preferences& preferences)
+{
+    QStringList out;
+    for (const QString& key : preferences.keys())
+        if (key.startsWith(QLatin1String("talvoro_installments_")) || key.startsWith(QLatin1String("talvoro_inst_payments_v2_")))
+            out << key;
+    return out;
+}
+
 // The copies of one application context: the static interface answers the current one's.
 class DeviceCopies {
 public:
-    explicit DeviceCopies(AppContext& context) : m_context(context)
+    explicit DeviceCopies(AppContext& context) : m_context(context), m_files(context.home(), kSaveError)
     {
         m_timer.setSingleShot(true);
         m_timer.setInterval(InstallmentStorage::kWriteDelay);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_owner, [this] { startDetached(writeSoonDone()); });
+        QObject::connect(&m_timer, &QTimer::timeout, &m_owner, [this] { writeChanged(); });
         m_context.service<AppResetService>().registerSessionCache(QStringLiteral("installment_storage"),
                                                                   [this, alive = QPointer<QObject>(&m_owner)] {
                                                                       if (alive)
                                                                           clear();
                                                                   });
+        // Queued before any read of the files, so every read finds what it moved.
+        startDetached(m_files.moveFromPreferences(context, preferenceCopies(context.preferences())));
     }
     ~DeviceCopies() { flush(); }
 
-    QHash<QString, QList<InstallmentModel>> plans;
-    QHash<QString, QList<InstallmentPaymentRecord>> payments;
+    // One business's list of one kind in memory.
+    template <typename Record>
+    QHash<QString, QList<Record>>& memory()
+    {
+        if constexpr (std::is_same_v<Record, InstallmentModel>)
+            return m_plans;
+        else
+            return m_payments;
+    }
+    template <typename Record>
+    QSet<QString>& changedOf()
+    {
+        if constexpr (std::is_same_v<Record, InstallmentModel>)
+            return m_changedPlans;
+        else
+            return m_changedPayments;
+    }
 
     // A list in memory counts as held when it has records or waits to be written.
-    bool holdsPlans(const QString& b) const { return !plans.value(b).isEmpty() || m_changed.contains(InstallmentStorage::plansKey(b)); }
-    bool holdsPayments(const QString& b) const { return !payments.value(b).isEmpty() || m_changed.contains(InstallmentStorage::paymentsKey(b)); }
-
-    void setPlans(const QString& b, QList<InstallmentModel> list)
+    template <typename Record>
+    bool holds(const QString& b)
     {
-        plans.insert(b, keptPlans(std::move(list)));
-        changed(InstallmentStorage::plansKey(b));
+        return !memory<Record>().value(b).isEmpty() || changedOf<Record>().contains(b);
     }
-    void setPayments(const QString& b, QList<InstallmentPaymentRecord> list)
+    template <typename Record>
+    QList<Record> held(const QString& b)
     {
-        payments.insert(b, keptPayments(std::move(list)));
-        changed(InstallmentStorage::paymentsKey(b));
+        return memory<Record>().value(b);
+    }
+    template <typename Record>
+    void set(const QString& b, QList<Record> list)
+    {
+        if constexpr (std::is_same_v<Record, InstallmentModel>)
+            m_plans.insert(b, keptPlans(std::move(list)));
+        else
+            m_payments.insert(b, keptPayments(std::move(list)));
+        changedOf<Record>().insert(b);
+        if (!m_timer.isActive())
+            m_timer.start();
     }
 
-    Preferences& preferences() { return m_context.preferences(); }
-    AppContext& context() { return m_context; }
+    // The records of the first of the keys whose copy holds text, read and parsed after the
+    // writes asked before, off the window's thread. A key the preference file still holds (its
+    // move failed or is not done yet) is read from there when it has no file.
+    template <typename Record>
+    QCoro::Task<Parsed<Record>> read(QStringList keys)
+    {
+        QList<std::optional<QString>> unmoved;
+        for (const QString& key : std::as_const(keys))
+            unmoved.append(m_context.preferences().getString(key));
+        return m_files.afterWrites([files = &m_files, keys, unmoved] {
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                DeviceCopyFiles::Read stored = files->readFile(keys.at(i));
+                if (stored.status == DeviceCopyFiles::Read::Status::failed)
+                    return Parsed<Record>{.error = stored.error, .key = keys.at(i)};
+                if (!stored.found() && unmoved.at(i))
+                    stored.bytes = unmoved.at(i)->toUtf8();
+                if (stored.bytes.trimmed().isEmpty())
+                    continue;
+                Parsed<Record> parsed = parse<Record>(stored.bytes);
+                parsed.key = keys.at(i);
+                return parsed;
+            }
+            return Parsed<Record>{};
+        });
+    }
 
     void clear()
     {
-        flush();
-        plans.clear();
-        payments.clear();
+        writeChanged();
+        m_plans.clear();
+        m_payments.clear();
     }
 
-    // Everything that waits, serialised and written here and now.
+    // Writes what waits now and blocks until it is on disk.
     void flush()
     {
-        m_timer.stop();
-        write(snapshot());
+        writeChanged();
+        m_files.waitForWrites();
     }
 
 private:
-    struct Snapshot {
-        // Key → the change it holds and the lists to write (one of the two).
-        QHash<QString, quint64> changes;
-        QHash<QString, QList<InstallmentModel>> plans;
-        QHash<QString, QList<InstallmentPaymentRecord>> payments;
-    };
-    using Texts = QList<QPair<QString, QVariant>>;
-
-    void changed(const QString& key)
+    // The one write path: the lists that changed go to their files, serialised there.
+    void writeChanged()
     {
-        m_changed.insert(key, ++m_changes);
-        if (!m_timer.isActive() && !m_writing)
-            m_timer.start();
-    }
-
-    Snapshot snapshot()
-    {
-        Snapshot s;
-        for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it) {
-            s.changes.insert(it.key(), it.value());
-            for (auto p = plans.cbegin(); p != plans.cend(); ++p)
-                if (InstallmentStorage::plansKey(p.key()) == it.key())
-                    s.plans.insert(it.key(), p.value());
-            for (auto p = payments.cbegin(); p != payments.cend(); ++p)
-                if (InstallmentStorage::paymentsKey(p.key()) == it.key())
-                    s.payments.insert(it.key(), p.value());
-        }
-        m_changed.clear();
-        return s;
-    }
-
-    static Texts texts(const Snapshot& s)
-    {
-        Texts out;
-        for (auto it = s.changes.cbegin(); it != s.changes.cend(); ++it)
-            out.append({it.key(), s.payments.contains(it.key()) ? serialised(s.payments.value(it.key())) : serialised(s.plans.value(it.key()))});
-        return out;
-    }
-
-    void write(const Snapshot& s) { store(s.changes, texts(s)); }
-
-    // A text older than one already written for its key (a flush passed a write in the
-    // background) is dropped.
-    void store(const QHash<QString, quint64>& changes, Texts values)
-    {
-        values.erase(std::remove_if(values.begin(), values.end(), [&](const QPair<QString, QVariant>& v) { return m_written.value(v.first) > changes.value(v.first); }),
-                     values.end());
-        if (values.isEmpty())
-            return;
-        for (const auto& v : std::as_const(values))
-            m_written.insert(v.first, changes.value(v.first));
-        try {
-            if (!m_context.preferences().setValues(values))
-                notice(QStringLiteral("InstallmentStorage save error: "), QStringLiteral("the preference file could not be written"));
-        } catch (const std::exception& e) {
-            notice(QStringLiteral("InstallmentStorage save error: "), QString::fromUtf8(e.what()));
-        }
-    }
-
-    // The timer's write: the texts of thousands of plans are made off the window's thread.
-    QCoro::Task<> writeSoonDone()
-    {
-        const ContextAlive alive = ContextAlive::of(m_context);
-        m_writing = true;
-        try {
-            const Snapshot s = snapshot();
-            QCoro::Task<Texts> making = runInBackground(QThreadPool::globalInstance(), [s] { return texts(s); });
-            Texts values = co_await making;
-            if (alive.gone())
-                co_return;
-            store(s.changes, std::move(values));
-        } catch (const std::exception& e) {
-            if (alive.gone())
-                co_return;
-            notice(QStringLiteral("InstallmentStorage save error: "), QString::fromUtf8(e.what()));
-        }
-        m_writing = false;
-        if (!m_changed.isEmpty() && !m_timer.isActive())
-            m_timer.start();
+        m_timer.stop();
+        for (const QString& b : std::as_const(m_changedPlans))
+            m_files.write(InstallmentStorage::plansKey(b), [list = m_plans.value(b)] { return serialised(list); });
+        for (const QString& b : std::as_const(m_changedPayments))
+            m_files.write(InstallmentStorage::paymentsKey(b), [list = m_payments.value(b)] { return serialised(list); });
+        m_changedPlans.clear();
+        m_changedPayments.clear();
     }
 
     AppContext& m_context;
+    DeviceCopyFiles m_files;
     QObject m_owner;
     QTimer m_timer;
-    bool m_writing = false;
-    quint64 m_changes = 0;
-    // Key → the last change not yet written; key → the change last written.
-    QHash<QString, quint64> m_changed;
-    QHash<QString, quint64> m_written;
+    QHash<QString, QList<InstallmentModel>> m_plans;
+    QHash<QString, QList<InstallmentPaymentRecord>> m_payments;
+    // The businesses whose lists wait to be written.
+    QSet<QString> m_changedPlans;
+    QSet<QString> m_changedPayments;
 };
 
 DeviceCopies& copies()
@@ -244,146 +318,131 @@ DeviceCopies& copies()
 }
 
 template <typename Record>
-void noteSkipped(const char* what, const QString& key, const Parsed<Record>& parsed)
+void noteSkipped(const char* what, const Parsed<Record>& parsed)
 {
     if (!parsed.error.isEmpty())
         notice(QStringLiteral("InstallmentStorage ") + QLatin1String(what) + QStringLiteral(" error: "),
-               parsed.skipped > 0 ? QStringLiteral("%1 unreadable records skipped in %2 (first: %3)").arg(parsed.skipped).arg(key, parsed.error)
-                                  : key + QStringLiteral(": ") + parsed.error);
+               parsed.skipped > 0 ? QStringLiteral("%1 unreadable records skipped in %2 (first: %3)").arg(parsed.skipped).arg(parsed.key, parsed.error)
+                                  : parsed.key + QStringLiteral(": ") + parsed.error);
 }
 
-// The stored text of a key, read off the window's thread.
+// A business's list of one kind: from memory, else read under the first of the keys that holds
+// text. A save made while it is read is newer than the text and wins.
 template <typename Record>
-QCoro::Task<Parsed<Record>> readStored(QString text)
+QCoro::Task<QList<Record>> loadCopy(QString businessId, const char* what, QStringList keys)
 {
-    QCoro::Task<Parsed<Record>> parsing = runInBackground(QThreadPool::globalInstance(), [text] { return parse<Record>(text); });
-    co_return co_await parsing;
+    if (businessId.isEmpty())
+        co_return QList<Record>{};
+    DeviceCopies* copy = &copies();
+    if (copy->holds<Record>(businessId))
+        co_return copy->held<Record>(businessId);
+    const ContextAlive alive = ContextAlive::take();
+    try {
+        QCoro::Task<Parsed<Record>> reading = copy->read<Record>(std::move(keys));
+        Parsed<Record> parsed = co_await reading;
+        alive.check();
+        noteSkipped(what, parsed);
+        if (!copy->holds<Record>(businessId))
+            copy->memory<Record>().insert(businessId, std::move(parsed.records));
+        co_return copy->held<Record>(businessId);
+    } catch (const std::exception& e) {
+        if (alive.gone())
+            co_return QList<Record>{};
+        notice(QStringLiteral("InstallmentStorage ") + QLatin1String(what) + QStringLiteral(" error: "), QString::fromUtf8(e.what()));
+    }
+    co_return QList<Record>{};
+}
+
+// The business's list as the edit leaves it, when the edit changed it.
+template <typename Record, typename Edit>
+QCoro::Task<> editCopy(QString businessId, const char* what, QStringList keys, Edit edit)
+{
+    if (businessId.isEmpty())
+        co_return;
+    const ContextAlive alive = ContextAlive::take();
+    DeviceCopies* copy = &copies();
+    QCoro::Task<QList<Record>> loading = loadCopy<Record>(businessId, what, std::move(keys));
+    QList<Record> list = co_await loading;
+    // The copies belong to the context: gone with it.
+    if (alive.gone())
+        co_return;
+    if (edit(list))
+        copy->set<Record>(businessId, std::move(list));
+}
+
+template <typename Record>
+QCoro::Task<> saveCopy(QString businessId, QList<Record> list)
+{
+    if (!businessId.isEmpty())
+        copies().set<Record>(businessId, std::move(list));
+    co_return;
 }
 
 } // namespace
 
+namespace {
+QStringList plansKeys(const QString& businessId)
+{
+    return {InstallmentStorage::plansKey(businessId), InstallmentStorage::olderPlansKey(businessId)};
+}
+} // namespace
+
+QCoro::Task<> InstallmentStorage::init()
+{
+    copies();
+    co_return;
+}
+
 QCoro::Task<QList<InstallmentModel>> InstallmentStorage::loadInstallments(QString businessId)
 {
-    if (businessId.isEmpty())
-        co_return QList<InstallmentModel>{};
-    DeviceCopies* held = &copies();
-    if (held->holdsPlans(businessId))
-        co_return held->plans.value(businessId);
-    const ContextAlive alive = ContextAlive::take();
-    try {
-        QString key = plansKey(businessId);
-        std::optional<QString> text = held->preferences().getString(key);
-        if (!text || text->trimmed().isEmpty()) {
-            key = olderPlansKey(businessId);
-            text = held->preferences().getString(key);
-        }
-        if (!text || text->trimmed().isEmpty())
-            co_return QList<InstallmentModel>{};
-        QCoro::Task<Parsed<InstallmentModel>> reading = readStored<InstallmentModel>(*text);
-        Parsed<InstallmentModel> parsed = co_await reading;
-        alive.check();
-        noteSkipped("load", key, parsed);
-        // A save made meanwhile is newer than the text read.
-        if (held->holdsPlans(businessId))
-            co_return held->plans.value(businessId);
-        held->plans.insert(businessId, parsed.records);
-        co_return parsed.records;
-    } catch (const std::exception& e) {
-        if (alive.gone())
-            co_return QList<InstallmentModel>{};
-        notice(QStringLiteral("InstallmentStorage load error: "), QString::fromUtf8(e.what()));
-    }
-    co_return held->plans.value(businessId);
+    const QStringList keys = plansKeys(businessId);
+    return loadCopy<InstallmentModel>(std::move(businessId), "load", keys);
 }
 
 QCoro::Task<> InstallmentStorage::saveInstallments(QString businessId, QList<InstallmentModel> plans)
 {
-    if (!businessId.isEmpty())
-        copies().setPlans(businessId, std::move(plans));
-    co_return;
+    return saveCopy(std::move(businessId), std::move(plans));
 }
 
 QCoro::Task<> InstallmentStorage::addOrUpdateInstallment(QString businessId, InstallmentModel plan)
 {
-    if (businessId.isEmpty())
-        co_return;
-    const ContextAlive alive = ContextAlive::take();
-    DeviceCopies* held = &copies();
-    QCoro::Task<QList<InstallmentModel>> loading = loadInstallments(businessId);
-    QList<InstallmentModel> list = co_await loading;
-    // The copies belong to the context: gone with it.
-    if (alive.gone())
-        co_return;
-    const auto at = std::find_if(list.begin(), list.end(), [&plan](const InstallmentModel& p) { return p.id == plan.id; });
-    if (at != list.end())
-        *at = std::move(plan);
-    else
-        list.prepend(std::move(plan));
-    held->setPlans(businessId, std::move(list));
+    const QStringList keys = plansKeys(businessId);
+    return editCopy<InstallmentModel>(std::move(businessId), "load", keys, [plan = std::move(plan)](QList<InstallmentModel>& list) mutable {
+        const auto at = std::find_if(list.begin(), list.end(), [&plan](const InstallmentModel& p) { return p.id == plan.id; });
+        if (at != list.end())
+            *at = std::move(plan);
+        else
+            list.prepend(std::move(plan));
+        return true;
+    });
 }
 
 QCoro::Task<> InstallmentStorage::deleteInstallment(QString businessId, QString planId)
 {
-    if (businessId.isEmpty())
-        co_return;
-    const ContextAlive alive = ContextAlive::take();
-    DeviceCopies* held = &copies();
-    QCoro::Task<QList<InstallmentModel>> loading = loadInstallments(businessId);
-    QList<InstallmentModel> list = co_await loading;
-    if (alive.gone())
-        co_return;
-    if (list.removeIf([&planId](const InstallmentModel& p) { return p.id == planId; }) > 0)
-        held->setPlans(businessId, std::move(list));
+    const QStringList keys = plansKeys(businessId);
+    return editCopy<InstallmentModel>(std::move(businessId), "load", keys, [planId = std::move(planId)](QList<InstallmentModel>& list) {
+        return list.removeIf([&planId](const InstallmentModel& p) { return p.id == planId; }) > 0;
+    });
 }
 
 QCoro::Task<QList<InstallmentPaymentRecord>> InstallmentStorage::loadPayments(QString businessId)
 {
-    if (businessId.isEmpty())
-        co_return QList<InstallmentPaymentRecord>{};
-    DeviceCopies* held = &copies();
-    if (held->holdsPayments(businessId))
-        co_return held->payments.value(businessId);
-    const ContextAlive alive = ContextAlive::take();
-    try {
-        const QString key = paymentsKey(businessId);
-        const std::optional<QString> text = held->preferences().getString(key);
-        if (!text || text->trimmed().isEmpty())
-            co_return QList<InstallmentPaymentRecord>{};
-        QCoro::Task<Parsed<InstallmentPaymentRecord>> reading = readStored<InstallmentPaymentRecord>(*text);
-        Parsed<InstallmentPaymentRecord> parsed = co_await reading;
-        alive.check();
-        noteSkipped("loadPayments", key, parsed);
-        if (held->holdsPayments(businessId))
-            co_return held->payments.value(businessId);
-        held->payments.insert(businessId, parsed.records);
-        co_return parsed.records;
-    } catch (const std::exception& e) {
-        if (alive.gone())
-            co_return QList<InstallmentPaymentRecord>{};
-        notice(QStringLiteral("InstallmentStorage loadPayments error: "), QString::fromUtf8(e.what()));
-    }
-    co_return QList<InstallmentPaymentRecord>{};
+    const QStringList keys{paymentsKey(businessId)};
+    return loadCopy<InstallmentPaymentRecord>(std::move(businessId), "loadPayments", keys);
 }
 
 QCoro::Task<> InstallmentStorage::savePayments(QString businessId, QList<InstallmentPaymentRecord> payments)
 {
-    if (!businessId.isEmpty())
-        copies().setPayments(businessId, std::move(payments));
-    co_return;
+    return saveCopy(std::move(businessId), std::move(payments));
 }
 
 QCoro::Task<> InstallmentStorage::recordPayment(QString businessId, InstallmentPaymentRecord payment)
 {
-    if (businessId.isEmpty())
-        co_return;
-    const ContextAlive alive = ContextAlive::take();
-    DeviceCopies* held = &copies();
-    QCoro::Task<QList<InstallmentPaymentRecord>> loading = loadPayments(businessId);
-    QList<InstallmentPaymentRecord> list = co_await loading;
-    if (alive.gone())
-        co_return;
-    list.prepend(std::move(payment));
-    held->setPayments(businessId, std::move(list));
+    const QStringList keys{paymentsKey(businessId)};
+    return editCopy<InstallmentPaymentRecord>(std::move(businessId), "loadPayments", keys, [payment = std::move(payment)](QList<InstallmentPaymentRecord>& list) mutable {
+        list.prepend(std::move(payment));
+        return true;
+    });
 }
 
 void InstallmentStorage::clearMemoryCaches()
