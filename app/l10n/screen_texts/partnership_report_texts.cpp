@@ -29,7 +29,7 @@ constexpr ScreenText kPartnershipReportTexts[] = {
     {u"Allocated (PKR)", u"مختص (PKR)", u"Mukhtas (PKR)"},
     {u"Retained (PKR)", u"محفوظ (PKR)", u"Mehfooz (PKR)"},
     {u"Net Payable (PKR)", u"خالص قابلِ ادائیگی (PKR)", u"Khalis qabil-e-adaigi (PKR)"},
-    {u"PROPORTIONAL", u"سرمائے کے تناسب سے", u"SARMAYE KE TANASUB SE"},
+    {u"PROPORTIONAL", u"تناسب سے", u"TANASUB SE"},
     {u"AGREEMENT", u"معاہدے کے مطابق", u"MUAHIDE KE MUTABIQ"},
     {u"EQUAL", u"برابر", u"BARABAR"},
     {u"Total Partners", u"کل شراکت دار", u"Kul shirakat daar"},

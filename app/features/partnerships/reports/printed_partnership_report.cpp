@@ -208,7 +208,7 @@ QCoro::Task<QByteArray> painted(Work work, QString* error)
     try {
         QByteArray pdf = co_await runInBackground(std::move(work));
         if (pdf.isEmpty() && error)
-            *error = QStringLiteral("The statement could not be written as a PDF.");
+            *error = translate(QStringLiteral("The statement could not be written as a PDF."));
         co_return pdf;
     } catch (const std::exception& e) {
         if (error)
@@ -292,7 +292,7 @@ ReportDocument layOutProfitDistribution(const ReportKit& kit, const QString& bus
     pager.add(s.heading(QStringLiteral("Partner Profit Allocations & Payout Schedule")));
     pager.add(gap(6));
 
-    const QList<qreal> widths = widthsOf({3, 1.9, 1.9, 1.2, 1.9, 1.8, 2}, width);
+    const QList<qreal> widths = widthsOf({2.6, 1.9, 1.9, 1.1, 1.9, 1.8, 2.4}, width);
     const ReportBlock head = s.headRow({QStringLiteral("Partner Name"), QStringLiteral("Method"), QStringLiteral("Capital (PKR)"),
                                         QStringLiteral("Share %"), QStringLiteral("Allocated (PKR)"), QStringLiteral("Retained (PKR)"),
                                         QStringLiteral("Net Payable (PKR)")},
@@ -356,7 +356,7 @@ ReportDocument layOutPartnershipSummary(const ReportKit& kit, const QString& bus
     pager.add(s.heading(QStringLiteral("Partner Capital Balances & Equity Breakdown")));
     pager.add(gap(6));
     const Qt::Alignment right = Qt::AlignRight;
-    const QList<qreal> partnerWidths = widthsOf({1.3, 3, 1.7, 2, 2.2, 1.4, 1.6}, width);
+    const QList<qreal> partnerWidths = widthsOf({1.1, 2.5, 1.5, 2, 2.5, 1.3, 2.1}, width);
     const ReportBlock partnerHead = s.headRow({QStringLiteral("Code"), QStringLiteral("Partner Name"), QStringLiteral("Joining Date"),
                                                QStringLiteral("Initial Inv (PKR)"), QStringLiteral("Current Capital (PKR)"), QStringLiteral("Equity %"),
                                                QStringLiteral("Agreed Profit %")},
