@@ -46,6 +46,9 @@ struct ProfitCalculationModel {
     // Never negative.
     Money distributableProfit() const;
     bool isProfitable() const;
+    // The retained percent as it is applied: within 0-100 (not a number: 0), so a reserve never
+    // hands out more than the net profit nor keeps more than all of it.
+    double heldRetainedPercent() const;
 };
 
 } // namespace tv
