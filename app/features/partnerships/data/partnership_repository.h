@@ -107,6 +107,11 @@ public:
     static void updateRow(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& values);
     // Amounts in audit texts: two decimals, no grouping, "-" when negative ("98765.40").
     static QString auditAmount(Money amount);
+    // INSERT (OR REPLACE) of the record's map into the table, the columns taken in the table's
+    // own order from its fixed list (a key that is not a column throws), every value bound.
+    static void insertRow(SqliteConnection& c, const QString& table, const QVariantMap& values, bool replace = true);
+    // What an action answers when the database refused it: "… could not be saved on this PC", translated.
+    static QString notSavedText(const QString& reason);
 
     // --- capital ledger (partnership_capital.cpp) ---
     QCoro::Task<QueryOutcome<Money>> getPartnerCapitalBalance(QString partnerId);
@@ -151,6 +156,8 @@ public:
 private:
     AppContext& m_context;
     std::unique_ptr<PartnershipMirror> m_mirror;
+    // The connection the tables were last made on: made again only for another open.
+    SqliteConnection* m_tablesMadeOn = nullptr;
 };
 
 } // namespace tv

@@ -5,6 +5,7 @@
 // this counter's tag, so two counters numbering offline never give one number twice.
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace tv::partnership_ids {
 
@@ -19,5 +20,8 @@ QString payoutVoucherPrefix(QDate month, const QString& counterTag);
 // prefix, or empty): its last "-" piece read as a number plus one, 1 when there is none or it is
 // not a number; at least three digits.
 QString nextNumber(const QString& prefix, const QString& greatest);
+// Of the stored codes, the one under the prefix whose sequence is the greatest number (text order
+// would put "-999" after "-1000"); empty when none has a numeric sequence.
+QString greatestNumbered(const QString& prefix, const QStringList& codes);
 
 } // namespace tv::partnership_ids

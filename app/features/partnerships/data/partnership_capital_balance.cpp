@@ -1,0 +1,37 @@
+// A partner's capital balance: the signed sum of the ledger, in paisas, worked out by the
+// database. Credits add, "withdrawal" and "loss_debit" take away, any other type counts nothing.
+#include "partnership_repository.h"
+
+#include "core/offline/sqlite_connection.h"
+
+namespace tv {
+
+namespace {
+
+// Each amount as whole paisas before summing, so the sum is exact however many rows there are.
+constexpr const char* kSignedPaisas = "SUM(CASE"
+                                      " WHEN transaction_type IN ('initial_investment', 'additional_investment', 'profit_credit')"
+                                      " THEN CAST(ROUND(amount * 100) AS INTEGER)"
+                                      " WHEN transaction_type IN ('withdrawal', 'loss_debit') THEN -CAST(ROUND(amount * 100) AS INTEGER)"
+                                      " ELSE 0 END)";
+
+} // namespace
+
+Money PartnershipRepository::capitalBalanceWithin(SqliteConnection& c, const QString& partnerId)
+{
+    const QVariant sum = c.scalar(QByteArray("SELECT ") + kSignedPaisas + " FROM partnership_capital_transactions WHERE partner_id = ?", {partnerId});
+    return Money::fromPaisas(sum.toLongLong());
+}
+
+QHash<QString, Money> PartnershipRepository::capitalBalancesWithin(SqliteConnection& c, const QString& partnershipId)
+{
+    QHash<QString, Money> balances;
+    c.eachRow(QByteArray("SELECT partner_id, ") + kSignedPaisas
+                  + " FROM partnership_capital_transactions WHERE partnership_id = ? GROUP BY partner_id",
+              {partnershipId}, [&](const SqliteCells& cells) {
+                  balances.insert(cells.text(0).value_or(QString()), Money::fromPaisas(cells.integer(1)));
+              });
+    return balances;
+}
+
+} // namespace tv
