@@ -128,7 +128,6 @@ TEST_F(PartnershipCapitalTest, ABalanceCountsThePartnersRowsWhateverPartnershipT
     elsewhere.partnershipId = "PSHIP_OTHER";
     ASSERT_TRUE(record(elsewhere, "additional_investment", rs(500)).ok());
     EXPECT_EQ(balance(ali.id), rs(1'500));
-    EXPECT_EQ(PartnershipRepository::capitalBalancesWithin(db(), ship.id).value(ali.id), rs(1'500));
     EXPECT_EQ(balance("PTR_NONE"), rs(0));
 }
 

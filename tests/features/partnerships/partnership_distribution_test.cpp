@@ -142,7 +142,8 @@ TEST_F(PartnershipDistributionTest, EveryMethodSharesToThePaisaOrSaysWhy)
             EXPECT_EQ(storedBalance(id), tc.balancesAfter[i]) << "partner " << i;
             const QVariantMap movement = db().query("SELECT * FROM partnership_capital_transactions WHERE id = ?", {"TX_PROFIT_" + rows[i].id}).value(0);
             ASSERT_FALSE(movement.isEmpty());
-            EXPECT_EQ(movement.value("transaction_type").toString(), tc.net.isNegative() ? "loss_debit" : "profit_credit");
+            // A share of 0 posts as a credit of 0, a loss share as a debit.
+            EXPECT_EQ(movement.value("transaction_type").toString(), QString::fromLatin1(tc.shares[i].isNegative() ? "loss_debit" : "profit_credit"));
             EXPECT_EQ(*Money::fromDouble(movement.value("amount").toDouble()), tc.shares[i].abs());
             EXPECT_EQ(*Money::fromDouble(movement.value("balance_after").toDouble()), tc.balancesAfter[i]);
             EXPECT_EQ(movement.value("payment_method").toString(), "profit_account");

@@ -116,11 +116,11 @@ protected:
     {
         return *Money::fromDouble(db().scalar("SELECT current_capital_balance FROM partners WHERE id = ?", {partnerId}).toDouble());
     }
-    // The balance_after of the partner's newest movement.
+    // The balance_after of the partner's movement stored last.
     static Money lastBalanceAfter(const QString& partnerId)
     {
         return *Money::fromDouble(db().scalar("SELECT balance_after FROM partnership_capital_transactions WHERE partner_id = ? "
-                                              "ORDER BY created_at DESC, rowid DESC LIMIT 1",
+                                              "ORDER BY rowid DESC LIMIT 1",
                                               {partnerId})
                                       .toDouble());
     }

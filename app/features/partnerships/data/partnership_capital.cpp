@@ -1,6 +1,6 @@
-// The capital ledger: a partner's balance is always the signed sum of the partner's movements,
-// and every writer of a movement stores that sum beside it and in the partner's row, inside the
-// transaction that writes the movement.
+// The capital ledger's writes: a partner's balance is always the signed sum of the partner's
+// movements (partnership_capital_balance.cpp), and every writer of a movement stores that sum
+// beside it and in the partner's row, inside the transaction that writes the movement.
 #include "partnership_repository.h"
 
 #include "core/offline/sqlite_connection.h"
@@ -16,35 +16,6 @@
 namespace tv {
 
 namespace refusals = partnership_refusals;
-
-namespace {
-
-// In paisas, so a sum over many rows is exact and reads back to the paisa.
-constexpr char kSignedPaisas[] = "COALESCE(SUM(CASE "
-                                 "WHEN transaction_type IN ('initial_investment', 'additional_investment', 'profit_credit') "
-                                 "THEN CAST(ROUND(amount * 100) AS INTEGER) "
-                                 "WHEN transaction_type IN ('withdrawal', 'loss_debit') THEN -CAST(ROUND(amount * 100) AS INTEGER) "
-                                 "ELSE 0 END), 0)";
-
-} // namespace
-
-Money PartnershipRepository::capitalBalanceWithin(SqliteConnection& c, const QString& partnerId)
-{
-    const QByteArray sql = QByteArray("SELECT ") + kSignedPaisas + " FROM partnership_capital_transactions WHERE partner_id = ?";
-    return Money::fromPaisas(c.scalar(sql, {partnerId}).toLongLong());
-}
-
-QHash<QString, Money> PartnershipRepository::capitalBalancesWithin(SqliteConnection& c, const QString& partnershipId)
-{
-    // A partner's balance counts every row of its id, whatever partnership the row names.
-    const QByteArray sql = QByteArray("SELECT partner_id, ") + kSignedPaisas +
-                           " AS paisas FROM partnership_capital_transactions "
-                           "WHERE partner_id IN (SELECT id FROM partners WHERE partnership_id = ?) GROUP BY partner_id";
-    QHash<QString, Money> balances;
-    for (const QVariantMap& row : c.query(sql, {partnershipId}))
-        balances.insert(row.value(QStringLiteral("partner_id")).toString(), Money::fromPaisas(row.value(QStringLiteral("paisas")).toLongLong()));
-    return balances;
-}
 
 namespace partnership_ledger {
 
