@@ -38,10 +38,6 @@ constexpr ScreenText kPartnershipMoneyTexts[] = {
      u"یہ حصے کل %1 بنتے ہیں، لیکن حساب میں %2 بانٹنا ہے۔ حصے دوبارہ نکالیں۔", u"Yeh hisse kul %1 bante hain, lekin hisaab mein %2 baantna hai. Hisse dobara nikaalein."},
     {u"These shares are not those of this calculation's partners. Work out the shares again.",
      u"یہ حصے اس حساب کے پارٹنرز کے نہیں ہیں۔ حصے دوبارہ نکالیں۔", u"Yeh hisse is hisaab ke partners ke nahi hain. Hisse dobara nikaalein."},
-    {u"The partnership book could not be saved on this PC: %1", u"شراکت کا کھاتہ اس پی سی پر محفوظ نہیں ہو سکا: %1",
-     u"Shiraakat ka khaata is PC par mehfooz nahi ho saka: %1"},
-    {u"The partnership book could not be read on this PC: %1", u"شراکت کا کھاتہ اس پی سی پر پڑھا نہیں جا سکا: %1",
-     u"Shiraakat ka khaata is PC par parha nahi ja saka: %1"},
 };
 } // namespace
 

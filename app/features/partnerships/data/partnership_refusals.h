@@ -28,6 +28,7 @@ inline const QString kPeriodOverlaps = QStringLiteral("This period shares days w
 inline const QString kSharesDoNotAddUp = QStringLiteral("These shares add up to %1, but the calculation shares out %2. Work out the shares again.");
 inline const QString kSharesNotOfCalculation =
     QStringLiteral("These shares are not those of this calculation's partners. Work out the shares again.");
+// Shared with the repository basics' texts.
 inline const QString kNotSaved = QStringLiteral("The partnership book could not be saved on this PC: %1");
 inline const QString kNotRead = QStringLiteral("The partnership book could not be read on this PC: %1");
 
