@@ -1,7 +1,116 @@
+// The capital ledger's writes: a partner's balance is always the signed sum of the partner's
+// movements (partnership_capital_balance.cpp), and every writer of a movement stores that sum
+// beside it and in the partner's row, inside the transaction that writes the movement.
 #include "partnership_repository.h"
+
+#include "core/offline/sqlite_connection.h"
+#include "core/utils/amount_text.h"
+#include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
+#include "features/partnerships/data/partnership_ledger.h"
+#include "features/partnerships/data/partnership_mirror.h"
+#include "features/partnerships/data/partnership_refusals.h"
+#include "features/partnerships/models/partnership_row_reading.h"
+#include "l10n/translate.h"
 
 namespace tv {
 
-// Built by its own step: see the repository's header for what this file holds.
+namespace refusals = partnership_refusals;
+
+namespace partnership_ledger {
+
+Money postWithin(SqliteConnection& c, CapitalTransactionModel movement)
+{
+    // A movement stored again replaces itself: its earlier amount must not count in the balance.
+    c.run("DELETE FROM partnership_capital_transactions WHERE id = ?", {movement.id});
+    const Money balance = PartnershipRepository::capitalBalanceWithin(c, movement.partnerId) + movement.signedAmount();
+    movement.balanceAfter = balance;
+    insertWithin(c, "partnership_capital_transactions", movement.toMap());
+    PartnershipRepository::updateRow(c, QStringLiteral("partners"), movement.partnerId,
+                                     {{QStringLiteral("current_capital_balance"), partnership_rows::moneyValue(balance)},
+                                      {QStringLiteral("updated_at"), partnership_rows::isoText(Clock::instance().now())}});
+    return balance;
+}
+
+void insertWithin(SqliteConnection& c, const char* table, const QVariantMap& row)
+{
+    QByteArray columns;
+    QByteArray marks;
+    QVariantList values;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        columns += (columns.isEmpty() ? "" : ", ") + it.key().toUtf8();
+        marks += marks.isEmpty() ? "?" : ", ?";
+        values << it.value();
+    }
+    c.run("INSERT OR REPLACE INTO " + QByteArray(table) + " (" + columns + ") VALUES (" + marks + ")", values);
+}
+
+Money withdrawableWithin(SqliteConnection& c, const QString& partnershipId, const QString& partnerId)
+{
+    return PartnershipRepository::capitalBalanceWithin(c, partnerId) -
+           PartnershipRepository::profitAccountWithin(c, partnershipId, partnerId).netProfitPayable;
+}
+
+QString withdrawalRefusal(SqliteConnection& c, const QString& partnershipId, const QString& partnerId, const QString& partnerName)
+{
+    const Money payable = PartnershipRepository::profitAccountWithin(c, partnershipId, partnerId).netProfitPayable;
+    const Money free = PartnershipRepository::capitalBalanceWithin(c, partnerId) - payable;
+    const Money shown = free.isNegative() ? Money() : free;
+    if (payable.isPositive())
+        return translate(refusals::kWithdrawalAboveFree).arg(shownAmount(shown), partnerName, shownAmount(payable));
+    return translate(refusals::kWithdrawalAboveCapital).arg(shownAmount(shown), partnerName);
+}
+
+QString shownAmount(Money amount)
+{
+    return amountGroupedPaisasText(QStringLiteral("PKR"), amount);
+}
+
+QString savingFailed(const QString& operation, const std::exception& error)
+{
+    const QString reason = QString::fromUtf8(error.what());
+    notice(operation + QStringLiteral(" error: "), reason);
+    return translate(refusals::kNotSaved).arg(reason);
+}
+
+} // namespace partnership_ledger
+
+QCoro::Task<QueryOutcome<Money>> PartnershipRepository::getPartnerCapitalBalance(QString partnerId)
+{
+    try {
+        SqliteConnection* c = co_await connection();
+        co_return QueryOutcome<Money>{capitalBalanceWithin(*c, partnerId)};
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("getPartnerCapitalBalance error: "), QString::fromUtf8(e.what()));
+        co_return QueryOutcome<Money>{std::nullopt, translate(refusals::kNotRead).arg(QString::fromUtf8(e.what()))};
+    }
+}
+
+QCoro::Task<PartnershipWrite> PartnershipRepository::recordCapitalTransaction(CapitalTransactionModel movement)
+{
+    if (movement.amount.isNegative())
+        co_return PartnershipWrite{translate(refusals::kAmountBelowZero)};
+    try {
+        SqliteConnection* c = co_await connection();
+        SqliteTransaction transaction(*c);
+        if (c->scalar("SELECT COUNT(*) FROM partners WHERE id = ?", {movement.partnerId}).toInt() == 0)
+            co_return PartnershipWrite{translate(refusals::kPartnerGone)};
+        // Recording a movement again replaces it; the limit is checked without its earlier amount.
+        c->run("DELETE FROM partnership_capital_transactions WHERE id = ?", {movement.id});
+        if (movement.transactionType == QLatin1String("withdrawal") && movement.amount.isPositive() &&
+            movement.amount > partnership_ledger::withdrawableWithin(*c, movement.partnershipId, movement.partnerId))
+            co_return PartnershipWrite{partnership_ledger::withdrawalRefusal(*c, movement.partnershipId, movement.partnerId, movement.partnerName)};
+        const Money balance = partnership_ledger::postWithin(*c, movement);
+        logAudit(*c, QStringLiteral("CAPITAL_TRANSACTION"),
+                 movement.typeLabel() + QStringLiteral(" of PKR ") + auditAmount(movement.amount) + QStringLiteral(" for ") + movement.partnerName +
+                     QStringLiteral(". New Balance: PKR ") + auditAmount(balance),
+                 movement.id, QStringLiteral("CapitalLedger"), movement.partnershipId);
+        transaction.commit();
+    } catch (const std::exception& e) {
+        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("recordCapitalTransaction"), e)};
+    }
+    mirror().snapshotSoon(movement.businessId);
+    co_return PartnershipWrite{};
+}
 
 } // namespace tv
