@@ -1,5 +1,6 @@
 #include "synced_tables.h"
 
+#include "core/offline/feature_made_tables.h"
 #include "features/auth/data/profile_tables.h"
 #include "features/banks/data/bank_tables.h"
 #include "features/business/data/business_mirror_domains.h"
@@ -12,6 +13,7 @@
 #include "features/expenses/data/expense_tables.h"
 #include "features/ledger/data/ledger_mirror_domains.h"
 #include "features/ledger/data/ledger_tables.h"
+#include "features/partnerships/data/partnership_tables.h"
 #include "features/reminders/data/reminder_tables.h"
 #include "features/pos/data/pos_mirror_domains.h"
 #include "features/pos/data/pos_tables.h"
@@ -85,6 +87,8 @@ void registerSyncedTables()
     std::call_once(once, [] {
         registerTablesInPullOrder();
         registerMirrorDomainsInRefreshOrder();
+        // Not synced row by row, but a restored backup brings their rows.
+        feature_made_tables::add(&partnership_tables::create);
     });
 }
 

@@ -20,12 +20,14 @@ TEST(BackupFormat, FileNameTakesTheLocalTimeWithLeadingZeros)
         EXPECT_EQ(backup_format::fileName(c.at), QLatin1String(c.name)) << c.name;
 }
 
-TEST(BackupFormat, DocumentCarriesTheTwentyEightTablesInOrder)
+TEST(BackupFormat, DocumentCarriesTheThirtySevenTablesInOrder)
 {
     const QStringList& t = backup_format::tables();
-    ASSERT_EQ(t.size(), 28);
+    ASSERT_EQ(t.size(), 37);
     EXPECT_EQ(t.first(), "businesses");
-    EXPECT_EQ(t.last(), "voucher_audit_logs");
+    EXPECT_EQ(t.indexOf("staff_payments"), t.indexOf("voucher_audit_logs") + 1) << "the later books after the first ones";
+    EXPECT_EQ(t.last(), "partnership_audit_logs");
+    EXPECT_EQ(t.indexOf("partners"), t.indexOf("partnerships") + 1);
     EXPECT_EQ(t.indexOf("bank_transactions"), t.indexOf("bank_accounts") + 1);
 }
 

@@ -17,8 +17,9 @@ namespace fmt = backup_format;
 
 constexpr int kWriteProgressEvery = 2000;
 
-// Which rows of a table belong to the backup: the business's own row, the business's rows, or
-// every row of a table that keeps no business id. Names come from the format's own list.
+// Which rows of a table belong to the backup: the business's own row, the business's rows, the
+// rows of its parents (a partnership's agreements), or every row of a table that keeps no
+// business id. Names come from the format's own lists.
 QByteArray selectionOf(SqliteConnection& c, const QString& table, bool& bound)
 {
     bound = true;
@@ -26,6 +27,9 @@ QByteArray selectionOf(SqliteConnection& c, const QString& table, bool& bound)
         return ("SELECT * FROM " + table + " WHERE id = ?").toUtf8();
     if (c.columns(table).contains(fmt::kBusinessIdColumn))
         return ("SELECT * FROM " + table + " WHERE business_id = ?").toUtf8();
+    if (const std::optional<fmt::ParentLink> parent = fmt::parentLinkOf(table))
+        return ("SELECT * FROM " + table + " WHERE " + parent->column + " IN (SELECT id FROM " + parent->parentTable + " WHERE business_id = ?)")
+            .toUtf8();
     bound = false;
     return ("SELECT * FROM " + table).toUtf8();
 }
