@@ -53,6 +53,20 @@ constexpr ScreenText kPartnershipReportTexts[] = {
     {u"Profit Allocation", u"منافع کی تخصیص", u"Munafe ki takhsees"},
     {u"Loss Absorption", u"نقصان کی برداشت", u"Nuqsan ki bardasht"},
     {u"The statement could not be written as a PDF.", u"گوشوارہ پی ڈی ایف میں نہیں لکھا جا سکا۔", u"Goshwara PDF mein nahi likha ja saka."},
+    // The demo partnership's question and its outcome.
+    {u"Load Demo Partnership?", u"ڈیمو شراکت لوڈ کریں؟", u"Demo shirakat load karein?"},
+    {u"A demo partnership with three partners, their capital, a distributed profit and two payouts will be saved into a separate demo "
+     u"business. Your live books are not changed.",
+     u"تین شراکت داروں، ان کے سرمائے، تقسیم شدہ منافع اور دو ادائیگیوں والی ڈیمو شراکت ایک الگ ڈیمو کاروبار میں محفوظ ہو گی۔ آپ کے اصل کھاتے نہیں بدلیں گے۔",
+     u"Teen shirakat daaron, un ke sarmaye, taqseem shuda munafe aur do adaigiyon wali demo shirakat aik alag demo karobar mein mehfooz hogi. "
+     u"Aap ke asal khaate nahi badlein ge."},
+    {u"Load Demo Partnership", u"ڈیمو شراکت لوڈ کریں", u"Demo Shirakat Load Karein"},
+    {u"Error loading demo partnership: ", u"ڈیمو شراکت لوڈ کرنے میں خرابی: ", u"Demo shirakat load karne mein kharabi: "},
+    {u"Successfully populated demo partnership with 3 partners, capital ledger, P&L calculation, and payouts!",
+     u"ڈیمو شراکت 3 شراکت داروں، سرمائے کے کھاتے، نفع و نقصان کے حساب اور ادائیگیوں کے ساتھ کامیابی سے بن گئی!",
+     u"Demo shirakat 3 shirakat daaron, sarmaye ke khaate, nafa o nuqsan ke hisaab aur adaigiyon ke saath kamyabi se ban gayi!"},
+    {u"The demo business could not be made: no demo partnership was saved.", u"ڈیمو کاروبار نہیں بن سکا: کوئی ڈیمو شراکت محفوظ نہیں ہوئی۔",
+     u"Demo karobar nahi ban saka: koi demo shirakat mehfooz nahi hui."},
 };
 } // namespace
 

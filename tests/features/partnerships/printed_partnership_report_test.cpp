@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace tv {
+namespace tv::printed_report_test {
 namespace {
 
 namespace report = printed_partnership_report;
@@ -418,4 +418,4 @@ TEST_F(PrintedPartnershipReportTest, TheStatementsComeAsPdfBytes)
 }
 
 } // namespace
-} // namespace tv
+} // namespace tv::printed_report_test
