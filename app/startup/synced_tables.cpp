@@ -1,5 +1,6 @@
 #include "synced_tables.h"
 
+#include "backup_books_registration.h"
 #include "core/offline/feature_made_tables.h"
 #include "features/auth/data/profile_tables.h"
 #include "features/banks/data/bank_tables.h"
@@ -89,6 +90,7 @@ void registerSyncedTables()
         registerMirrorDomainsInRefreshOrder();
         // Not synced row by row, but a restored backup brings their rows.
         feature_made_tables::add(&partnership_tables::create);
+        registerBackupBooks();
     });
 }
 

@@ -4,7 +4,9 @@
 #include "backup_fixture.h"
 
 #include "features/backup/models/backup_format.h"
+#include "core/services/preferences.h"
 #include "features/partnerships/data/partnership_tables.h"
+#include "features/staff/services/salary_slip_storage.h"
 
 #include <QtCore/QJsonArray>
 
@@ -120,7 +122,7 @@ TEST_F(BackupBooksTest, AFileMadeBeforeTheseBooksWereCarriedRestoresAsBefore)
 {
     QJsonObject tables;
     for (const QString& t : backup_format::tables())
-        if (!kBooks.contains(t))
+        if (!kBooks.contains(t) && t != QLatin1String("salary_slips"))
             tables.insert(t, QJsonArray());
     tables.insert("businesses", QJsonArray{QJsonObject{{"id", kShopB}, {"name", "Karachi Traders"}, {"_sync_status", "synced"}}});
     tables.insert("customers", QJsonArray{QJsonObject{{"id", "c-1"}, {"business_id", kShopB}, {"name", "Khalid"}, {"phone_number", "0321"},
@@ -133,6 +135,51 @@ TEST_F(BackupBooksTest, AFileMadeBeforeTheseBooksWereCarriedRestoresAsBefore)
     EXPECT_EQ(out.written(), 1);
     EXPECT_EQ(out.skipped, 0);
     EXPECT_EQ(cell("customers", "c-1", "business_id"), kShopA);
+}
+
+SalarySlipModel slipOf(const QString& business, const QString& staffId, const QString& month, qint64 paid, const QDateTime& made)
+{
+    SalarySlipModel s;
+    s.id = QStringLiteral("slip-") + staffId + u'-' + month;
+    s.businessId = business;
+    s.staffId = staffId;
+    s.staffName = QStringLiteral("Imran");
+    s.month = month;
+    s.currentSalary = Money::fromRupees(30000);
+    s.paymentMade = Money::fromRupees(paid);
+    s.status = QStringLiteral("Paid");
+    s.createdAt = made;
+    return s;
+}
+
+TEST_F(BackupBooksTest, TheSalarySlipsGoIntoTheBackupAndComeBackUnlessTheOneHereIsNewer)
+{
+    const QDateTime january(QDate(2026, 2, 1), QTime(10, 0));
+    auto& slips = SalarySlipStorage::instance();
+    ASSERT_TRUE(test::run(slips.saveSlip(kShopA, slipOf(kShopA, "st-1", "2026-01", 30000, january))));
+    ASSERT_TRUE(test::run(slips.saveSlip(kShopA, slipOf(kShopA, "st-2", "2026-01", 28000, january))));
+    ASSERT_TRUE(test::run(slips.saveSlip(kShopB, slipOf(kShopB, "st-9", "2026-01", 1000, january))));
+    const BackupSnapshot snapshot = test::run(service().generateBackupPayload());
+    const QJsonArray written = documentOf(snapshot).value("tables").toObject().value("salary_slips").toArray();
+    ASSERT_EQ(written.size(), 2) << "the business's slips only";
+    EXPECT_EQ(snapshot.totalRecords, 2);
+
+    // Another PC: no slips but a later one of its own for st-2's January.
+    test::AppTest::restartApp();
+    useBusiness(kShopA);
+    Preferences::instance().setValue(SalarySlipStorage::prefKey(kShopA), QString());
+    ASSERT_TRUE(test::run(SalarySlipStorage::instance().saveSlip(kShopA, slipOf(kShopA, "st-2", "2026-01", 29000, january.addDays(3)))));
+    const RestoreOutcome out = test::run(service().restoreFromBackupBytes(snapshot.json));
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(out.keptLocal, 1);
+    EXPECT_EQ(out.skipped, 0);
+    const auto one = test::run(SalarySlipStorage::instance().getSlip(kShopA, "st-1", "2026-01"));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->paymentMade, Money::fromRupees(30000));
+    EXPECT_EQ(one->businessId, kShopA);
+    const auto two = test::run(SalarySlipStorage::instance().getSlip(kShopA, "st-2", "2026-01"));
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->paymentMade, Money::fromRupees(29000)) << "the newer slip here stays";
 }
 
 } // namespace

@@ -247,7 +247,8 @@ BackupSummary BackupRestorer::inspect(SqliteConnection& c, const QJsonObject& do
     return summary;
 }
 
-RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& document, const Target& target, const RowProgress& progress)
+RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& document, const Target& target, const RowProgress& progress,
+                                       QHash<QString, QJsonArray>* bookRecords)
 {
     // A book whose feature has not run on this device yet has no tables to take its rows.
     feature_made_tables::makeAll(c);
@@ -290,6 +291,12 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
         const QJsonArray rows = rowsOf(tables, table);
         if (rows.isEmpty())
             continue;
+        if (target.books.contains(table)) {
+            if (bookRecords)
+                bookRecords->insert(table, rows);
+            done += int(rows.size());
+            continue;
+        }
         // The active business keeps its own row; a table this device does not keep has nowhere to go.
         const bool ownBusinessRow = table == fmt::kBusinesses && !rules.active.isEmpty();
         const std::optional<LocalTable> layout = ownBusinessRow ? std::nullopt : layoutOf(c, table);

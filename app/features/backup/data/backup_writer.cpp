@@ -51,16 +51,23 @@ QJsonValue cell(const QVariant& v)
 } // namespace
 
 BackupSnapshot BackupWriter::write(SqliteConnection& c, const QString& businessId, const std::function<QDateTime()>& now,
-                                   const RowProgress& progress)
+                                   const RowProgress& progress, const QHash<QString, QJsonArray>& books)
 {
     struct TableRows {
         QString name;
         QList<LocalRow> rows;
+        QJsonArray records; // a book kept outside the tables
     };
     QList<TableRows> read;
     int total = 0;
     for (const QString& table : fmt::tables()) {
-        TableRows t{table, {}};
+        TableRows t{table, {}, {}};
+        if (const auto book = books.constFind(table); book != books.cend()) {
+            t.records = *book;
+            total += int(t.records.size());
+            read.append(std::move(t));
+            continue;
+        }
         try {
             if (!c.hasTable(table))
                 throw SqliteError(("no such table: " + table).toStdString());
@@ -81,6 +88,13 @@ BackupSnapshot BackupWriter::write(SqliteConnection& c, const QString& businessI
             body += ',';
         body += quoted(t.name) + ":[";
         bool first = true;
+        for (const QJsonValue& record : t.records) {
+            if (!first)
+                body += ',';
+            first = false;
+            body += QJsonDocument(record.toObject()).toJson(QJsonDocument::Compact);
+            ++done;
+        }
         for (const LocalRow& row : t.rows) {
             QJsonObject o;
             const QStringList& columns = row.columns();

@@ -11,7 +11,7 @@ const QStringList& tables()
         "installment_payments", "reminders", "loyalty_points", "custom_categories", "vouchers", "voucher_items",
         "voucher_entries", "voucher_audit_logs", "staff_payments", "partnerships", "partners", "partnership_capital_transactions",
         "partnership_profit_calculations", "partnership_profit_distributions", "partnership_payouts", "partnership_agreements",
-        "partnership_audit_logs"};
+        "partnership_audit_logs", "salary_slips"};
     return names;
 }
 
