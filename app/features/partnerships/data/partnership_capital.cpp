@@ -19,11 +19,14 @@ namespace refusals = partnership_refusals;
 
 namespace partnership_ledger {
 
-Money postWithin(SqliteConnection& c, CapitalTransactionModel movement)
+Money postWithin(SqliteConnection& c, CapitalTransactionModel movement, std::optional<Money> before)
 {
-    // A movement stored again replaces itself: its earlier amount must not count in the balance.
-    c.run("DELETE FROM partnership_capital_transactions WHERE id = ?", {movement.id});
-    const Money balance = PartnershipRepository::capitalBalanceWithin(c, movement.partnerId) + movement.signedAmount();
+    if (!before) {
+        // A movement stored again replaces itself: its earlier amount must not count in the balance.
+        c.run("DELETE FROM partnership_capital_transactions WHERE id = ?", {movement.id});
+        before = PartnershipRepository::capitalBalanceWithin(c, movement.partnerId);
+    }
+    const Money balance = *before + movement.signedAmount();
     movement.balanceAfter = balance;
     insertWithin(c, "partnership_capital_transactions", movement.toMap());
     PartnershipRepository::updateRow(c, QStringLiteral("partners"), movement.partnerId,
@@ -45,19 +48,18 @@ void insertWithin(SqliteConnection& c, const char* table, const QVariantMap& row
     c.run("INSERT OR REPLACE INTO " + QByteArray(table) + " (" + columns + ") VALUES (" + marks + ")", values);
 }
 
-Money withdrawableWithin(SqliteConnection& c, const QString& partnershipId, const QString& partnerId)
+Withdrawable withdrawableWithin(SqliteConnection& c, const QString& partnershipId, const QString& partnerId)
 {
-    return PartnershipRepository::capitalBalanceWithin(c, partnerId) -
-           PartnershipRepository::profitAccountWithin(c, partnershipId, partnerId).netProfitPayable;
+    const Money capital = PartnershipRepository::capitalBalanceWithin(c, partnerId);
+    return {capital, profitAccountOn(c, partnershipId, partnerId, capital).netProfitPayable};
 }
 
-QString withdrawalRefusal(SqliteConnection& c, const QString& partnershipId, const QString& partnerId, const QString& partnerName)
+QString withdrawalRefusal(const Withdrawable& limit, const QString& partnerName)
 {
-    const Money payable = PartnershipRepository::profitAccountWithin(c, partnershipId, partnerId).netProfitPayable;
-    const Money free = PartnershipRepository::capitalBalanceWithin(c, partnerId) - payable;
+    const Money free = limit.free();
     const Money shown = free.isNegative() ? Money() : free;
-    if (payable.isPositive())
-        return translate(refusals::kWithdrawalAboveFree).arg(shownAmount(shown), partnerName, shownAmount(payable));
+    if (limit.payable.isPositive())
+        return translate(refusals::kWithdrawalAboveFree).arg(shownAmount(shown), partnerName, shownAmount(limit.payable));
     return translate(refusals::kWithdrawalAboveCapital).arg(shownAmount(shown), partnerName);
 }
 
@@ -97,10 +99,14 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::recordCapitalTransaction(Ca
             co_return PartnershipWrite{translate(refusals::kPartnerGone)};
         // Recording a movement again replaces it; the limit is checked without its earlier amount.
         c->run("DELETE FROM partnership_capital_transactions WHERE id = ?", {movement.id});
-        if (movement.transactionType == QLatin1String("withdrawal") && movement.amount.isPositive() &&
-            movement.amount > partnership_ledger::withdrawableWithin(*c, movement.partnershipId, movement.partnerId))
-            co_return PartnershipWrite{partnership_ledger::withdrawalRefusal(*c, movement.partnershipId, movement.partnerId, movement.partnerName)};
-        const Money balance = partnership_ledger::postWithin(*c, movement);
+        const Money capital = capitalBalanceWithin(*c, movement.partnerId);
+        if (movement.transactionType == QLatin1String("withdrawal") && movement.amount.isPositive()) {
+            const partnership_ledger::Withdrawable limit{
+                capital, partnership_ledger::profitAccountOn(*c, movement.partnershipId, movement.partnerId, capital).netProfitPayable};
+            if (movement.amount > limit.free())
+                co_return PartnershipWrite{partnership_ledger::withdrawalRefusal(limit, movement.partnerName)};
+        }
+        const Money balance = partnership_ledger::postWithin(*c, movement, capital);
         logAudit(*c, QStringLiteral("CAPITAL_TRANSACTION"),
                  movement.typeLabel() + QStringLiteral(" of PKR ") + auditAmount(movement.amount) + QStringLiteral(" for ") + movement.partnerName +
                      QStringLiteral(". New Balance: PKR ") + auditAmount(balance),
