@@ -9,7 +9,6 @@
 #include "screen_bench_app.h"
 
 #include "core/offline/sqlite_connection.h"
-#include "features/partnerships/data/partnership_ledger.h"
 #include "features/partnerships/data/partnership_repository.h"
 
 #include <cstdio>
@@ -148,7 +147,7 @@ bool rawEntry(SqliteConnection& c, const CapitalTransactionModel& m)
         SqliteTransaction tx(c);
         CapitalTransactionModel stored = m;
         stored.balanceAfter = Money::fromRupees(1'000'000);
-        partnership_ledger::insertWithin(c, "partnership_capital_transactions", stored.toMap());
+        PartnershipRepository::insertRow(c, QStringLiteral("partnership_capital_transactions"), stored.toMap());
         c.run("UPDATE partners SET current_capital_balance = ?, updated_at = ? WHERE id = ?",
               {1'000'000.0, iso(QDateTime::currentDateTime()), m.partnerId});
         c.run("INSERT INTO partnership_audit_logs (id, partnership_id, action, entity_type, entity_id, details, performed_by, created_at) "

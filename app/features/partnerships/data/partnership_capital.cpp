@@ -28,24 +28,11 @@ Money postWithin(SqliteConnection& c, CapitalTransactionModel movement, std::opt
     }
     const Money balance = *before + movement.signedAmount();
     movement.balanceAfter = balance;
-    insertWithin(c, "partnership_capital_transactions", movement.toMap());
+    PartnershipRepository::insertRow(c, QStringLiteral("partnership_capital_transactions"), movement.toMap());
     PartnershipRepository::updateRow(c, QStringLiteral("partners"), movement.partnerId,
                                      {{QStringLiteral("current_capital_balance"), partnership_rows::moneyValue(balance)},
                                       {QStringLiteral("updated_at"), partnership_rows::isoText(Clock::instance().now())}});
     return balance;
-}
-
-void insertWithin(SqliteConnection& c, const char* table, const QVariantMap& row)
-{
-    QByteArray columns;
-    QByteArray marks;
-    QVariantList values;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        columns += (columns.isEmpty() ? "" : ", ") + it.key().toUtf8();
-        marks += marks.isEmpty() ? "?" : ", ?";
-        values << it.value();
-    }
-    c.run("INSERT OR REPLACE INTO " + QByteArray(table) + " (" + columns + ") VALUES (" + marks + ")", values);
 }
 
 Withdrawable withdrawableWithin(SqliteConnection& c, const QString& partnershipId, const QString& partnerId)

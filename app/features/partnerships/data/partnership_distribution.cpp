@@ -278,7 +278,7 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::executeProfitDistribution(P
         if (const QString refusal = rowsRefusal(*c, saved, rows); !refusal.isEmpty())
             co_return PartnershipWrite{refusal};
         for (const ProfitDistributionModel& row : rows) {
-            partnership_ledger::insertWithin(*c, "partnership_profit_distributions", row.toMap());
+            PartnershipRepository::insertRow(*c, QStringLiteral("partnership_profit_distributions"), row.toMap());
             partnership_ledger::postWithin(*c, movementOf(saved, row));
         }
         updateRow(*c, QStringLiteral("partnership_profit_calculations"), saved.id, {{QStringLiteral("status"), QStringLiteral("distributed")}});

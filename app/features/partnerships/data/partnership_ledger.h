@@ -18,9 +18,6 @@ class SqliteConnection;
 
 namespace partnership_ledger {
 
-// INSERT OR REPLACE of a record's own map (its keys are the table's columns), values bound.
-void insertWithin(SqliteConnection& c, const char* table, const QVariantMap& row);
-
 // Stores the movement (replacing one with its id) with balance_after = the partner's balance
 // with it, sets the partner's current_capital_balance and updated_at; answers the new balance.
 // `before`: the partner's balance without the movement, when the caller has just read it on this

@@ -130,7 +130,7 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::recordPayout(PayoutModel pa
             co_return PartnershipWrite{translate(refusals::kProfitPayoutAbove).arg(partnership_ledger::shownAmount(limit.payable), payout.partnerName)};
         if (payout.payoutType == kCapitalWithdrawal && payout.amount > limit.free())
             co_return PartnershipWrite{partnership_ledger::withdrawalRefusal(limit, payout.partnerName)};
-        partnership_ledger::insertWithin(*c, "partnership_payouts", payout.toMap());
+        PartnershipRepository::insertRow(*c, QStringLiteral("partnership_payouts"), payout.toMap());
         if (const std::optional<CapitalTransactionModel> movement = movementOf(payout))
             partnership_ledger::postWithin(*c, *movement, limit.capital);
         logAudit(*c, QStringLiteral("RECORD_PAYOUT"),
