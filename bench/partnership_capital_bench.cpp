@@ -145,9 +145,10 @@ bool rawEntry(SqliteConnection& c, const CapitalTransactionModel& m)
 {
     try {
         SqliteTransaction tx(c);
-        CapitalTransactionModel stored = m;
-        stored.balanceAfter = Money::fromRupees(1'000'000);
-        PartnershipRepository::insertRow(c, QStringLiteral("partnership_capital_transactions"), stored.toMap());
+        c.run("INSERT INTO partnership_capital_transactions (id, partnership_id, partner_id, partner_name, business_id, transaction_type, amount, "
+              "balance_after, payment_method, reference_no, narration, transaction_date, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {m.id, m.partnershipId, m.partnerId, m.partnerName, m.businessId, m.transactionType, m.amount.toDouble(), 1'000'000.0, m.paymentMethod,
+               QVariant(), *m.narration, iso(m.transactionDate), iso(m.createdAt)});
         c.run("UPDATE partners SET current_capital_balance = ?, updated_at = ? WHERE id = ?",
               {1'000'000.0, iso(QDateTime::currentDateTime()), m.partnerId});
         c.run("INSERT INTO partnership_audit_logs (id, partnership_id, action, entity_type, entity_id, details, performed_by, created_at) "
