@@ -6,6 +6,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/amount_text.h"
 #include "core/utils/clock.h"
+#include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "features/partnerships/data/partnership_ledger.h"
 #include "features/partnerships/data/partnership_mirror.h"
@@ -55,11 +56,18 @@ QString shownAmount(Money amount)
     return amountGroupedPaisasText(QStringLiteral("PKR"), amount);
 }
 
-QString savingFailed(const QString& operation, const std::exception& error)
+QString savingFailed(const QString& operation)
 {
-    const QString reason = QString::fromUtf8(error.what());
+    const QString reason = error_hooks::currentExceptionText();
     notice(operation + QStringLiteral(" error: "), reason);
-    return translate(refusals::kNotSaved).arg(reason);
+    return PartnershipRepository::notSavedText(reason);
+}
+
+QString readingFailed(const QString& operation)
+{
+    const QString reason = error_hooks::currentExceptionText();
+    notice(operation + QStringLiteral(" error: "), reason);
+    return translate(refusals::kNotRead).arg(reason);
 }
 
 } // namespace partnership_ledger
@@ -69,9 +77,8 @@ QCoro::Task<QueryOutcome<Money>> PartnershipRepository::getPartnerCapitalBalance
     try {
         SqliteConnection* c = co_await connection();
         co_return QueryOutcome<Money>{capitalBalanceWithin(*c, partnerId)};
-    } catch (const std::exception& e) {
-        notice(QStringLiteral("getPartnerCapitalBalance error: "), QString::fromUtf8(e.what()));
-        co_return QueryOutcome<Money>{std::nullopt, translate(refusals::kNotRead).arg(QString::fromUtf8(e.what()))};
+    } catch (...) {
+        co_return QueryOutcome<Money>{std::nullopt, partnership_ledger::readingFailed(QStringLiteral("getPartnerCapitalBalance"))};
     }
 }
 
@@ -99,8 +106,8 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::recordCapitalTransaction(Ca
                      QStringLiteral(". New Balance: PKR ") + auditAmount(balance),
                  movement.id, QStringLiteral("CapitalLedger"), movement.partnershipId);
         transaction.commit();
-    } catch (const std::exception& e) {
-        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("recordCapitalTransaction"), e)};
+    } catch (...) {
+        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("recordCapitalTransaction"))};
     }
     mirror().snapshotSoon(movement.businessId);
     co_return PartnershipWrite{};

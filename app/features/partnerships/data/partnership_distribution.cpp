@@ -8,7 +8,6 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/services/preferences.h"
 #include "core/utils/clock.h"
-#include "core/utils/notice_log.h"
 #include "features/partnerships/data/partnership_ledger.h"
 #include "features/partnerships/data/partnership_mirror.h"
 #include "features/partnerships/data/partnership_periods.h"
@@ -287,8 +286,8 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::executeProfitDistribution(P
                      QStringLiteral(" partners. Status: Approved & Posted to Ledgers."),
                  saved.id, QStringLiteral("ProfitDistribution"), saved.partnershipId);
         transaction.commit();
-    } catch (const std::exception& e) {
-        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("executeProfitDistribution"), e)};
+    } catch (...) {
+        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("executeProfitDistribution"))};
     }
     mirror().snapshotSoon(businessId);
     co_return PartnershipWrite{};

@@ -9,7 +9,6 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
-#include <exception>
 #include <optional>
 
 namespace tv {
@@ -42,8 +41,9 @@ QString withdrawalRefusal(const Withdrawable& limit, const QString& partnerName)
 // A movement's or payout's amount in the refusals: "PKR 1,500.00".
 QString shownAmount(Money amount);
 
-// A database failure as the outcome's error, with its notice line.
-QString savingFailed(const QString& operation, const std::exception& error);
+// Inside a catch: the failure as the outcome's error, with its notice line.
+QString savingFailed(const QString& operation);
+QString readingFailed(const QString& operation);
 
 } // namespace partnership_ledger
 } // namespace tv

@@ -6,7 +6,6 @@
 
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/clock.h"
-#include "core/utils/notice_log.h"
 #include "features/partnerships/data/partnership_ledger.h"
 #include "features/partnerships/data/partnership_mirror.h"
 #include "features/partnerships/data/partnership_refusals.h"
@@ -89,9 +88,9 @@ QCoro::Task<QueryOutcome<PartnerProfitAccount>> PartnershipRepository::getPartne
     try {
         SqliteConnection* c = co_await connection();
         co_return QueryOutcome<PartnerProfitAccount>{profitAccountWithin(*c, partnershipId, partnerId)};
-    } catch (const std::exception& e) {
-        notice(QStringLiteral("getPartnerProfitAccountSummary error: "), QString::fromUtf8(e.what()));
-        co_return QueryOutcome<PartnerProfitAccount>{std::nullopt, translate(refusals::kNotRead).arg(QString::fromUtf8(e.what()))};
+    } catch (...) {
+        co_return QueryOutcome<PartnerProfitAccount>{std::nullopt,
+                                                     partnership_ledger::readingFailed(QStringLiteral("getPartnerProfitAccountSummary"))};
     }
 }
 
@@ -107,9 +106,8 @@ QCoro::Task<QueryOutcome<QString>> PartnershipRepository::generatePayoutVoucherN
                                            {partnershipId, int(prefix.size()), prefix})
                                      .toString();
         co_return QueryOutcome<QString>{partnership_ids::nextNumber(prefix, greatest)};
-    } catch (const std::exception& e) {
-        notice(QStringLiteral("generatePayoutVoucherNo error: "), QString::fromUtf8(e.what()));
-        co_return QueryOutcome<QString>{std::nullopt, translate(refusals::kNotRead).arg(QString::fromUtf8(e.what()))};
+    } catch (...) {
+        co_return QueryOutcome<QString>{std::nullopt, partnership_ledger::readingFailed(QStringLiteral("generatePayoutVoucherNo"))};
     }
 }
 
@@ -138,8 +136,8 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::recordPayout(PayoutModel pa
                      payout.partnerName + QStringLiteral(" (") + payout.voucherNo + QStringLiteral(")"),
                  payout.id, QStringLiteral("Payout"), payout.partnershipId);
         transaction.commit();
-    } catch (const std::exception& e) {
-        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("recordPayout"), e)};
+    } catch (...) {
+        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("recordPayout"))};
     }
     mirror().snapshotSoon(payout.businessId);
     co_return PartnershipWrite{};
