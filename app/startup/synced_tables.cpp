@@ -19,6 +19,7 @@
 #include "features/printer/data/printer_tables.h"
 #include "features/products/data/product_mirror_domains.h"
 #include "features/products/data/product_tables.h"
+#include "features/partnerships/data/partnership_mirror_domains.h"
 #include "features/staff/data/staff_mirror_domains.h"
 #include "features/staff/data/staff_tables.h"
 #include "features/recycle_bin/data/recycle_bin_tables.h"
@@ -72,6 +73,8 @@ void registerMirrorDomainsInRefreshOrder()
     registerCustomerMirrorDomains();
     registerLedgerMirrorDomains();
     registerBusinessMirrorDomains();
+    // Replaces the business's bare entry in its place with how the book's lists merge.
+    registerPartnershipMirrorDomains();
 }
 
 } // namespace
