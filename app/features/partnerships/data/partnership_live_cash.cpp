@@ -6,49 +6,42 @@
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 
-#include <cmath>
 
 namespace tv {
 
 namespace {
 
-// A row's day is its date before any "T"; the prefilter on the stored text keeps the read to the
-// month (a day on or after the first has a text on or after it). Deleted rows waiting for their
+// A row's day is its stored date before any "T": on and after the month's first day and up to
+// today is the stored text from the first day up to today followed by "U", which sorts after
+// today's "T" times, so the index on the date answers the range. Deleted rows waiting for their
 // push are out of the books already.
-#define TV_DAY_OF(column) "CASE WHEN instr(" column ", 'T') > 0 THEN substr(" column ", 1, instr(" column ", 'T') - 1) ELSE " column " END"
-
 constexpr char kCashFigures[] =
     "SELECT EXISTS (SELECT 1 FROM cash_entries WHERE business_id = ?1 AND coalesce(_sync_status, '') <> 'pending_delete') AS any_entry, "
-    "TOTAL(CASE WHEN way = 1 THEN paisas END) AS period_in, TOTAL(CASE WHEN way = -1 THEN paisas END) AS period_out, "
-    "TOTAL(CASE WHEN way = 1 AND day = ?3 THEN paisas END) AS today_in, "
-    "TOTAL(CASE WHEN way = -1 AND day = ?3 THEN paisas END) AS today_out "
-    "FROM (SELECT CASE WHEN lower(direction) IN ('in', 'cash_in') THEN 1 WHEN lower(direction) IN ('out', 'cash_out') THEN -1 ELSE 0 END "
-    "AS way, round(amount * 100) AS paisas, " TV_DAY_OF("entry_date") " AS day FROM cash_entries "
-    "WHERE business_id = ?1 AND entry_date >= ?2 AND coalesce(_sync_status, '') <> 'pending_delete') "
-    "WHERE day >= ?2 AND day <= ?3";
+    "TOTAL(CASE WHEN direction COLLATE NOCASE IN ('in', 'cash_in') THEN amount END) AS period_in, "
+    "TOTAL(CASE WHEN direction COLLATE NOCASE IN ('out', 'cash_out') THEN amount END) AS period_out, "
+    "TOTAL(CASE WHEN entry_date >= ?3 AND direction COLLATE NOCASE IN ('in', 'cash_in') THEN amount END) AS today_in, "
+    "TOTAL(CASE WHEN entry_date >= ?3 AND direction COLLATE NOCASE IN ('out', 'cash_out') THEN amount END) AS today_out "
+    "FROM cash_entries WHERE business_id = ?1 AND entry_date >= ?2 AND entry_date < ?4 AND coalesce(_sync_status, '') <> 'pending_delete'";
 
 constexpr char kVoucherFigures[] =
     "SELECT 1 AS any_entry, "
-    "TOTAL(CASE WHEN way = 1 THEN paisas END) AS period_in, TOTAL(CASE WHEN way = -1 THEN paisas END) AS period_out, "
-    "TOTAL(CASE WHEN way = 1 AND day = ?3 THEN paisas END) AS today_in, "
-    "TOTAL(CASE WHEN way = -1 AND day = ?3 THEN paisas END) AS today_out "
-    "FROM (SELECT CASE WHEN lower(voucher_type) IN ('sales', 'receipt', 'income') THEN 1 "
-    "WHEN lower(voucher_type) IN ('expense', 'purchase', 'payroll') THEN -1 ELSE 0 END "
-    "AS way, round(total_amount * 100) AS paisas, " TV_DAY_OF("voucher_date") " AS day FROM vouchers "
-    "WHERE business_id = ?1 AND status = 'approved' AND voucher_date >= ?2 AND coalesce(_sync_status, '') <> 'pending_delete') "
-    "WHERE day >= ?2 AND day <= ?3";
-
-#undef TV_DAY_OF
+    "TOTAL(CASE WHEN voucher_type COLLATE NOCASE IN ('sales', 'receipt', 'income') THEN total_amount END) AS period_in, "
+    "TOTAL(CASE WHEN voucher_type COLLATE NOCASE IN ('expense', 'purchase', 'payroll') THEN total_amount END) AS period_out, "
+    "TOTAL(CASE WHEN voucher_date >= ?3 AND voucher_type COLLATE NOCASE IN ('sales', 'receipt', 'income') THEN total_amount END) AS today_in, "
+    "TOTAL(CASE WHEN voucher_date >= ?3 AND voucher_type COLLATE NOCASE IN ('expense', 'purchase', 'payroll') THEN total_amount END) AS today_out "
+    "FROM vouchers WHERE business_id = ?1 AND status = 'approved' AND voucher_date >= ?2 AND voucher_date < ?4 "
+    "AND coalesce(_sync_status, '') <> 'pending_delete'";
 
 // Settled is the whole net a distribution dealt with: what went to the partners and the reserve
 // kept out of it, so a month's surplus is divided or kept once.
 constexpr char kSettled[] =
-    "SELECT TOTAL(round(net_distributable * 100)) + TOTAL(round(retained_amount * 100)) FROM partnership_profit_distributions "
+    "SELECT TOTAL(net_distributable) + TOTAL(retained_amount) FROM partnership_profit_distributions "
     "WHERE business_id = ? AND date(distributed_date) >= date(?) AND date(distributed_date) <= date(?)";
 
+// A sum of rupees read back to the paisa.
 Money cashPaisas(const QVariant& sum)
 {
-    return Money::fromPaisas(qint64(std::llround(sum.toDouble())));
+    return Money::fromDouble(sum.toDouble()).value_or(Money());
 }
 
 struct Movement {
@@ -89,7 +82,7 @@ QCoro::Task<QueryOutcome<LiveCashSummary>> PartnershipRepository::getLiveCashMov
     const QDate today = Clock::instance().now().date();
     const QString todayText = today.toString(Qt::ISODate);
     const QString firstText = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
-    const QVariantList binds{businessId, firstText, todayText};
+    const QVariantList binds{businessId, firstText, todayText, todayText + QLatin1Char('U')};
 
     // The vouchers stand in only for a business that keeps no cash book at all.
     std::optional<Movement> movement = movementOf(*c, kCashFigures, binds);
@@ -99,7 +92,7 @@ QCoro::Task<QueryOutcome<LiveCashSummary>> PartnershipRepository::getLiveCashMov
 
     Money settled;
     try {
-        settled = cashPaisas(c->scalar(kSettled, binds));
+        settled = cashPaisas(c->scalar(kSettled, {businessId, firstText, todayText}));
     } catch (const SqliteError& e) {
         notice(QStringLiteral("Partnership live cash note: "), QString::fromUtf8(e.what()));
     }

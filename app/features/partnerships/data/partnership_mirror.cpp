@@ -12,6 +12,7 @@
 #include "core/utils/async.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/release_on_pool.h"
 
 #include <QCoro/QCoroTimer>
 #include <QtCore/QHash>
@@ -365,7 +366,7 @@ QCoro::Task<> PartnershipMirror::snapshotOnce(AppContext& context, std::shared_p
         const ContextAlive alive = ContextAlive::of(context);
         RetailCloudMirror& mirror = context.service<RetailCloudMirror>();
         const bool online = context.service<ConnectivityService>().isOnline();
-        const QJsonValue stored = co_await mirror.loadDomain(businessId, kDomain, online);
+        QJsonValue stored = co_await mirror.loadDomain(businessId, kDomain, online);
         alive.check();
         if (!shared->alive)
             co_return;
@@ -384,7 +385,15 @@ QCoro::Task<> PartnershipMirror::snapshotOnce(AppContext& context, std::shared_p
         QCoro::Task<int> reading = DatabaseWorker::run(database, std::move(job));
         co_await reading;
         alive.check();
-        QCoro::Task<> saving = mirror.saveDomain(businessId, kDomain, *document);
+        // The copy the save replaces, and the stored one merged in, are let go on a pool thread:
+        // freeing a book of tens of thousands of rows takes longer than a frame.
+        QJsonValue replaced = mirror.cachedValue(businessId, kDomain);
+        QJsonValue saved = *document;
+        document.reset();
+        QCoro::Task<> saving = mirror.saveDomain(businessId, kDomain, saved);
+        releaseOnPool(std::move(saved));
+        releaseOnPool(std::move(replaced));
+        releaseOnPool(std::move(stored));
         co_await saving;
         alive.check();
         shared->loaded.insert(businessId);
