@@ -5,13 +5,18 @@
 #include "features/partnerships/data/partnership_repository.h"
 #include "features/partnerships/data/partnership_tables.h"
 #include "features/partnerships/services/partnership_ids.h"
+#include "core/services/device_session_service.h"
+#include "core/services/preferences.h"
 #include "features/vouchers/data/voucher_repository.h"
+#include "l10n/translation_dictionaries.h"
+#include "support/fake_plugins.h"
 #include "support/fake_clock.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <QtCore/QUuid>
 
 #include <sqlite3.h>
 
@@ -178,16 +183,45 @@ TEST_F(PartnershipRepositoryTest, CodeSequences)
     EXPECT_EQ(*run(repo().generatePartnerCode(QStringLiteral("PSHIP_1"))).value, prefix + "010");
 }
 
+TEST_F(PartnershipRepositoryTest, TwoCountersNumberingOfflineNeverCollide)
+{
+    PartnershipModel onA = partnership(QStringLiteral("PSHIP_A"));
+    onA.code = *run(repo().generatePartnershipCode(QStringLiteral("biz-1"))).value;
+    ASSERT_TRUE(run(repo().createPartnership(onA)).ok());
+    const QString partnerOnA = *run(repo().generatePartnerCode(QStringLiteral("PSHIP_A"))).value;
+
+    auto counterB = std::make_unique<AppContext>(home() + "/counter-b");
+    test::fakeSecureStorage().values.remove(DeviceSessionService::kFingerprintKey);
+    counterB->preferences().setValue(DeviceSessionService::kFingerprintPreference, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    PartnershipRepository& repoB = counterB->service<PartnershipRepository>();
+    PartnershipModel onB = partnership(QStringLiteral("PSHIP_B"));
+    onB.code = *run(repoB.generatePartnershipCode(QStringLiteral("biz-1"))).value;
+    ASSERT_TRUE(run(repoB.createPartnership(onB)).ok());
+    const QString partnerOnB = *run(repoB.generatePartnerCode(QStringLiteral("PSHIP_A"))).value;
+    const QVariantMap rowOfB = run(repoB.connection())->query("SELECT * FROM partnerships WHERE id = 'PSHIP_B'").value(0);
+    counterB.reset();
+    context().makeCurrent();
+
+    EXPECT_NE(onA.code, onB.code);
+    EXPECT_NE(partnerOnA, partnerOnB);
+    EXPECT_TRUE(onA.code.endsWith("-001") && onB.code.endsWith("-001"));
+    // B's partnership arriving here leaves this counter's sequence as it was.
+    storeRow("partnerships", rowOfB);
+    EXPECT_EQ(*run(repo().generatePartnershipCode(QStringLiteral("biz-1"))).value, QStringLiteral("PART-202606-%1-002").arg(m_tag));
+}
+
 TEST_F(PartnershipRepositoryTest, IdsNeverCollideWithinOneMillisecond)
 {
     const QRegularExpression form(QStringLiteral("^CAP_%1_[0-9A-F]{8}$").arg(m_clock->now().toMSecsSinceEpoch()));
     QSet<QString> ids;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         const QString id = partnership_ids::newId(QStringLiteral("CAP_"));
         ASSERT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+        if (ids.contains(id))
+            ADD_FAILURE() << "twice: " << id.toStdString() << " at " << i;
         ids.insert(id);
     }
-    EXPECT_EQ(ids.size(), 2000);
+    EXPECT_EQ(ids.size(), 20000);
 }
 
 TEST_F(PartnershipRepositoryTest, CreatePartnerStoresItsOpeningCapital)
@@ -225,6 +259,26 @@ TEST_F(PartnershipRepositoryTest, CreatePartnerStoresItsOpeningCapital)
     EXPECT_FALSE(run(repo().createPartner(partner("PTR_C", "  "), rs(10))).ok());
     EXPECT_FALSE(run(repo().createPartner(partner("PTR_C", "Chand"), rs(-10))).ok());
     EXPECT_EQ(count("SELECT COUNT(*) FROM partners WHERE id = 'PTR_C'"), 0);
+}
+
+TEST_F(PartnershipRepositoryTest, RefusalsAreTextsOfTheDictionaries)
+{
+    const auto holds = [](const QList<l10n::DictionaryEntry>& dictionary, const QString& key) {
+        return std::any_of(dictionary.cbegin(), dictionary.cend(), [&key](const l10n::DictionaryEntry& e) { return e.key == key && e.value != key; });
+    };
+    PartnerModel nameless = partner("PTR_N", "");
+    PartnerModel homeless = partner("PTR_H", "Hamid", "");
+    QStringList reasons{run(repo().createPartnership(partnership("PSHIP_X", ""))).error, run(repo().createPartner(nameless, rs(1))).error,
+                        run(repo().createPartner(homeless, rs(1))).error, run(repo().createPartner(partner("PTR_M", "Moin"), rs(-1))).error,
+                        QStringLiteral("The partnership book could not be saved on this PC: %1"),
+                        QStringLiteral("The partnership book could not be read on this PC: %1")};
+    for (const QString& reason : reasons) {
+        ASSERT_FALSE(reason.isEmpty());
+        EXPECT_TRUE(holds(l10n::urduDictionary(), reason)) << "Urdu: " << reason.toStdString();
+        EXPECT_TRUE(holds(l10n::romanUrduDictionary(), reason)) << "Roman Urdu: " << reason.toStdString();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM partners"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM partnerships"), 0);
 }
 
 TEST_F(PartnershipRepositoryTest, AFailingStepOfCreatePartnerLeavesNothing)

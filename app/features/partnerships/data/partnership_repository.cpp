@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/services/app_reset_service.h"
 #include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
@@ -74,7 +75,11 @@ PartnershipRepository& PartnershipRepository::instance()
     return AppContext::current().service<PartnershipRepository>();
 }
 
-PartnershipRepository::PartnershipRepository(AppContext& context) : m_context(context), m_mirror(std::make_unique<PartnershipMirror>(context)) {}
+PartnershipRepository::PartnershipRepository(AppContext& context) : m_context(context), m_mirror(std::make_unique<PartnershipMirror>(context))
+{
+    // A business switch or a clear-all loads the next business's book from its document again.
+    context.service<AppResetService>().registerSessionCache(QStringLiteral("partnership_mirror"), [] { PartnershipMirror::clearSessionCache(); });
+}
 
 PartnershipRepository::~PartnershipRepository() = default;
 

@@ -1,0 +1,156 @@
+#pragma once
+// What the partnership workspace reads of the book, one provider per value: the repository, the
+// active business, its partnerships (newest first), the chosen partnership's id and the
+// partnership worked on (the chosen one, else the newest), and six lists of that partnership.
+// Each list follows the partnership worked on and reads the repository again when it changes or
+// when a screen calls invalidate() after a write; invalidating the partnerships reads the choice
+// and the six lists again. A business switch or a clear-all empties them all (the chosen id
+// stays, and falls back to the newest partnership of the new business).
+#include "core/providers/notifier.h"
+#include "core/providers/query_notifier.h"
+#include "core/providers/query_state.h"
+#include "core/utils/async.h"
+#include "core/utils/error_hooks.h"
+#include "features/partnerships/data/partnership_repository.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace tv {
+
+class ProviderScope;
+
+class ActiveBusinessIdNotifier : public QueryNotifier<QueryState<QString>> {
+public:
+    explicit ActiveBusinessIdNotifier(AppContext& context, QObject* parent = nullptr);
+};
+
+class PartnershipsListNotifier : public QueryNotifier<QueryState<QList<PartnershipModel>>> {
+public:
+    PartnershipsListNotifier(AppContext& context, PartnershipRepository& repository, QObject* parent = nullptr);
+};
+
+// The id the user picked (or a screen set after creating one); none at first. Kept for the
+// app's life, also across a business switch.
+class SelectedPartnershipIdNotifier : public StateNotifier<std::optional<QString>> {
+public:
+    using StateNotifier::StateNotifier;
+    void select(std::optional<QString> id) { setState(std::move(id)); }
+};
+
+// The partnership worked on: the chosen one when the list holds it, else the list's first (the
+// newest); none for a business without partnerships. Loading or failed while the list is.
+class SelectedPartnershipNotifier : public StateNotifier<QueryState<std::optional<PartnershipModel>>> {
+public:
+    using State = QueryState<std::optional<PartnershipModel>>;
+    SelectedPartnershipNotifier(PartnershipsListNotifier& list, SelectedPartnershipIdNotifier& chosen, QObject* parent = nullptr);
+    // Reads the partnerships again, and through them the choice.
+    void invalidate();
+
+    static std::optional<PartnershipModel> choose(const QList<PartnershipModel>& partnerships, const std::optional<QString>& chosenId);
+
+private:
+    void recompute();
+
+    QPointer<PartnershipsListNotifier> m_list;
+    QPointer<SelectedPartnershipIdNotifier> m_chosen;
+};
+
+// One list of the partnership worked on, read from the repository with its id; an empty list
+// when there is none. An answer overtaken by a newer read is dropped.
+template <typename T>
+class PartnershipListNotifier : public StateNotifier<QueryState<QList<T>>> {
+public:
+    using State = QueryState<QList<T>>;
+    using Read = std::function<QCoro::Task<QueryOutcome<QList<T>>>(QString partnershipId)>;
+
+    PartnershipListNotifier(SelectedPartnershipNotifier& selected, Read read, QObject* parent = nullptr)
+        : StateNotifier<State>({}, parent), m_selected(&selected), m_read(std::move(read))
+    {
+        QObject::connect(&selected, &Notifier::changed, this, [this] { follow(); });
+        follow();
+    }
+
+    void invalidate() { follow(); }
+
+private:
+    void follow()
+    {
+        const int generation = ++m_generation;
+        if (!m_selected)
+            return;
+        using Chosen = QueryState<std::optional<PartnershipModel>>;
+        const Chosen& selected = m_selected->state();
+        if (selected.status == Chosen::Status::error) {
+            publish(State::Status::error, selected.error);
+            return;
+        }
+        if (selected.status == Chosen::Status::loading) {
+            publish(State::Status::loading, std::nullopt);
+            return;
+        }
+        if (!selected.value || !selected.value->has_value()) {
+            this->setState(State::data({}));
+            return;
+        }
+        publish(State::Status::loading, std::nullopt);
+        startDetached(readFor(QPointer<PartnershipListNotifier>(this), generation, (*selected.value)->id));
+    }
+
+    // The last answer stays beside a reading or failed state.
+    void publish(typename State::Status status, std::optional<QString> error)
+    {
+        State next;
+        next.status = status;
+        next.value = this->state().value;
+        next.error = std::move(error);
+        this->setState(std::move(next));
+    }
+
+    static QCoro::Task<> readFor(QPointer<PartnershipListNotifier> self, int generation, QString partnershipId)
+    {
+        const Read read = self->m_read;
+        QueryOutcome<QList<T>> answer;
+        try {
+            answer = co_await read(partnershipId);
+        } catch (...) {
+            answer.error = error_hooks::currentExceptionText();
+        }
+        if (!self || self->m_generation != generation)
+            co_return;
+        if (answer.ok()) {
+            self->setState(State::data(std::move(*answer.value)));
+            co_return;
+        }
+        self->publish(State::Status::error, answer.error);
+    }
+
+    QPointer<SelectedPartnershipNotifier> m_selected;
+    Read m_read;
+    int m_generation = 0;
+};
+
+using PartnersListNotifier = PartnershipListNotifier<PartnerModel>;
+using CapitalLedgerNotifier = PartnershipListNotifier<CapitalTransactionModel>;
+using ProfitCalculationsNotifier = PartnershipListNotifier<ProfitCalculationModel>;
+using PayoutsListNotifier = PartnershipListNotifier<PayoutModel>;
+using AgreementsListNotifier = PartnershipListNotifier<AgreementDocumentModel>;
+using AuditLogsNotifier = PartnershipListNotifier<PartnershipAuditModel>;
+
+PartnershipRepository& partnershipRepositoryProvider(ProviderScope& scope);
+ActiveBusinessIdNotifier& activeBusinessIdProvider(ProviderScope& scope);
+PartnershipsListNotifier& partnershipsListProvider(ProviderScope& scope);
+SelectedPartnershipIdNotifier& selectedPartnershipIdProvider(ProviderScope& scope);
+SelectedPartnershipNotifier& selectedPartnershipProvider(ProviderScope& scope);
+PartnersListNotifier& partnersListProvider(ProviderScope& scope);
+CapitalLedgerNotifier& capitalLedgerProvider(ProviderScope& scope);
+ProfitCalculationsNotifier& profitCalculationsProvider(ProviderScope& scope);
+PayoutsListNotifier& payoutsListProvider(ProviderScope& scope);
+AgreementsListNotifier& agreementsListProvider(ProviderScope& scope);
+AuditLogsNotifier& auditLogsProvider(ProviderScope& scope);
+
+} // namespace tv
