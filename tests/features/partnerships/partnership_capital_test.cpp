@@ -1,6 +1,7 @@
 // The capital ledger: each movement stored with the ledger's signed sum after it, the partner's
 // stored copy the same, withdrawals limited to the capital less the profit still payable, and
 // the movement, balance and audit row written together.
+#include "core/utils/notice_log.h"
 #include "features/partnerships/data/partnership_refusals.h"
 #include "partnership_money_fixture.h"
 
@@ -141,6 +142,19 @@ TEST_F(PartnershipCapitalTest, AFailingStatementLeavesNoMovement)
     EXPECT_EQ(count("SELECT COUNT(*) FROM partnership_capital_transactions WHERE partner_id = ?", {ali.id}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM partnership_audit_logs"), 0);
     EXPECT_EQ(balance(ali.id), rs(1'000));
+}
+
+TEST_F(PartnershipCapitalTest, AFailingAuditRowDoesNotUndoTheMovement)
+{
+    const PartnershipModel ship = addPartnership("PSHIP_AUD");
+    const PartnerModel ali = addPartner(ship, "Ali", rs(1'000));
+    notice_log::clear();
+    db().exec("CREATE TRIGGER fail_audit BEFORE INSERT ON partnership_audit_logs BEGIN SELECT RAISE(ABORT, 'audit trouble'); END");
+    EXPECT_TRUE(record(ali, "additional_investment", rs(500)).ok());
+    db().exec("DROP TRIGGER fail_audit");
+    EXPECT_EQ(balance(ali.id), rs(1'500));
+    EXPECT_EQ(storedBalance(ali.id), rs(1'500));
+    EXPECT_EQ(notice_log::withPrefix("Audit logging non-fatal error: ").size(), 1);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ protected:
         p.profitSharingMethod = profitMethod;
         p.lossSharingMethod = lossMethod;
         p.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-        partnership_ledger::insertWithin(db(), "partnerships", p.toMap());
+        PartnershipRepository::insertRow(db(), QStringLiteral("partnerships"), p.toMap());
         return p;
     }
 
@@ -57,7 +57,7 @@ protected:
         p.lossSharePercent = lossShare;
         p.status = status;
         p.createdAt = QDateTime(QDate(2026, 1, 1), QTime(10, 0)).addSecs(60 * m_partners);
-        partnership_ledger::insertWithin(db(), "partners", p.toMap());
+        PartnershipRepository::insertRow(db(), QStringLiteral("partners"), p.toMap());
         if (!capital.isZero()) {
             CapitalTransactionModel opening;
             opening.id = p.id + QStringLiteral("_init");
@@ -93,7 +93,7 @@ protected:
         c.retainedProfitPercent = retained;
         c.status = status;
         c.createdAt = QDateTime(first, QTime(12, 0));
-        partnership_ledger::insertWithin(db(), "partnership_profit_calculations", c.toMap());
+        PartnershipRepository::insertRow(db(), QStringLiteral("partnership_profit_calculations"), c.toMap());
         return c;
     }
 

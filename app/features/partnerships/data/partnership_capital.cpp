@@ -6,6 +6,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/amount_text.h"
 #include "core/utils/clock.h"
+#include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "features/partnerships/data/partnership_ledger.h"
 #include "features/partnerships/data/partnership_mirror.h"
@@ -19,45 +20,34 @@ namespace refusals = partnership_refusals;
 
 namespace partnership_ledger {
 
-Money postWithin(SqliteConnection& c, CapitalTransactionModel movement)
+Money postWithin(SqliteConnection& c, CapitalTransactionModel movement, std::optional<Money> before)
 {
-    // A movement stored again replaces itself: its earlier amount must not count in the balance.
-    c.run("DELETE FROM partnership_capital_transactions WHERE id = ?", {movement.id});
-    const Money balance = PartnershipRepository::capitalBalanceWithin(c, movement.partnerId) + movement.signedAmount();
+    if (!before) {
+        // A movement stored again replaces itself: its earlier amount must not count in the balance.
+        c.run("DELETE FROM partnership_capital_transactions WHERE id = ?", {movement.id});
+        before = PartnershipRepository::capitalBalanceWithin(c, movement.partnerId);
+    }
+    const Money balance = *before + movement.signedAmount();
     movement.balanceAfter = balance;
-    insertWithin(c, "partnership_capital_transactions", movement.toMap());
+    PartnershipRepository::insertRow(c, QStringLiteral("partnership_capital_transactions"), movement.toMap());
     PartnershipRepository::updateRow(c, QStringLiteral("partners"), movement.partnerId,
                                      {{QStringLiteral("current_capital_balance"), partnership_rows::moneyValue(balance)},
                                       {QStringLiteral("updated_at"), partnership_rows::isoText(Clock::instance().now())}});
     return balance;
 }
 
-void insertWithin(SqliteConnection& c, const char* table, const QVariantMap& row)
+Withdrawable withdrawableWithin(SqliteConnection& c, const QString& partnershipId, const QString& partnerId)
 {
-    QByteArray columns;
-    QByteArray marks;
-    QVariantList values;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        columns += (columns.isEmpty() ? "" : ", ") + it.key().toUtf8();
-        marks += marks.isEmpty() ? "?" : ", ?";
-        values << it.value();
-    }
-    c.run("INSERT OR REPLACE INTO " + QByteArray(table) + " (" + columns + ") VALUES (" + marks + ")", values);
+    const Money capital = PartnershipRepository::capitalBalanceWithin(c, partnerId);
+    return {capital, profitAccountOn(c, partnershipId, partnerId, capital).netProfitPayable};
 }
 
-Money withdrawableWithin(SqliteConnection& c, const QString& partnershipId, const QString& partnerId)
+QString withdrawalRefusal(const Withdrawable& limit, const QString& partnerName)
 {
-    return PartnershipRepository::capitalBalanceWithin(c, partnerId) -
-           PartnershipRepository::profitAccountWithin(c, partnershipId, partnerId).netProfitPayable;
-}
-
-QString withdrawalRefusal(SqliteConnection& c, const QString& partnershipId, const QString& partnerId, const QString& partnerName)
-{
-    const Money payable = PartnershipRepository::profitAccountWithin(c, partnershipId, partnerId).netProfitPayable;
-    const Money free = PartnershipRepository::capitalBalanceWithin(c, partnerId) - payable;
+    const Money free = limit.free();
     const Money shown = free.isNegative() ? Money() : free;
-    if (payable.isPositive())
-        return translate(refusals::kWithdrawalAboveFree).arg(shownAmount(shown), partnerName, shownAmount(payable));
+    if (limit.payable.isPositive())
+        return translate(refusals::kWithdrawalAboveFree).arg(shownAmount(shown), partnerName, shownAmount(limit.payable));
     return translate(refusals::kWithdrawalAboveCapital).arg(shownAmount(shown), partnerName);
 }
 
@@ -66,11 +56,18 @@ QString shownAmount(Money amount)
     return amountGroupedPaisasText(QStringLiteral("PKR"), amount);
 }
 
-QString savingFailed(const QString& operation, const std::exception& error)
+QString savingFailed(const QString& operation)
 {
-    const QString reason = QString::fromUtf8(error.what());
+    const QString reason = error_hooks::currentExceptionText();
     notice(operation + QStringLiteral(" error: "), reason);
-    return translate(refusals::kNotSaved).arg(reason);
+    return PartnershipRepository::notSavedText(reason);
+}
+
+QString readingFailed(const QString& operation)
+{
+    const QString reason = error_hooks::currentExceptionText();
+    notice(operation + QStringLiteral(" error: "), reason);
+    return translate(refusals::kNotRead).arg(reason);
 }
 
 } // namespace partnership_ledger
@@ -80,9 +77,8 @@ QCoro::Task<QueryOutcome<Money>> PartnershipRepository::getPartnerCapitalBalance
     try {
         SqliteConnection* c = co_await connection();
         co_return QueryOutcome<Money>{capitalBalanceWithin(*c, partnerId)};
-    } catch (const std::exception& e) {
-        notice(QStringLiteral("getPartnerCapitalBalance error: "), QString::fromUtf8(e.what()));
-        co_return QueryOutcome<Money>{std::nullopt, translate(refusals::kNotRead).arg(QString::fromUtf8(e.what()))};
+    } catch (...) {
+        co_return QueryOutcome<Money>{std::nullopt, partnership_ledger::readingFailed(QStringLiteral("getPartnerCapitalBalance"))};
     }
 }
 
@@ -97,17 +93,21 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::recordCapitalTransaction(Ca
             co_return PartnershipWrite{translate(refusals::kPartnerGone)};
         // Recording a movement again replaces it; the limit is checked without its earlier amount.
         c->run("DELETE FROM partnership_capital_transactions WHERE id = ?", {movement.id});
-        if (movement.transactionType == QLatin1String("withdrawal") && movement.amount.isPositive() &&
-            movement.amount > partnership_ledger::withdrawableWithin(*c, movement.partnershipId, movement.partnerId))
-            co_return PartnershipWrite{partnership_ledger::withdrawalRefusal(*c, movement.partnershipId, movement.partnerId, movement.partnerName)};
-        const Money balance = partnership_ledger::postWithin(*c, movement);
+        const Money capital = capitalBalanceWithin(*c, movement.partnerId);
+        if (movement.transactionType == QLatin1String("withdrawal") && movement.amount.isPositive()) {
+            const partnership_ledger::Withdrawable limit{
+                capital, partnership_ledger::profitAccountOn(*c, movement.partnershipId, movement.partnerId, capital).netProfitPayable};
+            if (movement.amount > limit.free())
+                co_return PartnershipWrite{partnership_ledger::withdrawalRefusal(limit, movement.partnerName)};
+        }
+        const Money balance = partnership_ledger::postWithin(*c, movement, capital);
         logAudit(*c, QStringLiteral("CAPITAL_TRANSACTION"),
                  movement.typeLabel() + QStringLiteral(" of PKR ") + auditAmount(movement.amount) + QStringLiteral(" for ") + movement.partnerName +
                      QStringLiteral(". New Balance: PKR ") + auditAmount(balance),
                  movement.id, QStringLiteral("CapitalLedger"), movement.partnershipId);
         transaction.commit();
-    } catch (const std::exception& e) {
-        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("recordCapitalTransaction"), e)};
+    } catch (...) {
+        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("recordCapitalTransaction"))};
     }
     mirror().snapshotSoon(movement.businessId);
     co_return PartnershipWrite{};

@@ -8,7 +8,6 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/services/preferences.h"
 #include "core/utils/clock.h"
-#include "core/utils/notice_log.h"
 #include "features/partnerships/data/partnership_ledger.h"
 #include "features/partnerships/data/partnership_mirror.h"
 #include "features/partnerships/data/partnership_periods.h"
@@ -278,7 +277,7 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::executeProfitDistribution(P
         if (const QString refusal = rowsRefusal(*c, saved, rows); !refusal.isEmpty())
             co_return PartnershipWrite{refusal};
         for (const ProfitDistributionModel& row : rows) {
-            partnership_ledger::insertWithin(*c, "partnership_profit_distributions", row.toMap());
+            PartnershipRepository::insertRow(*c, QStringLiteral("partnership_profit_distributions"), row.toMap());
             partnership_ledger::postWithin(*c, movementOf(saved, row));
         }
         updateRow(*c, QStringLiteral("partnership_profit_calculations"), saved.id, {{QStringLiteral("status"), QStringLiteral("distributed")}});
@@ -287,8 +286,8 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::executeProfitDistribution(P
                      QStringLiteral(" partners. Status: Approved & Posted to Ledgers."),
                  saved.id, QStringLiteral("ProfitDistribution"), saved.partnershipId);
         transaction.commit();
-    } catch (const std::exception& e) {
-        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("executeProfitDistribution"), e)};
+    } catch (...) {
+        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("executeProfitDistribution"))};
     }
     mirror().snapshotSoon(businessId);
     co_return PartnershipWrite{};

@@ -6,7 +6,6 @@
 
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/clock.h"
-#include "core/utils/notice_log.h"
 #include "features/partnerships/data/partnership_ledger.h"
 #include "features/partnerships/data/partnership_mirror.h"
 #include "features/partnerships/data/partnership_refusals.h"
@@ -61,7 +60,7 @@ std::optional<CapitalTransactionModel> movementOf(const PayoutModel& payout)
 
 } // namespace
 
-PartnerProfitAccount PartnershipRepository::profitAccountWithin(SqliteConnection& c, const QString& partnershipId, const QString& partnerId)
+PartnerProfitAccount partnership_ledger::profitAccountOn(SqliteConnection& c, const QString& partnershipId, const QString& partnerId, Money capital)
 {
     PartnerProfitAccount account;
     account.totalProfitCredited = atLeastZero(paisaSum(c,
@@ -75,10 +74,13 @@ PartnerProfitAccount PartnershipRepository::profitAccountWithin(SqliteConnection
                                                         {partnershipId, partnerId}));
     // Profit still payable sits in the capital (the distribution credited it there): a loss or a
     // withdrawal that took the capital below it leaves only the capital to pay.
-    const Money open = atLeastZero(account.totalProfitCredited - account.totalPayoutWithdrawn);
-    const Money capital = atLeastZero(capitalBalanceWithin(c, partnerId));
-    account.netProfitPayable = std::min(open, capital);
+    account.netProfitPayable = std::min(atLeastZero(account.totalProfitCredited - account.totalPayoutWithdrawn), atLeastZero(capital));
     return account;
+}
+
+PartnerProfitAccount PartnershipRepository::profitAccountWithin(SqliteConnection& c, const QString& partnershipId, const QString& partnerId)
+{
+    return partnership_ledger::profitAccountOn(c, partnershipId, partnerId, capitalBalanceWithin(c, partnerId));
 }
 
 QCoro::Task<QueryOutcome<PartnerProfitAccount>> PartnershipRepository::getPartnerProfitAccountSummary(QString partnershipId, QString partnerId)
@@ -86,9 +88,9 @@ QCoro::Task<QueryOutcome<PartnerProfitAccount>> PartnershipRepository::getPartne
     try {
         SqliteConnection* c = co_await connection();
         co_return QueryOutcome<PartnerProfitAccount>{profitAccountWithin(*c, partnershipId, partnerId)};
-    } catch (const std::exception& e) {
-        notice(QStringLiteral("getPartnerProfitAccountSummary error: "), QString::fromUtf8(e.what()));
-        co_return QueryOutcome<PartnerProfitAccount>{std::nullopt, translate(refusals::kNotRead).arg(QString::fromUtf8(e.what()))};
+    } catch (...) {
+        co_return QueryOutcome<PartnerProfitAccount>{std::nullopt,
+                                                     partnership_ledger::readingFailed(QStringLiteral("getPartnerProfitAccountSummary"))};
     }
 }
 
@@ -104,9 +106,8 @@ QCoro::Task<QueryOutcome<QString>> PartnershipRepository::generatePayoutVoucherN
                                            {partnershipId, int(prefix.size()), prefix})
                                      .toString();
         co_return QueryOutcome<QString>{partnership_ids::nextNumber(prefix, greatest)};
-    } catch (const std::exception& e) {
-        notice(QStringLiteral("generatePayoutVoucherNo error: "), QString::fromUtf8(e.what()));
-        co_return QueryOutcome<QString>{std::nullopt, translate(refusals::kNotRead).arg(QString::fromUtf8(e.what()))};
+    } catch (...) {
+        co_return QueryOutcome<QString>{std::nullopt, partnership_ledger::readingFailed(QStringLiteral("generatePayoutVoucherNo"))};
     }
 }
 
@@ -122,25 +123,21 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::recordPayout(PayoutModel pa
         // A payout stored again replaces itself: its earlier amount must not count in the limits.
         c->run("DELETE FROM partnership_payouts WHERE id = ?", {payout.id});
         c->run("DELETE FROM partnership_capital_transactions WHERE id = ?", {QStringLiteral("TX_") + payout.id});
-        if (payout.payoutType == kProfitPayout) {
-            const Money payable = profitAccountWithin(*c, payout.partnershipId, payout.partnerId).netProfitPayable;
-            if (payout.amount > payable)
-                co_return PartnershipWrite{
-                    translate(refusals::kProfitPayoutAbove).arg(partnership_ledger::shownAmount(payable), payout.partnerName)};
-        } else if (payout.payoutType == kCapitalWithdrawal &&
-                   payout.amount > partnership_ledger::withdrawableWithin(*c, payout.partnershipId, payout.partnerId)) {
-            co_return PartnershipWrite{partnership_ledger::withdrawalRefusal(*c, payout.partnershipId, payout.partnerId, payout.partnerName)};
-        }
-        partnership_ledger::insertWithin(*c, "partnership_payouts", payout.toMap());
+        const partnership_ledger::Withdrawable limit = partnership_ledger::withdrawableWithin(*c, payout.partnershipId, payout.partnerId);
+        if (payout.payoutType == kProfitPayout && payout.amount > limit.payable)
+            co_return PartnershipWrite{translate(refusals::kProfitPayoutAbove).arg(partnership_ledger::shownAmount(limit.payable), payout.partnerName)};
+        if (payout.payoutType == kCapitalWithdrawal && payout.amount > limit.free())
+            co_return PartnershipWrite{partnership_ledger::withdrawalRefusal(limit, payout.partnerName)};
+        PartnershipRepository::insertRow(*c, QStringLiteral("partnership_payouts"), payout.toMap());
         if (const std::optional<CapitalTransactionModel> movement = movementOf(payout))
-            partnership_ledger::postWithin(*c, *movement);
+            partnership_ledger::postWithin(*c, *movement, limit.capital);
         logAudit(*c, QStringLiteral("RECORD_PAYOUT"),
                  QStringLiteral("Recorded ") + payout.typeLabel() + QStringLiteral(" of PKR ") + auditAmount(payout.amount) + QStringLiteral(" to ") +
                      payout.partnerName + QStringLiteral(" (") + payout.voucherNo + QStringLiteral(")"),
                  payout.id, QStringLiteral("Payout"), payout.partnershipId);
         transaction.commit();
-    } catch (const std::exception& e) {
-        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("recordPayout"), e)};
+    } catch (...) {
+        co_return PartnershipWrite{partnership_ledger::savingFailed(QStringLiteral("recordPayout"))};
     }
     mirror().snapshotSoon(payout.businessId);
     co_return PartnershipWrite{};
