@@ -1,8 +1,8 @@
-// A capital entry in a three-year partnership book (20 partners, about 60,000 rows across the
-// eight tables, seeded by SQL): recordCapitalTransaction beside its own rows inserted raw in one
-// transaction; then the "partnership_full" snapshot the entry starts: the time the entry took
-// to return, the snapshot's time until the document is saved (read and merged off the GUI
-// thread) and the longest the GUI thread went without turning its event loop meanwhile. The
+// The "partnership_full" snapshot a capital entry starts in a three-year partnership book (20
+// partners, about 60,000 rows across the eight tables, seeded by SQL): the time the entry took to
+// return, the snapshot's time until the document is saved (read and merged off the GUI thread)
+// and the longest the GUI thread went without turning its event loop meanwhile. (The entry's
+// own cost beside its rows inserted raw is the capital bench's.) The
 // device is offline, so the document is kept here and no upload is timed. A book whose document
 // lacks rows prints FAILED and no figure.
 #include "bench_rounds.h"
@@ -34,7 +34,7 @@ constexpr int kMovementsPerPartner = 1500;
 constexpr int kMonths = 36;
 constexpr int kPayouts = 7000;
 constexpr int kAudits = 22000;
-constexpr int kRounds = 31;
+constexpr int kRounds = 15;
 const QDateTime kStart(QDate(2024, 1, 1), QTime(9, 0));
 
 QString iso(const QDateTime& at)
@@ -108,28 +108,6 @@ int seed(SqliteConnection& c)
     return rows;
 }
 
-// The rows one capital entry writes, in one transaction: the movement, the partner's balance and
-// the audit row.
-bool rawEntry(SqliteConnection& c, int serial)
-{
-    const QString now = iso(QDateTime::currentDateTime());
-    try {
-        SqliteTransaction tx(c);
-        c.run("INSERT INTO partnership_capital_transactions (id, partnership_id, partner_id, partner_name, business_id, transaction_type, "
-              "amount, balance_after, payment_method, narration, transaction_date, created_at) VALUES (?, ?, ?, 'Partner 1', ?, "
-              "'additional_investment', 100, 0, 'cash', 'Capital brought in', ?, ?)",
-              {QStringLiteral("CAP_raw_%1").arg(serial), kShip, partnerId(1), kBusiness, now, now});
-        c.run("UPDATE partners SET current_capital_balance = current_capital_balance + 100 WHERE id = ?", {partnerId(1)});
-        c.run("INSERT INTO partnership_audit_logs (id, partnership_id, action, entity_type, entity_id, details, performed_by, created_at) "
-              "VALUES (?, ?, 'CAPITAL_TRANSACTION', 'CapitalLedger', ?, 'Additional Capital of PKR 100.00', 'Admin', ?)",
-              {QStringLiteral("AUDIT_raw_%1").arg(serial), kShip, QStringLiteral("CAP_raw_%1").arg(serial), now});
-        tx.commit();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 CapitalTransactionModel entryOf(int serial)
 {
     CapitalTransactionModel m;
@@ -173,31 +151,10 @@ int main(int argc, char** argv)
     std::printf("partnership_snapshot_bench: a three-year book of %d rows across the eight tables seeded by SQL\n", seeded);
 
     bool stored = true;
-    QString reason;
-    int written = 0;
-    auto [raw, entry] = runAlternating(
-        kRounds, [&, n = 0](Rounds& r) mutable { r.time("entry", [&] { stored = rawEntry(c, n++) && stored; }); },
-        [&, n = 0](Rounds& r) mutable {
-            const CapitalTransactionModel m = entryOf(n++);
-            PartnershipWrite done;
-            r.time("entry", [&] { done = QCoro::waitFor(repo.recordCapitalTransaction(m)); });
-            if (!done.ok())
-                reason = done.error;
-            stored = stored && done.ok();
-            written += done.ok();
-            // The snapshot it started, and the document's file, end before the next round, untimed.
-            QCoro::waitFor(repo.mirror().settled());
-            RetailCloudMirror::instance().documents().waitForWrites();
-        });
-    if (!stored) {
-        std::printf("  %-46s FAILED: an entry was not stored (%d of %d; %s)\n", "recordCapitalTransaction", written, kRounds, qPrintable(reason));
-        return 1;
-    }
-
     // The snapshot of one entry: how long it runs after the entry returned, and the GUI meanwhile.
     Rounds snapshot;
-    for (int k = 0; k < 11; ++k) {
-        const CapitalTransactionModel m = entryOf(1000 + k);
+    for (int k = 0; k < kRounds; ++k) {
+        const CapitalTransactionModel m = entryOf(k);
         QElapsedTimer since;
         since.start();
         GuiGapWatch gaps(2);
@@ -211,7 +168,7 @@ int main(int argc, char** argv)
         app.processEvents();
         stored = stored && done.ok();
     }
-    const int expected = seeded + 4 * kRounds + 2 * 11;
+    const int expected = seeded + 2 * kRounds;
     const int inDocument = documentRows();
     const int local = c.scalar("SELECT (SELECT count(*) FROM partnerships) + (SELECT count(*) FROM partners) + "
                                "(SELECT count(*) FROM partnership_capital_transactions) + (SELECT count(*) FROM partnership_profit_calculations) + "
@@ -223,12 +180,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("\nOne capital entry of %d rounds\n", kRounds);
-    printGoalFigure("recordCapitalTransaction", entry.spread("entry"), "<= 3x the line below");
-    printGoalFigure("the same rows inserted raw in one transaction", raw.spread("entry"), "(the baseline)");
-    std::printf("  %-46s %-44s goal <= 3x\n", "",
-                (QByteArray::number(entry.spread("entry").median / raw.spread("entry").median, 'f', 2) + "x of the baseline").constData());
-    std::printf("\nThe snapshot one entry starts (%d rows in the document), 11 rounds\n", inDocument);
+    std::printf("\nThe snapshot one capital entry starts (%d rows in the document), %d rounds\n", inDocument, kRounds);
     printGoalFigure("the entry returned after", snapshot.spread("returned"), "(does not wait for the snapshot)");
     printGoalFigure("the document saved after", snapshot.spread("saved"), "(off the GUI thread)");
     printGoalFigure("longest GUI stall meanwhile", snapshot.spread("stall"), "(one frame, ~16 ms)");

@@ -5,6 +5,7 @@
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
 #include "core/services/mirror_domains.h"
 #include "core/services/retail_cloud_mirror.h"
@@ -166,6 +167,25 @@ TEST_F(PartnershipMirrorTest, TheBookLoadsOncePerRunOnlyOnlineAndAgainAfterTheSe
     PartnershipMirror::clearSessionCache();
     EXPECT_EQ(test::run(repo().getPartnerships(business)).value->size(), 1);
     EXPECT_EQ(db().scalar("SELECT full_name FROM partners WHERE id = 'PTR_cloud'").toString(), "Bilal");
+}
+
+TEST_F(PartnershipMirrorTest, ABusinessSwitchAndAClearAllLoadTheBookAgain)
+{
+    putInCloud(QJsonObject{{"partnerships", QJsonArray{partnershipRow("PSHIP_cloud", "From The Cloud")}}});
+    test::run(repo().getPartnerships(business));
+    db().run("DELETE FROM partnerships");
+    test::run(repo().getPartnerships(business));
+    EXPECT_TRUE(idsHere("partnerships").isEmpty()) << "loaded once in this run";
+
+    context().service<AppResetService>().resetAllProvidersForBusinessSwitch();
+    test::run(repo().getPartnerships(business));
+    EXPECT_EQ(idsHere("partnerships"), QStringList{"PSHIP_cloud"}) << "the switch forgot the loaded book";
+
+    db().run("DELETE FROM partnerships");
+    PartnershipMirror::clearSessionCache();
+    PartnershipMirror::clearSessionCache();
+    test::run(repo().getPartnerships(business));
+    EXPECT_EQ(idsHere("partnerships"), QStringList{"PSHIP_cloud"}) << "clearing twice is clearing once";
 }
 
 TEST_F(PartnershipMirrorTest, AnEmptyDocumentUploadsTheLocalBookAndNoBookUploadsNothing)
