@@ -1,5 +1,7 @@
 #include "synced_tables.h"
 
+#include "backup_books_registration.h"
+#include "core/offline/feature_made_tables.h"
 #include "features/auth/data/profile_tables.h"
 #include "features/banks/data/bank_tables.h"
 #include "features/business/data/business_mirror_domains.h"
@@ -12,6 +14,7 @@
 #include "features/expenses/data/expense_tables.h"
 #include "features/ledger/data/ledger_mirror_domains.h"
 #include "features/ledger/data/ledger_tables.h"
+#include "features/partnerships/data/partnership_tables.h"
 #include "features/reminders/data/reminder_tables.h"
 #include "features/pos/data/pos_mirror_domains.h"
 #include "features/pos/data/pos_tables.h"
@@ -19,6 +22,7 @@
 #include "features/printer/data/printer_tables.h"
 #include "features/products/data/product_mirror_domains.h"
 #include "features/products/data/product_tables.h"
+#include "features/partnerships/data/partnership_mirror_domains.h"
 #include "features/staff/data/staff_mirror_domains.h"
 #include "features/staff/data/staff_tables.h"
 #include "features/recycle_bin/data/recycle_bin_tables.h"
@@ -72,6 +76,8 @@ void registerMirrorDomainsInRefreshOrder()
     registerCustomerMirrorDomains();
     registerLedgerMirrorDomains();
     registerBusinessMirrorDomains();
+    // Replaces the business's bare entry in its place with how the book's lists merge.
+    registerPartnershipMirrorDomains();
 }
 
 } // namespace
@@ -82,6 +88,9 @@ void registerSyncedTables()
     std::call_once(once, [] {
         registerTablesInPullOrder();
         registerMirrorDomainsInRefreshOrder();
+        // Not synced row by row, but a restored backup brings their rows.
+        feature_made_tables::add(&partnership_tables::create);
+        registerBackupBooks();
     });
 }
 

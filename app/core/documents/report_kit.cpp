@@ -242,6 +242,44 @@ ReportBlock ReportKit::tableRowWithFlex(const QStringList& cells, const QList<in
                     ReportFontRole::regular, 8, Qt::black, aligns);
 }
 
+ReportBlock ReportKit::alignedText(const QString& words, ReportFontRole role, qreal points, const QColor& color, qreal width,
+                                   Qt::Alignment align) const
+{
+    ReportBlock block = text(words, role, points, color, std::max<qreal>(1, width));
+    for (ReportItem& item : block.items) {
+        auto* run = std::get_if<ReportTextRun>(&item);
+        if (!run)
+            continue;
+        if (align & Qt::AlignRight)
+            run->box.moveLeft(width - run->box.width());
+        else if (align & Qt::AlignHCenter)
+            run->box.moveLeft((width - run->box.width()) / 2);
+    }
+    block.size.setWidth(width);
+    return block;
+}
+
+ReportBlock ReportKit::gridRow(const QList<ReportCell>& cells, const QList<qreal>& widths, const ReportGridStyle& style) const
+{
+    QList<ReportBlock> texts;
+    qreal tallest = 0;
+    for (int i = 0; i < cells.size(); ++i) {
+        const qreal inner = widths.value(i) - 2 * style.padX;
+        texts.append(alignedText(cells[i].text, cells[i].role, style.points, style.color, inner, cells[i].align));
+        tallest = std::max(tallest, texts.last().size.height());
+    }
+    const qreal height = tallest + 2 * style.padY;
+    ReportBlock row;
+    qreal x = 0;
+    for (int i = 0; i < cells.size(); ++i) {
+        row.add(ReportRect{QRectF(x, 0, widths.value(i), height), style.fill, style.border, style.borderWidth, 0});
+        row.place(texts[i], QPointF(x + style.padX, style.padY));
+        x += widths.value(i);
+    }
+    row.size = QSizeF(x, height);
+    return row;
+}
+
 ReportBlock ReportKit::summaryBox(const QList<ReportSummaryItem>& items, qreal width) const
 {
     const qreal top = 12;

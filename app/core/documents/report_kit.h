@@ -30,6 +30,24 @@ struct ReportHeaderInfo {
     QDateTime generatedAt = QDateTime::currentDateTime();
 };
 
+// One cell of a ruled table row: its text, face and side.
+struct ReportCell {
+    QString text;
+    ReportFontRole role = ReportFontRole::regular;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+// How a ruled table row looks: every cell outlined, its text wrapped inside it.
+struct ReportGridStyle {
+    qreal points = 8.5;
+    QColor fill = Qt::white;
+    QColor border{0xE0, 0xE0, 0xE0};
+    qreal borderWidth = 0.5;
+    qreal padX = 5;
+    qreal padY = 4;
+    QColor color = Qt::black;
+};
+
 struct ReportEndStampOptions {
     QString label = kPoweredByLabel;
     qreal topSpacing = 14;
@@ -67,6 +85,13 @@ public:
     ReportBlock tableRow(const QStringList& cells, qreal width, bool shade = false) const;
     ReportBlock tableRowWithFlex(const QStringList& cells, const QList<int>& weights, qreal width, bool shade = false,
                                  const QList<Qt::Alignment>& aligns = {}) const;
+
+    // A row of outlined cells of the given widths, as tall as its tallest cell: a long text takes
+    // more lines rather than running past its cell.
+    ReportBlock gridRow(const QList<ReportCell>& cells, const QList<qreal>& widths, const ReportGridStyle& style = {}) const;
+    // Lines of one style laid out across the width, each placed by the side given.
+    ReportBlock alignedText(const QString& text, ReportFontRole role, qreal points, const QColor& color, qreal width,
+                            Qt::Alignment align) const;
 
     ReportBlock summaryBox(const QList<ReportSummaryItem>& items, qreal width) const;
 

@@ -1,5 +1,7 @@
 #include "report_pager.h"
 
+#include <algorithm>
+
 namespace tv {
 
 ReportPager::ReportPager(ReportKit kit, const ReportHeaderInfo& header, ReportPageSetup setup)
@@ -7,6 +9,13 @@ ReportPager::ReportPager(ReportKit kit, const ReportHeaderInfo& header, ReportPa
 {
     m_header = m_kit.header(header, m_setup.pageSize.width());
     // The footer's height does not depend on the numbers in it, so a stand-in measures it.
+    m_footerHeight = m_kit.footer(1, 1, m_setup.pageSize.width(), m_setup.footerLabel, m_setup.footerPadding).size.height();
+    startPage();
+}
+
+ReportPager::ReportPager(ReportKit kit, ReportBlock pageHeader, QString title, ReportPageSetup setup)
+    : m_kit(std::move(kit)), m_setup(std::move(setup)), m_header(std::move(pageHeader)), m_title(std::move(title))
+{
     m_footerHeight = m_kit.footer(1, 1, m_setup.pageSize.width(), m_setup.footerLabel, m_setup.footerPadding).size.height();
     startPage();
 }
@@ -30,11 +39,39 @@ void ReportPager::add(const ReportBlock& block)
 {
     if (!m_pageEmpty && m_y + block.size.height() > bodyBottom())
         startPage();
+    placeAt(block, m_y);
+}
+
+void ReportPager::placeAt(const ReportBlock& block, qreal y)
+{
     ReportBlock placed;
-    placed.place(block, QPointF(m_setup.bodyInset, m_y));
+    placed.place(block, QPointF(m_setup.bodyInset, y));
     m_pages.last().items.append(std::move(placed.items));
-    m_y += block.size.height();
+    m_y = y + block.size.height();
     m_pageEmpty = false;
+}
+
+void ReportPager::addRows(const ReportBlock& head, const QList<ReportBlock>& rows)
+{
+    // The head never stands alone at the foot of a page: it goes over with the first row.
+    const qreal first = rows.isEmpty() ? 0 : rows.first().size.height();
+    if (!m_pageEmpty && m_y + head.size.height() + first > bodyBottom())
+        startPage();
+    add(head);
+    for (const ReportBlock& row : rows) {
+        if (!m_pageEmpty && m_y + row.size.height() > bodyBottom()) {
+            startPage();
+            add(head);
+        }
+        add(row);
+    }
+}
+
+void ReportPager::addAtBottom(const ReportBlock& block)
+{
+    if (!m_pageEmpty && m_y + block.size.height() > bodyBottom())
+        startPage();
+    placeAt(block, std::max(m_y, bodyBottom() - block.size.height()));
 }
 
 void ReportPager::addTable(const QStringList& titles, const QList<QStringList>& rows, const QList<int>& weights,

@@ -22,6 +22,9 @@ struct ReportPageSetup {
 class ReportPager {
 public:
     ReportPager(ReportKit kit, const ReportHeaderInfo& header, ReportPageSetup setup = {});
+    // A report with a page head of its own (a statement's letterhead): the block stands at the top
+    // of every page as it is given, in page points; the body goes on below it.
+    ReportPager(ReportKit kit, ReportBlock pageHeader, QString title, ReportPageSetup setup = {});
 
     const ReportKit& kit() const { return m_kit; }
     qreal bodyWidth() const { return m_setup.pageSize.width() - 2 * m_setup.bodyInset; }
@@ -36,6 +39,12 @@ public:
     // aligns as ReportKit's rows take them.
     void addTable(const QStringList& titles, const QList<QStringList>& rows, const QList<int>& weights = {},
                   const QList<Qt::Alignment>& aligns = {}, TableHeader header = TableHeader::once);
+    // A table whose head and rows the caller laid out: the head again on top of every further page
+    // its rows run onto.
+    void addRows(const ReportBlock& head, const QList<ReportBlock>& rows);
+    // The block at the foot of the body (signatures, a closing stamp), on a new page when what
+    // came before leaves no room for it.
+    void addAtBottom(const ReportBlock& block);
     void addSummary(const QList<ReportSummaryItem>& items) { add(m_kit.summaryBox(items, bodyWidth())); }
     void addEndStamp(const ReportEndStampOptions& options = {}) { add(m_kit.endStamp(bodyWidth(), options)); }
     // A part of the report with a header of its own, from a new page on; the pages are counted
@@ -48,6 +57,7 @@ public:
 private:
     void startPage();
     qreal bodyBottom() const { return m_setup.pageSize.height() - m_footerHeight; }
+    void placeAt(const ReportBlock& block, qreal y);
 
     ReportKit m_kit;
     ReportPageSetup m_setup;

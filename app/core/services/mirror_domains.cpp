@@ -80,4 +80,14 @@ bool MirrorDomains::isAnnouncedOnly(const QString& name)
     return false;
 }
 
+QStringList MirrorDomains::recordLists(const QString& name)
+{
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    for (const MirrorDomain& d : std::as_const(r.domains))
+        if (d.name == name)
+            return d.recordLists;
+    return {};
+}
+
 } // namespace tv

@@ -13,6 +13,9 @@ struct MirrorDomain {
     // Announced only: its records have a table of their own, so a notice carries no document
     // to fetch.
     bool announcedOnly = false;
+    // A book kept as one map of record lists: these keys each hold a list merged record by
+    // record when two devices saved it apart.
+    QStringList recordLists{};
 };
 
 // The domains registered in this process. They describe documents, not a device's data, so one
@@ -28,6 +31,7 @@ public:
     // The names of a full refresh, in their order.
     static QStringList refreshed();
     static bool isAnnouncedOnly(const QString& name);
+    static QStringList recordLists(const QString& name);
 };
 
 } // namespace tv

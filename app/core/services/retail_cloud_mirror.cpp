@@ -609,7 +609,7 @@ QCoro::Task<QJsonValue> RetailCloudMirror::reconcileUnsent(QString businessId, Q
         co_return value;
     }
     const QJsonValue before = unwrapData(local);
-    const MirrorReconciliation plan = reconcileMirrorDocuments(local, stored, syncedValue(businessId, domain));
+    const MirrorReconciliation plan = reconcileMirrorDocuments(local, stored, syncedValue(businessId, domain), MirrorDomains::recordLists(domain));
     if (plan.outcome == MirrorReconciliation::Outcome::takeRemote) {
         // Storage holds a newer document of another device (or the same value): it stays.
         const QJsonValue value = unwrapData(*stored);

@@ -129,7 +129,8 @@ QJsonArray mergeMirrorLists(const QJsonArray& synced, const QJsonArray& local, c
     return merged;
 }
 
-MirrorReconciliation reconcileMirrorDocuments(const QJsonObject& local, const std::optional<QJsonValue>& remote, const QJsonValue& synced)
+MirrorReconciliation reconcileMirrorDocuments(const QJsonObject& local, const std::optional<QJsonValue>& remote, const QJsonValue& synced,
+                                              const QStringList& recordLists)
 {
     using Outcome = MirrorReconciliation::Outcome;
     if (!remote)
@@ -139,6 +140,18 @@ MirrorReconciliation reconcileMirrorDocuments(const QJsonObject& local, const st
     if (ours == theirs)
         return {Outcome::takeRemote, {}};
     const bool remoteNewer = mirrorDocumentTime(remote->toObject()) > mirrorDocumentTime(local);
+    if (!recordLists.isEmpty() && ours.isObject() && theirs.isObject()) {
+        const QJsonObject agreedBook = synced.toObject();
+        QJsonObject book = (remoteNewer ? theirs : ours).toObject();
+        for (const QString& list : recordLists)
+            book.insert(list, mergeMirrorLists(agreedBook.value(list).toArray(), ours.toObject().value(list).toArray(),
+                                               theirs.toObject().value(list).toArray(), remoteNewer));
+        if (book == theirs.toObject())
+            return {Outcome::takeRemote, {}};
+        if (book == ours.toObject())
+            return {Outcome::sendLocal, {}};
+        return {Outcome::sendMerged, book};
+    }
     const std::optional<QJsonArray> ourList = mirrorRecordList(ours);
     const std::optional<QJsonArray> theirList = mirrorRecordList(theirs);
     if (ourList && theirList && ours.isArray() == theirs.isArray()) {

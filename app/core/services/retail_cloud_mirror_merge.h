@@ -5,6 +5,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -27,8 +28,10 @@ std::optional<QJsonArray> mirrorRecordList(const QJsonValue& value);
 // local: the document kept here; remote: the stored one, none when storage has none; synced: the
 // value both sides last agreed on (storage's after the last download or upload), or null.
 // Two record lists (bare or under "items") are merged record by record; other values are
-// taken whole from the newer document.
-MirrorReconciliation reconcileMirrorDocuments(const QJsonObject& local, const std::optional<QJsonValue>& remote, const QJsonValue& synced);
+// taken whole from the newer document. recordLists: the keys of a map whose lists are each merged
+// so (a book of several tables); its other keys come from the newer document.
+MirrorReconciliation reconcileMirrorDocuments(const QJsonObject& local, const std::optional<QJsonValue>& remote, const QJsonValue& synced,
+                                              const QStringList& recordLists = {});
 
 // Three-way merge by "id" against the last agreed list: a record added on either side is kept
 // (this device's additions first), a record deleted on either side stays deleted, and a record

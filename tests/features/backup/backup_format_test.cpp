@@ -20,12 +20,15 @@ TEST(BackupFormat, FileNameTakesTheLocalTimeWithLeadingZeros)
         EXPECT_EQ(backup_format::fileName(c.at), QLatin1String(c.name)) << c.name;
 }
 
-TEST(BackupFormat, DocumentCarriesTheTwentyEightTablesInOrder)
+TEST(BackupFormat, DocumentCarriesTheThirtyEightTablesInOrder)
 {
     const QStringList& t = backup_format::tables();
-    ASSERT_EQ(t.size(), 28);
+    ASSERT_EQ(t.size(), 38);
     EXPECT_EQ(t.first(), "businesses");
-    EXPECT_EQ(t.last(), "voucher_audit_logs");
+    EXPECT_EQ(t.indexOf("staff_payments"), t.indexOf("voucher_audit_logs") + 1) << "the later books after the first ones";
+    EXPECT_EQ(t.indexOf("partnership_audit_logs"), t.indexOf("partnership_agreements") + 1);
+    EXPECT_EQ(t.last(), "salary_slips") << "kept outside the tables, by the slips' own store";
+    EXPECT_EQ(t.indexOf("partners"), t.indexOf("partnerships") + 1);
     EXPECT_EQ(t.indexOf("bank_transactions"), t.indexOf("bank_accounts") + 1);
 }
 

@@ -56,7 +56,7 @@ TEST_F(BackupRestoreTest, DocumentOfABusinessWithOnlyItsOwnRow)
     EXPECT_EQ(doc.value("business_id").toString(), kShopA);
     EXPECT_TRUE(doc.value("created_at").toString().endsWith('Z'));
     const QJsonObject tables = doc.value("tables").toObject();
-    EXPECT_EQ(tables.size(), 28);
+    EXPECT_EQ(tables.size(), 38);
     for (const QString& t : backup_format::tables())
         EXPECT_EQ(tables.value(t).toArray().size(), t == "businesses" ? 1 : 0) << qPrintable(t);
     EXPECT_EQ(tables.value("businesses").toArray().at(0).toObject().value("_sync_status").toString(), "synced") << "sync columns travel too";

@@ -1,5 +1,6 @@
 #include "backup_restorer.h"
 
+#include "core/offline/feature_made_tables.h"
 #include "core/offline/row_writer.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_columns.h"
@@ -132,7 +133,7 @@ std::optional<LocalTable> layoutOf(SqliteConnection& c, const QString& table)
     layout.columns = c.columns(table);
     if (layout.columns.isEmpty())
         return std::nullopt;
-    layout.synced = layout.columns.contains(kStatus) && layout.columns.contains(kUpdated);
+    layout.synced = !fmt::isLocalOnly(table) && layout.columns.contains(kStatus) && layout.columns.contains(kUpdated);
     layout.hasUpdatedAt = layout.columns.contains(QStringLiteral("updated_at"));
     layout.hasBusiness = table != fmt::kBusinesses && layout.columns.contains(fmt::kBusinessIdColumn);
     if (layout.synced)
@@ -246,8 +247,11 @@ BackupSummary BackupRestorer::inspect(SqliteConnection& c, const QJsonObject& do
     return summary;
 }
 
-RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& document, const Target& target, const RowProgress& progress)
+RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& document, const Target& target, const RowProgress& progress,
+                                       QHash<QString, QJsonArray>* bookRecords)
 {
+    // A book whose feature has not run on this device yet has no tables to take its rows.
+    feature_made_tables::makeAll(c);
     check(c, document);
     const QJsonObject tables = document.value(fmt::member::tables).toObject();
     RestoreRules rules;
@@ -287,6 +291,12 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
         const QJsonArray rows = rowsOf(tables, table);
         if (rows.isEmpty())
             continue;
+        if (target.books.contains(table)) {
+            if (bookRecords)
+                bookRecords->insert(table, rows);
+            done += int(rows.size());
+            continue;
+        }
         // The active business keeps its own row; a table this device does not keep has nowhere to go.
         const bool ownBusinessRow = table == fmt::kBusinesses && !rules.active.isEmpty();
         const std::optional<LocalTable> layout = ownBusinessRow ? std::nullopt : layoutOf(c, table);

@@ -9,6 +9,8 @@
 #include "features/backup/models/restore_outcome.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -27,6 +29,8 @@ public:
         QString activeBusinessId;
         // The sync columns' stamp of every written row (UTC, ISO 8601).
         QString stamp;
+        // Books kept outside the tables: their records are handed to the caller, not written here.
+        QStringList books{};
     };
 
     // The document in the bytes; throws BackupError with the decoder's reason when they are not a JSON object.
@@ -38,7 +42,7 @@ public:
     // check(), the rules of the books on the rows it would write, then the rows. Rows of other businesses on this device are never touched: a record
     // one of them keeps is left to it, and rows without a business wait for the user's word.
     static RestoreOutcome restore(SqliteConnection& c, const QJsonObject& document, const Target& target,
-                                  const RowProgress& progress = {});
+                                  const RowProgress& progress = {}, QHash<QString, QJsonArray>* bookRecords = nullptr);
 };
 
 } // namespace tv

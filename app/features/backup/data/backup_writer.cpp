@@ -17,8 +17,9 @@ namespace fmt = backup_format;
 
 constexpr int kWriteProgressEvery = 2000;
 
-// Which rows of a table belong to the backup: the business's own row, the business's rows, or
-// every row of a table that keeps no business id. Names come from the format's own list.
+// Which rows of a table belong to the backup: the business's own row, the business's rows, the
+// rows of its parents (a partnership's agreements), or every row of a table that keeps no
+// business id. Names come from the format's own lists.
 QByteArray selectionOf(SqliteConnection& c, const QString& table, bool& bound)
 {
     bound = true;
@@ -26,6 +27,9 @@ QByteArray selectionOf(SqliteConnection& c, const QString& table, bool& bound)
         return ("SELECT * FROM " + table + " WHERE id = ?").toUtf8();
     if (c.columns(table).contains(fmt::kBusinessIdColumn))
         return ("SELECT * FROM " + table + " WHERE business_id = ?").toUtf8();
+    if (const std::optional<fmt::ParentLink> parent = fmt::parentLinkOf(table))
+        return ("SELECT * FROM " + table + " WHERE " + parent->column + " IN (SELECT id FROM " + parent->parentTable + " WHERE business_id = ?)")
+            .toUtf8();
     bound = false;
     return ("SELECT * FROM " + table).toUtf8();
 }
@@ -47,16 +51,23 @@ QJsonValue cell(const QVariant& v)
 } // namespace
 
 BackupSnapshot BackupWriter::write(SqliteConnection& c, const QString& businessId, const std::function<QDateTime()>& now,
-                                   const RowProgress& progress)
+                                   const RowProgress& progress, const QHash<QString, QJsonArray>& books)
 {
     struct TableRows {
         QString name;
         QList<LocalRow> rows;
+        QJsonArray records; // a book kept outside the tables
     };
     QList<TableRows> read;
     int total = 0;
     for (const QString& table : fmt::tables()) {
-        TableRows t{table, {}};
+        TableRows t{table, {}, {}};
+        if (const auto book = books.constFind(table); book != books.cend()) {
+            t.records = *book;
+            total += int(t.records.size());
+            read.append(std::move(t));
+            continue;
+        }
         try {
             if (!c.hasTable(table))
                 throw SqliteError(("no such table: " + table).toStdString());
@@ -77,6 +88,13 @@ BackupSnapshot BackupWriter::write(SqliteConnection& c, const QString& businessI
             body += ',';
         body += quoted(t.name) + ":[";
         bool first = true;
+        for (const QJsonValue& record : t.records) {
+            if (!first)
+                body += ',';
+            first = false;
+            body += QJsonDocument(record.toObject()).toJson(QJsonDocument::Compact);
+            ++done;
+        }
         for (const LocalRow& row : t.rows) {
             QJsonObject o;
             const QStringList& columns = row.columns();

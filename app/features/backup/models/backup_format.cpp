@@ -9,8 +9,22 @@ const QStringList& tables()
         "expenses", "bank_accounts", "bank_transactions", "products", "stock_movements", "invoices", "invoice_items",
         "staff", "staff_accounts", "attendance", "staff_attendance", "salary_payments", "installments",
         "installment_payments", "reminders", "loyalty_points", "custom_categories", "vouchers", "voucher_items",
-        "voucher_entries", "voucher_audit_logs"};
+        "voucher_entries", "voucher_audit_logs", "staff_payments", "partnerships", "partners", "partnership_capital_transactions",
+        "partnership_profit_calculations", "partnership_profit_distributions", "partnership_payouts", "partnership_agreements",
+        "partnership_audit_logs", "salary_slips"};
     return names;
+}
+
+std::optional<ParentLink> parentLinkOf(const QString& table)
+{
+    if (table == QLatin1String("partnership_agreements") || table == QLatin1String("partnership_audit_logs"))
+        return ParentLink{QStringLiteral("partnership_id"), QStringLiteral("partnerships")};
+    return std::nullopt;
+}
+
+bool isLocalOnly(const QString& table)
+{
+    return table == QLatin1String("partnerships") || table == QLatin1String("partners") || table.startsWith(QLatin1String("partnership_"));
 }
 
 QString fileName(const QDateTime& localTime)

@@ -5,6 +5,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <optional>
+
 namespace tv::backup_format {
 
 inline const QString kAppName = QStringLiteral("Talvoro");
@@ -26,8 +28,22 @@ inline const QString kBusinesses = QStringLiteral("businesses");
 inline const QString kBusinessIdColumn = QStringLiteral("business_id");
 
 // Every table a backup carries, in document order. Names without a local table are written as
-// empty arrays, so a document always names all of them.
+// empty arrays, so a document always names all of them. A document made before a table was
+// added simply lacks it: its restore takes what it holds, as before.
 const QStringList& tables();
+
+// A table without a business column whose rows belong to a business through a parent row (an
+// agreement through its partnership): the rows whose column names a row of the parent table
+// that is the business's.
+struct ParentLink {
+    QString column;
+    QString parentTable;
+};
+std::optional<ParentLink> parentLinkOf(const QString& table);
+
+// Tables kept on this device and shared with the other counters as one document of their
+// feature: their rows are restored as they are, never queued for the backend.
+bool isLocalOnly(const QString& table);
 
 // "talvoro_backup_YYYYMMDD_HHMM.json" from the local time given.
 QString fileName(const QDateTime& localTime);

@@ -20,6 +20,7 @@
 #include "features/backup/data/unowned_rows.h"
 #include "features/backup/models/backup_error.h"
 #include "features/backup/models/backup_format.h"
+#include "features/backup/services/backup_books.h"
 #include "drive_sign_in_store.h"
 #include "progress_relay.h"
 
@@ -95,9 +96,16 @@ QCoro::Task<BackupSnapshot> GoogleDriveBackupService::generateBackupPayload(Back
 
     const ProgressRelay relay(onProgress, kSnapshotStage);
     relay.report();
+    // The books kept outside the tables are read here, where their stores live.
+    QHash<QString, QJsonArray> books;
+    for (const BackupBook& book : backup_books::all()) {
+        QCoro::Task<QJsonArray> reading = book.read(businessId);
+        books.insert(book.name, co_await std::move(reading));
+        alive.check();
+    }
     auto snapshot = std::make_shared<BackupSnapshot>();
-    std::function<int(SqliteConnection&)> job = [snapshot, businessId, progress = relay.fromWorker()](SqliteConnection& c) {
-        *snapshot = BackupWriter::write(c, businessId, [] { return Clock::instance().now(); }, progress);
+    std::function<int(SqliteConnection&)> job = [snapshot, businessId, books = std::move(books), progress = relay.fromWorker()](SqliteConnection& c) {
+        *snapshot = BackupWriter::write(c, businessId, [] { return Clock::instance().now(); }, progress, books);
         return snapshot->totalRecords;
     };
     co_await DatabaseWorker::run(database, std::move(job));
@@ -120,15 +128,29 @@ QCoro::Task<RestoreOutcome> GoogleDriveBackupService::restoreFromBackupBytes(QBy
 
     const ProgressRelay relay(onProgress, kRestoreStage);
     relay.report();
-    const BackupRestorer::Target target{active, utcNowText()};
+    const BackupRestorer::Target target{active, utcNowText(), backup_books::names()};
     auto outcome = std::make_shared<RestoreOutcome>();
+    auto bookRecords = std::make_shared<QHash<QString, QJsonArray>>();
     // The text is decoded where it is stored: a document of many megabytes never holds up the GUI.
-    std::function<int(SqliteConnection&)> job = [outcome, target, json = std::move(json), progress = relay.fromWorker()](SqliteConnection& c) {
-        *outcome = BackupRestorer::restore(c, BackupRestorer::parse(json), target, progress);
+    std::function<int(SqliteConnection&)> job = [outcome, bookRecords, target, json = std::move(json),
+                                                 progress = relay.fromWorker()](SqliteConnection& c) {
+        *outcome = BackupRestorer::restore(c, BackupRestorer::parse(json), target, progress, bookRecords.get());
         return outcome->written();
     };
     co_await DatabaseWorker::run(database, std::move(job));
     alive.check();
+    // The tables' rows are in: the books kept outside them take theirs.
+    for (const BackupBook& book : backup_books::all()) {
+        const auto records = bookRecords->constFind(book.name);
+        if (records == bookRecords->cend() || records->isEmpty())
+            continue;
+        QCoro::Task<BackupBookRestore> restoring = book.restore(active, *records);
+        const BackupBookRestore taken = co_await std::move(restoring);
+        alive.check();
+        outcome->added += taken.stored;
+        outcome->keptLocal += taken.keptLocal;
+        outcome->skipped += taken.skipped;
+    }
     relay.report(outcome->written(), outcome->written());
 
     // The restored rows wait in the queue; send them now when the backend can be reached.

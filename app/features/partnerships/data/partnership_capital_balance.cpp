@@ -1,4 +1,4 @@
-// A partner's capital balance: the signed sum of the ledger, in paisas, worked out by the
+// A partner's capital balance: the signed sum of the ledger, to the paisa, worked out by the
 // database. Credits add, "withdrawal" and "loss_debit" take away, any other type counts nothing.
 #include "partnership_repository.h"
 
@@ -19,8 +19,17 @@ constexpr const char* kSignedPaisas = "SUM(CASE"
 
 Money PartnershipRepository::capitalBalanceWithin(SqliteConnection& c, const QString& partnerId)
 {
-    const QVariant sum = c.scalar(QByteArray("SELECT ") + kSignedPaisas + " FROM partnership_capital_transactions WHERE partner_id = ?", {partnerId});
-    return Money::fromPaisas(sum.toLongLong());
+    // One total per type, read from the index on (partner_id, transaction_type, amount) alone:
+    // every capital entry and payout reads it, so it stays a scan of the partner's index entries.
+    Money balance;
+    c.eachRow("SELECT transaction_type, TOTAL(amount) FROM partnership_capital_transactions WHERE partner_id = ? GROUP BY transaction_type",
+              {partnerId}, [&](const SqliteCells& cells) {
+                  CapitalTransactionModel typed;
+                  typed.transactionType = cells.text(0).value_or(QString());
+                  typed.amount = Money::fromDouble(cells.real(1)).value_or(Money());
+                  balance += typed.signedAmount();
+              });
+    return balance;
 }
 
 QHash<QString, Money> PartnershipRepository::capitalBalancesWithin(SqliteConnection& c, const QString& partnershipId)

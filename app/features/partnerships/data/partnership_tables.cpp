@@ -174,10 +174,12 @@ const QList<QByteArray>& creationStatements()
         }
         out << "CREATE INDEX IF NOT EXISTS idx_partnerships_biz ON partnerships (business_id)"
             << "CREATE INDEX IF NOT EXISTS idx_partners_pship ON partners (partnership_id)"
-            << "CREATE INDEX IF NOT EXISTS idx_capital_tx_ptr ON partnership_capital_transactions (partner_id)"
+            // A partner's balance and profit account are sums read from these two indexes alone,
+            // without a visit to each row: every capital entry and payout reads them.
+            << "CREATE INDEX IF NOT EXISTS idx_capital_tx_ptr ON partnership_capital_transactions (partner_id, transaction_type, amount)"
             << "CREATE INDEX IF NOT EXISTS idx_profit_calc_pship ON partnership_profit_calculations (partnership_id)"
             << "CREATE INDEX IF NOT EXISTS idx_profit_dist_calc ON partnership_profit_distributions (calculation_id)"
-            << "CREATE INDEX IF NOT EXISTS idx_payouts_ptr ON partnership_payouts (partner_id)";
+            << "CREATE INDEX IF NOT EXISTS idx_payouts_ptr ON partnership_payouts (partner_id, partnership_id, payout_type, status, amount)";
         return out;
     }();
     return statements;

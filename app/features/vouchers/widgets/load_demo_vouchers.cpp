@@ -3,16 +3,13 @@
 #include "core/app_context.h"
 #include "core/providers/record_store_steps.h"
 #include "core/services/business_service.h"
-#include "core/widgets/app_dialog.h"
-#include "core/widgets/buttons.h"
+#include "core/widgets/demo_load_dialog.h"
 #include "core/widgets/snack_bar.h"
 #include "features/vouchers/services/demo_business.h"
 #include "features/vouchers/services/voucher_sample_data_seeder.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QPointer>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 namespace tv {
 
@@ -20,23 +17,15 @@ namespace {
 
 QCoro::Task<bool> confirmDemoLoad(QWidget* screen)
 {
-    QPointer<AppDialog> dialog = new AppDialog(translate(QStringLiteral("Load Demo Vouchers?")), screen);
-    dialog->setObjectName("demoVouchersDialog");
-    dialog->setFixedCardWidth(420);
-    auto* text = new QLabel(translate(QStringLiteral("Sixteen sample vouchers, one of each type, will be saved into a separate demo "
-                                                     "business. Your live books are not changed.")),
-                            dialog->panel());
-    text->setObjectName("demoVouchersText");
-    text->setWordWrap(true);
-    text->setProperty("tvText", "bodyLarge");
-    dialog->contentLayout()->addWidget(text);
-    KitButton* cancel = dialog->addAction(translate(QStringLiteral("Cancel")), ButtonKind::text);
-    cancel->setObjectName("demoVouchersCancel");
-    KitButton* load = dialog->addAction(translate(QStringLiteral("Load Demo Vouchers")), ButtonKind::filled);
-    load->setObjectName("demoVouchersLoad");
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(load, &QPushButton::clicked, dialog, &QDialog::accept);
-    co_return co_await openAndAwaitAccepted(dialog);
+    DemoLoadQuestion question;
+    question.name = QStringLiteral("demoVouchers");
+    question.title = translate(QStringLiteral("Load Demo Vouchers?"));
+    question.text = translate(QStringLiteral("Sixteen sample vouchers, one of each type, will be saved into a separate demo "
+                                             "business. Your live books are not changed."));
+    question.cancelLabel = translate(QStringLiteral("Cancel"));
+    question.loadLabel = translate(QStringLiteral("Load Demo Vouchers"));
+    QCoro::Task<bool> asking = askToLoadDemo(screen, std::move(question));
+    co_return co_await std::move(asking);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ namespace tv {
 namespace {
 
 // A launcher whose hand-over answers "opened" only once the test lets it go.
-class HeldUrlLauncher : public FakeUrlLauncher {
+class HeldUrlLauncher : public test::FakeUrlLauncher {
 public:
     HeldUrlLauncher() { gate.setSingleShot(true); }
     QCoro::Task<bool> launch(QUrl url) override
@@ -272,7 +272,7 @@ TEST_F(RemindersScreenTest, AReminderClosedWhileTheChatOpensStaysClosed)
         EXPECT_EQ(status(c.id), "completed");
         EXPECT_FALSE(card(*screen, c.id)->actions()->isVisibleTo(card(*screen, c.id)));
     }
-    installFakePlugins();
+    test::installFakePlugins();
 }
 
 TEST_F(RemindersScreenTest, ALinkNothingOpensSaysSoAndKeepsTheStatus)
