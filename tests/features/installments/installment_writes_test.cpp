@@ -12,6 +12,7 @@
 #include "features/installments/data/installment_tables.h"
 #include "features/installments/services/installment_deleted_ids.h"
 #include "features/installments/services/installment_mirror.h"
+#include "features/installments/services/installment_schedule.h"
 #include "features/installments/state/installment_notifier.h"
 #include "features/installments/state/installment_write_steps.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
