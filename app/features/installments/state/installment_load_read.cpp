@@ -10,6 +10,7 @@
 #include "core/utils/lasting_thread_pool.h"
 
 #include <QtCore/QJsonObject>
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 
 #include <condition_variable>
@@ -40,8 +41,9 @@ QString rowId(const SqliteCells& cells, int column)
 }
 
 // The schedules of the rows, most of their reading, read while the rows are still stepped: in
-// batches taken by whichever comes first of a helper thread and, once the rows are read, the
-// stepping thread itself, so the read never waits for a helper that has not started.
+// batches taken by whichever comes first of a helper thread (where there are cores to spare) and,
+// once the rows are read, the stepping thread itself, so the read never waits for a helper that
+// has not started.
 class ScheduleBatches {
 public:
     static constexpr qsizetype kBatch = 128;
@@ -102,7 +104,9 @@ private:
         }
         m_open = Batch{};
         m_shared->cv.notify_all();
-        if (first) {
+        // A helper only where it leaves a core to the window's thread: on two cores it would
+        // hold up the window's frames while it saves the read little.
+        if (first && QThread::idealThreadCount() > 2) {
             static QThreadPool* helpers = newLastingThreadPool(QStringLiteral("installment schedules"), 1);
             helpers->start([shared = m_shared] {
                 for (;;) {
@@ -192,6 +196,8 @@ QCoro::Task<TableRead> readTable(AppContext& context, TableAsk ask)
     auto read = std::make_shared<TableRead>();
     std::function<int(SqliteConnection&)> job = [read, ask = std::move(ask)](SqliteConnection& c) {
         const LocalRowsOf rows{QStringLiteral("installments"), ask.businessId, QStringLiteral("created_at"), false};
+        // Room for every row at once: a growing list moves each plan it holds again and again.
+        read->plans.reserve(c.scalar("SELECT count(*) FROM installments WHERE business_id = ?", {ask.businessId}).toLongLong());
         {
             const InstallmentReadScope dates;
             ScheduleBatches schedules;
@@ -211,7 +217,7 @@ QCoro::Task<TableRead> readTable(AppContext& context, TableAsk ask)
             schedules.finish(read->plans);
         }
         // A device copy still being read is waited for here, where the rows are already read.
-        read->plans = joinedWithDeviceCopy(read->plans, ask.laterDevice ? ask.laterDevice->take() : ask.device);
+        read->plans = joinedWithDeviceCopy(std::move(read->plans), ask.laterDevice ? ask.laterDevice->take() : ask.device);
         if (!ask.mirror.isEmpty()) {
             MirrorMerge merged = mergedWithMirror(read->plans, ask.mirror, ask.deletedIds);
             read->further = std::move(merged.further);

@@ -28,7 +28,7 @@ QList<InstallmentModel> withoutDeleted(QList<InstallmentModel> plans, const QSet
 // The table's plans, each met by the device's copy of the same id: the copy with more payment
 // progress wins, ties keep the device's. A plan only the device holds is not listed: the table
 // is the record (a plan deleted on another counter has left it).
-QList<InstallmentModel> joinedWithDeviceCopy(const QList<InstallmentModel>& table, const QList<InstallmentModel>& device);
+QList<InstallmentModel> joinedWithDeviceCopy(QList<InstallmentModel> table, const QList<InstallmentModel>& device);
 
 // What the mirror's copies change in the table.
 struct MirrorMerge {
