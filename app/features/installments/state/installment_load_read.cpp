@@ -41,12 +41,15 @@ QString rowId(const SqliteCells& cells, int column)
 }
 
 // The schedules of the rows, most of their reading, read while the rows are still stepped: in
-// batches taken by whichever comes first of a helper thread (where there are cores to spare) and,
-// once the rows are read, the stepping thread itself, so the read never waits for a helper that
-// has not started.
+// batches taken by whichever comes first of a helper thread and, once the rows are read, the
+// stepping thread itself, so the read never waits for a helper that has not started.
 class ScheduleBatches {
 public:
     static constexpr qsizetype kBatch = 128;
+
+    // A helper only where it leaves a core to the window's thread: on two cores it held up the
+    // window's frames while it saved the read little (the rows then read whole, as they step).
+    static bool help() { return QThread::idealThreadCount() > 2; }
 
     ScheduleBatches() : m_shared(std::make_shared<Shared>()) {}
     ScheduleBatches(const ScheduleBatches&) = delete;
@@ -104,9 +107,7 @@ private:
         }
         m_open = Batch{};
         m_shared->cv.notify_all();
-        // A helper only where it leaves a core to the window's thread: on two cores it would
-        // hold up the window's frames while it saves the read little.
-        if (first && QThread::idealThreadCount() > 2) {
+        if (first) {
             static QThreadPool* helpers = newLastingThreadPool(QStringLiteral("installment schedules"), 1);
             helpers->start([shared = m_shared] {
                 for (;;) {
@@ -200,19 +201,22 @@ QCoro::Task<TableRead> readTable(AppContext& context, TableAsk ask)
         read->plans.reserve(c.scalar("SELECT count(*) FROM installments WHERE business_id = ?", {ask.businessId}).toLongLong());
         {
             const InstallmentReadScope dates;
+            const bool helped = ScheduleBatches::help();
             ScheduleBatches schedules;
             eachLocalCells(c, rows, InstallmentModel::cellColumns(), [&](const SqliteCells& cells, const CellColumns& at) {
                 if (ask.deletedIds.contains(rowId(cells, at[0])))
                     return;
                 QString error;
                 QByteArray schedule;
-                if (std::optional<InstallmentModel> plan = InstallmentModel::fromCellsLeavingSchedule(cells, at, &schedule, &error)) {
-                    if (!schedule.isEmpty())
-                        schedules.add(read->plans.size(), std::move(schedule));
-                    read->plans.append(std::move(*plan));
-                } else {
+                std::optional<InstallmentModel> plan =
+                    helped ? InstallmentModel::fromCellsLeavingSchedule(cells, at, &schedule, &error) : InstallmentModel::fromCells(cells, at, &error);
+                if (!plan) {
                     read->unreadable.append(error);
+                    return;
                 }
+                if (!schedule.isEmpty())
+                    schedules.add(read->plans.size(), std::move(schedule));
+                read->plans.append(std::move(*plan));
             });
             schedules.finish(read->plans);
         }
