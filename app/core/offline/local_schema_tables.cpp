@@ -1114,6 +1114,10 @@ const QHash<QString, QByteArray>& indexes()
         // A new receipt number is checked against the business's own inside the payment's write.
         {QStringLiteral("idx_installment_payments_receipt"),
          "CREATE INDEX IF NOT EXISTS idx_installment_payments_receipt ON installment_payments(business_id, receipt_number)"},
+        // The plans of a business newest first, walked in order rather than sorted; descending, so
+        // plans made at the same instant come in the order they were stored, as a sort gave them.
+        {QStringLiteral("idx_installments_created"),
+         "CREATE INDEX IF NOT EXISTS idx_installments_created ON installments(business_id, created_at DESC)"},
         {QStringLiteral("idx_reminders_business"), "CREATE INDEX IF NOT EXISTS idx_reminders_business ON reminders(business_id)"},
         {QStringLiteral("idx_bank_accounts_business"), "CREATE INDEX IF NOT EXISTS idx_bank_accounts_business ON bank_accounts(business_id)"},
         {QStringLiteral("idx_staff_business"), "CREATE INDEX IF NOT EXISTS idx_staff_business ON staff_accounts(business_id)"},

@@ -67,7 +67,7 @@ TEST_F(LocalSchemaTest, AFreshFileHasTheWholeLayout)
         EXPECT_EQ(got.tables.value(t), want.tables.value(t)) << t.toStdString();
     EXPECT_EQ(got.indexes, want.indexes);
     EXPECT_EQ(got.tables.size(), 88);
-    EXPECT_EQ(got.indexes.size(), 84);
+    EXPECT_EQ(got.indexes.size(), 85);
     EXPECT_EQ(c->scalar("PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(c->scalar("PRAGMA synchronous").toInt(), 2) << "FULL";
 }

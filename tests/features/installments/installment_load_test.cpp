@@ -284,5 +284,67 @@ TEST_F(InstallmentLoadTest, ADeletedPlanStaysOutWhateverStillHoldsIt)
     EXPECT_EQ(idsOf(again.state().listOrEmpty()), QStringList{"kept"});
 }
 
+TEST_F(InstallmentLoadTest, ManyPlansLoadAsEachRowReadsAlone)
+{
+    // More plans than one batch of schedules, read on two threads: each plan as its row reads on
+    // its own, newest first. Among them a backend row (no schedule, its paid slots in the notes)
+    // and rows whose schedule texts the quick reader leaves to the parser or finds unreadable.
+    const QDateTime first = local(2024, 3, 1, 9, 0);
+    for (int i = 0; i < 300; ++i)
+        store(paid(planOf(QStringLiteral("plan-%1").arg(i, 3, 10, QLatin1Char('0')), business, first.addSecs(3600 * i), 4), i % 5));
+    InstallmentModel pulled = paid(planOf("pulled", business, first.addSecs(-60), 4), 2);
+    QVariantMap pulledRow = pulled.toJson().toVariantMap();
+    pulledRow.insert("schedule_json", QVariant());
+    pulledRow.insert("notes", InstallmentModel::encodeEmbeddedNotes(pulled));
+    pulledRow.insert("_sync_status", "synced");
+    storeRow(pulledRow);
+    QVariantMap escaped = planOf("escaped", business, first.addSecs(-120)).toJson().toVariantMap();
+    escaped.insert("schedule_json", escaped.value("schedule_json").toString().replace("null", "\"Rs. 1,000 \\u00e9\""));
+    escaped.insert("_sync_status", "synced");
+    storeRow(escaped);
+    QVariantMap unreadable = planOf("unreadable", business, first.addSecs(-180)).toJson().toVariantMap();
+    unreadable.insert("schedule_json", QStringLiteral("[{\"installment_number\": \"one\"}]"));
+    unreadable.insert("_sync_status", "synced");
+    storeRow(unreadable);
+
+    QList<InstallmentModel> expected;
+    for (const QVariantMap& row : db().query("SELECT * FROM installments WHERE business_id = ? ORDER BY created_at DESC", {business}))
+        expected.append(*InstallmentModel::fromJson(QJsonObject::fromVariantMap(row)));
+    ASSERT_EQ(expected.size(), 303);
+    EXPECT_EQ(expected.at(301).schedule.size(), 3) << "the parser reads the text with an escape";
+    EXPECT_TRUE(expected.at(302).schedule.isEmpty());
+    EXPECT_EQ(expected.at(300).schedule.size(), 4) << "the backend row's schedule is built from its slots";
+
+    const QList<InstallmentModel> list = plans().state().listOrEmpty();
+    ASSERT_EQ(idsOf(list), idsOf(expected));
+    for (qsizetype i = 0; i < list.size(); ++i)
+        EXPECT_EQ(list.at(i).toJson(), expected.at(i).toJson()) << list.at(i).id.toStdString();
+}
+
+TEST_F(InstallmentLoadTest, TheDeviceCopyMeetsTheTableReadBesideItBeforeTheLedgerRebuild)
+{
+    // The table lost the fridge's payments, the device copy (in the preference file, so it is
+    // parsed while the table is read) still holds them, and the ledger holds its receipts: the
+    // copy with more progress wins, so the rebuild leaves the plan alone.
+    const QDateTime created = local(2025, 5, 10, 12, 0);
+    store(planOf("fridge", business, created));
+    store(planOf("stove", business, created.addSecs(60)));
+    receipt(created.addSecs(60), "Installment received for Fridge (REC-000100)");
+    db().run("DELETE FROM _sync_queue");
+    test::run(InstallmentStorage::saveInstallments(business, {paid(planOf("fridge", business, created), 2)}));
+    InstallmentStorage::flush();
+    InstallmentStorage::clearMemoryCaches();
+
+    // The copy paints first; the table's list follows.
+    InstallmentNotifier& s = installmentsProvider(context().scope());
+    ASSERT_TRUE(test::waitUntil([&s] { return s.state().listOrEmpty().size() == 2; }));
+    ASSERT_EQ(idsOf(s.state().listOrEmpty()), (QStringList{"stove", "fridge"}));
+    EXPECT_EQ(s.record("fridge")->paidAmount, Money::fromRupees(2000));
+    EXPECT_EQ(s.record("fridge")->paidCount, 2);
+    EXPECT_TRUE(queued("fridge").isEmpty()) << "the rebuild saw the device's copy";
+    // The stove, with no progress anywhere, was rebuilt from the receipt.
+    EXPECT_EQ(s.record("stove")->paidAmount, Money::fromRupees(1000));
+}
+
 } // namespace installment_load_test
 } // namespace tv

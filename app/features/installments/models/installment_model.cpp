@@ -19,6 +19,9 @@ namespace tv {
 
 struct InstallmentReadScope::Dates {
     QHash<QString, std::optional<QDateTime>> byText;
+    // The dates of texts read where they lie (a cell's UTF-8, a schedule's plain ASCII) by their
+    // bytes, so no text is made to look one up.
+    QHash<QByteArray, std::optional<QDateTime>> byBytes;
 };
 
 namespace {
@@ -58,13 +61,72 @@ std::optional<QDateTime> planDate(const QJsonValue& v)
     return *at;
 }
 
+// A value of a schedule text as ScheduleScanner found it, read by the same rules as the
+// QJsonValue the parser would have made of it (texts are plain ASCII), without making one.
+class ScannedValue {
+public:
+    enum class Kind : char { undefined, null, boolean, number, text };
+    ScannedValue() = default;
+    static ScannedValue null() { return ScannedValue(Kind::null); }
+    static ScannedValue of(bool b)
+    {
+        ScannedValue v(Kind::boolean);
+        v.m_flag = b;
+        return v;
+    }
+    static ScannedValue of(double n)
+    {
+        ScannedValue v(Kind::number);
+        v.m_number = n;
+        return v;
+    }
+    static ScannedValue of(QByteArrayView chars)
+    {
+        ScannedValue v(Kind::text);
+        v.m_chars = chars;
+        return v;
+    }
+
+    bool isUndefined() const { return m_kind == Kind::undefined; }
+    bool isNull() const { return m_kind == Kind::null; }
+    bool isBool() const { return m_kind == Kind::boolean; }
+    bool isDouble() const { return m_kind == Kind::number; }
+    bool isString() const { return m_kind == Kind::text; }
+    bool toBool() const { return m_flag; }
+    double toDouble() const { return m_number; }
+    QString toString() const { return isString() ? QString::fromLatin1(m_chars.data(), m_chars.size()) : QString(); }
+    QByteArrayView chars() const { return m_chars; }
+
+private:
+    explicit ScannedValue(Kind kind) : m_kind(kind) {}
+    Kind m_kind = Kind::undefined;
+    bool m_flag = false;
+    double m_number = 0;
+    QByteArrayView m_chars;
+};
+
+std::optional<QDateTime> planDate(const ScannedValue& v)
+{
+    if (!v.isString())
+        return std::nullopt;
+    if (!t_dates)
+        return planDateOf(v.toString());
+    // A key over the scanned bytes for the look-up; a copy of them only when it is stored.
+    const QByteArray key = QByteArray::fromRawData(v.chars().data(), v.chars().size());
+    auto at = t_dates->byBytes.constFind(key);
+    if (at == t_dates->byBytes.cend())
+        at = t_dates->byBytes.insert(QByteArray(v.chars().data(), v.chars().size()), planDateOf(v.toString()));
+    return *at;
+}
+
 QJsonValue planDateJson(const std::optional<QDateTime>& when)
 {
     return when ? QJsonValue(when->toString(Qt::ISODateWithMs)) : QJsonValue(QJsonValue::Null);
 }
 
 // Stored flags are booleans (documents) or 0/1 (the local table).
-bool planFlag(const QJsonValue& v)
+template <typename Value>
+bool planFlag(const Value& v)
 {
     return v.isBool() ? v.toBool() : v.isDouble() && v.toDouble() == 1.0;
 }
@@ -78,7 +140,8 @@ QString wrongKindReason(const QString& key)
 // wrong kind fails the read and the first such key is kept), over any source of values.
 class ValueRules {
 public:
-    void text(const char* key, const QJsonValue& v, std::optional<QString>& out)
+    template <typename Value>
+    void text(const char* key, const Value& v, std::optional<QString>& out)
     {
         if (v.isUndefined() || v.isNull())
             return;
@@ -86,14 +149,16 @@ public:
             return fail(key);
         out = v.toString();
     }
-    void text(const char* key, const QJsonValue& v, QString& out)
+    template <typename Value>
+    void text(const char* key, const Value& v, QString& out)
     {
         std::optional<QString> read;
         text(key, v, read);
         if (read)
             out = *read;
     }
-    void integer(const char* key, const QJsonValue& v, int& out)
+    template <typename Value>
+    void integer(const char* key, const Value& v, int& out)
     {
         if (v.isUndefined() || v.isNull())
             return;
@@ -101,7 +166,8 @@ public:
             return fail(key);
         out = int(std::clamp(std::trunc(v.toDouble()), -2147483648.0, 2147483647.0));
     }
-    void money(const char* key, const QJsonValue& v, std::optional<Money>& out)
+    template <typename Value>
+    void money(const char* key, const Value& v, std::optional<Money>& out)
     {
         if (v.isUndefined() || v.isNull())
             return;
@@ -110,7 +176,8 @@ public:
             return fail(key);
         out = amount;
     }
-    void money(const char* key, const QJsonValue& v, Money& out)
+    template <typename Value>
+    void money(const char* key, const Value& v, Money& out)
     {
         std::optional<Money> read;
         money(key, v, read);
@@ -139,10 +206,11 @@ enum ItemKey { kNumber, kDue, kAmount, kIsPaid, kPaidDate, kItemPaid, kMethod, k
 constexpr const char* kItemKeyNames[kItemKeys] = {"installment_number", "due_date", "amount", "is_paid", "paid_date",
                                                   "paid_amount", "payment_method", "receipt_number", "notes"};
 
-std::optional<InstallmentScheduleItem> readItem(const QJsonValue (&v)[kItemKeys], QString* error)
+template <typename Value>
+std::optional<InstallmentScheduleItem> readItem(const Value (&v)[kItemKeys], QString* error)
 {
     InstallmentScheduleItem item;
-    const QJsonValue& number = v[kNumber];
+    const Value& number = v[kNumber];
     if (!number.isUndefined() && !number.isNull() && !number.isDouble()) {
         if (error)
             *error = wrongKindReason(QStringLiteral("installment_number"));
@@ -176,6 +244,8 @@ public:
     std::optional<QList<InstallmentScheduleItem>> scan()
     {
         QList<InstallmentScheduleItem> items;
+        // An item per object: counting the braces costs less than growing the list.
+        items.reserve(std::count(m_p, m_end, '{'));
         skipBlanks();
         if (!take('['))
             return std::nullopt;
@@ -183,7 +253,7 @@ public:
         bool unreadable = false;
         if (!take(']')) {
             for (;;) {
-                QJsonValue v[kItemKeys];
+                ScannedValue v[kItemKeys];
                 if (!object(v))
                     return std::nullopt;
                 if (!unreadable) {
@@ -249,7 +319,7 @@ private:
         return true;
     }
     // A JSON number; whole numbers of many digits are left to the parser, which keeps them whole.
-    bool number(QJsonValue& out)
+    bool number(ScannedValue& out)
     {
         const char* start = m_p;
         take('-');
@@ -288,10 +358,10 @@ private:
         const auto [end, ec] = std::from_chars(start, m_p, value);
         if (ec != std::errc() || end != m_p || !std::isfinite(value))
             return false;
-        out = QJsonValue(value);
+        out = ScannedValue::of(value);
         return true;
     }
-    bool value(QJsonValue& out)
+    bool value(ScannedValue& out)
     {
         if (m_p == m_end)
             return false;
@@ -300,24 +370,24 @@ private:
             const std::optional<QByteArrayView> text = plainText();
             if (!text)
                 return false;
-            out = QJsonValue(QString::fromLatin1(text->data(), text->size()));
+            out = ScannedValue::of(*text);
             return true;
         }
         case 't':
-            out = QJsonValue(true);
+            out = ScannedValue::of(true);
             return word("true");
         case 'f':
-            out = QJsonValue(false);
+            out = ScannedValue::of(false);
             return word("false");
         case 'n':
-            out = QJsonValue(QJsonValue::Null);
+            out = ScannedValue::null();
             return word("null");
         default:
             return number(out);
         }
     }
     // One flat object; the later of two equal keys holds, as with the parser.
-    bool object(QJsonValue (&v)[kItemKeys])
+    bool object(ScannedValue (&v)[kItemKeys])
     {
         if (!take('{'))
             return false;
@@ -332,7 +402,7 @@ private:
             if (!take(':'))
                 return false;
             skipBlanks();
-            QJsonValue read;
+            ScannedValue read;
             if (!value(read))
                 return false;
             for (int k = 0; k < kItemKeys; ++k) {
@@ -584,8 +654,10 @@ constexpr const char* kPlanKeyNames[kPlanKeys] = {
     "financed_amount", "installment_count", "amount_per_installment", "paid_count", "paid_amount", "start_date", "next_due_date",
     "frequency", "guarantor_name", "guarantor_phone", "reminder_enabled", "notes", "status", "schedule_json", "schedule", "created_at"};
 
-// One plan from its values by key (the schedule read apart, from whichever form stored it).
-std::optional<InstallmentModel> readPlan(const QJsonValue (&v)[kPlanKeys], QList<InstallmentScheduleItem> storedItems, QString* error)
+// One plan from its values by key, all but its schedule: the paid slots of its notes block are
+// kept for placeSchedule.
+template <typename Value>
+std::optional<InstallmentModel> readPlanFields(const Value (&v)[kPlanKeys], QMap<int, PlanPaidSlot>& paidSlots, QString* error)
 {
     for (const PlanKey key : {kId, kBusiness}) {
         if (!v[key].isString()) {
@@ -623,7 +695,6 @@ std::optional<InstallmentModel> readPlan(const QJsonValue (&v)[kPlanKeys], QList
     plan.createdAt = planDate(v[kCreated]).value_or(now);
     plan.reminderEnabled = planFlag(v[kReminder]);
 
-    QMap<int, PlanPaidSlot> paidSlots;
     readPlanBlock(plan, paidSlots);
 
     // A row pulled from the backend, which has no column for it, holds the local table's default
@@ -633,7 +704,13 @@ std::optional<InstallmentModel> readPlan(const QJsonValue (&v)[kPlanKeys], QList
         plan.financedAmount = *financed;
     else
         plan.financedAmount = owed.isPositive() ? owed : plan.totalAmount;
+    return plan;
+}
 
+// The schedule read apart (from whichever form stored it) put in the plan; a backend row, which
+// carries none, has it built again from its paid slots.
+void placeSchedule(InstallmentModel& plan, QList<InstallmentScheduleItem> storedItems, const QMap<int, PlanPaidSlot>& paidSlots)
+{
     plan.schedule = std::move(storedItems);
     if (plan.schedule.isEmpty() && !paidSlots.isEmpty()) {
         // The backend row carries no schedule: it is built again, its paid part from the slots.
@@ -649,6 +726,15 @@ std::optional<InstallmentModel> readPlan(const QJsonValue (&v)[kPlanKeys], QList
             item.receiptNumber = slot.receipt;
         }
     }
+}
+
+template <typename Value>
+std::optional<InstallmentModel> readPlan(const Value (&v)[kPlanKeys], QList<InstallmentScheduleItem> storedItems, QString* error)
+{
+    QMap<int, PlanPaidSlot> paidSlots;
+    std::optional<InstallmentModel> plan = readPlanFields(v, paidSlots, error);
+    if (plan)
+        placeSchedule(*plan, std::move(storedItems), paidSlots);
     return plan;
 }
 
@@ -664,13 +750,67 @@ QJsonValue cellValue(const SqliteCells& cells, int i, bool flag)
     return QJsonValue::fromVariant(cells.value(i, flag));
 }
 
+// The same value read where it lies: a text cell makes its text only when it is read, and its
+// date is looked up by its bytes. Valid while the row is the current one.
+class CellValue {
+public:
+    CellValue() = default;
+    CellValue(const SqliteCells& cells, int i, bool flag)
+    {
+        if (!cells.isNull(i) && cells.kind(i) == SqliteCells::Kind::text) {
+            m_text = cells.bytes(i);
+            m_isText = true;
+        } else {
+            m_other = cellValue(cells, i, flag);
+        }
+    }
+
+    bool isUndefined() const { return !m_isText && m_other.isUndefined(); }
+    bool isNull() const { return !m_isText && m_other.isNull(); }
+    bool isBool() const { return !m_isText && m_other.isBool(); }
+    bool isDouble() const { return !m_isText && m_other.isDouble(); }
+    bool isString() const { return m_isText || m_other.isString(); }
+    bool toBool() const { return m_other.toBool(); }
+    double toDouble() const { return m_other.toDouble(); }
+    QString toString() const { return m_isText ? QString::fromUtf8(m_text.data(), m_text.size()) : m_other.toString(); }
+    // The cell's bytes when it is a text cell, else none.
+    std::optional<QByteArrayView> chars() const { return m_isText ? std::optional<QByteArrayView>(m_text) : std::nullopt; }
+    const QJsonValue& other() const { return m_other; }
+
+private:
+    QJsonValue m_other;
+    QByteArrayView m_text;
+    bool m_isText = false;
+};
+
+std::optional<QDateTime> planDate(const CellValue& v)
+{
+    const std::optional<QByteArrayView> chars = v.chars();
+    if (!chars)
+        return planDate(v.other());
+    if (!t_dates)
+        return planDateOf(v.toString());
+    const QByteArray key = QByteArray::fromRawData(chars->data(), chars->size());
+    auto at = t_dates->byBytes.constFind(key);
+    if (at == t_dates->byBytes.cend())
+        at = t_dates->byBytes.insert(QByteArray(chars->data(), chars->size()), planDateOf(v.toString()));
+    return *at;
+}
+
+// The cell a row's schedule is read from: "schedule_json", else "schedule"; -1 for none.
+int scheduleColumn(const SqliteCells& cells, const CellColumns& at)
+{
+    const int column = at[kScheduleJson];
+    if (cells.isNull(column) || (cells.kind(column) == SqliteCells::Kind::blob && cells.bytes(column).isEmpty()))
+        return cells.isNull(at[kSchedule]) ? -1 : at[kSchedule];
+    return column;
+}
+
 // The schedule of a row's cells: its JSON text straight from the cell's bytes.
 QList<InstallmentScheduleItem> scheduleOfCells(const SqliteCells& cells, const CellColumns& at)
 {
-    int column = at[kScheduleJson];
-    if (cells.isNull(column) || (cells.kind(column) == SqliteCells::Kind::blob && cells.bytes(column).isEmpty()))
-        column = at[kSchedule];
-    if (cells.isNull(column))
+    const int column = scheduleColumn(cells, at);
+    if (column < 0)
         return {};
     const SqliteCells::Kind kind = cells.kind(column);
     if (kind != SqliteCells::Kind::text && kind != SqliteCells::Kind::blob)
@@ -704,11 +844,39 @@ QList<QByteArray> InstallmentModel::cellColumns()
 
 std::optional<InstallmentModel> InstallmentModel::fromCells(const SqliteCells& cells, const CellColumns& at, QString* error)
 {
-    QJsonValue v[kPlanKeys];
+    CellValue v[kPlanKeys];
     for (int k = 0; k < kPlanKeys; ++k)
         if (k != kScheduleJson && k != kSchedule)
-            v[k] = cellValue(cells, at[k], at.isFlag(k));
+            v[k] = CellValue(cells, at[k], at.isFlag(k));
     return readPlan(v, scheduleOfCells(cells, at), error);
+}
+
+std::optional<InstallmentModel> InstallmentModel::fromCellsLeavingSchedule(const SqliteCells& cells, const CellColumns& at, QByteArray* scheduleText,
+                                                                           QString* error)
+{
+    CellValue v[kPlanKeys];
+    for (int k = 0; k < kPlanKeys; ++k)
+        if (k != kScheduleJson && k != kSchedule)
+            v[k] = CellValue(cells, at[k], at.isFlag(k));
+    QMap<int, PlanPaidSlot> paidSlots;
+    std::optional<InstallmentModel> plan = readPlanFields(v, paidSlots, error);
+    scheduleText->clear();
+    if (!plan)
+        return plan;
+    // Left over only when the items are all the schedule is: no paid slots to build one from.
+    const int column = scheduleColumn(cells, at);
+    if (paidSlots.isEmpty() && column >= 0 && cells.kind(column) == SqliteCells::Kind::text && !cells.bytes(column).isEmpty()) {
+        const QByteArrayView utf8 = cells.bytes(column);
+        *scheduleText = QByteArray(utf8.data(), utf8.size());
+        return plan;
+    }
+    placeSchedule(*plan, scheduleOfCells(cells, at), paidSlots);
+    return plan;
+}
+
+QList<InstallmentScheduleItem> InstallmentModel::scheduleOfText(QByteArrayView utf8)
+{
+    return utf8.isEmpty() ? QList<InstallmentScheduleItem>{} : tv::scheduleOfText(utf8);
 }
 
 QJsonObject InstallmentModel::toJson() const

@@ -7,6 +7,8 @@
 // Amounts are paisa; the schedule's items add up exactly to the financed amount.
 #include "core/utils/money.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
@@ -108,6 +110,13 @@ struct InstallmentModel {
     // read, in their order, and the plan of one row.
     static QList<QByteArray> cellColumns();
     static std::optional<InstallmentModel> fromCells(const SqliteCells& cells, const CellColumns& at, QString* error = nullptr);
+    // The same plan with its schedule left out when reading the schedule's text is all that is
+    // left to do: that text is then in scheduleText (else it is empty and the plan is whole), and
+    // `schedule = scheduleOfText(text)` makes the plan fromCells reads. The schedules, most of a
+    // row's reading, can so be read on other threads than the one stepping the rows.
+    static std::optional<InstallmentModel> fromCellsLeavingSchedule(const SqliteCells& cells, const CellColumns& at, QByteArray* scheduleText,
+                                                                    QString* error = nullptr);
+    static QList<InstallmentScheduleItem> scheduleOfText(QByteArrayView utf8);
     // The 23 keys in their order: the device copy's, the mirror's and the local row's form, with
     // the plain notes and the effective schedule as "schedule_json" text.
     QJsonObject toJson() const;

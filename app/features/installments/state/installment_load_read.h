@@ -13,6 +13,10 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 namespace tv {
 
 class AppContext;
@@ -34,11 +38,41 @@ struct TableRead {
     ReadStamps stamps;
 };
 
+// The device's copy handed to a table read that started before it was parsed: the read takes it
+// once its rows are read, waiting for it then if need be. The Giver's holder sets it once; a
+// Giver ended without giving hands over none, so no read ever waits for a load that went.
+class DeviceCopyHandoff {
+public:
+    class Giver {
+    public:
+        explicit Giver(std::shared_ptr<DeviceCopyHandoff> handoff) : m_handoff(std::move(handoff)) {}
+        ~Giver();
+        Giver(const Giver&) = delete;
+        Giver& operator=(const Giver&) = delete;
+        void give(QList<InstallmentModel> device) { m_handoff->set(std::move(device)); }
+
+    private:
+        std::shared_ptr<DeviceCopyHandoff> m_handoff;
+    };
+
+    // The first call holds; later ones are ignored.
+    void set(QList<InstallmentModel> device);
+    QList<InstallmentModel> take();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    QList<InstallmentModel> m_device;
+    bool m_set = false;
+};
+
 struct TableAsk {
     QString businessId;
     QSet<QString> deletedIds;
     // The device's copy, met by mergeTwo (ties keep the table's); empty: the table's plans as they are.
     QList<InstallmentModel> device;
+    // When set, the device copy comes through it instead (see DeviceCopyHandoff).
+    std::shared_ptr<DeviceCopyHandoff> laterDevice;
     bool rebuildFromLedger = false;
     // The mirror's copies met with the table's (see mergedWithMirror); `plans` then reads as the
     // table will once what they change is stored, newest first.

@@ -57,7 +57,7 @@ QList<InstallmentModel> withoutDeleted(QList<InstallmentModel> plans, const QSet
     return plans;
 }
 
-QList<InstallmentModel> joinedWithDeviceCopy(const QList<InstallmentModel>& table, const QList<InstallmentModel>& device)
+QList<InstallmentModel> joinedWithDeviceCopy(QList<InstallmentModel> table, const QList<InstallmentModel>& device)
 {
     if (device.isEmpty())
         return table;
@@ -65,15 +65,15 @@ QList<InstallmentModel> joinedWithDeviceCopy(const QList<InstallmentModel>& tabl
     at.reserve(device.size());
     for (qsizetype i = 0; i < device.size(); ++i)
         at.insert(device.at(i).id, i);
-    QList<InstallmentModel> out;
-    out.reserve(table.size());
-    for (const InstallmentModel& plan : table) {
+    // In place: only the plans the copy holds change (the copy keeps a few hundred of thousands).
+    for (InstallmentModel& plan : table) {
         const auto copy = at.constFind(plan.id);
         // The table's copy on a tie: the device's is only ever written after it, so one as far
         // paid is older (a status another counter set would be taken back).
-        out.append(copy == at.cend() ? plan : installment_schedule::mergeTwo(plan, device.at(*copy)));
+        if (copy != at.cend())
+            plan = installment_schedule::mergeTwo(plan, device.at(*copy));
     }
-    return out;
+    return table;
 }
 
 MirrorMerge mergedWithMirror(const QList<InstallmentModel>& table, const QList<InstallmentModel>& mirror, const QSet<QString>& deletedIds)

@@ -30,7 +30,7 @@ QList<InstallmentModel> withoutDeleted(QList<InstallmentModel> plans, const QSet
 // progress wins, ties keep the table's (names it lacks come from the device's). A plan only the
 // device holds is not listed: the table is the record (a plan deleted on another counter has left
 // it).
-QList<InstallmentModel> joinedWithDeviceCopy(const QList<InstallmentModel>& table, const QList<InstallmentModel>& device);
+QList<InstallmentModel> joinedWithDeviceCopy(QList<InstallmentModel> table, const QList<InstallmentModel>& device);
 
 // What the mirror's copies change in the table.
 struct MirrorMerge {

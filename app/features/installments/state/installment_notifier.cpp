@@ -2,6 +2,7 @@
 #include "installment_notifier.h"
 
 #include "core/app_context.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/providers/provider_scope.h"
 
@@ -73,20 +74,36 @@ QCoro::Task<> InstallmentNotifier::load()
         if (guard.stale())
             co_return;
 
+        // The table is the record; the device copy follows it. The ledger is local too: offline,
+        // the plans it rebuilds come with this read, online with the read after the merge.
+        const bool online = record_store_steps::backendReachable(context());
+        // The table is read on the database worker while the device copy is parsed, and meets it
+        // there once both are read. A file in memory has no worker: it is read after the copy.
+        OfflineDatabase& database = context().service<OfflineDatabase>();
+        const bool overlapped = database.isPersistent() && !database.connection().isMemory();
+        const auto handoff = std::make_shared<installment_load::DeviceCopyHandoff>();
+        installment_load::DeviceCopyHandoff::Giver giver(handoff);
+        std::optional<QCoro::Task<installment_load::TableRead>> early;
+        if (overlapped) {
+            early.emplace(installment_load::readTable(
+                context(), {.businessId = business, .deletedIds = deleted, .laterDevice = handoff, .rebuildFromLedger = !online}));
+        }
+
         // The device copy paints first.
         QCoro::Task<QList<InstallmentModel>> copying = InstallmentStorage::loadInstallments(business);
         QList<InstallmentModel> device = installment_load::withoutDeleted(co_await copying, deleted);
         if (guard.stale())
             co_return;
+        giver.give(device);
         if (!device.isEmpty())
             publishWhole(laidOver(device, *watched.writes));
 
-        // The table is the record; the device copy follows it. The ledger is local too: offline,
-        // the plans it rebuilds come with this read, online with the read after the merge.
-        const bool online = record_store_steps::backendReachable(context());
         try {
-            QCoro::Task<installment_load::TableRead> reading = installment_load::readTable(
-                context(), {.businessId = business, .deletedIds = deleted, .device = std::move(device), .rebuildFromLedger = !online});
+            QCoro::Task<installment_load::TableRead> reading = early ? std::move(*early)
+                                                                     : installment_load::readTable(context(), {.businessId = business,
+                                                                                                               .deletedIds = deleted,
+                                                                                                               .device = std::move(device),
+                                                                                                               .rebuildFromLedger = !online});
             installment_load::TableRead read = co_await reading;
             if (guard.stale())
                 co_return;
