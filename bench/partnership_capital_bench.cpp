@@ -2,14 +2,21 @@
 // partnership tables, seeded by SQL into the application's own file): recordCapitalTransaction
 // (the partner's balance and profit still payable read, the movement with its balance after,
 // the partner's stored balance and the audit row, in one transaction; the book's document is
-// only started, never awaited) beside the same three rows inserted raw in one transaction.
+// only started, never awaited) beside the same three rows inserted raw in one transaction:
+// entries one after another, then entries each made once the last snapshot has ended.
 // Baseline and subject take turns; each figure is a median over rounds, with its ratio held to
 // its goal. An entry not stored prints FAILED and no figure.
 #include "bench_rounds.h"
 #include "screen_bench_app.h"
 
+#include "core/offline/connectivity_service.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/services/mirror_document_store.h"
+#include "core/services/retail_cloud_mirror.h"
+#include "features/partnerships/data/partnership_mirror.h"
 #include "features/partnerships/data/partnership_repository.h"
+
+#include <QtCore/QThreadPool>
 
 #include <cstdio>
 
@@ -162,11 +169,21 @@ bool rawEntry(SqliteConnection& c, const CapitalTransactionModel& m)
     }
 }
 
+void settle(QApplication& app, PartnershipRepository& repo)
+{
+    QCoro::waitFor(repo.mirror().settled());
+    RetailCloudMirror::instance().documents().waitForWrites();
+    QThreadPool::globalInstance()->waitForDone();
+    app.processEvents();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     ScreenBenchApp shop(argc, argv, kBusiness);
+    test::fakeConnectivity().set(false);
+    QCoro::waitFor(ConnectivityService::instance().initialize());
     PartnershipRepository& repo = PartnershipRepository::instance();
     if (!QCoro::waitFor(repo.ensureTablesCreated()).ok()) {
         std::printf("partnership_capital_bench: FAILED: the partnership tables could not be made\n");
@@ -177,32 +194,48 @@ int main(int argc, char** argv)
     std::printf("partnership_capital_bench: a 3-year book of %d rows across the eight partnership tables seeded by SQL\n", rows);
     bool stored = true;
     QString reason;
-    auto [raw, recorded] = runAlternating(
-        kRounds, [&, n = 0](Rounds& r) mutable {
-            const CapitalTransactionModel m = entry(n++, true);
-            bool ok = false;
-            r.time("entry", [&] { ok = rawEntry(c, m); });
-            stored = stored && ok;
-        },
-        [&, n = 0](Rounds& r) mutable {
-            const CapitalTransactionModel m = entry(n++, false);
-            PartnershipWrite w;
-            r.time("entry", [&] { w = QCoro::waitFor(repo.recordCapitalTransaction(m)); });
-            if (!w.ok())
-                reason = w.error;
-            stored = stored && w.ok();
-            // What the write started in the background (the book's document) runs between rounds.
-            shop.app.processEvents();
-        });
-    const int written = c.scalar("SELECT count(*) FROM partnership_capital_transactions WHERE id LIKE 'CAP_ENTRY_%'").toInt();
-    if (!stored || written != kRounds) {
-        std::printf("  %-46s FAILED: an entry was not stored (%d of %d; %s)\n", "recordCapitalTransaction", written, kRounds, qPrintable(reason));
+    int serial = 0;
+    // Entries one after another as a busy owner types them (their snapshots coalesce and run
+    // beside the next entries), then entries each made once the last snapshot has ended (its
+    // document saved and the old one released), as single entries are made.
+    const auto pass = [&](const char* name, bool settled) {
+        auto [raw, recorded] = runAlternating(
+            kRounds, [&](Rounds& r) {
+                const CapitalTransactionModel m = entry(serial++, true);
+                bool ok = false;
+                r.time("entry", [&] { ok = rawEntry(c, m); });
+                stored = stored && ok;
+            },
+            [&](Rounds& r) {
+                const CapitalTransactionModel m = entry(serial++, false);
+                PartnershipWrite w;
+                r.time("entry", [&] { w = QCoro::waitFor(repo.recordCapitalTransaction(m)); });
+                if (!w.ok())
+                    reason = w.error;
+                stored = stored && w.ok();
+                if (settled)
+                    settle(shop.app, repo);
+                else
+                    shop.app.processEvents();
+            });
+        if (!stored) {
+            std::printf("  %-46s FAILED: an entry was not stored (%s)\n", "recordCapitalTransaction", qPrintable(reason));
+            return false;
+        }
+        std::printf("\n%s, %d rounds\n", name, kRounds);
+        printGoalFigure("recordCapitalTransaction", recorded.spread("entry"), "<= 3x the line below");
+        printGoalFigure("its rows inserted raw in one transaction", raw.spread("entry"), "(the baseline)");
+        std::printf("  %-46s %-44s goal <= 3x\n", "",
+                    (QByteArray::number(recorded.spread("entry").median / raw.spread("entry").median, 'f', 2) + "x of the baseline").constData());
+        return true;
+    };
+    if (!pass("Capital entries one after another", false) || !pass("Capital entries each after the last snapshot ended", true))
         return 1;
-    }
-    std::printf("\nOne capital entry of %d rounds\n", kRounds);
-    printGoalFigure("recordCapitalTransaction", recorded.spread("entry"), "<= 3x the line below");
-    printGoalFigure("its rows inserted raw in one transaction", raw.spread("entry"), "(the baseline)");
-    std::printf("  %-46s %-44s goal <= 3x\n", "",
-                (QByteArray::number(recorded.spread("entry").median / raw.spread("entry").median, 'f', 2) + "x of the baseline").constData());
+    // The part of a snapshot that runs on the GUI thread before the entry returns.
+    Rounds start = runRounds(21, [&](Rounds& r) {
+        r.time("start", [&] { repo.mirror().snapshotSoon(kBusiness); });
+        settle(shop.app, repo);
+    });
+    printGoalFigure("the snapshot's start, within the entry", start.spread("start"), "(the document itself off the GUI thread)");
     return 0;
 }
