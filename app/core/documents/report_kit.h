@@ -91,7 +91,7 @@ public:
     ReportBlock gridRow(const QList<ReportCell>& cells, const QList<qreal>& widths, const ReportGridStyle& style = {}) const;
     // Lines of one style laid out across the width, each placed by the side given.
     ReportBlock alignedText(const QString& text, ReportFontRole role, qreal points, const QColor& color, qreal width,
-                            Qt::Alignment align) const;
+                            Qt::Alignment align = Qt::AlignLeft) const;
 
     ReportBlock summaryBox(const QList<ReportSummaryItem>& items, qreal width) const;
 
@@ -104,6 +104,28 @@ private:
                          const QList<Qt::Alignment>& aligns = {}) const;
 
     ReportTheme m_theme;
+};
+
+// Blocks stacked from the top of a column of the width, each after the gap given before it.
+class ReportColumn {
+public:
+    explicit ReportColumn(qreal width) : m_width(width) {}
+    void add(const ReportBlock& block, qreal gapBefore = 0)
+    {
+        m_y += gapBefore;
+        m_block.place(block, QPointF(0, m_y));
+        m_y += block.size.height();
+    }
+    ReportBlock done()
+    {
+        m_block.size = QSizeF(m_width, m_y);
+        return std::move(m_block);
+    }
+
+private:
+    qreal m_width;
+    qreal m_y = 0;
+    ReportBlock m_block;
 };
 
 } // namespace tv

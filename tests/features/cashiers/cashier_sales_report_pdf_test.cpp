@@ -9,6 +9,7 @@
 #include "l10n/translate.h"
 #include "support/money_printer.h"
 #include "support/pdf_tools.h"
+#include "support/report_pdf_test.h"
 #include "support/test_app.h"
 #include "support/test_paths.h"
 
@@ -85,18 +86,8 @@ CashierSalesReportContent content(QList<CashierSalesSummary> summaries)
     return c;
 }
 
-class CashierSalesReportPdfTest : public test::AppTest {
+class CashierSalesReportPdfTest : public test::ReportPdfTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts"));
-    }
-    void TearDown() override
-    {
-        test::run(localeProvider().setLocale(QStringLiteral("en")));
-        AppTest::TearDown();
-    }
     static ReportDocument layOut(const CashierSalesReportContent& c, const AppLocale& locale = {})
     {
         return layOutCashierSalesReport(ReportKit(reportTheme()), c, locale);

@@ -2,15 +2,9 @@
 // approved vouchers only for a business with no cash entry at all), less what the month's
 // settlements dealt with; and two live settlements in one month, the second finding nothing of
 // the first's reserve to divide.
-#include "core/offline/offline_database.h"
-#include "core/offline/sqlite_connection.h"
-#include "core/services/business_service.h"
-#include "features/partnerships/data/partnership_mirror.h"
-#include "features/partnerships/data/partnership_repository.h"
+#include "partnership_book_fixture.h"
 #include "support/fake_clock.h"
-#include "support/fake_plugins.h"
 #include "support/money_printer.h"
-#include "support/test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +15,8 @@ namespace {
 
 using test::rs;
 
-class PartnershipLiveCashTest : public test::AppTest {
+class PartnershipLiveCashTest : public test::PartnershipBookTest {
 public:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        test::fakeConnectivity().set(false);
-        business = test::run(context().service<BusinessService>().getActiveBusinessId());
-        ASSERT_TRUE(test::run(repo().ensureTablesCreated()).ok());
-    }
-    void TearDown() override
-    {
-        test::run(repo().mirror().settled());
-        AppTest::TearDown();
-    }
-    PartnershipRepository& repo() { return context().service<PartnershipRepository>(); }
-    SqliteConnection& db() { return context().service<OfflineDatabase>().connection(); }
-
     void cash(const QString& direction, double amount, const QString& date, const QString& sync = "synced")
     {
         db().run("INSERT INTO cash_entries (id, business_id, direction, amount, entry_date, _sync_status) VALUES (?, ?, ?, ?, ?, ?)",
@@ -66,8 +45,6 @@ public:
 
     // The 21st of December: the month runs from the 1st to today.
     test::FakeClock clock{QDateTime(QDate(2026, 12, 21), QTime(15, 0))};
-    QString business;
-    int m_rows = 0;
 };
 
 TEST_F(PartnershipLiveCashTest, TheMonthAndTodayFromTheCashBookLessWhatWasSettled)

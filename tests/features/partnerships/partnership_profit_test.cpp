@@ -1,15 +1,9 @@
 // A period's profit: the automatic proposal from the approved vouchers and the expense book, and
 // the save: the reserve held within 0-100, the row and its audit row together, and a period that
 // shares a day with one already distributed refused.
-#include "core/offline/offline_database.h"
-#include "core/offline/sqlite_connection.h"
-#include "core/services/business_service.h"
 #include "core/services/preferences.h"
-#include "features/partnerships/data/partnership_mirror.h"
-#include "features/partnerships/data/partnership_repository.h"
-#include "support/fake_plugins.h"
+#include "partnership_book_fixture.h"
 #include "support/money_printer.h"
-#include "support/test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +12,8 @@ namespace {
 
 using test::rs;
 
-class PartnershipProfitTest : public test::AppTest {
+class PartnershipProfitTest : public test::PartnershipBookTest {
 public:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        test::fakeConnectivity().set(false);
-        business = test::run(context().service<BusinessService>().getActiveBusinessId());
-        ASSERT_TRUE(test::run(repo().ensureTablesCreated()).ok());
-    }
-    void TearDown() override
-    {
-        test::run(repo().mirror().settled());
-        AppTest::TearDown();
-    }
-    PartnershipRepository& repo() { return context().service<PartnershipRepository>(); }
-    SqliteConnection& db() { return context().service<OfflineDatabase>().connection(); }
-
     void voucher(const QString& type, double amount, const QString& date, const QString& status = "approved",
                  const QString& sync = "synced")
     {
@@ -88,8 +67,6 @@ public:
         return db().scalar("SELECT count(*) FROM partnership_profit_calculations WHERE id = ?", {id}).toInt();
     }
 
-    QString business;
-    int m_rows = 0;
 };
 
 TEST_F(PartnershipProfitTest, TheAutomaticProposalTakesTheApprovedVouchersAndFallsBackOnTheExpenseBook)

@@ -7,7 +7,9 @@
 #include "core/documents/report_theme.h"
 #include "features/partnerships/reports/printed_partnership_report.h"
 #include "l10n/locale_notifier.h"
+#include "support/money_printer.h"
 #include "support/pdf_tools.h"
+#include "support/report_pdf_test.h"
 #include "support/test_app.h"
 #include "support/test_paths.h"
 
@@ -20,12 +22,9 @@ namespace {
 
 namespace report = printed_partnership_report;
 
-const QDate kToday(2026, 12, 21);
+using test::rs;
 
-Money rs(qint64 rupees)
-{
-    return Money::fromRupees(rupees);
-}
+const QDate kToday(2026, 12, 21);
 
 Money paisas(qint64 p)
 {
@@ -118,18 +117,8 @@ QList<CapitalTransactionModel> movements(int count)
     return list;
 }
 
-class PrintedPartnershipReportTest : public test::AppTest {
+class PrintedPartnershipReportTest : public test::ReportPdfTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts"));
-    }
-    void TearDown() override
-    {
-        test::run(localeProvider().setLocale(QStringLiteral("en")));
-        AppTest::TearDown();
-    }
 
     static ReportKit kit() { return ReportKit(reportTheme()); }
     static AppLocale english() { return AppLocale{}; }

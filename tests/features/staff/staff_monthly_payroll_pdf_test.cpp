@@ -7,6 +7,7 @@
 #include "features/staff/reports/staff_monthly_payroll_pdf.h"
 #include "l10n/locale_notifier.h"
 #include "support/pdf_tools.h"
+#include "support/report_pdf_test.h"
 #include "support/test_app.h"
 #include "support/test_paths.h"
 
@@ -108,18 +109,8 @@ TEST(StaffMonthlyPayrollContentTest, RowsAndTotalsAreTheCalculatorsToThePaisa)
     EXPECT_EQ(staffMonthlyPayrollFileName(2025, 5), QStringLiteral("Staff_Attendance_Payroll_2025-05.pdf"));
 }
 
-class StaffMonthlyPayrollPdfTest : public test::AppTest {
+class StaffMonthlyPayrollPdfTest : public test::ReportPdfTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts"));
-    }
-    void TearDown() override
-    {
-        test::run(localeProvider().setLocale(QStringLiteral("en")));
-        AppTest::TearDown();
-    }
     static std::optional<QString> pdfText(StaffMonthlyPayrollInput in, const QString& keepAs)
     {
         const ReportDocument doc = test::run(buildMonthlyAttendancePayrollPdfDoc(std::move(in)));

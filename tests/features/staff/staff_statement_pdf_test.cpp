@@ -8,6 +8,7 @@
 #include "features/staff/reports/staff_statement_pdf.h"
 #include "l10n/locale_notifier.h"
 #include "support/pdf_tools.h"
+#include "support/report_pdf_test.h"
 #include "support/test_app.h"
 #include "support/test_paths.h"
 
@@ -107,18 +108,8 @@ TEST(StaffStatementContentTest, AmountsAreWholeRupeesWithTheirSign)
     EXPECT_EQ(staffStatementTitle(named), "Muhammad  Ali Raza - Statement");
 }
 
-class StaffStatementPdfTest : public test::AppTest {
+class StaffStatementPdfTest : public test::ReportPdfTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts"));
-    }
-    void TearDown() override
-    {
-        test::run(localeProvider().setLocale(QStringLiteral("en")));
-        AppTest::TearDown();
-    }
     static QString pdfText(const ReportDocument& doc, const QString& keepAs)
     {
         const QByteArray pdf = ReportPainter::toPdf(doc);

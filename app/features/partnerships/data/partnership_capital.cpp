@@ -56,6 +56,17 @@ QString shownAmount(Money amount)
     return amountGroupedPaisasText(QStringLiteral("PKR"), amount);
 }
 
+QCoro::Task<OpenedBook> openBook(PartnershipRepository& repository)
+{
+    OpenedBook book;
+    try {
+        book.connection = co_await repository.connection();
+    } catch (const std::exception& e) {
+        book.failure = QString::fromUtf8(e.what());
+    }
+    co_return book;
+}
+
 QString savingFailed(const QString& operation)
 {
     const QString reason = error_hooks::currentExceptionText();

@@ -41,6 +41,14 @@ QString withdrawalRefusal(const Withdrawable& limit, const QString& partnerName)
 // A movement's or payout's amount in the refusals: "PKR 1,500.00".
 QString shownAmount(Money amount);
 
+// The book's connection for a reading that goes on past failures of its own queries: null, with
+// the database's reason in `failure`, when the book cannot be opened.
+struct OpenedBook {
+    SqliteConnection* connection = nullptr;
+    QString failure;
+};
+QCoro::Task<OpenedBook> openBook(PartnershipRepository& repository);
+
 // Inside a catch: the failure as the outcome's error, with its notice line.
 QString savingFailed(const QString& operation);
 QString readingFailed(const QString& operation);

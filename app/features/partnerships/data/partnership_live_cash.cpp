@@ -5,6 +5,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
+#include "features/partnerships/data/partnership_ledger.h"
 
 
 namespace tv {
@@ -69,15 +70,10 @@ std::optional<Movement> movementOf(SqliteConnection& c, const char* sql, const Q
 
 QCoro::Task<QueryOutcome<LiveCashSummary>> PartnershipRepository::getLiveCashMovementSummary(QString businessId)
 {
-    SqliteConnection* c = nullptr;
-    QString failure;
-    try {
-        c = co_await connection();
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!c)
-        co_return QueryOutcome<LiveCashSummary>{std::nullopt, failure};
+    const partnership_ledger::OpenedBook book = co_await partnership_ledger::openBook(*this);
+    if (!book.connection)
+        co_return QueryOutcome<LiveCashSummary>{std::nullopt, book.failure};
+    SqliteConnection* c = book.connection;
 
     const QDate today = Clock::instance().now().date();
     const QString todayText = today.toString(Qt::ISODate);

@@ -2,6 +2,7 @@
 // operating expense), and stored with its audit row once its period is not one already shared out.
 #include "partnership_repository.h"
 
+#include "features/partnerships/data/partnership_ledger.h"
 #include "features/partnerships/data/partnership_mirror.h"
 #include "features/partnerships/data/partnership_periods.h"
 #include "features/partnerships/data/partnership_refusals.h"
@@ -81,15 +82,10 @@ QString periodTitle(const QDate& start, const QDate& end)
 QCoro::Task<QueryOutcome<ProfitCalculationModel>> PartnershipRepository::calculateProfitAutomatic(QString businessId, QString partnershipId,
                                                                                                   QDateTime start, QDateTime end)
 {
-    SqliteConnection* c = nullptr;
-    QString failure;
-    try {
-        c = co_await connection();
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!c)
-        co_return QueryOutcome<ProfitCalculationModel>{std::nullopt, failure};
+    const partnership_ledger::OpenedBook book = co_await partnership_ledger::openBook(*this);
+    if (!book.connection)
+        co_return QueryOutcome<ProfitCalculationModel>{std::nullopt, book.failure};
+    SqliteConnection* c = book.connection;
 
     const QVariantList binds{businessId, start.date().toString(Qt::ISODate), end.date().toString(Qt::ISODate)};
     const VoucherSums sums = voucherSums(*c, binds);

@@ -15,6 +15,7 @@
 #include "features/vouchers/data/voucher_repository.h"
 #include "l10n/translate.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace tv {
@@ -63,9 +64,45 @@ QCoro::Task<QueryOutcome<QList<T>>> readList(PartnershipRepository& repository, 
     }
 }
 
-QString nowText()
+// The next free code after the greatest numbered one of today's prefix among the codes `sql`
+// selects within one scope (bound: the scope, the prefix's length, the prefix).
+QCoro::Task<QueryOutcome<QString>> nextCode(PartnershipRepository& repository, QByteArray sql, QString scopeId,
+                                            std::function<QString(const QString& counterTag)> prefixOf)
 {
-    return partnership_rows::isoText(Clock::instance().now());
+    try {
+        const ContextAlive alive = ContextAlive::of(repository.context());
+        const QString tag = co_await repository.context().service<VoucherRepository>().counterTag();
+        alive.check();
+        SqliteConnection* c = co_await repository.connection();
+        alive.check();
+        const QString prefix = prefixOf(tag);
+        QStringList codes;
+        for (const QVariantMap& row : c->query(sql, {scopeId, prefix.size(), prefix}))
+            codes << row.value(QStringLiteral("code")).toString();
+        co_return QueryOutcome<QString>{partnership_ids::nextNumber(prefix, partnership_ids::greatestNumbered(prefix, codes)), {}};
+    } catch (...) {
+        co_return QueryOutcome<QString>{std::nullopt, notReadText(error_hooks::currentExceptionText())};
+    }
+}
+
+// One action: `write` stores its rows and audit row in one transaction and answers the business
+// whose book changed (empty: none); that book's document is written after the commit.
+QCoro::Task<PartnershipWrite> writeAction(PartnershipRepository& repository, std::function<QString(SqliteConnection&)> write)
+{
+    QString businessId;
+    try {
+        const ContextAlive alive = ContextAlive::of(repository.context());
+        SqliteConnection* c = co_await repository.connection();
+        alive.check();
+        SqliteTransaction tx(*c);
+        businessId = write(*c);
+        tx.commit();
+    } catch (...) {
+        co_return PartnershipWrite{PartnershipRepository::notSavedText(error_hooks::currentExceptionText())};
+    }
+    if (!businessId.isEmpty())
+        repository.mirror().snapshotSoon(businessId);
+    co_return PartnershipWrite{};
 }
 
 } // namespace
@@ -191,58 +228,30 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::createPartnership(Partnersh
 {
     if (partnership.businessId.trimmed().isEmpty())
         co_return PartnershipWrite{translate(kNoBusiness)};
-    try {
-        const ContextAlive alive = ContextAlive::of(m_context);
-        SqliteConnection* c = co_await connection();
-        alive.check();
-        SqliteTransaction tx(*c);
-        insertRow(*c, QStringLiteral("partnerships"), partnership.toMap());
-        logAudit(*c, QStringLiteral("CREATE_PARTNERSHIP"),
+    auto write = writeAction(*this, [partnership](SqliteConnection& c) {
+        insertRow(c, QStringLiteral("partnerships"), partnership.toMap());
+        logAudit(c, QStringLiteral("CREATE_PARTNERSHIP"),
                  QStringLiteral("Created partnership ") + quoted(partnership.name) + QStringLiteral(" with code ") + partnership.code,
                  partnership.id, QStringLiteral("Partnership"), partnership.id);
-        tx.commit();
-    } catch (...) {
-        co_return PartnershipWrite{notSavedText(error_hooks::currentExceptionText())};
-    }
-    mirror().snapshotSoon(partnership.businessId);
-    co_return PartnershipWrite{};
+        return partnership.businessId;
+    });
+    co_return co_await std::move(write);
 }
 
 QCoro::Task<QueryOutcome<QString>> PartnershipRepository::generatePartnershipCode(QString businessId)
 {
-    try {
-        const ContextAlive alive = ContextAlive::of(m_context);
-        const QString tag = co_await m_context.service<VoucherRepository>().counterTag();
-        alive.check();
-        SqliteConnection* c = co_await connection();
-        alive.check();
-        const QString prefix = partnership_ids::partnershipCodePrefix(Clock::instance().now().date(), tag);
-        QStringList codes;
-        for (const QVariantMap& row : c->query("SELECT code FROM partnerships WHERE business_id = ? AND substr(code, 1, ?) = ?",
-                                               {businessId, prefix.size(), prefix}))
-            codes << row.value(QStringLiteral("code")).toString();
-        co_return QueryOutcome<QString>{partnership_ids::nextNumber(prefix, partnership_ids::greatestNumbered(prefix, codes)), {}};
-    } catch (...) {
-        co_return QueryOutcome<QString>{std::nullopt, notReadText(error_hooks::currentExceptionText())};
-    }
+    return nextCode(*this, "SELECT code FROM partnerships WHERE business_id = ? AND substr(code, 1, ?) = ?", std::move(businessId),
+                    [](const QString& tag) { return partnership_ids::partnershipCodePrefix(Clock::instance().now().date(), tag); });
 }
 
 QCoro::Task<PartnershipWrite> PartnershipRepository::updatePartnership(PartnershipModel partnership)
 {
-    try {
-        const ContextAlive alive = ContextAlive::of(m_context);
-        SqliteConnection* c = co_await connection();
-        alive.check();
-        SqliteTransaction tx(*c);
-        updateRow(*c, QStringLiteral("partnerships"), partnership.id, partnership.toMap());
-        logAudit(*c, QStringLiteral("UPDATE_PARTNERSHIP"), QStringLiteral("Updated details for partnership ") + quoted(partnership.name),
+    return writeAction(*this, [partnership = std::move(partnership)](SqliteConnection& c) {
+        updateRow(c, QStringLiteral("partnerships"), partnership.id, partnership.toMap());
+        logAudit(c, QStringLiteral("UPDATE_PARTNERSHIP"), QStringLiteral("Updated details for partnership ") + quoted(partnership.name),
                  partnership.id, QStringLiteral("Partnership"), partnership.id);
-        tx.commit();
-    } catch (...) {
-        co_return PartnershipWrite{notSavedText(error_hooks::currentExceptionText())};
-    }
-    mirror().snapshotSoon(partnership.businessId);
-    co_return PartnershipWrite{};
+        return partnership.businessId;
+    });
 }
 
 QCoro::Task<QueryOutcome<QList<PartnershipModel>>> PartnershipRepository::getPartnerships(QString businessId)
@@ -284,15 +293,11 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::createPartner(PartnerModel 
         co_return PartnershipWrite{translate(kNoPartnerName)};
     if (initialInvestment.isNegative())
         co_return PartnershipWrite{translate(kOpeningBelowZero)};
-    try {
-        const ContextAlive alive = ContextAlive::of(m_context);
-        SqliteConnection* c = co_await connection();
-        alive.check();
-        // The partner, its opening capital and the audit row stand or fall together.
-        SqliteTransaction tx(*c);
+    // The partner, its opening capital and the audit row stand or fall together.
+    auto write = writeAction(*this, [partner, initialInvestment](SqliteConnection& c) mutable {
         partner.initialInvestment = initialInvestment;
         partner.currentCapitalBalance = initialInvestment;
-        insertRow(*c, QStringLiteral("partners"), partner.toMap());
+        insertRow(c, QStringLiteral("partners"), partner.toMap());
         if (initialInvestment.isPositive()) {
             CapitalTransactionModel opening;
             opening.id = partner.id + QStringLiteral("_init");
@@ -307,41 +312,25 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::createPartner(PartnerModel 
             opening.narration = QStringLiteral("Initial Capital Investment upon joining partnership");
             opening.transactionDate = partner.joiningDate;
             opening.createdAt = Clock::instance().now();
-            insertRow(*c, QStringLiteral("partnership_capital_transactions"), opening.toMap());
+            insertRow(c, QStringLiteral("partnership_capital_transactions"), opening.toMap());
         }
         // A partner stored again keeps the movements it had: its stored balance is the ledger's sum.
-        const Money balance = capitalBalanceWithin(*c, partner.id);
+        const Money balance = capitalBalanceWithin(c, partner.id);
         if (balance != initialInvestment)
-            updateRow(*c, QStringLiteral("partners"), partner.id, {{QStringLiteral("current_capital_balance"), balance.toDouble()}});
-        logAudit(*c, QStringLiteral("ADD_PARTNER"),
+            updateRow(c, QStringLiteral("partners"), partner.id, {{QStringLiteral("current_capital_balance"), balance.toDouble()}});
+        logAudit(c, QStringLiteral("ADD_PARTNER"),
                  QStringLiteral("Added partner ") + quoted(partner.fullName) + QStringLiteral(" (") + partner.code
                      + QStringLiteral(") with initial capital PKR ") + auditAmount(initialInvestment),
                  partner.id, QStringLiteral("Partner"), partner.partnershipId);
-        tx.commit();
-    } catch (...) {
-        co_return PartnershipWrite{notSavedText(error_hooks::currentExceptionText())};
-    }
-    mirror().snapshotSoon(partner.businessId);
-    co_return PartnershipWrite{};
+        return partner.businessId;
+    });
+    co_return co_await std::move(write);
 }
 
 QCoro::Task<QueryOutcome<QString>> PartnershipRepository::generatePartnerCode(QString partnershipId)
 {
-    try {
-        const ContextAlive alive = ContextAlive::of(m_context);
-        const QString tag = co_await m_context.service<VoucherRepository>().counterTag();
-        alive.check();
-        SqliteConnection* c = co_await connection();
-        alive.check();
-        const QString prefix = partnership_ids::partnerCodePrefix(tag);
-        QStringList codes;
-        for (const QVariantMap& row : c->query("SELECT code FROM partners WHERE partnership_id = ? AND substr(code, 1, ?) = ?",
-                                               {partnershipId, prefix.size(), prefix}))
-            codes << row.value(QStringLiteral("code")).toString();
-        co_return QueryOutcome<QString>{partnership_ids::nextNumber(prefix, partnership_ids::greatestNumbered(prefix, codes)), {}};
-    } catch (...) {
-        co_return QueryOutcome<QString>{std::nullopt, notReadText(error_hooks::currentExceptionText())};
-    }
+    return nextCode(*this, "SELECT code FROM partners WHERE partnership_id = ? AND substr(code, 1, ?) = ?", std::move(partnershipId),
+                    [](const QString& tag) { return partnership_ids::partnerCodePrefix(tag); });
 }
 
 QCoro::Task<QueryOutcome<QList<PartnerModel>>> PartnershipRepository::getPartners(QString partnershipId)
@@ -409,26 +398,15 @@ QCoro::Task<QueryOutcome<QList<PartnershipAuditModel>>> PartnershipRepository::g
 
 QCoro::Task<PartnershipWrite> PartnershipRepository::saveAgreement(AgreementDocumentModel agreement)
 {
-    QString businessId;
-    try {
-        const ContextAlive alive = ContextAlive::of(m_context);
-        SqliteConnection* c = co_await connection();
-        alive.check();
-        SqliteTransaction tx(*c);
-        insertRow(*c, QStringLiteral("partnership_agreements"), agreement.toMap());
-        logAudit(*c, QStringLiteral("SAVE_AGREEMENT"),
+    return writeAction(*this, [agreement = std::move(agreement)](SqliteConnection& c) {
+        insertRow(c, QStringLiteral("partnership_agreements"), agreement.toMap());
+        logAudit(c, QStringLiteral("SAVE_AGREEMENT"),
                  QStringLiteral("Saved agreement document ") + quoted(agreement.title) + QStringLiteral(" (v") + agreement.version
                      + QLatin1Char(')'),
                  agreement.id, QStringLiteral("Agreement"), agreement.partnershipId);
         // The book to mirror is that of the agreement's partnership, when it exists.
-        businessId = c->scalar("SELECT business_id FROM partnerships WHERE id = ?", {agreement.partnershipId}).toString();
-        tx.commit();
-    } catch (...) {
-        co_return PartnershipWrite{notSavedText(error_hooks::currentExceptionText())};
-    }
-    if (!businessId.isEmpty())
-        mirror().snapshotSoon(businessId);
-    co_return PartnershipWrite{};
+        return c.scalar("SELECT business_id FROM partnerships WHERE id = ?", {agreement.partnershipId}).toString();
+    });
 }
 
 } // namespace tv

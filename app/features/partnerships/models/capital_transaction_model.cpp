@@ -9,11 +9,7 @@ using namespace partnership_rows;
 CapitalTransactionModel CapitalTransactionModel::fromMap(const QVariantMap& row)
 {
     CapitalTransactionModel t;
-    t.id = text(row, "id");
-    t.partnershipId = text(row, "partnership_id");
-    t.partnerId = text(row, "partner_id");
-    t.partnerName = text(row, "partner_name");
-    t.businessId = text(row, "business_id");
+    readPartnerKeys(row, t);
     t.transactionType = text(row, "transaction_type", QStringLiteral("additional_investment"));
     t.amount = money(row, "amount");
     t.balanceAfter = money(row, "balance_after");
@@ -27,12 +23,8 @@ CapitalTransactionModel CapitalTransactionModel::fromMap(const QVariantMap& row)
 
 QVariantMap CapitalTransactionModel::toMap() const
 {
-    return {
-        {QStringLiteral("id"), id},
-        {QStringLiteral("partnership_id"), partnershipId},
-        {QStringLiteral("partner_id"), partnerId},
-        {QStringLiteral("partner_name"), partnerName},
-        {QStringLiteral("business_id"), businessId},
+    QVariantMap map = partnerKeys(*this);
+    map.insert(QVariantMap{
         {QStringLiteral("transaction_type"), transactionType},
         {QStringLiteral("amount"), moneyValue(amount)},
         {QStringLiteral("balance_after"), moneyValue(balanceAfter)},
@@ -41,7 +33,8 @@ QVariantMap CapitalTransactionModel::toMap() const
         {QStringLiteral("narration"), textValue(narration)},
         {QStringLiteral("transaction_date"), isoText(transactionDate)},
         {QStringLiteral("created_at"), isoText(createdAt)},
-    };
+    });
+    return map;
 }
 
 bool CapitalTransactionModel::isCredit() const

@@ -28,4 +28,26 @@ QVariant textValue(const std::optional<QString>& text);
 // Rupees as the REAL columns and the document hold them.
 QVariant moneyValue(Money amount);
 
+// The columns that name the partner a capital movement, a profit share or a payout belongs to.
+template <typename Record>
+void readPartnerKeys(const QVariantMap& row, Record& record)
+{
+    record.id = text(row, "id");
+    record.partnershipId = text(row, "partnership_id");
+    record.partnerId = text(row, "partner_id");
+    record.partnerName = text(row, "partner_name");
+    record.businessId = text(row, "business_id");
+}
+template <typename Record>
+QVariantMap partnerKeys(const Record& record)
+{
+    return {
+        {QStringLiteral("id"), record.id},
+        {QStringLiteral("partnership_id"), record.partnershipId},
+        {QStringLiteral("partner_id"), record.partnerId},
+        {QStringLiteral("partner_name"), record.partnerName},
+        {QStringLiteral("business_id"), record.businessId},
+    };
+}
+
 } // namespace tv::partnership_rows

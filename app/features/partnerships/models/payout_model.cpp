@@ -9,11 +9,7 @@ using namespace partnership_rows;
 PayoutModel PayoutModel::fromMap(const QVariantMap& row)
 {
     PayoutModel p;
-    p.id = text(row, "id");
-    p.partnershipId = text(row, "partnership_id");
-    p.partnerId = text(row, "partner_id");
-    p.partnerName = text(row, "partner_name");
-    p.businessId = text(row, "business_id");
+    readPartnerKeys(row, p);
     p.voucherNo = text(row, "voucher_no");
     p.payoutType = text(row, "payout_type", QStringLiteral("profit_payout"));
     p.amount = money(row, "amount");
@@ -30,12 +26,8 @@ PayoutModel PayoutModel::fromMap(const QVariantMap& row)
 
 QVariantMap PayoutModel::toMap() const
 {
-    return {
-        {QStringLiteral("id"), id},
-        {QStringLiteral("partnership_id"), partnershipId},
-        {QStringLiteral("partner_id"), partnerId},
-        {QStringLiteral("partner_name"), partnerName},
-        {QStringLiteral("business_id"), businessId},
+    QVariantMap map = partnerKeys(*this);
+    map.insert(QVariantMap{
         {QStringLiteral("voucher_no"), voucherNo},
         {QStringLiteral("payout_type"), payoutType},
         {QStringLiteral("amount"), moneyValue(amount)},
@@ -47,7 +39,8 @@ QVariantMap PayoutModel::toMap() const
         {QStringLiteral("approved_by"), textValue(approvedBy)},
         {QStringLiteral("status"), status},
         {QStringLiteral("created_at"), isoText(createdAt)},
-    };
+    });
+    return map;
 }
 
 QString PayoutModel::typeLabel() const

@@ -9,12 +9,8 @@ using namespace partnership_rows;
 ProfitDistributionModel ProfitDistributionModel::fromMap(const QVariantMap& row)
 {
     ProfitDistributionModel d;
-    d.id = text(row, "id");
+    readPartnerKeys(row, d);
     d.calculationId = text(row, "calculation_id");
-    d.partnershipId = text(row, "partnership_id");
-    d.partnerId = text(row, "partner_id");
-    d.businessId = text(row, "business_id");
-    d.partnerName = text(row, "partner_name");
     d.distributionMethod = text(row, "distribution_method", QStringLiteral("proportional"));
     d.partnerCapital = money(row, "partner_capital");
     d.sharePercentage = number(row, "share_percentage");
@@ -29,13 +25,9 @@ ProfitDistributionModel ProfitDistributionModel::fromMap(const QVariantMap& row)
 
 QVariantMap ProfitDistributionModel::toMap() const
 {
-    return {
-        {QStringLiteral("id"), id},
+    QVariantMap map = partnerKeys(*this);
+    map.insert(QVariantMap{
         {QStringLiteral("calculation_id"), calculationId},
-        {QStringLiteral("partnership_id"), partnershipId},
-        {QStringLiteral("partner_id"), partnerId},
-        {QStringLiteral("business_id"), businessId},
-        {QStringLiteral("partner_name"), partnerName},
         {QStringLiteral("distribution_method"), distributionMethod},
         {QStringLiteral("partner_capital"), moneyValue(partnerCapital)},
         {QStringLiteral("share_percentage"), sharePercentage},
@@ -45,7 +37,8 @@ QVariantMap ProfitDistributionModel::toMap() const
         {QStringLiteral("status"), status},
         {QStringLiteral("distributed_date"), isoText(distributedDate)},
         {QStringLiteral("created_at"), isoText(createdAt)},
-    };
+    });
+    return map;
 }
 
 } // namespace tv

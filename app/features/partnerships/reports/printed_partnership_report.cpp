@@ -34,28 +34,6 @@ ReportBlock gap(qreal height)
     return ReportBlock{QSizeF(0, height), {}};
 }
 
-// Blocks stacked from the top, each after the gap given.
-class Column {
-public:
-    explicit Column(qreal width) : m_width(width) {}
-    void add(const ReportBlock& block, qreal gapBefore = 0)
-    {
-        m_y += gapBefore;
-        m_block.place(block, QPointF(0, m_y));
-        m_y += block.size.height();
-    }
-    ReportBlock done()
-    {
-        m_block.size = QSizeF(m_width, m_y);
-        return std::move(m_block);
-    }
-
-private:
-    qreal m_width;
-    qreal m_y = 0;
-    ReportBlock m_block;
-};
-
 // Widths of a table's columns from their shares of the body's width.
 QList<qreal> widthsOf(const QList<qreal>& shares, qreal width)
 {
@@ -90,7 +68,7 @@ public:
         const qreal width = bodyWidth();
         const qreal leftWidth = width * 0.62;
         const qreal rightWidth = width - leftWidth - 12;
-        Column left(leftWidth);
+        ReportColumn left(leftWidth);
         left.add(kit.text(ReportKit::displayName(businessName), ReportFontRole::bold, 16, kDark, leftWidth));
         left.add(kit.text(title, ReportFontRole::bold, 12, kAccent, leftWidth), 3);
         left.add(kit.text(subtitle, ReportFontRole::regular, 10, kGrey, leftWidth), 2);
@@ -157,7 +135,7 @@ public:
             tallest = std::max(tallest, 4.5 + caption.size.height());
         }
         signatures.size = QSizeF(width, tallest);
-        Column column(width);
+        ReportColumn column(width);
         // Room above the lines to sign in.
         column.add(gap(36));
         column.add(signatures);
@@ -190,7 +168,7 @@ ReportBlock pnlRow(const ReportKit& kit, const QString& label, const QString& am
 // One headline figure: its label above its value.
 ReportBlock metric(const ReportKit& kit, const QString& label, const QString& value, qreal width, const QColor& valueColor)
 {
-    Column column(width);
+    ReportColumn column(width);
     column.add(kit.text(label, ReportFontRole::regular, 8, kGrey, width));
     column.add(kit.text(value, ReportFontRole::bold, 10, valueColor, width), 2);
     return column.done();
@@ -259,7 +237,7 @@ ReportDocument layOutProfitDistribution(const ReportKit& kit, const QString& bus
     const Money distributable = c.distributableProfit();
     const Money retained = c.retainedProfitAmount();
     const qreal inner = width - 24;
-    Column box(inner);
+    ReportColumn box(inner);
     const auto line = [&](const char* label, const QString& amount, ReportFontRole role = ReportFontRole::regular, qreal points = 9.5,
                           const QColor& color = kDark) { box.add(pnlRow(kit, s.words(QString::fromUtf8(label)), amount, inner, role, points, color)); };
     const QString less = QStringLiteral("- ");

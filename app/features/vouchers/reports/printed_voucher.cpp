@@ -53,46 +53,6 @@ bool given(const std::optional<QString>& text)
     return text && !text->trimmed().isEmpty();
 }
 
-// Texts of one style laid out in a box of the width, each line placed by the alignment.
-ReportBlock aligned(const ReportKit& kit, const QString& text, ReportFontRole role, qreal points, const QColor& color, qreal width,
-                    Qt::Alignment align = Qt::AlignLeft)
-{
-    ReportBlock block = kit.text(text, role, points, color, std::max<qreal>(1, width));
-    for (ReportItem& item : block.items) {
-        auto* run = std::get_if<ReportTextRun>(&item);
-        if (!run)
-            continue;
-        if (align & Qt::AlignRight)
-            run->box.moveLeft(width - run->box.width());
-        else if (align & Qt::AlignHCenter)
-            run->box.moveLeft((width - run->box.width()) / 2);
-    }
-    block.size.setWidth(width);
-    return block;
-}
-
-// Blocks stacked from the top with the gaps given before each.
-class Column {
-public:
-    explicit Column(qreal width) : m_width(width) {}
-    void add(const ReportBlock& block, qreal gapBefore = 0)
-    {
-        m_y += gapBefore;
-        m_block.place(block, QPointF(0, m_y));
-        m_y += block.size.height();
-    }
-    ReportBlock done()
-    {
-        m_block.size = QSizeF(m_width, m_y);
-        return std::move(m_block);
-    }
-
-private:
-    qreal m_width;
-    qreal m_y = 0;
-    ReportBlock m_block;
-};
-
 // Two columns pushed to the edges, as tall as the taller one.
 ReportBlock sideBySide(const ReportBlock& left, const ReportBlock& right, qreal width)
 {
@@ -116,7 +76,7 @@ ReportBlock tableRow(const ReportKit& kit, const QList<Cell>& cells, const QList
     QList<ReportBlock> texts;
     qreal tallest = 0;
     for (int i = 0; i < cells.size(); ++i) {
-        texts.append(aligned(kit, cells[i].text, cells[i].role, 8, Qt::black, widths[i] - 2 * kCellPad, cells[i].align));
+        texts.append(kit.alignedText(cells[i].text, cells[i].role, 8, Qt::black, widths[i] - 2 * kCellPad, cells[i].align));
         tallest = std::max(tallest, texts.last().size.height());
     }
     const qreal height = tallest + 2 * kCellPad;
@@ -213,7 +173,7 @@ public:
             for (int i = 0; i < count; ++i) {
                 const QString text = number + QStringLiteral("  ·  ")
                                      + translate(locale, QStringLiteral("Page %1 of %2")).arg(i + 1).arg(count);
-                const ReportBlock footer = aligned(kit, text, ReportFontRole::regular, 8, kLightGrey, width(), Qt::AlignHCenter);
+                const ReportBlock footer = kit.alignedText(text, ReportFontRole::regular, 8, kLightGrey, width(), Qt::AlignHCenter);
                 m_current = i;
                 put(footer, m_doc.pageSize.height() - kPrintedVoucherMargin + 8);
             }
@@ -248,7 +208,7 @@ public:
     ReportBlock letterhead(qreal width) const
     {
         const qreal half = width / 2;
-        Column left(half);
+        ReportColumn left(half);
         left.add(kit.text(QStringLiteral("TALVORO"), ReportFontRole::bold, 10, kTeal, half));
         const QString name = business.name.trimmed().isEmpty() ? words(QStringLiteral("BUSINESS")) : business.name.trimmed().toUpper();
         left.add(kit.text(name, ReportFontRole::bold, 18, Qt::black, half), 2);
@@ -257,7 +217,7 @@ public:
         if (!business.phone.trimmed().isEmpty())
             left.add(kit.text(words(QStringLiteral("Contact: ")) + business.phone.trimmed(), ReportFontRole::regular, 9, kGrey, half));
 
-        Column right(half);
+        ReportColumn right(half);
         const QString title = words(voucher_type::longLabel(v.voucherType)).toUpper();
         const ReportBlock titleText = kit.text(title, ReportFontRole::bold, 12, kDarkTeal, half - 20);
         ReportBlock titleBox;
@@ -270,10 +230,10 @@ public:
         titleRow.size = QSizeF(half, boxSize.height());
         right.add(titleRow);
         const QString number = v.voucherNumber.trimmed().isEmpty() ? words(QStringLiteral("AUTO-NUMBER")) : v.voucherNumber;
-        right.add(aligned(kit, number, ReportFontRole::bold, 13, Qt::black, half, Qt::AlignRight), 4);
-        right.add(aligned(kit, words(QStringLiteral("Date: ")) + v.voucherDate.toString(QStringLiteral("dd/MM/yyyy")),
+        right.add(kit.alignedText(number, ReportFontRole::bold, 13, Qt::black, half, Qt::AlignRight), 4);
+        right.add(kit.alignedText(words(QStringLiteral("Date: ")) + v.voucherDate.toString(QStringLiteral("dd/MM/yyyy")),
                           ReportFontRole::regular, 9, Qt::black, half, Qt::AlignRight));
-        right.add(aligned(kit, words(QStringLiteral("Status: ")) + words(v.status.toUpper()), ReportFontRole::bold, 9,
+        right.add(kit.alignedText(words(QStringLiteral("Status: ")) + words(v.status.toUpper()), ReportFontRole::bold, 9,
                           v.isApproved() ? kGreen : kRed, half, Qt::AlignRight));
         ReportBlock l = left.done();
         ReportBlock r = right.done();
@@ -283,7 +243,7 @@ public:
     ReportBlock partyRow(qreal width) const
     {
         const qreal half = width / 2;
-        Column left(half);
+        ReportColumn left(half);
         if (given(v.partyName)) {
             left.add(kit.text(words(QStringLiteral("Party / Account:")), ReportFontRole::bold, 9, kGrey, half));
             left.add(kit.text(*v.partyName, ReportFontRole::bold, 11, Qt::black, half));
@@ -294,14 +254,14 @@ public:
             const QString account = given(v.accountName) ? *v.accountName : words(QStringLiteral("Cash / General Ledger"));
             left.add(kit.text(account, ReportFontRole::bold, 11, Qt::black, half));
         }
-        Column right(half);
-        right.add(aligned(kit, words(QStringLiteral("Payment Method: ")) + words(v.paymentMethod.toUpper()), ReportFontRole::regular, 9,
+        ReportColumn right(half);
+        right.add(kit.alignedText(words(QStringLiteral("Payment Method: ")) + words(v.paymentMethod.toUpper()), ReportFontRole::regular, 9,
                           Qt::black, half, Qt::AlignRight));
         if (given(v.referenceNo))
-            right.add(aligned(kit, words(QStringLiteral("Reference #: ")) + *v.referenceNo, ReportFontRole::regular, 9, Qt::black, half,
+            right.add(kit.alignedText(words(QStringLiteral("Reference #: ")) + *v.referenceNo, ReportFontRole::regular, 9, Qt::black, half,
                               Qt::AlignRight));
         if (given(v.createdBy))
-            right.add(aligned(kit, words(QStringLiteral("Created By: ")) + *v.createdBy, ReportFontRole::regular, 8, kLightGrey, half,
+            right.add(kit.alignedText(words(QStringLiteral("Created By: ")) + *v.createdBy, ReportFontRole::regular, 8, kLightGrey, half,
                               Qt::AlignRight));
         ReportBlock l = left.done();
         ReportBlock r = right.done();
@@ -368,7 +328,7 @@ public:
     ReportBlock singleAmountBox(qreal width) const
     {
         const ReportBlock label = kit.text(words(QStringLiteral("Transaction Amount:")), ReportFontRole::bold, 11, Qt::black, width / 2);
-        const ReportBlock value = aligned(kit, amount(v.totalAmount), ReportFontRole::bold, 13, kDarkTeal, width / 2 - 24, Qt::AlignRight);
+        const ReportBlock value = kit.alignedText(amount(v.totalAmount), ReportFontRole::bold, 13, kDarkTeal, width / 2 - 24, Qt::AlignRight);
         const qreal inner = std::max(label.size.height(), value.size.height());
         ReportBlock box;
         box.add(ReportRect{QRectF(0, 0, width, inner + 24), Qt::transparent, kCellBorder, 0.5, 4});
@@ -380,11 +340,11 @@ public:
 
     ReportBlock wordsBox(qreal width) const
     {
-        Column column(width - 16);
+        ReportColumn column(width - 16);
         column.add(kit.text(words(QStringLiteral("Amount in Words:")), ReportFontRole::bold, 8, kGrey, width - 16));
         column.add(kit.text(NumberToWords::toEnglish(v.totalAmount), ReportFontRole::bold, 9, Qt::black, width - 16), 2);
         if (locale.isUrdu())
-            column.add(aligned(kit, NumberToWords::toUrdu(v.totalAmount), ReportFontRole::bold, 9, Qt::black, width - 16, Qt::AlignRight), 2);
+            column.add(kit.alignedText(NumberToWords::toUrdu(v.totalAmount), ReportFontRole::bold, 9, Qt::black, width - 16, Qt::AlignRight), 2);
         if (given(v.narration)) {
             column.add(kit.text(words(QStringLiteral("Remarks / Narration:")), ReportFontRole::bold, 8, kGrey, width - 16), 4);
             column.add(kit.text(*v.narration, ReportFontRole::regular, 9, Qt::black, width - 16));
@@ -403,7 +363,7 @@ public:
         const bool total = style == RowStyle::total;
         const ReportBlock l = kit.text(label, total ? ReportFontRole::bold : ReportFontRole::regular, total ? 10 : 8, Qt::black, width / 2);
         const QColor colour = total ? kDarkTeal : style == RowStyle::highlight ? kRed : Qt::black;
-        const ReportBlock r = aligned(kit, value, ReportFontRole::bold, total ? 11 : 8, colour, width / 2, Qt::AlignRight);
+        const ReportBlock r = kit.alignedText(value, ReportFontRole::bold, total ? 11 : 8, colour, width / 2, Qt::AlignRight);
         ReportBlock row;
         const qreal h = std::max(l.size.height(), r.size.height());
         row.place(l, QPointF(0, 2 + h - l.size.height()));
@@ -414,7 +374,7 @@ public:
 
     ReportBlock summary(qreal width) const
     {
-        Column column(width);
+        ReportColumn column(width);
         const Money zero;
         if (v.subtotal > zero && v.subtotal != v.totalAmount)
             column.add(summaryRow(words(QStringLiteral("Subtotal")), amount(v.subtotal), width, RowStyle::plain));
@@ -461,14 +421,14 @@ public:
         for (int i = 0; i < labels.size(); ++i) {
             const qreal centre = cell * i + cell / 2;
             signatures.add(ReportLine{QPointF(centre - 40, 0.5), QPointF(centre + 40, 0.5), kSignatureRule, 1});
-            const ReportBlock label = aligned(kit, labels[i], ReportFontRole::regular, 8, kGrey, cell - 4, Qt::AlignHCenter);
+            const ReportBlock label = kit.alignedText(labels[i], ReportFontRole::regular, 8, kGrey, cell - 4, Qt::AlignHCenter);
             signatures.place(label, QPointF(cell * i + 2, 5));
             tallest = std::max(tallest, 5 + label.size.height());
         }
         signatures.size = QSizeF(width, tallest);
-        Column column(width);
+        ReportColumn column(width);
         column.add(signatures);
-        column.add(aligned(kit, words(QStringLiteral("Thank you for your business! Generated via Talvoro Accounting System.")),
+        column.add(kit.alignedText(words(QStringLiteral("Thank you for your business! Generated via Talvoro Accounting System.")),
                            ReportFontRole::regular, 8, kLightGrey, width, Qt::AlignHCenter),
                    10);
         ReportEndStampOptions stamp;

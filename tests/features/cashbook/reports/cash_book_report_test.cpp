@@ -6,6 +6,7 @@
 #include "features/cashbook/reports/cash_book_report.h"
 #include "l10n/locale_notifier.h"
 #include "support/pdf_tools.h"
+#include "support/report_pdf_test.h"
 #include "support/test_app.h"
 #include "support/test_paths.h"
 
@@ -124,18 +125,8 @@ TEST(CashBookReportTest, CellsSayThePartyOrTheNoteAndTheExactAmount)
     EXPECT_EQ(cashBookFileName(marchRange(1, 31)), QStringLiteral("CashBook_01 Mar 2025_31 Mar 2025.pdf"));
 }
 
-class CashBookDocumentTest : public test::AppTest {
+class CashBookDocumentTest : public test::ReportPdfTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts"));
-    }
-    void TearDown() override
-    {
-        test::run(localeProvider().setLocale(QStringLiteral("en")));
-        AppTest::TearDown();
-    }
     static ReportDocument build(QList<CashEntryModel> entries, ReportDateRange range = marchRange(1, 31), QString symbol = QStringLiteral("Rs"))
     {
         return test::run(buildCashBookPdfDoc(QStringLiteral("Ali Traders"), range, std::move(entries), std::move(symbol)));

@@ -10,6 +10,7 @@
 #include "features/expenses/reports/expense_summary_report.h"
 #include "l10n/locale_notifier.h"
 #include "support/pdf_tools.h"
+#include "support/report_pdf_test.h"
 #include "support/test_app.h"
 #include "support/test_paths.h"
 
@@ -189,18 +190,8 @@ TEST(ExpenseReportRowsTest, BookTotalsEachCategoryByWayInTheOrderTheyCame)
     EXPECT_EQ(content.categories[3].name, "") << "an empty category stays empty";
 }
 
-class ExpenseReportDocumentTest : public test::AppTest {
+class ExpenseReportDocumentTest : public test::ReportPdfTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts"));
-    }
-    void TearDown() override
-    {
-        test::run(localeProvider().setLocale(QStringLiteral("en")));
-        AppTest::TearDown();
-    }
     static const QList<ExpenseAccountModel>& accounts()
     {
         static const QList<ExpenseAccountModel> list{account("a-rent", "Rent"), account("a-fuel", "Transport")};
