@@ -169,6 +169,30 @@ TEST_F(PartnershipMirrorTest, TheBookLoadsOncePerRunOnlyOnlineAndAgainAfterTheSe
     EXPECT_EQ(db().scalar("SELECT full_name FROM partners WHERE id = 'PTR_cloud'").toString(), "Bilal");
 }
 
+TEST_F(PartnershipMirrorTest, ALoadedBookLeavesEachStoredBalanceAsTheLedgerSumsIt)
+{
+    // The other counter's partner row says 100,000 while the capital rows it sent sum 5,000.25.
+    QJsonObject partner = partnerRow("PTR_cloud", "PSHIP_cloud", "Bilal");
+    partner.insert("current_capital_balance", 100000.0);
+    CapitalTransactionModel t;
+    t.id = "CAP_cloud";
+    t.partnershipId = "PSHIP_cloud";
+    t.partnerId = "PTR_cloud";
+    t.partnerName = "Bilal";
+    t.businessId = business;
+    t.transactionType = "initial_investment";
+    t.amount = Money::fromPaisas(500025);
+    t.transactionDate = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    t.createdAt = t.transactionDate;
+    putInCloud(QJsonObject{{"partnerships", QJsonArray{partnershipRow("PSHIP_cloud", "From The Cloud")}},
+                           {"partners", QJsonArray{partner}},
+                           {"partnership_capital_transactions", QJsonArray{QJsonObject::fromVariantMap(t.toMap())}}});
+    ASSERT_EQ(test::run(repo().getPartnerships(business)).value->size(), 1);
+    EXPECT_EQ(Money::fromDouble(db().scalar("SELECT current_capital_balance FROM partners WHERE id = 'PTR_cloud'").toDouble()),
+              Money::fromPaisas(500025));
+    EXPECT_EQ(*test::run(repo().getPartnerCapitalBalance(QStringLiteral("PTR_cloud"))).value, Money::fromPaisas(500025));
+}
+
 TEST_F(PartnershipMirrorTest, ABusinessSwitchAndAClearAllLoadTheBookAgain)
 {
     putInCloud(QJsonObject{{"partnerships", QJsonArray{partnershipRow("PSHIP_cloud", "From The Cloud")}}});

@@ -342,6 +342,35 @@ TEST_F(PartnershipRepositoryTest, PartnersCarryTheLedgersSum)
     EXPECT_EQ(PartnershipRepository::capitalBalanceWithin(db(), "PTR_NONE"), Money{});
 }
 
+TEST_F(PartnershipRepositoryTest, TheListAndThePartnersOwnBalanceAgree)
+{
+    ASSERT_TRUE(run(repo().createPartner(partner("PTR_A", "Ali"), rs(1000))).ok());
+    // A row of Ali's that carries another partnership's id (mirrored from an older counter) still
+    // moves his balance, and a row of another partnership's partner never moves it.
+    const auto movement = [&](const char* id, const char* partnershipId, const char* partnerId, double amount) {
+        CapitalTransactionModel t;
+        t.id = id;
+        t.partnershipId = partnershipId;
+        t.partnerId = partnerId;
+        t.partnerName = "x";
+        t.businessId = "biz-1";
+        t.transactionType = "withdrawal";
+        t.amount = *Money::fromDouble(amount);
+        t.transactionDate = m_clock->now();
+        t.createdAt = m_clock->now();
+        storeRow("partnership_capital_transactions", t.toMap());
+    };
+    movement("CAP_1", "PSHIP_OTHER", "PTR_A", 100.01);
+    movement("CAP_2", "PSHIP_1", "PTR_STRANGER", 50);
+
+    const Money own = *run(repo().getPartnerCapitalBalance(QStringLiteral("PTR_A"))).value;
+    EXPECT_EQ(own, Money::fromPaisas(89999));
+    const QList<PartnerModel> partners = *run(repo().getPartners(QStringLiteral("PSHIP_1"))).value;
+    ASSERT_EQ(partners.size(), 1);
+    EXPECT_EQ(partners[0].currentCapitalBalance, own);
+    EXPECT_EQ(PartnershipRepository::capitalBalancesWithin(db(), QStringLiteral("PSHIP_1")).size(), 1);
+}
+
 TEST_F(PartnershipRepositoryTest, ReadsInTheirOrder)
 {
     const auto audit = [&](int i) {

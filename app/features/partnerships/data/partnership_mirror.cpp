@@ -1,5 +1,6 @@
 #include "partnership_mirror.h"
 
+#include "partnership_repository.h"
 #include "partnership_tables.h"
 
 #include "core/app_context.h"
@@ -13,6 +14,7 @@
 #include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/release_on_pool.h"
+#include "features/partnerships/models/partnership_row_reading.h"
 
 #include <QCoro/QCoroTimer>
 #include <QtCore/QHash>
@@ -291,6 +293,16 @@ PartnershipMirror::LoadCounts PartnershipMirror::loadDocument(SqliteConnection& 
         }
     }
     counts.localBook = !partnerships.isEmpty();
+    // Another counter's partner rows carry the balance its own ledger summed, and its capital rows
+    // move ours: each stored balance is set again from the ledger as it now stands.
+    if (counts.stored > 0) {
+        for (const QVariantMap& row : c.query("SELECT id, current_capital_balance FROM partners WHERE business_id = ?", {businessId})) {
+            const QString id = row.value(QStringLiteral("id")).toString();
+            const Money balance = PartnershipRepository::capitalBalanceWithin(c, id);
+            if (Money::fromDouble(row.value(QStringLiteral("current_capital_balance")).toDouble()) != balance)
+                c.run("UPDATE partners SET current_capital_balance = ? WHERE id = ?", {partnership_rows::moneyValue(balance), id});
+        }
+    }
     transaction.commit();
     return counts;
 }
