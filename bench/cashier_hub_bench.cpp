@@ -31,16 +31,6 @@ namespace {
 constexpr int kRounds = 5;
 constexpr int kTickMs = 4;
 
-bool waitFor(QApplication& app, const std::function<bool()>& done, int limitMs = 120000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    app.processEvents();
-    while (!done() && waited.elapsed() < limitMs)
-        app.processEvents(QEventLoop::AllEvents, 2);
-    return done();
-}
-
 void pause(QApplication& app, int ms)
 {
     QElapsedTimer waited;
@@ -86,7 +76,7 @@ int main(int argc, char** argv)
     opened.start();
     hub->chooseRange(QStringLiteral("all"));
     CashierSalesFigures& figures = *hub->figures();
-    if (!waitFor(app, [&] { return !figures.state().loading && hub->cards().size() == kCashiers + 1; })) {
+    if (!waitUntil(app, [&] { return !figures.state().loading && hub->cards().size() == kCashiers + 1; })) {
         std::printf("  %-46s FAILED: the hub never showed its cards\n", "hub on \"All Time\"");
         return 1;
     }
@@ -102,7 +92,7 @@ int main(int argc, char** argv)
         tabs->setCurrentIndex(2);
         PublishCounter counter(figures);
         figures.setTracking(std::nullopt, QStringLiteral("Customer %1").arg(++round));
-        if (!waitFor(app, [&] { return counter.published > 0; })) {
+        if (!waitUntil(app, [&] { return counter.published > 0; })) {
             failed = true;
             return;
         }
@@ -131,7 +121,7 @@ int main(int argc, char** argv)
             search->clear();
         else
             figures.setTracking(std::nullopt, QString());
-        if (!waitFor(app, [&] { return !figures.state().loading; }))
+        if (!waitUntil(app, [&] { return !figures.state().loading; }))
             failed = true;
         pause(app, 300);
         PublishCounter counter(figures);
@@ -152,7 +142,7 @@ int main(int argc, char** argv)
             if (letter != typed.back())
                 pause(app, 120);
         }
-        if (!waitFor(app, [&] { return counter.published > before; })) {
+        if (!waitUntil(app, [&] { return counter.published > before; })) {
             failed = true;
             return;
         }

@@ -156,16 +156,6 @@ bool rawPayment(SqliteConnection& c, const InstallmentModel& plan, int serial)
     }
 }
 
-bool waitFor(QApplication& app, const std::function<bool()>& done, int limitMs = 120000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    app.processEvents();
-    while (!done() && waited.elapsed() < limitMs)
-        app.processEvents(QEventLoop::AllEvents, 2);
-    return done();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -178,7 +168,7 @@ int main(int argc, char** argv)
                 kPlans * kPaymentsPerPlan);
     InstallmentNotifier& store = installmentsProvider();
     startDetached(store.loadInstallments());
-    if (!waitFor(app, [&] { return store.state().loaded() && store.state().listOrEmpty().size() == kPlans; })) {
+    if (!waitUntil(app, [&] { return store.state().loaded() && store.state().listOrEmpty().size() == kPlans; })) {
         std::printf("  FAILED: the store listed %lld of %d plans\n", qlonglong(store.state().listOrEmpty().size()), kPlans);
         return 1;
     }

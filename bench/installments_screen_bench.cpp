@@ -60,12 +60,6 @@ QList<InstallmentModel> plans()
     return list;
 }
 
-void settleAndPaint(QApplication& app, QWidget& widget)
-{
-    app.processEvents();
-    widget.repaint();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,7 +75,7 @@ int main(int argc, char** argv)
     auto* screen = new InstallmentsScreen;
     screen->resize(1366, 768);
     screen->show();
-    settleAndPaint(app, *screen);
+    paintNow(app, *screen);
     if (screen->cardList()->planCount() != kPlans) {
         std::printf("  %-52s FAILED: the ledger did not list its %d plans\n", "opening the ledger", kPlans);
         return 1;
@@ -93,14 +87,14 @@ int main(int argc, char** argv)
     bool failed = false;
     const Rounds typing = runRounds(kRounds, [&](Rounds& r) {
         search->clear();
-        settleAndPaint(app, *screen);
+        paintNow(app, *screen);
         double worst = 0;
         for (QChar letter : typed) {
             QElapsedTimer key;
             key.start();
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
             QApplication::sendEvent(search, &press);
-            settleAndPaint(app, *screen);
+            paintNow(app, *screen);
             worst = std::max(worst, double(key.nsecsElapsed()) / 1e6);
         }
         // Customer 12, 120-129, 1200-1299: 111 plans.
@@ -114,20 +108,20 @@ int main(int argc, char** argv)
     }
     printGoalFigure("a search keystroke over 5,000 plans (worst key)", typing.spread("key"), "<= 16 ms");
     search->clear();
-    settleAndPaint(app, *screen);
+    paintNow(app, *screen);
 
     // The same keys with the screen's own work alone (the rows picked and the cards in sight
     // rebound), the layout and paint left out: what of the frame is the search's, not Qt's drawing.
     const Rounds refiltering = runRounds(kRounds, [&](Rounds& r) {
         screen->setSearchQuery(QString());
-        settleAndPaint(app, *screen);
+        paintNow(app, *screen);
         double worst = 0;
         for (int length = 1; length <= typed.size(); ++length) {
             QElapsedTimer key;
             key.start();
             screen->setSearchQuery(typed.left(length));
             worst = std::max(worst, double(key.nsecsElapsed()) / 1e6);
-            settleAndPaint(app, *screen);
+            paintNow(app, *screen);
         }
         if (screen->cardList()->planCount() != 111)
             failed = true;
@@ -139,7 +133,7 @@ int main(int argc, char** argv)
     }
     printGoalFigure("a keystroke's refilter alone (worst key)", refiltering.spread("refilter"), "part of the 16 ms");
     screen->setSearchQuery(QString());
-    settleAndPaint(app, *screen);
+    paintNow(app, *screen);
 
     // A new list from the store (one plan paid): the figures, counts and search texts once.
     const Rounds republishing = runRounds(kRounds, [&](Rounds& r) {
@@ -148,7 +142,7 @@ int main(int argc, char** argv)
         QElapsedTimer shown;
         shown.start();
         installmentsProvider().setState(ListState<InstallmentModel>::data(std::move(changed)));
-        settleAndPaint(app, *screen);
+        paintNow(app, *screen);
         r.record("list", double(shown.nsecsElapsed()) / 1e6);
         if (screen->cardList()->planCount() != kPlans)
             failed = true;

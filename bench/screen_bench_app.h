@@ -18,8 +18,10 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <cstdio>
+#include <functional>
 
 namespace tv::bench {
 
@@ -75,5 +77,23 @@ private:
 public:
     AppContext context;
 };
+
+// Turns the event loop until done() holds, for at most limitMs; whether it holds.
+inline bool waitUntil(QApplication& app, const std::function<bool()>& done, int limitMs = 120000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    app.processEvents();
+    while (!done() && waited.elapsed() < limitMs)
+        app.processEvents(QEventLoop::AllEvents, 2);
+    return done();
+}
+
+// Runs what a change posted (the layout it asked for) and paints the widget now.
+inline void paintNow(QApplication& app, QWidget& widget)
+{
+    app.processEvents();
+    widget.repaint();
+}
 
 } // namespace tv::bench

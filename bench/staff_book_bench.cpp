@@ -35,16 +35,6 @@ constexpr int kMonths = 36;
 constexpr int kRounds = 5;
 const QDate kShown(2025, 3, 5);
 
-bool waitFor(QApplication& app, const std::function<bool()>& done, int limitMs = 120000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    app.processEvents();
-    while (!done() && waited.elapsed() < limitMs)
-        app.processEvents(QEventLoop::AllEvents, 2);
-    return done();
-}
-
 QString staffId(int i)
 {
     return QStringLiteral("staff-%1").arg(i, 3, 10, QLatin1Char('0'));
@@ -83,13 +73,6 @@ int seed(SqliteConnection& db)
     return payments;
 }
 
-// Runs what the change posted (the layout it asked for) and paints the widget now.
-void settleAndPaint(QApplication& app, QWidget& widget)
-{
-    app.processEvents();
-    widget.repaint();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -103,7 +86,7 @@ int main(int argc, char** argv)
     auto* screen = new StaffBookScreen;
     screen->resize(1366, 768);
     screen->show();
-    if (!waitFor(app, [&] {
+    if (!waitUntil(app, [&] {
             return staffProvider().state().loaded() && staffProvider().state().listOrEmpty().size() == kStaff
                    && staffPaymentsProvider().state().loaded && staffPaymentsProvider().state().payments.size() == payments;
         })) {
@@ -111,11 +94,11 @@ int main(int argc, char** argv)
         return 1;
     }
     screen->pickMarkingDate(kShown);
-    if (!waitFor(app, [&] { return !screen->isLoadingMonth() && screen->monthAttendance().size() == kStaff; })) {
+    if (!waitUntil(app, [&] { return !screen->isLoadingMonth() && screen->monthAttendance().size() == kStaff; })) {
         std::printf("  %-46s FAILED: the month's marks never came\n", "opening the book");
         return 1;
     }
-    settleAndPaint(app, *screen);
+    paintNow(app, *screen);
 
     // Typing "staff 1" and back, a key at a time: each key rebuilds the tab (figures, cards shown).
     QLineEdit* search = screen->monthBar()->searchField();
@@ -123,14 +106,14 @@ int main(int argc, char** argv)
     bool failed = false;
     const Rounds typing = runRounds(kRounds, [&](Rounds& r) {
         search->clear();
-        settleAndPaint(app, *screen);
+        paintNow(app, *screen);
         double worst = 0;
         for (QChar letter : typed) {
             QElapsedTimer key;
             key.start();
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
             QApplication::sendEvent(search, &press);
-            settleAndPaint(app, *screen);
+            paintNow(app, *screen);
             worst = std::max(worst, double(key.nsecsElapsed()) / 1e6);
         }
         // "staff 1" finds Staff 1, Staff 10..19: eleven cards.
@@ -144,21 +127,21 @@ int main(int argc, char** argv)
     }
     printGoalFigure("a search keystroke on Team & Payroll (worst key)", typing.spread("key"), "<= 16 ms");
     search->clear();
-    settleAndPaint(app, *screen);
+    paintNow(app, *screen);
 
     // The grid: shown, then built again for another marking date of the month, each painted.
     screen->tabBar()->setCurrentIndex(StaffBookScreen::gridTab);
-    settleAndPaint(app, *screen);
+    paintNow(app, *screen);
     StaffBookGrid* grid = screen->gridPage()->grid();
     int day = 1;
     const Rounds building = runRounds(kRounds * 2, [&](Rounds& r) {
         QElapsedTimer built;
         built.start();
         screen->pickMarkingDate(QDate(2025, 3, 1 + (day++ % 28)));
-        settleAndPaint(app, *grid);
+        paintNow(app, *grid);
         r.record("grid", double(built.nsecsElapsed()) / 1e6);
         // The month's marks are read again after the date pick; the next round starts once they are in.
-        if (!waitFor(app, [&] { return !screen->isLoadingMonth(); }))
+        if (!waitUntil(app, [&] { return !screen->isLoadingMonth(); }))
             failed = true;
         if (grid->view().rows.size() != kStaff || grid->view().daysInMonth != 31)
             failed = true;

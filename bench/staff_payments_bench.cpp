@@ -52,16 +52,6 @@ int seed(SqliteConnection& db)
     return made;
 }
 
-bool waitFor(QApplication& app, const std::function<bool()>& done, int limitMs = 120000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    app.processEvents();
-    while (!done() && waited.elapsed() < limitMs)
-        app.processEvents(QEventLoop::AllEvents, 2);
-    return done();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,7 +62,7 @@ int main(int argc, char** argv)
     std::printf("staff_payments_bench: %d payments of %d staff over %d months seeded by SQL\n", seeded, kStaff, kMonths);
     StaffPaymentsNotifier& store = staffPaymentsProvider();
     startDetached(store.loadPayments(false));
-    if (!waitFor(app, [&] { return store.state().loaded && store.state().payments.size() == seeded; })) {
+    if (!waitUntil(app, [&] { return store.state().loaded && store.state().payments.size() == seeded; })) {
         std::printf("  FAILED: the store listed %lld of %d payments\n", qlonglong(store.state().payments.size()), seeded);
         return 1;
     }

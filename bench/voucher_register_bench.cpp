@@ -106,16 +106,6 @@ int statementsOfPage(const QString& path, const VoucherFilter& page)
     return count;
 }
 
-bool waitFor(QApplication& app, const std::function<bool()>& done, int limitMs = 120000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    app.processEvents();
-    while (!done() && waited.elapsed() < limitMs)
-        app.processEvents(QEventLoop::AllEvents, 2);
-    return done();
-}
-
 // Reads started by the register's list since the counter was made.
 struct ReadCounter {
     explicit ReadCounter(VouchersListNotifier& list)
@@ -205,7 +195,7 @@ int main(int argc, char** argv)
         screen->resize(1366, 768);
         screen->show();
         r.record("built", double(since.nsecsElapsed()) / 1e6);
-        const bool shown = waitFor(app, [&] { return list.state().loaded() && screen->cardList()->cardFor(QStringLiteral("v-%1").arg(kVouchers - 1)); });
+        const bool shown = waitUntil(app, [&] { return list.state().loaded() && screen->cardList()->cardFor(QStringLiteral("v-%1").arg(kVouchers - 1)); });
         r.record("bound", double(since.nsecsElapsed()) / 1e6);
         r.record("answered", answered);
         (void)screen->grab();
@@ -229,7 +219,7 @@ int main(int argc, char** argv)
     auto* screen = new VoucherListScreen;
     screen->resize(1366, 768);
     screen->show();
-    if (!waitFor(app, [&] { return list.state().loaded() && screen->shownVouchers().size() == VouchersListNotifier::kPage; })) {
+    if (!waitUntil(app, [&] { return list.state().loaded() && screen->shownVouchers().size() == VouchersListNotifier::kPage; })) {
         fail("the register did not open");
         return 1;
     }
@@ -265,7 +255,7 @@ int main(int argc, char** argv)
     const Rounds searches = runRounds(kRounds, [&](Rounds& r) {
         field->clear();
         voucherSearchQueryProvider(scope).setState(QString());
-        waitFor(app, [&] { return list.state().loaded(); });
+        waitUntil(app, [&] { return list.state().loaded(); });
         GuiGapWatch watch(kTickMs);
         QElapsedTimer since;
         for (QChar letter : typed) {
@@ -274,7 +264,7 @@ int main(int argc, char** argv)
             if (letter != typed.back())
                 pause(app, 120);
         }
-        if (!waitFor(app, [&] { return list.state().loaded() && voucherSearchQueryProvider(scope).state() == typed; }))
+        if (!waitUntil(app, [&] { return list.state().loaded() && voucherSearchQueryProvider(scope).state() == typed; }))
             fail("the search was not answered");
         r.record("answer", double(since.nsecsElapsed()) / 1e6);
         r.record("gap", watch.stop());
@@ -284,7 +274,7 @@ int main(int argc, char** argv)
     printGoalFigure("typing \"Party 12\": GUI thread's longest gap", searches.spread("gap"), "<= 50 ms");
     printGoalFigure("  its answer after the last key", searches.spread("answer"), "(off the GUI thread)");
     screen->toggleSearch();
-    waitFor(app, [&] { return list.state().loaded(); });
+    waitUntil(app, [&] { return list.state().loaded(); });
 
     // Changing the type and status filters, each answered before the next.
     const Rounds filters = runRounds(kRounds, [&](Rounds& r) {
@@ -298,7 +288,7 @@ int main(int argc, char** argv)
         for (const auto& change : changes) {
             r.time("change", [&] {
                 change();
-                if (!waitFor(app, [&] { return list.state().loaded(); }))
+                if (!waitUntil(app, [&] { return list.state().loaded(); }))
                     fail("a filter was not answered");
             });
         }
