@@ -44,6 +44,7 @@
 #include "features/cashiers/screens/cashier_pages.h"
 #include "features/staff/screens/staff_pages.h"
 #include "features/installments/screens/installment_pages.h"
+#include "features/partnerships/screens/partnership_pages.h"
 #include "features/reminders/screens/reminder_pages.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "features/banks/screens/bank_detail_screen.h"
@@ -102,6 +103,7 @@ void registerPages()
     registerCashierPages();
     registerStaffPages();
     registerInstallmentPages();
+    registerPartnershipPages();
     registerReminderPages();
     installDeviceKickoutHandler([](const QString& text) { showDeviceLoggedOutDialog(QApplication::activeWindow(), text); });
     registerShellPages();

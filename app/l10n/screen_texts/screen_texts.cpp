@@ -80,6 +80,14 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         partnershipReportTexts(),
         partnershipMoneyTexts(),
         partnershipBooksTexts(),
+        partnershipWorkspaceTexts(),
+        partnershipFrameTexts(),
+        partnershipDashboardTexts(),
+        partnershipSettingsTexts(),
+        partnershipPartnersTexts(),
+        partnershipPnlTexts(),
+        partnershipPayoutTexts(),
+        partnershipDocsTexts(),
     };
     return tables;
 }

@@ -77,5 +77,13 @@ std::span<const ScreenText> partnershipStoreTexts();
 std::span<const ScreenText> partnershipReportTexts();
 std::span<const ScreenText> partnershipMoneyTexts();
 std::span<const ScreenText> partnershipBooksTexts();
+std::span<const ScreenText> partnershipWorkspaceTexts();
+std::span<const ScreenText> partnershipFrameTexts();
+std::span<const ScreenText> partnershipDashboardTexts();
+std::span<const ScreenText> partnershipSettingsTexts();
+std::span<const ScreenText> partnershipPartnersTexts();
+std::span<const ScreenText> partnershipPnlTexts();
+std::span<const ScreenText> partnershipPayoutTexts();
+std::span<const ScreenText> partnershipDocsTexts();
 
 } // namespace tv::l10n

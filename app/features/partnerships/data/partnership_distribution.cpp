@@ -6,7 +6,6 @@
 #include "partnership_repository.h"
 
 #include "core/offline/sqlite_connection.h"
-#include "core/services/preferences.h"
 #include "core/utils/clock.h"
 #include "features/partnerships/data/partnership_ledger.h"
 #include "features/partnerships/data/partnership_mirror.h"
@@ -263,7 +262,7 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::executeProfitDistribution(P
         const ProfitCalculationModel saved = ProfitCalculationModel::fromMap(stored.first());
         businessId = saved.businessId;
         if (saved.status == QLatin1String("distributed")) {
-            if (Preferences::instance().getBool(QStringLiteral("partnership_period_locked")).value_or(true))
+            if (partnership_periods::periodLocked())
                 co_return PartnershipWrite{translate(refusals::kAlreadyDistributed).arg(saved.periodTitle)};
             // Unlocked: posting again replaces the calculation's own rows and movements.
             c->run("DELETE FROM partnership_capital_transactions WHERE id IN "

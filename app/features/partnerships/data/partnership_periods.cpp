@@ -1,6 +1,7 @@
 #include "partnership_periods.h"
 
 #include "core/offline/sqlite_connection.h"
+#include "core/services/preferences.h"
 #include "features/partnerships/data/partnership_refusals.h"
 #include "l10n/translate.h"
 
@@ -45,6 +46,16 @@ QString overlapRefusal(const ProfitCalculationModel& distributed)
 {
     return translate(partnership_refusals::kPeriodOverlaps)
         .arg(distributed.periodTitle, dayText(distributed.startDate), dayText(distributed.endDate));
+}
+
+bool periodLocked()
+{
+    return Preferences::instance().getBool(kPeriodLockPreference).value_or(true);
+}
+
+bool setPeriodLocked(bool locked)
+{
+    return Preferences::instance().setValue(kPeriodLockPreference, locked);
 }
 
 } // namespace tv::partnership_periods

@@ -26,6 +26,13 @@ bool overlap(QDate firstStart, QDate firstEnd, QDate secondStart, QDate secondEn
 std::optional<ProfitCalculationModel> distributedOverlapping(SqliteConnection& c, const QString& partnershipId, const QDateTime& start,
                                                              const QDateTime& end, const QString& exceptId = {});
 
+// The device's period lock, the preference "partnership_period_locked": on when never set. While
+// it is on, a distributed calculation is neither saved over nor posted again.
+inline const QString kPeriodLockPreference = QStringLiteral("partnership_period_locked");
+bool periodLocked();
+// False when the preference could not be stored.
+bool setPeriodLocked(bool locked);
+
 // The refusal a shop owner reads, translated: the other period's title and its days.
 QString overlapRefusal(const ProfitCalculationModel& distributed);
 

@@ -128,7 +128,7 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::saveProfitCalculation(Profi
             const QList<QVariantMap> stored =
                 c->query("SELECT status, period_title FROM partnership_profit_calculations WHERE id = ?", {calculation.id});
             if (!stored.isEmpty() && stored.first().value(QStringLiteral("status")).toString() == QLatin1String("distributed")) {
-                if (Preferences::instance().getBool(QStringLiteral("partnership_period_locked")).value_or(true))
+                if (partnership_periods::periodLocked())
                     co_return PartnershipWrite{
                         translate(partnership_refusals::kAlreadyDistributed).arg(stored.first().value(QStringLiteral("period_title")).toString())};
                 calculation.status = QStringLiteral("distributed");

@@ -1,0 +1,7 @@
+#include "partnership_pages.h"
+
+namespace tv {
+
+void registerPartnershipPages() {}
+
+} // namespace tv

@@ -1,0 +1,46 @@
+#pragma once
+// The workspace's dialogs: a titled dialog with a line for the reason a save failed. Its save
+// button runs one action at a time: busy (a second press does nothing) and the dialog not closable
+// while it runs; a failure keeps the dialog open with its inputs and says why; success closes it
+// as accepted. The success message and the invalidations come after the write, from the caller.
+#include "core/widgets/app_dialog.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class QLabel;
+
+namespace tv {
+
+class PartnershipDialog : public AppDialog {
+    Q_OBJECT
+public:
+    // The action's answer: empty when it was done, else the reason, as the user reads it.
+    using Action = std::function<QCoro::Task<QString>()>;
+
+    explicit PartnershipDialog(const QString& title, QWidget* parent = nullptr);
+
+    // Shown under the content; an empty text hides the line.
+    void showError(const QString& text);
+    QLabel* errorLine() const { return m_error; }
+
+    // Adds the "Cancel" action (rejects) and the save action, which runs `action` on a press.
+    KitButton* addCancel(const QString& text);
+    KitButton* addSave(const QString& text, Action action, ButtonKind kind = ButtonKind::filled);
+    KitButton* saveButton() const { return m_save; }
+    bool isRunning() const { return m_running; }
+
+    // Runs the action as a press of the save button does; false when it did not succeed (or
+    // another run was under way).
+    QCoro::Task<bool> run();
+
+private:
+    QLabel* m_error = nullptr;
+    KitButton* m_cancel = nullptr;
+    KitButton* m_save = nullptr;
+    Action m_action;
+    bool m_running = false;
+};
+
+} // namespace tv

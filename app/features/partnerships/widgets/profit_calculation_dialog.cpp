@@ -1,0 +1,14 @@
+#include "profit_calculation_dialog.h"
+
+#include "features/partnerships/screens/partnership_workspace.h"
+
+namespace tv {
+
+QCoro::Task<> openCalculateProfitDialog(PartnershipWorkspace& workspace, PartnershipModel partnership)
+{
+    Q_UNUSED(workspace);
+    Q_UNUSED(partnership);
+    co_return;
+}
+
+} // namespace tv
