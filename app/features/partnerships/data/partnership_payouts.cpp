@@ -94,6 +94,22 @@ QCoro::Task<QueryOutcome<PartnerProfitAccount>> PartnershipRepository::getPartne
     }
 }
 
+QCoro::Task<QueryOutcome<QList<PartnerProfitAccountRow>>> PartnershipRepository::getProfitAccounts(QString partnershipId)
+{
+    try {
+        SqliteConnection* c = co_await connection();
+        QList<PartnerProfitAccountRow> rows;
+        const QList<QVariantMap> partners = c->query("SELECT id FROM partners WHERE partnership_id = ? ORDER BY created_at ASC", {partnershipId});
+        for (const QVariantMap& partner : partners) {
+            const QString partnerId = partner.value(QStringLiteral("id")).toString();
+            rows.append(PartnerProfitAccountRow{partnerId, profitAccountWithin(*c, partnershipId, partnerId)});
+        }
+        co_return QueryOutcome<QList<PartnerProfitAccountRow>>{std::move(rows)};
+    } catch (...) {
+        co_return QueryOutcome<QList<PartnerProfitAccountRow>>{std::nullopt, partnership_ledger::readingFailed(QStringLiteral("getProfitAccounts"))};
+    }
+}
+
 QCoro::Task<QueryOutcome<QString>> PartnershipRepository::generatePayoutVoucherNo(QString partnershipId)
 {
     try {

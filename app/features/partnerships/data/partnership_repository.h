@@ -61,6 +61,11 @@ struct PartnerProfitAccount {
     Money netProfitPayable{};
 };
 
+struct PartnerProfitAccountRow {
+    QString partnerId;
+    PartnerProfitAccount account;
+};
+
 class PartnershipRepository {
 public:
     static PartnershipRepository& instance();
@@ -152,6 +157,8 @@ public:
     QCoro::Task<PartnershipWrite> recordPayout(PayoutModel payout);
     QCoro::Task<QueryOutcome<PartnerProfitAccount>> getPartnerProfitAccountSummary(QString partnershipId, QString partnerId);
     static PartnerProfitAccount profitAccountWithin(SqliteConnection& c, const QString& partnershipId, const QString& partnerId);
+    // Every partner's profit account of the partnership, in the partners' order.
+    QCoro::Task<QueryOutcome<QList<PartnerProfitAccountRow>>> getProfitAccounts(QString partnershipId);
 
 private:
     AppContext& m_context;

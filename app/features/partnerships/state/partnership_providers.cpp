@@ -12,6 +12,13 @@ ActiveBusinessIdNotifier::ActiveBusinessIdNotifier(AppContext& context, QObject*
 {
 }
 
+LiveCashSummaryNotifier::LiveCashSummaryNotifier(AppContext& context, PartnershipRepository& repository, QObject* parent)
+    : QueryNotifier(
+          context, QStringLiteral("partnership_live_cash"), {QStringLiteral("cash_entries"), QStringLiteral("vouchers"), QStringLiteral("expenses")},
+          [&repository](QString businessId) { return repository.getLiveCashMovementSummary(std::move(businessId)); }, parent)
+{
+}
+
 PartnershipsListNotifier::PartnershipsListNotifier(AppContext& context, PartnershipRepository& repository, QObject* parent)
     : QueryNotifier(
           context, QStringLiteral("partnerships_list"), {},
@@ -133,6 +140,22 @@ AgreementsListNotifier& agreementsListProvider(ProviderScope& scope)
 AuditLogsNotifier& auditLogsProvider(ProviderScope& scope)
 {
     return listProvider<AuditLogsNotifier>(scope, &PartnershipRepository::getAuditLogs);
+}
+
+DistributionsListNotifier& distributionsListProvider(ProviderScope& scope)
+{
+    return listProvider<DistributionsListNotifier>(scope, &PartnershipRepository::getAllDistributions);
+}
+
+ProfitAccountsNotifier& profitAccountsProvider(ProviderScope& scope)
+{
+    return listProvider<ProfitAccountsNotifier>(scope, &PartnershipRepository::getProfitAccounts);
+}
+
+LiveCashSummaryNotifier& liveCashSummaryProvider(ProviderScope& scope)
+{
+    return scope.get<LiveCashSummaryNotifier>(
+        [&scope] { return new LiveCashSummaryNotifier(scope.context(), partnershipRepositoryProvider(scope)); });
 }
 
 } // namespace tv

@@ -140,6 +140,17 @@ using ProfitCalculationsNotifier = PartnershipListNotifier<ProfitCalculationMode
 using PayoutsListNotifier = PartnershipListNotifier<PayoutModel>;
 using AgreementsListNotifier = PartnershipListNotifier<AgreementDocumentModel>;
 using AuditLogsNotifier = PartnershipListNotifier<PartnershipAuditModel>;
+// Every distribution row of the partnership, newest first; read once per change, not per build.
+using DistributionsListNotifier = PartnershipListNotifier<ProfitDistributionModel>;
+// Each partner's profit account, in the partners' order.
+using ProfitAccountsNotifier = PartnershipListNotifier<PartnerProfitAccountRow>;
+
+// The active business's live cash summary (today's and the month's money in and out, what the
+// month's distributions settled). Read once per change of the books it counts, not per build.
+class LiveCashSummaryNotifier : public QueryNotifier<QueryState<LiveCashSummary>> {
+public:
+    LiveCashSummaryNotifier(AppContext& context, PartnershipRepository& repository, QObject* parent = nullptr);
+};
 
 PartnershipRepository& partnershipRepositoryProvider(ProviderScope& scope);
 ActiveBusinessIdNotifier& activeBusinessIdProvider(ProviderScope& scope);
@@ -152,5 +163,8 @@ ProfitCalculationsNotifier& profitCalculationsProvider(ProviderScope& scope);
 PayoutsListNotifier& payoutsListProvider(ProviderScope& scope);
 AgreementsListNotifier& agreementsListProvider(ProviderScope& scope);
 AuditLogsNotifier& auditLogsProvider(ProviderScope& scope);
+DistributionsListNotifier& distributionsListProvider(ProviderScope& scope);
+ProfitAccountsNotifier& profitAccountsProvider(ProviderScope& scope);
+LiveCashSummaryNotifier& liveCashSummaryProvider(ProviderScope& scope);
 
 } // namespace tv
