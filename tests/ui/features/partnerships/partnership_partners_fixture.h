@@ -73,7 +73,8 @@ protected:
         p.profitSharePercent = share;
         p.lossSharePercent = share;
         p.status = status;
-        p.joiningDate = p.createdAt = QDateTime::currentDateTime().addSecs(m_partners);
+        // Joined in the past, in the order added: the newest movement a test records is its own.
+        p.joiningDate = p.createdAt = QDateTime::currentDateTime().addSecs(m_partners - 1000);
         EXPECT_TRUE(test::run(repo().createPartner(p, Money::fromRupees(rupees))).ok());
         return p;
     }
