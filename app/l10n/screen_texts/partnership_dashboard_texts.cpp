@@ -7,14 +7,12 @@ namespace {
 constexpr ScreenText kPartnershipDashboardTexts[] = {
     // Header and summary cards.
     {u"Financial Year: %1 • Code: %2 • Currency: %3", u"مالی سال: %1 • کوڈ: %2 • کرنسی: %3", u"Maali saal: %1 • Code: %2 • Currency: %3"},
-    {u"INACTIVE", u"غیر فعال", u"GHAIR FAAL"},
     {u"CLOSED", u"بند", u"BAND"},
     {u"Total Active Partners", u"کل فعال شراکت دار", u"Kul faal shirakat daar"},
     {u"Total Partnership Capital", u"شراکت کا کل سرمایہ", u"Shirakat ka kul sarmaya"},
     {u"Profit Sharing Policy", u"منافع کی تقسیم کی پالیسی", u"Munafa ki taqseem ki policy"},
     {u"Total Payouts Disbursed", u"کل ادا شدہ رقوم", u"Kul ada shuda raqoom"},
     {u"Quick Operations", u"فوری کام", u"Fori kaam"},
-    {u"Add Partner", u"شراکت دار شامل کریں", u"Shirakat daar shamil karein"},
     {u"Record Capital", u"سرمایہ درج کریں", u"Sarmaya darj karein"},
     {u"Calculate Profit", u"منافع کا حساب", u"Munafa ka hisaab"},
     {u"Disburse Payout", u"ادائیگی کریں", u"Adaigi karein"},
