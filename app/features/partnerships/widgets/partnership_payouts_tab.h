@@ -1,13 +1,67 @@
 #pragma once
 // The "Payouts & Withdrawals" tab: the money paid out to partners, newest first.
+#include "core/widgets/pooled_card_list.h"
+#include "features/partnerships/models/payout_model.h"
+#include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/partnership_tab.h"
 
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+
 namespace tv {
+
+class KitButton;
+class PayoutStatePages;
+
+// The payouts as a list where only the cards in sight exist: hundreds of payouts bind a
+// screenful of cards. The cards have no action.
+class PayoutCardList : public PooledCardList {
+    Q_OBJECT
+public:
+    explicit PayoutCardList(QWidget* parent = nullptr);
+    void setPayouts(QList<PayoutModel> payouts, QString currency);
+    int payoutCount() const { return int(m_payouts.size()); }
+    // The cards in sight, top first.
+    QList<QWidget*> shownCards() const;
+
+    // "Profit Share Disbursement", "Capital Withdrawal", "Partner Advance", translated; any other
+    // type as stored.
+    static QString typeText(const PayoutModel& payout);
+    // "Profit Share Disbursement • BANK_TRANSFER (TXN-1)", "Direct" without a reference.
+    static QString detailText(const PayoutModel& payout);
+
+protected:
+    int rowCount() const override { return payoutCount(); }
+    QString keyAt(int row) const override;
+    QWidget* makeCard(QWidget* parent) override;
+    void bindCard(QWidget* card, int row) override;
+
+private:
+    QList<PayoutModel> m_payouts;
+    QString m_currency;
+};
 
 class PayoutsTab : public PartnershipTab {
     Q_OBJECT
 public:
     explicit PayoutsTab(PartnershipWorkspace& workspace, QWidget* parent = nullptr);
+    PayoutCardList* list() const { return m_list; }
+    PayoutStatePages* pages() const { return m_pages; }
+    KitButton* disburseButton() const { return m_disburse; }
+
+protected:
+    void partnershipChanged() override;
+    void onScreenChanged() override;
+
+private:
+    void follow();
+    void refresh();
+    void disburse();
+
+    PayoutStatePages* m_pages;
+    PayoutCardList* m_list;
+    KitButton* m_disburse;
+    QPointer<PayoutsListNotifier> m_source;
 };
 
 } // namespace tv
