@@ -43,7 +43,7 @@ namespace {
 const QString kTitle = QStringLiteral("Business Partnership");
 constexpr int kBodyWidth = 960;
 
-QWidget* centred(QWidget* child, QWidget* parent)
+QWidget* centredHolder(QWidget* child, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
     auto* row = new QVBoxLayout(holder);
@@ -167,11 +167,11 @@ QWidget* PartnershipMainScreen::buildTabArea()
 {
     m_area = new QStackedWidget;
     m_area->setObjectName("partnershipTabArea");
-    m_area->addWidget(centred(new Spinner(32), m_area));
+    m_area->addWidget(centredHolder(new Spinner(32), m_area));
     m_error = textLabel(QString(), "bodyMedium", nullptr, Qt::AlignCenter);
     m_error->setObjectName("partnershipError");
     m_error->setWordWrap(true);
-    m_area->addWidget(centred(m_error, m_area));
+    m_area->addWidget(centredHolder(m_error, m_area));
     m_empty = new PartnershipEmptyView(m_area);
     m_area->addWidget(m_empty);
     m_tabStack = new QStackedWidget(m_area);

@@ -13,7 +13,7 @@ namespace tv {
 namespace {
 
 // A text takes the width to wrap in; a spinner keeps its size in the middle.
-QWidget* centred(QWidget* inner, QWidget* parent, Qt::Alignment alignment = Qt::AlignHCenter)
+QWidget* docsCentred(QWidget* inner, QWidget* parent, Qt::Alignment alignment = Qt::AlignHCenter)
 {
     auto* holder = new QWidget(parent);
     auto* column = new QVBoxLayout(holder);
@@ -39,12 +39,12 @@ DocsListStates::DocsListStates(QWidget* list, const QString& emptyText, const QS
     setObjectName(name + QStringLiteral("States"));
     auto* spinner = new Spinner(32, this);
     spinner->setObjectName(name + QStringLiteral("Spinner"));
-    addWidget(centred(spinner, this));
+    addWidget(docsCentred(spinner, this));
     m_error = centredText(QString(), name + QStringLiteral("Error"), this);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setStyleSheet(QStringLiteral("color: %1;").arg(KitTheme::colors().error.name()));
-    addWidget(centred(m_error, this, {}));
-    addWidget(centred(centredText(emptyText, name + QStringLiteral("Empty"), this), this, {}));
+    addWidget(docsCentred(m_error, this, {}));
+    addWidget(docsCentred(centredText(emptyText, name + QStringLiteral("Empty"), this), this, {}));
     addWidget(list);
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 const QColor kBlue(0x25, 0x63, 0xEB);
 
-QLabel* iconLabel(IconKind icon, const QColor& colour, int size, QWidget* parent)
+QLabel* reportIconLabel(IconKind icon, const QColor& colour, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setFixedSize(size, size);
@@ -54,7 +54,7 @@ ReportEntry::ReportEntry(IconKind icon, const QColor& colour, const QString& tit
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);
-    row->addWidget(iconLabel(icon, colour, 32, this), 0, Qt::AlignVCenter);
+    row->addWidget(reportIconLabel(icon, colour, 32, this), 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
     QLabel* name = textLabel(title, "bodyLarge", this);
@@ -71,7 +71,7 @@ ReportEntry::ReportEntry(IconKind icon, const QColor& colour, const QString& tit
     about->setAttribute(Qt::WA_TransparentForMouseEvents);
     text->addWidget(about);
     row->addLayout(text, 1);
-    row->addWidget(iconLabel(IconKind::download, KitTheme::colors().bodyMedium, 22, this), 0, Qt::AlignVCenter);
+    row->addWidget(reportIconLabel(IconKind::download, KitTheme::colors().bodyMedium, 22, this), 0, Qt::AlignVCenter);
 }
 
 void ReportEntry::paintEvent(QPaintEvent*)

@@ -11,6 +11,7 @@
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/partnership_amounts.h"
 #include "features/partnerships/widgets/partnership_dialog.h"
+#include "features/partnerships/widgets/partnership_pnl_row.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
 

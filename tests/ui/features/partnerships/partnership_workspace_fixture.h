@@ -18,6 +18,7 @@
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/partnership_category_strip.h"
 #include "features/partnerships/widgets/partnership_tab.h"
+#include "core/widgets/spinner.h"
 #include "support/fake_plugins.h"
 #include "support/test_paths.h"
 #include "ui/features/chosen_language.h"
@@ -147,6 +148,17 @@ protected:
     static bool waitUntilShown(PartnershipMainScreen& s)
     {
         return waitUntil([&] { return s.area() != PartnershipMainScreen::loadingArea; });
+    }
+    // The tab is made and shows what it read: no spinner left in it.
+    static bool tabSettled(PartnershipMainScreen& s, int index)
+    {
+        PartnershipTab* tab = s.tab(index);
+        if (!tab)
+            return false;
+        for (Spinner* spinner : tab->findChildren<Spinner*>())
+            if (spinner->isVisibleTo(tab))
+                return false;
+        return true;
     }
     // Presses the tab's chip.
     static void pickTab(PartnershipMainScreen& s, int index)
