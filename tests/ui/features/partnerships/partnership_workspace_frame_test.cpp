@@ -11,6 +11,7 @@
 #include "core/widgets/router_view.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
+#include "features/partnerships/data/partnership_periods.h"
 #include "features/partnerships/widgets/partnership_dialog.h"
 #include "features/partnerships/widgets/partnership_empty_view.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -191,6 +192,44 @@ TEST_F(PartnershipWorkspaceFrameTest, TheCreateDialogRefusesABlankNameSaysAFailu
     ASSERT_TRUE(waitUntil([&] { return shownSubtitle(s).startsWith("Gamma Steel • PART-"); })) << shownSubtitle(s).toStdString();
     EXPECT_EQ(s.currentTab(), partnership_tabs::capitalLedger);
     EXPECT_EQ(s.tab(partnership_tabs::capitalLedger)->partnership().name, "Gamma Steel");
+}
+
+TEST_F(PartnershipWorkspaceFrameTest, TheBusinessNameAndThePeriodLockAreReadOnOpening)
+{
+    const struct {
+        const char* what;
+        const char* listedId; // "" for the active business
+        const char* listedName;
+        const char* expected;
+    } cases[] = {
+        {"the active business's name", "", "Madina Traders", "Madina Traders"},
+        {"an empty name", "", "  ", "My Business"},
+        {"the active business not listed", "another-business", "Other Shop", "My Business"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Business b;
+        b.id = *c.listedId ? QString::fromLatin1(c.listedId) : business;
+        b.name = QString::fromLatin1(c.listedName);
+        businessProvider().setState(BusinessState{.businesses = {b}, .activeBusinessId = business});
+        PartnershipMainScreen& s = open();
+        EXPECT_TRUE(waitUntil([&] { return s.businessName() == QLatin1String(c.expected); })) << s.businessName().toStdString();
+        PartnershipDialog* d = openCreateDialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(field(d, "partnershipCreateBusinessName")->text(), c.expected) << "the name a new partnership is proposed";
+        d->reject();
+        settle();
+    }
+
+    // Never set: locked. Turned off, it is stored and the next opening reads it.
+    PartnershipMainScreen& s = open();
+    EXPECT_TRUE(s.periodLocked());
+    s.setPeriodLocked(false);
+    EXPECT_FALSE(s.periodLocked());
+    EXPECT_FALSE(partnership_periods::periodLocked());
+    EXPECT_FALSE(open().periodLocked());
+    open().setPeriodLocked(true);
+    EXPECT_TRUE(partnership_periods::periodLocked());
 }
 
 TEST_F(PartnershipWorkspaceFrameTest, TheStripArrowsSlideWithinTheirEndsAndNeverChangeTheTab)
