@@ -140,6 +140,9 @@ public:
 
     // --- live cash (partnership_live_cash.cpp) ---
     QCoro::Task<QueryOutcome<LiveCashSummary>> getLiveCashMovementSummary(QString businessId);
+    // The same figures on any open connection (the database worker's), `today` ending the month.
+    // Its own queries' failures are logged and count nothing.
+    static LiveCashSummary liveCashSummaryWithin(SqliteConnection& c, const QString& businessId, QDate today);
 
     // --- distribution (partnership_distribution.cpp) ---
     // The rows, one per active partner, in the partners' order; nothing stored. A refusal (shares

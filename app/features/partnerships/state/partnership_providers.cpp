@@ -1,7 +1,22 @@
 #include "partnership_providers.h"
 
 #include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
+#include "core/providers/scope_store_follower.h"
+#include "core/utils/clock.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/partnerships/data/partnership_refusals.h"
+#include "features/expenses/state/expense_entry_notifier.h"
+#include "features/vouchers/state/voucher_providers.h"
+#include "l10n/translate.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <exception>
 
 namespace tv {
 
@@ -12,11 +27,124 @@ ActiveBusinessIdNotifier::ActiveBusinessIdNotifier(AppContext& context, QObject*
 {
 }
 
-LiveCashSummaryNotifier::LiveCashSummaryNotifier(AppContext& context, PartnershipRepository& repository, QObject* parent)
-    : QueryNotifier(
-          context, QStringLiteral("partnership_live_cash"), {QStringLiteral("cash_entries"), QStringLiteral("vouchers"), QStringLiteral("expenses")},
-          [&repository](QString businessId) { return repository.getLiveCashMovementSummary(std::move(businessId)); }, parent)
+namespace {
+
+// The file's write stamp: another connection's commit moves the first, this one's the second.
+std::pair<qint64, qint64> writeStamp(AppContext& context)
 {
+    SqliteConnection& c = context.service<OfflineDatabase>().connection();
+    return {c.scalar("PRAGMA data_version").toLongLong(), sqlite3_total_changes64(c.raw())};
+}
+
+// The stores whose writes move the live figures.
+bool movesLiveCash(QObject* store)
+{
+    return qobject_cast<CashEntryNotifier*>(store) || qobject_cast<ExpenseEntryNotifier*>(store) || qobject_cast<VouchersListNotifier*>(store);
+}
+
+QCoro::Task<QueryOutcome<LiveCashSummary>> liveCashOnWorker(AppContext& context, QString businessId, QDate today, std::function<void()> before)
+{
+    std::function<LiveCashSummary(SqliteConnection&)> job = [businessId, today, before](SqliteConnection& c) {
+        if (before)
+            before();
+        return PartnershipRepository::liveCashSummaryWithin(c, businessId, today);
+    };
+    QCoro::Task<QueryOutcome<LiveCashSummary>> reading = worker_read::onWorker<LiveCashSummary>(context, QStringLiteral("Partnership live cash"), QString(), std::move(job));
+    QueryOutcome<LiveCashSummary> answer = co_await std::move(reading);
+    // The worker's failure reads ": <why>"; the book says it in its own words.
+    if (!answer.ok())
+        answer.error = translate(partnership_refusals::kNotRead).arg(answer.error.mid(2));
+    co_return answer;
+}
+
+} // namespace
+
+LiveCashSummaryNotifier::LiveCashSummaryNotifier(ProviderScope& scope, QObject* parent)
+    : LiveCashSummaryNotifier(scope, std::make_shared<Asked>(), parent)
+{
+}
+
+LiveCashSummaryNotifier::LiveCashSummaryNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked, QObject* parent)
+    : QueryNotifier(
+          scope.context(), QStringLiteral("partnership_live_cash"),
+          {QStringLiteral("cash_entries"), QStringLiteral("vouchers"), QStringLiteral("expenses"), QStringLiteral("expense_entries")},
+          [&context = scope.context(), asked](QString businessId) {
+              // A read started now covers every change before it.
+              asked->stale = false;
+              try {
+                  asked->seen = writeStamp(context);
+              } catch (const std::exception&) {
+                  asked->seen = {-1, -1};
+              }
+              return liveCashOnWorker(context, std::move(businessId), Clock::instance().now().date(), asked->beforeRead);
+          },
+          parent),
+      m_asked(std::move(asked))
+{
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(0);
+    connect(&m_soon, &QTimer::timeout, this, [this] { invalidate(); });
+    new ScopeStoreFollower(scope, [this](QObject* store) { watchStore(store); }, this);
+}
+
+void LiveCashSummaryNotifier::readSoon()
+{
+    if (!readWanted()) {
+        m_asked->stale = true;
+        return;
+    }
+    if (!m_soon.isActive())
+        m_soon.start();
+}
+
+bool LiveCashSummaryNotifier::readWanted() const
+{
+    // Made for a screen about to show it, it reads ahead until that screen follows; once one has,
+    // only while one does.
+    return m_followers > 0 || !m_everFollowed;
+}
+
+void LiveCashSummaryNotifier::readPassedOver()
+{
+    m_asked->stale = true;
+}
+
+void LiveCashSummaryNotifier::follow()
+{
+    ++m_followers;
+    m_everFollowed = true;
+    // What moved while no screen followed: a store's write passed over, or one no followed store
+    // told of (a voucher saved while the register was hidden).
+    if (std::exchange(m_asked->stale, false) || (!m_soon.isActive() && fileMoved()))
+        readSoon();
+}
+
+void LiveCashSummaryNotifier::unfollow()
+{
+    m_followers = std::max(0, m_followers - 1);
+}
+
+void LiveCashSummaryNotifier::watchStore(QObject* store)
+{
+    if (!movesLiveCash(store))
+        return;
+    connect(static_cast<Notifier*>(store), &Notifier::changed, this, &LiveCashSummaryNotifier::storePublished, Qt::UniqueConnection);
+}
+
+void LiveCashSummaryNotifier::storePublished()
+{
+    // A store publishes as it reads too: only a write since the last read is a change.
+    if (fileMoved())
+        readSoon();
+}
+
+bool LiveCashSummaryNotifier::fileMoved() const
+{
+    try {
+        return writeStamp(context()) != m_asked->seen;
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 PartnershipsListNotifier::PartnershipsListNotifier(AppContext& context, PartnershipRepository& repository, QObject* parent)
@@ -155,7 +283,7 @@ ProfitAccountsNotifier& profitAccountsProvider(ProviderScope& scope)
 LiveCashSummaryNotifier& liveCashSummaryProvider(ProviderScope& scope)
 {
     return scope.get<LiveCashSummaryNotifier>(
-        [&scope] { return new LiveCashSummaryNotifier(scope.context(), partnershipRepositoryProvider(scope)); });
+        [&scope] { return new LiveCashSummaryNotifier(scope); });
 }
 
 } // namespace tv

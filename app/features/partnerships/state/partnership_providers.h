@@ -16,9 +16,12 @@
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace tv {
 
@@ -146,10 +149,48 @@ using DistributionsListNotifier = PartnershipListNotifier<ProfitDistributionMode
 using ProfitAccountsNotifier = PartnershipListNotifier<PartnerProfitAccountRow>;
 
 // The active business's live cash summary (today's and the month's money in and out, what the
-// month's distributions settled). Read once per change of the books it counts, not per build.
+// month's distributions settled), read on the database worker. Read once per change of the books
+// it counts, never per build: after a write of the cash book, the expense book or the voucher
+// register (once the event loop turns, so a burst is read once; one read at a time, a change
+// during it asks for one more), after their rows arrive from the backend, and when a screen
+// calls invalidate() after a settlement, distribution or payout. While no screen follows it,
+// changes are passed over; the next screen that follows it reads once if the file took a write
+// meanwhile.
 class LiveCashSummaryNotifier : public QueryNotifier<QueryState<LiveCashSummary>> {
 public:
-    LiveCashSummaryNotifier(AppContext& context, PartnershipRepository& repository, QObject* parent = nullptr);
+    explicit LiveCashSummaryNotifier(ProviderScope& scope, QObject* parent = nullptr);
+
+    void readSoon();
+    // A screen shows the summary, or no longer does.
+    void follow();
+    void unfollow();
+    bool followed() const { return m_followers > 0; }
+
+    // Runs on the worker before each read (tests count the reads there or hold them).
+    void setBeforeRead(std::function<void()> hook) { m_asked->beforeRead = std::move(hook); }
+
+protected:
+    bool readWanted() const override;
+    void readPassedOver() override;
+
+private:
+    // What the reads share with the notifier: the base class reads from its constructor.
+    struct Asked {
+        // A change came that no read has covered yet.
+        bool stale = false;
+        // The file's write stamp as the last read began.
+        std::pair<qint64, qint64> seen{-1, -1};
+        std::function<void()> beforeRead;
+    };
+    LiveCashSummaryNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked, QObject* parent);
+    void watchStore(QObject* store);
+    void storePublished();
+    bool fileMoved() const;
+
+    std::shared_ptr<Asked> m_asked;
+    QTimer m_soon;
+    int m_followers = 0;
+    bool m_everFollowed = false;
 };
 
 PartnershipRepository& partnershipRepositoryProvider(ProviderScope& scope);
