@@ -158,7 +158,29 @@ SelectedPartnershipNotifier::SelectedPartnershipNotifier(PartnershipsListNotifie
     : StateNotifier({}, parent), m_list(&list), m_chosen(&chosen)
 {
     connect(&list, &Notifier::changed, this, [this] { recompute(); });
-    connect(&chosen, &Notifier::changed, this, [this] { recompute(); });
+    connect(&chosen, &Notifier::changed, this, [this] { choiceChanged(); });
+    recompute();
+}
+
+void SelectedPartnershipNotifier::choiceChanged(bool waited)
+{
+    // A choice that leaves the same partnership worked on (the one already shown picked again, or
+    // an id set just before the list that holds it is read) changes nothing the lists read.
+    if (m_list && state().loaded() && m_list->state().loaded()) {
+        const QList<PartnershipModel> list = m_list->state().value.value_or(QList<PartnershipModel>{});
+        const std::optional<QString> chosen = m_chosen ? m_chosen->state() : std::nullopt;
+        const std::optional<PartnershipModel> next = choose(list, chosen);
+        const std::optional<PartnershipModel>& now = *state().value;
+        if (next.has_value() == now.has_value() && (!next || next->id == now->id))
+            return;
+        // An id the list does not hold yet is mostly one just created, whose list the screen reads
+        // next: the fallback waits a turn of the event loop, so the lists do not read it first.
+        const bool listed = chosen && std::any_of(list.begin(), list.end(), [&](const PartnershipModel& p) { return p.id == *chosen; });
+        if (chosen && !listed && !waited) {
+            QTimer::singleShot(0, this, [this] { choiceChanged(true); });
+            return;
+        }
+    }
     recompute();
 }
 
@@ -197,6 +219,126 @@ void SelectedPartnershipNotifier::recompute()
         next = State::data(choose(list.value.value_or(QList<PartnershipModel>{}), m_chosen ? m_chosen->state() : std::nullopt));
     }
     setState(std::move(next));
+}
+
+FollowedPartnership FollowedPartnership::of(const SelectedPartnershipNotifier::State& selected)
+{
+    using Chosen = SelectedPartnershipNotifier::State;
+    if (selected.status == Chosen::Status::error)
+        return {Step::failed, selected.error, {}};
+    if (selected.status == Chosen::Status::loading)
+        return {Step::waiting, std::nullopt, {}};
+    if (!selected.value || !selected.value->has_value())
+        return {Step::none, std::nullopt, {}};
+    return {Step::read, std::nullopt, (*selected.value)->id};
+}
+
+CapitalLedgerNotifier::CapitalLedgerNotifier(SelectedPartnershipNotifier& selected, Read read, QObject* parent)
+    : StateNotifier({}, parent), m_selected(&selected), m_read(std::move(read))
+{
+    connect(&selected, &Notifier::changed, this, [this] { follow(kPage); });
+    follow(kPage);
+}
+
+void CapitalLedgerNotifier::invalidate()
+{
+    const qsizetype shown = state().value ? state().value->size() : 0;
+    follow(int(std::max<qsizetype>(kPage, shown)));
+}
+
+void CapitalLedgerNotifier::follow(int rows)
+{
+    const int generation = ++m_generation;
+    m_readingMore = false;
+    if (!m_selected)
+        return;
+    const FollowedPartnership followed = FollowedPartnership::of(m_selected->state());
+    switch (followed.step) {
+    case FollowedPartnership::Step::failed:
+        publish(State::Status::error, followed.error);
+        return;
+    case FollowedPartnership::Step::waiting:
+        publish(State::Status::loading, std::nullopt);
+        return;
+    case FollowedPartnership::Step::none:
+        m_partnershipId.clear();
+        m_next.reset();
+        setState(State::data({}));
+        return;
+    case FollowedPartnership::Step::read:
+        break;
+    }
+    // Another partnership's ledger starts at its newest page.
+    if (followed.partnershipId != m_partnershipId)
+        rows = kPage;
+    publish(State::Status::loading, std::nullopt);
+    startDetached(readFirst(QPointer<CapitalLedgerNotifier>(this), generation, followed.partnershipId, rows));
+}
+
+void CapitalLedgerNotifier::readMore()
+{
+    if (m_readingMore || !m_next || !state().loaded())
+        return;
+    m_readingMore = true;
+    startDetached(readNext(QPointer<CapitalLedgerNotifier>(this), m_generation, m_partnershipId, *m_next));
+}
+
+void CapitalLedgerNotifier::publish(State::Status status, std::optional<QString> error)
+{
+    State next;
+    next.status = status;
+    next.value = state().value;
+    next.error = std::move(error);
+    setState(std::move(next));
+}
+
+QCoro::Task<> CapitalLedgerNotifier::readFirst(QPointer<CapitalLedgerNotifier> self, int generation, QString partnershipId, int rows)
+{
+    const Read read = self->m_read;
+    QueryOutcome<CapitalLedgerPage> answer;
+    try {
+        QCoro::Task<QueryOutcome<CapitalLedgerPage>> reading = read(partnershipId, rows, std::nullopt);
+        answer = co_await std::move(reading);
+    } catch (...) {
+        answer.error = error_hooks::currentExceptionText();
+    }
+    if (!self || self->m_generation != generation)
+        co_return;
+    if (!answer.ok()) {
+        self->publish(State::Status::error, answer.error);
+        co_return;
+    }
+    self->m_partnershipId = partnershipId;
+    self->m_next = std::move(answer.value->next);
+    self->setState(State::data(std::move(answer.value->rows)));
+}
+
+QCoro::Task<> CapitalLedgerNotifier::readNext(QPointer<CapitalLedgerNotifier> self, int generation, QString partnershipId, CapitalLedgerCursor after)
+{
+    const Read read = self->m_read;
+    QueryOutcome<CapitalLedgerPage> answer;
+    try {
+        QCoro::Task<QueryOutcome<CapitalLedgerPage>> reading = read(partnershipId, kPage, std::move(after));
+        answer = co_await std::move(reading);
+    } catch (...) {
+        answer.error = error_hooks::currentExceptionText();
+    }
+    // A read from the newest begun meanwhile (a write, another partnership) has the say.
+    if (!self || self->m_generation != generation)
+        co_return;
+    self->m_readingMore = false;
+    if (!answer.ok()) {
+        self->publish(State::Status::error, answer.error);
+        co_return;
+    }
+    State next = self->takeState();
+    if (!next.value)
+        next.value.emplace();
+    next.value->append(std::move(answer.value->rows));
+    next.status = State::Status::data;
+    next.error = std::nullopt;
+    self->m_next = std::move(answer.value->next);
+    self->setState(std::move(next));
 }
 
 PartnershipRepository& partnershipRepositoryProvider(ProviderScope& scope)
@@ -247,7 +389,13 @@ PartnersListNotifier& partnersListProvider(ProviderScope& scope)
 
 CapitalLedgerNotifier& capitalLedgerProvider(ProviderScope& scope)
 {
-    return listProvider<CapitalLedgerNotifier>(scope, &PartnershipRepository::getCapitalLedger);
+    return scope.get<CapitalLedgerNotifier>([&scope] {
+        PartnershipRepository* repository = &partnershipRepositoryProvider(scope);
+        return new CapitalLedgerNotifier(selectedPartnershipProvider(scope),
+                                         [repository](QString partnershipId, int limit, std::optional<CapitalLedgerCursor> after) {
+                                             return repository->getCapitalLedgerPage(std::move(partnershipId), limit, std::move(after));
+                                         });
+    });
 }
 
 ProfitCalculationsNotifier& profitCalculationsProvider(ProviderScope& scope)
