@@ -1,18 +1,27 @@
 // The partnership workspace on a three-year book (10 partners, 20,000 capital movements, 36
 // monthly calculations with their distributions, 500 payouts, 10,000 audit rows), made by SQL into
-// the partnership tables of a real app database: the reads the workspace's dashboard and tabs
-// wait for — the live cash summary, every partner's profit account, the capital ledger's newest
-// page and one page further — each printed beside its goal. A read whose answer is not the book
-// that was made prints FAILED and no figure.
+// the partnership tables of a real app database. In a 1366 x 768 window: from the workspace page
+// made (as the route "/partnership" makes it) to its dashboard painted with its figures, and each
+// chip's tab change to its tab painted; then the reads the dashboard and tabs wait for — the live
+// cash summary, every partner's profit account, the capital ledger's newest page and one page
+// further — each printed beside its goal. Work whose answer is not the book that was made prints
+// FAILED and no figure.
 #include "bench_rounds.h"
 #include "screen_bench_app.h"
 
 #include "core/offline/sqlite_connection.h"
 #include "core/providers/provider_scope.h"
 #include "features/partnerships/data/partnership_repository.h"
+#include "features/partnerships/screens/partnership_main_screen.h"
+#include "features/partnerships/screens/partnership_tabs.h"
 #include "features/partnerships/state/partnership_providers.h"
+#include "features/partnerships/widgets/partnership_tab.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtWidgets/QStackedWidget>
 
 #include <cstdio>
+#include <functional>
 
 using namespace tv;
 using namespace tv::bench;
@@ -115,6 +124,120 @@ QList<qint64> makeBook(SqliteConnection& db)
     return credited;
 }
 
+// The top-level window: it says when each of its repaints has ended.
+class BenchWindow : public QWidget {
+public:
+    std::function<void()> frameEnded;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        const bool handled = QWidget::event(e);
+        if (e->type() == QEvent::UpdateRequest && frameEnded)
+            frameEnded();
+        return handled;
+    }
+};
+
+// Notes a paint of any widget inside `of` since the last reset.
+class PaintsOf : public QObject {
+public:
+    QPointer<QWidget> of;
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !painted && of)
+            for (QObject* o = watched; o; o = o->parent())
+                if (o == of) {
+                    painted = true;
+                    break;
+                }
+        return false;
+    }
+};
+
+// Turns the event loop until the condition holds or the time is up; whether it held.
+bool turnUntil(QApplication& app, int timeoutMs, const std::function<bool()>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        app.processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// The dashboard shows its figures: its summary cards, its recent movements and the live card.
+bool dashboardShown(PartnershipMainScreen& page)
+{
+    PartnershipTab* tab = page.tab(0);
+    if (page.area() != PartnershipMainScreen::tabsArea || !tab || !tab->isVisible())
+        return false;
+    auto* summary = tab->findChild<QStackedWidget*>(QStringLiteral("dashboardSummary"));
+    auto* recent = tab->findChild<QStackedWidget*>(QStringLiteral("dashboardRecent"));
+    return summary && summary->currentIndex() == 2 && recent && recent->currentIndex() >= 2
+        && liveCashSummaryProvider(page.scope()).state().loaded() && payoutsListProvider(page.scope()).state().loaded();
+}
+
+struct Opening {
+    double dashboard = -1;
+    // Each tab change (by index) to the first frame that painted the tab.
+    QList<double> tabs;
+};
+
+// One cold opening: the page made into the window, the loop turned until a frame painted the
+// dashboard with its figures; then each chip's tab change until a frame painted that tab.
+Opening openWorkspace(ScreenBenchApp& shop, BenchWindow& window)
+{
+    Opening o;
+    PaintsOf paints;
+    shop.app.installEventFilter(&paints);
+    QElapsedTimer took;
+    bool done = false;
+    took.start();
+    auto* page = new PartnershipMainScreen(&window);
+    page->resize(window.size());
+    paints.of = page;
+    window.frameEnded = [&] {
+        if (!done && paints.painted && dashboardShown(*page)) {
+            done = true;
+            o.dashboard = double(took.nsecsElapsed()) / 1e6;
+        }
+        paints.painted = false;
+    };
+    page->show();
+    turnUntil(shop.app, 30'000, [&] { return done; });
+    if (done)
+        for (int i = 1; i < int(partnership_tabs::titles().size()); ++i) {
+            done = false;
+            paints.painted = false;
+            took.restart();
+            page->showTab(i);
+            paints.of = page->tab(i);
+            window.frameEnded = [&] {
+                if (!done && paints.painted && page->tab(i) && page->tab(i)->isVisible()) {
+                    done = true;
+                    o.tabs << double(took.nsecsElapsed()) / 1e6;
+                }
+                paints.painted = false;
+            };
+            if (!turnUntil(shop.app, 30'000, [&] { return done; }))
+                break;
+        }
+    window.frameEnded = nullptr;
+    shop.app.removeEventFilter(&paints);
+    delete page;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The next opening reads the book afresh, as a workspace opened after the last one closed.
+    shop.context.scope().resetAll();
+    return o;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,7 +249,38 @@ int main(int argc, char** argv)
     std::printf("partnership_workspace_bench: %d partners, %d capital movements, %d calculations, %d payouts, %d audit rows, %d cash entries\n",
                 kPartners, kMovements, kCalculations, kPayouts, kAuditRows, kCashEntries);
 
+    BenchWindow window;
+    window.resize(1366, 768);
+    window.show();
+    Rounds screens;
     bool failed = false;
+    for (int round = 0; round < 5 && !failed; ++round) {
+        const Opening o = openWorkspace(shop, window);
+        if (o.dashboard < 0 || o.tabs.size() != int(partnership_tabs::titles().size()) - 1) {
+            failed = true;
+            break;
+        }
+        screens.record("dashboard", o.dashboard);
+        if (round == 0)
+            screens.record("first opening", o.dashboard);
+        else
+            screens.record("later opening", o.dashboard);
+        for (int i = 0; i < o.tabs.size(); ++i)
+            screens.record(partnership_tabs::titles().at(i + 1).toStdString(), o.tabs.at(i));
+    }
+    if (failed) {
+        std::printf("  FAILED: the dashboard or a tab was never painted\n");
+        return 1;
+    }
+    printGoalFigure("\"/partnership\" opened to the dashboard painted", screens.spread("dashboard"), "<= 300 ms");
+    printGoalFigure("  the run's first opening (the book's first load)", screens.spread("first opening"), "<= 300 ms");
+    printGoalFigure("  the openings after it", screens.spread("later opening"), "<= 300 ms");
+    for (int i = 1; i < int(partnership_tabs::titles().size()); ++i) {
+        const std::string name = partnership_tabs::titles().at(i).toStdString();
+        const std::string figure = "tab change to painted: " + name;
+        printGoalFigure(figure.c_str(), screens.spread(name), "waits for no other tab's reads");
+    }
+
     const Rounds reads = runRounds(kRounds, [&](Rounds& r) {
         QueryOutcome<LiveCashSummary> live;
         r.time("live cash summary", [&] { live = QCoro::waitFor(repository.getLiveCashMovementSummary(kBusiness)); });

@@ -5,7 +5,6 @@
 #include "features/partnerships/state/partnership_providers.h"
 #include "partnership_book_fixture.h"
 #include "support/fake_clock.h"
-#include "support/held_worker.h"
 #include "support/money_printer.h"
 
 #include "core/offline/offline_database.h"
@@ -16,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -27,7 +27,7 @@ public:
     void SetUp() override
     {
         PartnershipBookTest::SetUp();
-        // Counted on the worker, before each read's queries.
+        // Counted before each read's queries.
         summary().setBeforeRead([this] { ++reads; });
         ASSERT_TRUE(test::waitUntil([&] { return summary().state().loaded(); }));
     }
@@ -79,13 +79,13 @@ TEST_F(PartnershipLiveCashReadsTest, ABurstOfWritesIsReadOnceOrTwice)
     summary().follow();
     settle();
     const int before = reads;
-    {
-        // The first read waits on the worker while the burst lands: the others ask for one more.
-        test::HeldWorker held(context().service<OfflineDatabase>());
-        for (int i = 0; i < 10; ++i)
-            ASSERT_TRUE(write(100));
-        held.release();
-    }
+    // Ten writes of one action (an import, a pull's rows stored by the store) before the event
+    // loop turns.
+    std::vector<QCoro::Task<bool>> burst;
+    for (int i = 0; i < 10; ++i)
+        burst.push_back(cashEntryProvider(context().scope()).addCashEntry(cashIn(100)));
+    for (QCoro::Task<bool>& write : burst)
+        ASSERT_TRUE(test::run(std::move(write)));
     ASSERT_TRUE(test::waitUntil([&] { return summaryIn() == rs(1000); })) << summaryIn().paisas();
     settle();
     EXPECT_GE(reads - before, 1);

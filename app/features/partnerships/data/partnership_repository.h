@@ -158,7 +158,7 @@ public:
 
     // --- live cash (partnership_live_cash.cpp) ---
     QCoro::Task<QueryOutcome<LiveCashSummary>> getLiveCashMovementSummary(QString businessId);
-    // The same figures on any open connection (the database worker's), `today` ending the month.
+    // The same figures on an open connection, `today` ending the month.
     // Its own queries' failures are logged and count nothing.
     static LiveCashSummary liveCashSummaryWithin(SqliteConnection& c, const QString& businessId, QDate today);
 

@@ -3,15 +3,11 @@
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
-#include "core/offline/worker_read.h"
 #include "core/providers/provider_scope.h"
 #include "core/providers/scope_store_follower.h"
-#include "core/utils/clock.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
-#include "features/partnerships/data/partnership_refusals.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "features/vouchers/state/voucher_providers.h"
-#include "l10n/translate.h"
 
 #include <sqlite3.h>
 
@@ -42,21 +38,6 @@ bool movesLiveCash(QObject* store)
     return qobject_cast<CashEntryNotifier*>(store) || qobject_cast<ExpenseEntryNotifier*>(store) || qobject_cast<VouchersListNotifier*>(store);
 }
 
-QCoro::Task<QueryOutcome<LiveCashSummary>> liveCashOnWorker(AppContext& context, QString businessId, QDate today, std::function<void()> before)
-{
-    std::function<LiveCashSummary(SqliteConnection&)> job = [businessId, today, before](SqliteConnection& c) {
-        if (before)
-            before();
-        return PartnershipRepository::liveCashSummaryWithin(c, businessId, today);
-    };
-    QCoro::Task<QueryOutcome<LiveCashSummary>> reading = worker_read::onWorker<LiveCashSummary>(context, QStringLiteral("Partnership live cash"), QString(), std::move(job));
-    QueryOutcome<LiveCashSummary> answer = co_await std::move(reading);
-    // The worker's failure reads ": <why>"; the book says it in its own words.
-    if (!answer.ok())
-        answer.error = translate(partnership_refusals::kNotRead).arg(answer.error.mid(2));
-    co_return answer;
-}
-
 } // namespace
 
 LiveCashSummaryNotifier::LiveCashSummaryNotifier(ProviderScope& scope, QObject* parent)
@@ -69,6 +50,8 @@ LiveCashSummaryNotifier::LiveCashSummaryNotifier(ProviderScope& scope, std::shar
           scope.context(), QStringLiteral("partnership_live_cash"),
           {QStringLiteral("cash_entries"), QStringLiteral("vouchers"), QStringLiteral("expenses"), QStringLiteral("expense_entries")},
           [&context = scope.context(), asked](QString businessId) {
+              if (asked->beforeRead)
+                  asked->beforeRead();
               // A read started now covers every change before it.
               asked->stale = false;
               try {
@@ -76,7 +59,10 @@ LiveCashSummaryNotifier::LiveCashSummaryNotifier(ProviderScope& scope, std::shar
               } catch (const std::exception&) {
                   asked->seen = {-1, -1};
               }
-              return liveCashOnWorker(context, std::move(businessId), Clock::instance().now().date(), asked->beforeRead);
+              // On the window's connection: a few aggregates over the month's index range, and the
+              // database worker may be busy for a while with the book's document after its first
+              // load, which the dashboard must not wait for.
+              return context.service<PartnershipRepository>().getLiveCashMovementSummary(std::move(businessId));
           },
           parent),
       m_asked(std::move(asked))

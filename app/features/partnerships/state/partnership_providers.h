@@ -196,10 +196,9 @@ private:
 };
 
 // The active business's live cash summary (today's and the month's money in and out, what the
-// month's distributions settled), read on the database worker. Read once per change of the books
-// it counts, never per build: after a write of the cash book, the expense book or the voucher
-// register (once the event loop turns, so a burst is read once; one read at a time, a change
-// during it asks for one more), after their rows arrive from the backend, and when a screen
+// month's distributions settled). Read once per change of the books it counts, never per build:
+// after a write of the cash book, the expense book or the voucher register (once the event loop
+// turns, so a burst is read once), after their rows arrive from the backend, and when a screen
 // calls invalidate() after a settlement, distribution or payout. While no screen follows it,
 // changes are passed over; the next screen that follows it reads once if the file took a write
 // meanwhile.
@@ -213,7 +212,7 @@ public:
     void unfollow();
     bool followed() const { return m_followers > 0; }
 
-    // Runs on the worker before each read (tests count the reads there or hold them).
+    // Runs before each read's queries (tests count the reads there).
     void setBeforeRead(std::function<void()> hook) { m_asked->beforeRead = std::move(hook); }
 
 protected:
