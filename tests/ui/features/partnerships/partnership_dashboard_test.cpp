@@ -497,6 +497,8 @@ TEST_F(PartnershipDashboardTest, PicturesEmptyAndLoadedAndInUrdu)
     partnershipsListProvider(scope()).invalidate();
     selectedPartnershipProvider(scope()).invalidate();
     renderLooks(QStringLiteral("partnership_dashboard"), build(ship), ready, kWindowLooks);
+    static constexpr Look kDark[] = {{"dark_phone", true, false, 400, 800}};
+    renderLooks(QStringLiteral("partnership_dashboard"), build(ship), ready, kDark);
 
     test::chooseLanguage(QStringLiteral("ur"));
     static constexpr Look kUrdu[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
