@@ -170,7 +170,8 @@ void PartnershipSettingsTab::refresh()
 // else the reason. Holds nothing of the tab, which may be gone by the time the write ends.
 static QCoro::Task<QString> storePartnership(ProviderScope* scope, PartnershipModel changed)
 {
-    const PartnershipWrite write = co_await partnershipRepositoryProvider(*scope).updatePartnership(std::move(changed));
+    auto update = partnershipRepositoryProvider(*scope).updatePartnership(std::move(changed));
+    const PartnershipWrite write = co_await std::move(update);
     if (!write.ok())
         co_return write.error;
     // The selected partnership is read again through the list of partnerships.
