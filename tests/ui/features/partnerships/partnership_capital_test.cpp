@@ -211,13 +211,27 @@ TEST_F(CapitalLedgerTest, ALongLedgerBuildsOnlyTheTilesInSight)
                QDateTime(QDate(2024, 1, 1), QTime(9, 0)).addSecs(3600 * i).toString(Qt::ISODate)});
     c.run("COMMIT");
     CapitalLedgerTab* tab = showTab();
-    ASSERT_TRUE(test::waitUntil([&] { return tab->list()->movementCount() == 2'001; }));
+    constexpr int page = CapitalLedgerNotifier::kPage;
+    ASSERT_TRUE(test::waitUntil([&] { return tab->list()->movementCount() == page; })) << "the newest page first";
     test::settle();
     EXPECT_LT(tab->list()->cardCount(), 30) << "a screenful of tiles, not one per movement";
     const QList<CapitalTxTile*> tiles = tab->list()->shownTiles();
     ASSERT_GE(tiles.size(), 2);
     EXPECT_EQ(tiles[0]->titleText(), "Ahmed • Initial Investment") << "newest first: the opening of today";
     EXPECT_EQ(plain(tiles[1]->balanceText()), "Bal: PKR 21,000") << "then the latest of the older movements";
+
+    // Near the end of what is read, the next page comes; at the top nothing more is read.
+    test::settle();
+    EXPECT_EQ(tab->list()->movementCount(), page);
+    tab->list()->scrollToRow(page - 5);
+    ASSERT_TRUE(test::waitUntil([&] { return tab->list()->movementCount() == 2 * page; }));
+    for (int i = 0; i < 20 && tab->list()->movementCount() < 2'001; ++i) {
+        tab->list()->scrollToRow(tab->list()->movementCount() - 1);
+        test::waitUntil([&] { return !capitalLedgerProvider(workspace.scope()).readingMore(); });
+    }
+    EXPECT_EQ(tab->list()->movementCount(), 2'001) << "every movement can be reached";
+    EXPECT_FALSE(capitalLedgerProvider(workspace.scope()).hasMore());
+    EXPECT_LT(tab->list()->cardCount(), 30);
 }
 
 TEST_F(CapitalLedgerTest, ADoublePressSavesOnce)

@@ -55,6 +55,9 @@ protected:
     }
     void TearDown() override
     {
+        // The tabs follow the app's providers: they go before the app does.
+        qDeleteAll(workspace.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        delete workspace.layout();
         test::run(repo().mirror().settled());
         ScreenTest::TearDown();
     }
