@@ -286,6 +286,11 @@ TEST_F(ProfitLossTest, StatementCardsShowEachCalculationByItsOwnRules)
         }
         // Until it is distributed, a profit, a break-even and a loss alike can be shared out.
         EXPECT_TRUE(shown->findChild<QPushButton*>("pnlDistributeButton"));
+
+        // The currency changed in the settings: the workspace hands the fresher copy, shown at once.
+        m_page->tab->setPartnership(p.copyWith(QStringLiteral("AED")));
+        ASSERT_TRUE(card(c.id));
+        EXPECT_TRUE(rowValue(card(c.id), "pnlRowRevenue").startsWith("AED ")) << rowValue(card(c.id), "pnlRowRevenue").toStdString();
     }
 }
 
