@@ -3,12 +3,54 @@
 // the quick operations, the latest capital movements and the live profit settlement.
 #include "features/partnerships/widgets/partnership_tab.h"
 
+#include <QtCore/QList>
+
+class QGridLayout;
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
 namespace tv {
+
+class ElidedLabel;
+class KitButton;
+class PartnershipLiveCard;
 
 class PartnershipDashboardTab : public PartnershipTab {
     Q_OBJECT
 public:
     explicit PartnershipDashboardTab(PartnershipWorkspace& workspace, QWidget* parent = nullptr);
+
+    PartnershipLiveCard* liveCard() const { return m_live; }
+
+protected:
+    void partnershipChanged() override;
+    void onScreenChanged() override;
+
+private:
+    // The providers are touched the first time the tab is on screen, not before.
+    void follow();
+    void showHeader();
+    void showLive();
+    void showPartners();
+    void showPayouts();
+    void showLedger();
+    void settle();
+
+    bool m_following = false;
+    ElidedLabel* m_name = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_facts = nullptr;
+    QLabel* m_notes = nullptr;
+    PartnershipLiveCard* m_live = nullptr;
+    QStackedWidget* m_summary = nullptr;
+    QLabel* m_summaryError = nullptr;
+    QLabel* m_cardValues[4] = {};
+    QLabel* m_recentTitle = nullptr;
+    QStackedWidget* m_recent = nullptr;
+    QLabel* m_recentError = nullptr;
+    QLabel* m_recentEmpty = nullptr;
+    QVBoxLayout* m_tiles = nullptr;
 };
 
 } // namespace tv
