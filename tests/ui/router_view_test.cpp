@@ -50,13 +50,13 @@ TEST_F(RouterViewTest, APageOpensWithTheKeysInItsFirstField)
 
 TEST_F(RouterViewTest, PlaceholderPagesAreTitledForReadersNotWithTheirClass)
 {
-    routerProvider().go("/partnership");
+    routerProvider().go("/analytics");
     auto* page = qobject_cast<PlaceholderPage*>(view->currentPage());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->pageName(), "PartnershipMainScreen");
+    EXPECT_EQ(page->pageName(), "AnalyticsScreen");
     auto* title = page->findChild<QLabel*>("comingLaterTitle");
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->text(), "Business Partnership");
+    EXPECT_EQ(title->text(), "Analytics");
     for (QLabel* l : page->findChildren<QLabel*>())
         EXPECT_FALSE(l->text().contains("Screen")) << l->text().toStdString();
 }

@@ -28,8 +28,6 @@ constexpr ScreenText kPartnershipPartnersTexts[] = {
     {u"Agreed Profit Share %", u"طے شدہ منافع کا حصہ %", u"Tay shuda munafa ka hissa %"},
     {u"Payment Preferences / Bank Details", u"ادائیگی کا طریقہ / بینک کی تفصیل", u"Adaigi ka tareeqa / bank ki tafseel"},
     {u"Save Partner", u"شراکت دار محفوظ کریں", u"Shirakat daar mehfooz karein"},
-    {u"Enter the partner's full name.", u"شراکت دار کا پورا نام لکھیں۔", u"Shirakat daar ka poora naam likhein."},
-    {u"The opening capital cannot be negative.", u"ابتدائی سرمایہ منفی نہیں ہو سکتا۔", u"Ibtidai sarmaya manfi nahin ho sakta."},
     {u"The agreed share must be between 0 and 100.", u"طے شدہ حصہ 0 اور 100 کے درمیان ہو۔", u"Tay shuda hissa 0 aur 100 ke darmiyan ho."},
     {u"Agreed shares of the active partners with this one: %1", u"اس سمیت فعال شراکت داروں کے طے شدہ حصے: %1",
      u"Is samait faal shirakat daaron ke tay shuda hisse: %1"},

@@ -1,7 +1,12 @@
 #include "partnership_pages.h"
 
+#include "features/partnerships/screens/partnership_main_screen.h"
+
 namespace tv {
 
-void registerPartnershipPages() {}
+void registerPartnershipPages()
+{
+    registerPartnershipMainScreen();
+}
 
 } // namespace tv

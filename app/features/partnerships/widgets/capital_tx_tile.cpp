@@ -38,6 +38,8 @@ CapitalTxTile::CapitalTxTile(QWidget* parent) : QFrame(parent)
     m_arrow->setAlignment(Qt::AlignCenter);
     row->addWidget(m_arrow, 0, Qt::AlignVCenter);
 
+    // Three lines beside the arrow, each across the tile's width, so a phone shows the partner,
+    // the kind of movement and both figures without cutting them; every tile has one height.
     auto* middle = new QVBoxLayout;
     middle->setSpacing(2);
     m_title = new ElidedLabel(QString(), "bodyLarge", 1, this);
@@ -51,21 +53,19 @@ CapitalTxTile::CapitalTxTile(QWidget* parent) : QFrame(parent)
     m_subtitle->setObjectName("capitalTxTileSubtitle");
     m_subtitle->setTextFormat(Qt::PlainText);
     middle->addWidget(m_subtitle);
-    row->addLayout(middle, 1);
-
-    auto* trailing = new QVBoxLayout;
-    trailing->setSpacing(2);
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(12);
     m_amount = new QLabel(this);
     m_amount->setObjectName("capitalTxTileAmount");
     m_amount->setTextFormat(Qt::PlainText);
-    m_amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    trailing->addWidget(m_amount);
+    figures->addWidget(m_amount);
+    figures->addStretch(1);
     m_balance = new QLabel(this);
     m_balance->setObjectName("capitalTxTileBalance");
     m_balance->setTextFormat(Qt::PlainText);
-    m_balance->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    trailing->addWidget(m_balance);
-    row->addLayout(trailing, 0);
+    figures->addWidget(m_balance);
+    middle->addLayout(figures);
+    row->addLayout(middle, 1);
 
     KitTheme::follow(this, [this] { restyle(); });
     restyle();

@@ -2,12 +2,31 @@
 // The "Audit Logs" tab: the partnership's newest 100 audit rows.
 #include "features/partnerships/widgets/partnership_tab.h"
 
+#include <QtCore/QMetaObject>
+
 namespace tv {
+
+class AuditLogList;
+class DocsListStates;
 
 class AuditLogsTab : public PartnershipTab {
     Q_OBJECT
 public:
     explicit AuditLogsTab(PartnershipWorkspace& workspace, QWidget* parent = nullptr);
+
+    DocsListStates* states() const { return m_states; }
+    AuditLogList* list() const { return m_list; }
+
+protected:
+    void onScreenChanged() override;
+
+private:
+    void follow();
+    void refresh();
+
+    DocsListStates* m_states = nullptr;
+    AuditLogList* m_list = nullptr;
+    QMetaObject::Connection m_following;
 };
 
 } // namespace tv

@@ -1,10 +1,129 @@
 #include "partnership_capital_tab.h"
 
+#include "core/utils/async.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/icons.h"
+#include "features/partnerships/screens/partnership_workspace.h"
+#include "features/partnerships/state/partnership_providers.h"
+#include "features/partnerships/widgets/capital_entry_dialog.h"
+#include "features/partnerships/widgets/capital_tx_tile.h"
+#include "features/partnerships/widgets/partnership_partners_state_pages.h"
+#include "l10n/translate.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
 namespace tv {
+
+CapitalTxList::CapitalTxList(QWidget* parent) : PooledCardList(parent)
+{
+    setObjectName("capitalLedgerList");
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("#capitalLedgerList, #capitalLedgerList > QWidget { background: transparent; }"));
+}
+
+void CapitalTxList::setMovements(QList<CapitalTransactionModel> movements, QString currency)
+{
+    m_movements = std::move(movements);
+    m_currency = std::move(currency);
+    refill();
+}
+
+QList<CapitalTxTile*> CapitalTxList::shownTiles() const
+{
+    QList<CapitalTxTile*> out;
+    for (CapitalTxTile* tile : viewport()->findChildren<CapitalTxTile*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!tile->isHidden())
+            out.append(tile);
+    std::sort(out.begin(), out.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    return out;
+}
+
+QString CapitalTxList::keyAt(int row) const
+{
+    return row >= 0 && row < m_movements.size() ? m_movements[row].id : QString();
+}
+
+QWidget* CapitalTxList::makeCard(QWidget* parent)
+{
+    return new CapitalTxTile(parent);
+}
+
+void CapitalTxList::bindCard(QWidget* card, int row)
+{
+    if (row >= 0 && row < m_movements.size())
+        static_cast<CapitalTxTile*>(card)->setMovement(m_movements[row], m_currency);
+}
 
 CapitalLedgerTab::CapitalLedgerTab(PartnershipWorkspace& workspace, QWidget* parent) : PartnershipTab(workspace, parent)
 {
     setObjectName("capitalLedgerTab");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // In every state of the list, at the top where it covers no tile.
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 12, 16, 4);
+    bar->addStretch(1);
+    m_record = new KitButton(translate(QStringLiteral("Record Capital Movement")), ButtonKind::filled, IconKind::add, this);
+    m_record->setObjectName("capitalRecordButton");
+    connect(m_record, &QPushButton::clicked, this, [this] { startDetached(openRecordCapitalDialog(this->workspace(), partnership())); });
+    bar->addWidget(m_record);
+    column->addLayout(bar);
+
+    m_pages = new PartnershipStatePages(QStringLiteral("capitalLedger"), this);
+    column->addWidget(m_pages, 1);
+    m_listPage = new QWidget(m_pages);
+    auto* listColumn = new QVBoxLayout(m_listPage);
+    listColumn->setContentsMargins(16, 8, 16, 16);
+    m_list = new CapitalTxList(m_listPage);
+    listColumn->addWidget(m_list);
+    m_pages->addWidget(m_listPage);
+    m_pages->showLoading();
+}
+
+void CapitalLedgerTab::partnershipChanged()
+{
+    if (m_following)
+        refresh();
+}
+
+void CapitalLedgerTab::onScreenChanged()
+{
+    if (isOnScreen())
+        follow();
+}
+
+void CapitalLedgerTab::follow()
+{
+    if (m_following)
+        return;
+    m_following = true;
+    connect(&capitalLedgerProvider(workspace().scope()), &Notifier::changed, this, &CapitalLedgerTab::refresh);
+    refresh();
+}
+
+void CapitalLedgerTab::refresh()
+{
+    const CapitalLedgerNotifier::State& state = capitalLedgerProvider(workspace().scope()).state();
+    if (state.status == CapitalLedgerNotifier::State::Status::error) {
+        m_pages->showMessage(translate(QStringLiteral("Error: %1")).arg(state.error.value_or(QString())));
+        return;
+    }
+    if (!state.value) {
+        m_pages->showLoading();
+        return;
+    }
+    if (state.value->isEmpty()) {
+        m_list->setMovements({}, partnership().currency);
+        m_pages->showMessage(translate(QStringLiteral("No capital transactions in ledger.")));
+        return;
+    }
+    m_list->setMovements(*state.value, partnership().currency);
+    m_pages->setCurrentWidget(m_listPage);
 }
 
 } // namespace tv

@@ -49,7 +49,10 @@ KitButton* PartnershipDialog::addSave(const QString& text, Action action, Button
 
 QCoro::Task<bool> PartnershipDialog::run()
 {
-    if (m_running || !m_action)
+    // Done once: a press that arrives after the success does not write again.
+    if (m_running || m_done || !m_action)
+        co_return false;
+    if (m_check && !m_check())
         co_return false;
     QPointer<PartnershipDialog> self(this);
     m_running = true;
@@ -80,6 +83,7 @@ QCoro::Task<bool> PartnershipDialog::run()
         self->showError(error);
         co_return false;
     }
+    self->m_done = true;
     self->accept();
     co_return true;
 }

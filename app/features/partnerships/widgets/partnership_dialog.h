@@ -29,6 +29,9 @@ public:
     KitButton* addCancel(const QString& text);
     KitButton* addSave(const QString& text, Action action, ButtonKind kind = ButtonKind::filled);
     KitButton* saveButton() const { return m_save; }
+    // Runs on a press before the action: false keeps the dialog open without running it, the
+    // check having shown its message where the input is.
+    void setCheck(std::function<bool()> check) { m_check = std::move(check); }
     bool isRunning() const { return m_running; }
 
     // Runs the action as a press of the save button does; false when it did not succeed (or
@@ -40,7 +43,9 @@ private:
     KitButton* m_cancel = nullptr;
     KitButton* m_save = nullptr;
     Action m_action;
+    std::function<bool()> m_check;
     bool m_running = false;
+    bool m_done = false;
 };
 
 } // namespace tv

@@ -1,0 +1,82 @@
+#include "partnership_pnl_row.h"
+
+#include "core/widgets/buttons.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/text_label.h"
+#include "features/partnerships/widgets/partnership_dialog.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+
+namespace tv {
+
+QColor pnlToneColor(PnlTone tone)
+{
+    const ThemeColors& c = KitTheme::colors();
+    switch (tone) {
+    case PnlTone::profit:
+        return c.dark ? QColor(0x4A, 0xDE, 0x80) : QColor(0x15, 0x80, 0x3D);
+    case PnlTone::loss:
+        return c.dark ? QColor(0xF8, 0x71, 0x71) : QColor(0xDC, 0x26, 0x26);
+    case PnlTone::distributable:
+        return c.dark ? QColor(0x2D, 0xD4, 0xBF) : QColor(0x0F, 0x76, 0x6E);
+    case PnlTone::pending:
+        return c.dark ? QColor(0xFB, 0x92, 0x3C) : QColor(0xC2, 0x41, 0x0C);
+    case PnlTone::plain:
+        break;
+    }
+    return c.onSurface;
+}
+
+QString pnlToneName(PnlTone tone)
+{
+    switch (tone) {
+    case PnlTone::profit:
+        return QStringLiteral("profit");
+    case PnlTone::loss:
+        return QStringLiteral("loss");
+    case PnlTone::distributable:
+        return QStringLiteral("distributable");
+    case PnlTone::pending:
+        return QStringLiteral("pending");
+    case PnlTone::plain:
+        break;
+    }
+    return QStringLiteral("plain");
+}
+
+QWidget* pnlRow(const QString& objectName, const QString& label, const QString& value, bool bold, PnlTone tone, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(objectName);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(12);
+    const char* look = bold ? "bodyLarge" : "bodyMedium";
+    QLabel* name = textLabel(label, look, row);
+    name->setObjectName("pnlRowLabel");
+    name->setWordWrap(true);
+    QLabel* figure = textLabel(value, look, row, Qt::AlignVCenter | Qt::AlignTrailing);
+    figure->setObjectName("pnlRowValue");
+    figure->setWordWrap(false);
+    figure->setProperty("tone", pnlToneName(tone));
+    QString style = QStringLiteral("font-weight: %1;").arg(bold ? 700 : 400);
+    if (tone != PnlTone::plain)
+        style += QStringLiteral(" color: %1;").arg(pnlToneColor(tone).name());
+    figure->setStyleSheet(style);
+    if (bold)
+        name->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    layout->addWidget(name, 1);
+    layout->addWidget(figure, 0);
+    return row;
+}
+
+void closeOnce(PartnershipDialog* dialog)
+{
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+        for (KitButton* button : dialog->findChildren<KitButton*>())
+            button->setEnabled(false);
+    });
+}
+
+} // namespace tv
