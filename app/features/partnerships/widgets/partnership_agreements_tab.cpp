@@ -76,6 +76,11 @@ AgreementsTab::AgreementsTab(PartnershipWorkspace& workspace, QWidget* parent) :
     list->setObjectName("agreementsList");
     m_states = new DocsListStates(list, translate(QStringLiteral("No agreement deeds recorded.")), QStringLiteral("agreements"), this);
     column->addWidget(m_states, 1);
+    // The cards take their colours as they are made: made again in the other look.
+    KitTheme::follow(this, [this] {
+        if (m_following)
+            refresh();
+    });
 }
 
 void AgreementsTab::partnershipChanged()

@@ -42,7 +42,9 @@ DocsListStates::DocsListStates(QWidget* list, const QString& emptyText, const QS
     addWidget(centred(spinner, this));
     m_error = centredText(QString(), name + QStringLiteral("Error"), this);
     m_error->setTextFormat(Qt::PlainText);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(KitTheme::colors().error.name()));
+    auto restyle = [error = m_error] { error->setStyleSheet(QStringLiteral("color: %1;").arg(KitTheme::colors().error.name())); };
+    restyle();
+    KitTheme::follow(m_error, restyle);
     addWidget(centred(m_error, this, {}));
     addWidget(centred(centredText(emptyText, name + QStringLiteral("Empty"), this), this, {}));
     addWidget(list);

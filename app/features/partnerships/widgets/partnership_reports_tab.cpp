@@ -30,7 +30,7 @@ QLabel* iconLabel(IconKind icon, const QColor& colour, int size, QWidget* parent
 {
     auto* label = new QLabel(parent);
     label->setFixedSize(size, size);
-    label->setPixmap(makeIcon(icon, colour, size, parent->layoutDirection()).pixmap(size, size));
+    label->setPixmap(makeIcon(icon, colour, size).pixmap(size, size));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -51,6 +51,8 @@ ReportEntry::ReportEntry(IconKind icon, const QColor& colour, const QString& tit
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(title);
     setAttribute(Qt::WA_Hover);
+    // A button keeps at least its wish width; this one wraps its texts to the room it gets.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);
@@ -95,9 +97,14 @@ PartnershipReportsTab::PartnershipReportsTab(PartnershipWorkspace& workspace, QW
     auto* card = new QFrame;
     card->setObjectName("reportsCard");
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#reportsCard { background: %1; border: 1px solid %2; border-radius: 14px; }"
-                                       " #reportsDivider { background: %2; }")
-                            .arg(colours.card.name(), colours.fieldBorder.name()));
+    auto restyle = [card] {
+        const ThemeColors& c = KitTheme::colors();
+        card->setStyleSheet(QStringLiteral("#reportsCard { background: %1; border: 1px solid %2; border-radius: 14px; }"
+                                           " #reportsDivider { background: %2; }")
+                                .arg(c.card.name(), c.fieldBorder.name()));
+    };
+    restyle();
+    KitTheme::follow(card, restyle);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(0);
