@@ -24,9 +24,9 @@ namespace tv {
 
 namespace {
 
-const QColor kBlue(0x25, 0x63, 0xEB);
+const QColor kReportBlue(0x25, 0x63, 0xEB);
 
-QLabel* iconLabel(IconKind icon, const QColor& colour, int size, QWidget* parent)
+QLabel* reportIconLabel(IconKind icon, const QColor& colour, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setFixedSize(size, size);
@@ -36,7 +36,7 @@ QLabel* iconLabel(IconKind icon, const QColor& colour, int size, QWidget* parent
 }
 
 // Waits until the list holds its answer (or its failure); at once when it has it already.
-QCoro::Task<> untilRead(QPointer<ProfitCalculationsNotifier> calculations)
+QCoro::Task<> calculationsRead(QPointer<ProfitCalculationsNotifier> calculations)
 {
     while (calculations && calculations->state().isLoading())
         co_await qCoro(calculations.data(), &Notifier::changed);
@@ -56,7 +56,7 @@ ReportEntry::ReportEntry(IconKind icon, const QColor& colour, const QString& tit
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);
-    row->addWidget(iconLabel(icon, colour, 32, this), 0, Qt::AlignVCenter);
+    row->addWidget(reportIconLabel(icon, colour, 32, this), 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
     QLabel* name = textLabel(title, "bodyLarge", this);
@@ -73,7 +73,7 @@ ReportEntry::ReportEntry(IconKind icon, const QColor& colour, const QString& tit
     about->setAttribute(Qt::WA_TransparentForMouseEvents);
     text->addWidget(about);
     row->addLayout(text, 1);
-    row->addWidget(iconLabel(IconKind::download, KitTheme::colors().bodyMedium, 22, this), 0, Qt::AlignVCenter);
+    row->addWidget(reportIconLabel(IconKind::download, KitTheme::colors().bodyMedium, 22, this), 0, Qt::AlignVCenter);
 }
 
 void ReportEntry::paintEvent(QPaintEvent*)
@@ -117,7 +117,7 @@ PartnershipReportsTab::PartnershipReportsTab(PartnershipWorkspace& workspace, QW
     divider->setObjectName("reportsDivider");
     divider->setFixedHeight(1);
     column->addWidget(divider);
-    m_distribution = new ReportEntry(IconKind::analytics, kBlue, translate(QStringLiteral("Profit & Loss Distribution Report")),
+    m_distribution = new ReportEntry(IconKind::analytics, kReportBlue, translate(QStringLiteral("Profit & Loss Distribution Report")),
                                      translate(QStringLiteral("Breakdown of revenue, expenses, retained reserves and partner shares.")), card);
     m_distribution->setObjectName("reportsDistributionEntry");
     connect(m_distribution, &QAbstractButton::clicked, this, [this] { startDetached(printDistributionReport()); });
@@ -145,7 +145,7 @@ QCoro::Task<> PartnershipReportsTab::printDistributionReport()
     QString failure;
     try {
         QPointer<ProfitCalculationsNotifier> calculations(&profitCalculationsProvider(*scope));
-        QCoro::Task<> reading = untilRead(calculations);
+        QCoro::Task<> reading = calculationsRead(calculations);
         co_await std::move(reading);
         if (!calculations || !scope) {
             failed = true;
