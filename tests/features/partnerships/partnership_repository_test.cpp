@@ -108,9 +108,9 @@ TEST_F(PartnershipRepositoryTest, TablesAreMadeOncePerOpenWithTheirFixedColumns)
                     "'partnership_payouts', 'partnership_agreements', 'partnership_audit_logs')"),
               8);
     EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('idx_partnerships_biz', 'idx_partners_pship', "
-                    "'idx_capital_tx_ptr', 'idx_profit_calc_pship', 'idx_profit_dist_calc', 'idx_payouts_ptr')"),
-              6);
-    EXPECT_EQ(partnership_tables::creationStatements().size(), 14);
+                    "'idx_capital_tx_ptr', 'idx_capital_tx_pship_order', 'idx_profit_calc_pship', 'idx_profit_dist_calc', 'idx_payouts_ptr')"),
+              7);
+    EXPECT_EQ(partnership_tables::creationStatements().size(), 15);
     ASSERT_EQ(partnershipTables().size(), 8);
     for (const QString& table : partnershipTables()) {
         QStringList stored;
@@ -127,7 +127,7 @@ TEST_F(PartnershipRepositoryTest, TablesAreMadeOncePerOpenWithTheirFixedColumns)
     }
     EXPECT_EQ(counter.creates, 0) << "the creation statements ran again on the same open database";
     partnership_tables::create(db());
-    EXPECT_EQ(counter.creates, 14) << "the counter sees each statement";
+    EXPECT_EQ(counter.creates, 15) << "the counter sees each statement";
 }
 
 TEST_F(PartnershipRepositoryTest, PartnershipCodesCountPerBusinessMonthAndCounter)

@@ -3,19 +3,11 @@
 #include "partnership_repository.h"
 
 #include "core/offline/sqlite_connection.h"
+#include "features/partnerships/data/partnership_ledger.h"
 
 namespace tv {
 
-namespace {
-
-// Each amount as whole paisas before summing, so the sum is exact however many rows there are.
-constexpr const char* kSignedPaisas = "SUM(CASE"
-                                      " WHEN transaction_type IN ('initial_investment', 'additional_investment', 'profit_credit')"
-                                      " THEN CAST(ROUND(amount * 100) AS INTEGER)"
-                                      " WHEN transaction_type IN ('withdrawal', 'loss_debit') THEN -CAST(ROUND(amount * 100) AS INTEGER)"
-                                      " ELSE 0 END)";
-
-} // namespace
+using partnership_ledger::kSignedPaisas;
 
 Money PartnershipRepository::capitalBalanceWithin(SqliteConnection& c, const QString& partnerId)
 {

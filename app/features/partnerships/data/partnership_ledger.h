@@ -17,6 +17,15 @@ class SqliteConnection;
 
 namespace partnership_ledger {
 
+// A partner's balance as SQL sums its ledger rows: each amount as whole paisas before summing, so
+// the sum is exact however many rows there are. Credits add, "withdrawal" and "loss_debit" take
+// away, any other type counts nothing.
+inline constexpr char kSignedPaisas[] = "SUM(CASE"
+                                        " WHEN transaction_type IN ('initial_investment', 'additional_investment', 'profit_credit')"
+                                        " THEN CAST(ROUND(amount * 100) AS INTEGER)"
+                                        " WHEN transaction_type IN ('withdrawal', 'loss_debit') THEN -CAST(ROUND(amount * 100) AS INTEGER)"
+                                        " ELSE 0 END)";
+
 // Stores the movement (replacing one with its id) with balance_after = the partner's balance
 // with it, sets the partner's current_capital_balance and updated_at; answers the new balance.
 // `before`: the partner's balance without the movement, when the caller has just read it on this

@@ -68,27 +68,21 @@ std::optional<Movement> movementOf(SqliteConnection& c, const char* sql, const Q
 
 } // namespace
 
-QCoro::Task<QueryOutcome<LiveCashSummary>> PartnershipRepository::getLiveCashMovementSummary(QString businessId)
+LiveCashSummary PartnershipRepository::liveCashSummaryWithin(SqliteConnection& c, const QString& businessId, QDate today)
 {
-    const partnership_ledger::OpenedBook book = co_await partnership_ledger::openBook(*this);
-    if (!book.connection)
-        co_return QueryOutcome<LiveCashSummary>{std::nullopt, book.failure};
-    SqliteConnection* c = book.connection;
-
-    const QDate today = Clock::instance().now().date();
     const QString todayText = today.toString(Qt::ISODate);
     const QString firstText = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
     const QVariantList binds{businessId, firstText, todayText, todayText + QLatin1Char('U')};
 
     // The vouchers stand in only for a business that keeps no cash book at all.
-    std::optional<Movement> movement = movementOf(*c, kCashFigures, binds);
+    std::optional<Movement> movement = movementOf(c, kCashFigures, binds);
     if (!movement || !movement->any)
-        movement = movementOf(*c, kVoucherFigures, binds);
+        movement = movementOf(c, kVoucherFigures, binds);
     const Movement figures = movement.value_or(Movement{});
 
     Money settled;
     try {
-        settled = cashPaisas(c->scalar(kSettled, {businessId, firstText, todayText}));
+        settled = cashPaisas(c.scalar(kSettled, {businessId, firstText, todayText}));
     } catch (const SqliteError& e) {
         notice(QStringLiteral("Partnership live cash note: "), QString::fromUtf8(e.what()));
     }
@@ -103,7 +97,15 @@ QCoro::Task<QueryOutcome<LiveCashSummary>> PartnershipRepository::getLiveCashMov
     summary.todayOut = figures.todayOut;
     summary.rawTodayProfit = figures.todayIn - figures.todayOut;
     summary.todayProfit = std::max(summary.rawTodayProfit, Money());
-    co_return QueryOutcome<LiveCashSummary>{summary, {}};
+    return summary;
+}
+
+QCoro::Task<QueryOutcome<LiveCashSummary>> PartnershipRepository::getLiveCashMovementSummary(QString businessId)
+{
+    const partnership_ledger::OpenedBook book = co_await partnership_ledger::openBook(*this);
+    if (!book.connection)
+        co_return QueryOutcome<LiveCashSummary>{std::nullopt, book.failure};
+    co_return QueryOutcome<LiveCashSummary>{liveCashSummaryWithin(*book.connection, businessId, Clock::instance().now().date()), {}};
 }
 
 } // namespace tv

@@ -94,16 +94,39 @@ QCoro::Task<QueryOutcome<PartnerProfitAccount>> PartnershipRepository::getPartne
     }
 }
 
+// Every partner's profit account in one statement: each sum grouped by partner over the
+// partnership's rows once, joined to the partners in their order. The same sums as
+// profitAccountOn: credited from the distributions of the partnership, paid from its approved
+// profit payouts, and the capital as the partner's whole ledger sums it (whatever partnership
+// a row carries).
+namespace {
+
+const QByteArray kProfitAccounts = QByteArray(
+    "SELECT p.id, COALESCE(d.credited, 0), COALESCE(o.paid, 0), COALESCE(t.capital, 0) FROM partners p "
+    "LEFT JOIN (SELECT partner_id, SUM(CAST(ROUND(net_distributable * 100) AS INTEGER)) AS credited "
+    "FROM partnership_profit_distributions WHERE partnership_id = ?1 GROUP BY partner_id) d ON d.partner_id = p.id "
+    "LEFT JOIN (SELECT partner_id, SUM(CAST(ROUND(amount * 100) AS INTEGER)) AS paid FROM partnership_payouts "
+    "WHERE partnership_id = ?1 AND payout_type = 'profit_payout' AND status = 'approved' GROUP BY partner_id) o ON o.partner_id = p.id "
+    "LEFT JOIN (SELECT partner_id, ") + partnership_ledger::kSignedPaisas + QByteArray(" AS capital "
+    "FROM partnership_capital_transactions WHERE partner_id IN (SELECT id FROM partners WHERE partnership_id = ?1) GROUP BY partner_id) t "
+    "ON t.partner_id = p.id "
+    "WHERE p.partnership_id = ?1 ORDER BY p.created_at ASC");
+
+} // namespace
+
 QCoro::Task<QueryOutcome<QList<PartnerProfitAccountRow>>> PartnershipRepository::getProfitAccounts(QString partnershipId)
 {
     try {
         SqliteConnection* c = co_await connection();
         QList<PartnerProfitAccountRow> rows;
-        const QList<QVariantMap> partners = c->query("SELECT id FROM partners WHERE partnership_id = ? ORDER BY created_at ASC", {partnershipId});
-        for (const QVariantMap& partner : partners) {
-            const QString partnerId = partner.value(QStringLiteral("id")).toString();
-            rows.append(PartnerProfitAccountRow{partnerId, profitAccountWithin(*c, partnershipId, partnerId)});
-        }
+        c->eachRow(kProfitAccounts, {partnershipId}, [&](const SqliteCells& cells) {
+            PartnerProfitAccount account;
+            account.totalProfitCredited = atLeastZero(Money::fromPaisas(cells.integer(1)));
+            account.totalPayoutWithdrawn = atLeastZero(Money::fromPaisas(cells.integer(2)));
+            account.netProfitPayable = std::min(atLeastZero(account.totalProfitCredited - account.totalPayoutWithdrawn),
+                                                atLeastZero(Money::fromPaisas(cells.integer(3))));
+            rows.append(PartnerProfitAccountRow{cells.text(0).value_or(QString()), account});
+        });
         co_return QueryOutcome<QList<PartnerProfitAccountRow>>{std::move(rows)};
     } catch (...) {
         co_return QueryOutcome<QList<PartnerProfitAccountRow>>{std::nullopt, partnership_ledger::readingFailed(QStringLiteral("getProfitAccounts"))};

@@ -15,6 +15,7 @@
 #include "features/vouchers/data/voucher_repository.h"
 #include "l10n/translate.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -358,6 +359,42 @@ QCoro::Task<QueryOutcome<QList<CapitalTransactionModel>>> PartnershipRepository:
     return readList<CapitalTransactionModel>(
         *this, "SELECT * FROM partnership_capital_transactions WHERE partnership_id = ? ORDER BY transaction_date DESC, created_at DESC",
         {partnershipId});
+}
+
+QCoro::Task<QueryOutcome<CapitalLedgerPage>> PartnershipRepository::getCapitalLedgerPage(QString partnershipId, int limit,
+                                                                                         std::optional<CapitalLedgerCursor> after)
+{
+    try {
+        const ContextAlive alive = ContextAlive::of(m_context);
+        SqliteConnection* c = co_await connection();
+        alive.check();
+        // One more than asked says whether another page follows.
+        const int wanted = std::max(limit, 0);
+        QByteArray sql = "SELECT * FROM partnership_capital_transactions WHERE partnership_id = ?";
+        QVariantList binds{partnershipId};
+        if (after) {
+            sql += " AND (transaction_date, created_at, id) < (?, ?, ?)";
+            binds << after->transactionDate << after->createdAt << after->id;
+        }
+        sql += " ORDER BY transaction_date DESC, created_at DESC, id DESC LIMIT ?";
+        binds << wanted + 1;
+        QList<QVariantMap> rows = c->query(sql, binds);
+        CapitalLedgerPage page;
+        if (rows.size() > wanted) {
+            rows.resize(wanted);
+            if (!rows.isEmpty()) {
+                const QVariantMap& last = rows.last();
+                page.next = CapitalLedgerCursor{last.value(QStringLiteral("transaction_date")), last.value(QStringLiteral("created_at")),
+                                                last.value(QStringLiteral("id")).toString()};
+            }
+        }
+        page.rows.reserve(rows.size());
+        for (const QVariantMap& row : rows)
+            page.rows << CapitalTransactionModel::fromMap(row);
+        co_return QueryOutcome<CapitalLedgerPage>{std::move(page), {}};
+    } catch (...) {
+        co_return QueryOutcome<CapitalLedgerPage>{std::nullopt, notReadText(error_hooks::currentExceptionText())};
+    }
 }
 
 QCoro::Task<QueryOutcome<QList<ProfitCalculationModel>>> PartnershipRepository::getProfitCalculations(QString partnershipId)

@@ -61,6 +61,19 @@ struct PartnerProfitAccount {
     Money netProfitPayable{};
 };
 
+// Where a page of the capital ledger ends: its last movement's order keys as stored.
+struct CapitalLedgerCursor {
+    QVariant transactionDate;
+    QVariant createdAt;
+    QString id;
+};
+
+// Movements of the capital ledger, newest first, and where the next page starts (none: no more).
+struct CapitalLedgerPage {
+    QList<CapitalTransactionModel> rows;
+    std::optional<CapitalLedgerCursor> next;
+};
+
 struct PartnerProfitAccountRow {
     QString partnerId;
     PartnerProfitAccount account;
@@ -93,7 +106,12 @@ public:
     QCoro::Task<QueryOutcome<QString>> generatePartnerCode(QString partnershipId);
     // Oldest first, each with its balance as the capital ledger sums it (one grouped query).
     QCoro::Task<QueryOutcome<QList<PartnerModel>>> getPartners(QString partnershipId);
+    // Every movement of the partnership, newest transaction_date first, then newest created_at.
     QCoro::Task<QueryOutcome<QList<CapitalTransactionModel>>> getCapitalLedger(QString partnershipId);
+    // At most `limit` movements in the ledger's order (ties by id, newest first), from the start or
+    // after `after`: a row written meanwhile above the cursor never moves the next page.
+    QCoro::Task<QueryOutcome<CapitalLedgerPage>> getCapitalLedgerPage(QString partnershipId, int limit,
+                                                                      std::optional<CapitalLedgerCursor> after = std::nullopt);
     QCoro::Task<QueryOutcome<QList<ProfitCalculationModel>>> getProfitCalculations(QString partnershipId);
     QCoro::Task<QueryOutcome<QList<ProfitDistributionModel>>> getDistributionsForCalculation(QString calculationId);
     QCoro::Task<QueryOutcome<QList<ProfitDistributionModel>>> getAllDistributions(QString partnershipId);
@@ -140,6 +158,9 @@ public:
 
     // --- live cash (partnership_live_cash.cpp) ---
     QCoro::Task<QueryOutcome<LiveCashSummary>> getLiveCashMovementSummary(QString businessId);
+    // The same figures on an open connection, `today` ending the month.
+    // Its own queries' failures are logged and count nothing.
+    static LiveCashSummary liveCashSummaryWithin(SqliteConnection& c, const QString& businessId, QDate today);
 
     // --- distribution (partnership_distribution.cpp) ---
     // The rows, one per active partner, in the partners' order; nothing stored. A refusal (shares

@@ -177,6 +177,10 @@ const QList<QByteArray>& creationStatements()
             // A partner's balance and profit account are sums read from these two indexes alone,
             // without a visit to each row: every capital entry and payout reads them.
             << "CREATE INDEX IF NOT EXISTS idx_capital_tx_ptr ON partnership_capital_transactions (partner_id, transaction_type, amount)"
+            // The workspace reads the ledger a page at a time, newest first: each page is a walk
+            // along this index, not a sort of the partnership's every movement.
+            << "CREATE INDEX IF NOT EXISTS idx_capital_tx_pship_order ON partnership_capital_transactions "
+               "(partnership_id, transaction_date DESC, created_at DESC, id DESC)"
             << "CREATE INDEX IF NOT EXISTS idx_profit_calc_pship ON partnership_profit_calculations (partnership_id)"
             << "CREATE INDEX IF NOT EXISTS idx_profit_dist_calc ON partnership_profit_distributions (calculation_id)"
             << "CREATE INDEX IF NOT EXISTS idx_payouts_ptr ON partnership_payouts (partner_id, partnership_id, payout_type, status, amount)";

@@ -16,9 +16,12 @@
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace tv {
 
@@ -55,9 +58,21 @@ public:
 
 private:
     void recompute();
+    void choiceChanged(bool waited = false);
 
     QPointer<PartnershipsListNotifier> m_list;
     QPointer<SelectedPartnershipIdNotifier> m_chosen;
+};
+
+// What a list of the partnership worked on does for the choice's state: fail with it, wait for
+// it, show nothing (no partnership), or read the partnership's rows.
+struct FollowedPartnership {
+    enum class Step { failed, waiting, none, read };
+    Step step = Step::waiting;
+    std::optional<QString> error{};
+    QString partnershipId{};
+
+    static FollowedPartnership of(const SelectedPartnershipNotifier::State& selected);
 };
 
 // One list of the partnership worked on, read from the repository with its id; an empty list
@@ -83,22 +98,22 @@ private:
         const int generation = ++m_generation;
         if (!m_selected)
             return;
-        using Chosen = QueryState<std::optional<PartnershipModel>>;
-        const Chosen& selected = m_selected->state();
-        if (selected.status == Chosen::Status::error) {
-            publish(State::Status::error, selected.error);
+        const FollowedPartnership followed = FollowedPartnership::of(m_selected->state());
+        switch (followed.step) {
+        case FollowedPartnership::Step::failed:
+            publish(State::Status::error, followed.error);
             return;
-        }
-        if (selected.status == Chosen::Status::loading) {
+        case FollowedPartnership::Step::waiting:
             publish(State::Status::loading, std::nullopt);
             return;
-        }
-        if (!selected.value || !selected.value->has_value()) {
+        case FollowedPartnership::Step::none:
             this->setState(State::data({}));
             return;
+        case FollowedPartnership::Step::read:
+            break;
         }
         publish(State::Status::loading, std::nullopt);
-        startDetached(readFor(QPointer<PartnershipListNotifier>(this), generation, (*selected.value)->id));
+        startDetached(readFor(QPointer<PartnershipListNotifier>(this), generation, followed.partnershipId));
     }
 
     // The last answer stays beside a reading or failed state.
@@ -135,7 +150,6 @@ private:
 };
 
 using PartnersListNotifier = PartnershipListNotifier<PartnerModel>;
-using CapitalLedgerNotifier = PartnershipListNotifier<CapitalTransactionModel>;
 using ProfitCalculationsNotifier = PartnershipListNotifier<ProfitCalculationModel>;
 using PayoutsListNotifier = PartnershipListNotifier<PayoutModel>;
 using AgreementsListNotifier = PartnershipListNotifier<AgreementDocumentModel>;
@@ -145,11 +159,84 @@ using DistributionsListNotifier = PartnershipListNotifier<ProfitDistributionMode
 // Each partner's profit account, in the partners' order.
 using ProfitAccountsNotifier = PartnershipListNotifier<PartnerProfitAccountRow>;
 
+// The capital ledger of the partnership worked on, newest first, read a page at a time: the
+// newest page first, then each readMore() appends the next. An invalidate() after a write reads
+// again from the newest as many rows as were shown (at least a page), so the list shown keeps its
+// length; another partnership starts again at its newest page. The state holds the rows read so
+// far, newest first.
+class CapitalLedgerNotifier : public StateNotifier<QueryState<QList<CapitalTransactionModel>>> {
+public:
+    using State = QueryState<QList<CapitalTransactionModel>>;
+    using Read = std::function<QCoro::Task<QueryOutcome<CapitalLedgerPage>>(QString partnershipId, int limit,
+                                                                            std::optional<CapitalLedgerCursor> after)>;
+    static constexpr int kPage = 200;
+
+    CapitalLedgerNotifier(SelectedPartnershipNotifier& selected, Read read, QObject* parent = nullptr);
+
+    void invalidate();
+    // Whether rows older than those read are left.
+    bool hasMore() const { return m_next.has_value(); }
+    // Reads the next page and appends it; nothing while a read runs or when no page is left.
+    void readMore();
+    bool readingMore() const { return m_readingMore; }
+
+private:
+    void follow(int rows);
+    void publish(State::Status status, std::optional<QString> error);
+    static QCoro::Task<> readFirst(QPointer<CapitalLedgerNotifier> self, int generation, QString partnershipId, int rows);
+    static QCoro::Task<> readNext(QPointer<CapitalLedgerNotifier> self, int generation, QString partnershipId, CapitalLedgerCursor after);
+
+    QPointer<SelectedPartnershipNotifier> m_selected;
+    Read m_read;
+    int m_generation = 0;
+    // The partnership the rows are of, and where its next page starts.
+    QString m_partnershipId;
+    std::optional<CapitalLedgerCursor> m_next;
+    bool m_readingMore = false;
+};
+
 // The active business's live cash summary (today's and the month's money in and out, what the
-// month's distributions settled). Read once per change of the books it counts, not per build.
+// month's distributions settled). Read once per change of the books it counts, never per build:
+// after a write of the cash book, the expense book or the voucher register (once the event loop
+// turns, so a burst is read once), after their rows arrive from the backend, and when a screen
+// calls invalidate() after a settlement, distribution or payout. While no screen follows it,
+// changes are passed over; the next screen that follows it reads once if the file took a write
+// meanwhile.
 class LiveCashSummaryNotifier : public QueryNotifier<QueryState<LiveCashSummary>> {
 public:
-    LiveCashSummaryNotifier(AppContext& context, PartnershipRepository& repository, QObject* parent = nullptr);
+    explicit LiveCashSummaryNotifier(ProviderScope& scope, QObject* parent = nullptr);
+
+    void readSoon();
+    // A screen shows the summary, or no longer does.
+    void follow();
+    void unfollow();
+    bool followed() const { return m_followers > 0; }
+
+    // Runs before each read's queries (tests count the reads there).
+    void setBeforeRead(std::function<void()> hook) { m_asked->beforeRead = std::move(hook); }
+
+protected:
+    bool readWanted() const override;
+    void readPassedOver() override;
+
+private:
+    // What the reads share with the notifier: the base class reads from its constructor.
+    struct Asked {
+        // A change came that no read has covered yet.
+        bool stale = false;
+        // The file's write stamp as the last read began.
+        std::pair<qint64, qint64> seen{-1, -1};
+        std::function<void()> beforeRead;
+    };
+    LiveCashSummaryNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked, QObject* parent);
+    void watchStore(QObject* store);
+    void storePublished();
+    bool fileMoved() const;
+
+    std::shared_ptr<Asked> m_asked;
+    QTimer m_soon;
+    int m_followers = 0;
+    bool m_everFollowed = false;
 };
 
 PartnershipRepository& partnershipRepositoryProvider(ProviderScope& scope);
