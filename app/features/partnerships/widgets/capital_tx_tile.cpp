@@ -42,7 +42,7 @@ CapitalTxTile::CapitalTxTile(QWidget* parent) : QFrame(parent)
     // the kind of movement and both figures without cutting them; every tile has one height.
     auto* middle = new QVBoxLayout;
     middle->setSpacing(2);
-    m_title = new ElidedLabel(QString(), "bodyLarge", 1, this);
+    m_title = new ElidedLabel(QString(), "bodyMedium", 1, this);
     m_title->setObjectName("capitalTxTileTitle");
     m_title->setTextFormat(Qt::PlainText);
     QFont bold = m_title->font();
@@ -119,6 +119,9 @@ void CapitalTxTile::restyle()
     m_arrow->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px;").arg(KitTheme::rgba(tone, 0.12)));
     m_amount->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(tone.name()));
     m_balance->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(colors.bodyMedium.name()));
+    // The title in the body's smaller size, so a partner's name and an Urdu kind of movement fit a
+    // phone's line, but in the strong colour of a title.
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(colors.bodyLarge.name()));
 }
 
 } // namespace tv

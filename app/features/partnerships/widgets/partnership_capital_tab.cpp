@@ -57,7 +57,7 @@ void CapitalTxList::bindCard(QWidget* card, int row)
         static_cast<CapitalTxTile*>(card)->setMovement(m_movements[row], m_currency);
 }
 
-CapitalLedgerTab::CapitalLedgerTab(PartnershipWorkspace& workspace, QWidget* parent) : PartnershipTab(workspace, parent)
+CapitalLedgerTab::CapitalLedgerTab(PartnershipWorkspace& workspace, QWidget* parent) : PartnershipTab(workspace, parent), m_scope(&workspace.scope())
 {
     setObjectName("capitalLedgerTab");
     auto* column = new QVBoxLayout(this);
@@ -81,6 +81,12 @@ CapitalLedgerTab::CapitalLedgerTab(PartnershipWorkspace& workspace, QWidget* par
     listColumn->setContentsMargins(16, 8, 16, 16);
     m_list = new CapitalTxList(m_listPage);
     listColumn->addWidget(m_list);
+    // The ledger comes a page at a time: the next page is read as the user nears the end.
+    connect(m_list, &PooledCardList::rowsShown, this, [this](int, int last) {
+        CapitalLedgerNotifier& ledger = capitalLedgerProvider(*m_scope);
+        if (last >= m_list->movementCount() - kReadAheadRows && ledger.hasMore() && !ledger.readingMore())
+            ledger.readMore();
+    });
     m_pages->addWidget(m_listPage);
     m_pages->showLoading();
 }
@@ -102,13 +108,13 @@ void CapitalLedgerTab::follow()
     if (m_following)
         return;
     m_following = true;
-    connect(&capitalLedgerProvider(workspace().scope()), &Notifier::changed, this, &CapitalLedgerTab::refresh);
+    connect(&capitalLedgerProvider(*m_scope), &Notifier::changed, this, &CapitalLedgerTab::refresh);
     refresh();
 }
 
 void CapitalLedgerTab::refresh()
 {
-    const CapitalLedgerNotifier::State& state = capitalLedgerProvider(workspace().scope()).state();
+    const CapitalLedgerNotifier::State& state = capitalLedgerProvider(*m_scope).state();
     if (state.status == CapitalLedgerNotifier::State::Status::error) {
         m_pages->showMessage(translate(QStringLiteral("Error: %1")).arg(state.error.value_or(QString())));
         return;

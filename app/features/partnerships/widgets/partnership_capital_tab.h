@@ -10,6 +10,7 @@
 
 namespace tv {
 
+class ProviderScope;
 class CapitalTxTile;
 class KitButton;
 class PartnershipStatePages;
@@ -38,6 +39,9 @@ private:
 class CapitalLedgerTab : public PartnershipTab {
     Q_OBJECT
 public:
+    // Rows from the end of those read at which the next page is asked for.
+    static constexpr int kReadAheadRows = 40;
+
     explicit CapitalLedgerTab(PartnershipWorkspace& workspace, QWidget* parent = nullptr);
     CapitalTxList* list() const { return m_list; }
 
@@ -49,6 +53,8 @@ private:
     void follow();
     void refresh();
 
+    // The app's scope, held so that nothing here calls into a page that is going away.
+    ProviderScope* m_scope;
     bool m_following = false;
     KitButton* m_record;
     PartnershipStatePages* m_pages;

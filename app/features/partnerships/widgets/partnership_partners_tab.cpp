@@ -19,7 +19,7 @@
 
 namespace tv {
 
-PartnersTab::PartnersTab(PartnershipWorkspace& workspace, QWidget* parent) : PartnershipTab(workspace, parent)
+PartnersTab::PartnersTab(PartnershipWorkspace& workspace, QWidget* parent) : PartnershipTab(workspace, parent), m_scope(&workspace.scope())
 {
     setObjectName("partnersTab");
     auto* column = new QVBoxLayout(this);
@@ -95,13 +95,13 @@ void PartnersTab::follow()
     if (m_following)
         return;
     m_following = true;
-    connect(&partnersListProvider(workspace().scope()), &Notifier::changed, this, &PartnersTab::refresh);
+    connect(&partnersListProvider(*m_scope), &Notifier::changed, this, &PartnersTab::refresh);
     refresh();
 }
 
 void PartnersTab::refresh()
 {
-    const PartnersListNotifier::State& state = partnersListProvider(workspace().scope()).state();
+    const PartnersListNotifier::State& state = partnersListProvider(*m_scope).state();
     if (state.status == PartnersListNotifier::State::Status::error) {
         m_pages->showMessage(translate(QStringLiteral("Error: %1")).arg(state.error.value_or(QString())));
         return;

@@ -9,6 +9,7 @@ class QVBoxLayout;
 
 namespace tv {
 
+class ProviderScope;
 class KitButton;
 class PartnershipStatePages;
 
@@ -30,6 +31,8 @@ private:
     void refresh();
     void openDialog();
 
+    // The app's scope, held so that nothing here calls into a page that is going away.
+    ProviderScope* m_scope;
     bool m_following = false;
     KitButton* m_add;
     PartnershipStatePages* m_pages;

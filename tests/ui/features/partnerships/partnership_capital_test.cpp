@@ -6,7 +6,6 @@
 #include "features/partnerships/widgets/capital_entry_dialog.h"
 #include "features/partnerships/widgets/capital_tx_tile.h"
 #include "features/partnerships/widgets/partnership_capital_tab.h"
-#include "support/held_worker.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/partnerships/partnership_partners_fixture.h"
 
@@ -212,13 +211,27 @@ TEST_F(CapitalLedgerTest, ALongLedgerBuildsOnlyTheTilesInSight)
                QDateTime(QDate(2024, 1, 1), QTime(9, 0)).addSecs(3600 * i).toString(Qt::ISODate)});
     c.run("COMMIT");
     CapitalLedgerTab* tab = showTab();
-    ASSERT_TRUE(test::waitUntil([&] { return tab->list()->movementCount() == 2'001; }));
+    constexpr int page = CapitalLedgerNotifier::kPage;
+    ASSERT_TRUE(test::waitUntil([&] { return tab->list()->movementCount() == page; })) << "the newest page first";
     test::settle();
     EXPECT_LT(tab->list()->cardCount(), 30) << "a screenful of tiles, not one per movement";
     const QList<CapitalTxTile*> tiles = tab->list()->shownTiles();
     ASSERT_GE(tiles.size(), 2);
     EXPECT_EQ(tiles[0]->titleText(), "Ahmed • Initial Investment") << "newest first: the opening of today";
     EXPECT_EQ(plain(tiles[1]->balanceText()), "Bal: PKR 21,000") << "then the latest of the older movements";
+
+    // Near the end of what is read, the next page comes; at the top nothing more is read.
+    test::settle();
+    EXPECT_EQ(tab->list()->movementCount(), page);
+    tab->list()->scrollToRow(page - 5);
+    ASSERT_TRUE(test::waitUntil([&] { return tab->list()->movementCount() == 2 * page; }));
+    for (int i = 0; i < 20 && tab->list()->movementCount() < 2'001; ++i) {
+        tab->list()->scrollToRow(tab->list()->movementCount() - 1);
+        test::waitUntil([&] { return !capitalLedgerProvider(workspace.scope()).readingMore(); });
+    }
+    EXPECT_EQ(tab->list()->movementCount(), 2'001) << "every movement can be reached";
+    EXPECT_FALSE(capitalLedgerProvider(workspace.scope()).hasMore());
+    EXPECT_LT(tab->list()->cardCount(), 30);
 }
 
 TEST_F(CapitalLedgerTest, ADoublePressSavesOnce)
@@ -226,25 +239,27 @@ TEST_F(CapitalLedgerTest, ADoublePressSavesOnce)
     addPartner(QStringLiteral("Ahmed"), 50'000, 100);
     ASSERT_TRUE(openDialog());
     field("capitalAmountField")->setText("1000");
-    QPointer<PartnershipDialog> d(dialog());
-    KitButton* save = d->saveButton();
-    {
-        // The write waits behind the held worker where it goes through it; either way the second
-        // press finds the button busy or the dialog gone.
-        test::HeldWorker held(context().service<OfflineDatabase>());
-        QTest::mouseClick(save, Qt::LeftButton);
-        if (d && d->isRunning())
-            EXPECT_FALSE(save->isEnabled() && !d->isRunning()) << "busy while it runs";
-        if (d && d->isVisible())
-            QTest::mouseClick(save, Qt::LeftButton);
-    }
-    ASSERT_TRUE(test::waitUntil([&] { return !d || !d->isVisible(); }));
-    test::settle();
+    doublePressSave(dialog());
     EXPECT_EQ(ledger().size(), 2) << "the opening and one entry";
 }
 
 TEST_F(CapitalLedgerTest, Pictures)
 {
+    const auto build = [this]() -> QWidget* {
+        auto* page = new test::TestWorkspace;
+        auto* tab = new CapitalLedgerTab(*page, page);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(tab);
+        tab->setPartnership(partnership);
+        tab->setOnScreen(true);
+        return page;
+    };
+    const auto empty = [](QWidget& page) -> QWidget* {
+        EXPECT_TRUE(test::waitUntil([&] { return page.findChild<QLabel*>("capitalLedgerMessage")->isVisible(); }));
+        return nullptr;
+    };
+    renderLooks(QStringLiteral("partnership_capital_tab_empty"), build, empty, kWindowLooks);
     const PartnerModel ahmed = addPartner(QStringLiteral("Ahmed Raza"), 250'000, 60);
     addPartner(QStringLiteral("Bilal"), 100'000, 40);
     CapitalTransactionModel out;
@@ -258,16 +273,7 @@ TEST_F(CapitalLedgerTest, Pictures)
     out.narration = QStringLiteral("Shop rent for the Anarkali branch, March");
     out.transactionDate = out.createdAt = QDateTime::currentDateTime().addSecs(60);
     ASSERT_TRUE(test::run(repo().recordCapitalTransaction(out)).ok());
-    const auto build = [this]() -> QWidget* {
-        auto* page = new test::TestWorkspace;
-        auto* tab = new CapitalLedgerTab(*page, page);
-        auto* column = new QVBoxLayout(page);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(tab);
-        tab->setPartnership(partnership);
-        tab->setOnScreen(true);
-        return page;
-    };
+    capitalLedgerProvider(workspace.scope()).invalidate();
     const auto loaded = [](QWidget& page) -> QWidget* {
         EXPECT_TRUE(test::waitUntil([&] { return page.findChild<CapitalLedgerTab*>()->list()->movementCount() == 3; }));
         return nullptr;

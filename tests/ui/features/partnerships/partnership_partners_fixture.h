@@ -14,6 +14,8 @@
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 
 namespace tv::test {
@@ -53,6 +55,9 @@ protected:
     }
     void TearDown() override
     {
+        // The tabs follow the app's providers: they go before the app does.
+        qDeleteAll(workspace.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        delete workspace.layout();
         test::run(repo().mirror().settled());
         ScreenTest::TearDown();
     }
@@ -96,6 +101,20 @@ protected:
         dialog->saveButton()->click();
         EXPECT_TRUE(waitUntil([&] { return !open || !open->isVisible() || (!open->isRunning() && !open->errorLine()->isHidden()); }));
         return !open || !open->isVisible();
+    }
+
+    // Two presses in quick succession where the save button is, as a hurried user gives them:
+    // the second lands on whatever the window shows there by then.
+    void doublePressSave(PartnershipDialog* dialog)
+    {
+        QPointer<PartnershipDialog> open(dialog);
+        QWidget* save = dialog->saveButton();
+        QWindow* window = save->window()->windowHandle();
+        const QPoint at = save->mapTo(save->window(), save->rect().center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }));
+        settle();
     }
 
     TestWorkspace workspace;

@@ -130,6 +130,15 @@ TEST_F(PartnersTest, ChoosingACustomerOrSupplierFillsTheInputs)
     EXPECT_EQ(after[0].paymentDetails, "Imported from Customer ledger");
 }
 
+TEST_F(PartnersTest, ADoublePressSavesOnce)
+{
+    ASSERT_TRUE(openDialog());
+    field("partnerNameField")->setText("Sana");
+    field("partnerInvestmentField")->setText("1000");
+    doublePressSave(dialog());
+    EXPECT_EQ(stored().size(), 1);
+}
+
 TEST_F(PartnersTest, EquityShareIsTheBalanceOverAllListedCapital)
 {
     struct Case {
@@ -217,9 +226,7 @@ TEST_F(PartnersTabTest, ASavedPartnerShowsOnTheTabWithItsPaymentLine)
 
 TEST_F(PartnersTabTest, Pictures)
 {
-    addPartner(QStringLiteral("Ahmed Raza Khan of Gulberg Lahore Traders"), 300'000, 60, QStringLiteral("active"), QStringLiteral("03001234567"));
-    addPartner(QStringLiteral("Bilal"), 100'000, 40, QStringLiteral("inactive"));
-    const auto build = [this]() -> QWidget* {
+    const auto emptyTab = [this]() -> QWidget* {
         auto* page = new test::TestWorkspace;
         auto* tab = new PartnersTab(*page, page);
         auto* column = new QVBoxLayout(page);
@@ -229,6 +236,15 @@ TEST_F(PartnersTabTest, Pictures)
         tab->setOnScreen(true);
         return page;
     };
+    const auto empty = [](QWidget& page) -> QWidget* {
+        EXPECT_TRUE(test::waitUntil([&] { return page.findChild<QWidget*>("partnersEmpty")->isVisible(); }));
+        return nullptr;
+    };
+    renderLooks(QStringLiteral("partnership_partners_tab_empty"), emptyTab, empty, kWindowLooks);
+    addPartner(QStringLiteral("Ahmed Raza Khan of Gulberg Lahore Traders"), 300'000, 60, QStringLiteral("active"), QStringLiteral("03001234567"));
+    addPartner(QStringLiteral("Bilal"), 100'000, 40, QStringLiteral("inactive"));
+    partnersListProvider(workspace.scope()).invalidate();
+    const auto& build = emptyTab;
     const auto loaded = [](QWidget& page) -> QWidget* {
         EXPECT_TRUE(test::waitUntil([&] { return page.findChildren<QLabel*>("partnerCardEquity").size() == 2; }));
         return nullptr;
