@@ -189,13 +189,11 @@ PartnershipDashboardTab::PartnershipDashboardTab(PartnershipWorkspace& workspace
                                  translate(QStringLiteral("Profit Sharing Policy")), translate(QStringLiteral("Total Payouts Disbursed"))};
     const IconKind icons[4] = {IconKind::people, IconKind::wallet, IconKind::chart, IconKind::payments};
     const QColor colours[4] = {partnership_colours::blue, partnership_colours::teal, partnership_colours::purple, partnership_colours::amber};
-    const ThemeColors& theme = KitTheme::colors();
     for (int i = 0; i < 4; ++i) {
         auto* card = new QFrame(cards);
         card->setObjectName(QStringLiteral("dashboardCard%1").arg(i));
         card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                                .arg(card->objectName(), theme.card.name(), KitTheme::rgba(colours[i], 0.3)));
+        m_cards[i] = card;
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(10, 10, 10, 10);
         row->setSpacing(8);
@@ -272,7 +270,17 @@ PartnershipDashboardTab::PartnershipDashboardTab(PartnershipWorkspace& workspace
     QScrollArea* scroll = scrollColumn(column, ScrollColumnParams{.maxWidth = 1100, .margins = QMargins(16, 16, 16, 16)});
     scroll->setObjectName("dashboardScroll");
     outer->addWidget(scroll);
+    KitTheme::follow(this, [this] { restyle(); });
+    restyle();
     showLive();
+}
+
+void PartnershipDashboardTab::restyle()
+{
+    const QColor colours[4] = {partnership_colours::blue, partnership_colours::teal, partnership_colours::purple, partnership_colours::amber};
+    for (int i = 0; i < 4; ++i)
+        m_cards[i]->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                                      .arg(m_cards[i]->objectName(), KitTheme::colors().card.name(), KitTheme::rgba(colours[i], 0.3)));
 }
 
 void PartnershipDashboardTab::partnershipChanged()

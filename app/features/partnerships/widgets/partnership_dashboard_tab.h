@@ -5,6 +5,7 @@
 
 #include <QtCore/QList>
 
+class QFrame;
 class QGridLayout;
 class QLabel;
 class QStackedWidget;
@@ -36,6 +37,7 @@ private:
     void showPayouts();
     void showLedger();
     void settle();
+    void restyle();
 
     bool m_following = false;
     ElidedLabel* m_name = nullptr;
@@ -45,6 +47,7 @@ private:
     PartnershipLiveCard* m_live = nullptr;
     QStackedWidget* m_summary = nullptr;
     QLabel* m_summaryError = nullptr;
+    QFrame* m_cards[4] = {};
     QLabel* m_cardValues[4] = {};
     QLabel* m_recentTitle = nullptr;
     QStackedWidget* m_recent = nullptr;

@@ -16,6 +16,7 @@
 #include "features/partnerships/screens/partnership_workspace.h"
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/capital_tx_tile.h"
+#include "features/partnerships/models/payout_model.h"
 #include "features/partnerships/widgets/partnership_dashboard_tab.h"
 #include "features/partnerships/widgets/partnership_live_card.h"
 #include "features/partnerships/widgets/partnership_settle_dialog.h"
@@ -369,6 +370,56 @@ TEST_F(PartnershipDashboardTest, ConfirmingSettlesTheFiguresOfThatMoment)
     EXPECT_EQ(calc.netProfitLoss(), rs(70000));
 }
 
+// Settled elsewhere while this dialog was open (another counter, another dialog): confirming
+// finds nothing left, says so and settles nothing a second time.
+TEST_F(PartnershipDashboardTest, ConfirmingAfterTheMonthWasSettledElsewhereSettlesNothing)
+{
+    const PartnershipModel ship = addPartnership();
+    addPartners(ship, {{"Ali", 100000}, {"Bilal", 100000}});
+    aMonthOfCash();
+    show(ship);
+    QPointer<PartnershipSettleDialog> open = openSettle();
+    ASSERT_TRUE(open);
+    PartnershipSettleDialog other(*m_page, ship, m_page->tab->liveCard()->summary(), nullptr);
+    ASSERT_TRUE(test::run(other.run())) << other.errorLine()->text().toStdString();
+
+    pressConfirm();
+    ASSERT_TRUE(open && open->isVisible()) << "the dialog stays open";
+    EXPECT_EQ(open->errorLine()->text(), "Nothing is left to settle: this month's cash profit has been settled already.");
+    EXPECT_TRUE(test::namedChild(open.data(), "settleNothingNotice")->isVisibleTo(open));
+    EXPECT_EQ(shown("settleAlreadySettled"), "PKR 60,000.00") << "it shows the month as it is now";
+    EXPECT_TRUE(test::waitUntil([&] { return !confirm(open)->isEnabled(); })) << "and offers nothing to confirm";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM partnership_profit_calculations"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM partnership_profit_distributions"), 2);
+}
+
+// "Total Payouts Disbursed" adds every payout of the partnership whatever its status.
+TEST_F(PartnershipDashboardTest, ThePayoutsCardAddsEveryPayout)
+{
+    const PartnershipModel ship = addPartnership();
+    addPartners(ship, {{"Ali", 100000}});
+    int n = 0;
+    for (const char* status : {"approved", "pending"}) {
+        PayoutModel payout;
+        payout.id = QStringLiteral("PAY_%1").arg(++n);
+        payout.partnershipId = ship.id;
+        payout.partnerId = QStringLiteral("PTR_Ali");
+        payout.partnerName = QStringLiteral("Ali");
+        payout.businessId = kBusiness;
+        payout.voucherNo = QStringLiteral("PAY-202612-%1").arg(n);
+        payout.payoutType = QStringLiteral("capital_withdrawal");
+        payout.amount = rs(2500);
+        payout.status = QLatin1String(status);
+        payout.payoutDate = clock.now();
+        payout.createdAt = clock.now();
+        const PartnershipWrite written = test::run(repo().recordPayout(payout));
+        ASSERT_TRUE(written.ok()) << written.error.toStdString();
+    }
+    show(ship);
+    EXPECT_EQ(shown("dashboardCardValue3"), "PKR 5,000");
+    EXPECT_EQ(shown("dashboardCardValue1"), "PKR 95,000") << "the withdrawals came out of the capital";
+}
+
 // A settlement the book refuses keeps the dialog open and says why; no success is shown. The
 // calculation it saved stays approved (and says so), and a second press settles that one
 // rather than leaving a second calculation behind.
@@ -446,6 +497,8 @@ TEST_F(PartnershipDashboardTest, PicturesEmptyAndLoadedAndInUrdu)
     partnershipsListProvider(scope()).invalidate();
     selectedPartnershipProvider(scope()).invalidate();
     renderLooks(QStringLiteral("partnership_dashboard"), build(ship), ready, kWindowLooks);
+    static constexpr Look kDark[] = {{"dark_phone", true, false, 400, 800}};
+    renderLooks(QStringLiteral("partnership_dashboard"), build(ship), ready, kDark);
 
     test::chooseLanguage(QStringLiteral("ur"));
     static constexpr Look kUrdu[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
