@@ -23,11 +23,11 @@ namespace tv {
 
 namespace {
 
-const QColor kVersionBlue(0x25, 0x63, 0xEB);
-constexpr int kColumnWidth = 960;
+const QColor kAgreementVersionBlue(0x25, 0x63, 0xEB);
+constexpr int kAgreementsColumnWidth = 960;
 
 // The deed's own words: shown as they were typed, in every language.
-QLabel* dataLabel(const QString& text, const char* look, const char* name, QWidget* parent)
+QLabel* agreementDataLabel(const QString& text, const char* look, const char* name, QWidget* parent)
 {
     QLabel* label = textLabel(text, look, parent);
     label->setObjectName(QLatin1String(name));
@@ -49,7 +49,7 @@ AgreementsTab::AgreementsTab(PartnershipWorkspace& workspace, QWidget* parent) :
     // The button stands at the end of the cards' column, however wide the window.
     auto* bar = new QWidget(this);
     bar->setObjectName("agreementsBar");
-    bar->setMaximumWidth(kColumnWidth);
+    bar->setMaximumWidth(kAgreementsColumnWidth);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(0, 0, 0, 0);
     barRow->addStretch(1);
@@ -72,10 +72,15 @@ AgreementsTab::AgreementsTab(PartnershipWorkspace& workspace, QWidget* parent) :
     m_cards = new QVBoxLayout(m_column);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(10);
-    QScrollArea* list = scrollColumn(m_column, {.maxWidth = kColumnWidth, .margins = QMargins(16, 8, 16, 16)});
+    QScrollArea* list = scrollColumn(m_column, {.maxWidth = kAgreementsColumnWidth, .margins = QMargins(16, 8, 16, 16)});
     list->setObjectName("agreementsList");
     m_states = new DocsListStates(list, translate(QStringLiteral("No agreement deeds recorded.")), QStringLiteral("agreements"), this);
     column->addWidget(m_states, 1);
+    // The cards take their colours as they are made: made again in the other look.
+    KitTheme::follow(this, [this] {
+        if (m_following)
+            refresh();
+    });
 }
 
 void AgreementsTab::partnershipChanged()
@@ -138,15 +143,15 @@ QWidget* AgreementsTab::card(const AgreementDocumentModel& agreement)
 
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    QLabel* title = dataLabel(agreement.title, "bodyLarge", "agreementTitle", card);
+    QLabel* title = agreementDataLabel(agreement.title, "bodyLarge", "agreementTitle", card);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     head->addWidget(title, 1);
-    QLabel* version = dataLabel(QStringLiteral("v") + agreement.version, "bodyMedium", "agreementVersion", card);
+    QLabel* version = agreementDataLabel(QStringLiteral("v") + agreement.version, "bodyMedium", "agreementVersion", card);
     version->setWordWrap(false);
     version->setFont(bold);
-    version->setStyleSheet(QStringLiteral("color: %1;").arg(kVersionBlue.name()));
+    version->setStyleSheet(QStringLiteral("color: %1;").arg(kAgreementVersionBlue.name()));
     head->addWidget(version, 0, Qt::AlignTop);
     column->addLayout(head);
 
@@ -158,7 +163,7 @@ QWidget* AgreementsTab::card(const AgreementDocumentModel& agreement)
     column->addWidget(facts);
 
     if (!agreement.termsContent.isEmpty())
-        column->addWidget(dataLabel(agreement.termsContent, "bodyMedium", "agreementTerms", card));
+        column->addWidget(agreementDataLabel(agreement.termsContent, "bodyMedium", "agreementTerms", card));
     return card;
 }
 

@@ -16,9 +16,9 @@ namespace tv {
 
 namespace {
 
-const QColor kBlueGrey(0x60, 0x7D, 0x8B);
+const QColor kAuditBlueGrey(0x60, 0x7D, 0x8B);
 
-ElidedLabel* lineLabel(const char* name, const char* look, bool data, QWidget* parent)
+ElidedLabel* auditLineLabel(const char* name, const char* look, bool data, QWidget* parent)
 {
     auto* label = new ElidedLabel(QString(), look, 1, parent);
     label->setObjectName(QLatin1String(name));
@@ -43,15 +43,15 @@ AuditCard::AuditCard(QWidget* parent) : QFrame(parent)
     row->addWidget(m_icon, 0, Qt::AlignTop);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    m_action = lineLabel("auditCardAction", "bodyLarge", true, this);
+    m_action = auditLineLabel("auditCardAction", "bodyLarge", true, this);
     QFont bold = m_action->font();
     bold.setBold(true);
     m_action->setFont(bold);
     text->addWidget(m_action);
-    m_details = lineLabel("auditCardDetails", "bodyMedium", true, this);
+    m_details = auditLineLabel("auditCardDetails", "bodyMedium", true, this);
     text->addWidget(m_details);
     // The performer as stored (the repository writes "Admin"), in translated words.
-    m_actor = lineLabel("auditCardActor", "bodySmall", true, this);
+    m_actor = auditLineLabel("auditCardActor", "bodySmall", true, this);
     text->addWidget(m_actor);
     row->addLayout(text, 1);
     restyle();
@@ -62,7 +62,7 @@ void AuditCard::restyle()
 {
     const ThemeColors& c = KitTheme::colors();
     setStyleSheet(QStringLiteral("#auditCard { background: %1; border: 1px solid %2; border-radius: 12px; }").arg(c.card.name(), c.fieldBorder.name()));
-    m_icon->setPixmap(makeIcon(IconKind::history, kBlueGrey, 24).pixmap(24, 24));
+    m_icon->setPixmap(makeIcon(IconKind::history, kAuditBlueGrey, 24).pixmap(24, 24));
 }
 
 QString AuditCard::actorLine(const PartnershipAuditModel& row)

@@ -13,7 +13,7 @@ namespace tv {
 namespace {
 
 // A text takes the width to wrap in; a spinner keeps its size in the middle.
-QWidget* docsCentred(QWidget* inner, QWidget* parent, Qt::Alignment alignment = Qt::AlignHCenter)
+QWidget* statesCentred(QWidget* inner, QWidget* parent, Qt::Alignment alignment = Qt::AlignHCenter)
 {
     auto* holder = new QWidget(parent);
     auto* column = new QVBoxLayout(holder);
@@ -24,7 +24,7 @@ QWidget* docsCentred(QWidget* inner, QWidget* parent, Qt::Alignment alignment = 
     return holder;
 }
 
-QLabel* centredText(const QString& text, const QString& name, QWidget* parent)
+QLabel* statesText(const QString& text, const QString& name, QWidget* parent)
 {
     QLabel* label = textLabel(text, "bodyMedium", parent, Qt::AlignCenter);
     label->setObjectName(name);
@@ -39,12 +39,14 @@ DocsListStates::DocsListStates(QWidget* list, const QString& emptyText, const QS
     setObjectName(name + QStringLiteral("States"));
     auto* spinner = new Spinner(32, this);
     spinner->setObjectName(name + QStringLiteral("Spinner"));
-    addWidget(docsCentred(spinner, this));
-    m_error = centredText(QString(), name + QStringLiteral("Error"), this);
+    addWidget(statesCentred(spinner, this));
+    m_error = statesText(QString(), name + QStringLiteral("Error"), this);
     m_error->setTextFormat(Qt::PlainText);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(KitTheme::colors().error.name()));
-    addWidget(docsCentred(m_error, this, {}));
-    addWidget(docsCentred(centredText(emptyText, name + QStringLiteral("Empty"), this), this, {}));
+    auto restyle = [error = m_error] { error->setStyleSheet(QStringLiteral("color: %1;").arg(KitTheme::colors().error.name())); };
+    restyle();
+    KitTheme::follow(m_error, restyle);
+    addWidget(statesCentred(m_error, this, {}));
+    addWidget(statesCentred(statesText(emptyText, name + QStringLiteral("Empty"), this), this, {}));
     addWidget(list);
 }
 

@@ -24,19 +24,19 @@ namespace tv {
 
 namespace {
 
-const QColor kBlue(0x25, 0x63, 0xEB);
+const QColor kReportBlue(0x25, 0x63, 0xEB);
 
 QLabel* reportIconLabel(IconKind icon, const QColor& colour, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setFixedSize(size, size);
-    label->setPixmap(makeIcon(icon, colour, size, parent->layoutDirection()).pixmap(size, size));
+    label->setPixmap(makeIcon(icon, colour, size).pixmap(size, size));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
 // Waits until the list holds its answer (or its failure); at once when it has it already.
-QCoro::Task<> untilRead(QPointer<ProfitCalculationsNotifier> calculations)
+QCoro::Task<> calculationsRead(QPointer<ProfitCalculationsNotifier> calculations)
 {
     while (calculations && calculations->state().isLoading())
         co_await qCoro(calculations.data(), &Notifier::changed);
@@ -51,6 +51,8 @@ ReportEntry::ReportEntry(IconKind icon, const QColor& colour, const QString& tit
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(title);
     setAttribute(Qt::WA_Hover);
+    // A button keeps at least its wish width; this one wraps its texts to the room it gets.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);
@@ -95,9 +97,14 @@ PartnershipReportsTab::PartnershipReportsTab(PartnershipWorkspace& workspace, QW
     auto* card = new QFrame;
     card->setObjectName("reportsCard");
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#reportsCard { background: %1; border: 1px solid %2; border-radius: 14px; }"
-                                       " #reportsDivider { background: %2; }")
-                            .arg(colours.card.name(), colours.fieldBorder.name()));
+    auto restyle = [card] {
+        const ThemeColors& c = KitTheme::colors();
+        card->setStyleSheet(QStringLiteral("#reportsCard { background: %1; border: 1px solid %2; border-radius: 14px; }"
+                                           " #reportsDivider { background: %2; }")
+                                .arg(c.card.name(), c.fieldBorder.name()));
+    };
+    restyle();
+    KitTheme::follow(card, restyle);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(0);
@@ -110,7 +117,7 @@ PartnershipReportsTab::PartnershipReportsTab(PartnershipWorkspace& workspace, QW
     divider->setObjectName("reportsDivider");
     divider->setFixedHeight(1);
     column->addWidget(divider);
-    m_distribution = new ReportEntry(IconKind::analytics, kBlue, translate(QStringLiteral("Profit & Loss Distribution Report")),
+    m_distribution = new ReportEntry(IconKind::analytics, kReportBlue, translate(QStringLiteral("Profit & Loss Distribution Report")),
                                      translate(QStringLiteral("Breakdown of revenue, expenses, retained reserves and partner shares.")), card);
     m_distribution->setObjectName("reportsDistributionEntry");
     connect(m_distribution, &QAbstractButton::clicked, this, [this] { startDetached(printDistributionReport()); });
@@ -138,7 +145,7 @@ QCoro::Task<> PartnershipReportsTab::printDistributionReport()
     QString failure;
     try {
         QPointer<ProfitCalculationsNotifier> calculations(&profitCalculationsProvider(*scope));
-        QCoro::Task<> reading = untilRead(calculations);
+        QCoro::Task<> reading = calculationsRead(calculations);
         co_await std::move(reading);
         if (!calculations || !scope) {
             failed = true;

@@ -455,6 +455,9 @@ TEST_F(PartnershipDocumentsTest, PicturesEmptyLoadedAndInUrdu)
     auto audit = build([this](TestWorkspace& page) { page.addTab<AuditLogsTab>(partnership); });
     auto reports = build([this](TestWorkspace& page) { page.addTab<PartnershipReportsTab>(partnership); });
     static constexpr Look kUrdu[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
+    static constexpr Look kLoaded[] = {{"en_phone", false, false, 400, 800},     {"ur_phone", false, true, 400, 800},
+                                       {"en_desktop", false, false, 1366, 768},  {"ur_desktop", false, true, 1366, 768},
+                                       {"dark_desktop", true, false, 1366, 768}, {"dark_phone", true, false, 400, 800}};
 
     // Read once before the pictures, so each tab shows its answer as it is built.
     auto read = [this] {
@@ -475,15 +478,29 @@ TEST_F(PartnershipDocumentsTest, PicturesEmptyLoadedAndInUrdu)
                  0);
     addAgreement(QStringLiteral("Addendum: Banking Signatories"), QStringLiteral("1.1"), QString(), 60);
     read();
-    renderLooks(QStringLiteral("partnership_agreements"), agreements, {}, kWindowLooks);
-    renderLooks(QStringLiteral("partnership_audit"), audit, {}, kWindowLooks);
-    renderLooks(QStringLiteral("partnership_reports"), reports, {}, kWindowLooks);
+    renderLooks(QStringLiteral("partnership_agreements"), agreements, {}, kLoaded);
+    renderLooks(QStringLiteral("partnership_audit"), audit, {}, kLoaded);
+    renderLooks(QStringLiteral("partnership_reports"), reports, {}, kLoaded);
     renderLooks(QStringLiteral("partnership_agreement_dialog"), agreements, [this](QWidget& page) -> QWidget* {
         auto* tab = page.findChild<AgreementsTab*>();
         tab->addButton()->click();
         test::settle();
         return page.findChild<PartnershipDialog*>("agreementDialog");
     }, kWindowLooks);
+
+    // At 400 px nothing reaches past the window's edge, not even inside a scroll area, which clips
+    // what is too wide rather than showing it cut.
+    for (const std::function<QWidget*()>& make : {agreements, audit, reports}) {
+        std::unique_ptr<QWidget> page(make());
+        page->resize(400, 800);
+        page->show();
+        test::settle();
+        QStringList beyond;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (w->isVisibleTo(page.get()) && w->mapTo(page.get(), QPoint(w->width(), 0)).x() > page->width())
+                beyond << w->objectName() + u'/' + QLatin1String(w->metaObject()->className());
+        EXPECT_EQ(beyond, QStringList()) << page->findChild<PartnershipTab*>()->objectName().toStdString();
+    }
 
     test::chooseLanguage(QStringLiteral("ur"));
     renderLooks(QStringLiteral("partnership_agreements_urdu"), agreements, {}, kUrdu);
