@@ -2,6 +2,7 @@
 
 #include "core/utils/clock.h"
 #include "core/widgets/snack_bar.h"
+#include "features/partnerships/data/partnership_refusals.h"
 #include "features/partnerships/screens/partnership_workspace.h"
 #include "features/partnerships/services/partnership_ids.h"
 #include "features/partnerships/state/partnership_providers.h"
@@ -78,8 +79,11 @@ QCoro::Task<> openRecordPayoutDialog(PartnershipWorkspace& workspace, Partnershi
         PayoutModel payout = form->draft();
         auto numbering = repository->generatePayoutVoucherNo(partnershipId);
         const QueryOutcome<QString> voucher = co_await std::move(numbering);
-        if (!voucher.ok())
-            co_return voucher.error;
+        // No number, no payout: said as a failure even when the reading gave no reason.
+        if (!voucher.ok()) {
+            const QString reason = voucher.error.isEmpty() ? translate(partnership_refusals::kNotSaved).arg(QString()) : voucher.error;
+            co_return reason;
+        }
         payout.id = partnership_ids::newId(QStringLiteral("PAY_"));
         payout.voucherNo = *voucher.value;
         payout.payoutDate = Clock::instance().now();

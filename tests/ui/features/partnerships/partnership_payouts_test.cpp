@@ -282,6 +282,24 @@ TEST_F(PartnershipPayoutsTest, ARefusalOfTheBookStaysInTheDialog)
     d->reject();
 }
 
+TEST_F(PartnershipPayoutsTest, AFailedReadIsSaidAndTheDialogStillOpens)
+{
+    addBook(QStringLiteral("PKR"));
+    // A book whose payouts cannot be read: neither the list nor the profit still payable.
+    db().run("DROP TABLE partnership_payouts");
+    auto* tab = shown->showTab<PayoutsTab>(partnership);
+    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->message()->isVisible(); }));
+    EXPECT_TRUE(tab->pages()->message()->text().startsWith("Error: ")) << tab->pages()->message()->text().toStdString();
+    EXPECT_TRUE(tab->pages()->message()->text().contains("partnership_payouts")) << "the reason is said";
+
+    PayoutDialog* d = openDialog();
+    ASSERT_TRUE(d) << "a failed account read counts as nothing payable, and the dialog opens";
+    EXPECT_EQ(d->balanceFigure()->text(), "PKR 0.00");
+    type(d, "1");
+    EXPECT_FALSE(d->saveButton()->isEnabled());
+    d->reject();
+}
+
 TEST_F(PartnershipPayoutsTest, Pictures)
 {
     addBook(QStringLiteral("PKR"));

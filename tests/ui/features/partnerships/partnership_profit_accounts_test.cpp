@@ -162,6 +162,28 @@ TEST_F(PartnershipProfitAccountsTest, NeverDistributedShowsZerosForEveryPartner)
     ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->isContentShown() && tab->cards().isEmpty(); }));
 }
 
+TEST_F(PartnershipProfitAccountsTest, FailedReadsShowTheEmptyTextAndZeros)
+{
+    addBook();
+    db().run("DROP TABLE partnership_profit_distributions");
+    auto* distributions = shown->showTab<ProfitDistributionTab>(partnership);
+    ASSERT_TRUE(test::waitUntil([&] { return distributions->pages()->message()->isVisible(); }));
+    EXPECT_EQ(distributions->pages()->message()->text(), "No profit distributions recorded yet.");
+    ASSERT_EQ(distributionsListProvider(shown->scope()).state().status, DistributionsListNotifier::State::Status::error);
+
+    auto* accounts = shown->showTab<ProfitAccountsTab>(partnership);
+    ASSERT_TRUE(test::waitUntil([&] {
+        return accounts->cards().size() == 4 && profitAccountsProvider(shown->scope()).state().status == ProfitAccountsNotifier::State::Status::error;
+    }));
+    const Account expected[] = {
+        {"Ali", "PTR-T-001 • 0300-1234567", "USD 0", "USD 0", "USD 0"},
+        {"Sara", "PTR-T-002 • 0300-1234567", "USD 0", "USD 0", "USD 0"},
+        {"Zain", "PTR-T-003 • 0300-1234567", "USD 0", "USD 0", "USD 0"},
+        {"Hina", "PTR-T-004 • ", "USD 0", "USD 0", "USD 0"},
+    };
+    expectAccounts(accounts, expected);
+}
+
 TEST_F(PartnershipProfitAccountsTest, TheAccountsAreReadOncePerChangeNotPerCard)
 {
     addBook();
