@@ -26,6 +26,7 @@
 #include "features/partnerships/widgets/profit_distribution_dialog.h"
 #include "l10n/translate.h"
 #include "support/fake_plugins.h"
+#include "support/held_pool.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
@@ -285,6 +286,11 @@ TEST_F(ProfitLossTest, StatementCardsShowEachCalculationByItsOwnRules)
         }
         // Until it is distributed, a profit, a break-even and a loss alike can be shared out.
         EXPECT_TRUE(shown->findChild<QPushButton*>("pnlDistributeButton"));
+
+        // The currency changed in the settings: the workspace hands the fresher copy, shown at once.
+        m_page->tab->setPartnership(p.copyWith(QStringLiteral("AED")));
+        ASSERT_TRUE(card(c.id));
+        EXPECT_TRUE(rowValue(card(c.id), "pnlRowRevenue").startsWith("AED ")) << rowValue(card(c.id), "pnlRowRevenue").toStdString();
     }
 }
 
@@ -443,6 +449,49 @@ TEST_F(ProfitLossTest, AutomaticModeFillsTheBooksFiguresAndManualKeepsThem)
     EXPECT_EQ(c.cogs, Money::fromRupees(4'500));
     EXPECT_EQ(c.operatingExpenses, Money::fromPaisas(150'050));
     EXPECT_EQ(c.retainedProfitPercent, 20.0);
+}
+
+TEST_F(ProfitLossTest, BooksFiguresArrivingAfterTheDialogClosedAreDropped)
+{
+    const QDate today = Clock::instance().now().date();
+    db().run("INSERT INTO vouchers (id, business_id, voucher_number, voucher_type, voucher_date, status, total_amount) "
+             "VALUES ('V1', ?, 'JV-1', 'sales', ?, 'approved', 12500)",
+             {kBusiness, QDate(today.year(), today.month(), 1).toString(Qt::ISODate)});
+    const PartnershipModel p = partnership();
+    // Opened again, the book's file is checked on the thread pool before its first read: held
+    // here, the books' figures come only once the test lets go. The pool also paints big
+    // windows, so the page stays off screen meanwhile (its buttons still answer a click).
+    restartApp();
+    test::HeldPool held;
+    m_page = std::make_unique<TestWorkspace>(p);
+    const auto open = [&] {
+        const QList<PartnershipDialog*> before = m_page->findChildren<PartnershipDialog*>("profitCalculationDialog");
+        startDetached(openCalculateProfitDialog(*m_page, p));
+        QPointer<PartnershipDialog> d;
+        for (PartnershipDialog* found : m_page->findChildren<PartnershipDialog*>("profitCalculationDialog"))
+            if (!before.contains(found))
+                d = found;
+        EXPECT_TRUE(d);
+        if (d)
+            Q_EMIT d->findChild<QComboBox*>("pnlCalcMode")->activated(0);
+        return d;
+    };
+    QPointer<PartnershipDialog> closedEarly = open();
+    ASSERT_TRUE(closedEarly);
+    ASSERT_EQ(closedEarly->findChild<LabeledField*>("pnlCalcRevenue")->text(), "0") << "the figures are not in yet";
+    closedEarly->findChild<QPushButton*>("partnershipDialogCancel")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return closedEarly.isNull(); })) << "a closed dialog goes";
+
+    QPointer<PartnershipDialog> stays = open();
+    ASSERT_TRUE(stays);
+    // The inputs stay editable while the figures are on their way.
+    stays->findChild<LabeledField*>("pnlCalcReserve")->setText("15");
+    held.release();
+    ASSERT_TRUE(test::waitUntil([&] { return stays && stays->findChild<LabeledField*>("pnlCalcRevenue")->text() == "12500.00"; }));
+    EXPECT_EQ(stays->findChild<LabeledField*>("pnlCalcReserve")->text(), "15");
+    stays->findChild<QPushButton*>("partnershipDialogCancel")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return stays.isNull(); }));
+    EXPECT_EQ(test::run(repo().getProfitCalculations(p.id)).value->size(), 0) << "nothing stored by a cancelled dialog";
 }
 
 // ---- the distribution dialog ----
@@ -631,6 +680,8 @@ TEST_F(ProfitLossTest, Pictures)
         return test::namedChild<QWidget>(&page, "profitDistributionDialog");
     };
     renderLooks(QStringLiteral("partnership_pnl"), loaded, {}, kWindowLooks);
+    // Light and dark, phone and desktop.
+    renderLooks(QStringLiteral("partnership_pnl_theme"), loaded);
     renderLooks(QStringLiteral("partnership_pnl_calculation"), loaded, calculationDialog, kWindowLooks);
     renderLooks(QStringLiteral("partnership_pnl_distribution"), loaded, distributionDialog, kWindowLooks);
 
