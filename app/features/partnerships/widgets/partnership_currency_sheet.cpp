@@ -8,7 +8,8 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
-#include "features/partnerships/widgets/partnership_settings_rows.h"
+#include "features/partnerships/widgets/partnership_settings_mark.h"
+#include "features/partnerships/widgets/partnership_settings_row.h"
 #include "l10n/translate.h"
 
 #include <QCoro/QCoroSignal>

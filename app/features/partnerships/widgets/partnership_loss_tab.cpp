@@ -10,7 +10,8 @@
 #include "features/partnerships/screens/partnership_workspace.h"
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/partnership_amounts.h"
-#include "features/partnerships/widgets/partnership_settings_rows.h"
+#include "features/partnerships/widgets/partnership_settings_mark.h"
+#include "features/partnerships/widgets/partnership_settings_row.h"
 #include "l10n/translate.h"
 
 #include <QCoro/QCoroSignal>

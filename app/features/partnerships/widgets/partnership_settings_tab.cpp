@@ -11,7 +11,8 @@
 #include "features/partnerships/screens/partnership_workspace.h"
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/partnership_currency_sheet.h"
-#include "features/partnerships/widgets/partnership_settings_rows.h"
+#include "features/partnerships/widgets/partnership_settings_mark.h"
+#include "features/partnerships/widgets/partnership_settings_row.h"
 #include "features/partnerships/widgets/partnership_status_dialog.h"
 #include "l10n/currency_info.h"
 #include "l10n/translate.h"
@@ -169,7 +170,8 @@ void PartnershipSettingsTab::refresh()
 // else the reason. Holds nothing of the tab, which may be gone by the time the write ends.
 static QCoro::Task<QString> storePartnership(ProviderScope* scope, PartnershipModel changed)
 {
-    const PartnershipWrite write = co_await partnershipRepositoryProvider(*scope).updatePartnership(std::move(changed));
+    auto update = partnershipRepositoryProvider(*scope).updatePartnership(std::move(changed));
+    const PartnershipWrite write = co_await std::move(update);
     if (!write.ok())
         co_return write.error;
     // The selected partnership is read again through the list of partnerships.

@@ -2,7 +2,8 @@
 
 #include "core/utils/async.h"
 #include "core/widgets/text_label.h"
-#include "features/partnerships/widgets/partnership_settings_rows.h"
+#include "features/partnerships/widgets/partnership_settings_mark.h"
+#include "features/partnerships/widgets/partnership_settings_row.h"
 #include "l10n/translate.h"
 
 #include <QtWidgets/QBoxLayout>

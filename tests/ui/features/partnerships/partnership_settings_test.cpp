@@ -20,7 +20,8 @@
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/partnership_currency_sheet.h"
 #include "features/partnerships/widgets/partnership_loss_tab.h"
-#include "features/partnerships/widgets/partnership_settings_rows.h"
+#include "features/partnerships/widgets/partnership_settings_mark.h"
+#include "features/partnerships/widgets/partnership_settings_row.h"
 #include "features/partnerships/widgets/partnership_settings_tab.h"
 #include "features/partnerships/widgets/partnership_status_dialog.h"
 #include "l10n/currency_info.h"
@@ -205,9 +206,25 @@ TEST_F(PartnershipSettingsTest, AClosedPartnershipShowsTheLockAndTheSwitchStores
     EXPECT_EQ(mark->colour(), QColor(0xEF, 0x44, 0x44));
     EXPECT_EQ(text("settingsStatusSubtitle"), "Currently CLOSED");
     EXPECT_FALSE(toggle("settingsStatusSwitch")->isChecked());
+    // The audit tab's list, read before the change, is read again after it.
+    AuditLogsNotifier& auditList = auditLogsProvider(AppContext::current().scope());
+    ASSERT_TRUE(test::waitUntil([&] { return auditList.state().loaded(); }));
+    auto auditListed = [&](int updates) {
+        return test::waitUntil([&] {
+            const auto rows = auditList.state().value.value_or(QList<PartnershipAuditModel>{});
+            return auditList.state().loaded() &&
+                   std::count_if(rows.begin(), rows.end(), [](const PartnershipAuditModel& a) { return a.action == u"UPDATE_PARTNERSHIP"; }) == updates;
+        });
+    };
+    auto listedStatus = [&] {
+        const auto& list = partnershipsListProvider(AppContext::current().scope()).state();
+        return list.value && !list.value->isEmpty() ? list.value->first().status : QString();
+    };
 
     toggle("settingsStatusSwitch")->click();
     ASSERT_TRUE(snackShows("Partnership status set to ACTIVE!")) << SnackBar::lastText().toStdString();
+    EXPECT_TRUE(auditListed(1));
+    EXPECT_TRUE(test::waitUntil([&] { return listedStatus() == "active"; })) << "the partnerships are read again";
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
     EXPECT_EQ(stored(ship.id, "status"), "active");
     EXPECT_EQ(audits(ship.id, "UPDATE_PARTNERSHIP"), 1);
@@ -589,7 +606,17 @@ TEST_F(PartnershipSettingsTest, Pictures)
         test::settle();
         return nullptr;
     };
+    auto statusDialog = [](QWidget& w) -> QWidget* {
+        auto& settings = static_cast<PartnershipSettingsTab&>(*static_cast<SettingsTestPage&>(w).tab());
+        startDetached(settings.openStatusDialog());
+        test::waitUntil([&] { return w.findChild<PartnershipStatusDialog*>() != nullptr; });
+        test::settle();
+        return nullptr;
+    };
+    static constexpr Look kDark[] = {{"dark_phone", true, false, 400, 800}, {"dark_desktop", true, false, 1366, 768}};
     renderLooks(QStringLiteral("partnership_settings"), page, {}, kWindowLooks);
+    renderLooks(QStringLiteral("partnership_settings"), page, {}, kDark);
+    renderLooks(QStringLiteral("partnership_status_dialog"), page, statusDialog, kWindowLooks);
     renderLooks(QStringLiteral("partnership_loss"), lossPage, simulated, kWindowLooks);
     renderLooks(QStringLiteral("partnership_currency_picker"), page, picker, kWindowLooks);
 

@@ -1,29 +1,15 @@
 #pragma once
-// The pieces the settings tab, its status dialog and its currency sheet are made of: a row that
-// is pressed as a whole (its labels and marks inside), a coloured mark in a soft circle, and a
-// thin divider between rows.
+// The mark at the start of a settings row: an icon, or a text such as a currency's flag, centred
+// in a circle tinted with its colour.
 #include "core/widgets/icons.h"
 
 #include <QtGui/QColor>
-#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QWidget>
 
 #include <optional>
 
-class QFrame;
-
 namespace tv {
 
-class PartnershipSettingsRow : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit PartnershipSettingsRow(QWidget* parent = nullptr);
-
-protected:
-    // The hover and the chosen (checked) tint behind the row's own widgets.
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// An icon, or a text such as a flag, centred in a circle tinted with its colour.
 class PartnershipSettingsMark : public QWidget {
     Q_OBJECT
 public:
@@ -42,8 +28,6 @@ private:
     QColor m_colour;
     QString m_text;
 };
-
-QFrame* partnershipSettingsDivider(QWidget* parent);
 
 // A currency's flag as this PC can draw it: the emoji where a colour emoji font is installed,
 // else its two letters ("PK"), which read better than empty boxes.
