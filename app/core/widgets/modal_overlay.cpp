@@ -82,6 +82,12 @@ void ModalOverlay::focusPanel()
 
 void ModalOverlay::done(int result)
 {
+    // Two presses in one turn (Save twice, Save then Cancel) reach here before the first close is
+    // handled: the second would announce a second answer to whoever awaits the first, and delete a
+    // self-deleting layer twice. The first close stands until the overlay is shown again.
+    if (m_closing)
+        return;
+    m_closing = true;
     // A layer inside the window goes once the stack that closed it has unwound, also when no event
     // loop runs yet to carry out the deleteLater of a close.
     const bool goes = m_host && testAttribute(Qt::WA_DeleteOnClose);
@@ -123,6 +129,7 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
 
 void ModalOverlay::showEvent(QShowEvent* event)
 {
+    m_closing = false;
     coverHost();
     placePanel();
     QDialog::showEvent(event);

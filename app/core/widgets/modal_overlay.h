@@ -53,6 +53,8 @@ private:
     QWidget* m_host = nullptr;
     bool m_dismissible = true;
     bool m_alwaysDark = false;
+    // Set by the first done() until the overlay is shown again.
+    bool m_closing = false;
 };
 
 } // namespace tv

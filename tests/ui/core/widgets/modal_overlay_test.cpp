@@ -162,5 +162,67 @@ TEST_F(ModalOverlayTest, ADayPickerAnswersTheChosenDayOrNone)
     }
 }
 
+// A double press (Save twice, Save then Cancel) queues two closes in one turn: whoever awaits the
+// dialog gets one answer, the first, and the dialog goes once.
+TEST_F(ModalOverlayTest, TwoClosesInOneTurnGiveOneAnswer)
+{
+    struct Row {
+        const char* what;
+        bool firstAccepts;
+        bool secondAccepts;
+    };
+    for (const Row& row : {Row{"save twice", true, true}, Row{"save then cancel", true, false}, Row{"cancel then save", false, true},
+                           Row{"cancel twice", false, false}}) {
+        SCOPED_TRACE(row.what);
+        QPointer<AppDialog> dialog = new AppDialog(QStringLiteral("Record payout"), &window);
+        int finished = 0;
+        QObject::connect(dialog, &QDialog::finished, &window, [&finished] { ++finished; });
+        QTimer::singleShot(0, &window, [&] {
+            for (const bool accepts : {row.firstAccepts, row.secondAccepts}) {
+                if (accepts)
+                    dialog->accept();
+                else
+                    dialog->reject();
+            }
+        });
+        EXPECT_EQ(test::run(openAndAwaitAccepted(dialog)), row.firstAccepts);
+        test::settle();
+        EXPECT_EQ(finished, 1);
+        EXPECT_TRUE(dialog.isNull()) << "the dialog is gone once answered";
+    }
+}
+
+// The first close holds only until the overlay is shown again; one that deletes itself on close
+// is deleted once however often it is closed.
+TEST_F(ModalOverlayTest, AClosedOverlayShownAgainClosesAgain)
+{
+    AppDialog dialog(QStringLiteral("Add partner"), &window);
+    QList<int> answers;
+    QObject::connect(&dialog, &QDialog::finished, &window, [&answers](int result) { answers << result; });
+    dialog.open();
+    test::settle();
+    dialog.accept();
+    dialog.reject();
+    EXPECT_EQ(answers, QList<int>{QDialog::Accepted});
+    dialog.open();
+    test::settle();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
+    EXPECT_EQ(answers, (QList<int>{QDialog::Accepted, QDialog::Rejected}));
+    EXPECT_FALSE(dialog.isVisible());
+
+    QPointer<AppDialog> goes = new AppDialog(QStringLiteral("Add partner"), &window);
+    goes->setAttribute(Qt::WA_DeleteOnClose);
+    int closes = 0;
+    QObject::connect(goes, &QDialog::finished, &window, [&closes] { ++closes; });
+    goes->open();
+    test::settle();
+    goes->accept();
+    goes->accept();
+    test::settle();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(goes.isNull());
+}
+
 } // namespace
 } // namespace tv
