@@ -62,12 +62,7 @@ PartnershipDialog* make(PartnershipWorkspace& workspace, const PartnershipModel&
     // the app's and the page may go.
     QPointer<ProviderScope> scope(&workspace.scope());
     const QString partnershipId = partnership.id;
-    // A press that reaches the dialog after its deed was saved (the write is quick, the dialog
-    // goes a moment later) saves nothing more.
-    auto saved = std::make_shared<bool>(false);
-    dialog->addSave(translate(QStringLiteral("Save Agreement")), [title, version, terms, scope, partnershipId, saved]() -> QCoro::Task<QString> {
-        if (*saved)
-            co_return QString();
+    dialog->addSave(translate(QStringLiteral("Save Agreement")), [title, version, terms, scope, partnershipId]() -> QCoro::Task<QString> {
         if (!title->validate())
             co_return title->error();
         if (!scope)
@@ -77,7 +72,6 @@ PartnershipDialog* make(PartnershipWorkspace& workspace, const PartnershipModel&
         const PartnershipWrite written = co_await repository.saveAgreement(agreement);
         if (!written.ok())
             co_return written.error;
-        *saved = true;
         if (scope) {
             agreementsListProvider(*scope).invalidate();
             auditLogsProvider(*scope).invalidate();

@@ -19,6 +19,13 @@ PartnershipDialog::PartnershipDialog(const QString& title, QWidget* parent) : Ap
     m_error->setWordWrap(true);
     m_error->setStyleSheet(QStringLiteral("color: %1;").arg(KitTheme::colors().error.name()));
     m_error->hide();
+    // The layer itself closes once; what is left is a press that arrives after the close (Cancel
+    // then Save in one turn), which must not write behind a dialog that has gone.
+    connect(this, &QDialog::finished, this, [this] {
+        m_done = true;
+        if (m_save)
+            m_save->setEnabled(false);
+    });
 }
 
 void PartnershipDialog::showError(const QString& text)
@@ -49,7 +56,7 @@ KitButton* PartnershipDialog::addSave(const QString& text, Action action, Button
 
 QCoro::Task<bool> PartnershipDialog::run()
 {
-    // Done once: a press that arrives after the success does not write again.
+    // Done once: a press that arrives after the success or the close does not write again.
     if (m_running || m_done || !m_action)
         co_return false;
     if (m_check && !m_check())

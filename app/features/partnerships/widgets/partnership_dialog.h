@@ -33,6 +33,8 @@ public:
     // check having shown its message where the input is.
     void setCheck(std::function<bool()> check) { m_check = std::move(check); }
     bool isRunning() const { return m_running; }
+    // Set once the dialog has saved or closed: a press that still reaches it runs nothing.
+    bool isDone() const { return m_done; }
 
     // Runs the action as a press of the save button does; false when it did not succeed (or
     // another run was under way).

@@ -3,7 +3,6 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
-#include "features/partnerships/widgets/partnership_dialog.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -69,14 +68,6 @@ QWidget* pnlRow(const QString& objectName, const QString& label, const QString& 
     layout->addWidget(name, 1);
     layout->addWidget(figure, 0);
     return row;
-}
-
-void closeOnce(PartnershipDialog* dialog)
-{
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
-        for (KitButton* button : dialog->findChildren<KitButton*>())
-            button->setEnabled(false);
-    });
 }
 
 } // namespace tv

@@ -8,7 +8,6 @@ class QWidget;
 
 namespace tv {
 
-class PartnershipDialog;
 
 // What a figure says: a profit, a loss, what the partners share, something still to be done.
 enum class PnlTone { plain, profit, loss, distributable, pending };
@@ -21,9 +20,5 @@ QString pnlToneName(PnlTone tone);
 // A row named objectName holding the labels "pnlRowLabel" and "pnlRowValue". A bold row is drawn
 // larger and heavier. The label wraps on a narrow window; the figure never does.
 QWidget* pnlRow(const QString& objectName, const QString& label, const QString& value, bool bold, PnlTone tone, QWidget* parent);
-
-// Once the dialog has closed, its buttons are done: a press that still reaches it while it goes
-// neither writes again nor closes it a second time.
-void closeOnce(PartnershipDialog* dialog);
 
 } // namespace tv

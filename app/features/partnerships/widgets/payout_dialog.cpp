@@ -74,8 +74,6 @@ QCoro::Task<> openRecordPayoutDialog(PartnershipWorkspace& workspace, Partnershi
     QPointer<PayoutDialog> form(dialog);
     dialog->setDisburseAction([form, repository, page, scope, partnershipId = partnership.id]() -> QCoro::Task<QString> {
         // The dialog cannot close while this runs, and runs one press at a time.
-        if (form->isDisbursed())
-            co_return QString();
         PayoutModel payout = form->draft();
         auto numbering = repository->generatePayoutVoucherNo(partnershipId);
         const QueryOutcome<QString> voucher = co_await std::move(numbering);
@@ -92,8 +90,6 @@ QCoro::Task<> openRecordPayoutDialog(PartnershipWorkspace& workspace, Partnershi
         const PartnershipWrite written = co_await std::move(recording);
         if (!written.ok())
             co_return written.error;
-        if (form)
-            form->markDisbursed();
         if (page) {
             // A payout is a capital movement with its audit row, and it changes what the partner
             // may still be paid.

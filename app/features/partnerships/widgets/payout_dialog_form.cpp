@@ -111,16 +111,6 @@ void PayoutDialog::setDisburseAction(Action action)
     refresh();
 }
 
-void PayoutDialog::done(int result)
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (saveButton())
-        saveButton()->setEnabled(false);
-    PartnershipDialog::done(result);
-}
-
 Money PayoutDialog::availableFor(const PartnerModel& partner, Money payable, const QString& payoutType)
 {
     const Money profit = atLeastZero(payable);
@@ -190,7 +180,7 @@ void PayoutDialog::refresh()
     m_amount->setError(amount() > limit ? translate(QStringLiteral("Amount exceeds available balance of %1")).arg(amounts::money(currency, limit))
                                         : QString());
     // While a disbursement runs the button is busy; it comes back as the form then says.
-    if (saveButton() && !isRunning() && !m_closed)
+    if (saveButton() && !isRunning() && !isDone())
         saveButton()->setEnabled(canDisburse());
 }
 

@@ -48,16 +48,6 @@ public:
     // Adds "Cancel" and "Disburse", which runs the action (the write) as the dialog's save.
     void setDisburseAction(Action action);
 
-    // Set once the payout is stored: a press that reaches the dialog after that (it is closing)
-    // pays nothing again.
-    void markDisbursed() { m_disbursed = true; }
-    bool isDisbursed() const { return m_disbursed; }
-
-    // The dialog closes once: a press that still arrives after the payout closed it (two
-    // presses queued at once) neither pays again nor announces a second close, which would
-    // resume the wait on the dialog twice.
-    void done(int result) override;
-
     static Money availableFor(const PartnerModel& partner, Money payable, const QString& payoutType);
 
 private:
@@ -74,8 +64,6 @@ private:
     QLabel* m_balanceFigure;
     LabeledField* m_amount;
     LabeledField* m_reference;
-    bool m_disbursed = false;
-    bool m_closed = false;
 };
 
 } // namespace tv

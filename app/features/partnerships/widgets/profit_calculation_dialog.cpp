@@ -175,7 +175,6 @@ QCoro::Task<> openCalculateProfitDialog(PartnershipWorkspace& workspace, Partner
         co_return QString();
     });
 
-    closeOnce(dialog);
     const bool saved = co_await openAndAwaitAccepted(QPointer<AppDialog>(dialog));
     if (saved && page)
         SnackBar::show(page, translate(QStringLiteral("Profit calculation saved.")), SnackKind::success);

@@ -127,7 +127,6 @@ QCoro::Task<> openDistributeProfitDialog(PartnershipWorkspace& workspace, Partne
         co_return QString();
     });
     dialog->saveButton()->setEnabled(canPost);
-    closeOnce(dialog);
 
     const bool accepted = co_await openAndAwaitAccepted(QPointer<AppDialog>(dialog));
     if (accepted && page)
