@@ -9,7 +9,7 @@
 #include "features/partnerships/screens/partnership_workspace.h"
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/agreement_dialog.h"
-#include "features/partnerships/widgets/partnership_docs_states.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/shown_dates.h"
 #include "l10n/translate.h"
@@ -74,7 +74,9 @@ AgreementsTab::AgreementsTab(PartnershipWorkspace& workspace, QWidget* parent) :
     m_cards->setSpacing(10);
     QScrollArea* list = scrollColumn(m_column, {.maxWidth = kAgreementsColumnWidth, .margins = QMargins(16, 8, 16, 16)});
     list->setObjectName("agreementsList");
-    m_states = new DocsListStates(list, translate(QStringLiteral("No agreement deeds recorded.")), QStringLiteral("agreements"), this);
+    m_states = new PartnershipTabStates(QStringLiteral("agreements"), this);
+    m_states->setContent(list);
+    m_states->setEmptyText(translate(QStringLiteral("No agreement deeds recorded.")));
     column->addWidget(m_states, 1);
     // The cards take their colours as they are made: made again in the other look.
     KitTheme::follow(this, [this] {
@@ -109,7 +111,7 @@ void AgreementsTab::refresh()
 {
     const auto& state = agreementsListProvider(workspace().scope()).state();
     if (state.status == AgreementsListNotifier::State::Status::error) {
-        m_states->showFailure(state.error.value_or(QString()));
+        m_states->showError(state.error.value_or(QString()));
         return;
     }
     if (!state.loaded()) {

@@ -9,7 +9,7 @@ class QVBoxLayout;
 
 namespace tv {
 
-class DocsListStates;
+class PartnershipTabStates;
 class KitButton;
 struct AgreementDocumentModel;
 
@@ -18,7 +18,7 @@ class AgreementsTab : public PartnershipTab {
 public:
     explicit AgreementsTab(PartnershipWorkspace& workspace, QWidget* parent = nullptr);
 
-    DocsListStates* states() const { return m_states; }
+    PartnershipTabStates* states() const { return m_states; }
     KitButton* addButton() const { return m_add; }
 
 protected:
@@ -30,7 +30,7 @@ private:
     void refresh();
     QWidget* card(const AgreementDocumentModel& agreement);
 
-    DocsListStates* m_states = nullptr;
+    PartnershipTabStates* m_states = nullptr;
     QWidget* m_column = nullptr;
     QVBoxLayout* m_cards = nullptr;
     KitButton* m_add = nullptr;

@@ -3,7 +3,7 @@
 #include "features/partnerships/screens/partnership_workspace.h"
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/partnership_audit_list.h"
-#include "features/partnerships/widgets/partnership_docs_states.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "l10n/translate.h"
 
 #include <QtWidgets/QVBoxLayout>
@@ -16,7 +16,9 @@ AuditLogsTab::AuditLogsTab(PartnershipWorkspace& workspace, QWidget* parent) : P
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_list = new AuditLogList;
-    m_states = new DocsListStates(m_list, translate(QStringLiteral("No audit log entries.")), QStringLiteral("auditLogs"), this);
+    m_states = new PartnershipTabStates(QStringLiteral("auditLogs"), this);
+    m_states->setContent(m_list);
+    m_states->setEmptyText(translate(QStringLiteral("No audit log entries.")));
     column->addWidget(m_states);
 }
 
@@ -41,7 +43,7 @@ void AuditLogsTab::refresh()
 {
     const auto& state = auditLogsProvider(workspace().scope()).state();
     if (state.status == AuditLogsNotifier::State::Status::error) {
-        m_states->showFailure(state.error.value_or(QString()));
+        m_states->showError(state.error.value_or(QString()));
         return;
     }
     if (!state.loaded()) {

@@ -7,14 +7,14 @@
 namespace tv {
 
 class AuditLogList;
-class DocsListStates;
+class PartnershipTabStates;
 
 class AuditLogsTab : public PartnershipTab {
     Q_OBJECT
 public:
     explicit AuditLogsTab(PartnershipWorkspace& workspace, QWidget* parent = nullptr);
 
-    DocsListStates* states() const { return m_states; }
+    PartnershipTabStates* states() const { return m_states; }
     AuditLogList* list() const { return m_list; }
 
 protected:
@@ -24,7 +24,7 @@ private:
     void follow();
     void refresh();
 
-    DocsListStates* m_states = nullptr;
+    PartnershipTabStates* m_states = nullptr;
     AuditLogList* m_list = nullptr;
     QMetaObject::Connection m_following;
 };

@@ -7,7 +7,7 @@
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/capital_entry_dialog.h"
 #include "features/partnerships/widgets/capital_tx_tile.h"
-#include "features/partnerships/widgets/partnership_partners_state_pages.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "l10n/translate.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -74,7 +74,7 @@ CapitalLedgerTab::CapitalLedgerTab(PartnershipWorkspace& workspace, QWidget* par
     bar->addWidget(m_record);
     column->addLayout(bar);
 
-    m_pages = new PartnershipStatePages(QStringLiteral("capitalLedger"), this);
+    m_pages = new PartnershipTabStates(QStringLiteral("capitalLedger"), this);
     column->addWidget(m_pages, 1);
     m_listPage = new QWidget(m_pages);
     auto* listColumn = new QVBoxLayout(m_listPage);
@@ -87,8 +87,7 @@ CapitalLedgerTab::CapitalLedgerTab(PartnershipWorkspace& workspace, QWidget* par
         if (last >= m_list->movementCount() - kReadAheadRows && ledger.hasMore() && !ledger.readingMore())
             ledger.readMore();
     });
-    m_pages->addWidget(m_listPage);
-    m_pages->showLoading();
+    m_pages->setContent(m_listPage);
 }
 
 void CapitalLedgerTab::partnershipChanged()
@@ -116,7 +115,7 @@ void CapitalLedgerTab::refresh()
 {
     const CapitalLedgerNotifier::State& state = capitalLedgerProvider(*m_scope).state();
     if (state.status == CapitalLedgerNotifier::State::Status::error) {
-        m_pages->showMessage(translate(QStringLiteral("Error: %1")).arg(state.error.value_or(QString())));
+        m_pages->showError(state.error.value_or(QString()));
         return;
     }
     if (!state.value) {
@@ -125,11 +124,11 @@ void CapitalLedgerTab::refresh()
     }
     if (state.value->isEmpty()) {
         m_list->setMovements({}, partnership().currency);
-        m_pages->showMessage(translate(QStringLiteral("No capital transactions in ledger.")));
+        m_pages->showEmpty(translate(QStringLiteral("No capital transactions in ledger.")));
         return;
     }
     m_list->setMovements(*state.value, partnership().currency);
-    m_pages->setCurrentWidget(m_listPage);
+    m_pages->showContent();
 }
 
 } // namespace tv

@@ -13,7 +13,7 @@ namespace tv {
 class ProviderScope;
 class CapitalTxTile;
 class KitButton;
-class PartnershipStatePages;
+class PartnershipTabStates;
 
 // The movements as tiles, only those in sight built: a three-year book holds tens of thousands.
 class CapitalTxList : public PooledCardList {
@@ -57,7 +57,7 @@ private:
     ProviderScope* m_scope;
     bool m_following = false;
     KitButton* m_record;
-    PartnershipStatePages* m_pages;
+    PartnershipTabStates* m_pages;
     QWidget* m_listPage;
     CapitalTxList* m_list;
 };

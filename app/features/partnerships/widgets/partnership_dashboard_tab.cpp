@@ -18,6 +18,7 @@
 #include "features/partnerships/widgets/partner_dialog.h"
 #include "features/partnerships/widgets/partnership_amounts.h"
 #include "features/partnerships/widgets/partnership_dashboard_colours.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "features/partnerships/widgets/partnership_live_card.h"
 #include "features/partnerships/widgets/partnership_settle_dialog.h"
 #include "features/partnerships/widgets/payout_dialog.h"
@@ -27,7 +28,6 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
-#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
 namespace tv {
@@ -84,18 +84,6 @@ QLabel* sectionTitle(const QString& text, const char* name, QWidget* parent)
     bold.setBold(true);
     title->setFont(bold);
     return title;
-}
-
-QWidget* centred(QWidget* inner, QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 12, 0, 12);
-    row->addStretch(1);
-    inner->setParent(holder);
-    row->addWidget(inner);
-    row->addStretch(1);
-    return holder;
 }
 
 QString statusText(const QString& status)
@@ -175,12 +163,8 @@ PartnershipDashboardTab::PartnershipDashboardTab(PartnershipWorkspace& workspace
     lines->addWidget(m_live);
 
     // Summary cards: loading, failed, or the four cards.
-    m_summary = new QStackedWidget(column);
+    m_summary = new PartnershipTabStates(QStringLiteral("dashboardSummary"), column);
     m_summary->setObjectName("dashboardSummary");
-    m_summary->addWidget(centred(new Spinner(28), m_summary));
-    m_summaryError = textLabel(QString(), "bodyMedium", m_summary);
-    m_summaryError->setObjectName("dashboardSummaryError");
-    m_summary->addWidget(m_summaryError);
     auto* cards = new QWidget(m_summary);
     auto* grid = new QGridLayout(cards);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -216,7 +200,7 @@ PartnershipDashboardTab::PartnershipDashboardTab(PartnershipWorkspace& workspace
     }
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    m_summary->addWidget(cards);
+    m_summary->setContent(cards);
     lines->addWidget(m_summary);
 
     // Quick operations.
@@ -249,21 +233,14 @@ PartnershipDashboardTab::PartnershipDashboardTab(PartnershipWorkspace& workspace
     // Recent capital movements: loading, failed, none, or the newest few.
     m_recentTitle = sectionTitle(translate(QStringLiteral("Recent Capital Movements")), "dashboardRecentTitle", column);
     lines->addWidget(m_recentTitle);
-    m_recent = new QStackedWidget(column);
+    m_recent = new PartnershipTabStates(QStringLiteral("dashboardRecent"), column);
     m_recent->setObjectName("dashboardRecent");
-    m_recent->addWidget(centred(new Spinner(24), m_recent));
-    m_recentError = textLabel(QString(), "bodyMedium", m_recent);
-    m_recentError->setObjectName("dashboardRecentError");
-    m_recent->addWidget(m_recentError);
-    m_recentEmpty = textLabel(translate(QStringLiteral("No capital transactions recorded yet.")), "bodyMedium", m_recent);
-    m_recentEmpty->setObjectName("dashboardRecentEmpty");
-    m_recentEmpty->setStyleSheet(QStringLiteral("color: grey;"));
-    m_recent->addWidget(m_recentEmpty);
+    m_recent->setEmptyText(translate(QStringLiteral("No capital transactions recorded yet.")));
     auto* tiles = new QWidget(m_recent);
     m_tiles = new QVBoxLayout(tiles);
     m_tiles->setContentsMargins(0, 0, 0, 0);
     m_tiles->setSpacing(6);
-    m_recent->addWidget(tiles);
+    m_recent->setContent(tiles);
     lines->addWidget(m_recent);
     lines->addStretch(1);
 
@@ -346,12 +323,11 @@ void PartnershipDashboardTab::showPartners()
 {
     const auto& state = partnersListProvider(workspace().scope()).state();
     if (state.status == PartnersListNotifier::State::Status::error) {
-        m_summaryError->setText(translate(QStringLiteral("Error: ")) + state.error.value_or(QString()));
-        m_summary->setCurrentIndex(1);
+        m_summary->showError(state.error.value_or(QString()));
         return;
     }
     if (!state.value) {
-        m_summary->setCurrentIndex(0);
+        m_summary->showLoading();
         return;
     }
     int active = 0;
@@ -365,7 +341,7 @@ void PartnershipDashboardTab::showPartners()
     static_cast<FittedFigure*>(m_cardValues[0])->setFigure(QString::number(active));
     static_cast<FittedFigure*>(m_cardValues[1])->setFigure(amounts::wholeMoney(currency, capital));
     static_cast<FittedFigure*>(m_cardValues[2])->setFigure(methodText(partnership().profitSharingMethod));
-    m_summary->setCurrentIndex(2);
+    m_summary->showContent();
     showPayouts();
 }
 
@@ -383,16 +359,15 @@ void PartnershipDashboardTab::showLedger()
 {
     const auto& state = capitalLedgerProvider(workspace().scope()).state();
     if (state.status == CapitalLedgerNotifier::State::Status::error) {
-        m_recentError->setText(translate(QStringLiteral("Error: ")) + state.error.value_or(QString()));
-        m_recent->setCurrentIndex(1);
+        m_recent->showError(state.error.value_or(QString()));
         return;
     }
     if (!state.value) {
-        m_recent->setCurrentIndex(0);
+        m_recent->showLoading();
         return;
     }
     if (state.value->isEmpty()) {
-        m_recent->setCurrentIndex(2);
+        m_recent->showEmpty();
         return;
     }
     while (QLayoutItem* item = m_tiles->takeAt(0)) {
@@ -406,7 +381,7 @@ void PartnershipDashboardTab::showLedger()
         tile->setMovement(state.value->at(i), partnership().currency);
         m_tiles->addWidget(tile);
     }
-    m_recent->setCurrentIndex(3);
+    m_recent->showContent();
 }
 
 void PartnershipDashboardTab::settle()

@@ -8,7 +8,6 @@
 class QFrame;
 class QGridLayout;
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace tv {
@@ -16,6 +15,7 @@ namespace tv {
 class ElidedLabel;
 class KitButton;
 class PartnershipLiveCard;
+class PartnershipTabStates;
 
 class PartnershipDashboardTab : public PartnershipTab {
     Q_OBJECT
@@ -45,14 +45,11 @@ private:
     QLabel* m_facts = nullptr;
     QLabel* m_notes = nullptr;
     PartnershipLiveCard* m_live = nullptr;
-    QStackedWidget* m_summary = nullptr;
-    QLabel* m_summaryError = nullptr;
+    PartnershipTabStates* m_summary = nullptr;
     QFrame* m_cards[4] = {};
     QLabel* m_cardValues[4] = {};
     QLabel* m_recentTitle = nullptr;
-    QStackedWidget* m_recent = nullptr;
-    QLabel* m_recentError = nullptr;
-    QLabel* m_recentEmpty = nullptr;
+    PartnershipTabStates* m_recent = nullptr;
     QVBoxLayout* m_tiles = nullptr;
 };
 

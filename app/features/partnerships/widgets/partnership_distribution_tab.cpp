@@ -7,6 +7,7 @@
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/partnership_amounts.h"
 #include "features/partnerships/widgets/partnership_payout_views.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
 
@@ -113,7 +114,8 @@ ProfitDistributionTab::ProfitDistributionTab(PartnershipWorkspace& workspace, QW
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     m_list = new DistributionCardList(this);
-    m_pages = new PayoutStatePages(m_list, "distributionsMessage", this);
+    m_pages = new PartnershipTabStates(QStringLiteral("distributions"), this);
+    m_pages->setContent(m_list);
     column->addWidget(m_pages);
     KitTheme::follow(this, [this] { m_list->refill(); });
 }
@@ -155,7 +157,7 @@ void ProfitDistributionTab::refresh()
     // A failed read says the same as an empty one: there is nothing the user can act on.
     if (state.status == DistributionsListNotifier::State::Status::error || !state.value || state.value->isEmpty()) {
         m_list->setRows({}, partnership().currency);
-        m_pages->showMessage(translate(QStringLiteral("No profit distributions recorded yet.")));
+        m_pages->showEmpty(translate(QStringLiteral("No profit distributions recorded yet.")));
         return;
     }
     m_list->setRows(*state.value, partnership().currency);

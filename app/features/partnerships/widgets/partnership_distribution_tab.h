@@ -11,7 +11,7 @@
 
 namespace tv {
 
-class PayoutStatePages;
+class PartnershipTabStates;
 
 // The rows as a list where only the cards in sight exist: a book of years of distributions
 // binds a screenful of cards.
@@ -40,7 +40,7 @@ class ProfitDistributionTab : public PartnershipTab {
 public:
     explicit ProfitDistributionTab(PartnershipWorkspace& workspace, QWidget* parent = nullptr);
     DistributionCardList* list() const { return m_list; }
-    PayoutStatePages* pages() const { return m_pages; }
+    PartnershipTabStates* pages() const { return m_pages; }
 
 protected:
     void partnershipChanged() override;
@@ -50,7 +50,7 @@ private:
     void follow();
     void refresh();
 
-    PayoutStatePages* m_pages;
+    PartnershipTabStates* m_pages;
     DistributionCardList* m_list;
     // The list followed, from the first time the tab is on screen.
     QPointer<DistributionsListNotifier> m_source;

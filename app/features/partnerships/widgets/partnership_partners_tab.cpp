@@ -10,7 +10,7 @@
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/partner_dialog.h"
 #include "features/partnerships/widgets/partnership_partner_card.h"
-#include "features/partnerships/widgets/partnership_partners_state_pages.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "l10n/translate.h"
 
 #include <QtWidgets/QLabel>
@@ -36,7 +36,7 @@ PartnersTab::PartnersTab(PartnershipWorkspace& workspace, QWidget* parent) : Par
     bar->addWidget(m_add);
     column->addLayout(bar);
 
-    m_pages = new PartnershipStatePages(QStringLiteral("partners"), this);
+    m_pages = new PartnershipTabStates(QStringLiteral("partners"), this);
     column->addWidget(m_pages, 1);
 
     m_empty = new QWidget(m_pages);
@@ -58,7 +58,7 @@ PartnersTab::PartnersTab(PartnershipWorkspace& workspace, QWidget* parent) : Par
     connect(first, &QPushButton::clicked, this, &PartnersTab::openDialog);
     emptyColumn->addWidget(first, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
-    m_pages->addWidget(m_empty);
+    m_pages->setEmptyPage(m_empty);
 
     auto* list = new QWidget;
     list->setObjectName("partnersList");
@@ -66,9 +66,7 @@ PartnersTab::PartnersTab(PartnershipWorkspace& workspace, QWidget* parent) : Par
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(10);
     m_listArea = scrollColumn(list, ScrollColumnParams{.maxWidth = 960, .margins = QMargins(16, 8, 16, 16)});
-    m_listArea->setParent(m_pages);
-    m_pages->addWidget(m_listArea);
-    m_pages->showLoading();
+    m_pages->setContent(m_listArea);
 }
 
 double PartnersTab::equityShare(Money balance, Money total)
@@ -103,7 +101,7 @@ void PartnersTab::refresh()
 {
     const PartnersListNotifier::State& state = partnersListProvider(*m_scope).state();
     if (state.status == PartnersListNotifier::State::Status::error) {
-        m_pages->showMessage(translate(QStringLiteral("Error: %1")).arg(state.error.value_or(QString())));
+        m_pages->showError(state.error.value_or(QString()));
         return;
     }
     if (!state.value) {
@@ -112,7 +110,7 @@ void PartnersTab::refresh()
     }
     const QList<PartnerModel>& partners = *state.value;
     if (partners.isEmpty()) {
-        m_pages->setCurrentWidget(m_empty);
+        m_pages->showEmpty();
         return;
     }
     while (QLayoutItem* item = m_cards->takeAt(0)) {
@@ -126,7 +124,7 @@ void PartnersTab::refresh()
     for (const PartnerModel& p : partners)
         m_cards->addWidget(new PartnerCard(p, equityShare(p.currentCapitalBalance, total), partnership().currency, list));
     m_cards->addStretch(1);
-    m_pages->setCurrentWidget(m_listArea);
+    m_pages->showContent();
 }
 
 void PartnersTab::openDialog()

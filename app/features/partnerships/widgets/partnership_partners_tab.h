@@ -11,7 +11,7 @@ namespace tv {
 
 class ProviderScope;
 class KitButton;
-class PartnershipStatePages;
+class PartnershipTabStates;
 
 class PartnersTab : public PartnershipTab {
     Q_OBJECT
@@ -35,7 +35,7 @@ private:
     ProviderScope* m_scope;
     bool m_following = false;
     KitButton* m_add;
-    PartnershipStatePages* m_pages;
+    PartnershipTabStates* m_pages;
     QWidget* m_empty;
     QScrollArea* m_listArea;
     QVBoxLayout* m_cards;

@@ -1,12 +1,9 @@
 #include "partnership_payout_views.h"
 
 #include "core/widgets/kit_theme.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/text_label.h"
 
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QStackedLayout>
-#include <QtWidgets/QVBoxLayout>
 
 namespace tv {
 
@@ -38,56 +35,6 @@ QColor grey()
 }
 
 } // namespace payout_colours
-
-PayoutStatePages::PayoutStatePages(QWidget* content, const char* messageName, QWidget* parent) : QWidget(parent), m_content(content)
-{
-    m_stack = new QStackedLayout(this);
-
-    auto* loading = new QWidget(this);
-    auto* loadingColumn = new QVBoxLayout(loading);
-    m_spinner = new Spinner(32, loading);
-    loadingColumn->addWidget(m_spinner, 0, Qt::AlignCenter);
-    m_stack->addWidget(loading);
-
-    auto* said = new QWidget(this);
-    auto* saidColumn = new QVBoxLayout(said);
-    saidColumn->setContentsMargins(24, 24, 24, 24);
-    m_message = textLabel(QString(), "bodyMedium", said, Qt::AlignCenter);
-    m_message->setObjectName(QLatin1String(messageName));
-    m_message->setWordWrap(true);
-    saidColumn->addWidget(m_message, 0, Qt::AlignCenter);
-    m_stack->addWidget(said);
-
-    content->setParent(this);
-    m_stack->addWidget(content);
-    m_stack->setCurrentIndex(0);
-}
-
-void PayoutStatePages::showLoading()
-{
-    m_stack->setCurrentIndex(0);
-}
-
-void PayoutStatePages::showMessage(const QString& text)
-{
-    m_message->setText(text);
-    m_stack->setCurrentIndex(1);
-}
-
-void PayoutStatePages::showContent()
-{
-    m_stack->setCurrentWidget(m_content);
-}
-
-bool PayoutStatePages::isLoadingShown() const
-{
-    return m_stack->currentIndex() == 0;
-}
-
-bool PayoutStatePages::isContentShown() const
-{
-    return m_stack->currentWidget() == m_content;
-}
 
 PayoutCardFrame::PayoutCardFrame(const char* name, QWidget* parent) : QFrame(parent)
 {

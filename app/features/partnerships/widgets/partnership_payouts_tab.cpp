@@ -8,6 +8,7 @@
 #include "features/partnerships/screens/partnership_workspace.h"
 #include "features/partnerships/widgets/partnership_amounts.h"
 #include "features/partnerships/widgets/partnership_payout_views.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "features/partnerships/widgets/payout_dialog.h"
 #include "l10n/translate.h"
 
@@ -126,7 +127,8 @@ PayoutsTab::PayoutsTab(PartnershipWorkspace& workspace, QWidget* parent) : Partn
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     m_list = new PayoutCardList(this);
-    m_pages = new PayoutStatePages(m_list, "payoutsMessage", this);
+    m_pages = new PartnershipTabStates(QStringLiteral("payouts"), this);
+    m_pages->setContent(m_list);
     column->addWidget(m_pages, 1);
 
     // The page's main action stays under the list at the trailing edge, clear of the cards.
@@ -172,12 +174,12 @@ void PayoutsTab::refresh()
         return;
     }
     if (state.status == PayoutsListNotifier::State::Status::error) {
-        m_pages->showMessage(translate(QStringLiteral("Error: ")) + state.error.value_or(QString()));
+        m_pages->showError(state.error.value_or(QString()));
         return;
     }
     if (!state.value || state.value->isEmpty()) {
         m_list->setPayouts({}, partnership().currency);
-        m_pages->showMessage(translate(QStringLiteral("No payout disbursements recorded.")));
+        m_pages->showEmpty(translate(QStringLiteral("No payout disbursements recorded.")));
         return;
     }
     m_list->setPayouts(*state.value, partnership().currency);

@@ -11,7 +11,7 @@
 namespace tv {
 
 class KitButton;
-class PayoutStatePages;
+class PartnershipTabStates;
 
 // The payouts as a list where only the cards in sight exist: hundreds of payouts bind a
 // screenful of cards. The cards have no action.
@@ -46,7 +46,7 @@ class PayoutsTab : public PartnershipTab {
 public:
     explicit PayoutsTab(PartnershipWorkspace& workspace, QWidget* parent = nullptr);
     PayoutCardList* list() const { return m_list; }
-    PayoutStatePages* pages() const { return m_pages; }
+    PartnershipTabStates* pages() const { return m_pages; }
     KitButton* disburseButton() const { return m_disburse; }
 
 protected:
@@ -58,7 +58,7 @@ private:
     void refresh();
     void disburse();
 
-    PayoutStatePages* m_pages;
+    PartnershipTabStates* m_pages;
     PayoutCardList* m_list;
     KitButton* m_disburse;
     QPointer<PayoutsListNotifier> m_source;

@@ -6,6 +6,7 @@
 #include "features/partnerships/screens/partnership_workspace.h"
 #include "features/partnerships/widgets/partnership_amounts.h"
 #include "features/partnerships/widgets/partnership_payout_views.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QHash>
@@ -94,7 +95,8 @@ ProfitAccountsTab::ProfitAccountsTab(PartnershipWorkspace& workspace, QWidget* p
     m_cards->setSpacing(12);
     QScrollArea* scroll = scrollColumn(m_column, ScrollColumnParams{.maxWidth = 960, .margins = QMargins(16, 16, 16, 16)});
     scroll->setObjectName("profitAccountsScroll");
-    m_pages = new PayoutStatePages(scroll, "profitAccountsMessage", this);
+    m_pages = new PartnershipTabStates(QStringLiteral("profitAccounts"), this);
+    m_pages->setContent(scroll);
     layout->addWidget(m_pages);
     KitTheme::follow(this, [this] { refresh(); });
 }
@@ -148,7 +150,7 @@ void ProfitAccountsTab::refresh()
         return;
     }
     if (partners.status == PartnersListNotifier::State::Status::error) {
-        m_pages->showMessage(translate(QStringLiteral("Error: ")) + partners.error.value_or(QString()));
+        m_pages->showError(partners.error.value_or(QString()));
         return;
     }
     // Until the accounts have arrived, and when their read failed, every card shows zeros.

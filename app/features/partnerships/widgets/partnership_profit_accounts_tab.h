@@ -9,13 +9,13 @@ class QVBoxLayout;
 
 namespace tv {
 
-class PayoutStatePages;
+class PartnershipTabStates;
 
 class ProfitAccountsTab : public PartnershipTab {
     Q_OBJECT
 public:
     explicit ProfitAccountsTab(PartnershipWorkspace& workspace, QWidget* parent = nullptr);
-    PayoutStatePages* pages() const { return m_pages; }
+    PartnershipTabStates* pages() const { return m_pages; }
     // The partners' cards, in the partners' order.
     QList<QWidget*> cards() const;
 
@@ -27,7 +27,7 @@ private:
     void follow();
     void refresh();
 
-    PayoutStatePages* m_pages;
+    PartnershipTabStates* m_pages;
     QWidget* m_column;
     QVBoxLayout* m_cards;
     // The partners and their accounts (all of them in one read), followed from the first time

@@ -110,7 +110,7 @@ protected:
 TEST_F(CapitalLedgerTest, WithoutPartnersTheButtonOnlyAsksForOne)
 {
     CapitalLedgerTab* tab = showTab();
-    ASSERT_TRUE(test::waitUntil([&] { return test::labelText(tab, "capitalLedgerMessage") == "No capital transactions in ledger."; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::labelText(tab, "capitalLedgerEmpty") == "No capital transactions in ledger."; }));
     test::namedChild<QPushButton>(tab, "capitalRecordButton")->click();
     EXPECT_TRUE(test::waitUntil([] { return SnackBar::lastText() == "Please add a partner first."; }));
     test::settle();
@@ -256,7 +256,7 @@ TEST_F(CapitalLedgerTest, Pictures)
         return page;
     };
     const auto empty = [](QWidget& page) -> QWidget* {
-        EXPECT_TRUE(test::waitUntil([&] { return page.findChild<QLabel*>("capitalLedgerMessage")->isVisible(); }));
+        EXPECT_TRUE(test::waitUntil([&] { return page.findChild<QLabel*>("capitalLedgerEmpty")->isVisible(); }));
         return nullptr;
     };
     renderLooks(QStringLiteral("partnership_capital_tab_empty"), build, empty, kWindowLooks);

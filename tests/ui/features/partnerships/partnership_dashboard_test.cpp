@@ -20,6 +20,7 @@
 #include "features/partnerships/widgets/partnership_dashboard_tab.h"
 #include "features/partnerships/widgets/partnership_live_card.h"
 #include "features/partnerships/widgets/partnership_settle_dialog.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "support/fake_clock.h"
 #include "support/fake_plugins.h"
 #include "support/money_printer.h"
@@ -152,11 +153,11 @@ protected:
     }
     static bool loaded(DashboardPage& page)
     {
-        auto* summary = test::namedChild<QStackedWidget>(&page, "dashboardSummary");
-        auto* recent = test::namedChild<QStackedWidget>(&page, "dashboardRecent");
+        auto* summary = test::namedChild<PartnershipTabStates>(&page, "dashboardSummary");
+        auto* recent = test::namedChild<PartnershipTabStates>(&page, "dashboardRecent");
         const auto& live = liveCashSummaryProvider(page.scope()).state();
         const auto& payouts = payoutsListProvider(page.scope()).state();
-        return summary && summary->currentIndex() == 2 && recent && recent->currentIndex() >= 2 && live.loaded() && payouts.loaded();
+        return summary && summary->shown() == PartnershipTabStates::content && recent && recent->shown() >= PartnershipTabStates::empty && live.loaded() && payouts.loaded();
     }
     PartnershipSettleDialog* dialog()
     {

@@ -21,7 +21,7 @@
 #include "features/partnerships/widgets/partnership_audit_list.h"
 #include "features/partnerships/widgets/partnership_audit_tab.h"
 #include "features/partnerships/widgets/partnership_dialog.h"
-#include "features/partnerships/widgets/partnership_docs_states.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "features/partnerships/widgets/partnership_reports_tab.h"
 #include "l10n/locale_notifier.h"
 #include "support/fake_clock.h"
@@ -180,9 +180,9 @@ protected:
         return tab;
     }
     // Waits until the list shows its answer, not its spinner.
-    static bool settledStates(const DocsListStates* states)
+    static bool settledStates(const PartnershipTabStates* states)
     {
-        return test::waitUntil([&] { return states->shown() != DocsListStates::loading; });
+        return test::waitUntil([&] { return states->shown() != PartnershipTabStates::loading; });
     }
 
     PartnershipDialog* agreementDialog() const
@@ -335,7 +335,7 @@ TEST_F(PartnershipDocumentsTest, AuditRowsShowTheirCodeDetailsActorAndTime)
 {
     AuditLogsTab* tab = open<AuditLogsTab>();
     ASSERT_TRUE(settledStates(tab->states()));
-    ASSERT_EQ(tab->states()->shown(), DocsListStates::content) << "creating the partnership wrote its row";
+    ASSERT_EQ(tab->states()->shown(), PartnershipTabStates::content) << "creating the partnership wrote its row";
 
     db().run("INSERT INTO partnership_audit_logs (id, partnership_id, action, entity_type, details, performed_by, created_at) "
              "VALUES ('AUD_SIGNED', ?, 'RECORD_PAYOUT', 'Payout', 'Paid PKR 5000.00 to Ali Raza', 'Finance Manager', ?)",
@@ -381,10 +381,10 @@ TEST_F(PartnershipDocumentsTest, AFailedReadShowsWhyInPlaceOfTheLists)
     db().run("DROP TABLE partnership_audit_logs");
     db().run("DROP TABLE partnership_agreements");
     auditLogsProvider(scope()).invalidate();
-    ASSERT_TRUE(test::waitUntil([&] { return audit->states()->shown() == DocsListStates::failed; }));
+    ASSERT_TRUE(test::waitUntil([&] { return audit->states()->shown() == PartnershipTabStates::failed; }));
     EXPECT_TRUE(test::labelText(audit, "auditLogsError").startsWith("Error: ")) << test::labelText(audit, "auditLogsError").toStdString();
     AgreementsTab* agreements = open<AgreementsTab>();
-    ASSERT_TRUE(test::waitUntil([&] { return agreements->states()->shown() == DocsListStates::failed; }));
+    ASSERT_TRUE(test::waitUntil([&] { return agreements->states()->shown() == PartnershipTabStates::failed; }));
     EXPECT_TRUE(test::labelText(agreements, "agreementsError").startsWith("Error: "));
 }
 

@@ -7,6 +7,7 @@
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/partnerships/widgets/partnership_payout_views.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "features/partnerships/widgets/partnership_payouts_tab.h"
 #include "features/partnerships/widgets/payout_dialog.h"
 #include "features/partnerships/widgets/payout_dialog_form.h"
@@ -149,8 +150,8 @@ TEST_F(PartnershipPayoutsTest, WithoutPartnersItAsksForAPartnerFirst)
 {
     partnership = addPartnership();
     auto* tab = shown->showTab<PayoutsTab>(partnership);
-    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->message()->isVisible(); }));
-    EXPECT_EQ(tab->pages()->message()->text(), "No payout disbursements recorded.");
+    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->emptyLabel()->isVisible(); }));
+    EXPECT_EQ(tab->pages()->emptyLabel()->text(), "No payout disbursements recorded.");
     tab->disburseButton()->click();
     ASSERT_TRUE(test::waitUntil([] { return SnackBar::lastText() == "Please add a partner first."; }));
     test::settle();
@@ -168,7 +169,7 @@ TEST_F(PartnershipPayoutsTest, TheListLabelsEachPayoutNewestFirst)
     const PayoutModel loan = addPayoutRow(partnership, zain, Money::fromRupees(700), "loan", QStringLiteral("CHQ-1"), day.addDays(1));
     const PayoutModel capital = addPayoutRow(partnership, ali, Money::fromRupees(900), "capital_withdrawal", QString(), day);
     auto* tab = shown->showTab<PayoutsTab>(partnership);
-    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->isContentShown(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->shown() == PartnershipTabStates::content; }));
     test::settle();
 
     struct Row {
@@ -202,7 +203,7 @@ TEST_F(PartnershipPayoutsTest, FiveHundredPayoutsBindOnlyTheCardsInSight)
         addPayoutRow(partnership, ali, Money::fromRupees(10 + i), "profit_payout", QStringLiteral("R%1").arg(i),
                      QDateTime(QDate(2024, 1, 1), QTime(9, 0)).addDays(i));
     auto* tab = shown->showTab<PayoutsTab>(partnership);
-    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->isContentShown(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->shown() == PartnershipTabStates::content; }));
     test::settle();
     EXPECT_EQ(tab->list()->payoutCount(), 500);
     EXPECT_LT(tab->list()->cardCount(), 30) << "a screenful of cards, not one per payout";
@@ -213,7 +214,7 @@ TEST_F(PartnershipPayoutsTest, ADoublePressPaysOnceAndTheListsReload)
 {
     addBook(QStringLiteral("PKR"));
     auto* tab = shown->showTab<PayoutsTab>(partnership);
-    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->message()->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->emptyLabel()->isVisible(); }));
     ProfitAccountsNotifier& accounts = profitAccountsProvider(shown->scope());
     AuditLogsNotifier& audit = auditLogsProvider(shown->scope());
     ASSERT_TRUE(test::waitUntil([&] { return accounts.state().loaded() && audit.state().loaded(); }));
@@ -244,7 +245,7 @@ TEST_F(PartnershipPayoutsTest, ADoublePressPaysOnceAndTheListsReload)
     EXPECT_EQ(count("SELECT COUNT(*) FROM partnership_capital_transactions WHERE partner_id = ? AND transaction_type = 'withdrawal'", {ali.id}), 1);
 
     // The tab, the partner's account and the audit trail read the book again.
-    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->isContentShown() && tab->list()->payoutCount() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->shown() == PartnershipTabStates::content && tab->list()->payoutCount() == 1; }));
     ASSERT_TRUE(test::waitUntil([&] { return accounts.state().loaded() && audit.state().loaded(); }));
     EXPECT_EQ(accounts.state().value->first().account.netProfitPayable, Money::fromRupees(20000));
     EXPECT_EQ(audit.state().value->first().action, "RECORD_PAYOUT");
@@ -288,9 +289,9 @@ TEST_F(PartnershipPayoutsTest, AFailedReadIsSaidAndTheDialogStillOpens)
     // A book whose payouts cannot be read: neither the list nor the profit still payable.
     db().run("DROP TABLE partnership_payouts");
     auto* tab = shown->showTab<PayoutsTab>(partnership);
-    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->message()->isVisible(); }));
-    EXPECT_TRUE(tab->pages()->message()->text().startsWith("Error: ")) << tab->pages()->message()->text().toStdString();
-    EXPECT_TRUE(tab->pages()->message()->text().contains("partnership_payouts")) << "the reason is said";
+    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->errorLabel()->isVisible(); }));
+    EXPECT_TRUE(tab->pages()->errorLabel()->text().startsWith("Error: ")) << tab->pages()->errorLabel()->text().toStdString();
+    EXPECT_TRUE(tab->pages()->errorLabel()->text().contains("partnership_payouts")) << "the reason is said";
 
     PayoutDialog* d = openDialog();
     ASSERT_TRUE(d) << "a failed account read counts as nothing payable, and the dialog opens";
@@ -321,7 +322,7 @@ TEST_F(PartnershipPayoutsTest, Pictures)
             auto& workspace = static_cast<test::StandInWorkspace&>(window);
             selectedPartnershipIdProvider(workspace.scope()).select(p.id);
             auto* tab = workspace.showTab<PayoutsTab>(p);
-            EXPECT_TRUE(test::waitUntil([tab] { return !tab->pages()->isLoadingShown(); }));
+            EXPECT_TRUE(test::waitUntil([tab] { return tab->pages()->shown() != PartnershipTabStates::loading; }));
             return nullptr;
         };
     };
@@ -348,8 +349,8 @@ TEST_F(PartnershipPayoutsTest, Pictures)
     workspace.show();
     selectedPartnershipIdProvider(workspace.scope()).select(empty.id);
     auto* tab = workspace.showTab<PayoutsTab>(empty);
-    ASSERT_TRUE(test::waitUntil([tab] { return tab->pages()->message()->isVisible(); }));
-    EXPECT_EQ(tab->pages()->message()->text(), u"ادائیگی کا کوئی اندراج نہیں۔"_qs);
+    ASSERT_TRUE(test::waitUntil([tab] { return tab->pages()->emptyLabel()->isVisible(); }));
+    EXPECT_EQ(tab->pages()->emptyLabel()->text(), u"ادائیگی کا کوئی اندراج نہیں۔"_qs);
     EXPECT_EQ(tab->disburseButton()->text(), u"ادائیگی کریں"_qs);
     test::chooseLanguage(QStringLiteral("en"));
 }

@@ -4,7 +4,7 @@
 #include "core/utils/async.h"
 #include "core/widgets/labeled_field.h"
 #include "features/partnerships/widgets/partnership_distribution_tab.h"
-#include "features/partnerships/widgets/partnership_payout_views.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "features/partnerships/widgets/partnership_payouts_tab.h"
 #include "features/partnerships/widgets/partnership_profit_accounts_tab.h"
 #include "features/partnerships/widgets/payout_dialog_form.h"
@@ -32,7 +32,7 @@ TEST_F(PartnershipPayoutsWorkspaceTest, APayoutShowsOnItsListAndInTheProfitAccou
 
     pickTab(s, partnership_tabs::payouts);
     auto* payouts = static_cast<PayoutsTab*>(s.tab(partnership_tabs::payouts));
-    ASSERT_TRUE(test::waitUntil([&] { return payouts->pages()->isContentShown(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return payouts->pages()->shown() == PartnershipTabStates::content; }));
     const int listed = payouts->list()->payoutCount();
     payouts->disburseButton()->click();
     PayoutDialog* d = nullptr;
@@ -43,7 +43,7 @@ TEST_F(PartnershipPayoutsWorkspaceTest, APayoutShowsOnItsListAndInTheProfitAccou
     d->saveButton()->click();
     ASSERT_TRUE(test::waitUntil([&] { return s.findChild<PayoutDialog*>("payoutDialog") == nullptr; }));
 
-    ASSERT_TRUE(test::waitUntil([&] { return payouts->pages()->isContentShown() && payouts->list()->payoutCount() == listed + 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return payouts->pages()->shown() == PartnershipTabStates::content && payouts->list()->payoutCount() == listed + 1; }));
     pickTab(s, partnership_tabs::profitAccounts);
     auto* tab = static_cast<ProfitAccountsTab*>(s.tab(partnership_tabs::profitAccounts));
     ASSERT_TRUE(test::waitUntil([&] { return accounts.state().loaded() && tabSettled(s, partnership_tabs::profitAccounts); }));

@@ -3,7 +3,7 @@
 // partnership's currency, and the accounts of all partners read once per change of the book,
 // not once per card or per rebuild.
 #include "features/partnerships/widgets/partnership_distribution_tab.h"
-#include "features/partnerships/widgets/partnership_payout_views.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 #include "features/partnerships/widgets/partnership_profit_accounts_tab.h"
 #include "support/qt_text_printer.h"
 #include "ui/features/chosen_language.h"
@@ -84,8 +84,8 @@ TEST_F(PartnershipProfitAccountsTest, TheDistributionTabListsEveryRowNewestFirst
     ali = addPartner(partnership, QStringLiteral("Ali"), Money::fromRupees(100000));
     sara = addPartner(partnership, QStringLiteral("Sara"), Money::fromRupees(60000));
     auto* tab = shown->showTab<ProfitDistributionTab>(partnership);
-    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->message()->isVisible(); }));
-    EXPECT_EQ(tab->pages()->message()->text(), "No profit distributions recorded yet.");
+    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->emptyLabel()->isVisible(); }));
+    EXPECT_EQ(tab->pages()->emptyLabel()->text(), "No profit distributions recorded yet.");
 
     // Two posted calculations for two partners: four rows by their date, not grouped by calculation.
     const QDate day(2026, 11, 1);
@@ -94,7 +94,7 @@ TEST_F(PartnershipProfitAccountsTest, TheDistributionTabListsEveryRowNewestFirst
     addShare(partnership, ali, Money::fromRupees(27000), QDateTime(day.addDays(14), QTime(9, 0)), 60);
     addShare(partnership, sara, Money::fromRupees(8000), QDateTime(day.addDays(9), QTime(9, 0)), 40);
     distributionsListProvider(shown->scope()).invalidate();
-    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->isContentShown(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->shown() == PartnershipTabStates::content; }));
     test::settle();
 
     struct Row {
@@ -125,7 +125,7 @@ TEST_F(PartnershipProfitAccountsTest, EachPartnerHasAnAccountInWholeUnits)
     addBook();
     auto* tab = shown->showTab<ProfitAccountsTab>(partnership);
     ASSERT_TRUE(test::waitUntil([&] {
-        return tab->pages()->isContentShown() && profitAccountsProvider(shown->scope()).state().loaded() && tab->cards().size() == 4;
+        return tab->pages()->shown() == PartnershipTabStates::content && profitAccountsProvider(shown->scope()).state().loaded() && tab->cards().size() == 4;
     }));
     const Account expected[] = {
         {"Ali", "PTR-T-001 • 0300-1234567", "USD 27,000", "USD 7,000", "USD 20,000"},
@@ -143,7 +143,7 @@ TEST_F(PartnershipProfitAccountsTest, NeverDistributedShowsZerosForEveryPartner)
     addPartner(partnership, QStringLiteral("Sara"), Money());
     auto* tab = shown->showTab<ProfitAccountsTab>(partnership);
     ASSERT_TRUE(test::waitUntil([&] {
-        return tab->pages()->isContentShown() && profitAccountsProvider(shown->scope()).state().loaded() && tab->cards().size() == 2;
+        return tab->pages()->shown() == PartnershipTabStates::content && profitAccountsProvider(shown->scope()).state().loaded() && tab->cards().size() == 2;
     }));
     const Account expected[] = {
         {"Ali", "PTR-T-001 • 0300-1234567", "PKR 0", "PKR 0", "PKR 0"},
@@ -159,7 +159,7 @@ TEST_F(PartnershipProfitAccountsTest, NeverDistributedShowsZerosForEveryPartner)
     selectedPartnershipIdProvider(shown->scope()).select(none.id);
     selectedPartnershipProvider(shown->scope()).invalidate();
     tab->setPartnership(none);
-    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->isContentShown() && tab->cards().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return tab->pages()->shown() == PartnershipTabStates::content && tab->cards().isEmpty(); }));
 }
 
 TEST_F(PartnershipProfitAccountsTest, FailedReadsShowTheEmptyTextAndZeros)
@@ -167,8 +167,8 @@ TEST_F(PartnershipProfitAccountsTest, FailedReadsShowTheEmptyTextAndZeros)
     addBook();
     db().run("DROP TABLE partnership_profit_distributions");
     auto* distributions = shown->showTab<ProfitDistributionTab>(partnership);
-    ASSERT_TRUE(test::waitUntil([&] { return distributions->pages()->message()->isVisible(); }));
-    EXPECT_EQ(distributions->pages()->message()->text(), "No profit distributions recorded yet.");
+    ASSERT_TRUE(test::waitUntil([&] { return distributions->pages()->emptyLabel()->isVisible(); }));
+    EXPECT_EQ(distributions->pages()->emptyLabel()->text(), "No profit distributions recorded yet.");
     ASSERT_EQ(distributionsListProvider(shown->scope()).state().status, DistributionsListNotifier::State::Status::error);
 
     auto* accounts = shown->showTab<ProfitAccountsTab>(partnership);
@@ -236,7 +236,7 @@ TEST_F(PartnershipProfitAccountsTest, Pictures)
             selectedPartnershipIdProvider(workspace.scope()).select(p.id);
             auto* pages = makeTab(workspace, p);
             EXPECT_TRUE(test::waitUntil([&] {
-                return !pages->isLoadingShown() && profitAccountsProvider(workspace.scope()).state().loaded() &&
+                return pages->shown() != PartnershipTabStates::loading && profitAccountsProvider(workspace.scope()).state().loaded() &&
                        !distributionsListProvider(workspace.scope()).state().isLoading();
             }));
             return nullptr;
