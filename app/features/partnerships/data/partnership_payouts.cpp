@@ -110,7 +110,7 @@ const QByteArray kProfitAccounts = QByteArray(
     "LEFT JOIN (SELECT partner_id, ") + partnership_ledger::kSignedPaisas + QByteArray(" AS capital "
     "FROM partnership_capital_transactions WHERE partner_id IN (SELECT id FROM partners WHERE partnership_id = ?1) GROUP BY partner_id) t "
     "ON t.partner_id = p.id "
-    "WHERE p.partnership_id = ?1 ORDER BY p.created_at ASC");
+    "WHERE p.partnership_id = ?1 ORDER BY p.created_at ASC, p.id ASC");
 
 } // namespace
 

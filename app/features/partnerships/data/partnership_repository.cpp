@@ -340,7 +340,7 @@ QCoro::Task<QueryOutcome<QList<PartnerModel>>> PartnershipRepository::getPartner
         const ContextAlive alive = ContextAlive::of(m_context);
         SqliteConnection* c = co_await connection();
         alive.check();
-        QList<PartnerModel> partners = recordsOf<PartnerModel>(*c, "SELECT * FROM partners WHERE partnership_id = ? ORDER BY created_at ASC",
+        QList<PartnerModel> partners = recordsOf<PartnerModel>(*c, "SELECT * FROM partners WHERE partnership_id = ? ORDER BY created_at ASC, id ASC",
                                                                {partnershipId});
         // The stored copy may lag behind the ledger; the list shows the ledger's sum.
         const QHash<QString, Money> balances = capitalBalancesWithin(*c, partnershipId);
