@@ -69,7 +69,7 @@ public:
     ProviderScope& scope() override { return m_scope; }
     QString businessName() const override { return QStringLiteral("Ali Traders"); }
     bool periodLocked() const override { return true; }
-    void setPeriodLocked(bool) override {}
+    bool setPeriodLocked(bool) override { return true; }
     bool isSeeding() const override { return false; }
     void seedDemoData() override {}
     void printPartnershipSummary() override { ++summaryPrints; }
