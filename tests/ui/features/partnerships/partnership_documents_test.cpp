@@ -442,6 +442,23 @@ TEST_F(PartnershipDocumentsTest, TheDistributionReportPrintsTheNewestCalculation
     EXPECT_EQ(workspace->summaryPrints, 1);
 }
 
+// The distribution statement is printed in the tab's partnership's currency.
+TEST_F(PartnershipDocumentsTest, TheDistributionReportPrintsInThePartnershipsCurrency)
+{
+    addPartners();
+    distribute(addCalculation(QStringLiteral("CALC_NOV"), QStringLiteral("November 2026"), QDate(2026, 11, 1), 0));
+    partnership.currency = QStringLiteral("USD");
+    PartnershipReportsTab* tab = open<PartnershipReportsTab>();
+    ASSERT_TRUE(printDistribution(tab));
+    ASSERT_EQ(printing().jobs.size(), 1) << SnackBar::lastText().toStdString();
+    if (const std::optional<QString> text = test::foldedPdfText(printing().jobs[0].pdf)) {
+        const QString flat = text->simplified();
+        EXPECT_TRUE(flat.contains("USD 211500.00")) << flat.toStdString();
+        EXPECT_TRUE(flat.contains("Net Payable (USD)")) << flat.toStdString();
+        EXPECT_FALSE(flat.contains("PKR")) << flat.toStdString();
+    }
+}
+
 TEST_F(PartnershipDocumentsTest, PicturesEmptyLoadedAndInUrdu)
 {
     auto build = [this](std::function<void(TestWorkspace&)> makeTab) -> std::function<QWidget*()> {
