@@ -27,8 +27,6 @@ constexpr ScreenText kPartnershipFrameTexts[] = {
     {u"No business is open, so no partnership was created.", u"کوئی کاروبار کھلا نہیں، اس لیے شراکت نہیں بنی۔",
      u"Koi karobar khula nahin, is liye shirakat nahin bani."},
     {u"The summary statement was not printed: ", u"خلاصہ اسٹیٹمنٹ پرنٹ نہیں ہوئی: ", u"Khulasa statement print nahin hui: "},
-    {u"The period lock could not be saved on this device.", u"مدت کا تالا اس ڈیوائس پر محفوظ نہیں ہو سکا۔",
-     u"Muddat ka tala is device par mehfooz nahin ho saka."},
     {u"Choose Partnership", u"شراکت منتخب کریں", u"Shirakat muntakhib karein"},
     // The tab titles the shell's texts do not hold already.
     {u"Capital Ledger", u"سرمایہ کھاتہ", u"Sarmaya khata"},

@@ -121,6 +121,28 @@ TEST_F(PartnershipCapitalTest, TheAuditRowNamesTheMovementAndTheNewBalance)
     EXPECT_EQ(rows[1].value("details").toString(), "Loss Absorption of PKR 118765.40 for Ali. New Balance: PKR -20000.00");
 }
 
+// Refusals and new audit rows carry the partnership's currency code, as its setting holds it in
+// any case or spacing; a blank or unknown code is PKR. No amount is converted.
+TEST_F(PartnershipCapitalTest, RefusalsAndAuditRowsCarryThePartnershipsCurrency)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"USD", "USD"}, {" aed ", "AED"}, {"", "PKR"}, {"XYZ", "PKR"}};
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const PartnershipModel ship = addPartnership(QStringLiteral("PSHIP_CUR_%1").arg(++i));
+        db().run("UPDATE partnerships SET currency = ? WHERE id = ?", {QString::fromLatin1(c.stored), ship.id});
+        const PartnerModel ali = addPartner(ship, "Ali", rs(50'000));
+        const QString code = QString::fromLatin1(c.shown);
+        EXPECT_EQ(record(ali, "withdrawal", rs(70'000)).error, partnership_refusals::kWithdrawalAboveCapital.arg(code + " 50,000.00", "Ali"));
+        ASSERT_TRUE(record(ali, "additional_investment", rs(100)).ok());
+        EXPECT_EQ(db().scalar("SELECT details FROM partnership_audit_logs WHERE entity_id = ?", {QStringLiteral("CAP_%1").arg(m_moves)}).toString(),
+                  QStringLiteral("Additional Capital of %1 100.00 for Ali. New Balance: %1 50100.00").arg(code));
+    }
+}
+
 TEST_F(PartnershipCapitalTest, ABalanceCountsThePartnersRowsWhateverPartnershipTheyName)
 {
     const PartnershipModel ship = addPartnership("PSHIP_X");

@@ -102,7 +102,7 @@ protected:
     {
         const QHash<QString, Money> balances = PartnershipRepository::capitalBalancesWithin(db(), in.id);
         QList<PartnerModel> out;
-        for (const QVariantMap& row : db().query("SELECT * FROM partners WHERE partnership_id = ? ORDER BY created_at ASC", {in.id}))
+        for (const QVariantMap& row : db().query("SELECT * FROM partners WHERE partnership_id = ? ORDER BY created_at ASC, id ASC", {in.id}))
             out << PartnerModel::fromMap(row).copyWith(balances.value(row.value("id").toString()));
         return out;
     }

@@ -215,6 +215,23 @@ TEST_F(PartnershipPayoutTest, EachPayoutWritesItsRowMovementAndAuditTogether)
     EXPECT_EQ(count("SELECT COUNT(*) FROM partnership_payouts"), 3);
 }
 
+// A USD partnership's payouts are refused and logged in USD; the rows logged before the
+// currency changed stay as they were written.
+TEST_F(PartnershipPayoutTest, PayoutsSpeakThePartnershipsCurrency)
+{
+    const PartnerModel ali = creditedPartner("PSHIP_USD", rs(1'000), rs(100));
+    ASSERT_TRUE(pay(ali, "advance", rs(5)).ok());
+    db().run("UPDATE partnerships SET currency = 'USD' WHERE id = 'PSHIP_USD'");
+    EXPECT_EQ(pay(ali, "profit_payout", rs(101)).error, partnership_refusals::kProfitPayoutAbove.arg("USD 100.00", "Ali"));
+    EXPECT_EQ(pay(ali, "capital_withdrawal", rs(1'001)).error,
+              partnership_refusals::kWithdrawalAboveFree.arg("USD 1,000.00", "Ali", "USD 100.00"));
+    ASSERT_TRUE(pay(ali, "profit_payout", rs(40)).ok());
+    EXPECT_EQ(db().scalar("SELECT details FROM partnership_audit_logs WHERE entity_id = 'PAY_4'").toString(),
+              "Recorded Profit Share Disbursement of USD 40.00 to Ali (PAY-202612-T-004)");
+    EXPECT_EQ(db().scalar("SELECT details FROM partnership_audit_logs WHERE entity_id = 'PAY_1'").toString(),
+              "Recorded Partner Advance of PKR 5.00 to Ali (PAY-202612-T-001)");
+}
+
 TEST_F(PartnershipPayoutTest, RefusedPayoutsStoreNothing)
 {
     const PartnerModel ali = creditedPartner("PSHIP_NO", rs(1'000), rs(100));

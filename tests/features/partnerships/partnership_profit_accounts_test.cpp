@@ -153,5 +153,28 @@ TEST_F(PartnershipProfitAccountsTest, TheWholePartnershipIsOneStatement)
     EXPECT_EQ(statements, 1);
 }
 
+// Partners made in one instant (a batch of the seeder, a sync pulling rows of one second) are
+// ordered by id after their time, in the partners list and in the accounts alike, so the
+// accounts tab's rows line up with the partners list.
+TEST_F(PartnershipProfitAccountsTest, PartnersOfOneInstantKeepOneOrderInTheListAndTheAccounts)
+{
+    const PartnershipModel ship = addPartnership(QStringLiteral("PSHIP_1"));
+    for (const char* name : {"Zain", "Ali", "Bilal"})
+        addPartner(ship, QString::fromLatin1(name), rs(1000));
+    db().run("UPDATE partners SET created_at = ? WHERE partnership_id = ?", {QStringLiteral("2026-01-01T10:00:00.000"), ship.id});
+    const QStringList byId{QStringLiteral("PSHIP_1_PTR_Ali"), QStringLiteral("PSHIP_1_PTR_Bilal"), QStringLiteral("PSHIP_1_PTR_Zain")};
+
+    const QueryOutcome<QList<PartnerModel>> partners = test::run(repo().getPartners(ship.id));
+    const QueryOutcome<QList<PartnerProfitAccountRow>> accounts = test::run(repo().getProfitAccounts(ship.id));
+    ASSERT_TRUE(partners.value && accounts.value);
+    QStringList listed, accounted;
+    for (const PartnerModel& p : *partners.value)
+        listed << p.id;
+    for (const PartnerProfitAccountRow& row : *accounts.value)
+        accounted << row.partnerId;
+    EXPECT_EQ(listed, byId);
+    EXPECT_EQ(accounted, byId);
+}
+
 } // namespace
 } // namespace tv

@@ -125,14 +125,15 @@ protected:
     static AppLocale urdu() { return AppLocale::fromCode(QStringLiteral("ur")); }
 
     static ReportDocument distribution(const ProfitCalculationModel& c, const QList<ProfitDistributionModel>& rows,
-                                       const AppLocale& locale = english())
+                                       const AppLocale& locale = english(), const QString& currency = QStringLiteral("PKR"))
     {
-        return report::layOutProfitDistribution(kit(), QStringLiteral("Ali Traders"), c, rows, locale, kToday);
+        return report::layOutProfitDistribution(kit(), QStringLiteral("Ali Traders"), c, rows, currency, locale, kToday);
     }
     static ReportDocument summary(const QList<PartnerModel>& partners, const QList<PayoutModel>& payouts,
-                                  const QList<CapitalTransactionModel>& moves, const AppLocale& locale = english())
+                                  const QList<CapitalTransactionModel>& moves, const AppLocale& locale = english(),
+                                  const PartnershipModel& ship = traders())
     {
-        return report::layOutPartnershipSummary(kit(), QStringLiteral("Ali Traders"), partners, traders(), payouts, moves, locale, kToday);
+        return report::layOutPartnershipSummary(kit(), QStringLiteral("Ali Traders"), partners, ship, payouts, moves, locale, kToday);
     }
 
     // The document's text as pdftotext lays it out, each printed line with its blanks collapsed;
@@ -181,9 +182,16 @@ protected:
 
 TEST(PrintedPartnershipFormats, AmountsPercentsAndDates)
 {
-    EXPECT_EQ(report::pkrAmount(rs(45000)), "PKR 45000.00");
-    EXPECT_EQ(report::pkrAmount(paisas(4500050)), "PKR 45000.50");
-    EXPECT_EQ(report::pkrAmount(rs(-5000)), "PKR -5000.00");
+    EXPECT_EQ(report::currencyAmount("PKR", rs(45000)), "PKR 45000.00");
+    EXPECT_EQ(report::currencyAmount("USD", paisas(4500050)), "USD 45000.50");
+    EXPECT_EQ(report::currencyAmount("PKR", rs(-5000)), "PKR -5000.00");
+    // The partnership's setting as stored: any case or spacing; blank or unknown is PKR.
+    const struct {
+        const char* stored;
+        const char* code;
+    } currencies[] = {{"USD", "USD"}, {" aed ", "AED"}, {"", "PKR"}, {"XYZ", "PKR"}};
+    for (const auto& c : currencies)
+        EXPECT_EQ(report::currencyCode(QString::fromLatin1(c.stored)), c.code) << c.stored;
     EXPECT_EQ(report::plainAmount(paisas(-7)), "-0.07");
     EXPECT_EQ(report::plainAmount(rs(1234567)), "1234567.00") << "no grouping";
     EXPECT_EQ(report::percentText(33.3333), "33.3%");
@@ -394,10 +402,35 @@ TEST_F(PrintedPartnershipReportTest, BothStatementsSpeakUrduAndKeepNamesAndFigur
     expectNothingCutOrOverlapping(capital);
 }
 
+// A USD partnership's statements write every amount and amount column in USD, none in PKR.
+TEST_F(PrintedPartnershipReportTest, BothStatementsCarryThePartnershipsCurrency)
+{
+    PartnershipModel ship = traders();
+    ship.currency = QStringLiteral("usd");
+    const auto dist = printedLines(distribution(quarter(), threeShares(), english(), ship.currency));
+    const auto capital = printedLines(summary({partner(QStringLiteral("PTR-001"), QStringLiteral("Ali Raza"), 500000, rs(550674), 50)},
+                                              {payout(50000, QStringLiteral("profit_payout"))}, movements(2), english(), ship));
+    if (!dist || !capital)
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString distText = dist->join(u'\n');
+    const QString capitalText = capital->join(u'\n');
+    EXPECT_TRUE(hasLine(*dist, QStringLiteral("Gross Revenue / Sales"), QStringLiteral("USD 850000.00"))) << distText.toStdString();
+    EXPECT_TRUE(hasLine(*dist, QStringLiteral("Retained Reserve (10%)"), QStringLiteral("- USD 23500.00"))) << distText.toStdString();
+    EXPECT_TRUE(hasLine(*dist, QStringLiteral("Partner Name"), QStringLiteral("Net Payable (USD)"))) << distText.toStdString();
+    for (const char* head : {"Capital (USD)", "Allocated (USD)", "Retained (USD)"})
+        EXPECT_TRUE(distText.contains(QString::fromLatin1(head))) << head << "\n" << distText.toStdString();
+    EXPECT_TRUE(hasLine(*capital, QStringLiteral("1"), QStringLiteral("USD 500000.00 USD 550674.00 USD 50000.00 PROPORTIONAL")))
+        << capitalText.toStdString();
+    for (const char* head : {"Initial Inv (USD)", "Current Capital (USD)", "Amount (USD)"})
+        EXPECT_TRUE(capitalText.contains(QString::fromLatin1(head))) << head << "\n" << capitalText.toStdString();
+    EXPECT_FALSE(distText.contains(QStringLiteral("PKR"))) << distText.toStdString();
+    EXPECT_FALSE(capitalText.contains(QStringLiteral("PKR"))) << capitalText.toStdString();
+}
+
 TEST_F(PrintedPartnershipReportTest, TheStatementsComeAsPdfBytes)
 {
     QString error;
-    const QByteArray dist = test::run(report::generateProfitDistributionPdf(QStringLiteral("Ali Traders"), quarter(), threeShares(), &error));
+    const QByteArray dist = test::run(report::generateProfitDistributionPdf(QStringLiteral("Ali Traders"), quarter(), threeShares(), QStringLiteral("USD"), &error));
     EXPECT_TRUE(dist.startsWith("%PDF")) << error.toStdString();
     const QByteArray capital = test::run(report::generatePartnershipSummaryPdf(
         QStringLiteral("Ali Traders"), {partner(QStringLiteral("PTR-001"), QStringLiteral("Ali Raza"), 1000, rs(1000), 100)}, traders(), {},

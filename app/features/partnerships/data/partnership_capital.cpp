@@ -12,6 +12,7 @@
 #include "features/partnerships/data/partnership_mirror.h"
 #include "features/partnerships/data/partnership_refusals.h"
 #include "features/partnerships/models/partnership_row_reading.h"
+#include "l10n/currency_info.h"
 #include "l10n/translate.h"
 
 namespace tv {
@@ -42,18 +43,24 @@ Withdrawable withdrawableWithin(SqliteConnection& c, const QString& partnershipI
     return {capital, profitAccountOn(c, partnershipId, partnerId, capital).netProfitPayable};
 }
 
-QString withdrawalRefusal(const Withdrawable& limit, const QString& partnerName)
+QString withdrawalRefusal(const Withdrawable& limit, const QString& partnerName, const QString& currency)
 {
     const Money free = limit.free();
     const Money shown = free.isNegative() ? Money() : free;
     if (limit.payable.isPositive())
-        return translate(refusals::kWithdrawalAboveFree).arg(shownAmount(shown), partnerName, shownAmount(limit.payable));
-    return translate(refusals::kWithdrawalAboveCapital).arg(shownAmount(shown), partnerName);
+        return translate(refusals::kWithdrawalAboveFree)
+            .arg(shownAmount(currency, shown), partnerName, shownAmount(currency, limit.payable));
+    return translate(refusals::kWithdrawalAboveCapital).arg(shownAmount(currency, shown), partnerName);
 }
 
-QString shownAmount(Money amount)
+QString currencyWithin(SqliteConnection& c, const QString& partnershipId)
 {
-    return amountGroupedPaisasText(QStringLiteral("PKR"), amount);
+    return CurrencyInfo::fromCode(c.scalar("SELECT currency FROM partnerships WHERE id = ?", {partnershipId}).toString().trimmed()).code();
+}
+
+QString shownAmount(const QString& currency, Money amount)
+{
+    return amountGroupedPaisasText(currency, amount);
 }
 
 QCoro::Task<OpenedBook> openBook(PartnershipRepository& repository)
@@ -105,16 +112,17 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::recordCapitalTransaction(Ca
         // Recording a movement again replaces it; the limit is checked without its earlier amount.
         c->run("DELETE FROM partnership_capital_transactions WHERE id = ?", {movement.id});
         const Money capital = capitalBalanceWithin(*c, movement.partnerId);
+        const QString currency = partnership_ledger::currencyWithin(*c, movement.partnershipId);
         if (movement.transactionType == QLatin1String("withdrawal") && movement.amount.isPositive()) {
             const partnership_ledger::Withdrawable limit{
                 capital, partnership_ledger::profitAccountOn(*c, movement.partnershipId, movement.partnerId, capital).netProfitPayable};
             if (movement.amount > limit.free())
-                co_return PartnershipWrite{partnership_ledger::withdrawalRefusal(limit, movement.partnerName)};
+                co_return PartnershipWrite{partnership_ledger::withdrawalRefusal(limit, movement.partnerName, currency)};
         }
         const Money balance = partnership_ledger::postWithin(*c, movement, capital);
         logAudit(*c, QStringLiteral("CAPITAL_TRANSACTION"),
-                 movement.typeLabel() + QStringLiteral(" of PKR ") + auditAmount(movement.amount) + QStringLiteral(" for ") + movement.partnerName +
-                     QStringLiteral(". New Balance: PKR ") + auditAmount(balance),
+                 movement.typeLabel() + QStringLiteral(" of ") + currency + QLatin1Char(' ') + auditAmount(movement.amount) + QStringLiteral(" for ") +
+                     movement.partnerName + QStringLiteral(". New Balance: ") + currency + QLatin1Char(' ') + auditAmount(balance),
                  movement.id, QStringLiteral("CapitalLedger"), movement.partnershipId);
         transaction.commit();
     } catch (...) {

@@ -190,11 +190,13 @@ QString rowsRefusal(SqliteConnection& c, const ProfitCalculationModel& calculati
         signsHold = signsHold && (shared.net.isNegative() ? !row.netDistributable.isPositive() : !row.netDistributable.isNegative()) &&
                     !row.retainedAmount.isNegative();
     }
+    const QString currency = partnership_ledger::currencyWithin(c, calculation.partnershipId);
     if (net != shared.net || !signsHold)
-        return translate(refusals::kSharesDoNotAddUp).arg(partnership_ledger::shownAmount(net), partnership_ledger::shownAmount(shared.net));
+        return translate(refusals::kSharesDoNotAddUp)
+            .arg(partnership_ledger::shownAmount(currency, net), partnership_ledger::shownAmount(currency, shared.net));
     if (retained != shared.retained)
         return translate(refusals::kSharesDoNotAddUp)
-            .arg(partnership_ledger::shownAmount(retained), partnership_ledger::shownAmount(shared.retained));
+            .arg(partnership_ledger::shownAmount(currency, retained), partnership_ledger::shownAmount(currency, shared.retained));
     return {};
 }
 

@@ -44,11 +44,15 @@ struct Withdrawable {
 };
 Withdrawable withdrawableWithin(SqliteConnection& c, const QString& partnershipId, const QString& partnerId);
 
-// The refusal for a withdrawal above what is free, translated.
-QString withdrawalRefusal(const Withdrawable& limit, const QString& partnerName);
+// The refusal for a withdrawal above what is free, translated, in the partnership's currency.
+QString withdrawalRefusal(const Withdrawable& limit, const QString& partnerName, const QString& currency);
 
-// A movement's or payout's amount in the refusals: "PKR 1,500.00".
-QString shownAmount(Money amount);
+// The partnership's currency code as its amounts are written ("USD"; PKR when the stored code
+// is blank or unknown). Amounts are never converted: the code is only what they are shown in.
+QString currencyWithin(SqliteConnection& c, const QString& partnershipId);
+
+// A movement's or payout's amount in the refusals: "USD 1,500.00".
+QString shownAmount(const QString& currency, Money amount);
 
 // The book's connection for a reading that goes on past failures of its own queries: null, with
 // the database's reason in `failure`, when the book cannot be opened.

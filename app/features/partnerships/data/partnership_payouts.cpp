@@ -110,7 +110,7 @@ const QByteArray kProfitAccounts = QByteArray(
     "LEFT JOIN (SELECT partner_id, ") + partnership_ledger::kSignedPaisas + QByteArray(" AS capital "
     "FROM partnership_capital_transactions WHERE partner_id IN (SELECT id FROM partners WHERE partnership_id = ?1) GROUP BY partner_id) t "
     "ON t.partner_id = p.id "
-    "WHERE p.partnership_id = ?1 ORDER BY p.created_at ASC");
+    "WHERE p.partnership_id = ?1 ORDER BY p.created_at ASC, p.id ASC");
 
 } // namespace
 
@@ -163,15 +163,17 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::recordPayout(PayoutModel pa
         c->run("DELETE FROM partnership_payouts WHERE id = ?", {payout.id});
         c->run("DELETE FROM partnership_capital_transactions WHERE id = ?", {QStringLiteral("TX_") + payout.id});
         const partnership_ledger::Withdrawable limit = partnership_ledger::withdrawableWithin(*c, payout.partnershipId, payout.partnerId);
+        const QString currency = partnership_ledger::currencyWithin(*c, payout.partnershipId);
         if (payout.payoutType == kProfitPayout && payout.amount > limit.payable)
-            co_return PartnershipWrite{translate(refusals::kProfitPayoutAbove).arg(partnership_ledger::shownAmount(limit.payable), payout.partnerName)};
+            co_return PartnershipWrite{
+                translate(refusals::kProfitPayoutAbove).arg(partnership_ledger::shownAmount(currency, limit.payable), payout.partnerName)};
         if (payout.payoutType == kCapitalWithdrawal && payout.amount > limit.free())
-            co_return PartnershipWrite{partnership_ledger::withdrawalRefusal(limit, payout.partnerName)};
+            co_return PartnershipWrite{partnership_ledger::withdrawalRefusal(limit, payout.partnerName, currency)};
         PartnershipRepository::insertRow(*c, QStringLiteral("partnership_payouts"), payout.toMap());
         if (const std::optional<CapitalTransactionModel> movement = movementOf(payout))
             partnership_ledger::postWithin(*c, *movement, limit.capital);
         logAudit(*c, QStringLiteral("RECORD_PAYOUT"),
-                 QStringLiteral("Recorded ") + payout.typeLabel() + QStringLiteral(" of PKR ") + auditAmount(payout.amount) + QStringLiteral(" to ") +
+                 QStringLiteral("Recorded ") + payout.typeLabel() + QStringLiteral(" of ") + currency + QLatin1Char(' ') + auditAmount(payout.amount) + QStringLiteral(" to ") +
                      payout.partnerName + QStringLiteral(" (") + payout.voucherNo + QStringLiteral(")"),
                  payout.id, QStringLiteral("Payout"), payout.partnershipId);
         transaction.commit();

@@ -139,8 +139,9 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::saveProfitCalculation(Profi
             const QVariantMap row = calculation.toMap();
             RowWriter(*c, QStringLiteral("partnership_profit_calculations")).replace(row.keys(), row.values());
             logAudit(*c, QStringLiteral("CALCULATE_PROFIT"),
-                     QStringLiteral("Recorded %1 profit calculation for \"%2\". Net: PKR %3, Distributable: PKR %4")
-                         .arg(calculation.calculationType, calculation.periodTitle, auditAmount(calculation.netProfitLoss()),
+                     QStringLiteral("Recorded %1 profit calculation for \"%2\". Net: %3 %4, Distributable: %3 %5")
+                         .arg(calculation.calculationType, calculation.periodTitle,
+                              partnership_ledger::currencyWithin(*c, calculation.partnershipId), auditAmount(calculation.netProfitLoss()),
                               auditAmount(calculation.distributableProfit())),
                      calculation.id, QStringLiteral("ProfitCalculation"), calculation.partnershipId);
             transaction.commit();

@@ -8,6 +8,7 @@
 #include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
+#include "features/partnerships/data/partnership_ledger.h"
 #include "features/partnerships/data/partnership_mirror.h"
 #include "features/partnerships/data/partnership_tables.h"
 #include "features/partnerships/models/partnership_row_reading.h"
@@ -321,7 +322,8 @@ QCoro::Task<PartnershipWrite> PartnershipRepository::createPartner(PartnerModel 
             updateRow(c, QStringLiteral("partners"), partner.id, {{QStringLiteral("current_capital_balance"), balance.toDouble()}});
         logAudit(c, QStringLiteral("ADD_PARTNER"),
                  QStringLiteral("Added partner ") + quoted(partner.fullName) + QStringLiteral(" (") + partner.code
-                     + QStringLiteral(") with initial capital PKR ") + auditAmount(initialInvestment),
+                     + QStringLiteral(") with initial capital ") + partnership_ledger::currencyWithin(c, partner.partnershipId) + QLatin1Char(' ')
+                     + auditAmount(initialInvestment),
                  partner.id, QStringLiteral("Partner"), partner.partnershipId);
         return partner.businessId;
     });
@@ -340,7 +342,7 @@ QCoro::Task<QueryOutcome<QList<PartnerModel>>> PartnershipRepository::getPartner
         const ContextAlive alive = ContextAlive::of(m_context);
         SqliteConnection* c = co_await connection();
         alive.check();
-        QList<PartnerModel> partners = recordsOf<PartnerModel>(*c, "SELECT * FROM partners WHERE partnership_id = ? ORDER BY created_at ASC",
+        QList<PartnerModel> partners = recordsOf<PartnerModel>(*c, "SELECT * FROM partners WHERE partnership_id = ? ORDER BY created_at ASC, id ASC",
                                                                {partnershipId});
         // The stored copy may lag behind the ledger; the list shows the ledger's sum.
         const QHash<QString, Money> balances = capitalBalancesWithin(*c, partnershipId);

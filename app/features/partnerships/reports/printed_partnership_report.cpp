@@ -8,6 +8,7 @@
 #include "core/documents/report_painter.h"
 #include "core/documents/report_theme.h"
 #include "core/utils/clock.h"
+#include "l10n/currency_info.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
 
@@ -57,7 +58,10 @@ ReportBlock panel(const ReportBlock& inner, qreal width, qreal pad)
 
 class Statement {
 public:
-    Statement(const ReportKit& kit, const AppLocale& locale, const QDate& today) : kit(kit), locale(locale), today(today) {}
+    Statement(const ReportKit& kit, const AppLocale& locale, const QDate& today, const QString& partnershipCurrency)
+        : kit(kit), locale(locale), today(today), currency(currencyCode(partnershipCurrency))
+    {
+    }
 
     QString words(const QString& text) const { return translate(locale, text); }
 
@@ -109,8 +113,13 @@ public:
     ReportBlock headRow(const QStringList& titles, const QList<qreal>& widths, int firstRightAligned) const
     {
         QList<ReportCell> cells;
-        for (int i = 0; i < titles.size(); ++i)
-            cells.append({words(titles[i]), ReportFontRole::bold, i >= firstRightAligned ? Qt::AlignRight : Qt::AlignLeft});
+        for (int i = 0; i < titles.size(); ++i) {
+            // An amount column's head names the currency its figures are in: "Capital (USD)".
+            QString title = words(titles[i]);
+            if (title.contains(QLatin1String("%1")))
+                title = title.arg(currency);
+            cells.append({title, ReportFontRole::bold, i >= firstRightAligned ? Qt::AlignRight : Qt::AlignLeft});
+        }
         ReportGridStyle style;
         style.fill = kHeadFill;
         return kit.gridRow(cells, widths, style);
@@ -148,6 +157,8 @@ public:
     const ReportKit& kit;
     const AppLocale& locale;
     QDate today;
+    // The code every amount and amount column head is written with.
+    QString currency;
 };
 
 // One line of the profit and loss box: the label at the left, the amount at the right.
@@ -209,9 +220,14 @@ QString plainAmount(Money amount)
     return amount.isNegative() ? u'-' + digits : digits;
 }
 
-QString pkrAmount(Money amount)
+QString currencyCode(const QString& partnershipCurrency)
 {
-    return QStringLiteral("PKR ") + plainAmount(amount);
+    return CurrencyInfo::fromCode(partnershipCurrency.trimmed()).code();
+}
+
+QString currencyAmount(const QString& currencyCode, Money amount)
+{
+    return currencyCode + u' ' + plainAmount(amount);
 }
 
 QString percentText(double percent)
@@ -227,9 +243,11 @@ QString dateText(const QDate& date)
 }
 
 ReportDocument layOutProfitDistribution(const ReportKit& kit, const QString& businessName, const ProfitCalculationModel& c,
-                                        const QList<ProfitDistributionModel>& rows, const AppLocale& locale, const QDate& today)
+                                        const QList<ProfitDistributionModel>& rows, const QString& currency, const AppLocale& locale,
+                                        const QDate& today)
 {
-    const Statement s(kit, locale, today);
+    const Statement s(kit, locale, today, currency);
+    const auto amount = [&s](Money m) { return currencyAmount(s.currency, m); };
     const QString title = s.words(QStringLiteral("PROFIT & LOSS DISTRIBUTION STATEMENT"));
     ReportPager pager(kit, s.pageHead(businessName, title, c.periodTitle, c.id), profitDistributionTitle(), s.setup());
     const qreal width = Statement::bodyWidth();
@@ -241,23 +259,23 @@ ReportDocument layOutProfitDistribution(const ReportKit& kit, const QString& bus
     const auto line = [&](const char* label, const QString& amount, ReportFontRole role = ReportFontRole::regular, qreal points = 9.5,
                           const QColor& color = kDark) { box.add(pnlRow(kit, s.words(QString::fromUtf8(label)), amount, inner, role, points, color)); };
     const QString less = QStringLiteral("- ");
-    line("Gross Revenue / Sales", pkrAmount(c.revenue));
-    line("Cost of Goods Sold (COGS)", less + pkrAmount(c.cogs));
-    line("Gross Profit", pkrAmount(c.revenue - c.cogs), ReportFontRole::bold, 9.5, kAccent);
-    line("Operating & Other Expenses", less + pkrAmount(c.operatingExpenses + c.otherExpenses));
+    line("Gross Revenue / Sales", amount(c.revenue));
+    line("Cost of Goods Sold (COGS)", less + amount(c.cogs));
+    line("Gross Profit", amount(c.revenue - c.cogs), ReportFontRole::bold, 9.5, kAccent);
+    line("Operating & Other Expenses", less + amount(c.operatingExpenses + c.otherExpenses));
     if (c.taxes.isPositive())
-        line("Taxes & Levies", less + pkrAmount(c.taxes));
+        line("Taxes & Levies", less + amount(c.taxes));
     ReportBlock rule;
     rule.add(ReportLine{QPointF(0, 3), QPointF(inner, 3), kPanelBorder, 0.8});
     rule.size = QSizeF(inner, 6);
     box.add(rule);
     // Adjustments have no line of their own: they are inside the net figure.
-    line("Net Business Profit / (Loss)", pkrAmount(c.netProfitLoss()), ReportFontRole::bold, 11);
+    line("Net Business Profit / (Loss)", amount(c.netProfitLoss()), ReportFontRole::bold, 11);
     if (retained.isPositive()) {
         const QString percent = QString::number(std::clamp(c.retainedProfitPercent, 0.0, 100.0), 'g', 6);
-        box.add(pnlRow(kit, s.words(QStringLiteral("Retained Reserve (%1%)")).arg(percent), less + pkrAmount(retained), inner,
+        box.add(pnlRow(kit, s.words(QStringLiteral("Retained Reserve (%1%)")).arg(percent), less + amount(retained), inner,
                        ReportFontRole::regular, 9.5, kDark));
-        line("Total Distributable Profit", pkrAmount(distributable), ReportFontRole::bold, 11, kAccent);
+        line("Total Distributable Profit", amount(distributable), ReportFontRole::bold, 11, kAccent);
     }
     pager.add(panel(box.done(), width, 12));
     pager.add(gap(10));
@@ -271,9 +289,9 @@ ReportDocument layOutProfitDistribution(const ReportKit& kit, const QString& bus
     pager.add(gap(6));
 
     const QList<qreal> widths = widthsOf({2.6, 1.9, 1.9, 1.1, 1.9, 1.8, 2.4}, width);
-    const ReportBlock head = s.headRow({QStringLiteral("Partner Name"), QStringLiteral("Method"), QStringLiteral("Capital (PKR)"),
-                                        QStringLiteral("Share %"), QStringLiteral("Allocated (PKR)"), QStringLiteral("Retained (PKR)"),
-                                        QStringLiteral("Net Payable (PKR)")},
+    const ReportBlock head = s.headRow({QStringLiteral("Partner Name"), QStringLiteral("Method"), QStringLiteral("Capital (%1)"),
+                                        QStringLiteral("Share %"), QStringLiteral("Allocated (%1)"), QStringLiteral("Retained (%1)"),
+                                        QStringLiteral("Net Payable (%1)")},
                                        widths, 2);
     QList<ReportBlock> tableRows;
     const Qt::Alignment right = Qt::AlignRight;
@@ -295,7 +313,8 @@ ReportDocument layOutPartnershipSummary(const ReportKit& kit, const QString& bus
                                         const PartnershipModel& partnership, const QList<PayoutModel>& payouts,
                                         const QList<CapitalTransactionModel>& movements, const AppLocale& locale, const QDate& today)
 {
-    const Statement s(kit, locale, today);
+    const Statement s(kit, locale, today, partnership.currency);
+    const auto amount = [&s](Money m) { return currencyAmount(s.currency, m); };
     Money totalCapital;
     Money totalInitial;
     for (const PartnerModel& p : partners) {
@@ -316,9 +335,9 @@ ReportDocument layOutPartnershipSummary(const ReportKit& kit, const QString& bus
     const qreal cell = inner / 5;
     const QList<ReportBlock> figures{
         metric(kit, s.words(QStringLiteral("Total Partners")), QString::number(partners.size()), cell - 8, kDark),
-        metric(kit, s.words(QStringLiteral("Initial Capital")), pkrAmount(totalInitial), cell - 8, kDark),
-        metric(kit, s.words(QStringLiteral("Current Total Capital")), pkrAmount(totalCapital), cell - 8, kAccent),
-        metric(kit, s.words(QStringLiteral("Total Payouts")), pkrAmount(totalPayouts), cell - 8, kDark),
+        metric(kit, s.words(QStringLiteral("Initial Capital")), amount(totalInitial), cell - 8, kDark),
+        metric(kit, s.words(QStringLiteral("Current Total Capital")), amount(totalCapital), cell - 8, kAccent),
+        metric(kit, s.words(QStringLiteral("Total Payouts")), amount(totalPayouts), cell - 8, kDark),
         metric(kit, s.words(QStringLiteral("Profit Sharing")), s.words(partnership.profitSharingMethod.toUpper()), cell - 8, kDark),
     };
     ReportBlock strip;
@@ -336,7 +355,7 @@ ReportDocument layOutPartnershipSummary(const ReportKit& kit, const QString& bus
     const Qt::Alignment right = Qt::AlignRight;
     const QList<qreal> partnerWidths = widthsOf({1.1, 2.5, 1.5, 2, 2.5, 1.3, 2.1}, width);
     const ReportBlock partnerHead = s.headRow({QStringLiteral("Code"), QStringLiteral("Partner Name"), QStringLiteral("Joining Date"),
-                                               QStringLiteral("Initial Inv (PKR)"), QStringLiteral("Current Capital (PKR)"), QStringLiteral("Equity %"),
+                                               QStringLiteral("Initial Inv (%1)"), QStringLiteral("Current Capital (%1)"), QStringLiteral("Equity %"),
                                                QStringLiteral("Agreed Profit %")},
                                               partnerWidths, 3);
     QList<ReportBlock> partnerRows;
@@ -358,7 +377,7 @@ ReportDocument layOutPartnershipSummary(const ReportKit& kit, const QString& bus
     pager.add(gap(6));
     const QList<qreal> movementWidths = widthsOf({1.6, 2.6, 2.4, 2, 2, 2}, width);
     const ReportBlock movementHead = s.headRow({QStringLiteral("Date"), QStringLiteral("Partner"), QStringLiteral("Type"), QStringLiteral("Reference"),
-                                                QStringLiteral("Amount (PKR)"), QStringLiteral("Balance After")},
+                                                QStringLiteral("Amount (%1)"), QStringLiteral("Balance After")},
                                                movementWidths, 4);
     QList<ReportBlock> movementRows;
     for (const CapitalTransactionModel& m : movements.mid(0, kListedMovements)) {
@@ -377,11 +396,12 @@ ReportDocument layOutPartnershipSummary(const ReportKit& kit, const QString& bus
 }
 
 QCoro::Task<QByteArray> generateProfitDistributionPdf(QString businessName, ProfitCalculationModel calculation, QList<ProfitDistributionModel> rows,
-                                                      QString* error)
+                                                      QString currency, QString* error)
 {
     auto work = [kit = ReportKit(reportTheme()), locale = currentLocale(), today = Clock::instance().now().date(),
-                 businessName = std::move(businessName), calculation = std::move(calculation), rows = std::move(rows)] {
-        return ReportPainter::toPdf(layOutProfitDistribution(kit, businessName, calculation, rows, locale, today));
+                 businessName = std::move(businessName), calculation = std::move(calculation), rows = std::move(rows),
+                 currency = std::move(currency)] {
+        return ReportPainter::toPdf(layOutProfitDistribution(kit, businessName, calculation, rows, currency, locale, today));
     };
     QCoro::Task<QByteArray> making = painted(std::move(work), error);
     QByteArray pdf = co_await std::move(making);

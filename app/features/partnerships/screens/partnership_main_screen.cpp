@@ -299,11 +299,10 @@ void PartnershipMainScreen::dropTabs()
     m_partnership.reset();
 }
 
-void PartnershipMainScreen::setPeriodLocked(bool locked)
+bool PartnershipMainScreen::setPeriodLocked(bool locked)
 {
     m_periodLocked = locked;
-    if (!partnership_periods::setPeriodLocked(locked))
-        SnackBar::show(this, translate(QStringLiteral("The period lock could not be saved on this device.")), SnackKind::error);
+    return partnership_periods::setPeriodLocked(locked);
 }
 
 void PartnershipMainScreen::setSeeding(bool seeding)

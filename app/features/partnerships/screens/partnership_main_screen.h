@@ -36,7 +36,7 @@ public:
     ProviderScope& scope() override { return m_scope; }
     QString businessName() const override { return m_businessName; }
     bool periodLocked() const override { return m_periodLocked; }
-    void setPeriodLocked(bool locked) override;
+    bool setPeriodLocked(bool locked) override;
     bool isSeeding() const override { return m_seeding; }
     void seedDemoData() override;
     void printPartnershipSummary() override;

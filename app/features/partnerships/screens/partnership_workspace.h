@@ -22,9 +22,10 @@ public:
     virtual QString businessName() const = 0;
 
     // The preference "partnership_period_locked", as the workspace read it when it opened; the
-    // settings tab changes it (shown at once, stored on the device).
+    // settings tab changes it (shown at once, stored on the device). Answers whether it was
+    // stored; the caller says so, the workspace shows nothing.
     virtual bool periodLocked() const = 0;
-    virtual void setPeriodLocked(bool locked) = 0;
+    virtual bool setPeriodLocked(bool locked) = 0;
 
     // True while the demo partnership loads.
     virtual bool isSeeding() const = 0;

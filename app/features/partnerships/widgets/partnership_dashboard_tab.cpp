@@ -271,10 +271,30 @@ void PartnershipDashboardTab::partnershipChanged()
     }
 }
 
+PartnershipDashboardTab::~PartnershipDashboardTab()
+{
+    followLive(false);
+}
+
 void PartnershipDashboardTab::onScreenChanged()
 {
     if (isOnScreen())
         follow();
+    followLive(isOnScreen());
+}
+
+void PartnershipDashboardTab::followLive(bool on)
+{
+    if (on == !m_liveFollowed.isNull())
+        return;
+    if (on) {
+        m_liveFollowed = &liveCashSummaryProvider(workspace().scope());
+        m_liveFollowed->follow();
+    } else {
+        // Held by pointer: the page may be gone when the tab is destroyed with it.
+        m_liveFollowed->unfollow();
+        m_liveFollowed.clear();
+    }
 }
 
 void PartnershipDashboardTab::follow()

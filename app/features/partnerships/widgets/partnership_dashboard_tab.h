@@ -4,6 +4,7 @@
 #include "features/partnerships/widgets/partnership_tab.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 
 class QFrame;
 class QGridLayout;
@@ -14,6 +15,7 @@ namespace tv {
 
 class ElidedLabel;
 class KitButton;
+class LiveCashSummaryNotifier;
 class PartnershipLiveCard;
 class PartnershipTabStates;
 
@@ -21,6 +23,7 @@ class PartnershipDashboardTab : public PartnershipTab {
     Q_OBJECT
 public:
     explicit PartnershipDashboardTab(PartnershipWorkspace& workspace, QWidget* parent = nullptr);
+    ~PartnershipDashboardTab() override;
 
     PartnershipLiveCard* liveCard() const { return m_live; }
 
@@ -31,6 +34,9 @@ protected:
 private:
     // The providers are touched the first time the tab is on screen, not before.
     void follow();
+    // The live summary reads on the cash books' writes only while a screen follows it: this tab
+    // does while it is on screen.
+    void followLive(bool on);
     void showHeader();
     void showLive();
     void showPartners();
@@ -40,6 +46,7 @@ private:
     void restyle();
 
     bool m_following = false;
+    QPointer<LiveCashSummaryNotifier> m_liveFollowed;
     ElidedLabel* m_name = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_facts = nullptr;

@@ -138,6 +138,7 @@ QCoro::Task<> PartnershipReportsTab::printDistributionReport()
     QPointer<QWidget> page(workspace().page());
     QPointer<ProviderScope> scope(&workspace().scope());
     const QString businessName = workspace().businessName();
+    const QString currency = partnership().currency;
     m_printing = true;
     m_distribution->setEnabled(false);
     // Whatever stopped it, the report says so once: never silence after a press.
@@ -167,7 +168,7 @@ QCoro::Task<> PartnershipReportsTab::printDistributionReport()
             } else {
                 QString error;
                 QCoro::Task<QByteArray> making =
-                    printed_partnership_report::generateProfitDistributionPdf(businessName, newest, *rows.value, &error);
+                    printed_partnership_report::generateProfitDistributionPdf(businessName, newest, *rows.value, currency, &error);
                 QByteArray pdf = co_await std::move(making);
                 if (pdf.isEmpty()) {
                     failed = true;

@@ -250,8 +250,7 @@ QCoro::Task<> PartnershipSettingsTab::openCurrencyPicker()
 
 void PartnershipSettingsTab::switchLock(bool on)
 {
-    workspace().setPeriodLocked(on);
-    const bool stored = partnership_periods::setPeriodLocked(on);
+    const bool stored = workspace().setPeriodLocked(on);
     const QString state = translate(on ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
     if (!stored) {
         SnackBar::show(workspace().page(),

@@ -12,6 +12,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/partnerships/data/partnership_mirror.h"
 #include "features/partnerships/screens/partnership_workspace.h"
 #include "features/partnerships/state/partnership_providers.h"
@@ -30,6 +31,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
+
+#include <atomic>
+#include <chrono>
 
 namespace tv {
 namespace {
@@ -55,7 +59,7 @@ public:
     ProviderScope& scope() override { return m_scope; }
     QString businessName() const override { return QStringLiteral("Madina Store"); }
     bool periodLocked() const override { return true; }
-    void setPeriodLocked(bool) override {}
+    bool setPeriodLocked(bool) override { return true; }
     bool isSeeding() const override { return false; }
     void seedDemoData() override {}
     void printPartnershipSummary() override {}
@@ -216,6 +220,53 @@ TEST_F(PartnershipDashboardTest, ItReadsNothingUntilItIsOnScreen)
     EXPECT_TRUE(scope().contains<CapitalLedgerNotifier>());
     EXPECT_TRUE(scope().contains<PayoutsListNotifier>());
     EXPECT_TRUE(test::waitUntil([&] { return loaded(page); }));
+}
+
+// The live summary reads on a cash entry only while the dashboard is on screen: off screen the
+// entry is passed over, back on screen it is read once, and a destroyed dashboard follows no more.
+TEST_F(PartnershipDashboardTest, TheLiveSummaryReadsOnCashOnlyWhileTheTabIsOnScreen)
+{
+    const PartnershipModel ship = addPartnership();
+    auto page = std::make_unique<DashboardPage>(scope(), ship);
+    EXPECT_TRUE(test::waitUntil([&] { return loaded(*page); }));
+    LiveCashSummaryNotifier& live = liveCashSummaryProvider(scope());
+    EXPECT_TRUE(live.followed());
+    std::atomic<int> reads{0};
+    live.setBeforeRead([&] { ++reads; });
+    const auto monthIn = [&] {
+        const auto& state = live.state();
+        return state.loaded() && state.value ? state.value->periodIn : Money::fromPaisas(-1);
+    };
+    const auto write = [&](qint64 rupees) {
+        CashEntryNotifier::NewCashEntry entry;
+        entry.direction = CashDirection::cashIn;
+        entry.amount = rs(rupees);
+        entry.entryDate = clock.now();
+        return test::run(cashEntryProvider(scope()).addCashEntry(entry));
+    };
+    // Long enough for a read wrongly asked for to have begun on a busy machine.
+    const auto settleReads = [] { test::waitUntil([] { return false; }, std::chrono::milliseconds(300)); };
+
+    ASSERT_TRUE(write(500));
+    EXPECT_TRUE(test::waitUntil([&] { return monthIn() == rs(500); })) << monthIn().paisas();
+    settleReads();
+    EXPECT_EQ(reads, 1) << "on screen: the entry is read";
+
+    page->tab->setOnScreen(false);
+    EXPECT_FALSE(live.followed());
+    ASSERT_TRUE(write(300));
+    settleReads();
+    EXPECT_EQ(reads, 1) << "off screen: nothing read";
+    EXPECT_EQ(monthIn(), rs(500));
+
+    page->tab->setOnScreen(true);
+    EXPECT_TRUE(test::waitUntil([&] { return monthIn() == rs(800); })) << monthIn().paisas();
+    settleReads();
+    EXPECT_EQ(reads, 2) << "back on screen: one read for what moved meanwhile";
+
+    page.reset();
+    EXPECT_FALSE(live.followed());
+    live.setBeforeRead({});
 }
 
 // No cash this month: zeros in the partnership's own currency, the amber notice and no way to

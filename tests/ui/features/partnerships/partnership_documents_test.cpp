@@ -69,7 +69,7 @@ public:
     ProviderScope& scope() override { return m_scope; }
     QString businessName() const override { return QStringLiteral("Ali Traders"); }
     bool periodLocked() const override { return true; }
-    void setPeriodLocked(bool) override {}
+    bool setPeriodLocked(bool) override { return true; }
     bool isSeeding() const override { return false; }
     void seedDemoData() override {}
     void printPartnershipSummary() override { ++summaryPrints; }
@@ -440,6 +440,23 @@ TEST_F(PartnershipDocumentsTest, TheDistributionReportPrintsTheNewestCalculation
     // The summary entry hands over to the workspace's own print.
     tab->findChild<QAbstractButton*>("reportsSummaryEntry")->click();
     EXPECT_EQ(workspace->summaryPrints, 1);
+}
+
+// The distribution statement is printed in the tab's partnership's currency.
+TEST_F(PartnershipDocumentsTest, TheDistributionReportPrintsInThePartnershipsCurrency)
+{
+    addPartners();
+    distribute(addCalculation(QStringLiteral("CALC_NOV"), QStringLiteral("November 2026"), QDate(2026, 11, 1), 0));
+    partnership.currency = QStringLiteral("USD");
+    PartnershipReportsTab* tab = open<PartnershipReportsTab>();
+    ASSERT_TRUE(printDistribution(tab));
+    ASSERT_EQ(printing().jobs.size(), 1) << SnackBar::lastText().toStdString();
+    if (const std::optional<QString> text = test::foldedPdfText(printing().jobs[0].pdf)) {
+        const QString flat = text->simplified();
+        EXPECT_TRUE(flat.contains("USD 211500.00")) << flat.toStdString();
+        EXPECT_TRUE(flat.contains("Net Payable (USD)")) << flat.toStdString();
+        EXPECT_FALSE(flat.contains("PKR")) << flat.toStdString();
+    }
 }
 
 TEST_F(PartnershipDocumentsTest, PicturesEmptyLoadedAndInUrdu)

@@ -29,7 +29,7 @@ public:
     ProviderScope& scope() override { return AppContext::current().scope(); }
     QString businessName() const override { return QStringLiteral("Madina Store"); }
     bool periodLocked() const override { return true; }
-    void setPeriodLocked(bool) override {}
+    bool setPeriodLocked(bool) override { return true; }
     bool isSeeding() const override { return false; }
     void seedDemoData() override {}
     void printPartnershipSummary() override {}

@@ -55,7 +55,7 @@ public:
     ProviderScope& scope() override { return AppContext::current().scope(); }
     QString businessName() const override { return QStringLiteral("Madina Store"); }
     bool periodLocked() const override { return partnership_periods::periodLocked(); }
-    void setPeriodLocked(bool locked) override { partnership_periods::setPeriodLocked(locked); }
+    bool setPeriodLocked(bool locked) override { return partnership_periods::setPeriodLocked(locked); }
     bool isSeeding() const override { return false; }
     void seedDemoData() override {}
     void printPartnershipSummary() override {}

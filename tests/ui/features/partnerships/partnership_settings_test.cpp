@@ -67,7 +67,11 @@ public:
     ProviderScope& scope() override { return AppContext::current().scope(); }
     QString businessName() const override { return QStringLiteral("Madina Store"); }
     bool periodLocked() const override { return m_locked; }
-    void setPeriodLocked(bool locked) override { m_locked = locked; }
+    bool setPeriodLocked(bool locked) override
+    {
+        m_locked = locked;
+        return partnership_periods::setPeriodLocked(locked);
+    }
     bool isSeeding() const override { return false; }
     void seedDemoData() override {}
     void printPartnershipSummary() override {}

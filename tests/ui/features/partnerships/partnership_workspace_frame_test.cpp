@@ -5,6 +5,7 @@
 // business; the summary statement printed or its failure said; and the pictures of every tab.
 #include "app_main.h"
 #include "core/routing/router_provider.h"
+#include "core/services/preferences.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/labeled_field.h"
@@ -20,6 +21,8 @@
 #include "support/pdf_tools.h"
 #include "ui/features/partnerships/partnership_workspace_fixture.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
@@ -228,8 +231,20 @@ TEST_F(PartnershipWorkspaceFrameTest, TheBusinessNameAndThePeriodLockAreReadOnOp
     EXPECT_FALSE(s.periodLocked());
     EXPECT_FALSE(partnership_periods::periodLocked());
     EXPECT_FALSE(open().periodLocked());
-    open().setPeriodLocked(true);
+    EXPECT_TRUE(open().setPeriodLocked(true));
     EXPECT_TRUE(partnership_periods::periodLocked());
+
+    // A lock that cannot be stored holds for this opening and is answered, not said: the
+    // settings tab that asked says it once.
+    const QString file = Preferences::instance().filePath();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    PartnershipMainScreen& unstored = open();
+    SnackBar::clearLast();
+    EXPECT_FALSE(unstored.setPeriodLocked(false));
+    EXPECT_FALSE(unstored.periodLocked());
+    EXPECT_EQ(SnackBar::lastText(), QString());
+    ASSERT_TRUE(QDir(file).removeRecursively());
 }
 
 TEST_F(PartnershipWorkspaceFrameTest, TheStripArrowsSlideWithinTheirEndsAndNeverChangeTheTab)

@@ -49,7 +49,11 @@ public:
     ProviderScope& scope() override { return AppContext::current().scope(); }
     QString businessName() const override { return QStringLiteral("My Business"); }
     bool periodLocked() const override { return m_locked; }
-    void setPeriodLocked(bool locked) override { m_locked = locked; }
+    bool setPeriodLocked(bool locked) override
+    {
+        m_locked = locked;
+        return true;
+    }
     bool isSeeding() const override { return false; }
     void seedDemoData() override {}
     void printPartnershipSummary() override {}
