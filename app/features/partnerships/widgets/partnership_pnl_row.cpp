@@ -59,15 +59,34 @@ QWidget* pnlRow(const QString& objectName, const QString& label, const QString& 
     figure->setObjectName("pnlRowValue");
     figure->setWordWrap(false);
     figure->setProperty("tone", pnlToneName(tone));
-    QString style = QStringLiteral("font-weight: %1;").arg(bold ? 700 : 400);
-    if (tone != PnlTone::plain)
-        style += QStringLiteral(" color: %1;").arg(pnlToneColor(tone).name());
-    figure->setStyleSheet(style);
-    if (bold)
-        name->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    name->setProperty("pnlBold", bold);
+    figure->setProperty("pnlBold", bold);
     layout->addWidget(name, 1);
     layout->addWidget(figure, 0);
     return row;
+}
+
+void setPnlFigureBold(QWidget* row, bool bold)
+{
+    if (auto* figure = row ? row->findChild<QLabel*>("pnlRowValue") : nullptr)
+        figure->setProperty("pnlBold", bold);
+}
+
+QString pnlStyleSheet()
+{
+    const ThemeColors& c = KitTheme::colors();
+    QString sheet = QStringLiteral("QLabel[pnlBold=\"true\"], QLabel#pnlCardTitle { font-weight: 700; }"
+                                   "QFrame#pnlCard { background: %1; border: 1px solid %2; border-radius: 14px; }"
+                                   "QFrame#pnlDivider { background: %2; }"
+                                   "QLabel#pnlCardStatus { border-radius: 10px; padding: 2px 10px; font-size: 12px; font-weight: 700; }")
+                        .arg(c.card.name(), KitTheme::rgba(c.onSurface, 0.12));
+    for (PnlTone tone : {PnlTone::profit, PnlTone::loss, PnlTone::distributable, PnlTone::pending}) {
+        const QColor colour = pnlToneColor(tone);
+        sheet += QStringLiteral("QLabel#pnlRowValue[tone=\"%1\"] { color: %2; }"
+                                "QLabel#pnlCardStatus[tone=\"%1\"] { color: %2; background: %3; }")
+                     .arg(pnlToneName(tone), colour.name(), KitTheme::rgba(colour, 0.14));
+    }
+    return sheet;
 }
 
 } // namespace tv

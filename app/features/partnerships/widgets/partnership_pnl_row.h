@@ -18,7 +18,15 @@ QColor pnlToneColor(PnlTone tone);
 QString pnlToneName(PnlTone tone);
 
 // A row named objectName holding the labels "pnlRowLabel" and "pnlRowValue". A bold row is drawn
-// larger and heavier. The label wraps on a narrow window; the figure never does.
+// larger and heavier. The label wraps on a narrow window; the figure never does. Its weight and
+// colour come from pnlStyleSheet() on a widget that holds it.
 QWidget* pnlRow(const QString& objectName, const QString& label, const QString& value, bool bold, PnlTone tone, QWidget* parent);
+// Makes a row's figure bold, as a bold row's is.
+void setPnlFigureBold(QWidget* row, bool bold);
+
+// The look of the rows, the statement cards ("pnlCard"), their status pills ("pnlCardStatus",
+// by tone) and dividers ("pnlDivider") in the current theme, set once on the widget holding them:
+// a style sheet of its own on every label made a list of three years' cards slow to show.
+QString pnlStyleSheet();
 
 } // namespace tv

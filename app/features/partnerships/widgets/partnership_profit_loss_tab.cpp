@@ -34,8 +34,8 @@ const QString kDistributed = QStringLiteral("distributed");
 QFrame* divider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
+    line->setObjectName("pnlDivider");
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(KitTheme::rgba(KitTheme::colors().onSurface, 0.12)));
     return line;
 }
 
@@ -51,13 +51,10 @@ QLabel* iconLabel(IconKind kind, const QColor& colour, int size, QWidget* parent
 QLabel* statusPill(const QString& status, QWidget* parent)
 {
     const bool distributed = status.compare(kDistributed, Qt::CaseInsensitive) == 0;
-    const QColor colour = pnlToneColor(distributed ? PnlTone::profit : PnlTone::pending);
     QLabel* pill = textLabel(translate(status.toUpper()), "bodyMedium", parent, Qt::AlignCenter);
     pill->setObjectName("pnlCardStatus");
     pill->setWordWrap(false);
     pill->setProperty("tone", pnlToneName(distributed ? PnlTone::profit : PnlTone::pending));
-    pill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 2px 10px; font-size: 12px; font-weight: 700;")
-                            .arg(colour.name(), KitTheme::rgba(colour, 0.14)));
     return pill;
 }
 
@@ -140,6 +137,7 @@ void ProfitLossTab::rebuild()
         m_body = emptyView(this);
     } else {
         auto* column = new QWidget;
+        column->setStyleSheet(pnlStyleSheet());
         auto* cards = new QVBoxLayout(column);
         cards->setContentsMargins(0, 0, 0, 0);
         cards->setSpacing(12);
@@ -177,13 +175,10 @@ QWidget* ProfitLossTab::emptyView(QWidget* parent)
 
 QWidget* ProfitLossTab::statementCard(const ProfitCalculationModel& calculation, QWidget* parent)
 {
-    const ThemeColors& c = KitTheme::colors();
     const QString& currency = partnership().currency;
     auto* card = new QFrame(parent);
     card->setObjectName("pnlCard");
     card->setProperty("calculationId", calculation.id);
-    card->setStyleSheet(QStringLiteral("QFrame#pnlCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                            .arg(c.card.name(), KitTheme::rgba(c.onSurface, 0.12)));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(6);
@@ -194,7 +189,6 @@ QWidget* ProfitLossTab::statementCard(const ProfitCalculationModel& calculation,
     title->setObjectName("pnlCardTitle");
     // The title was written when the calculation was stored, and is shown as it was written.
     title->setProperty("tvData", true);
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
     head->addWidget(title, 1);
     head->addWidget(statusPill(calculation.status, card), 0, Qt::AlignTop);
     layout->addLayout(head);

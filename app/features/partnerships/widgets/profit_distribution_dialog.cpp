@@ -103,8 +103,8 @@ QCoro::Task<> openDistributeProfitDialog(PartnershipWorkspace& workspace, Partne
                 pnlRow("pnlDistRow", label, amounts::money(currency, row.netDistributable), false, loss ? PnlTone::loss : PnlTone::plain, dialog);
             // The partner's name, as it was entered.
             shown->findChild<QLabel*>("pnlRowLabel")->setProperty("tvData", true);
-            auto* figure = shown->findChild<QLabel*>("pnlRowValue");
-            figure->setStyleSheet(figure->styleSheet().replace(QStringLiteral("font-weight: 400;"), QStringLiteral("font-weight: 700;")));
+            setPnlFigureBold(shown, true);
+            shown->setStyleSheet(pnlStyleSheet());
             content->addWidget(shown);
         }
     }
