@@ -18,6 +18,11 @@ QString shownDate(const AppLocale& locale, const QDate& date, const QString& for
     return dateLocale(locale).toString(date, format);
 }
 
+QString shownDateTime(const AppLocale& locale, const QDateTime& when, const QString& format)
+{
+    return dateLocale(locale).toString(when, format);
+}
+
 QString shownClockTime(const AppLocale& locale, const QTime& time)
 {
     const bool morning = time.hour() < 12;

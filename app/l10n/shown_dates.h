@@ -4,6 +4,7 @@
 #include "app_locale.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QTime>
 
@@ -11,6 +12,8 @@ namespace tv {
 
 // The date in a QDate format ("d MMM", "dd MMM", "MMM"): "14 Dec", in Urdu "14 دسمبر".
 QString shownDate(const AppLocale& locale, const QDate& date, const QString& format);
+// The same for a moment in a QDateTime format ("dd MMM yyyy", "dd/MM/yyyy HH:mm").
+QString shownDateTime(const AppLocale& locale, const QDateTime& when, const QString& format);
 // "02:35 PM", in Urdu "02:35 بعد دوپہر".
 QString shownClockTime(const AppLocale& locale, const QTime& time);
 

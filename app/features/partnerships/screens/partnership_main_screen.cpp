@@ -5,6 +5,7 @@
 #include "core/services/business_service.h"
 #include "core/services/report_print_dialog.h"
 #include "core/utils/async.h"
+#include "core/utils/bidi_text.h"
 #include "core/utils/error_hooks.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/elided_label.h"
@@ -33,6 +34,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyleOptionComboBox>
+#include <QtWidgets/QStylePainter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -51,6 +54,28 @@ QWidget* centredHolder(QWidget* child, QWidget* parent)
     row->addWidget(child, 1, Qt::AlignCenter);
     return holder;
 }
+
+// A partnership's name too long for the picker loses its end behind an ellipsis, in either
+// reading direction: the toolkit's own combo would clip it, in Urdu at its start.
+class ElidingPicker : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        const QString elided = fontMetrics().elidedText(option.currentText, Qt::ElideRight, room.width() - 2);
+        // Kept in its own direction, so the ellipsis of a Latin name stays at its end on the left
+        // side of an Urdu bar.
+        option.currentText = bidi_text::readingDirection(elided, layoutDirection()) == Qt::LeftToRight ? bidi_text::leftToRight(elided) : elided;
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
 
 } // namespace
 
@@ -102,7 +127,12 @@ PartnershipMainScreen::PartnershipMainScreen(QWidget* parent) : QWidget(parent),
         startDetached(loadBusinessInfo());
         refresh();
     });
-    connect(&localeProvider(), &Notifier::changed, this, &PartnershipMainScreen::restyle);
+    connect(&localeProvider(), &Notifier::changed, this, [this] {
+        // A tab writes its texts, figures and dates when it is made: the made ones are made again
+        // in the new language, the one on screen at once.
+        restyle();
+        remakeTabs();
+    });
     KitTheme::follow(this, [this] { restyle(); });
 
     m_periodLocked = partnership_periods::periodLocked();
@@ -138,7 +168,7 @@ QWidget* PartnershipMainScreen::buildAppBar()
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);
 
-    m_picker = new QComboBox(bar);
+    m_picker = new ElidingPicker(bar);
     m_picker->setObjectName("partnershipPicker");
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_picker->setMinimumContentsLength(8);
@@ -292,11 +322,22 @@ void PartnershipMainScreen::showOnScreen()
 
 void PartnershipMainScreen::dropTabs()
 {
+    deleteTabs();
+    m_partnership.reset();
+}
+
+void PartnershipMainScreen::deleteTabs()
+{
     for (PartnershipTab*& tab : m_tabs) {
         delete tab;
         tab = nullptr;
     }
-    m_partnership.reset();
+}
+
+void PartnershipMainScreen::remakeTabs()
+{
+    deleteTabs();
+    showOnScreen();
 }
 
 bool PartnershipMainScreen::setPeriodLocked(bool locked)

@@ -75,6 +75,8 @@ private:
     void restyle();
     // After a business switch every tab is made again, on the new business's providers.
     void dropTabs();
+    void deleteTabs();
+    void remakeTabs();
     QCoro::Task<> loadBusinessInfo();
 
     ProviderScope& m_scope;

@@ -5,6 +5,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "features/partnerships/widgets/partnership_amounts.h"
+#include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -16,6 +17,15 @@ namespace tv {
 namespace {
 
 const QColor kCapitalTileGreen{0x10, 0xB9, 0x81};
+
+// In Urdu a name or narration typed in English keeps its own direction inside the line, so the
+// line reads from the right and an ellipsis cutting it stands at the end of what was cut.
+QString ownRun(const QString& text)
+{
+    if (text.isEmpty() || !localeProvider().state().isRightToLeft())
+        return text;
+    return QChar(0x2068) + text + QChar(0x2069); // first-strong isolate … pop
+}
 
 QColor capitalTileRed()
 {
@@ -77,11 +87,11 @@ void CapitalTxTile::setMovement(const CapitalTransactionModel& movement, const Q
     m_hasMovement = true;
     m_credit = movement.isCredit();
     const QString bullet = QStringLiteral(" • ");
-    m_title->setFullText(movement.partnerName + bullet + translate(movement.typeLabel()));
+    m_title->setFullText(ownRun(movement.partnerName) + bullet + translate(movement.typeLabel()));
     // A narration left blank still is one: the bullet then has nothing after it. The method
     // stands in only where the movement has no narration at all.
     const QString after = movement.narration ? *movement.narration : movement.paymentMethod;
-    m_subtitle->setFullText(partnership_amounts::date(movement.transactionDate, QStringLiteral("dd MMM yyyy")) + bullet + after);
+    m_subtitle->setFullText(partnership_amounts::date(movement.transactionDate, QStringLiteral("dd MMM yyyy")) + bullet + ownRun(after));
     // Figures read left to right inside an Urdu line.
     m_amount->setText(bidi_text::leftToRight((m_credit ? QStringLiteral("+ ") : QStringLiteral("- ")) +
                                   partnership_amounts::money(currency, movement.amount)));

@@ -1,9 +1,11 @@
 #include "partnership_amounts.h"
 
+#include "core/app_context.h"
 #include "core/utils/amount_text.h"
 #include "l10n/currency_info.h"
+#include "l10n/locale_notifier.h"
+#include "l10n/shown_dates.h"
 
-#include <QtCore/QLocale>
 
 #include <cmath>
 
@@ -31,7 +33,10 @@ QString percent(double value)
 
 QString date(const QDateTime& when, const QString& pattern)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(when, pattern);
+    // A list laid out again while the app closes has no language left to ask: English then.
+    if (!AppContext::hasCurrent())
+        return shownDateTime(AppLocale(), when, pattern);
+    return shownDateTime(localeProvider().state(), when, pattern);
 }
 
 Money amountInput(const QString& text)

@@ -21,8 +21,9 @@ QString money(const QString& partnershipCurrency, Money amount);
 QString wholeMoney(const QString& partnershipCurrency, Money amount);
 // "33.3%": one decimal.
 QString percent(double value);
-// A date in a fixed pattern ("dd MMM yyyy", "dd/MM/yyyy HH:mm"), month names in English as the
-// statements print them.
+// A date in a fixed pattern ("dd MMM yyyy", "dd/MM/yyyy HH:mm") as every screen of the app writes
+// it: month names in the interface language, digits Latin. Texts stored in the book or printed on
+// the statements keep English month names and do not use it.
 QString date(const QDateTime& when, const QString& pattern);
 
 // A number input: decimal text, blanks around it allowed; anything else (empty, letters, "1,000")

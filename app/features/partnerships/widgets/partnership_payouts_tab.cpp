@@ -1,6 +1,8 @@
 #include "partnership_payouts_tab.h"
 
+#include "core/app_context.h"
 #include "core/utils/async.h"
+#include "core/utils/bidi_text.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icons.h"
@@ -10,6 +12,7 @@
 #include "features/partnerships/widgets/partnership_payout_views.h"
 #include "features/partnerships/widgets/partnership_tab_states.h"
 #include "features/partnerships/widgets/payout_dialog.h"
+#include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -60,7 +63,11 @@ QString PayoutCardList::typeText(const PayoutModel& payout)
 QString PayoutCardList::detailText(const PayoutModel& payout)
 {
     const QString reference = payout.referenceNo ? *payout.referenceNo : translate(QStringLiteral("Direct"));
-    return typeText(payout) + QStringLiteral(" • ") + payout.paymentMethod.toUpper() + QStringLiteral(" (") + reference + u')';
+    const QString method = payout.paymentMethod.toUpper() + QStringLiteral(" (") + reference + u')';
+    // In an Urdu line the method and its reference read as one left-to-right run, so the
+    // brackets stay around the reference.
+    const bool rightToLeft = AppContext::hasCurrent() && localeProvider().state().isRightToLeft();
+    return typeText(payout) + QStringLiteral(" • ") + (rightToLeft ? bidi_text::leftToRight(method) : method);
 }
 
 QString PayoutCardList::keyAt(int row) const

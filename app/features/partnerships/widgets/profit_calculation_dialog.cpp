@@ -15,6 +15,7 @@
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -155,7 +156,9 @@ QCoro::Task<> openCalculateProfitDialog(PartnershipWorkspace& workspace, Partner
         calculation.id = partnership_ids::newId(QStringLiteral("CALC_"));
         calculation.partnershipId = partnership.id;
         calculation.businessId = partnership.businessId;
-        calculation.periodTitle = QStringLiteral("Profit Period (%1)").arg(amounts::date(now, QStringLiteral("MMM yyyy")));
+        // Stored with the record and printed on the statements: in English whatever the screen's language.
+        calculation.periodTitle =
+            QStringLiteral("Profit Period (%1)").arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(now, QStringLiteral("MMM yyyy")));
         calculation.startDate = start;
         calculation.endDate = end;
         calculation.calculationType = inputs->mode ? inputs->mode->currentData().toString() : kAutomatic;

@@ -8,6 +8,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/business_service.h"
+#include "core/services/preferences.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/widgets/buttons.h"
@@ -458,10 +459,14 @@ TEST_F(ProfitLossTest, BooksFiguresArrivingAfterTheDialogClosedAreDropped)
              "VALUES ('V1', ?, 'JV-1', 'sales', ?, 'approved', 12500)",
              {kBusiness, QDate(today.year(), today.month(), 1).toString(Qt::ISODate)});
     const PartnershipModel p = partnership();
-    // Opened again, the book's file is checked on the thread pool before its first read: held
-    // here, the books' figures come only once the test lets go. The pool also paints big
-    // windows, so the page stays off screen meanwhile (its buttons still answer a click).
+    // Opened again, a file never checked is checked on the thread pool before its first read:
+    // held here, the books' figures come only once the test lets go. A file the last run closed
+    // cleanly, unchanged since and checked this week, opens at once without it, and whether the
+    // close's checkpoint left the stamp as stored is up to timing, so the check is made due. The
+    // pool also paints big windows, so the page stays off screen meanwhile (its buttons still
+    // answer a click).
     restartApp();
+    context().preferences().remove(QStringLiteral("offline/last_file_check"));
     test::HeldPool held;
     m_page = std::make_unique<TestWorkspace>(p);
     const auto open = [&] {

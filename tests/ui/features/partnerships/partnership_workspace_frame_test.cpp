@@ -426,12 +426,8 @@ TEST_F(PartnershipWorkspaceFrameTest, PicturesOfEveryTabOfALoadedBookInEnglishAn
     for (int tab = 0; tab < partnership_tabs::count; ++tab)
         renderWorkspace(QStringLiteral("partnership_tab%1_loaded").arg(tab, 2, 10, QLatin1Char('0')), tab, loaded(tab));
     test::chooseLanguage(QStringLiteral("ur"));
-    // Known and left to the tile's owner: in Urdu a movement's title (a Latin name, then Urdu) is
-    // elided at the wrong end on a phone.
-    static constexpr test::LayoutAllowance kAllowed[] = {{"capitalTxTileTitle", "cut"}};
     for (int tab = 0; tab < partnership_tabs::count; ++tab)
-        renderWorkspace(QStringLiteral("partnership_tab%1_loaded_urdu").arg(tab, 2, 10, QLatin1Char('0')), tab, loaded(tab), kUrduLooks,
-                        kAllowed);
+        renderWorkspace(QStringLiteral("partnership_tab%1_loaded_urdu").arg(tab, 2, 10, QLatin1Char('0')), tab, loaded(tab), kUrduLooks);
 }
 
 } // namespace
