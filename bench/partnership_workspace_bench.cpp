@@ -16,6 +16,7 @@
 #include "features/partnerships/screens/partnership_tabs.h"
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/partnership_tab.h"
+#include "features/partnerships/widgets/partnership_tab_states.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QStackedWidget>
@@ -178,9 +179,9 @@ bool dashboardShown(PartnershipMainScreen& page)
     PartnershipTab* tab = page.tab(0);
     if (page.area() != PartnershipMainScreen::tabsArea || !tab || !tab->isVisible())
         return false;
-    auto* summary = tab->findChild<QStackedWidget*>(QStringLiteral("dashboardSummary"));
-    auto* recent = tab->findChild<QStackedWidget*>(QStringLiteral("dashboardRecent"));
-    return summary && summary->currentIndex() == 2 && recent && recent->currentIndex() >= 2
+    auto* summary = tab->findChild<PartnershipTabStates*>(QStringLiteral("dashboardSummary"));
+    auto* recent = tab->findChild<PartnershipTabStates*>(QStringLiteral("dashboardRecent"));
+    return summary && summary->shown() == PartnershipTabStates::content && recent && recent->shown() >= PartnershipTabStates::empty
         && liveCashSummaryProvider(page.scope()).state().loaded() && payoutsListProvider(page.scope()).state().loaded();
 }
 

@@ -141,12 +141,14 @@ void ProfitLossTab::rebuild()
         auto* cards = new QVBoxLayout(column);
         cards->setContentsMargins(0, 0, 0, 0);
         cards->setSpacing(12);
-        for (const ProfitCalculationModel& calculation : *state.value)
-            cards->addWidget(statementCard(calculation, column));
-        cards->addStretch(1);
+        // The column takes its place in the tab before the cards go in: moving a column full of
+        // cards into the scroll area and the tab styled every card again at each move.
         QScrollArea* area = scrollColumn(column, {.maxWidth = 960, .margins = {16, 16, 16, 8}});
         area->setParent(this);
         area->setObjectName("pnlCards");
+        for (const ProfitCalculationModel& calculation : *state.value)
+            cards->addWidget(statementCard(calculation, column));
+        cards->addStretch(1);
         m_body = area;
     }
     m_layout->insertWidget(0, m_body, 1);
