@@ -79,43 +79,16 @@ void AuditCard::bind(const PartnershipAuditModel& row)
     m_actor->setFullText(actorLine(row));
 }
 
-AuditLogList::AuditLogList(QWidget* parent) : PooledCardList(parent)
-{
-    setObjectName("auditLogList");
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("#auditLogList, #auditLogList > QWidget { background: transparent; }"));
-}
-
-void AuditLogList::setRows(QList<PartnershipAuditModel> rows)
-{
-    m_rows = std::move(rows);
-    refill();
-}
-
-QList<AuditCard*> AuditLogList::shownCards() const
-{
-    QList<AuditCard*> out;
-    for (AuditCard* card : viewport()->findChildren<AuditCard*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!card->isHidden())
-            out.append(card);
-    std::sort(out.begin(), out.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    return out;
-}
-
-QString AuditLogList::keyAt(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? m_rows[row].id : QString();
-}
+AuditLogList::AuditLogList(QWidget* parent) : PartnershipRecordList(QStringLiteral("auditLogList"), parent) {}
 
 QWidget* AuditLogList::makeCard(QWidget* parent)
 {
     return new AuditCard(parent);
 }
 
-void AuditLogList::bindCard(QWidget* card, int row)
+void AuditLogList::bindRecord(QWidget* card, const PartnershipAuditModel& row)
 {
-    if (row >= 0 && row < m_rows.size())
-        static_cast<AuditCard*>(card)->bind(m_rows[row]);
+    static_cast<AuditCard*>(card)->bind(row);
 }
 
 } // namespace tv

@@ -2,7 +2,7 @@
 // The audit rows as a list where only the cards in sight exist.
 #include "features/partnerships/models/partnership_audit_model.h"
 
-#include "core/widgets/pooled_card_list.h"
+#include "features/partnerships/widgets/partnership_record_list.h"
 
 #include <QtCore/QList>
 
@@ -29,24 +29,19 @@ private:
     ElidedLabel* m_actor;
 };
 
-class AuditLogList : public PooledCardList {
+class AuditLogList : public PartnershipRecordList<PartnershipAuditModel> {
     Q_OBJECT
 public:
     explicit AuditLogList(QWidget* parent = nullptr);
 
-    void setRows(QList<PartnershipAuditModel> rows);
-    int rowsShown() const { return int(m_rows.size()); }
+    void setRows(QList<PartnershipAuditModel> rows) { setRecords(std::move(rows)); }
+    int rowsShown() const { return recordCount(); }
     // The cards in sight, top first.
-    QList<AuditCard*> shownCards() const;
+    QList<AuditCard*> shownCards() const { return cardsInSight<AuditCard>(); }
 
 protected:
-    int rowCount() const override { return rowsShown(); }
-    QString keyAt(int row) const override;
     QWidget* makeCard(QWidget* parent) override;
-    void bindCard(QWidget* card, int row) override;
-
-private:
-    QList<PartnershipAuditModel> m_rows;
+    void bindRecord(QWidget* card, const PartnershipAuditModel& row) override;
 };
 
 } // namespace tv

@@ -17,44 +17,16 @@
 
 namespace tv {
 
-CapitalTxList::CapitalTxList(QWidget* parent) : PooledCardList(parent)
-{
-    setObjectName("capitalLedgerList");
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("#capitalLedgerList, #capitalLedgerList > QWidget { background: transparent; }"));
-}
-
-void CapitalTxList::setMovements(QList<CapitalTransactionModel> movements, QString currency)
-{
-    m_movements = std::move(movements);
-    m_currency = std::move(currency);
-    refill();
-}
-
-QList<CapitalTxTile*> CapitalTxList::shownTiles() const
-{
-    QList<CapitalTxTile*> out;
-    for (CapitalTxTile* tile : viewport()->findChildren<CapitalTxTile*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!tile->isHidden())
-            out.append(tile);
-    std::sort(out.begin(), out.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    return out;
-}
-
-QString CapitalTxList::keyAt(int row) const
-{
-    return row >= 0 && row < m_movements.size() ? m_movements[row].id : QString();
-}
+CapitalTxList::CapitalTxList(QWidget* parent) : PartnershipRecordList(QStringLiteral("capitalLedgerList"), parent) {}
 
 QWidget* CapitalTxList::makeCard(QWidget* parent)
 {
     return new CapitalTxTile(parent);
 }
 
-void CapitalTxList::bindCard(QWidget* card, int row)
+void CapitalTxList::bindRecord(QWidget* card, const CapitalTransactionModel& movement)
 {
-    if (row >= 0 && row < m_movements.size())
-        static_cast<CapitalTxTile*>(card)->setMovement(m_movements[row], m_currency);
+    static_cast<CapitalTxTile*>(card)->setMovement(movement, currency());
 }
 
 CapitalLedgerTab::CapitalLedgerTab(PartnershipWorkspace& workspace, QWidget* parent) : PartnershipTab(workspace, parent), m_scope(&workspace.scope())

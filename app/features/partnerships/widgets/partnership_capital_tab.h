@@ -3,7 +3,7 @@
 // partner's balance after it.
 #include "features/partnerships/widgets/partnership_tab.h"
 
-#include "core/widgets/pooled_card_list.h"
+#include "features/partnerships/widgets/partnership_record_list.h"
 #include "features/partnerships/models/capital_transaction_model.h"
 
 #include <QtCore/QList>
@@ -15,25 +15,18 @@ class CapitalTxTile;
 class KitButton;
 class PartnershipTabStates;
 
-// The movements as tiles, only those in sight built: a three-year book holds tens of thousands.
-class CapitalTxList : public PooledCardList {
+class CapitalTxList : public PartnershipRecordList<CapitalTransactionModel> {
     Q_OBJECT
 public:
     explicit CapitalTxList(QWidget* parent = nullptr);
-    void setMovements(QList<CapitalTransactionModel> movements, QString currency);
-    int movementCount() const { return int(m_movements.size()); }
+    void setMovements(QList<CapitalTransactionModel> movements, QString currency) { setRecords(std::move(movements), std::move(currency)); }
+    int movementCount() const { return recordCount(); }
     // The tiles in sight, top first.
-    QList<CapitalTxTile*> shownTiles() const;
+    QList<CapitalTxTile*> shownTiles() const { return cardsInSight<CapitalTxTile>(); }
 
 protected:
-    int rowCount() const override { return movementCount(); }
-    QString keyAt(int row) const override;
     QWidget* makeCard(QWidget* parent) override;
-    void bindCard(QWidget* card, int row) override;
-
-private:
-    QList<CapitalTransactionModel> m_movements;
-    QString m_currency;
+    void bindRecord(QWidget* card, const CapitalTransactionModel& movement) override;
 };
 
 class CapitalLedgerTab : public PartnershipTab {

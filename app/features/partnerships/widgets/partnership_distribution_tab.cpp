@@ -32,36 +32,7 @@ QString sharePercent(double share)
 
 } // namespace
 
-DistributionCardList::DistributionCardList(QWidget* parent) : PooledCardList(parent)
-{
-    setObjectName("distributionCardList");
-    viewport()->setAutoFillBackground(false);
-    setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("#distributionCardList, #distributionCardList > QWidget { background: transparent; }"));
-}
-
-void DistributionCardList::setRows(QList<ProfitDistributionModel> rows, QString currency)
-{
-    m_rows = std::move(rows);
-    m_currency = std::move(currency);
-    refill();
-}
-
-QList<QWidget*> DistributionCardList::shownCards() const
-{
-    QList<QWidget*> out;
-    for (QWidget* card : viewport()->findChildren<QWidget*>("distributionCard", Qt::FindDirectChildrenOnly))
-        if (!card->isHidden())
-            out.append(card);
-    std::sort(out.begin(), out.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    return out;
-}
-
-QString DistributionCardList::keyAt(int row) const
-{
-    // Row ids are unique per calculation and partner; the place keeps two equal ids apart.
-    return row >= 0 && row < m_rows.size() ? m_rows[row].id + u'#' + QString::number(row) : QString();
-}
+DistributionCardList::DistributionCardList(QWidget* parent) : PartnershipRecordList(QStringLiteral("distributionCardList"), parent) {}
 
 QWidget* DistributionCardList::makeCard(QWidget* parent)
 {
@@ -90,18 +61,15 @@ QWidget* DistributionCardList::makeCard(QWidget* parent)
     return card;
 }
 
-void DistributionCardList::bindCard(QWidget* card, int row)
+void DistributionCardList::bindRecord(QWidget* card, const ProfitDistributionModel& r)
 {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    const ProfitDistributionModel& r = m_rows[row];
     card->findChild<ElidedLabel*>("distributionCardName")->setFullText(r.partnerName);
     // The method is a code of the book: its capitals are what the statements print.
     card->findChild<ElidedLabel*>("distributionCardDetail")
         ->setFullText(translate(QStringLiteral("Method: ")) + translate(r.distributionMethod.toUpper()) + QStringLiteral(" • ") +
                       translate(QStringLiteral("Share: ")) + sharePercent(r.sharePercentage));
     auto* amount = card->findChild<QLabel*>("distributionCardAmount");
-    amount->setText(amounts::money(m_currency, r.netDistributable));
+    amount->setText(amounts::money(currency(), r.netDistributable));
     paintPayoutLabel(amount, payout_colours::teal(), true);
     auto* day = card->findChild<QLabel*>("distributionCardDate");
     day->setText(amounts::date(r.distributedDate, QStringLiteral("dd MMM yyyy")));

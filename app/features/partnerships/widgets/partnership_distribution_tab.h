@@ -4,7 +4,7 @@
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/partnership_tab.h"
 
-#include "core/widgets/pooled_card_list.h"
+#include "features/partnerships/widgets/partnership_record_list.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -13,26 +13,18 @@ namespace tv {
 
 class PartnershipTabStates;
 
-// The rows as a list where only the cards in sight exist: a book of years of distributions
-// binds a screenful of cards.
-class DistributionCardList : public PooledCardList {
+class DistributionCardList : public PartnershipRecordList<ProfitDistributionModel> {
     Q_OBJECT
 public:
     explicit DistributionCardList(QWidget* parent = nullptr);
-    void setRows(QList<ProfitDistributionModel> rows, QString currency);
-    int rowTotal() const { return int(m_rows.size()); }
+    void setRows(QList<ProfitDistributionModel> rows, QString currency) { setRecords(std::move(rows), std::move(currency)); }
+    int rowTotal() const { return recordCount(); }
     // The cards in sight, top first.
-    QList<QWidget*> shownCards() const;
+    QList<QWidget*> shownCards() const { return cardsInSight(QStringLiteral("distributionCard")); }
 
 protected:
-    int rowCount() const override { return rowTotal(); }
-    QString keyAt(int row) const override;
     QWidget* makeCard(QWidget* parent) override;
-    void bindCard(QWidget* card, int row) override;
-
-private:
-    QList<ProfitDistributionModel> m_rows;
-    QString m_currency;
+    void bindRecord(QWidget* card, const ProfitDistributionModel& r) override;
 };
 
 class ProfitDistributionTab : public PartnershipTab {

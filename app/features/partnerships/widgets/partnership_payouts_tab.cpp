@@ -25,30 +25,7 @@ namespace tv {
 
 namespace amounts = partnership_amounts;
 
-PayoutCardList::PayoutCardList(QWidget* parent) : PooledCardList(parent)
-{
-    setObjectName("payoutCardList");
-    viewport()->setAutoFillBackground(false);
-    setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("#payoutCardList, #payoutCardList > QWidget { background: transparent; }"));
-}
-
-void PayoutCardList::setPayouts(QList<PayoutModel> payouts, QString currency)
-{
-    m_payouts = std::move(payouts);
-    m_currency = std::move(currency);
-    refill();
-}
-
-QList<QWidget*> PayoutCardList::shownCards() const
-{
-    QList<QWidget*> out;
-    for (QWidget* card : viewport()->findChildren<QWidget*>("payoutCard", Qt::FindDirectChildrenOnly))
-        if (!card->isHidden())
-            out.append(card);
-    std::sort(out.begin(), out.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    return out;
-}
+PayoutCardList::PayoutCardList(QWidget* parent) : PartnershipRecordList(QStringLiteral("payoutCardList"), parent) {}
 
 QString PayoutCardList::typeText(const PayoutModel& payout)
 {
@@ -68,11 +45,6 @@ QString PayoutCardList::detailText(const PayoutModel& payout)
     // brackets stay around the reference.
     const bool rightToLeft = AppContext::hasCurrent() && localeProvider().state().isRightToLeft();
     return typeText(payout) + QStringLiteral(" • ") + (rightToLeft ? bidi_text::leftToRight(method) : method);
-}
-
-QString PayoutCardList::keyAt(int row) const
-{
-    return row >= 0 && row < m_payouts.size() ? m_payouts[row].id + u'#' + QString::number(row) : QString();
 }
 
 QWidget* PayoutCardList::makeCard(QWidget* parent)
@@ -108,11 +80,8 @@ QWidget* PayoutCardList::makeCard(QWidget* parent)
     return card;
 }
 
-void PayoutCardList::bindCard(QWidget* card, int row)
+void PayoutCardList::bindRecord(QWidget* card, const PayoutModel& p)
 {
-    if (row < 0 || row >= m_payouts.size())
-        return;
-    const PayoutModel& p = m_payouts[row];
     const QColor orange = payout_colours::orange();
     auto* mark = card->findChild<QLabel*>("payoutCardMark");
     mark->setPixmap(makeIcon(IconKind::callMade, orange, 20).pixmap(20, 20));
@@ -120,7 +89,7 @@ void PayoutCardList::bindCard(QWidget* card, int row)
     card->findChild<ElidedLabel*>("payoutCardTitle")->setFullText(p.partnerName + QStringLiteral(" • ") + p.voucherNo);
     card->findChild<ElidedLabel*>("payoutCardDetail")->setFullText(detailText(p));
     auto* amount = card->findChild<QLabel*>("payoutCardAmount");
-    amount->setText(amounts::money(m_currency, p.amount));
+    amount->setText(amounts::money(currency(), p.amount));
     paintPayoutLabel(amount, orange, true);
     auto* day = card->findChild<QLabel*>("payoutCardDate");
     day->setText(amounts::date(p.payoutDate, QStringLiteral("dd MMM yyyy")));

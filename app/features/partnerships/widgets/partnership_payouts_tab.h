@@ -1,6 +1,6 @@
 #pragma once
 // The "Payouts & Withdrawals" tab: the money paid out to partners, newest first.
-#include "core/widgets/pooled_card_list.h"
+#include "features/partnerships/widgets/partnership_record_list.h"
 #include "features/partnerships/models/payout_model.h"
 #include "features/partnerships/state/partnership_providers.h"
 #include "features/partnerships/widgets/partnership_tab.h"
@@ -15,14 +15,14 @@ class PartnershipTabStates;
 
 // The payouts as a list where only the cards in sight exist: hundreds of payouts bind a
 // screenful of cards. The cards have no action.
-class PayoutCardList : public PooledCardList {
+class PayoutCardList : public PartnershipRecordList<PayoutModel> {
     Q_OBJECT
 public:
     explicit PayoutCardList(QWidget* parent = nullptr);
-    void setPayouts(QList<PayoutModel> payouts, QString currency);
-    int payoutCount() const { return int(m_payouts.size()); }
+    void setPayouts(QList<PayoutModel> payouts, QString currency) { setRecords(std::move(payouts), std::move(currency)); }
+    int payoutCount() const { return recordCount(); }
     // The cards in sight, top first.
-    QList<QWidget*> shownCards() const;
+    QList<QWidget*> shownCards() const { return cardsInSight(QStringLiteral("payoutCard")); }
 
     // "Profit Share Disbursement", "Capital Withdrawal", "Partner Advance", translated; any other
     // type as stored.
@@ -31,14 +31,8 @@ public:
     static QString detailText(const PayoutModel& payout);
 
 protected:
-    int rowCount() const override { return payoutCount(); }
-    QString keyAt(int row) const override;
     QWidget* makeCard(QWidget* parent) override;
-    void bindCard(QWidget* card, int row) override;
-
-private:
-    QList<PayoutModel> m_payouts;
-    QString m_currency;
+    void bindRecord(QWidget* card, const PayoutModel& p) override;
 };
 
 class PayoutsTab : public PartnershipTab {
