@@ -45,6 +45,8 @@
 #include "features/staff/screens/staff_pages.h"
 #include "features/installments/screens/installment_pages.h"
 #include "features/partnerships/screens/partnership_pages.h"
+#include "features/reports/screens/report_pages.h"
+#include "features/analytics/screens/analytics_pages.h"
 #include "features/reminders/screens/reminder_pages.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "features/banks/screens/bank_detail_screen.h"
@@ -104,6 +106,8 @@ void registerPages()
     registerStaffPages();
     registerInstallmentPages();
     registerPartnershipPages();
+    registerReportPages();
+    registerAnalyticsPages();
     registerReminderPages();
     installDeviceKickoutHandler([](const QString& text) { showDeviceLoggedOutDialog(QApplication::activeWindow(), text); });
     registerShellPages();

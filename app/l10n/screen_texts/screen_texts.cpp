@@ -88,6 +88,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         partnershipPnlTexts(),
         partnershipPayoutTexts(),
         partnershipDocsTexts(),
+        reportsHubTexts(),
     };
     return tables;
 }

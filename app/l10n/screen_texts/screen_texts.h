@@ -85,5 +85,6 @@ std::span<const ScreenText> partnershipPartnersTexts();
 std::span<const ScreenText> partnershipPnlTexts();
 std::span<const ScreenText> partnershipPayoutTexts();
 std::span<const ScreenText> partnershipDocsTexts();
+std::span<const ScreenText> reportsHubTexts();
 
 } // namespace tv::l10n

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace tv {
+
+void registerAnalyticsPages();
+
+} // namespace tv

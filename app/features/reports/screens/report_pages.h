@@ -1,0 +1,7 @@
+#pragma once
+
+namespace tv {
+
+void registerReportPages();
+
+} // namespace tv
