@@ -50,13 +50,13 @@ TEST_F(RouterViewTest, APageOpensWithTheKeysInItsFirstField)
 
 TEST_F(RouterViewTest, PlaceholderPagesAreTitledForReadersNotWithTheirClass)
 {
-    routerProvider().go("/analytics");
+    routerProvider().go("/about-us");
     auto* page = qobject_cast<PlaceholderPage*>(view->currentPage());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->pageName(), "AnalyticsScreen");
+    EXPECT_EQ(page->pageName(), "AboutUsScreen");
     auto* title = page->findChild<QLabel*>("comingLaterTitle");
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->text(), "Analytics");
+    EXPECT_EQ(title->text(), "About Us");
     for (QLabel* l : page->findChildren<QLabel*>())
         EXPECT_FALSE(l->text().contains("Screen")) << l->text().toStdString();
 }

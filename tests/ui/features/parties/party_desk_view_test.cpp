@@ -259,9 +259,12 @@ TEST_F(PartyDeskViewTest, NothingListedSelectsNothingUntilTheSearchIsCleared)
     empty.resize(1366, 768);
     empty.show();
     test::settle();
+    // The list says it is empty once its read is in: on a busy machine that is after the settle.
+    QLabel* none = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (none = empty.listPane()->shownBody()->findChild<QLabel*>("deskNoParties")) != nullptr; }));
+    EXPECT_EQ(none->text(), "No suppliers found");
     EXPECT_FALSE(empty.selectedId());
     EXPECT_EQ(empty.rightPane(), empty.emptyState());
-    EXPECT_EQ(empty.listPane()->shownBody()->findChild<QLabel*>("deskNoParties")->text(), "No suppliers found");
     // The first look is drawn whole, before any change of theme.
     for (const char* icon : {"deskSearchIcon", "deskEmptyIcon"}) {
         const auto* label = empty.listPane()->findChild<QLabel*>(icon);
@@ -278,8 +281,7 @@ TEST_F(PartyDeskViewTest, NothingListedSelectsNothingUntilTheSearchIsCleared)
     EXPECT_FALSE(view.selectedId()) << "a search that leaves no one selects no one";
     EXPECT_EQ(view.rightPane(), view.emptyState());
     view.listPane()->searchField()->clear();
-    test::settle();
-    EXPECT_TRUE(view.selectedId()) << "cleared: the first listed";
+    EXPECT_TRUE(test::waitUntil([&] { return view.selectedId().has_value(); })) << "cleared: the first listed";
 }
 
 TEST_F(PartyDeskViewTest, KeyboardOnlyYouGaveIsSavedAndBothPanesFollow)
