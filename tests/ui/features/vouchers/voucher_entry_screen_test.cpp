@@ -521,7 +521,8 @@ TEST_F(VoucherEntryScreenTest, ProductOffersFollowWhatALineHolds)
         << "the code found its product";
     EXPECT_EQ(table->lines()[0].productName, QStringLiteral("Dalda Oil 1L 8964000099"));
     EXPECT_EQ(table->lines()[0].rate, Money::fromRupees(600)) << "a sale comes in at the selling price";
-    EXPECT_EQ(offered->rowCount(), 1);
+    // The offers follow the typed code by their own read, which may come after the line took it.
+    EXPECT_TRUE(test::waitUntil([&] { return offered->rowCount() == 1; })) << offered->rowCount();
 }
 
 TEST_F(VoucherEntryScreenTest, ThePreviewPrintsTheUnsavedVoucherUnderItsNumber)
