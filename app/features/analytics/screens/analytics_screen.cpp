@@ -99,14 +99,14 @@ QWidget* analyticsSection(const char* name, const QString& heading, QWidget* con
 }
 
 template <typename T, typename Text>
-QString figureOr(const QueryState<T>& state, Text text)
+QString analyticsFigureOr(const QueryState<T>& state, Text text)
 {
     if (state.value)
         return text(*state.value);
     return state.error ? kAnalyticsFailedText : AnalyticsScreen::kLoadingText;
 }
 
-QString businessNameOf(ProviderScope& scope)
+QString analyticsBusinessName(ProviderScope& scope)
 {
     const std::optional<Business> business = businessProvider(scope).state().activeBusiness();
     const QString name = business ? business->name.trimmed() : QString();
@@ -362,7 +362,7 @@ void AnalyticsScreen::followPeriod()
 void AnalyticsScreen::refresh()
 {
     const QString symbol = currencyProvider(m_scope).state().symbol();
-    m_title->setFullText(businessNameOf(m_scope));
+    m_title->setFullText(analyticsBusinessName(m_scope));
     QStringList failures;
     const auto noteFailure = [&failures](const auto& state) {
         if (state.error)
@@ -372,18 +372,18 @@ void AnalyticsScreen::refresh()
 
     const QueryState<FinancialOverview>& overview = financialOverviewProvider(m_scope, m_period).state();
     noteFailure(overview);
-    figureCard(QStringLiteral("Revenue"))->setValueText(figureOr(overview, [&](const FinancialOverview& o) { return amount(o.revenue); }));
-    figureCard(QStringLiteral("Expenses"))->setValueText(figureOr(overview, [&](const FinancialOverview& o) { return amount(o.expenses); }));
-    figureCard(QStringLiteral("Net Profit"))->setValueText(figureOr(overview, [&](const FinancialOverview& o) { return amount(o.netProfit); }));
+    figureCard(QStringLiteral("Revenue"))->setValueText(analyticsFigureOr(overview, [&](const FinancialOverview& o) { return amount(o.revenue); }));
+    figureCard(QStringLiteral("Expenses"))->setValueText(analyticsFigureOr(overview, [&](const FinancialOverview& o) { return amount(o.expenses); }));
+    figureCard(QStringLiteral("Net Profit"))->setValueText(analyticsFigureOr(overview, [&](const FinancialOverview& o) { return amount(o.netProfit); }));
     figureCard(QStringLiteral("Net Profit"))->setColour(overview.value && overview.value->netProfit.isNegative() ? kRed : kGreen);
-    figureCard(QStringLiteral("Tax Collected"))->setValueText(figureOr(overview, [&](const FinancialOverview& o) { return amount(o.taxCollected); }));
-    figureCard(QStringLiteral("Avg Order"))->setValueText(figureOr(overview, [&](const FinancialOverview& o) { return amount(o.averageOrderValue); }));
-    figureCard(QStringLiteral("Invoices"))->setValueText(figureOr(overview, [](const FinancialOverview& o) { return QString::number(o.invoiceCount); }));
+    figureCard(QStringLiteral("Tax Collected"))->setValueText(analyticsFigureOr(overview, [&](const FinancialOverview& o) { return amount(o.taxCollected); }));
+    figureCard(QStringLiteral("Avg Order"))->setValueText(analyticsFigureOr(overview, [&](const FinancialOverview& o) { return amount(o.averageOrderValue); }));
+    figureCard(QStringLiteral("Invoices"))->setValueText(analyticsFigureOr(overview, [](const FinancialOverview& o) { return QString::number(o.invoiceCount); }));
 
     const QueryState<NetLedgerBalance>& balance = businessNetBalanceProvider(m_scope).state();
     noteFailure(balance);
-    m_toGet->setText(figureOr(balance, [&](const NetLedgerBalance& b) { return amount(b.toGet); }));
-    m_toGive->setText(figureOr(balance, [&](const NetLedgerBalance& b) { return amount(b.toGive); }));
+    m_toGet->setText(analyticsFigureOr(balance, [&](const NetLedgerBalance& b) { return amount(b.toGet); }));
+    m_toGive->setText(analyticsFigureOr(balance, [&](const NetLedgerBalance& b) { return amount(b.toGive); }));
 
     // A list not read yet, or read empty, shows no section: there is nothing to rank.
     const QueryState<QList<TopProduct>>& products = topProductsProvider(m_scope, m_period).state();
@@ -416,10 +416,10 @@ void AnalyticsScreen::refresh()
 
     const QueryState<StockOverview>& stock = stockOverviewProvider(m_scope).state();
     noteFailure(stock);
-    figureCard(QStringLiteral("Stock Value"))->setValueText(figureOr(stock, [&](const StockOverview& s) { return amount(s.stockValue); }));
-    figureCard(QStringLiteral("Potential Profit"))->setValueText(figureOr(stock, [&](const StockOverview& s) { return amount(s.potentialProfit); }));
-    figureCard(QStringLiteral("Products"))->setValueText(figureOr(stock, [](const StockOverview& s) { return QString::number(s.totalProducts); }));
-    figureCard(QStringLiteral("Low Stock"))->setValueText(figureOr(stock, [](const StockOverview& s) { return QString::number(s.lowStockCount); }));
+    figureCard(QStringLiteral("Stock Value"))->setValueText(analyticsFigureOr(stock, [&](const StockOverview& s) { return amount(s.stockValue); }));
+    figureCard(QStringLiteral("Potential Profit"))->setValueText(analyticsFigureOr(stock, [&](const StockOverview& s) { return amount(s.potentialProfit); }));
+    figureCard(QStringLiteral("Products"))->setValueText(analyticsFigureOr(stock, [](const StockOverview& s) { return QString::number(s.totalProducts); }));
+    figureCard(QStringLiteral("Low Stock"))->setValueText(analyticsFigureOr(stock, [](const StockOverview& s) { return QString::number(s.lowStockCount); }));
 
     failures.removeDuplicates();
     m_failures->setText(failures.join(u'\n'));

@@ -15,12 +15,12 @@ using namespace analytics_palette;
 
 namespace {
 
-constexpr qreal kPaymentRingThickness = 18;
-constexpr qreal kPaymentRingHole = 25;
+constexpr qreal kAnalyticsRingThickness = 18;
+constexpr qreal kAnalyticsRingHole = 25;
 // Two pixels between sections, measured along the middle of the ring.
-const qreal kPaymentRingGapDegrees = 2.0 / (kPaymentRingHole + kPaymentRingThickness / 2) * 180.0 / M_PI;
+const qreal kAnalyticsRingGapDegrees = 2.0 / (kAnalyticsRingHole + kAnalyticsRingThickness / 2) * 180.0 / M_PI;
 
-QWidget* paymentLegendLine(const AnalyticsPaymentMethods::Method& method, const QString& symbol, QWidget* parent)
+QWidget* analyticsLegendLine(const AnalyticsPaymentMethods::Method& method, const QString& symbol, QWidget* parent)
 {
     auto* line = new QWidget(parent);
     line->setObjectName(QStringLiteral("analyticsPaymentLegend"));
@@ -53,7 +53,7 @@ AnalyticsPaymentMethods::AnalyticsPaymentMethods(QWidget* parent) : QFrame(paren
     row->setSpacing(20);
     m_ring = new RingChart(this);
     m_ring->setObjectName(QStringLiteral("analyticsPaymentRing"));
-    m_ring->setGeometry(kPaymentRingThickness, kPaymentRingHole, kPaymentRingGapDegrees);
+    m_ring->setGeometry(kAnalyticsRingThickness, kAnalyticsRingHole, kAnalyticsRingGapDegrees);
     m_ring->setFixedSize(100, 100);
     row->addWidget(m_ring, 0, Qt::AlignVCenter);
     m_legend = new QVBoxLayout;
@@ -95,7 +95,7 @@ void AnalyticsPaymentMethods::setStats(const PaymentMethodStats& stats, const QS
         delete item;
     }
     for (const Method& m : legendOf(stats))
-        m_legend->addWidget(paymentLegendLine(m, currencySymbol, this));
+        m_legend->addWidget(analyticsLegendLine(m, currencySymbol, this));
 }
 
 } // namespace tv

@@ -11,7 +11,7 @@ namespace {
 constexpr qreal kStatementBrandSize = 30;
 
 // The block moved so its lines stand centred in a box of the height.
-void placeCentred(ReportBlock& into, const ReportBlock& block, qreal x, qreal top, qreal height)
+void statementPlaceCentred(ReportBlock& into, const ReportBlock& block, qreal x, qreal top, qreal height)
 {
     into.place(block, QPointF(x, top + (height - block.size.height()) / 2));
 }
@@ -48,9 +48,9 @@ ReportBlock statementPageHead(const ReportKit& kit, const StatementPageHead& hea
     const qreal rowHeight = std::max(brand.size.height(), namesBlock.size.height());
 
     ReportBlock body;
-    placeCentred(body, brand, 0, 0, rowHeight);
-    placeCentred(body, namesBlock, namesLeft, 0, rowHeight);
-    placeCentred(body, generated, width - generated.size.width(), 0, rowHeight);
+    statementPlaceCentred(body, brand, 0, 0, rowHeight);
+    statementPlaceCentred(body, namesBlock, namesLeft, 0, rowHeight);
+    statementPlaceCentred(body, generated, width - generated.size.width(), 0, rowHeight);
 
     const qreal bandTop = rowHeight + 12;
     const qreal inner = width - 32;
@@ -61,8 +61,8 @@ ReportBlock statementPageHead(const ReportKit& kit, const StatementPageHead& hea
         kit.text(head.bandTitle, ReportFontRole::bold, 14, Qt::white, std::max<qreal>(1, inner - right.size.width() - 8));
     const qreal lines = std::max(title.size.height(), right.size.height());
     body.add(ReportRect{QRectF(0, bandTop, width, lines + 20), kPdfPrimary});
-    placeCentred(body, title, 16, bandTop + 10, lines);
-    placeCentred(body, right, 16 + inner - right.size.width(), bandTop + 10, lines);
+    statementPlaceCentred(body, title, 16, bandTop + 10, lines);
+    statementPlaceCentred(body, right, 16 + inner - right.size.width(), bandTop + 10, lines);
 
     ReportBlock page;
     page.place(body, QPointF(kStatementMargin, kStatementMargin));

@@ -26,7 +26,7 @@ Money analyticsRs(double amount)
     return *Money::fromDouble(amount);
 }
 
-QStringList textsOf(const QWidget* root, const char* name)
+QStringList analyticsTexts(const QWidget* root, const char* name)
 {
     QStringList texts;
     for (const QLabel* label : root->findChildren<QLabel*>(QLatin1String(name))) {
@@ -60,13 +60,13 @@ TEST(AnalyticsSectionsTest, TopProductsShowTheFirstFiveWithBarsAgainstTheFirst)
         ASSERT_EQ(bars.size(), row.wantShares.size());
         for (int i = 0; i < bars.size(); ++i)
             EXPECT_NEAR(bars[i]->share(), row.wantShares[i], 1e-9) << i;
-        const QStringList names = textsOf(&view, "analyticsProductName");
+        const QStringList names = analyticsTexts(&view, "analyticsProductName");
         ASSERT_EQ(names.size(), row.wantShares.size());
         EXPECT_EQ(names.first(), QStringLiteral("Item 1")) << "in the ranking's order";
     }
     AnalyticsTopProducts grouped;
     grouped.setProducts({{QStringLiteral("Rice"), analyticsRs(12345.6), 3}}, QStringLiteral("Rs."));
-    EXPECT_EQ(textsOf(&grouped, "analyticsProductRevenue"), QStringList{QStringLiteral("Rs. 12,346")});
+    EXPECT_EQ(analyticsTexts(&grouped, "analyticsProductRevenue"), QStringList{QStringLiteral("Rs. 12,346")});
 }
 
 TEST(AnalyticsSectionsTest, TopCustomersShowFiveCardsWithTheirBadgesAndBills)
@@ -76,11 +76,11 @@ TEST(AnalyticsSectionsTest, TopCustomersShowFiveCardsWithTheirBadgesAndBills)
                                        {QStringLiteral("Sara"), analyticsRs(500), 2},    {QStringLiteral("Zain"), analyticsRs(400), 9}};
     AnalyticsTopCustomers view;
     view.setCustomers(customers, QStringLiteral("Rs."));
-    EXPECT_EQ(textsOf(&view, "analyticsCustomerBadge"),
+    EXPECT_EQ(analyticsTexts(&view, "analyticsCustomerBadge"),
               (QStringList{QStringLiteral("A"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("K"), QStringLiteral("S")}));
-    EXPECT_EQ(textsOf(&view, "analyticsCustomerBills").first(), QStringLiteral("1 invoices")) << "the word stays for one";
-    EXPECT_EQ(textsOf(&view, "analyticsCustomerAmount").first(), QStringLiteral("Rs. 9,000"));
-    EXPECT_FALSE(textsOf(&view, "analyticsCustomerName").contains(QStringLiteral("Zain")));
+    EXPECT_EQ(analyticsTexts(&view, "analyticsCustomerBills").first(), QStringLiteral("1 invoices")) << "the word stays for one";
+    EXPECT_EQ(analyticsTexts(&view, "analyticsCustomerAmount").first(), QStringLiteral("Rs. 9,000"));
+    EXPECT_FALSE(analyticsTexts(&view, "analyticsCustomerName").contains(QStringLiteral("Zain")));
     EXPECT_EQ(AnalyticsTopCustomers::badgeOf(QStringLiteral("علی")), QStringLiteral("ع"));
 }
 
@@ -117,7 +117,7 @@ TEST(AnalyticsSectionsTest, PaymentRingHasTheMethodsThatTookMoneyAndTheLegendKee
             EXPECT_GT(s.value, 0);
         }
         EXPECT_EQ(colours, row.ring);
-        EXPECT_EQ(textsOf(&view, "analyticsPaymentLabel"), row.legend);
+        EXPECT_EQ(analyticsTexts(&view, "analyticsPaymentLabel"), row.legend);
     }
 }
 
@@ -142,8 +142,8 @@ TEST(AnalyticsSectionsTest, ExpenseCategoriesLargestFirstWithWholePercentages)
         SCOPED_TRACE(row.what);
         AnalyticsExpenseCategories view;
         view.setCategories(row.categories, QStringLiteral("Rs."));
-        EXPECT_EQ(textsOf(&view, "analyticsCategoryName"), row.names);
-        EXPECT_EQ(textsOf(&view, "analyticsCategoryShare"), row.shares);
+        EXPECT_EQ(analyticsTexts(&view, "analyticsCategoryName"), row.names);
+        EXPECT_EQ(analyticsTexts(&view, "analyticsCategoryShare"), row.shares);
     }
 }
 
@@ -264,7 +264,7 @@ TEST_F(AnalyticsScreenTest, SwitchingThePeriodReadsItsFiguresButKeepsTheBalances
 
     screen.periodChip(ReportPeriod::monthly)->click();
     EXPECT_TRUE(sectionShown(screen, screen.topCustomers())) << "the month's customers again";
-    EXPECT_EQ(textsOf(screen.topCustomers(), "analyticsCustomerName"), QStringList{QStringLiteral("Ali")});
+    EXPECT_EQ(analyticsTexts(screen.topCustomers(), "analyticsCustomerName"), QStringList{QStringLiteral("Ali")});
 }
 
 TEST_F(AnalyticsScreenTest, PicturesOfAFullPeriodAtDesktopAndPhoneWidths)
