@@ -7,6 +7,7 @@
 #include "features/analytics/widgets/analytics_top_products.h"
 #include "core/widgets/elided_label.h"
 #include "features/reports/state/analytics_providers.h"
+#include "l10n/locale_notifier.h"
 #include "support/render_png.h"
 #include "support/test_app.h"
 
@@ -149,6 +150,12 @@ TEST(AnalyticsSectionsTest, ExpenseCategoriesLargestFirstWithWholePercentages)
 
 class AnalyticsScreenTest : public test::AppTest {
 protected:
+    void TearDown() override
+    {
+        test::run(localeProvider().setLocale(QStringLiteral("en")));
+        AppTest::TearDown();
+    }
+
     // Every figure of the period and the books read (an empty book answers zeros).
     static bool allRead(ProviderScope& scope, ReportPeriod period)
     {
@@ -316,6 +323,26 @@ TEST_F(AnalyticsScreenTest, PicturesOfAFullPeriodAtDesktopAndPhoneWidths)
                 EXPECT_NEAR(box.width(), left.width(), 1) << i;
             }
         }
+    }
+}
+
+// The page's words are its own English in Urdu too; the figures keep reading left to right.
+TEST_F(AnalyticsScreenTest, InUrduTheWordsStayEnglishAndTheCardsFitAPhone)
+{
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    AnalyticsScreen screen;
+    screen.show();
+    settleScreen(screen);
+    financialOverviewProvider(context().scope(), ReportPeriod::monthly)
+        .setState(QueryState<FinancialOverview>::data({analyticsRs(98500), analyticsRs(12000), analyticsRs(86500), analyticsRs(0), 7, analyticsRs(14071.43)}));
+    test::settle();
+    test::renderPng(screen, QStringLiteral("analytics_urdu_phone"), 400, 800);
+    EXPECT_EQ(figure(screen, "Revenue"), QStringLiteral("Rs. 98,500"));
+    EXPECT_EQ(screen.periodChip(ReportPeriod::yearly)->text(), QStringLiteral("Yearly"));
+    EXPECT_EQ(analyticsTexts(&screen, "analyticsKpiLabel").first(), QStringLiteral("Revenue"));
+    for (AnalyticsKpiCard* card : screen.findChildren<AnalyticsKpiCard*>()) {
+        const QRect box(card->mapTo(&screen, QPoint()), card->size());
+        EXPECT_TRUE(box.left() >= 0 && box.right() < 400) << card->property("figure").toString().toStdString();
     }
 }
 
