@@ -10,6 +10,9 @@ struct ReportPageSetup {
     qreal bodyInset = 16;
     QString footerLabel = kPoweredByLabel;
     bool footerPadding = true;
+    // A statement with page margins keeps its footer inside them: inset this much left, right and
+    // below.
+    qreal footerMargin = 0;
 
     static ReportPageSetup a4Landscape()
     {
@@ -57,6 +60,7 @@ public:
 private:
     void startPage();
     qreal bodyBottom() const { return m_setup.pageSize.height() - m_footerHeight; }
+    ReportBlock footerOf(int page, int pageCount) const;
     void placeAt(const ReportBlock& block, qreal y);
 
     ReportKit m_kit;

@@ -30,24 +30,24 @@ const QString kAuditShop = QStringLiteral("f0000000-0000-4000-8000-0000000000e1"
 const QString kUrduCustomer = QStringLiteral("محمد عارف");
 
 // The text without its direction marks, as a reader sees it.
-QString plain(QString text)
+QString auditPlain(QString text)
 {
     return text.remove(QChar(0x200E)).remove(QChar(0x200F));
 }
 QString plainLabel(const QWidget* root, const char* name)
 {
-    return plain(test::labelText(root, name));
+    return auditPlain(test::labelText(root, name));
 }
-QStringList plain(QStringList texts)
+QStringList auditPlain(QStringList texts)
 {
     for (QString& t : texts)
-        t = plain(t);
+        t = auditPlain(t);
     return texts;
 }
 
 QString plainHead(const CashierTrackingList* list, int group)
 {
-    return plain(list->headText(group));
+    return auditPlain(list->headText(group));
 }
 
 // The shown preview of a PDF (inside the window or a window of its own).
@@ -166,10 +166,10 @@ TEST_F(CashierAuditTabsTest, TrackingShowsTheDaysWithTheirBills)
     EXPECT_EQ(list->group(0).dateLabel, "05 Mar 2025 (Wed)");
     EXPECT_TRUE(plainHead(list, 0).endsWith(" • 1 ret (-Rs. 500)")) << plainHead(list, 0).toStdString();
     EXPECT_EQ(plainHead(list, 1), "1 bills • Rs. 150");
-    EXPECT_EQ(plain(list->chipTexts(1)), QStringList({QStringLiteral("Sana: 1 bills (Rs. 150)")}));
-    ASSERT_EQ(plain(list->chipTexts(0)).size(), 2);
-    EXPECT_TRUE(plain(list->chipTexts(0))[0].startsWith("Ali: ")) << "first appearance, newest bill first";
-    EXPECT_TRUE(plain(list->chipTexts(0))[0].endsWith(" • 1 ret (-Rs. 500)")) << plain(list->chipTexts(0))[0].toStdString();
+    EXPECT_EQ(auditPlain(list->chipTexts(1)), QStringList({QStringLiteral("Sana: 1 bills (Rs. 150)")}));
+    ASSERT_EQ(auditPlain(list->chipTexts(0)).size(), 2);
+    EXPECT_TRUE(auditPlain(list->chipTexts(0))[0].startsWith("Ali: ")) << "first appearance, newest bill first";
+    EXPECT_TRUE(auditPlain(list->chipTexts(0))[0].endsWith(" • 1 ret (-Rs. 500)")) << auditPlain(list->chipTexts(0))[0].toStdString();
 
     struct Row {
         int index;
@@ -190,7 +190,7 @@ TEST_F(CashierAuditTabsTest, TrackingShowsTheDaysWithTheirBills)
         title.remove(QChar(0x200E));
         EXPECT_EQ(title, r.title);
         EXPECT_EQ(t.subtitle, QStringLiteral("Unscheduled / General • ") + r.items);
-        EXPECT_EQ(plain(t.amount), r.amount) << r.title;
+        EXPECT_EQ(auditPlain(t.amount), r.amount) << r.title;
         EXPECT_EQ(t.flagged, r.flagged) << r.title;
         EXPECT_EQ(t.badge, QString::fromUtf8(r.title).section(QStringLiteral(" • "), 1).left(1)) << r.title;
     }
@@ -345,7 +345,7 @@ TEST_F(CashierAuditTabsTest, ABoardNameHoldingAPercentSignReadsWhole)
     page->compare->setCashiers({"Ali %3"}, "Ali %3");
     EXPECT_TRUE(test::waitUntil([&] {
         const QList<QLabel*> names = page->compare->findChildren<QLabel*>("cashierCompareBoardName");
-        return names.size() == 1 && plain(names[0]->text()) == "Ali %3 (1 bills • 2 products)";
+        return names.size() == 1 && auditPlain(names[0]->text()) == "Ali %3 (1 bills • 2 products)";
     }));
 }
 
@@ -474,7 +474,7 @@ TEST_F(CashierAuditTabsTest, InUrduTheTabsReadInUrdu)
     EXPECT_EQ(test::namedChild<QComboBox>(page->tracking, "cashierTrackingCashier")->itemText(0), "تمام کیشیئر (آڈٹ ریکارڈ)");
     CashierTrackingList* list = page->tracking->list();
     EXPECT_TRUE(plainHead(list, 0).endsWith(QStringLiteral("1 واپسی (-Rs. 500)"))) << plainHead(list, 0).toStdString();
-    EXPECT_EQ(plain(list->rowTexts(0, 0).amount), "-Rs. 500");
+    EXPECT_EQ(auditPlain(list->rowTexts(0, 0).amount), "-Rs. 500");
     EXPECT_TRUE(list->rowTexts(0, 0).subtitle.endsWith(QStringLiteral("[واپس] دودھ x1"))) << list->rowTexts(0, 0).subtitle.toStdString();
     // Every text of the tabs' own widgets is Urdu; only the currency's letters and the moments
     // ("05 Mar 10:00 AM", written as every report writes them) stay Latin.

@@ -38,12 +38,12 @@
 namespace tv {
 namespace {
 
-const QString kBusiness = QStringLiteral("5c4d3e2f-1a0b-4c9d-8e7f-6a5b4c3d2e1f");
+const QString kProfitLossTabBusiness = QStringLiteral("5c4d3e2f-1a0b-4c9d-8e7f-6a5b4c3d2e1f");
 
 // The page the tab lives on, as the workspace gives it: the app's providers and the device's lock.
-class TestWorkspace : public QWidget, public PartnershipWorkspace {
+class ProfitLossTabWorkspace : public QWidget, public PartnershipWorkspace {
 public:
-    explicit TestWorkspace(const PartnershipModel& partnership)
+    explicit ProfitLossTabWorkspace(const PartnershipModel& partnership)
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -78,8 +78,8 @@ protected:
     {
         ScreenTest::SetUp();
         test::fakeConnectivity().set(false);
-        db().run("INSERT INTO businesses (id, name) VALUES (?, 'Madina Store')", {kBusiness});
-        test::run(BusinessService::instance().setActiveBusinessId(kBusiness));
+        db().run("INSERT INTO businesses (id, name) VALUES (?, 'Madina Store')", {kProfitLossTabBusiness});
+        test::run(BusinessService::instance().setActiveBusinessId(kProfitLossTabBusiness));
         ASSERT_TRUE(test::run(repo().ensureTablesCreated()).ok());
     }
     void TearDown() override
@@ -101,7 +101,7 @@ protected:
     {
         PartnershipModel p;
         p.id = partnership_ids::newId(QStringLiteral("PSHIP_"));
-        p.businessId = kBusiness;
+        p.businessId = kProfitLossTabBusiness;
         p.name = QStringLiteral("Madina Traders");
         p.code = QStringLiteral("PART-202612-001");
         p.currency = currency;
@@ -114,7 +114,7 @@ protected:
             PartnerModel m;
             m.id = partnership_ids::newId(QStringLiteral("PTR_"));
             m.partnershipId = p.id;
-            m.businessId = kBusiness;
+            m.businessId = kProfitLossTabBusiness;
             m.code = QStringLiteral("PTR-%1").arg(++m_partners);
             m.fullName = QString::fromUtf8(partner.name);
             m.profitSharePercent = partner.profitShare;
@@ -154,9 +154,9 @@ protected:
         return c;
     }
 
-    TestWorkspace& show(const PartnershipModel& p, QSize size = {1366, 768})
+    ProfitLossTabWorkspace& show(const PartnershipModel& p, QSize size = {1366, 768})
     {
-        m_page = std::make_unique<TestWorkspace>(p);
+        m_page = std::make_unique<ProfitLossTabWorkspace>(p);
         m_page->resize(size);
         m_page->show();
         EXPECT_TRUE(test::waitUntil([&] { return !profitCalculationsProvider(scope()).state().isLoading(); }));
@@ -226,7 +226,7 @@ protected:
             .value.value_or(Money());
     }
 
-    std::unique_ptr<TestWorkspace> m_page;
+    std::unique_ptr<ProfitLossTabWorkspace> m_page;
     int m_partners = 0;
 };
 
@@ -417,7 +417,7 @@ TEST_F(ProfitLossTest, AutomaticModeFillsTheBooksFiguresAndManualKeepsThem)
     const auto voucher = [&](const char* type, double amount, const QString& date) {
         db().run("INSERT INTO vouchers (id, business_id, voucher_number, voucher_type, voucher_date, status, total_amount) "
                  "VALUES (?, ?, ?, ?, ?, 'approved', ?)",
-                 {QString("V%1").arg(++n), kBusiness, QString("JV-%1").arg(n), QString::fromLatin1(type), date, amount});
+                 {QString("V%1").arg(++n), kProfitLossTabBusiness, QString("JV-%1").arg(n), QString::fromLatin1(type), date, amount});
     };
     voucher("sales", 12'500, thisMonth);
     voucher("purchase", 4'000, thisMonth);
@@ -457,7 +457,7 @@ TEST_F(ProfitLossTest, BooksFiguresArrivingAfterTheDialogClosedAreDropped)
     const QDate today = Clock::instance().now().date();
     db().run("INSERT INTO vouchers (id, business_id, voucher_number, voucher_type, voucher_date, status, total_amount) "
              "VALUES ('V1', ?, 'JV-1', 'sales', ?, 'approved', 12500)",
-             {kBusiness, QDate(today.year(), today.month(), 1).toString(Qt::ISODate)});
+             {kProfitLossTabBusiness, QDate(today.year(), today.month(), 1).toString(Qt::ISODate)});
     const PartnershipModel p = partnership();
     // Opened again, a file never checked is checked on the thread pool before its first read:
     // held here, the books' figures come only once the test lets go. A file the last run closed
@@ -468,7 +468,7 @@ TEST_F(ProfitLossTest, BooksFiguresArrivingAfterTheDialogClosedAreDropped)
     restartApp();
     context().preferences().remove(QStringLiteral("offline/last_file_check"));
     test::HeldPool held;
-    m_page = std::make_unique<TestWorkspace>(p);
+    m_page = std::make_unique<ProfitLossTabWorkspace>(p);
     const auto open = [&] {
         const QList<PartnershipDialog*> before = m_page->findChildren<PartnershipDialog*>("profitCalculationDialog");
         startDetached(openCalculateProfitDialog(*m_page, p));
@@ -659,7 +659,7 @@ TEST_F(ProfitLossTest, Pictures)
 {
     static constexpr Look kUrdu[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
     const PartnershipModel empty = partnership();
-    const auto build = [&] { return new TestWorkspace(empty); };
+    const auto build = [&] { return new ProfitLossTabWorkspace(empty); };
     renderLooks(QStringLiteral("partnership_pnl_empty"), build, {}, kWindowLooks);
     test::chooseLanguage(QStringLiteral("ur"));
     renderLooks(QStringLiteral("partnership_pnl_empty_urdu"), build, {}, kUrdu);
@@ -670,7 +670,7 @@ TEST_F(ProfitLossTest, Pictures)
     const ProfitCalculationModel profit = calculation(p, 6, 1'250'000, 760'000, 110'500, 10);
     calculation(p, 7, 50'000, 60'000, 5'000, 10);
     const auto loaded = [&] {
-        auto* page = new TestWorkspace(p);
+        auto* page = new ProfitLossTabWorkspace(p);
         test::waitUntil([] { return !profitCalculationsProvider(scope()).state().isLoading(); });
         return page;
     };
@@ -680,7 +680,7 @@ TEST_F(ProfitLossTest, Pictures)
         return test::namedChild<QWidget>(&page, "profitCalculationDialog");
     };
     const auto distributionDialog = [&](QWidget& page) -> QWidget* {
-        startDetached(openDistributeProfitDialog(static_cast<TestWorkspace&>(page), p, profit));
+        startDetached(openDistributeProfitDialog(static_cast<ProfitLossTabWorkspace&>(page), p, profit));
         test::waitUntil([&] { return test::namedChild<QWidget>(&page, "profitDistributionDialog") != nullptr; });
         return test::namedChild<QWidget>(&page, "profitDistributionDialog");
     };
@@ -695,7 +695,7 @@ TEST_F(ProfitLossTest, Pictures)
     renderLooks(QStringLiteral("partnership_pnl_calculation_urdu"), loaded, calculationDialog, kUrdu);
     renderLooks(QStringLiteral("partnership_pnl_distribution_urdu"), loaded, distributionDialog, kUrdu);
     {
-        std::unique_ptr<TestWorkspace> page(loaded());
+        std::unique_ptr<ProfitLossTabWorkspace> page(loaded());
         page->resize(1366, 768);
         page->show();
         test::settle();
