@@ -1,0 +1,69 @@
+#pragma once
+// The tax report's bills as a list where only the cards in sight exist: the rows are read in
+// stretches around what shows, so a year of a big shop never sits whole in memory. Until its
+// stretch is read a row stays blank.
+#include "core/providers/query_outcome.h"
+#include "core/widgets/pooled_card_list.h"
+#include "features/reports/models/report_date_range.h"
+#include "features/reports/models/tax_report.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
+
+#include <functional>
+
+namespace tv {
+
+class TaxReportInvoiceCard;
+
+class TaxReportInvoiceList : public PooledCardList {
+    Q_OBJECT
+public:
+    // Reads `count` bills of the range from `offset` (count < 0: all of them).
+    using Reader = std::function<QCoro::Task<QueryOutcome<QList<TaxInvoiceEntry>>>(ReportDateRange range, qint64 offset, int count)>;
+    // How many rows one read holds: a few screens around the one shown.
+    static constexpr int kStretch = 90;
+
+    explicit TaxReportInvoiceList(Reader reader, QWidget* parent = nullptr);
+
+    // A fresh answer of the report: its range and how many bills it counts. The rows in sight are
+    // read again; until then those of the same range stay shown.
+    void setReport(const ReportDateRange& range, int count);
+    void setSymbol(const QString& symbol);
+
+    int entryCount() const { return m_count; }
+    const TaxInvoiceEntry* entryAt(int row) const;
+    bool isReading() const { return m_reading; }
+    // The cards in sight, top first.
+    QList<TaxReportInvoiceCard*> shownCards() const;
+
+signals:
+    void readFailed(const QString& why);
+
+protected:
+    int rowCount() const override { return m_count; }
+    QString keyAt(int row) const override;
+    QWidget* makeCard(QWidget* parent) override;
+    void bindCard(QWidget* card, int row) override;
+
+private:
+    void showRows(int first, int last);
+    static QCoro::Task<> read(QPointer<TaxReportInvoiceList> self, int generation, int offset);
+
+    Reader m_reader;
+    ReportDateRange m_range;
+    QString m_symbol;
+    int m_count = 0;
+    int m_offset = 0;
+    QList<TaxInvoiceEntry> m_rows;
+    bool m_rowsReachEnd = false;
+    // Bumped by every new answer of the report: a read begun before it is read again.
+    int m_generation = 0;
+    int m_readGeneration = -1;
+    int m_failedGeneration = -1;
+    bool m_reading = false;
+    int m_wantFirst = 0;
+    int m_wantLast = -1;
+};
+
+} // namespace tv
