@@ -33,8 +33,11 @@ QVariantList binds(const QDate& first, const QDate& end)
 
 QByteArray wallClock(const QByteArray& column)
 {
-    return "(CASE WHEN " + localDaysZoned(column) + " THEN strftime('%Y-%m-%dT%H:%M:%f', " + column + ", 'localtime') ELSE strftime('%Y-%m-%dT%H:%M:%f', " +
-           column + ") END)";
+    // A text the application wrote without a zone is already in that form: it is read as it is,
+    // before anything else is looked at (a text with a zone is longer).
+    return "(CASE WHEN length(" + column + ") = 23 AND substr(" + column + ", 11, 1) = 'T' AND substr(" + column + ", 20, 1) = '.' THEN " + column +
+           " WHEN " + localDaysZoned(column) + " THEN strftime('%Y-%m-%dT%H:%M:%f', " + column +
+           ", 'localtime') ELSE strftime('%Y-%m-%dT%H:%M:%f', " + column + ") END)";
 }
 
 QString wallClockText(const QDateTime& moment)

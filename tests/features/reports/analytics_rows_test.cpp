@@ -235,6 +235,10 @@ TEST_F(AnalyticsRowsTest, RecoveryAndExpensesComeFromEveryBookOnce)
     entry("got", monday, 100, "payment_received");
     entry("given", monday, 10, "payment_given");
     entry("debit", monday, 999, "debit_entry");
+    // Older rows without an entry type read it from their type.
+    db().run("INSERT INTO transactions (id, business_id, amount, type, sub_type, transaction_date) VALUES (?, ?, 7, 'income', NULL, ?), "
+             "(?, ?, 3, 'expense', '', ?)",
+             {key(QStringLiteral("income")), business, anlWall(monday), key(QStringLiteral("expense")), business, anlWall(monday)});
     entry("gone", monday, 999, "payment_received", "cash", {}, "pending_delete");
     // The cash book's copy of the ledger's payment is that payment.
     cash("got", monday, 100, "cash_in");
@@ -252,7 +256,7 @@ TEST_F(AnalyticsRowsTest, RecoveryAndExpensesComeFromEveryBookOnce)
         int at;
         Money recovery, expenses;
     };
-    for (const Day& d : {Day{0, rs(100), rs(10)}, Day{1, rs(55), rs(50)}, Day{2, {}, {}}, Day{6, {}, {}}}) {
+    for (const Day& d : {Day{0, rs(107), rs(13)}, Day{1, rs(55), rs(50)}, Day{2, {}, {}}, Day{6, {}, {}}}) {
         SCOPED_TRACE(d.at);
         EXPECT_EQ(s.recovery[d.at].value, d.recovery);
         EXPECT_EQ(s.expenses[d.at].value, d.expenses);

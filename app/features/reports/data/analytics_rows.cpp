@@ -8,6 +8,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "features/expenses/data/expense_book_rows.h"
 #include "features/ledger/data/ledger_sums.h"
+#include "features/ledger/models/transaction_model.h"
 #include "features/pos/data/bill_sums.h"
 #include "features/products/data/product_sql.h"
 
@@ -47,19 +48,37 @@ AnlSpan anlSpanOf(const QByteArray& column, const ReportDateRange& range)
             {local_days::wallClockText(range.start), local_days::wallClockText(range.end)}};
 }
 
-// The whole condition with its binds, where the row's wall-clock time is not needed otherwise.
+// The whole condition with its binds, where the row's wall-clock time is not needed otherwise. A
+// text dated two days or more inside the range's first and last day is inside it whatever its
+// zone: only the rows near its ends are converted.
 QByteArray anlDatedIn(const QByteArray& column, const ReportDateRange& range, QVariantList& binds)
 {
     const AnlSpan span = anlSpanOf(column, range);
     binds += span.prefilterBinds;
+    binds << range.start.toLocalTime().date().addDays(2).toString(Qt::ISODate) << range.end.toLocalTime().date().addDays(-1).toString(Qt::ISODate);
     binds += span.wallBinds;
-    return "(" + span.prefilter + " AND " + local_days::wallClock(column) + " BETWEEN ? AND ?)";
+    return "(" + span.prefilter + " AND CASE WHEN " + column + " >= ? AND " + column + " < ? THEN 1 ELSE " + local_days::wallClock(column) +
+           " BETWEEN ? AND ? END)";
 }
 
 // A bill that is no return: not a return written as a bill of its own, not marked returned.
 QByteArray anlSoldBill()
 {
     return QByteArray("NOT ") + bill_sums::kIsReturnBill + " AND lower(coalesce(i.status, '')) <> 'returned'";
+}
+
+// Which series a ledger entry of these stored texts counts in, as the entry reads them: a credit
+// entry is a sale, a payment received a recovery, a payment given an expense; -1 for none.
+int anlLedgerKind(const std::optional<QString>& subType, const std::optional<QString>& type)
+{
+    const std::optional<TransactionSubType> own = subTypeFromText(subType.value_or(QString()));
+    switch (own.value_or(defaultSubType(typeFromText(type.value_or(QString())).value_or(TransactionType::credit)))) {
+    case TransactionSubType::creditEntry: return 0;
+    case TransactionSubType::paymentReceived: return 1;
+    case TransactionSubType::paymentGiven: return 2;
+    case TransactionSubType::debitEntry: return -1;
+    }
+    return -1;
 }
 
 // How long a bucket's key is in wall-clock text: "yyyy-MM-ddTHH", "yyyy-MM-dd" or "yyyy-MM".
@@ -165,61 +184,51 @@ QList<QDateTime> chartBuckets(ReportPeriod period, const QDateTime& now)
 ChartDataSeries chartSeries(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now)
 {
     const ReportDateRange range = reportPeriodRange(period, now);
-    const QByteArray sub = ledger_sums::kSubType;
-    const QByteArray entry = ledger_sums::kPaisas;
+    const QByteArray keyLength = QByteArray::number(anlKeyLength(period));
     QVariantList binds;
-    // Each source's rows of the range as (wall-clock time, sales, recovery, expenses) in paisas;
-    // the ledger's, first, name the columns. `where` binds the business first, then `more`.
-    const auto from = [&](const QByteArray& column, const QByteArray& cells, const QByteArray& table, const QByteArray& where,
+    // Each source's sums of the range per bucket key and kind (0 sales, 1 recovery, 2 expenses),
+    // each row's key worked out once; a ledger entry's kind is its stored entry type and type,
+    // read after the sums as the entry reads them.
+    const auto from = [&](const QByteArray& column, const QByteArray& kind, const QByteArray& paisas, const QByteArray& table, const QByteArray& where,
                           const QVariantList& more = {}) {
-        const AnlSpan span = anlSpanOf(column, range);
         binds << businessId;
         binds += more;
-        binds += span.prefilterBinds;
-        return "SELECT " + local_days::wallClock(column) + " AS w, " + cells + " FROM " + table + " WHERE " + where + " AND " + span.prefilter;
+        return "SELECT substr(" + local_days::wallClock(column) + ", 1, " + keyLength + ") AS k, " + kind + ", sum(" + paisas + ") FROM " + table +
+               " WHERE " + where + " AND " + anlDatedIn(column, range, binds) + " GROUP BY 1, 2, 3, 4";
     };
-    const QByteArray ledger = from("t.transaction_date",
-                                   "CASE WHEN " + sub + " = 'credit_entry' THEN " + entry + " ELSE 0 END AS sales, CASE WHEN " + sub +
-                                       " = 'payment_received' THEN " + entry + " ELSE 0 END AS recovery, CASE WHEN " + sub + " = 'payment_given' THEN " +
-                                       entry + " ELSE 0 END AS spent",
-                                   "transactions t", QByteArray("t.business_id = ? AND ") + ledger_sums::kListed);
+    const QByteArray ledger = from("t.transaction_date", "NULL, t.sub_type, t.type", ledger_sums::kPaisas, "transactions t",
+                                   QByteArray("t.business_id = ? AND ") + ledger_sums::kListed);
     // A cash-book entry that mirrors a ledger entry (same id) is that entry's money: counted once.
-    const QByteArray cashIn = "e.direction = 'cash_in'";
-    const QByteArray cash = from("e.entry_date",
-                                 "0, CASE WHEN " + cashIn + " THEN " + anlPaisas("e.amount") + " ELSE 0 END, CASE WHEN " + cashIn + " THEN 0 ELSE " +
-                                     anlPaisas("e.amount") + " END",
-                                 "cash_entries e",
+    const QByteArray cash = from("e.entry_date", "CASE WHEN e.direction = 'cash_in' THEN 1 ELSE 2 END, NULL, NULL", anlPaisas("e.amount"), "cash_entries e",
                                  "e.business_id = ? AND " + anlLive("e") + " AND NOT EXISTS (SELECT 1 FROM transactions l WHERE l.id = e.id AND " +
                                      anlLive("l") + ")");
     // Money taken in through the expense book is money received, as the combined book shows it.
-    const QByteArray spentIn = expense_book_rows::cashIn("x.description", "x.category") + " = 1";
-    const QByteArray spent = from("x.expense_date",
-                                  "0, CASE WHEN " + spentIn + " THEN " + anlPaisas("x.amount") + " ELSE 0 END, CASE WHEN " + spentIn + " THEN 0 ELSE " +
-                                      anlPaisas("x.amount") + " END",
-                                  "expense_entries x",
+    const QByteArray spent = from("x.expense_date", "CASE WHEN " + expense_book_rows::cashIn("x.description", "x.category") + " = 1 THEN 1 ELSE 2 END, NULL, NULL",
+                                  anlPaisas("x.amount"), "expense_entries x",
                                   "x.business_id = ? AND " + anlLive("x") + " AND NOT EXISTS (SELECT 1 FROM transactions l WHERE l.id = x.id AND " +
                                       anlLive("l") + ") AND NOT EXISTS (SELECT 1 FROM cash_entries m WHERE m.id = x.id AND " + anlLive("m") + ")");
     // A bill the counter posted a credit entry for (through its voucher) is counted by that entry
     // when the entry is counted, paid or not: a sale counts once, whatever order the rows come in.
     QVariantList posted{businessId};
     const QByteArray postedBills = "SELECT v.invoice_id FROM transactions t JOIN vouchers v ON v.id = t.voucher_id WHERE t.business_id = ? AND " +
-                                   QByteArray(ledger_sums::kListed) + " AND " + sub + " = 'credit_entry' AND v.invoice_id IS NOT NULL AND " +
-                                   anlDatedIn("t.transaction_date", range, posted);
-    const QByteArray bills = from("i.created_at", bill_sums::shownTotalPaisas() + ", 0, 0", "invoices i",
+                                   QByteArray(ledger_sums::kListed) + " AND " + ledger_sums::kSubType +
+                                   " = 'credit_entry' AND v.invoice_id IS NOT NULL AND " + anlDatedIn("t.transaction_date", range, posted);
+    const QByteArray bills = from("i.created_at", "0, NULL, NULL", bill_sums::shownTotalPaisas(), "invoices i",
                                   "i.business_id = ? AND " + anlLive("i") + " AND " + anlSoldBill() + " AND i.id NOT IN (" + postedBills + ")", posted);
-
-    const QByteArray sql = "SELECT substr(w, 1, " + QByteArray::number(anlKeyLength(period)) + ") AS k, sum(sales), sum(recovery), sum(spent) FROM (" +
-                           ledger + " UNION ALL " + cash + " UNION ALL " + spent + " UNION ALL " + bills + ") WHERE w BETWEEN ? AND ? GROUP BY k";
-    const AnlSpan whole = anlSpanOf("w", range);
-    binds += whole.wallBinds;
 
     struct Sums {
         Money sales, recovery, spent;
     };
     QHash<QString, Sums> byKey;
-    c.eachRow(sql, binds, [&](const SqliteCells& cells) {
-        byKey.insert(cells.text(0).value_or(QString()),
-                     {Money::fromPaisas(cells.integer(1)), Money::fromPaisas(cells.integer(2)), Money::fromPaisas(cells.integer(3))});
+    c.eachRow(ledger + " UNION ALL " + cash + " UNION ALL " + spent + " UNION ALL " + bills, binds, [&](const SqliteCells& cells) {
+        Sums& s = byKey[cells.text(0).value_or(QString())];
+        const Money sum = Money::fromPaisas(cells.integer(4));
+        switch (cells.isNull(1) ? anlLedgerKind(cells.text(2), cells.text(3)) : cells.integer(1)) {
+        case 0: s.sales += sum; break;
+        case 1: s.recovery += sum; break;
+        case 2: s.spent += sum; break;
+        default: break;
+        }
     });
 
     static const QString kHour = QStringLiteral("yyyy-MM-ddTHH");
@@ -274,16 +283,22 @@ QList<TopProduct> topProducts(SqliteConnection& c, const QString& businessId, Re
 
 PaymentMethodStats paymentMethods(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now)
 {
-    // The method as the entry reads it: a missing or unknown one is cash.
     QVariantList binds{businessId};
-    const QByteArray sql = QByteArray("SELECT CASE lower(trim(coalesce(t.payment_method, ''), ") + ledger_sums::kBlanks +
-                           ")) WHEN 'bank' THEN 1 WHEN 'online' THEN 2 WHEN 'cheque' THEN 3 WHEN 'other' THEN 4 ELSE 0 END AS m, coalesce(sum(" +
-                           ledger_sums::kPaisas + "), 0) FROM transactions t WHERE t.business_id = ? AND " + ledger_sums::kListed + " AND " +
-                           anlDatedIn("t.transaction_date", reportPeriodRange(period, now), binds) + " GROUP BY m";
+    const QByteArray sql = QByteArray("SELECT t.payment_method, coalesce(sum(") + ledger_sums::kPaisas + "), 0) FROM transactions t WHERE t.business_id = ? AND " +
+                           ledger_sums::kListed + " AND " + anlDatedIn("t.transaction_date", reportPeriodRange(period, now), binds) +
+                           " GROUP BY t.payment_method";
     PaymentMethodStats s;
     c.eachRow(sql, binds, [&](const SqliteCells& cells) {
-        Money* const fields[] = {&s.cash, &s.bank, &s.online, &s.cheque, &s.other};
-        *fields[cells.integer(0)] = Money::fromPaisas(cells.integer(1));
+        // The method as the entry reads it: a missing or unknown one is cash.
+        Money* field = &s.cash;
+        switch (ledgerPaymentMethodFromText(cells.text(0).value_or(QString())).value_or(LedgerPaymentMethod::cash)) {
+        case LedgerPaymentMethod::cash: field = &s.cash; break;
+        case LedgerPaymentMethod::bank: field = &s.bank; break;
+        case LedgerPaymentMethod::online: field = &s.online; break;
+        case LedgerPaymentMethod::cheque: field = &s.cheque; break;
+        case LedgerPaymentMethod::other: field = &s.other; break;
+        }
+        *field += Money::fromPaisas(cells.integer(1));
     });
     return s;
 }
