@@ -13,11 +13,12 @@ namespace {
 // One figure of the books: its read takes the clock anew each time, so a period shown for a
 // while covers up to the latest moment on every read.
 template <typename T, typename Read>
-ReportQueryNotifier<T>& analyticsFigure(ProviderScope& scope, const QString& name, const QString& failure, const QString& key, Read read)
+ReportQueryNotifier<T>& analyticsFigure(ProviderScope& scope, const QString& name, const QString& failure, const QString& key, Read read,
+                                        const QStringList& tables = reportBookTables())
 {
     return scope.get<ReportQueryNotifier<T>>(
-        [&scope, name, failure, read] {
-            return new ReportQueryNotifier<T>(scope, name, failure, reportBookTables(),
+        [&scope, name, failure, read, tables] {
+            return new ReportQueryNotifier<T>(scope, name, failure, tables,
                                               [read](SqliteConnection& c, const QString& businessId) { return read(c, businessId, Clock::instance().now()); });
         },
         KeepAlive::no, name + QLatin1Char('|') + key);
@@ -52,7 +53,9 @@ ReportQueryNotifier<ChartDataSeries>& chartDataSeriesProvider(ProviderScope& sco
     return analyticsFigure<ChartDataSeries>(scope, QStringLiteral("Chart series"), QStringLiteral("The chart could not be read"),
                                             reportPeriodKey(period), [period](SqliteConnection& c, const QString& b, const QDateTime& now) {
                                                 return analytics_rows::chartSeries(c, b, period, now);
-                                            });
+                                            },
+                                            // A bill's voucher names the credit entry that counts for it.
+                                            reportBookTables() + QStringList{QStringLiteral("vouchers")});
 }
 
 ReportQueryNotifier<QList<TopCustomer>>& topCustomersProvider(ProviderScope& scope, ReportPeriod period)
