@@ -3,7 +3,7 @@
 // read their dates (a text that carries its zone, "Z" or "+05:00", by its instant; one without by
 // its wall clock), so a period's sums count the rows its lists show.
 #include <QtCore/QByteArray>
-#include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QVariantList>
 
 namespace tv::local_days {
@@ -13,5 +13,13 @@ namespace tv::local_days {
 // the column answers it and julianday() sees only the rows of those days.
 QByteArray within(const QByteArray& column);
 QVariantList binds(const QDate& first, const QDate& end);
+
+// The stored date as local wall-clock text, "yyyy-MM-ddTHH:MM:SS.SSS", by the same rule: a text
+// that carries its zone by its instant, one without (a day-only one included) as written. Its
+// first 7, 10 or 13 characters are the month, day or hour a row is grouped under; null for a
+// text that is no date.
+QByteArray wallClock(const QByteArray& column);
+// A local moment in that form, to compare with wallClock().
+QString wallClockText(const QDateTime& moment);
 
 } // namespace tv::local_days
