@@ -9,14 +9,14 @@ ReportPager::ReportPager(ReportKit kit, const ReportHeaderInfo& header, ReportPa
 {
     m_header = m_kit.header(header, m_setup.pageSize.width());
     // The footer's height does not depend on the numbers in it, so a stand-in measures it.
-    m_footerHeight = m_kit.footer(1, 1, m_setup.pageSize.width(), m_setup.footerLabel, m_setup.footerPadding).size.height();
+    m_footerHeight = m_kit.footer(1, 1, footerWidth(), m_setup.footerLabel, m_setup.footerPadding).size.height();
     startPage();
 }
 
 ReportPager::ReportPager(ReportKit kit, ReportBlock pageHeader, QString title, ReportPageSetup setup)
     : m_kit(std::move(kit)), m_setup(std::move(setup)), m_header(std::move(pageHeader)), m_title(std::move(title))
 {
-    m_footerHeight = m_kit.footer(1, 1, m_setup.pageSize.width(), m_setup.footerLabel, m_setup.footerPadding).size.height();
+    m_footerHeight = m_kit.footer(1, 1, footerWidth(), m_setup.footerLabel, m_setup.footerPadding).size.height();
     startPage();
 }
 
@@ -104,9 +104,9 @@ ReportDocument ReportPager::finish()
     doc.title = m_title;
     const int count = int(m_pages.size());
     for (int i = 0; i < count; ++i) {
-        const ReportBlock footer = m_kit.footer(i + 1, count, m_setup.pageSize.width(), m_setup.footerLabel, m_setup.footerPadding);
+        const ReportBlock footer = m_kit.footer(i + 1, count, footerWidth(), m_setup.footerLabel, m_setup.footerPadding);
         ReportBlock placed;
-        placed.place(footer, QPointF(0, m_setup.pageSize.height() - footer.size.height()));
+        placed.place(footer, QPointF(m_setup.footerMargin, m_setup.pageSize.height() - m_setup.footerMargin - footer.size.height()));
         m_pages[i].items.append(std::move(placed.items));
     }
     doc.pages = std::move(m_pages);

@@ -10,6 +10,9 @@ struct ReportPageSetup {
     qreal bodyInset = 16;
     QString footerLabel = kPoweredByLabel;
     bool footerPadding = true;
+    // A page with margins of its own: the footer stands this far inside the left, right and
+    // bottom edges.
+    qreal footerMargin = 0;
 
     static ReportPageSetup a4Landscape()
     {
@@ -56,7 +59,8 @@ public:
 
 private:
     void startPage();
-    qreal bodyBottom() const { return m_setup.pageSize.height() - m_footerHeight; }
+    qreal bodyBottom() const { return m_setup.pageSize.height() - m_setup.footerMargin - m_footerHeight; }
+    qreal footerWidth() const { return m_setup.pageSize.width() - 2 * m_setup.footerMargin; }
     void placeAt(const ReportBlock& block, qreal y);
 
     ReportKit m_kit;
