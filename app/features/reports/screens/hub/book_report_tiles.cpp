@@ -1,0 +1,453 @@
+#include "book_report_tiles.h"
+
+#include "book_report_layout.h"
+
+#include "core/app_context.h"
+#include "core/routing/router_provider.h"
+#include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
+#include "core/widgets/report_delivery.h"
+#include "core/widgets/snack_bar.h"
+#include "features/banks/state/bank_notifier.h"
+#include "features/cashbook/reports/cash_book_report.h"
+#include "features/cashbook/state/cash_book_notifier.h"
+#include "features/cashiers/widgets/cashier_sales_report_sheet.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/expenses/reports/expense_reports.h"
+#include "features/expenses/state/expense_book_notifier.h"
+#include "features/ledger/state/all_entries_notifier.h"
+#include "features/parties/services/linked_party_resolver.h"
+#include "features/pos/services/bill_lookup.h"
+#include "features/products/services/stock_book_report.h"
+#include "features/products/state/product_notifier.h"
+#include "features/reports/services/bill_book_report.h"
+#include "features/reports/services/ledger_book_report.h"
+#include "features/reports/services/profit_loss_document.h"
+#include "features/reports/services/tax_report_document.h"
+#include "features/reports/state/profit_loss_providers.h"
+#include "features/reports/widgets/report_date_range_sheet.h"
+#include "features/staff/reports/staff_book_report.h"
+#include "features/staff/state/staff_notifier.h"
+#include "features/tax_authority/reports/fbr_report.h"
+#include "features/tax_authority/state/fbr_settings_notifier.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <stdexcept>
+
+namespace tv::book_report {
+
+namespace {
+
+using Host = QPointer<QWidget>;
+
+const QString kBookReportNotice = QStringLiteral("Book report: ");
+
+// The picked range; none when the sheet was dismissed or the hub closed meanwhile.
+QCoro::Task<std::optional<ReportDateRange>> bookReportRange(Host host)
+{
+    if (!host)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<ReportDateRange>> asking = showReportDateRangePicker(host.data());
+    std::optional<ReportDateRange> range = co_await std::move(asking);
+    if (!host)
+        co_return std::nullopt;
+    co_return range;
+}
+
+QCoro::Task<> bookReportOffer(Host host, ReportBuildOperation build, QString fileName, QString heading)
+{
+    if (!host)
+        co_return;
+    QCoro::Task<> sheet = showReportActionOptionsSheet(host.data(), std::move(build), std::move(fileName), std::move(heading));
+    co_await std::move(sheet);
+}
+
+// A book that could not be read is said so: an empty document would pass for the books.
+void bookReportUnread(const Host& host, const QString& book, const QString& error)
+{
+    notice(kBookReportNotice + book + QStringLiteral(": "), error);
+    if (host)
+        SnackBar::show(host, book + QStringLiteral(" could not be read: ") + error, SnackKind::error);
+}
+
+QString bookReportError(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// --- The records of each book, read for the range -----------------------------------------
+
+PartyNames bookReportBanks()
+{
+    PartyNames banks;
+    for (const BankAccountModel& b : bankAccountsProvider().state().listOrEmpty())
+        if (!b.idOrEmpty().isEmpty())
+            banks.append({b.idOrEmpty(), b.bankName});
+    return banks;
+}
+
+AllEntriesLedger::LinkOf bookReportLinks(PartyNames customers, PartyNames suppliers, PartyNames banks)
+{
+    return [customers = std::move(customers), suppliers = std::move(suppliers), banks = std::move(banks)](const TransactionModel& t) {
+        return LinkedPartyResolver::forTransaction(t, banks, customers, suppliers);
+    };
+}
+
+// The combined ledger of the range's days as the all-entries list keeps it, with its parties.
+QCoro::Task<QueryOutcome<QList<LedgerBookEntry>>> bookReportLedger(ReportDateRange range)
+{
+    // A list of its own for this one read, shown nowhere; the coroutine keeps it while it reads.
+    auto book = std::make_unique<AllEntriesNotifier>(AppContext::current(), &bookReportLinks, &LinkedPartyResolver::lookedUpBy, bookReportBanks());
+    book->setShown(false);
+    AllEntriesFilter filter;
+    filter.startDate = range.start.date();
+    filter.endDate = range.end.date();
+    QCoro::Task<QueryOutcome<AllEntriesReportRows>> reading = book->readReport(filter);
+    QueryOutcome<AllEntriesReportRows> read = co_await std::move(reading);
+    if (!read.ok())
+        co_return QueryOutcome<QList<LedgerBookEntry>>{std::nullopt, read.error};
+    QList<LedgerBookEntry> entries;
+    entries.reserve(read.value->rows.size());
+    for (const entry_links::PageRow& r : read.value->rows)
+        entries.append({r.row.transaction, r.row.partyName, r.row.isYouGot});
+    co_return QueryOutcome<QList<LedgerBookEntry>>{std::move(entries), {}};
+}
+
+// The bills of the range's local days, newest first; throws when the book cannot be read.
+QCoro::Task<QList<InvoiceModel>> bookReportBills(ReportDateRange range)
+{
+    const QDate first = range.start.toLocalTime().date();
+    const QDate end = range.end.toLocalTime().date().addDays(1);
+    QCoro::Task<QueryOutcome<QList<InvoiceModel>>> reading = bill_lookup::ofDays(AppContext::current().scope(), first, end);
+    QueryOutcome<QList<InvoiceModel>> read = co_await std::move(reading);
+    if (!read.ok())
+        throw std::runtime_error(QStringLiteral("The bills could not be read: %1").arg(read.error).toStdString());
+    co_return std::move(*read.value);
+}
+
+QHash<QString, QString> bookReportCustomerNames()
+{
+    QHash<QString, QString> names;
+    for (const CustomerModel& customer : customersProvider().state().listOrEmpty())
+        if (customer.id && !customer.id->isEmpty())
+            names.insert(*customer.id, customer.name);
+    return names;
+}
+
+// The bill book as the sheet builds it: the bills are read at that moment.
+QCoro::Task<ReportDocument> bookReportBillBook(QString business, QString symbol, ReportDateRange range, QString title)
+{
+    QCoro::Task<QList<InvoiceModel>> reading = bookReportBills(range);
+    QList<InvoiceModel> bills = co_await std::move(reading);
+    QCoro::Task<ReportDocument> building =
+        buildBillBookPdfDoc(std::move(business), std::move(symbol), bookReportCustomerNames(), std::move(bills), range, std::move(title));
+    co_return co_await std::move(building);
+}
+
+// The staff register as the sheet builds it, loaded once when the store holds nobody.
+QCoro::Task<ReportDocument> bookReportStaffBook(QString business, QString symbol, ReportDateRange range)
+{
+    QPointer<StaffNotifier> staff(&staffProvider());
+    if (staff->state().listOrEmpty().isEmpty()) {
+        QCoro::Task<> loading = staff->loadStaff();
+        co_await std::move(loading);
+    }
+    if (!staff)
+        throw std::runtime_error("The staff register closed while it was read");
+    if (staff->state().status == ListState<StaffModel>::Status::error && staff->state().listOrEmpty().isEmpty())
+        throw std::runtime_error(QStringLiteral("The staff register could not be read: %1").arg(staff->state().error.value_or(QString())).toStdString());
+    QCoro::Task<ReportDocument> building = buildStaffBookPdfDoc(std::move(business), std::move(symbol), range, staff->state().listOrEmpty());
+    co_return co_await std::move(building);
+}
+
+// The report's answer once it is read; none when its store went meanwhile. A report nobody
+// follows reads nothing, so it is followed while it is read.
+template <typename T>
+QCoro::Task<std::optional<QueryState<T>>> bookReportSettled(ReportQueryNotifier<T>& notifier)
+{
+    QPointer<ReportQueryNotifier<T>> watched(&notifier);
+    QObject follower;
+    const bool stale = notifier.isStale();
+    QObject::connect(&notifier, &Notifier::changed, &follower, [] {});
+    if (stale && watched)
+        co_await qCoro(watched.data(), &Notifier::changed);
+    while (watched && watched->state().isLoading())
+        co_await qCoro(watched.data(), &Notifier::changed);
+    if (!watched)
+        co_return std::nullopt;
+    co_return watched->state();
+}
+
+// --- The taps ------------------------------------------------------------------------------
+
+struct Texts {
+    QString symbol;
+    QString business;
+};
+
+QCoro::Task<> ledgerTap(Host host, Texts t)
+{
+    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
+    const std::optional<ReportDateRange> range = co_await std::move(asking);
+    if (!range)
+        co_return;
+    QCoro::Task<QueryOutcome<QList<LedgerBookEntry>>> reading = bookReportLedger(*range);
+    QueryOutcome<QList<LedgerBookEntry>> read = co_await std::move(reading);
+    if (!read.ok()) {
+        bookReportUnread(host, QStringLiteral("The ledger"), read.error);
+        co_return;
+    }
+    ReportBuildOperation build = [t, range = *range, entries = std::move(*read.value)]() {
+        return buildLedgerBookPdfDoc(t.business, t.symbol, range, entries);
+    };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_LedgerReport.pdf")), QStringLiteral("Ledger Report"));
+    co_await std::move(offering);
+}
+
+QCoro::Task<> cashTap(Host host, Texts t)
+{
+    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
+    const std::optional<ReportDateRange> range = co_await std::move(asking);
+    if (!range)
+        co_return;
+    QList<CashEntryModel> entries;
+    QString error;
+    try {
+        QCoro::Task<QList<CashEntryModel>> reading = cashBookProvider(AppContext::current().scope()).entries(range->start.date(), range->end.date());
+        entries = co_await std::move(reading);
+    } catch (const std::exception& e) {
+        error = bookReportError(e);
+    }
+    if (!error.isEmpty()) {
+        bookReportUnread(host, QStringLiteral("The cash book"), error);
+        co_return;
+    }
+    ReportBuildOperation build = [t, range = *range, entries = std::move(entries)]() {
+        return buildCashBookPdfDoc(t.business, range, entries, t.symbol);
+    };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_CashReport.pdf")), QStringLiteral("Cash Book Report"));
+    co_await std::move(offering);
+}
+
+QCoro::Task<> dailySalesTap(Host host, Texts t)
+{
+    const ReportDateRange range = dailySalesPeriod(Clock::instance().now());
+    const QString title = QStringLiteral("Daily Sales Report");
+    ReportBuildOperation build = [t, range, title]() { return bookReportBillBook(t.business, t.symbol, range, title); };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_DailySalesReport.pdf")), title);
+    co_await std::move(offering);
+}
+
+QCoro::Task<> cashierTap(Host host)
+{
+    if (!host)
+        co_return;
+    QCoro::Task<> sheet = showCashierSalesReportSheet(host.data(), std::nullopt);
+    co_await std::move(sheet);
+}
+
+QCoro::Task<> billTap(Host host, Texts t)
+{
+    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
+    const std::optional<ReportDateRange> range = co_await std::move(asking);
+    if (!range)
+        co_return;
+    ReportBuildOperation build = [t, range = *range]() { return bookReportBillBook(t.business, t.symbol, range, bill_book_report::kTitle); };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_BillReport.pdf")), QStringLiteral("Bill Book Report"));
+    co_await std::move(offering);
+}
+
+QCoro::Task<> stockTap(Host host, Texts t)
+{
+    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
+    const std::optional<ReportDateRange> range = co_await std::move(asking);
+    if (!range)
+        co_return;
+    QList<ProductModel> products;
+    QString error;
+    try {
+        QCoro::Task<QList<ProductModel>> reading = productsProvider().readCatalogue();
+        products = co_await std::move(reading);
+    } catch (const std::exception& e) {
+        error = bookReportError(e);
+    }
+    if (!error.isEmpty()) {
+        bookReportUnread(host, QStringLiteral("The stock book"), error);
+        co_return;
+    }
+    ReportBuildOperation build = [t, range = *range, products = std::move(products)]() {
+        return buildStockBookPdfDoc(t.business, t.symbol, products, range.start, range.end);
+    };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_StockReport.pdf")), QStringLiteral("Stock Book Report"));
+    co_await std::move(offering);
+}
+
+QCoro::Task<> staffTap(Host host, Texts t)
+{
+    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
+    const std::optional<ReportDateRange> range = co_await std::move(asking);
+    if (!range)
+        co_return;
+    ReportBuildOperation build = [t, range = *range]() { return bookReportStaffBook(t.business, t.symbol, range); };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_StaffReport.pdf")), staff_book_report::kTitle);
+    co_await std::move(offering);
+}
+
+QCoro::Task<> expenseTap(Host host, Texts t)
+{
+    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
+    const std::optional<ReportDateRange> range = co_await std::move(asking);
+    if (!range)
+        co_return;
+    QList<ExpenseEntryModel> entries;
+    QString error;
+    try {
+        QCoro::Task<QList<ExpenseEntryModel>> reading = expenseBookProvider(AppContext::current().scope()).entries(range->start, range->end);
+        entries = co_await std::move(reading);
+    } catch (const std::exception& e) {
+        error = bookReportError(e);
+    }
+    if (!error.isEmpty()) {
+        bookReportUnread(host, QStringLiteral("The expense book"), error);
+        co_return;
+    }
+    ReportBuildOperation build = [t, range = *range, entries = std::move(entries)]() {
+        return buildExpenseBookPdfDoc(t.business, t.symbol, entries, range);
+    };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_ExpenseReport.pdf")), QStringLiteral("Expense Book Report"));
+    co_await std::move(offering);
+}
+
+QCoro::Task<> taxTap(Host host, Texts t)
+{
+    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
+    const std::optional<ReportDateRange> range = co_await std::move(asking);
+    if (!range)
+        co_return;
+    AppContext& context = AppContext::current();
+    QCoro::Task<std::optional<QueryState<TaxReport>>> settling = bookReportSettled(taxReportProvider(context.scope(), *range));
+    const std::optional<QueryState<TaxReport>> report = co_await std::move(settling);
+    if (!report || !report->loaded() || !report->value) {
+        bookReportUnread(host, QStringLiteral("The tax report"), report ? report->error.value_or(QString()) : QString());
+        co_return;
+    }
+    QCoro::Task<QueryOutcome<QList<TaxInvoiceEntry>>> listing = readTaxInvoices(context, *range, 0, -1);
+    QueryOutcome<QList<TaxInvoiceEntry>> invoices = co_await std::move(listing);
+    if (!invoices.ok()) {
+        bookReportUnread(host, QStringLiteral("The tax report"), invoices.error);
+        co_return;
+    }
+    ReportBuildOperation build = [t, range = *range, taxes = *report->value, invoices = std::move(*invoices.value)]() {
+        return buildTaxReportPdfDoc(t.business, t.symbol, range, taxes, invoices);
+    };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_TaxReport.pdf")), QStringLiteral("Tax Report"));
+    co_await std::move(offering);
+}
+
+QCoro::Task<> profitLossTap(Host host, Texts t)
+{
+    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
+    const std::optional<ReportDateRange> range = co_await std::move(asking);
+    if (!range)
+        co_return;
+    QCoro::Task<std::optional<QueryState<ProfitLossStatement>>> settling =
+        bookReportSettled(profitLossProvider(AppContext::current().scope(), *range));
+    const std::optional<QueryState<ProfitLossStatement>> statement = co_await std::move(settling);
+    if (!statement || !statement->loaded() || !statement->value) {
+        bookReportUnread(host, QStringLiteral("The profit and loss"), statement ? statement->error.value_or(QString()) : QString());
+        co_return;
+    }
+    ReportBuildOperation build = [t, pnl = *statement->value]() { return buildProfitLossPdfDoc(t.business, t.symbol, pnl); };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_PnL.pdf")), QStringLiteral("Profit & Loss Statement"));
+    co_await std::move(offering);
+}
+
+QCoro::Task<> fbrTap(Host host, Texts t)
+{
+    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
+    const std::optional<ReportDateRange> range = co_await std::move(asking);
+    if (!range)
+        co_return;
+    QList<InvoiceModel> bills;
+    QString error;
+    try {
+        QCoro::Task<QList<InvoiceModel>> reading = bookReportBills(*range);
+        bills = co_await std::move(reading);
+    } catch (const std::exception& e) {
+        error = bookReportError(e);
+    }
+    if (!error.isEmpty()) {
+        bookReportUnread(host, QStringLiteral("The bills"), error);
+        co_return;
+    }
+    // Both ends included, as moments: the range's days were read, its instants bound it.
+    QList<InvoiceModel> inRange;
+    for (InvoiceModel& bill : bills)
+        if (bill.createdAt >= range->start && bill.createdAt <= range->end)
+            inRange.append(std::move(bill));
+    if (!host)
+        co_return;
+    if (inRange.isEmpty()) {
+        SnackBar::show(host, kNoInvoices, SnackKind::error, std::chrono::seconds(4));
+        co_return;
+    }
+    const std::optional<FbrSettingsModel>& settings = fbrSettingsProvider().current();
+    const fbr_report::Registration numbers{settings ? settings->ntn : QString(), settings ? settings->strn : QString(),
+                                           settings ? settings->posId : QString()};
+    ReportBuildOperation build = [t, range = *range, numbers, bills = std::move(inRange)]() {
+        return buildFbrReportPdfDoc(t.business, t.symbol, bills, numbers.ntn, numbers.posId, range.start, range.end, numbers.strn);
+    };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_FBR_Report.pdf")), fbr_report::kSheetTitle);
+    co_await std::move(offering);
+}
+
+QCoro::Task<> generalLedgerTap()
+{
+    QCoro::Task<QVariant> pushing = routerProvider().push(QStringLiteral("/vouchers/reports"));
+    co_await std::move(pushing);
+}
+
+} // namespace
+
+ReportDateRange dailySalesPeriod(const QDateTime& now)
+{
+    const QDateTime local = now.toLocalTime();
+    return {QDateTime(local.date(), QTime(0, 0)), local};
+}
+
+QList<Tile> tiles(QWidget* host, const QString& currencySymbol, const QString& businessName)
+{
+    const Host h(host);
+    const Texts t{currencySymbol, businessName};
+    return {
+        {QStringLiteral("Ledger Report"), QStringLiteral("All customer ledger logs"), IconKind::book, QColor(0x5F, 0x5A, 0xF6),
+         [h, t] { return ledgerTap(h, t); }},
+        {QStringLiteral("Cash Report"), QStringLiteral("Cash In / Out records"), IconKind::cash, QColor(0x2E, 0x7D, 0x32),
+         [h, t] { return cashTap(h, t); }},
+        {QStringLiteral("Daily Sales Report"), QStringLiteral("All daily bill & item records"), IconKind::receiptLong, QColor(0x00, 0x89, 0x7B),
+         [h, t] { return dailySalesTap(h, t); }},
+        {QStringLiteral("Cashier Report"), QStringLiteral("Per-cashier bills & items log"), IconKind::badge, QColor(0x8E, 0x24, 0xAA),
+         [h] { return cashierTap(h); }},
+        {QStringLiteral("Bill Report"), QStringLiteral("Sales invoice records"), IconKind::receipt, QColor(0x19, 0x76, 0xD2),
+         [h, t] { return billTap(h, t); }},
+        {QStringLiteral("Stock Report"), QStringLiteral("Inventory status and value"), IconKind::inventory, QColor(0xEF, 0x6C, 0x00),
+         [h, t] { return stockTap(h, t); }},
+        {QStringLiteral("Staff Report"), QStringLiteral("Staff account listings"), IconKind::groups, QColor(0x6D, 0x4C, 0x41),
+         [h, t] { return staffTap(h, t); }},
+        {QStringLiteral("Expense Report"), QStringLiteral("Track category-wise expenses"), IconKind::wallet, QColor(0xC6, 0x28, 0x28),
+         [h, t] { return expenseTap(h, t); }},
+        {QStringLiteral("Tax Report"), QStringLiteral("GST/Sales Tax Summary"), IconKind::percent, QColor(0x39, 0x49, 0xAB),
+         [h, t] { return taxTap(h, t); }},
+        {QStringLiteral("Profit & Loss"), QStringLiteral("Revenue, COGS, Net Income"), IconKind::trendingUp, QColor(0x0D, 0x94, 0x88),
+         [h, t] { return profitLossTap(h, t); }},
+        {QStringLiteral("FBR Report"), QStringLiteral("FBR Tax & Compliance PDF"), IconKind::verified, fbr_report::kAccent,
+         [h, t] { return fbrTap(h, t); }},
+        {QStringLiteral("General Ledger"), QStringLiteral("Day Book, Bank Book, Trial Balance"), IconKind::accountTree, QColor(0x45, 0x5A, 0x64),
+         [] { return generalLedgerTap(); }},
+    };
+}
+
+} // namespace tv::book_report
