@@ -10,8 +10,6 @@
 namespace tv {
 namespace {
 
-using namespace staff_book_report;
-
 Money staffBookRs(double amount)
 {
     return *Money::fromDouble(amount);
@@ -54,16 +52,16 @@ TEST(StaffBookTest, TheRegisterByTheRangesLastDay)
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(keptStaff({row.staff}, kStaffBookMarch).size(), row.kept ? 1 : 0);
+        EXPECT_EQ(staff_book_report::keptStaff({row.staff}, kStaffBookMarch).size(), row.kept ? 1 : 0);
     }
     // Left out of the rows is left out of the payroll too.
-    const QList<StaffModel> kept = keptStaff({staffBookMember("Ali", QDate(2025, 3, 31), 15000.75), staffBookMember("Bilal", QDate(2025, 4, 1), 99999),
+    const QList<StaffModel> kept = staff_book_report::keptStaff({staffBookMember("Ali", QDate(2025, 3, 31), 15000.75), staffBookMember("Bilal", QDate(2025, 4, 1), 99999),
                                               staffBookMember("Sana", QDate(2020, 1, 1), 20000.5)},
                                              kStaffBookMarch);
     ASSERT_EQ(kept.size(), 2);
     EXPECT_EQ(kept[0].name, QStringLiteral("Ali")) << "list order";
-    EXPECT_EQ(totalPayroll(kept), staffBookRs(35001.25)) << "exact sum";
-    EXPECT_EQ(moneyText(QStringLiteral("Rs."), totalPayroll(kept)), QStringLiteral("Rs. 35001"));
+    EXPECT_EQ(staff_book_report::totalPayroll(kept), staffBookRs(35001.25)) << "exact sum";
+    EXPECT_EQ(staff_book_report::moneyText(QStringLiteral("Rs."), staff_book_report::totalPayroll(kept)), QStringLiteral("Rs. 35001"));
 }
 
 TEST(StaffBookTest, RowCells)
@@ -90,7 +88,7 @@ TEST(StaffBookTest, RowCells)
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(rowCells(1, QStringLiteral("Rs."), row.staff), row.want);
+        EXPECT_EQ(staff_book_report::rowCells(1, QStringLiteral("Rs."), row.staff), row.want);
     }
 }
 

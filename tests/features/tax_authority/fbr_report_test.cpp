@@ -10,8 +10,6 @@
 namespace tv {
 namespace {
 
-using namespace fbr_report;
-
 Money fbrRs(double amount)
 {
     return *Money::fromDouble(amount);
@@ -55,8 +53,8 @@ TEST(FbrReportTest, AuditCellsAndWhatCountsAsAccepted)
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(acceptedByAuthority(row.bill), row.accepted);
-        EXPECT_EQ(auditCells(row.bill), row.cells);
+        EXPECT_EQ(fbr_report::acceptedByAuthority(row.bill), row.accepted);
+        EXPECT_EQ(fbr_report::auditCells(row.bill), row.cells);
     }
 }
 
@@ -67,22 +65,22 @@ TEST(FbrReportTest, TotalsAreExactAndAmountsRoundToWholeUnits)
     b.totalAmount = fbrRs(100.5);
     b.taxAmount = fbrRs(15.25);
     b.discount = Money();
-    const Totals t = totalsOf({a, b});
-    EXPECT_EQ(t, (Totals{2, 1, fbrRs(1020 + 85.25), fbrRs(195.25), fbrRs(1280.5)}));
+    const fbr_report::Totals t = fbr_report::totalsOf({a, b});
+    EXPECT_EQ(t, (fbr_report::Totals{2, 1, fbrRs(1020 + 85.25), fbrRs(195.25), fbrRs(1280.5)}));
     struct Row {
         double amount;
         const char* want;
     };
     for (const Row& row : {Row{1105.25, "1105"}, Row{1280.5, "1281"}, Row{0.49, "0"}, Row{-40.5, "-41"}}) {
         SCOPED_TRACE(row.amount);
-        EXPECT_EQ(wholeAmount(fbrRs(row.amount)), QString::fromLatin1(row.want));
+        EXPECT_EQ(fbr_report::wholeAmount(fbrRs(row.amount)), QString::fromLatin1(row.want));
     }
 }
 
 TEST(FbrReportTest, RegistrationLine)
 {
     struct Row {
-        Registration registration;
+        fbr_report::Registration registration;
         const char* want;
     };
     const Row table[] = {
@@ -91,7 +89,7 @@ TEST(FbrReportTest, RegistrationLine)
         {{QStringLiteral("1234567-8"), QStringLiteral("S-1"), QStringLiteral("POS-44")}, "NTN: 1234567-8  \u2022  STRN: S-1  \u2022  POS ID: POS-44"},
     };
     for (const Row& row : table)
-        EXPECT_EQ(registrationLine(row.registration), QString::fromUtf8(row.want));
+        EXPECT_EQ(fbr_report::registrationLine(row.registration), QString::fromUtf8(row.want));
 }
 
 class FbrReportDocumentTest : public test::ReportPdfTest {

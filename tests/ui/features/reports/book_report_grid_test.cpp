@@ -4,18 +4,23 @@
 #include "core/app_context.h"
 #include "core/documents/report_theme.h"
 #include "core/offline/offline_database.h"
+#include "core/services/device_session_service.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "core/widgets/report_action_sheet.h"
 #include "features/business/state/business_notifier.h"
+#include "features/cashiers/widgets/cashier_sales_report_sheet.h"
 #include "features/pos/services/sale_input.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/reports/screens/hub/book_report_grid.h"
 #include "features/reports/screens/hub/book_report_tile.h"
 #include "features/reports/widgets/report_date_range_sheet.h"
+#include "features/staff/state/staff_notifier.h"
 #include "support/render_png.h"
 #include "support/test_paths.h"
 #include "ui/features/products/products_screen_fixture.h"
 
+#include <QtPdf/QPdfDocument>
+#include <QtPdf/QPdfSelection>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 
@@ -23,8 +28,6 @@ namespace tv {
 namespace {
 
 using namespace test;
-using namespace book_report;
-
 template <typename T>
 T* visibleGridNamed(const char* name)
 {
@@ -38,15 +41,15 @@ TEST(BookReportGridRulesTest, ColumnsAndRatioByWidth)
 {
     struct Row {
         qreal width;
-        GridShape want;
+        book_report::GridShape want;
     };
     for (const Row& row : {Row{1366, {4, 1.4}}, Row{850, {4, 1.4}}, Row{849.9, {3, 1.5}}, Row{550, {3, 1.5}}, Row{549.9, {2, 1.7}},
                            Row{320, {2, 1.7}}}) {
         SCOPED_TRACE(row.width);
-        EXPECT_EQ(gridShape(row.width), row.want);
+        EXPECT_EQ(book_report::gridShape(row.width), row.want);
     }
     // Twelve tiles are three rows of four at 1000: tiles 242.5 wide, 173.2 high, two gaps.
-    EXPECT_EQ(gridHeight(12, 1000), 540);
+    EXPECT_EQ(book_report::gridHeight(12, 1000), 540);
 }
 
 TEST(BookReportGridRulesTest, FileNamesGoThroughTheOneRule)
@@ -65,7 +68,7 @@ TEST(BookReportGridRulesTest, FileNamesGoThroughTheOneRule)
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.business);
-        const QString name = fileName(QString::fromUtf8(row.business), QString::fromUtf8(row.suffix));
+        const QString name = book_report::fileName(QString::fromUtf8(row.business), QString::fromUtf8(row.suffix));
         EXPECT_EQ(name, QString::fromUtf8(row.want));
         EXPECT_FALSE(name.contains(u'/') || name.contains(QStringLiteral("..")));
     }
@@ -74,7 +77,7 @@ TEST(BookReportGridRulesTest, FileNamesGoThroughTheOneRule)
 TEST(BookReportGridRulesTest, DailySalesRunFromMidnightToTheTap)
 {
     const QDateTime tap(QDate(2025, 3, 4), QTime(0, 0, 30));
-    EXPECT_EQ(dailySalesPeriod(tap), (ReportDateRange{QDateTime(QDate(2025, 3, 4), QTime(0, 0)), tap}));
+    EXPECT_EQ(book_report::dailySalesPeriod(tap), (ReportDateRange{QDateTime(QDate(2025, 3, 4), QTime(0, 0)), tap}));
 }
 
 class BookReportGridTest : public ProductsScreenTest<BookReportGrid> {
@@ -119,7 +122,7 @@ protected:
         BookReportTile* t = tile(title);
         ASSERT_TRUE(t) << title;
         QTest::mouseClick(t, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([] { return visibleGridNamed<ReportDateRangeSheet>("reportDateRangeSheet") || findRangeSheet(); }));
+        ASSERT_TRUE(waitUntil([] { return findRangeSheet() != nullptr; }));
         ReportDateRangeSheet* sheet = findRangeSheet();
         ASSERT_TRUE(sheet);
         if (preset)
@@ -179,7 +182,7 @@ TEST_F(BookReportGridTest, TwelveTilesInOrderLaidOutByTheWidth)
         for (BookReportTile* t : tiles) {
             EXPECT_LE(t->geometry().right(), screen->width() - 1) << t->title().toStdString();
             EXPECT_LE(t->geometry().bottom(), screen->height() - 1) << t->title().toStdString();
-            EXPECT_NEAR(double(t->width()) / t->height(), gridShape(row.width).ratio, 0.05) << t->title().toStdString();
+            EXPECT_NEAR(double(t->width()) / t->height(), book_report::gridShape(row.width).ratio, 0.05) << t->title().toStdString();
         }
         renderPng(*screen, QStringLiteral("book_report_grid_%1").arg(row.width), row.width, screen->heightForWidth(row.width));
     }
@@ -191,7 +194,7 @@ TEST_F(BookReportGridTest, FbrTileWithoutBillsInTheRangeShowsOnlyTheSnack)
     open(1366);
     // The bill was made today: last month holds none.
     tapWithRange("FBR Report", ReportDatePreset::lastMonth);
-    ASSERT_TRUE(waitUntil([] { return SnackBar::lastText() == kNoInvoices; })) << SnackBar::lastText().toStdString();
+    ASSERT_TRUE(waitUntil([] { return SnackBar::lastText() == book_report::kNoInvoices; })) << SnackBar::lastText().toStdString();
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
     settle();
     EXPECT_FALSE(actionSheet()) << "the sheet does not open";
@@ -228,6 +231,51 @@ TEST_F(BookReportGridTest, TheLedgerTileOffersTheBookUnderTheBusinessSafeName)
     ASSERT_TRUE(waitUntil([] { return visibleGridNamed<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }));
     auto* preview = visibleGridNamed<PdfPreviewDialog>("pdfPreviewDialog");
     EXPECT_EQ(preview->fileName(), QStringLiteral("My_Shop_2_LedgerReport.pdf"));
+}
+
+TEST_F(BookReportGridTest, TheStaffTileReadsTheRegisterWhenTheSheetBuildsIt)
+{
+    DeviceSessionService::instance().setSession({{"role", "owner"}, {"permission_level", 4}});
+    open(1366);
+    tapWithRange("Staff Report");
+    ASSERT_TRUE(waitUntil([] { return actionSheet() != nullptr; }));
+    EXPECT_EQ(actionSheet()->findChild<QLabel*>("reportSheetTitle")->text(), QStringLiteral("Staff Book Report"));
+    // Added while the sheet is open: the document is of the register as it is when it is built.
+    ASSERT_TRUE(run(staffProvider().addStaff({.name = QStringLiteral("Bilal Ahmed"), .phoneNumber = QStringLiteral("0300-7654321"),
+                                              .role = QStringLiteral("Guard"), .salary = Money::fromRupees(25000)})));
+    QTest::mouseClick(actionSheet()->downloadChoice(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visibleGridNamed<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }));
+    auto* preview = visibleGridNamed<PdfPreviewDialog>("pdfPreviewDialog");
+    EXPECT_EQ(preview->fileName(), QStringLiteral("My_Shop_2_StaffReport.pdf"));
+    const QString text = preview->document()->getAllText(0).text().simplified();
+    for (const QString& want : {QStringLiteral("My Shop 2 - Staff Book Report"), QStringLiteral("Bilal Ahmed"), QStringLiteral("Rs. 25000")})
+        EXPECT_TRUE(text.contains(want)) << want.toStdString() << " in " << text.toStdString();
+}
+
+TEST_F(BookReportGridTest, TilesWithoutARangeOpenAtOnceAndADismissedRangeEndsSilently)
+{
+    open(1366);
+    // Today's sales ask no range: the sheet opens under the report's own title.
+    QTest::mouseClick(tile("Daily Sales Report"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return actionSheet() != nullptr; }));
+    EXPECT_FALSE(findRangeSheet());
+    EXPECT_EQ(actionSheet()->findChild<QLabel*>("reportSheetTitle")->text(), QStringLiteral("Daily Sales Report"));
+    actionSheet()->reject();
+    settle();
+
+    // Every cashier's report, no filter.
+    QTest::mouseClick(tile("Cashier Report"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visibleGridNamed<CashierSalesReportSheet>("cashierSalesReportSheet") != nullptr; }));
+    EXPECT_FALSE(findRangeSheet());
+    visibleGridNamed<CashierSalesReportSheet>("cashierSalesReportSheet")->reject();
+    settle();
+
+    QTest::mouseClick(tile("Stock Report"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return findRangeSheet() != nullptr; }));
+    findRangeSheet()->reject();
+    settle();
+    EXPECT_FALSE(actionSheet());
+    EXPECT_TRUE(SnackBar::lastText().isEmpty()) << SnackBar::lastText().toStdString();
 }
 
 } // namespace

@@ -41,12 +41,12 @@ namespace tv::book_report {
 
 namespace {
 
-using Host = QPointer<QWidget>;
+using BookReportHost = QPointer<QWidget>;
 
 const QString kBookReportNotice = QStringLiteral("Book report: ");
 
 // The picked range; none when the sheet was dismissed or the hub closed meanwhile.
-QCoro::Task<std::optional<ReportDateRange>> bookReportRange(Host host)
+QCoro::Task<std::optional<ReportDateRange>> bookReportRange(BookReportHost host)
 {
     if (!host)
         co_return std::nullopt;
@@ -57,7 +57,7 @@ QCoro::Task<std::optional<ReportDateRange>> bookReportRange(Host host)
     co_return range;
 }
 
-QCoro::Task<> bookReportOffer(Host host, ReportBuildOperation build, QString fileName, QString heading)
+QCoro::Task<> bookReportOffer(BookReportHost host, ReportBuildOperation build, QString fileName, QString heading)
 {
     if (!host)
         co_return;
@@ -66,11 +66,12 @@ QCoro::Task<> bookReportOffer(Host host, ReportBuildOperation build, QString fil
 }
 
 // A book that could not be read is said so: an empty document would pass for the books.
-void bookReportUnread(const Host& host, const QString& book, const QString& error)
+void bookReportUnread(const BookReportHost& host, const QString& book, const QString& error)
 {
-    notice(kBookReportNotice + book + QStringLiteral(": "), error);
+    notice(kBookReportNotice + book + QStringLiteral(": "), error.isEmpty() ? QStringLiteral("the read did not finish") : error);
     if (host)
-        SnackBar::show(host, book + QStringLiteral(" could not be read: ") + error, SnackKind::error);
+        SnackBar::show(host, book + QStringLiteral(" could not be read") + (error.isEmpty() ? QString() : QStringLiteral(": ") + error),
+                       SnackKind::error);
 }
 
 QString bookReportError(const std::exception& e)
@@ -183,12 +184,12 @@ QCoro::Task<std::optional<QueryState<T>>> bookReportSettled(ReportQueryNotifier<
 
 // --- The taps ------------------------------------------------------------------------------
 
-struct Texts {
+struct BookReportTexts {
     QString symbol;
     QString business;
 };
 
-QCoro::Task<> ledgerTap(Host host, Texts t)
+QCoro::Task<> bookLedgerTap(BookReportHost host, BookReportTexts t)
 {
     QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
     const std::optional<ReportDateRange> range = co_await std::move(asking);
@@ -207,7 +208,7 @@ QCoro::Task<> ledgerTap(Host host, Texts t)
     co_await std::move(offering);
 }
 
-QCoro::Task<> cashTap(Host host, Texts t)
+QCoro::Task<> bookCashTap(BookReportHost host, BookReportTexts t)
 {
     QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
     const std::optional<ReportDateRange> range = co_await std::move(asking);
@@ -232,7 +233,7 @@ QCoro::Task<> cashTap(Host host, Texts t)
     co_await std::move(offering);
 }
 
-QCoro::Task<> dailySalesTap(Host host, Texts t)
+QCoro::Task<> bookDailySalesTap(BookReportHost host, BookReportTexts t)
 {
     const ReportDateRange range = dailySalesPeriod(Clock::instance().now());
     const QString title = QStringLiteral("Daily Sales Report");
@@ -241,7 +242,7 @@ QCoro::Task<> dailySalesTap(Host host, Texts t)
     co_await std::move(offering);
 }
 
-QCoro::Task<> cashierTap(Host host)
+QCoro::Task<> bookCashierTap(BookReportHost host)
 {
     if (!host)
         co_return;
@@ -249,7 +250,7 @@ QCoro::Task<> cashierTap(Host host)
     co_await std::move(sheet);
 }
 
-QCoro::Task<> billTap(Host host, Texts t)
+QCoro::Task<> bookBillTap(BookReportHost host, BookReportTexts t)
 {
     QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
     const std::optional<ReportDateRange> range = co_await std::move(asking);
@@ -260,7 +261,7 @@ QCoro::Task<> billTap(Host host, Texts t)
     co_await std::move(offering);
 }
 
-QCoro::Task<> stockTap(Host host, Texts t)
+QCoro::Task<> bookStockTap(BookReportHost host, BookReportTexts t)
 {
     QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
     const std::optional<ReportDateRange> range = co_await std::move(asking);
@@ -285,7 +286,7 @@ QCoro::Task<> stockTap(Host host, Texts t)
     co_await std::move(offering);
 }
 
-QCoro::Task<> staffTap(Host host, Texts t)
+QCoro::Task<> bookStaffTap(BookReportHost host, BookReportTexts t)
 {
     QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
     const std::optional<ReportDateRange> range = co_await std::move(asking);
@@ -296,7 +297,7 @@ QCoro::Task<> staffTap(Host host, Texts t)
     co_await std::move(offering);
 }
 
-QCoro::Task<> expenseTap(Host host, Texts t)
+QCoro::Task<> bookExpenseTap(BookReportHost host, BookReportTexts t)
 {
     QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
     const std::optional<ReportDateRange> range = co_await std::move(asking);
@@ -321,7 +322,7 @@ QCoro::Task<> expenseTap(Host host, Texts t)
     co_await std::move(offering);
 }
 
-QCoro::Task<> taxTap(Host host, Texts t)
+QCoro::Task<> bookTaxTap(BookReportHost host, BookReportTexts t)
 {
     QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
     const std::optional<ReportDateRange> range = co_await std::move(asking);
@@ -347,7 +348,7 @@ QCoro::Task<> taxTap(Host host, Texts t)
     co_await std::move(offering);
 }
 
-QCoro::Task<> profitLossTap(Host host, Texts t)
+QCoro::Task<> bookProfitLossTap(BookReportHost host, BookReportTexts t)
 {
     QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
     const std::optional<ReportDateRange> range = co_await std::move(asking);
@@ -365,7 +366,7 @@ QCoro::Task<> profitLossTap(Host host, Texts t)
     co_await std::move(offering);
 }
 
-QCoro::Task<> fbrTap(Host host, Texts t)
+QCoro::Task<> bookFbrTap(BookReportHost host, BookReportTexts t)
 {
     QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
     const std::optional<ReportDateRange> range = co_await std::move(asking);
@@ -404,7 +405,7 @@ QCoro::Task<> fbrTap(Host host, Texts t)
     co_await std::move(offering);
 }
 
-QCoro::Task<> generalLedgerTap()
+QCoro::Task<> bookGeneralLedgerTap()
 {
     QCoro::Task<QVariant> pushing = routerProvider().push(QStringLiteral("/vouchers/reports"));
     co_await std::move(pushing);
@@ -420,33 +421,33 @@ ReportDateRange dailySalesPeriod(const QDateTime& now)
 
 QList<Tile> tiles(QWidget* host, const QString& currencySymbol, const QString& businessName)
 {
-    const Host h(host);
-    const Texts t{currencySymbol, businessName};
+    const BookReportHost h(host);
+    const BookReportTexts t{currencySymbol, businessName};
     return {
         {QStringLiteral("Ledger Report"), QStringLiteral("All customer ledger logs"), IconKind::book, QColor(0x5F, 0x5A, 0xF6),
-         [h, t] { return ledgerTap(h, t); }},
+         [h, t] { return bookLedgerTap(h, t); }},
         {QStringLiteral("Cash Report"), QStringLiteral("Cash In / Out records"), IconKind::cash, QColor(0x2E, 0x7D, 0x32),
-         [h, t] { return cashTap(h, t); }},
+         [h, t] { return bookCashTap(h, t); }},
         {QStringLiteral("Daily Sales Report"), QStringLiteral("All daily bill & item records"), IconKind::receiptLong, QColor(0x00, 0x89, 0x7B),
-         [h, t] { return dailySalesTap(h, t); }},
+         [h, t] { return bookDailySalesTap(h, t); }},
         {QStringLiteral("Cashier Report"), QStringLiteral("Per-cashier bills & items log"), IconKind::badge, QColor(0x8E, 0x24, 0xAA),
-         [h] { return cashierTap(h); }},
+         [h] { return bookCashierTap(h); }},
         {QStringLiteral("Bill Report"), QStringLiteral("Sales invoice records"), IconKind::receipt, QColor(0x19, 0x76, 0xD2),
-         [h, t] { return billTap(h, t); }},
+         [h, t] { return bookBillTap(h, t); }},
         {QStringLiteral("Stock Report"), QStringLiteral("Inventory status and value"), IconKind::inventory, QColor(0xEF, 0x6C, 0x00),
-         [h, t] { return stockTap(h, t); }},
+         [h, t] { return bookStockTap(h, t); }},
         {QStringLiteral("Staff Report"), QStringLiteral("Staff account listings"), IconKind::groups, QColor(0x6D, 0x4C, 0x41),
-         [h, t] { return staffTap(h, t); }},
+         [h, t] { return bookStaffTap(h, t); }},
         {QStringLiteral("Expense Report"), QStringLiteral("Track category-wise expenses"), IconKind::wallet, QColor(0xC6, 0x28, 0x28),
-         [h, t] { return expenseTap(h, t); }},
+         [h, t] { return bookExpenseTap(h, t); }},
         {QStringLiteral("Tax Report"), QStringLiteral("GST/Sales Tax Summary"), IconKind::percent, QColor(0x39, 0x49, 0xAB),
-         [h, t] { return taxTap(h, t); }},
+         [h, t] { return bookTaxTap(h, t); }},
         {QStringLiteral("Profit & Loss"), QStringLiteral("Revenue, COGS, Net Income"), IconKind::trendingUp, QColor(0x0D, 0x94, 0x88),
-         [h, t] { return profitLossTap(h, t); }},
+         [h, t] { return bookProfitLossTap(h, t); }},
         {QStringLiteral("FBR Report"), QStringLiteral("FBR Tax & Compliance PDF"), IconKind::verified, fbr_report::kAccent,
-         [h, t] { return fbrTap(h, t); }},
+         [h, t] { return bookFbrTap(h, t); }},
         {QStringLiteral("General Ledger"), QStringLiteral("Day Book, Bank Book, Trial Balance"), IconKind::accountTree, QColor(0x45, 0x5A, 0x64),
-         [] { return generalLedgerTap(); }},
+         [] { return bookGeneralLedgerTap(); }},
     };
 }
 
