@@ -186,6 +186,13 @@ TEST_F(BookReportGridTest, TwelveTilesInOrderLaidOutByTheWidth)
         }
         renderPng(*screen, QStringLiteral("book_report_grid_%1").arg(row.width), row.width, screen->heightForWidth(row.width));
     }
+    // Right to left the rows run from the right edge; the texts stay English.
+    open(400);
+    screen->setLayoutDirection(Qt::RightToLeft);
+    settle();
+    EXPECT_EQ(screen->tiles()[0]->geometry().right(), screen->width() - 1);
+    EXPECT_EQ(screen->tiles()[1]->x(), 0);
+    renderPng(*screen, QStringLiteral("book_report_grid_400_rtl"), 400, screen->heightForWidth(400));
 }
 
 TEST_F(BookReportGridTest, FbrTileWithoutBillsInTheRangeShowsOnlyTheSnack)

@@ -4,6 +4,8 @@
 
 #include "core/utils/async.h"
 
+#include <QtWidgets/QStyle>
+
 #include <cmath>
 
 namespace tv {
@@ -48,6 +50,13 @@ void BookReportGrid::resizeEvent(QResizeEvent* event)
     placeTiles();
 }
 
+void BookReportGrid::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeTiles();
+}
+
 void BookReportGrid::placeTiles()
 {
     const book_report::GridShape shape = book_report::gridShape(width());
@@ -61,7 +70,9 @@ void BookReportGrid::placeTiles()
         // Whole pixels from the running edges, so the spacing stays even and nothing overlaps.
         const int left = int(std::round(x));
         const int top = int(std::round(y));
-        m_tiles[i]->setGeometry(left, top, int(std::round(x + tileWidth)) - left, int(std::round(y + tileHeight)) - top);
+        const QRect box(left, top, int(std::round(x + tileWidth)) - left, int(std::round(y + tileHeight)) - top);
+        // Right to left (Urdu) the first tile stands at the right.
+        m_tiles[i]->setGeometry(QStyle::visualRect(layoutDirection(), rect(), box));
     }
 }
 

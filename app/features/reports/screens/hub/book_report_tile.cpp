@@ -4,6 +4,7 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QStyle>
 
 #include <algorithm>
 
@@ -42,7 +43,8 @@ void BookReportTile::paintEvent(QPaintEvent*)
     // The icon sits on a wash of its accent; the texts take what the tile's height leaves.
     const int pad = std::clamp(height() / 9, 8, 14);
     const int badge = std::clamp(height() / 3, 24, 40);
-    const QRectF badgeBox(pad, pad, badge, badge);
+    // Right to left the icon and the texts keep to the right.
+    const QRectF badgeBox = QStyle::visualRect(layoutDirection(), rect(), QRect(pad, pad, badge, badge));
     QColor wash = m_accent;
     wash.setAlphaF(0.14);
     p.setPen(Qt::NoPen);
@@ -60,7 +62,9 @@ void BookReportTile::paintEvent(QPaintEvent*)
     const QFontMetrics aboutMetrics(aboutFont);
     const int aboutTop = height() - pad - aboutMetrics.height();
     const int titleTop = std::max(pad + badge + 4, aboutTop - 2 - titleMetrics.height());
-    const Qt::Alignment side = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment side = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter;
+    // The texts are English: they read left to right on either side of the tile.
+    p.setLayoutDirection(Qt::LeftToRight);
     p.setFont(titleFont);
     p.setPen(c.bodyLarge);
     p.drawText(QRect(pad, titleTop, textWidth, titleMetrics.height()), side, titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth));
