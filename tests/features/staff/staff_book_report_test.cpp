@@ -55,9 +55,10 @@ TEST(StaffBookTest, TheRegisterByTheRangesLastDay)
         EXPECT_EQ(staff_book_report::keptStaff({row.staff}, kStaffBookMarch).size(), row.kept ? 1 : 0);
     }
     // Left out of the rows is left out of the payroll too.
-    const QList<StaffModel> kept = staff_book_report::keptStaff({staffBookMember("Ali", QDate(2025, 3, 31), 15000.75), staffBookMember("Bilal", QDate(2025, 4, 1), 99999),
-                                              staffBookMember("Sana", QDate(2020, 1, 1), 20000.5)},
-                                             kStaffBookMarch);
+    const QList<StaffModel> kept = staff_book_report::keptStaff(
+        {staffBookMember("Ali", QDate(2025, 3, 31), 15000.75), staffBookMember("Bilal", QDate(2025, 4, 1), 99999),
+         staffBookMember("Sana", QDate(2020, 1, 1), 20000.5)},
+        kStaffBookMarch);
     ASSERT_EQ(kept.size(), 2);
     EXPECT_EQ(kept[0].name, QStringLiteral("Ali")) << "list order";
     EXPECT_EQ(staff_book_report::totalPayroll(kept), staffBookRs(35001.25)) << "exact sum";

@@ -1,5 +1,7 @@
 #pragma once
-// The hub's twelve book-report tiles: each gathers one feature's records, mostly for a picked range, and hands a document to the print-or-download sheet.
+// The hub's twelve book-report tiles, four, three or two to a row by the width it gets: each
+// gathers one feature's records, mostly for a picked range, and hands a document to the
+// print-or-download sheet.
 #include "features/reports/screens/hub/book_report_layout.h"
 #include "features/reports/screens/hub/book_report_tiles.h"
 #include "features/reports/screens/hub/report_hub_inputs.h"

@@ -1,6 +1,7 @@
 #include "book_report_tiles.h"
 
 #include "book_report_layout.h"
+#include "book_report_reads.h"
 
 #include "core/app_context.h"
 #include "core/routing/router_provider.h"
@@ -8,16 +9,11 @@
 #include "core/utils/notice_log.h"
 #include "core/widgets/report_delivery.h"
 #include "core/widgets/snack_bar.h"
-#include "features/banks/state/bank_notifier.h"
 #include "features/cashbook/reports/cash_book_report.h"
 #include "features/cashbook/state/cash_book_notifier.h"
 #include "features/cashiers/widgets/cashier_sales_report_sheet.h"
-#include "features/customers/state/customer_notifier.h"
 #include "features/expenses/reports/expense_reports.h"
 #include "features/expenses/state/expense_book_notifier.h"
-#include "features/ledger/state/all_entries_notifier.h"
-#include "features/parties/services/linked_party_resolver.h"
-#include "features/pos/services/bill_lookup.h"
 #include "features/products/services/stock_book_report.h"
 #include "features/products/state/product_notifier.h"
 #include "features/reports/services/bill_book_report.h"
@@ -27,14 +23,12 @@
 #include "features/reports/state/profit_loss_providers.h"
 #include "features/reports/widgets/report_date_range_sheet.h"
 #include "features/staff/reports/staff_book_report.h"
-#include "features/staff/state/staff_notifier.h"
 #include "features/tax_authority/reports/fbr_report.h"
 #include "features/tax_authority/state/fbr_settings_notifier.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-#include <memory>
 #include <stdexcept>
 
 namespace tv::book_report {
@@ -44,6 +38,11 @@ namespace {
 using BookReportHost = QPointer<QWidget>;
 
 const QString kBookReportNotice = QStringLiteral("Book report: ");
+
+struct BookReportTexts {
+    QString symbol;
+    QString business;
+};
 
 // The picked range; none when the sheet was dismissed or the hub closed meanwhile.
 QCoro::Task<std::optional<ReportDateRange>> bookReportRange(BookReportHost host)
@@ -57,11 +56,12 @@ QCoro::Task<std::optional<ReportDateRange>> bookReportRange(BookReportHost host)
     co_return range;
 }
 
-QCoro::Task<> bookReportOffer(BookReportHost host, ReportBuildOperation build, QString fileName, QString heading)
+// The sheet under the tile's heading and the file named by the business and the tile's suffix.
+QCoro::Task<> bookReportOffer(BookReportHost host, ReportBuildOperation build, BookReportTexts t, QString suffix, QString heading)
 {
     if (!host)
         co_return;
-    QCoro::Task<> sheet = showReportActionOptionsSheet(host.data(), std::move(build), std::move(fileName), std::move(heading));
+    QCoro::Task<> sheet = showReportActionOptionsSheet(host.data(), std::move(build), fileName(t.business, suffix), std::move(heading));
     co_await std::move(sheet);
 }
 
@@ -74,120 +74,19 @@ void bookReportUnread(const BookReportHost& host, const QString& book, const QSt
                        SnackKind::error);
 }
 
-QString bookReportError(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
-
-// --- The records of each book, read for the range -----------------------------------------
-
-PartyNames bookReportBanks()
-{
-    PartyNames banks;
-    for (const BankAccountModel& b : bankAccountsProvider().state().listOrEmpty())
-        if (!b.idOrEmpty().isEmpty())
-            banks.append({b.idOrEmpty(), b.bankName});
-    return banks;
-}
-
-AllEntriesLedger::LinkOf bookReportLinks(PartyNames customers, PartyNames suppliers, PartyNames banks)
-{
-    return [customers = std::move(customers), suppliers = std::move(suppliers), banks = std::move(banks)](const TransactionModel& t) {
-        return LinkedPartyResolver::forTransaction(t, banks, customers, suppliers);
-    };
-}
-
-// The combined ledger of the range's days as the all-entries list keeps it, with its parties.
-QCoro::Task<QueryOutcome<QList<LedgerBookEntry>>> bookReportLedger(ReportDateRange range)
-{
-    // A list of its own for this one read, shown nowhere; the coroutine keeps it while it reads.
-    auto book = std::make_unique<AllEntriesNotifier>(AppContext::current(), &bookReportLinks, &LinkedPartyResolver::lookedUpBy, bookReportBanks());
-    book->setShown(false);
-    AllEntriesFilter filter;
-    filter.startDate = range.start.date();
-    filter.endDate = range.end.date();
-    QCoro::Task<QueryOutcome<AllEntriesReportRows>> reading = book->readReport(filter);
-    QueryOutcome<AllEntriesReportRows> read = co_await std::move(reading);
-    if (!read.ok())
-        co_return QueryOutcome<QList<LedgerBookEntry>>{std::nullopt, read.error};
-    QList<LedgerBookEntry> entries;
-    entries.reserve(read.value->rows.size());
-    for (const entry_links::PageRow& r : read.value->rows)
-        entries.append({r.row.transaction, r.row.partyName, r.row.isYouGot});
-    co_return QueryOutcome<QList<LedgerBookEntry>>{std::move(entries), {}};
-}
-
-// The bills of the range's local days, newest first; throws when the book cannot be read.
-QCoro::Task<QList<InvoiceModel>> bookReportBills(ReportDateRange range)
-{
-    const QDate first = range.start.toLocalTime().date();
-    const QDate end = range.end.toLocalTime().date().addDays(1);
-    QCoro::Task<QueryOutcome<QList<InvoiceModel>>> reading = bill_lookup::ofDays(AppContext::current().scope(), first, end);
-    QueryOutcome<QList<InvoiceModel>> read = co_await std::move(reading);
-    if (!read.ok())
-        throw std::runtime_error(QStringLiteral("The bills could not be read: %1").arg(read.error).toStdString());
-    co_return std::move(*read.value);
-}
-
-QHash<QString, QString> bookReportCustomerNames()
-{
-    QHash<QString, QString> names;
-    for (const CustomerModel& customer : customersProvider().state().listOrEmpty())
-        if (customer.id && !customer.id->isEmpty())
-            names.insert(*customer.id, customer.name);
-    return names;
-}
-
-// The bill book as the sheet builds it: the bills are read at that moment.
-QCoro::Task<ReportDocument> bookReportBillBook(QString business, QString symbol, ReportDateRange range, QString title)
-{
-    QCoro::Task<QList<InvoiceModel>> reading = bookReportBills(range);
-    QList<InvoiceModel> bills = co_await std::move(reading);
-    QCoro::Task<ReportDocument> building =
-        buildBillBookPdfDoc(std::move(business), std::move(symbol), bookReportCustomerNames(), std::move(bills), range, std::move(title));
-    co_return co_await std::move(building);
-}
-
-// The staff register as the sheet builds it, loaded once when the store holds nobody.
-QCoro::Task<ReportDocument> bookReportStaffBook(QString business, QString symbol, ReportDateRange range)
-{
-    QPointer<StaffNotifier> staff(&staffProvider());
-    if (staff->state().listOrEmpty().isEmpty()) {
-        QCoro::Task<> loading = staff->loadStaff();
-        co_await std::move(loading);
-    }
-    if (!staff)
-        throw std::runtime_error("The staff register closed while it was read");
-    if (staff->state().status == ListState<StaffModel>::Status::error && staff->state().listOrEmpty().isEmpty())
-        throw std::runtime_error(QStringLiteral("The staff register could not be read: %1").arg(staff->state().error.value_or(QString())).toStdString());
-    QCoro::Task<ReportDocument> building = buildStaffBookPdfDoc(std::move(business), std::move(symbol), range, staff->state().listOrEmpty());
-    co_return co_await std::move(building);
-}
-
-// The report's answer once it is read; none when its store went meanwhile. A report nobody
-// follows reads nothing, so it is followed while it is read.
+// A read that throws its failure, as an outcome.
 template <typename T>
-QCoro::Task<std::optional<QueryState<T>>> bookReportSettled(ReportQueryNotifier<T>& notifier)
+QCoro::Task<QueryOutcome<T>> bookReportCaught(QCoro::Task<T> reading)
 {
-    QPointer<ReportQueryNotifier<T>> watched(&notifier);
-    QObject follower;
-    const bool stale = notifier.isStale();
-    QObject::connect(&notifier, &Notifier::changed, &follower, [] {});
-    if (stale && watched)
-        co_await qCoro(watched.data(), &Notifier::changed);
-    while (watched && watched->state().isLoading())
-        co_await qCoro(watched.data(), &Notifier::changed);
-    if (!watched)
-        co_return std::nullopt;
-    co_return watched->state();
+    try {
+        T value = co_await std::move(reading);
+        co_return QueryOutcome<T>{std::move(value), {}};
+    } catch (const std::exception& e) {
+        co_return QueryOutcome<T>{std::nullopt, QString::fromUtf8(e.what())};
+    }
 }
 
 // --- The taps ------------------------------------------------------------------------------
-
-struct BookReportTexts {
-    QString symbol;
-    QString business;
-};
 
 QCoro::Task<> bookLedgerTap(BookReportHost host, BookReportTexts t)
 {
@@ -195,7 +94,7 @@ QCoro::Task<> bookLedgerTap(BookReportHost host, BookReportTexts t)
     const std::optional<ReportDateRange> range = co_await std::move(asking);
     if (!range)
         co_return;
-    QCoro::Task<QueryOutcome<QList<LedgerBookEntry>>> reading = bookReportLedger(*range);
+    QCoro::Task<QueryOutcome<QList<LedgerBookEntry>>> reading = ledgerEntries(*range);
     QueryOutcome<QList<LedgerBookEntry>> read = co_await std::move(reading);
     if (!read.ok()) {
         bookReportUnread(host, QStringLiteral("The ledger"), read.error);
@@ -204,7 +103,7 @@ QCoro::Task<> bookLedgerTap(BookReportHost host, BookReportTexts t)
     ReportBuildOperation build = [t, range = *range, entries = std::move(*read.value)]() {
         return buildLedgerBookPdfDoc(t.business, t.symbol, range, entries);
     };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_LedgerReport.pdf")), QStringLiteral("Ledger Report"));
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_LedgerReport.pdf"), QStringLiteral("Ledger Report"));
     co_await std::move(offering);
 }
 
@@ -214,22 +113,18 @@ QCoro::Task<> bookCashTap(BookReportHost host, BookReportTexts t)
     const std::optional<ReportDateRange> range = co_await std::move(asking);
     if (!range)
         co_return;
-    QList<CashEntryModel> entries;
-    QString error;
-    try {
-        QCoro::Task<QList<CashEntryModel>> reading = cashBookProvider(AppContext::current().scope()).entries(range->start.date(), range->end.date());
-        entries = co_await std::move(reading);
-    } catch (const std::exception& e) {
-        error = bookReportError(e);
-    }
-    if (!error.isEmpty()) {
-        bookReportUnread(host, QStringLiteral("The cash book"), error);
+    CashBookNotifier& till = cashBookProvider(AppContext::current().scope());
+    QCoro::Task<QueryOutcome<QList<CashEntryModel>>> reading = bookReportCaught(till.entries(range->start.date(), range->end.date()));
+    QueryOutcome<QList<CashEntryModel>> read = co_await std::move(reading);
+    if (!read.ok()) {
+        bookReportUnread(host, QStringLiteral("The cash book"), read.error);
         co_return;
     }
+    QList<CashEntryModel> entries = std::move(*read.value);
     ReportBuildOperation build = [t, range = *range, entries = std::move(entries)]() {
         return buildCashBookPdfDoc(t.business, range, entries, t.symbol);
     };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_CashReport.pdf")), QStringLiteral("Cash Book Report"));
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_CashReport.pdf"), QStringLiteral("Cash Book Report"));
     co_await std::move(offering);
 }
 
@@ -237,8 +132,8 @@ QCoro::Task<> bookDailySalesTap(BookReportHost host, BookReportTexts t)
 {
     const ReportDateRange range = dailySalesPeriod(Clock::instance().now());
     const QString title = QStringLiteral("Daily Sales Report");
-    ReportBuildOperation build = [t, range, title]() { return bookReportBillBook(t.business, t.symbol, range, title); };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_DailySalesReport.pdf")), title);
+    ReportBuildOperation build = [t, range, title]() { return billBookDocument(t.business, t.symbol, range, title); };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_DailySalesReport.pdf"), title);
     co_await std::move(offering);
 }
 
@@ -256,8 +151,8 @@ QCoro::Task<> bookBillTap(BookReportHost host, BookReportTexts t)
     const std::optional<ReportDateRange> range = co_await std::move(asking);
     if (!range)
         co_return;
-    ReportBuildOperation build = [t, range = *range]() { return bookReportBillBook(t.business, t.symbol, range, bill_book_report::kTitle); };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_BillReport.pdf")), QStringLiteral("Bill Book Report"));
+    ReportBuildOperation build = [t, range = *range]() { return billBookDocument(t.business, t.symbol, range, bill_book_report::kTitle); };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_BillReport.pdf"), QStringLiteral("Bill Book Report"));
     co_await std::move(offering);
 }
 
@@ -267,22 +162,17 @@ QCoro::Task<> bookStockTap(BookReportHost host, BookReportTexts t)
     const std::optional<ReportDateRange> range = co_await std::move(asking);
     if (!range)
         co_return;
-    QList<ProductModel> products;
-    QString error;
-    try {
-        QCoro::Task<QList<ProductModel>> reading = productsProvider().readCatalogue();
-        products = co_await std::move(reading);
-    } catch (const std::exception& e) {
-        error = bookReportError(e);
-    }
-    if (!error.isEmpty()) {
-        bookReportUnread(host, QStringLiteral("The stock book"), error);
+    QCoro::Task<QueryOutcome<QList<ProductModel>>> reading = bookReportCaught(productsProvider().readCatalogue());
+    QueryOutcome<QList<ProductModel>> read = co_await std::move(reading);
+    if (!read.ok()) {
+        bookReportUnread(host, QStringLiteral("The stock book"), read.error);
         co_return;
     }
+    QList<ProductModel> products = std::move(*read.value);
     ReportBuildOperation build = [t, range = *range, products = std::move(products)]() {
         return buildStockBookPdfDoc(t.business, t.symbol, products, range.start, range.end);
     };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_StockReport.pdf")), QStringLiteral("Stock Book Report"));
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_StockReport.pdf"), QStringLiteral("Stock Book Report"));
     co_await std::move(offering);
 }
 
@@ -292,8 +182,8 @@ QCoro::Task<> bookStaffTap(BookReportHost host, BookReportTexts t)
     const std::optional<ReportDateRange> range = co_await std::move(asking);
     if (!range)
         co_return;
-    ReportBuildOperation build = [t, range = *range]() { return bookReportStaffBook(t.business, t.symbol, range); };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_StaffReport.pdf")), staff_book_report::kTitle);
+    ReportBuildOperation build = [t, range = *range]() { return staffBookDocument(t.business, t.symbol, range); };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_StaffReport.pdf"), staff_book_report::kTitle);
     co_await std::move(offering);
 }
 
@@ -303,22 +193,19 @@ QCoro::Task<> bookExpenseTap(BookReportHost host, BookReportTexts t)
     const std::optional<ReportDateRange> range = co_await std::move(asking);
     if (!range)
         co_return;
-    QList<ExpenseEntryModel> entries;
-    QString error;
-    try {
-        QCoro::Task<QList<ExpenseEntryModel>> reading = expenseBookProvider(AppContext::current().scope()).entries(range->start, range->end);
-        entries = co_await std::move(reading);
-    } catch (const std::exception& e) {
-        error = bookReportError(e);
-    }
-    if (!error.isEmpty()) {
-        bookReportUnread(host, QStringLiteral("The expense book"), error);
+    ExpenseBookNotifier& book = expenseBookProvider(AppContext::current().scope());
+    QCoro::Task<QueryOutcome<QList<ExpenseEntryModel>>> reading = bookReportCaught(book.entries(range->start, range->end));
+    QueryOutcome<QList<ExpenseEntryModel>> read = co_await std::move(reading);
+    if (!read.ok()) {
+        bookReportUnread(host, QStringLiteral("The expense book"), read.error);
         co_return;
     }
+    QList<ExpenseEntryModel> entries = std::move(*read.value);
     ReportBuildOperation build = [t, range = *range, entries = std::move(entries)]() {
         return buildExpenseBookPdfDoc(t.business, t.symbol, entries, range);
     };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_ExpenseReport.pdf")), QStringLiteral("Expense Book Report"));
+    QCoro::Task<> offering =
+        bookReportOffer(host, std::move(build), t, QStringLiteral("_ExpenseReport.pdf"), QStringLiteral("Expense Book Report"));
     co_await std::move(offering);
 }
 
@@ -329,7 +216,7 @@ QCoro::Task<> bookTaxTap(BookReportHost host, BookReportTexts t)
     if (!range)
         co_return;
     AppContext& context = AppContext::current();
-    QCoro::Task<std::optional<QueryState<TaxReport>>> settling = bookReportSettled(taxReportProvider(context.scope(), *range));
+    QCoro::Task<std::optional<QueryState<TaxReport>>> settling = settledReport(taxReportProvider(context.scope(), *range));
     const std::optional<QueryState<TaxReport>> report = co_await std::move(settling);
     if (!report || !report->loaded() || !report->value) {
         bookReportUnread(host, QStringLiteral("The tax report"), report ? report->error.value_or(QString()) : QString());
@@ -344,7 +231,7 @@ QCoro::Task<> bookTaxTap(BookReportHost host, BookReportTexts t)
     ReportBuildOperation build = [t, range = *range, taxes = *report->value, invoices = std::move(*invoices.value)]() {
         return buildTaxReportPdfDoc(t.business, t.symbol, range, taxes, invoices);
     };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_TaxReport.pdf")), QStringLiteral("Tax Report"));
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_TaxReport.pdf"), QStringLiteral("Tax Report"));
     co_await std::move(offering);
 }
 
@@ -355,14 +242,14 @@ QCoro::Task<> bookProfitLossTap(BookReportHost host, BookReportTexts t)
     if (!range)
         co_return;
     QCoro::Task<std::optional<QueryState<ProfitLossStatement>>> settling =
-        bookReportSettled(profitLossProvider(AppContext::current().scope(), *range));
+        settledReport(profitLossProvider(AppContext::current().scope(), *range));
     const std::optional<QueryState<ProfitLossStatement>> statement = co_await std::move(settling);
     if (!statement || !statement->loaded() || !statement->value) {
         bookReportUnread(host, QStringLiteral("The profit and loss"), statement ? statement->error.value_or(QString()) : QString());
         co_return;
     }
     ReportBuildOperation build = [t, pnl = *statement->value]() { return buildProfitLossPdfDoc(t.business, t.symbol, pnl); };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_PnL.pdf")), QStringLiteral("Profit & Loss Statement"));
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_PnL.pdf"), QStringLiteral("Profit & Loss Statement"));
     co_await std::move(offering);
 }
 
@@ -372,18 +259,13 @@ QCoro::Task<> bookFbrTap(BookReportHost host, BookReportTexts t)
     const std::optional<ReportDateRange> range = co_await std::move(asking);
     if (!range)
         co_return;
-    QList<InvoiceModel> bills;
-    QString error;
-    try {
-        QCoro::Task<QList<InvoiceModel>> reading = bookReportBills(*range);
-        bills = co_await std::move(reading);
-    } catch (const std::exception& e) {
-        error = bookReportError(e);
-    }
-    if (!error.isEmpty()) {
-        bookReportUnread(host, QStringLiteral("The bills"), error);
+    QCoro::Task<QueryOutcome<QList<InvoiceModel>>> reading = bookReportCaught(billsOfDays(*range));
+    QueryOutcome<QList<InvoiceModel>> read = co_await std::move(reading);
+    if (!read.ok()) {
+        bookReportUnread(host, QStringLiteral("The bills"), read.error);
         co_return;
     }
+    QList<InvoiceModel> bills = std::move(*read.value);
     // Both ends included, as moments: the range's days were read, its instants bound it.
     QList<InvoiceModel> inRange;
     for (InvoiceModel& bill : bills)
@@ -401,7 +283,7 @@ QCoro::Task<> bookFbrTap(BookReportHost host, BookReportTexts t)
     ReportBuildOperation build = [t, range = *range, numbers, bills = std::move(inRange)]() {
         return buildFbrReportPdfDoc(t.business, t.symbol, bills, numbers.ntn, numbers.posId, range.start, range.end, numbers.strn);
     };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), fileName(t.business, QStringLiteral("_FBR_Report.pdf")), fbr_report::kSheetTitle);
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_FBR_Report.pdf"), fbr_report::kSheetTitle);
     co_await std::move(offering);
 }
 
