@@ -190,6 +190,17 @@ TEST_F(AnalyticsRowsTest, ABucketsSalesDoNotDependOnTheOrderOfItsRows)
              entry("posted-x", noon, 70, "credit_entry", "other", QStringLiteral("v-x"));
          },
          12, rs(370)},
+        {"a supplier's credit entry is a purchase and an opening balance no sale of the day", ReportPeriod::daily,
+         [&] {
+             entry("typed", noon, 40, "credit_entry");
+             db().run("INSERT INTO transactions (id, business_id, supplier_id, amount, type, sub_type, transaction_date) "
+                      "VALUES (?, ?, 'mill', 900, 'credit', 'credit_entry', ?)",
+                      {key(QStringLiteral("bought")), business, anlWall(noon)});
+             db().run("INSERT INTO transactions (id, business_id, customer_id, amount, type, sub_type, transaction_date, is_opening_balance) "
+                      "VALUES (?, ?, 'ali', 800, 'credit', 'credit_entry', ?, 1)",
+                      {key(QStringLiteral("opening")), business, anlWall(noon)});
+         },
+         12, rs(40)},
         {"returns, bills marked returned and deleted bills count nothing", ReportPeriod::daily,
          [&] {
              bill("a", noon, cash200);

@@ -196,8 +196,13 @@ ChartDataSeries chartSeries(SqliteConnection& c, const QString& businessId, Repo
         return "SELECT substr(" + local_days::wallClock(column) + ", 1, " + keyLength + ") AS k, " + kind + ", sum(" + paisas + ") FROM " + table +
                " WHERE " + where + " AND " + anlDatedIn(column, range, binds) + " GROUP BY 1, 2, 3, 4";
     };
+    // A supplier's credit entry is a purchase and an opening balance was sold before the books
+    // began: neither is a sale of the period.
     const QByteArray ledger = from("t.transaction_date", "NULL, t.sub_type, t.type", ledger_sums::kPaisas, "transactions t",
-                                   QByteArray("t.business_id = ? AND ") + ledger_sums::kListed);
+                                   QByteArray("t.business_id = ? AND ") + ledger_sums::kListed +
+                                       " AND NOT ((t.sub_type = 'credit_entry' OR (coalesce(t.sub_type, '') = '' AND t.type = 'credit')) AND "
+                                       "(coalesce(t.is_opening_balance, 0) <> 0 OR (coalesce(trim(t.supplier_id), '') <> '' AND "
+                                       "coalesce(trim(t.customer_id), '') = '')))");
     // A cash-book entry that mirrors a ledger entry (same id) is that entry's money: counted once.
     const QByteArray cash = from("e.entry_date", "CASE WHEN e.direction = 'cash_in' THEN 1 ELSE 2 END, NULL, NULL", anlPaisas("e.amount"), "cash_entries e",
                                  "e.business_id = ? AND " + anlLive("e") + " AND NOT EXISTS (SELECT 1 FROM transactions l WHERE l.id = e.id AND " +
