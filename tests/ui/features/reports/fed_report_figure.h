@@ -1,7 +1,7 @@
 #pragma once
-// A report figure the test answers itself: its notifier is put in the scope under the key its
-// provider uses, before any screen asks, so the screen shows what the test holds. Its reads can be
-// held (the figure stays loading) and made to fail.
+// A report figure the test answers itself, read on the database worker like the providers' own:
+// a screen handed its notifier shows what the test holds. Its reads can be held (the figure stays
+// loading) and made to fail.
 #include "features/reports/state/report_query_notifier.h"
 #include "features/reports/state/report_tables.h"
 
@@ -18,18 +18,14 @@ template <typename T>
 class FedReportFigure {
 public:
     // held: the reads wait from the first one on, until release().
-    FedReportFigure(ProviderScope& scope, const QString& familyKey, T value, bool held = false) : m_shared(std::make_shared<Shared>())
+    FedReportFigure(ProviderScope& scope, T value, bool held = false) : m_shared(std::make_shared<Shared>())
     {
         m_shared->value = std::move(value);
         if (held)
             hold();
         std::shared_ptr<Shared> shared = m_shared;
-        m_notifier = &scope.get<ReportQueryNotifier<T>>(
-            [&scope, shared] {
-                return new ReportQueryNotifier<T>(scope, QStringLiteral("Fed figure"), QStringLiteral("The figure could not be read"), reportBookTables(),
-                                                  [shared](SqliteConnection&, const QString&) { return shared->read(); });
-            },
-            KeepAlive::no, familyKey);
+        m_notifier = std::make_unique<ReportQueryNotifier<T>>(scope, QStringLiteral("Fed figure"), QStringLiteral("The figure could not be read"),
+                                                              reportBookTables(), [shared](SqliteConnection&, const QString&) { return shared->read(); });
     }
     ~FedReportFigure() { release(); }
 
@@ -91,7 +87,7 @@ private:
         }
     };
     std::shared_ptr<Shared> m_shared;
-    ReportQueryNotifier<T>* m_notifier = nullptr;
+    std::unique_ptr<ReportQueryNotifier<T>> m_notifier;
 };
 
 } // namespace tv::test

@@ -14,7 +14,6 @@
 #include "features/reports/screens/hub/period_sales_bill_list.h"
 #include "features/reports/screens/hub/period_sales_bill_texts.h"
 #include "features/reports/state/period_providers.h"
-#include "features/reports/state/report_range_key.h"
 #include "support/qt_text_printer.h"
 #include "support/test_paths.h"
 #include "ui/features/reports/fed_report_figure.h"
@@ -27,6 +26,8 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <map>
 
 namespace tv::period_sales_records_test {
 namespace {
@@ -91,7 +92,28 @@ protected:
         if (auto* preview = visibleNamed<PdfPreviewDialog>("pdfPreviewDialog"))
             preview->reject();
         m_window.reset();
+        m_summaries.clear();
         ScreenTest::TearDown();
+    }
+
+    // The period's summary as the books would answer it; held: not read until released.
+    FedReportFigure<PeriodBillsSummary>& feed(ReportPeriod period, PeriodBillsSummary summary, bool held = false)
+    {
+        auto& fed = m_summaries[period];
+        fed = std::make_unique<FedReportFigure<PeriodBillsSummary>>(context().scope(), summary, held);
+        return *fed;
+    }
+    // The summaries fed and the pages of m_bills, newest first.
+    PeriodSalesSources sources()
+    {
+        return {[this](ReportPeriod p) -> ReportQueryNotifier<PeriodBillsSummary>& {
+                    if (!m_summaries[p])
+                        feed(p, {});
+                    return m_summaries[p]->notifier();
+                },
+                [this](ReportPeriod, qint64 offset, int count) -> QCoro::Task<QueryOutcome<QList<InvoiceModel>>> {
+                    co_return QueryOutcome<QList<InvoiceModel>>{m_bills.mid(offset, count), {}};
+                }};
     }
 
     // The section alone in a shown window, for the hub's period.
@@ -100,6 +122,7 @@ protected:
         m_window = std::make_unique<QWidget>();
         auto* column = new QVBoxLayout(m_window.get());
         auto* section = new PeriodSalesRecordsSection(m_window.get());
+        section->setSources(sources());
         column->addWidget(section);
         column->addStretch(1);
         ReportHubInputs inputs;
@@ -118,6 +141,8 @@ protected:
         return w && w->isVisible();
     }
 
+    std::map<ReportPeriod, std::unique_ptr<FedReportFigure<PeriodBillsSummary>>> m_summaries;
+    QList<InvoiceModel> m_bills;
     std::unique_ptr<QWidget> m_window;
 };
 
@@ -214,7 +239,7 @@ TEST_F(PeriodSalesRecordsTest, TheSecondLineNamesTheCashierOnlyWhenTheBillHasOne
 
 TEST_F(PeriodSalesRecordsTest, TheSummaryCountsEveryBillAndShowsReturnsOnlyWhenThereAreSome)
 {
-    FedReportFigure<PeriodBillsSummary> fed(context().scope(), reportPeriodKey(ReportPeriod::daily), summaryOf(2, 1200, 200));
+    FedReportFigure<PeriodBillsSummary>& fed = feed(ReportPeriod::daily, summaryOf(2, 1200, 200));
     PeriodSalesRecordsSection& section = open(ReportPeriod::daily);
     struct Row {
         const char* what;
@@ -242,7 +267,7 @@ TEST_F(PeriodSalesRecordsTest, TheSummaryCountsEveryBillAndShowsReturnsOnlyWhenT
 
 TEST_F(PeriodSalesRecordsTest, BillsNotReadYetShowNoCountAndAFailedReadSaysWhy)
 {
-    FedReportFigure<PeriodBillsSummary> fed(context().scope(), reportPeriodKey(ReportPeriod::monthly), summaryOf(4, 800, 0), true);
+    FedReportFigure<PeriodBillsSummary>& fed = feed(ReportPeriod::monthly, summaryOf(4, 800, 0), true);
     PeriodSalesRecordsSection& section = open(ReportPeriod::monthly);
     settle();
     EXPECT_EQ(summaryText(section), "…");
@@ -276,7 +301,9 @@ TEST_F(PeriodSalesRecordsTest, TheTitleAndTheBillBookFollowThePeriodAndTheBusine
         EXPECT_EQ(period_sales::pdfFileName(r.business, r.title), r.file) << "a name never makes a path";
     }
 
-    FedReportFigure<PeriodBillsSummary> fed(context().scope(), reportPeriodKey(ReportPeriod::weekly), summaryOf(1, 300, 0));
+    feed(ReportPeriod::weekly, summaryOf(2, 1500, 0));
+    m_bills = {saleBill(QStringLiteral("INV-52"), 1200), saleBill(QStringLiteral("INV-51"), 300)};
+    m_bills[0].partyName = QStringLiteral("Khalid");
     PeriodSalesRecordsSection& section = open(ReportPeriod::weekly);
     ASSERT_TRUE(waitUntil([&] { return shows(section, "periodSalesPdf"); }));
     EXPECT_EQ(labelText(&section, "periodSalesTitle"), "Weekly Sales Report — All Records");
@@ -293,12 +320,13 @@ TEST_F(PeriodSalesRecordsTest, TheTitleAndTheBillBookFollowThePeriodAndTheBusine
     auto* preview = visibleNamed<PdfPreviewDialog>("pdfPreviewDialog");
     EXPECT_EQ(preview->fileName(), "My_Business_Weekly_Sales_Report.pdf");
     const QString text = preview->document()->getAllText(0).text().simplified();
-    EXPECT_TRUE(text.contains("Weekly Sales Report")) << text.toStdString();
+    for (const QString& want : {QStringLiteral("Weekly Sales Report"), QStringLiteral("INV-52"), QStringLiteral("INV-51"), QStringLiteral("Khalid")})
+        EXPECT_TRUE(text.contains(want)) << want.toStdString() << " in " << text.toStdString();
 }
 
 TEST_F(PeriodSalesRecordsTest, TheCashierButtonOpensTheCashierSalesReport)
 {
-    FedReportFigure<PeriodBillsSummary> fed(context().scope(), reportPeriodKey(ReportPeriod::daily), summaryOf(0, 0, 0));
+    feed(ReportPeriod::daily, summaryOf(0, 0, 0));
     PeriodSalesRecordsSection& section = open(ReportPeriod::daily);
     namedChild<QToolButton>(&section, "periodSalesCashierReport")->click();
     ASSERT_TRUE(waitUntil([&] {
@@ -355,18 +383,14 @@ TEST_F(PeriodSalesRecordsTest, ATappedBillOpensItsPreviewWithItsCustomer)
     ASSERT_TRUE(run(customersProvider().addCustomer({.name = "Ali Raza", .phone = "03001112223"})))
         << customersProvider().lastError().value_or(QString()).toStdString();
     const CustomerModel ali = customersProvider().state().listOrEmpty().first();
-    FedReportFigure<PeriodBillsSummary> fed(context().scope(), reportPeriodKey(ReportPeriod::daily), summaryOf(2, 1500, 0));
-    PeriodSalesRecordsSection& section = open(ReportPeriod::daily);
-    ASSERT_TRUE(waitUntil([&] { return shows(section, "periodSalesBillList"); }));
-
+    feed(ReportPeriod::daily, summaryOf(2, 1500, 0));
     InvoiceModel credit = saleBill(QStringLiteral("INV-7"), 1200);
     credit.customerId = ali.id;
     credit.status = InvoiceStatus::unpaid;
     InvoiceModel cash = saleBill(QStringLiteral("INV-6"), 300);
     cash.customerId = QStringLiteral("gone");
-    section.list()->setBills(
-        2, [&](qint64, int) -> QCoro::Task<QueryOutcome<QList<InvoiceModel>>> { co_return QueryOutcome<QList<InvoiceModel>>{QList{credit, cash}, {}}; },
-        false);
+    m_bills = {credit, cash};
+    PeriodSalesRecordsSection& section = open(ReportPeriod::daily);
     ASSERT_TRUE(waitUntil([&] { return section.list()->shownCards().size() == 2; }));
     const QList<PeriodSalesBillCard*> cards = section.list()->shownCards();
     EXPECT_EQ(cards[0]->titleText(), "INV-7 • Ali Raza");

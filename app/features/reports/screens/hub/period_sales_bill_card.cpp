@@ -5,6 +5,7 @@
 #include "core/widgets/kit_theme.h"
 #include "features/reports/screens/hub/period_sales_bill_texts.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -86,10 +87,10 @@ PeriodSalesBillCard::PeriodSalesBillCard(QWidget* parent) : QFrame(parent), m_to
     m_meta->setObjectName(QStringLiteral("periodSalesBillMeta"));
     m_items = new ElidedLabel(QString(), "bodyMedium", 2, this);
     m_items->setObjectName(QStringLiteral("periodSalesBillItems"));
-    m_items->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     texts->addWidget(m_title);
     texts->addWidget(m_meta);
-    texts->addWidget(m_items, 1);
+    texts->addWidget(m_items);
+    texts->addStretch(1);
     row->addLayout(texts, 1);
 
     auto* figures = new QVBoxLayout;
@@ -98,10 +99,9 @@ PeriodSalesBillCard::PeriodSalesBillCard(QWidget* parent) : QFrame(parent), m_to
     m_amount->setObjectName(QStringLiteral("periodSalesBillAmount"));
     // Amounts read left to right in every language.
     m_amount->setLayoutDirection(Qt::LeftToRight);
-    m_amount->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("periodSalesBillStatus"));
-    m_status->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     figures->addWidget(m_amount);
     figures->addWidget(m_status);
     figures->addStretch(1);
@@ -166,6 +166,10 @@ QSize PeriodSalesBillCard::sizeHint() const
 
 void PeriodSalesBillCard::restyle()
 {
+    // The amount keeps its own left-to-right order but sits at the card's outer edge.
+    const Qt::Alignment outerEdge = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    m_amount->setAlignment(outerEdge);
+    m_status->setAlignment(outerEdge);
     const ThemeColors& c = KitTheme::colors();
     const QColor main = c.bodyLarge;
     const QString sheet = QStringLiteral("#periodSalesBillCard { background: %1; border: 1px solid %2; border-radius: 12px; }"
@@ -178,6 +182,13 @@ void PeriodSalesBillCard::restyle()
     // Cards are bound again as the list scrolls: only a change of colours restyles one.
     if (sheet != styleSheet())
         setStyleSheet(sheet);
+}
+
+void PeriodSalesBillCard::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        restyle();
 }
 
 void PeriodSalesBillCard::mouseReleaseEvent(QMouseEvent* event)

@@ -42,10 +42,10 @@ QToolButton* periodSalesIconButton(IconKind icon, const char* name, QWidget* par
 
 // The period's bill book, built when the user picks print or download: all its bills as they are
 // then, up to that moment.
-QCoro::Task<ReportDocument> buildPeriodBillBook(AppContext& context, ReportPeriod period, QDateTime start, QString businessName, QString symbol,
-                                                QString title)
+QCoro::Task<ReportDocument> buildPeriodBillBook(AppContext& context, PeriodSalesSources sources, ReportPeriod period, QDateTime start,
+                                                QString businessName, QString symbol, QString title)
 {
-    QCoro::Task<QueryOutcome<QList<InvoiceModel>>> reading = readPeriodBills(context, period, 0, -1);
+    QCoro::Task<QueryOutcome<QList<InvoiceModel>>> reading = sources.bills(period, 0, -1);
     QueryOutcome<QList<InvoiceModel>> bills = co_await std::move(reading);
     if (!bills.ok())
         throw std::runtime_error(bills.error.toStdString());
@@ -61,7 +61,14 @@ QCoro::Task<ReportDocument> buildPeriodBillBook(AppContext& context, ReportPerio
 
 } // namespace
 
-PeriodSalesRecordsSection::PeriodSalesRecordsSection(QWidget* parent) : QWidget(parent), m_scope(AppContext::current().scope())
+PeriodSalesSources PeriodSalesSources::providers(ProviderScope& scope)
+{
+    return {[&scope](ReportPeriod period) -> ReportQueryNotifier<PeriodBillsSummary>& { return periodBillsSummaryProvider(scope, period); },
+            [&context = scope.context()](ReportPeriod period, qint64 offset, int count) { return readPeriodBills(context, period, offset, count); }};
+}
+
+PeriodSalesRecordsSection::PeriodSalesRecordsSection(QWidget* parent)
+    : QWidget(parent), m_scope(AppContext::current().scope()), m_sources(PeriodSalesSources::providers(m_scope))
 {
     setObjectName(QStringLiteral("periodSalesRecords"));
     auto* column = new QVBoxLayout(this);
@@ -167,7 +174,7 @@ void PeriodSalesRecordsSection::subscribe()
 {
     if (m_summary)
         disconnect(m_summary, nullptr, this, nullptr);
-    m_summary = &periodBillsSummaryProvider(m_scope, m_inputs.period);
+    m_summary = &m_sources.summary(m_inputs.period);
     connect(m_summary, &Notifier::changed, this, &PeriodSalesRecordsSection::refresh);
     CustomerNotifier& customers = customersProvider(m_scope);
     if (m_customers != &customers) {
@@ -204,8 +211,7 @@ void PeriodSalesRecordsSection::refresh()
         return;
     // Every answer follows a change of the books: the shown stretch is read again with it.
     const ReportPeriod period = m_inputs.period;
-    AppContext& context = m_scope.context();
-    m_list->setBills(summary.bills, [&context, period](qint64 offset, int count) { return readPeriodBills(context, period, offset, count); },
+    m_list->setBills(summary.bills, [read = m_sources.bills, period](qint64 offset, int count) { return read(period, offset, count); },
                      m_listPeriod == period);
     m_listPeriod = period;
     m_list->setFixedHeight(m_list->heightShowing(std::min(summary.bills, kCardsInSight)));
@@ -234,8 +240,8 @@ void PeriodSalesRecordsSection::openBillBook()
 {
     const QString title = period_sales::reportTitle(m_inputs.period);
     AppContext& context = m_scope.context();
-    ReportBuildOperation build = [&context, inputs = m_inputs, title]() -> QCoro::Task<ReportDocument> {
-        return buildPeriodBillBook(context, inputs.period, inputs.periodStart, inputs.businessName, inputs.currencySymbol, title);
+    ReportBuildOperation build = [&context, sources = m_sources, inputs = m_inputs, title]() -> QCoro::Task<ReportDocument> {
+        return buildPeriodBillBook(context, sources, inputs.period, inputs.periodStart, inputs.businessName, inputs.currencySymbol, title);
     };
     startDetached(showReportActionOptionsSheet(this, std::move(build), period_sales::pdfFileName(m_inputs.businessName, title), title));
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The hub's sales bills of the period, newest first, with their summary line, the bill book PDF and the cashier report; a bill opens in the bill preview.
+#include "features/reports/screens/hub/period_sales_sources.h"
 #include "features/reports/screens/hub/report_hub_inputs.h"
 
 #include <QtCore/QPointer>
@@ -30,6 +31,8 @@ public:
 
     // The hub's period, business and currency changed (also once after it is made).
     void setInputs(const ReportHubInputs& inputs);
+    // Before the first inputs: where the bills are read from (the providers by default).
+    void setSources(PeriodSalesSources sources) { m_sources = std::move(sources); }
 
     PeriodSalesBillList* list() const { return m_list; }
 
@@ -43,6 +46,7 @@ private:
     std::optional<QString> customerName(const QString& customerId) const;
 
     ProviderScope& m_scope;
+    PeriodSalesSources m_sources;
     ReportHubInputs m_inputs;
     bool m_hasInputs = false;
     QPointer<ReportQueryNotifier<PeriodBillsSummary>> m_summary;

@@ -39,7 +39,16 @@ const T* reportsGraphValue(const QPointer<ReportQueryNotifier<T>>& notifier)
 
 } // namespace
 
-ReportsGraphsSection::ReportsGraphsSection(QWidget* parent) : QFrame(parent), m_scope(AppContext::current().scope())
+ReportsGraphSources ReportsGraphSources::providers(ProviderScope& scope)
+{
+    return {[&scope](ReportPeriod p) -> ReportQueryNotifier<PeriodFigures>& { return reportStatsProvider(scope, p); },
+            [&scope](ReportPeriod p) -> ReportQueryNotifier<PeriodBillsSummary>& { return periodBillsSummaryProvider(scope, p); },
+            [&scope](ReportPeriod p) -> ReportQueryNotifier<ChartDataSeries>& { return chartDataSeriesProvider(scope, p); },
+            [&scope](ReportPeriod p) -> ReportQueryNotifier<double>& { return trendPercentageProvider(scope, p); }};
+}
+
+ReportsGraphsSection::ReportsGraphsSection(QWidget* parent)
+    : QFrame(parent), m_scope(AppContext::current().scope()), m_sources(ReportsGraphSources::providers(m_scope))
 {
     setObjectName(QStringLiteral("reportsGraphsCard"));
     setAttribute(Qt::WA_StyledBackground);
@@ -63,11 +72,12 @@ ReportsGraphsSection::ReportsGraphsSection(QWidget* parent) : QFrame(parent), m_
     }
     column->addLayout(header);
 
-    // The tabs scroll sideways where the card is too narrow for all four.
+    // The tabs scroll sideways where the card is too narrow for all four: by the wheel, and to
+    // the tab that takes the focus or a tap.
     auto* tabScroll = new QScrollArea(this);
     tabScroll->setObjectName(QStringLiteral("reportsGraphTabScroll"));
     tabScroll->setFrameShape(QFrame::NoFrame);
-    tabScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tabScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabScroll->setWidgetResizable(true);
     auto* tabRow = new QWidget(tabScroll);
@@ -79,7 +89,10 @@ ReportsGraphsSection::ReportsGraphsSection(QWidget* parent) : QFrame(parent), m_
         const reports_graph::TabLook& look = reports_graph::tabs()[i];
         auto* tab = new ReportsGraphTabButton(look.label, look.colour, tabRow);
         tab->setObjectName(QStringLiteral("reportsGraphTab%1").arg(look.label));
-        connect(tab, &QAbstractButton::clicked, this, [this, i] { setChartTab(i); });
+        connect(tab, &QAbstractButton::clicked, this, [this, i, tabScroll, tab] {
+            tabScroll->ensureWidgetVisible(tab, 8, 0);
+            setChartTab(i);
+        });
         m_tabs.append(tab);
         tabs->addWidget(tab);
     }
@@ -177,14 +190,14 @@ void ReportsGraphsSection::subscribe()
             disconnect(n, nullptr, this, nullptr);
     m_watched.clear();
     const ReportPeriod headline = reports_graph::headlinePeriod(m_chartPeriod);
-    m_stats = &reportStatsProvider(m_scope, headline);
-    m_series = &chartDataSeriesProvider(m_scope, m_inputs.period);
-    m_trend = &trendPercentageProvider(m_scope, m_inputs.period);
+    m_stats = &m_sources.stats(headline);
+    m_series = &m_sources.series(m_inputs.period);
+    m_trend = &m_sources.trend(m_inputs.period);
     // Only the sales headline weighs the bills and the chart of its own period: the other tabs
     // leave them unread.
     const bool sales = reports_graph::tabAt(m_tab).tab == reports_graph::Tab::sales;
-    m_bills = sales ? &periodBillsSummaryProvider(m_scope, headline) : nullptr;
-    m_headlineSeries = sales ? &chartDataSeriesProvider(m_scope, headline) : nullptr;
+    m_bills = sales ? &m_sources.bills(headline) : nullptr;
+    m_headlineSeries = sales ? &m_sources.series(headline) : nullptr;
     for (Notifier* n : std::initializer_list<Notifier*>{m_stats, m_series, m_trend, m_bills, m_headlineSeries}) {
         if (!n)
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 // The hub's "Financial Analytics" card: sales, recovery, expenses and profit as a headline total and a line chart of the period, with the trend of collections.
 #include "features/reports/screens/hub/report_hub_inputs.h"
+#include "features/reports/screens/hub/reports_graph_sources.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QFrame>
@@ -29,6 +30,8 @@ public:
 
     // The hub's period, business and currency changed (also once after it is made).
     void setInputs(const ReportHubInputs& inputs);
+    // Before the first inputs: where the figures are read from (the providers by default).
+    void setSources(ReportsGraphSources sources) { m_sources = std::move(sources); }
 
     // 0 Sales, 1 Recovery, 2 Expenses, 3 Profit.
     void setChartTab(int index);
@@ -53,6 +56,7 @@ private:
     void restyle();
 
     ProviderScope& m_scope;
+    ReportsGraphSources m_sources;
     ReportHubInputs m_inputs;
     bool m_hasInputs = false;
     // Kept as long as the hub: the card starts on Sales and "D" each time the hub opens.
