@@ -111,8 +111,10 @@ protected:
                         feed(p, {});
                     return m_summaries[p]->notifier();
                 },
-                [this](ReportPeriod, qint64 offset, int count) -> QCoro::Task<QueryOutcome<QList<InvoiceModel>>> {
-                    co_return QueryOutcome<QList<InvoiceModel>>{m_bills.mid(offset, count), {}};
+                [this](ReportPeriod p, qint64 offset, int count) -> QCoro::Task<QueryOutcome<QList<InvoiceModel>>> {
+                    ++m_pageReads;
+                    const QList<InvoiceModel>& bills = m_periodBills.count(p) ? m_periodBills[p] : m_bills;
+                    co_return QueryOutcome<QList<InvoiceModel>>{bills.mid(offset, count), {}};
                 }};
     }
 
@@ -143,6 +145,8 @@ protected:
 
     std::map<ReportPeriod, std::unique_ptr<FedReportFigure<PeriodBillsSummary>>> m_summaries;
     QList<InvoiceModel> m_bills;
+    std::map<ReportPeriod, QList<InvoiceModel>> m_periodBills;
+    int m_pageReads = 0;
     std::unique_ptr<QWidget> m_window;
 };
 
@@ -402,6 +406,38 @@ TEST_F(PeriodSalesRecordsTest, ATappedBillOpensItsPreviewWithItsCustomer)
     EXPECT_EQ(extra.value("invoiceId").toString(), credit.id);
     EXPECT_EQ(extra.value("partyName").toString(), "Ali Raza");
     EXPECT_TRUE(extra.contains("party")) << "the customer goes with the bill";
+}
+
+TEST_F(PeriodSalesRecordsTest, AnotherPeriodShowsItsOwnBillsAndANewSymbolReadsNothing)
+{
+    feed(ReportPeriod::daily, summaryOf(1, 300, 0));
+    feed(ReportPeriod::monthly, summaryOf(2, 1500, 0));
+    m_periodBills[ReportPeriod::daily] = {saleBill(QStringLiteral("INV-9"), 300)};
+    m_periodBills[ReportPeriod::monthly] = {saleBill(QStringLiteral("INV-8"), 1200), saleBill(QStringLiteral("INV-2"), 300)};
+    PeriodSalesRecordsSection& section = open(ReportPeriod::daily);
+    const auto titles = [&section] {
+        QStringList out;
+        for (PeriodSalesBillCard* card : section.list()->shownCards())
+            out << card->titleText();
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return titles() == QStringList{"INV-9 • Walk-in Customer"}; })) << titles().join(", ").toStdString();
+
+    ReportHubInputs monthly;
+    monthly.period = ReportPeriod::monthly;
+    section.setInputs(monthly);
+    ASSERT_TRUE(waitUntil([&] { return titles() == QStringList({"INV-8 • Walk-in Customer", "INV-2 • Walk-in Customer"}); }))
+        << titles().join(", ").toStdString();
+    EXPECT_EQ(labelText(&section, "periodSalesTitle"), "Monthly Sales Report — All Records");
+    EXPECT_EQ(summaryText(section), "2 Bills • Net: Rs. 1,500");
+
+    const int reads = m_pageReads;
+    monthly.currencySymbol = QStringLiteral("PKR");
+    section.setInputs(monthly);
+    EXPECT_EQ(section.list()->shownCards().first()->amountText(), "PKR 1200");
+    EXPECT_EQ(summaryText(section), "2 Bills • Net: PKR 1,500");
+    settle();
+    EXPECT_EQ(m_pageReads, reads) << "the bills held are shown in the new currency, not read again";
 }
 
 } // namespace

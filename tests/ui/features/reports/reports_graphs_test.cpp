@@ -358,7 +358,7 @@ TEST_F(ReportsGraphsTest, FiguresNotReadYetShowNoZeroAndAFailedReadSaysWhy)
 }
 
 // The card, and the sales records below it as the hub stacks them, on a desk and a phone, in
-// English and in Urdu's mirrored layout.
+// English and in Urdu's mirrored layout, and in the dark look.
 TEST_F(ReportsGraphsTest, TheCardAndTheSalesRecordsAsShown)
 {
     feedShop();
@@ -395,7 +395,11 @@ TEST_F(ReportsGraphsTest, TheCardAndTheSalesRecordsAsShown)
         EXPECT_TRUE(waitUntil([list] { return list->shownCards().size() == 3; }));
         return nullptr;
     };
-    renderLooks(QStringLiteral("reports_hub_graphs_and_sales"), build, prepare, kWindowLooks);
+    static constexpr Look kHubLooks[] = {
+        {"en_phone", false, false, 400, 800},    {"ur_phone", false, true, 400, 800},      {"en_desktop", false, false, 1366, 768},
+        {"ur_desktop", false, true, 1366, 768}, {"dark_desktop", true, false, 1366, 768},
+    };
+    renderLooks(QStringLiteral("reports_hub_graphs_and_sales"), build, prepare, kHubLooks);
 }
 
 } // namespace

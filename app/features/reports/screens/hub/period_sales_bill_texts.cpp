@@ -34,7 +34,7 @@ QString periodSalesExact(Money m)
     return sign + QStringLiteral("%1.%2").arg(p / 100).arg(p % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString trimmedOrEmpty(const std::optional<QString>& text)
+QString periodSalesTrimmed(const std::optional<QString>& text)
 {
     return text ? text->trimmed() : QString();
 }
@@ -78,9 +78,9 @@ BillTone billTone(const InvoiceModel& bill)
 
 QString titleLine(const InvoiceModel& bill, const std::optional<QString>& customerName)
 {
-    QString party = trimmedOrEmpty(bill.partyName);
+    QString party = periodSalesTrimmed(bill.partyName);
     if (party.isEmpty())
-        party = trimmedOrEmpty(customerName);
+        party = periodSalesTrimmed(customerName);
     if (party.isEmpty())
         party = QStringLiteral("Walk-in Customer");
     return bill.invoiceNumber + kPeriodSalesDot + party;
@@ -90,7 +90,7 @@ QString metaLine(const InvoiceModel& bill)
 {
     QString line = QLocale(QLocale::English, QLocale::UnitedStates).toString(bill.createdAt.toLocalTime(), QStringLiteral("dd MMM yyyy, hh:mm AP")) +
                    kPeriodSalesDot + bill.paymentMethodText();
-    if (const QString cashier = trimmedOrEmpty(bill.cashierName); !cashier.isEmpty())
+    if (const QString cashier = periodSalesTrimmed(bill.cashierName); !cashier.isEmpty())
         line += kPeriodSalesDot + cashier;
     return line;
 }

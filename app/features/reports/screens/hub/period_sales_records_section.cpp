@@ -135,8 +135,8 @@ PeriodSalesRecordsSection::PeriodSalesRecordsSection(QWidget* parent)
     connect(&m_scope, &ProviderScope::wasReset, this, [this] {
         if (!m_hasInputs)
             return;
-        m_listPeriod.reset();
         subscribe();
+        feedList(false);
         refresh();
     });
 
@@ -165,8 +165,11 @@ void PeriodSalesRecordsSection::setInputs(const ReportHubInputs& inputs)
     m_title->setText(title + QStringLiteral(" — All Records"));
     m_pdf->setToolTip(QStringLiteral("Print / PDF ") + title);
     m_list->setSymbol(m_inputs.currencySymbol);
-    if (periodChanged)
+    if (periodChanged) {
+        // Another period's bills: the list starts over from what is known of them.
         subscribe();
+        feedList(false);
+    }
     refresh();
 }
 
@@ -175,7 +178,7 @@ void PeriodSalesRecordsSection::subscribe()
     if (m_summary)
         disconnect(m_summary, nullptr, this, nullptr);
     m_summary = &m_sources.summary(m_inputs.period);
-    connect(m_summary, &Notifier::changed, this, &PeriodSalesRecordsSection::refresh);
+    connect(m_summary, &Notifier::changed, this, &PeriodSalesRecordsSection::summaryChanged);
     CustomerNotifier& customers = customersProvider(m_scope);
     if (m_customers != &customers) {
         m_customers = &customers;
@@ -207,14 +210,24 @@ void PeriodSalesRecordsSection::refresh()
     m_pdf->setVisible(summary.bills > 0);
     m_empty->setVisible(summary.bills == 0);
     m_list->setVisible(summary.bills > 0);
-    if (!state.loaded())
-        return;
+}
+
+void PeriodSalesRecordsSection::summaryChanged()
+{
+    refresh();
     // Every answer follows a change of the books: the shown stretch is read again with it.
+    if (m_summary && m_summary->state().loaded())
+        feedList(m_listPeriod == m_inputs.period);
+}
+
+void PeriodSalesRecordsSection::feedList(bool sameList)
+{
     const ReportPeriod period = m_inputs.period;
-    m_list->setBills(summary.bills, [read = m_sources.bills, period](qint64 offset, int count) { return read(period, offset, count); },
-                     m_listPeriod == period);
+    const std::optional<PeriodBillsSummary>& summary = m_summary->state().value;
+    const int count = summary ? summary->bills : 0;
+    m_list->setBills(count, [read = m_sources.bills, period](qint64 offset, int n) { return read(period, offset, n); }, sameList);
     m_listPeriod = period;
-    m_list->setFixedHeight(m_list->heightShowing(std::min(summary.bills, kCardsInSight)));
+    m_list->setFixedHeight(m_list->heightShowing(std::min(count, kCardsInSight)));
 }
 
 void PeriodSalesRecordsSection::rebindCards()

@@ -39,6 +39,8 @@ public:
 private:
     void subscribe();
     void refresh();
+    void summaryChanged();
+    void feedList(bool sameList);
     void rebindCards();
     void openBill(const InvoiceModel& bill);
     void openBillBook();

@@ -13,8 +13,8 @@
 namespace tv {
 
 namespace {
-constexpr double kGraphSidePad = 12;
-constexpr double kGraphTopPad = 10;
+constexpr double kReportsGraphSidePad = 12;
+constexpr double kReportsGraphTopPad = 10;
 } // namespace
 
 ReportsGraphLineChart::ReportsGraphLineChart(QWidget* parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
@@ -93,7 +93,7 @@ QList<std::pair<int, QString>> ReportsGraphLineChart::shownLabels() const
 
 QRectF ReportsGraphLineChart::plotArea() const
 {
-    return QRectF(kGraphSidePad, kGraphTopPad, std::max(1.0, width() - 2 * kGraphSidePad), std::max(1.0, height() - kGraphTopPad - kLabelBand));
+    return QRectF(kReportsGraphSidePad, kReportsGraphTopPad, std::max(1.0, width() - 2 * kReportsGraphSidePad), std::max(1.0, height() - kReportsGraphTopPad - kLabelBand));
 }
 
 QPointF ReportsGraphLineChart::place(int index, double value) const

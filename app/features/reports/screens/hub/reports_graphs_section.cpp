@@ -11,7 +11,7 @@
 #include "features/reports/state/analytics_providers.h"
 #include "features/reports/state/period_providers.h"
 
-#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
