@@ -10,6 +10,8 @@
 #include "core/widgets/report_action_sheet.h"
 #include "features/cashiers/widgets/cashier_sales_report_sheet.h"
 #include "features/customers/state/customer_notifier.h"
+#include "features/pos/services/sale_input.h"
+#include "features/pos/state/invoice_notifier.h"
 #include "features/reports/screens/hub/period_sales_bill_card.h"
 #include "features/reports/screens/hub/period_sales_bill_list.h"
 #include "features/reports/screens/hub/period_sales_bill_texts.h"
@@ -438,6 +440,49 @@ TEST_F(PeriodSalesRecordsTest, AnotherPeriodShowsItsOwnBillsAndANewSymbolReadsNo
     EXPECT_EQ(summaryText(section), "2 Bills • Net: PKR 1,500");
     settle();
     EXPECT_EQ(m_pageReads, reads) << "the bills held are shown in the new currency, not read again";
+}
+
+// With the books' own readers: today's bills as the counter saved them, newest first.
+TEST_F(PeriodSalesRecordsTest, TodaysBillsComeFromTheBooks)
+{
+    const auto sell = [](const char* party, qint64 rupees, double quantity) {
+        NewSale sale;
+        SaleLine line;
+        line.productName = QStringLiteral("Chai");
+        line.quantity = quantity;
+        line.unitPrice = Money::fromRupees(rupees);
+        sale.items = {line};
+        sale.totalAmount = sale.subtotal = sale.paidAmount = line.lineTotal();
+        sale.partyName = QString::fromUtf8(party);
+        EXPECT_TRUE(run(invoicesProvider().createInvoice(sale))) << invoicesProvider().lastError().value_or(QString()).toStdString();
+        return invoicesProvider().lastSaved() ? invoicesProvider().lastSaved()->invoiceNumber : QString();
+    };
+    const QString first = sell("Khalid", 150, 2);
+    const QString second = sell("Sara", 100, 2.5);
+
+    m_window = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(m_window.get());
+    auto* section = new PeriodSalesRecordsSection(m_window.get());
+    column->addWidget(section);
+    ReportHubInputs inputs;
+    inputs.periodStart = QDateTime(QDate::currentDate(), QTime(0, 0));
+    section->setInputs(inputs);
+    m_window->resize(900, 800);
+    m_window->show();
+    ASSERT_TRUE(waitUntil([&] { return summaryText(*section) == "2 Bills • Net: Rs. 550"; })) << summaryText(*section).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return section->list()->shownCards().size() == 2; }));
+    const QList<PeriodSalesBillCard*> cards = section->list()->shownCards();
+    EXPECT_EQ(cards[0]->titleText(), second + " • Sara");
+    EXPECT_EQ(cards[0]->itemsText(), "Chai ×2.50");
+    EXPECT_EQ(cards[0]->amountText(), "Rs. 250");
+    EXPECT_EQ(cards[1]->titleText(), first + " • Khalid");
+
+    // A sale saved while the hub is open comes in on top.
+    const QString third = sell("Bilal", 75, 1);
+    ASSERT_TRUE(waitUntil([&] {
+        return summaryText(*section) == "3 Bills • Net: Rs. 625" && !section->list()->shownCards().isEmpty() &&
+               section->list()->shownCards().first()->titleText() == third + " • Bilal";
+    })) << summaryText(*section).toStdString();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "core/services/business_service.h"
 #include "core/widgets/buttons.h"
+#include "features/pos/services/sale_input.h"
+#include "features/pos/state/invoice_notifier.h"
 #include "features/reports/models/period_figures.h"
 #include "features/reports/screens/hub/period_sales_records_section.h"
 #include "features/reports/screens/hub/reports_graph_figures.h"
@@ -400,6 +402,34 @@ TEST_F(ReportsGraphsTest, TheCardAndTheSalesRecordsAsShown)
         {"ur_desktop", false, true, 1366, 768}, {"dark_desktop", true, false, 1366, 768},
     };
     renderLooks(QStringLiteral("reports_hub_graphs_and_sales"), build, prepare, kHubLooks);
+}
+
+// With the books' own readers: a sale saved while the hub shows today lifts today's line and
+// its headline.
+TEST_F(ReportsGraphsTest, ASaleOfTodayReachesTheChartAndTheHeadline)
+{
+    m_window = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(m_window.get());
+    auto* section = new ReportsGraphsSection(m_window.get());
+    column->addWidget(section);
+    section->setInputs(ReportHubInputs{});
+    m_window->resize(900, 600);
+    m_window->show();
+    ASSERT_TRUE(waitUntil([&] { return !section->chart()->isLoading() && section->headlineAmount() != "…"; }));
+    EXPECT_TRUE(section->chart()->showsNoData()) << "nothing sold yet";
+    EXPECT_EQ(section->headlineAmount(), "Rs. 0");
+
+    NewSale sale;
+    SaleLine line;
+    line.productName = QStringLiteral("Chai");
+    line.quantity = 2;
+    line.unitPrice = Money::fromRupees(150);
+    sale.items = {line};
+    sale.totalAmount = sale.subtotal = sale.paidAmount = line.lineTotal();
+    ASSERT_TRUE(run(invoicesProvider().createInvoice(sale))) << invoicesProvider().lastError().value_or(QString()).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return section->headlineAmount() == "Rs. 300" && !section->chart()->showsNoData(); }))
+        << section->headlineAmount().toStdString();
+    EXPECT_EQ(reports_graph::seriesTotal(section->chart()->points()), Money::fromRupees(300));
 }
 
 } // namespace
