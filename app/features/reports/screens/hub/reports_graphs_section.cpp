@@ -31,6 +31,13 @@ QPixmap reportsGraphTrendIcon(bool rises, const QColor& colour)
     return rises ? up : QPixmap::fromImage(up.toImage().mirrored(false, true));
 }
 
+// Refreshes come with every answer: only a changed look restyles.
+void reportsGraphStyle(QWidget* widget, const QString& sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 template <typename T>
 const T* reportsGraphValue(const QPointer<ReportQueryNotifier<T>>& notifier)
 {
@@ -243,7 +250,7 @@ void ReportsGraphsSection::refreshHeadline()
     }
     // A figure not read yet is no zero.
     m_headlineAmount->setText(value ? reports_graph::headlineText(m_inputs.currencySymbol, *value) : QStringLiteral("…"));
-    m_headlineAmount->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: %1;").arg(look.colour.name()));
+    reportsGraphStyle(m_headlineAmount, QStringLiteral("font-size: 22px; font-weight: bold; color: %1;").arg(look.colour.name()));
 }
 
 void ReportsGraphsSection::refreshTrend()
@@ -253,17 +260,17 @@ void ReportsGraphsSection::refreshTrend()
     if (!trend) {
         m_badgeIcon->clear();
         m_badgeText->setText(QStringLiteral("…"));
-        m_badge->setStyleSheet(QStringLiteral("#reportsGraphTrend { background: %1; border-radius: 10px; }"
-                                              "#reportsGraphTrendText { font-size: 12px; color: %2; }")
-                                   .arg(KitTheme::rgba(KitTheme::colors().bodyMedium, 0.12), KitTheme::colors().bodyMedium.name()));
+        reportsGraphStyle(m_badge, QStringLiteral("#reportsGraphTrend { background: %1; border-radius: 10px; }"
+                                                  "#reportsGraphTrendText { font-size: 12px; color: %2; }")
+                                       .arg(KitTheme::rgba(KitTheme::colors().bodyMedium, 0.12), KitTheme::colors().bodyMedium.name()));
         return;
     }
     const QColor colour = *m_trendRises ? kReportsGraphRise : kReportsGraphFall;
     m_badgeIcon->setPixmap(reportsGraphTrendIcon(*m_trendRises, colour));
     m_badgeText->setText(reports_graph::trendText(*trend));
-    m_badge->setStyleSheet(QStringLiteral("#reportsGraphTrend { background: %1; border-radius: 10px; }"
-                                          "#reportsGraphTrendText { font-size: 12px; font-weight: bold; color: %2; }")
-                               .arg(KitTheme::rgba(colour, 0.12), colour.name()));
+    reportsGraphStyle(m_badge, QStringLiteral("#reportsGraphTrend { background: %1; border-radius: 10px; }"
+                                              "#reportsGraphTrendText { font-size: 12px; font-weight: bold; color: %2; }")
+                                   .arg(KitTheme::rgba(colour, 0.12), colour.name()));
 }
 
 void ReportsGraphsSection::refreshFailure()
