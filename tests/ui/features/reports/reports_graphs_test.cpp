@@ -9,6 +9,7 @@
 #include "features/pos/state/invoice_notifier.h"
 #include "features/reports/models/period_figures.h"
 #include "features/reports/screens/hub/period_sales_records_section.h"
+#include "features/reports/screens/hub/period_sales_bill_list.h"
 #include "features/reports/screens/hub/reports_graph_figures.h"
 #include "features/reports/screens/hub/reports_graph_line_chart.h"
 #include "features/reports/screens/hub/reports_graph_tab_button.h"
