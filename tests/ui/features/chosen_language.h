@@ -56,10 +56,14 @@ inline QString textShownBy(QWidget* w)
     return {};
 }
 
-// A text the shop or the system named itself (a printer's name), shown as it is in any language.
+// A text the shop or the system named itself (a printer's name), shown as it is in any language;
+// or a text of a page whose body is fixed English as written (the analytics and report screens).
 inline bool showsData(QWidget* w)
 {
-    return w->property("tvData").toBool();
+    for (QWidget* at = w; at; at = at->parentWidget())
+        if (at->property("tvData").toBool())
+            return true;
+    return false;
 }
 
 // Every text the widget and its visible children show, in the order they were built.

@@ -1,5 +1,7 @@
 #include "analytics_screen.h"
 
+#include "l10n/translate.h"
+
 #include "core/app_context.h"
 #include "core/utils/amount_text.h"
 #include "core/widgets/app_bar.h"
@@ -199,7 +201,10 @@ AnalyticsScreen::AnalyticsScreen(QWidget* parent) : QWidget(parent), m_scope(App
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    m_frame = new DesktopLayoutScaffold(content, QStringLiteral("/analytics"), QStringLiteral("Analytics"), this);
+    // The analytics are fixed English in every language, as their figures' reports; the frame
+    // around them is the app's and speaks the user's language.
+    content->setProperty("tvData", true);
+    m_frame = new DesktopLayoutScaffold(content, QStringLiteral("/analytics"), translate(QStringLiteral("Analytics")), this);
     root->addWidget(m_frame);
     auto followFrame = [this](bool framed) { m_back->setVisible(!framed); };
     connect(m_frame, &DesktopLayoutScaffold::framedChanged, this, followFrame);
