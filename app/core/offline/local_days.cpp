@@ -4,10 +4,29 @@
 
 namespace tv::local_days {
 
+namespace {
+
+QByteArray ldZonedText(const QByteArray& column)
+{
+    return "(substr(" + column + ", -1) IN ('Z', 'z') OR (length(" + column + ") > 19 AND substr(" + column + ", -6, 1) IN ('+', '-') AND substr(" +
+           column + ", -3, 1) = ':'))";
+}
+
+QString ldUtcText(const QDateTime& t)
+{
+    return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QString ldWallText(const QDateTime& t)
+{
+    return t.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+} // namespace
+
 QByteArray within(const QByteArray& column)
 {
-    const QByteArray zoned = "(substr(" + column + ", -1) IN ('Z', 'z') OR (length(" + column + ") > 19 AND substr(" + column +
-                             ", -6, 1) IN ('+', '-') AND substr(" + column + ", -3, 1) = ':'))";
+    const QByteArray zoned = ldZonedText(column);
     const QByteArray day = "julianday(" + column + ")";
     return "(" + column + " >= ? AND " + column + " < ? AND CASE WHEN " + zoned + " THEN " + day + " >= julianday(?) AND " + day +
            " < julianday(?) ELSE " + day + " >= julianday(?) AND " + day + " < julianday(?) END)";
@@ -17,9 +36,26 @@ QVariantList binds(const QDate& first, const QDate& end)
 {
     const QDateTime start(first, QTime(0, 0), Qt::LocalTime);
     const QDateTime stop(end, QTime(0, 0), Qt::LocalTime);
-    const auto utc = [](const QDateTime& t) { return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); };
     const auto wall = [](const QDate& d) { return d.toString(Qt::ISODate) + QStringLiteral("T00:00:00"); };
-    return {first.addDays(-1).toString(Qt::ISODate), end.addDays(1).toString(Qt::ISODate), utc(start), utc(stop), wall(first), wall(end)};
+    return {first.addDays(-1).toString(Qt::ISODate), end.addDays(1).toString(Qt::ISODate), ldUtcText(start), ldUtcText(stop), wall(first), wall(end)};
+}
+
+QByteArray since(const QByteArray& column)
+{
+    const QByteArray day = "julianday(" + column + ")";
+    return "(" + column + " >= ? AND CASE WHEN " + ldZonedText(column) + " THEN " + day + " >= julianday(?) ELSE " + day + " >= julianday(?) END)";
+}
+
+QVariantList sinceBinds(const QDateTime& from)
+{
+    return {from.toLocalTime().date().addDays(-1).toString(Qt::ISODate), ldUtcText(from), ldWallText(from)};
+}
+
+QByteArray instantOf(const QByteArray& column)
+{
+    // A text without its zone is a wall-clock time here: SQLite's "utc" takes it through the same
+    // zone rules the records' local times follow.
+    return "(CASE WHEN " + ldZonedText(column) + " THEN julianday(" + column + ") ELSE julianday(" + column + ", 'utc') END)";
 }
 
 } // namespace tv::local_days

@@ -4,6 +4,7 @@
 // its wall clock), so a period's sums count the rows its lists show.
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QVariantList>
 
 namespace tv::local_days {
@@ -13,5 +14,14 @@ namespace tv::local_days {
 // the column answers it and julianday() sees only the rows of those days.
 QByteArray within(const QByteArray& column);
 QVariantList binds(const QDate& first, const QDate& end);
+
+// The condition on the column for the dates from the instant `from` on, without an upper bound;
+// bind sinceBinds(from) where it stands. The text bound a day early comes first, as in within().
+QByteArray since(const QByteArray& column);
+QVariantList sinceBinds(const QDateTime& from);
+
+// The column's instant as a Julian day number (UTC) by the same rule, for ordering dates of
+// either form newest first; null for a text that is no date.
+QByteArray instantOf(const QByteArray& column);
 
 } // namespace tv::local_days

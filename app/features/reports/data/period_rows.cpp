@@ -1,28 +1,279 @@
 #include "period_rows.h"
 
+#include "core/offline/local_days.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/utils/clock.h"
+#include "features/expenses/data/expense_book_rows.h"
+#include "features/ledger/data/ledger_entry_cells.h"
+#include "features/ledger/data/ledger_groups.h"
+#include "features/ledger/data/ledger_sums.h"
+#include "features/ledger/data/movement_cells.h"
+#include "features/ledger/services/movement_entries.h"
+#include "features/pos/data/bill_sums.h"
+#include "features/pos/services/invoice_bills.h"
 #include "features/reports/state/period_providers.h"
+
+#include <QtCore/QHash>
+
+#include <vector>
 
 namespace tv::period_rows {
 
-// Stand-ins until the reads land.
-PeriodFigures figures(SqliteConnection&, const QString&, ReportPeriod, const QDateTime&)
+namespace {
+
+using ledger_groups::kCashListed;
+using ledger_sums::kListed;
+
+// A Julian day number bound for "now", where a record reads a missing date as the time of reading.
+double prJulianDay(const QDateTime& t)
 {
-    return {};
+    return double(t.toMSecsSinceEpoch()) / 86400000.0 + 2440587.5;
 }
 
-QList<TransactionModel> entries(SqliteConnection&, const QString&, ReportPeriod, const QDateTime&, qint64, int)
+// A date column that counts from `from` on; `missingIsNow`: a missing date reads as now, which is
+// in every period.
+QByteArray prDated(const QByteArray& column, bool missingIsNow)
 {
-    return {};
+    const QByteArray since = local_days::since(column);
+    return missingIsNow ? "(coalesce(" + column + ", '') = '' OR " + since + ")" : since;
 }
 
-PeriodBillsSummary billsSummary(SqliteConnection&, const QString&, const QDateTime&)
+// The date's instant for ordering; a missing one read as now (bound where it stands).
+QByteArray prInstant(const QByteArray& column)
 {
-    return {};
+    return "(CASE WHEN coalesce(" + column + ", '') = '' THEN ? ELSE " + local_days::instantOf(column) + " END)";
 }
 
-QList<InvoiceModel> bills(SqliteConnection&, const QString&, const QDateTime&, qint64, int)
+// One of the three books as the period reads it: its rows that count, with the entry type each
+// shows and its amount in paisas, and what orders them.
+struct PrBook {
+    int part;
+    QByteArray table;
+    QByteArray alias;
+    QByteArray from;   // FROM … WHERE …, its binds: the business, then the period's start
+    QByteArray date;   // the date column
+    bool missingIsNow; // a missing date reads as now
+    QByteArray subType;
+    QByteArray paisas;
+    QByteArray created;
+};
+
+// The ledger's listed rows; the cash book's that mirror no listed ledger row (the ledger's entry
+// is the one counted), as a payment received for money in and a debit for money out, whoever the
+// party; the expenses neither book holds, money in by the expense book's tag. Rows no record would
+// read (an amount that is no number) are left out, so the count is what the list holds.
+const std::vector<PrBook>& prBooks()
 {
-    return {};
+    static const std::vector<PrBook> books{
+        {0, "transactions", "t",
+         QByteArray("FROM transactions t WHERE t.business_id = ? AND ") + kListed + " AND typeof(t.amount) IN ('integer', 'real') AND " +
+             prDated("t.transaction_date", true),
+         "t.transaction_date", true, ledger_sums::kSubType, ledger_sums::kPaisas, "t.created_at"},
+        {1, "cash_entries", "e",
+         QByteArray("FROM cash_entries e WHERE e.business_id = ? AND ") + kCashListed + " AND typeof(e.amount) IN ('integer', 'real') AND " +
+             prDated("e.entry_date", true) + " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " +
+             kListed + ")",
+         "e.entry_date", true, "(CASE WHEN e.direction = 'cash_in' THEN 'payment_received' ELSE 'debit_entry' END)",
+         "CAST(ROUND(e.amount * 100) AS INTEGER)", "e.created_at"},
+        {2, "expense_entries", "x",
+         "FROM expense_entries x WHERE x.business_id = ? AND coalesce(x._sync_status, '') <> 'pending_delete' AND typeof(x.amount) IN ('integer', "
+         "'real') AND julianday(x.created_at) IS NOT NULL AND " +
+             prDated("x.expense_date", false) +
+             " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = x.id AND t.business_id = x.business_id AND " + kListed +
+             ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = x.business_id AND " + kCashListed + ")",
+         "x.expense_date", false, "(CASE WHEN " + expense_book_rows::cashIn("x.description", "x.category") + " THEN 'payment_received' ELSE 'payment_given' END)",
+         "CAST(ROUND(x.amount * 100) AS INTEGER)", "x.created_at"},
+    };
+    return books;
+}
+
+QVariantList prBookBinds(const QString& businessId, const QDateTime& start)
+{
+    return QVariantList{businessId} + local_days::sinceBinds(start);
+}
+
+// Where one entry of the period is: its book and its row.
+struct PrPlace {
+    int part;
+    qint64 row;
+};
+
+// The period's entries in the list's order: newest first by the instant of their dates, entries of
+// one moment the ledger's before the cash book's before the expenses', then the last made first,
+// then by id; from the offset-th on, `count` of them (< 0: all).
+std::vector<PrPlace> prPlaces(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now, qint64 offset, int count)
+{
+    const QDateTime start = startOf(period, now);
+    const double nowDay = prJulianDay(now);
+    QByteArray sql = "SELECT part, rid FROM (";
+    QVariantList binds;
+    for (const PrBook& b : prBooks()) {
+        if (b.part > 0)
+            sql += " UNION ALL ";
+        sql += "SELECT " + QByteArray::number(b.part) + " AS part, " + b.alias + ".rowid AS rid, " +
+               (b.missingIsNow ? prInstant(b.date) : local_days::instantOf(b.date)) + " AS k, " + b.created + " AS made, " + b.alias + ".id AS id " + b.from;
+        if (b.missingIsNow)
+            binds << nowDay;
+        binds += prBookBinds(businessId, start);
+    }
+    sql += ") ORDER BY k DESC, part, made DESC, id LIMIT ? OFFSET ?";
+    binds << (count < 0 ? -1 : count) << qMax<qint64>(0, offset);
+    std::vector<PrPlace> places;
+    c.eachRow(sql, binds, [&](const SqliteCells& cells) { places.push_back({int(cells.integer(0)), cells.integer(1)}); });
+    return places;
+}
+
+QString prRowList(const std::vector<qint64>& rows)
+{
+    QString json(QLatin1Char('['));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            json += QLatin1Char(',');
+        json += QString::number(rows[i]);
+    }
+    return json + QLatin1Char(']');
+}
+
+// The entries at these places, in their order; a row that no longer reads is left out.
+void prReadPlaces(SqliteConnection& c, const PrPlace* first, const PrPlace* end, const std::function<void(const TransactionModel&)>& take)
+{
+    std::vector<qint64> rows[3];
+    for (const PrPlace* p = first; p != end; ++p)
+        rows[p->part].push_back(p->row);
+    QHash<qint64, TransactionModel> read[3];
+    // Each book's rows by their row ids, the id after the record's columns.
+    const auto each = [&](int part, const QByteArray& columns, int rowAt, const std::function<std::optional<TransactionModel>(const SqliteCells&)>& of) {
+        if (rows[part].empty())
+            return;
+        const PrBook& book = prBooks()[size_t(part)];
+        read[part].reserve(qsizetype(rows[part].size()));
+        const QByteArray sql = "SELECT " + columns + ", " + book.alias + ".rowid FROM " + book.table + " " + book.alias + " WHERE " + book.alias +
+                               ".rowid IN (SELECT value FROM json_each(?))";
+        c.eachRow(sql, {prRowList(rows[part])}, [&](const SqliteCells& cells) {
+            if (std::optional<TransactionModel> t = of(cells))
+                read[part].insert(cells.integer(rowAt), std::move(*t));
+        });
+    };
+    each(0, ledger_entry_cells::kColumns, ledger_entry_cells::kColumnCount, [](const SqliteCells& cells) { return ledger_entry_cells::read(cells); });
+    each(1, movement_cells::kCashColumns, 11, [](const SqliteCells& cells) -> std::optional<TransactionModel> {
+        const std::optional<CashEntryModel> cash = movement_cells::cashOf(cells);
+        if (!cash)
+            return std::nullopt;
+        // The party as the cash book stored it, not looked for further.
+        movement_entries::CashParty party;
+        if (cash->partyType == CashEntryModel::kCustomer)
+            party.customerId = cash->partyId;
+        else if (cash->partyType == CashEntryModel::kSupplier)
+            party.supplierId = cash->partyId;
+        return movement_entries::fromCash(*cash, party, cash->isCashIn() ? TransactionSubType::paymentReceived : TransactionSubType::debitEntry);
+    });
+    each(2, movement_cells::kExpenseColumns, 10, [](const SqliteCells& cells) -> std::optional<TransactionModel> {
+        const std::optional<ExpenseEntryModel> x = movement_cells::expenseOf(cells);
+        return x ? std::optional(movement_entries::fromExpense(*x)) : std::nullopt;
+    });
+    for (const PrPlace* p = first; p != end; ++p) {
+        const auto found = read[p->part].constFind(p->row);
+        if (found != read[p->part].cend())
+            take(*found);
+    }
+}
+
+// Entries are read by their places in stretches of this many, so a year's list streams.
+constexpr size_t kPrStretch = 2000;
+
+// The bills that count for the period's list: every bill not waiting for its delete, created at
+// or after `from` (a bill without a creation time reads as made now).
+const QByteArray kPrBills = QByteArray(" FROM invoices i WHERE i.business_id = ? AND ") + invoice_bills::kLiveBill + " AND " + prDated("i.created_at", true);
+
+// A return bill: one that names the bill it came back from, or whose status says returned.
+const QByteArray kPrReturnBill = QByteArray("(") + bill_sums::kIsReturnBill + " OR lower(trim(coalesce(i.status, ''))) = 'returned')";
+
+} // namespace
+
+QDateTime startOf(ReportPeriod period, const QDateTime& now)
+{
+    return QDateTime(ledger_totals::periodStart(period, now.toLocalTime().date()), QTime(0, 0), Qt::LocalTime);
+}
+
+PeriodFigures figures(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now)
+{
+    const QDateTime start = startOf(period, now);
+    QByteArray sql = "SELECT coalesce(sum(CASE WHEN sub = 'payment_received' THEN p END), 0), coalesce(sum(CASE WHEN sub = 'credit_entry' THEN p END), 0), "
+                     "coalesce(sum(CASE WHEN sub = 'debit_entry' THEN p END), 0), coalesce(sum(CASE WHEN sub = 'payment_given' THEN p END), 0), count(*) FROM (";
+    QVariantList binds;
+    for (const PrBook& b : prBooks()) {
+        if (b.part > 0)
+            sql += " UNION ALL ";
+        sql += "SELECT " + b.subType + " AS sub, " + b.paisas + " AS p " + b.from;
+        binds += prBookBinds(businessId, start);
+    }
+    sql += ")";
+    PeriodFigures f;
+    c.eachRow(sql, binds, [&](const SqliteCells& cells) {
+        f.totalCollection = Money::fromPaisas(cells.integer(0));
+        f.totalCreditSales = Money::fromPaisas(cells.integer(1));
+        f.totalDebit = Money::fromPaisas(cells.integer(2));
+        f.totalPaymentsGiven = Money::fromPaisas(cells.integer(3));
+        f.entryCount = cells.integer(4);
+    });
+    return f;
+}
+
+void eachEntry(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now, const std::function<void(const TransactionModel&)>& take)
+{
+    // One snapshot: a write between the order and the rows cannot move or drop an entry.
+    SqliteSavepoint snapshot(c);
+    const std::vector<PrPlace> places = prPlaces(c, businessId, period, now, 0, -1);
+    for (size_t at = 0; at < places.size(); at += kPrStretch)
+        prReadPlaces(c, places.data() + at, places.data() + std::min(places.size(), at + kPrStretch), take);
+    snapshot.release();
+}
+
+QList<TransactionModel> entries(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now, qint64 offset, int count)
+{
+    QList<TransactionModel> out;
+    if (count == 0)
+        return out;
+    SqliteSavepoint snapshot(c);
+    const std::vector<PrPlace> places = prPlaces(c, businessId, period, now, offset, count);
+    out.reserve(qsizetype(places.size()));
+    for (size_t at = 0; at < places.size(); at += kPrStretch)
+        prReadPlaces(c, places.data() + at, places.data() + std::min(places.size(), at + kPrStretch), [&out](const TransactionModel& t) { out.append(t); });
+    snapshot.release();
+    return out;
+}
+
+PeriodBillsSummary billsSummary(SqliteConnection& c, const QString& businessId, const QDateTime& from)
+{
+    // Per bill: whether it is a return, its net after returns, and what its returned lines took
+    // back. A return bill adds its whole amount to the returns; a sale bill its returned lines to
+    // the returns and its net with them to the gross.
+    const QByteArray bill = "SELECT " + kPrReturnBill + " AS ret, " + bill_sums::shownTotalPaisas() + " AS net, (CASE WHEN " + kPrReturnBill +
+                            " THEN 0 ELSE " + bill_sums::returnedTotalPaisas() + " END) AS back" + kPrBills;
+    const QByteArray sql = "SELECT count(*), coalesce(sum(CASE WHEN ret THEN 0 ELSE abs(net) + back END), 0), "
+                           "coalesce(sum(CASE WHEN ret THEN abs(net) ELSE back END), 0), coalesce(sum(CASE WHEN ret THEN 0 ELSE net END), 0) FROM (" +
+                           bill + ")";
+    PeriodBillsSummary s;
+    c.eachRow(sql, QVariantList{businessId} + local_days::sinceBinds(from), [&](const SqliteCells& cells) {
+        s.bills = int(cells.integer(0));
+        s.gross = Money::fromPaisas(cells.integer(1));
+        s.returns = Money::fromPaisas(cells.integer(2));
+        s.salesTotal = Money::fromPaisas(cells.integer(3));
+    });
+    return s;
+}
+
+QList<InvoiceModel> bills(SqliteConnection& c, const QString& businessId, const QDateTime& from, qint64 offset, int count)
+{
+    if (count == 0)
+        return {};
+    // Newest first by the instant each was made, whatever form its time was stored in.
+    const QByteArray sql = "SELECT " + invoice_bills::kBillColumns + kPrBills + " ORDER BY " + prInstant("i.created_at") +
+                           " DESC, i.created_at DESC, i.rowid DESC LIMIT ? OFFSET ?";
+    QVariantList binds{businessId};
+    binds += local_days::sinceBinds(from);
+    binds << prJulianDay(Clock::instance().now()) << (count < 0 ? -1 : count) << qMax<qint64>(0, offset);
+    return invoice_bills::read(c, sql, binds).bills;
 }
 
 } // namespace tv::period_rows
