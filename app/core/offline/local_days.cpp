@@ -43,12 +43,16 @@ QVariantList binds(const QDate& first, const QDate& end)
 QByteArray since(const QByteArray& column)
 {
     const QByteArray day = "julianday(" + column + ")";
-    return "(" + column + " >= ? AND CASE WHEN " + ldZonedText(column) + " THEN " + day + " >= julianday(?) ELSE " + day + " >= julianday(?) END)";
+    // A text dated two days after the first is past it in any pair of zones: only the texts of the
+    // days around the start are read as dates.
+    return "(" + column + " >= ? AND (" + column + " >= ? OR CASE WHEN " + ldZonedText(column) + " THEN " + day + " >= julianday(?) ELSE " + day +
+           " >= julianday(?) END))";
 }
 
 QVariantList sinceBinds(const QDateTime& from)
 {
-    return {from.toLocalTime().date().addDays(-1).toString(Qt::ISODate), ldUtcText(from), ldWallText(from)};
+    const QDate first = from.toLocalTime().date();
+    return {first.addDays(-1).toString(Qt::ISODate), first.addDays(2).toString(Qt::ISODate), ldUtcText(from), ldWallText(from)};
 }
 
 QByteArray instantOf(const QByteArray& column)

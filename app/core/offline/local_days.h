@@ -16,7 +16,8 @@ QByteArray within(const QByteArray& column);
 QVariantList binds(const QDate& first, const QDate& end);
 
 // The condition on the column for the dates from the instant `from` on, without an upper bound;
-// bind sinceBinds(from) where it stands. The text bound a day early comes first, as in within().
+// bind sinceBinds(from) where it stands. The text bound a day early comes first, as in within(),
+// and only the texts of the days around `from` are read as dates.
 QByteArray since(const QByteArray& column);
 QVariantList sinceBinds(const QDateTime& from);
 

@@ -10,6 +10,7 @@
 #include "features/cashbook/models/cash_entry_model.h"
 #include "features/dashboard/dashboard_fixed_zone.h"
 #include "features/expenses/models/expense_entry_model.h"
+#include "support/fake_clock.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
@@ -99,6 +100,8 @@ protected:
         ledger("last year", 999, at(2025, 12, 31, "T23:59:59"), L{"credit_entry"});
         ledger("deleted", 888, at(3, 15), L{"payment_received", "credit", {}, {}, "pending_delete"});
         ledger("mirrored", 100, at(3, 15, "T12:00:00"), L{"credit_entry"});
+        // A row without its date reads as made now: in every period, first.
+        ledger("undated", 3, "", L{"payment_received"});
         ledger("other shop", 77, at(3, 15), L{"payment_received", "credit", {}, {}, "synced", otherBusiness});
 
         // The cash-book copy of a ledger entry counts as the ledger entry, once.
@@ -146,6 +149,8 @@ TEST_F(PeriodRowsTest, TheBooksAnswerWhatTheLedgerRuleGivesOverTheListsInEveryPe
 {
     test::DashboardFixedZone zone("PKT-5");
     const QDateTime kNow = sundayAfternoon();
+    // The undated row is read as "now" by both, the clock's.
+    test::FakeClock clock{kNow};
     writeBook(QStringLiteral("another-business"));
     const QList<TransactionModel> ledgerList = rowsOf<TransactionModel>("transactions", true);
     const QList<CashEntryModel> cashList = rowsOf<CashEntryModel>("cash_entries", false);
@@ -157,7 +162,7 @@ TEST_F(PeriodRowsTest, TheBooksAnswerWhatTheLedgerRuleGivesOverTheListsInEveryPe
         qsizetype entries;
     };
     // The count beside each period says the fixture reaches it: the rule and the books agree on more.
-    const Case cases[] = {{ReportPeriod::daily, 10}, {ReportPeriod::weekly, 14}, {ReportPeriod::monthly, 16}, {ReportPeriod::yearly, 17}};
+    const Case cases[] = {{ReportPeriod::daily, 11}, {ReportPeriod::weekly, 15}, {ReportPeriod::monthly, 17}, {ReportPeriod::yearly, 18}};
     for (const Case& c : cases) {
         SCOPED_TRACE(period_rows::startOf(c.period, kNow).toString(Qt::ISODate).toStdString());
         const ReportStats rule = ledger_totals::report(c.period, ledgerList, cashList, expenseList, pending, kNow);
@@ -190,7 +195,7 @@ TEST_F(PeriodRowsTest, TheBooksAnswerWhatTheLedgerRuleGivesOverTheListsInEveryPe
     for (const TransactionModel& t : today)
         ids << t.id;
     EXPECT_LT(ids.indexOf("utc nine"), ids.indexOf("half past eight"));
-    EXPECT_EQ(ids.first(), "ahead") << "tomorrow's entry belongs to today's period, and comes first";
+    EXPECT_EQ(ids.mid(0, 2), (QStringList{"ahead", "undated"})) << "tomorrow's entry belongs to today's period, and comes first";
 }
 
 // The bills of a period and the summary line: every bill counts in the number, a return bill's
@@ -230,8 +235,10 @@ TEST_F(PeriodRowsTest, BillsSummaryCountsSalesAndReturnsOfThePeriod)
           // 19:30 UTC on Sunday is half past midnight on Monday here.
           {"utc monday", 20, "2026-03-08T19:30:00Z"},
           {"tomorrow", 50, at(3, 16)},
+          // Without its creation time a bill reads as made now.
+          {"undated", 10, QString()},
           {"deleted", 70, at(3, 12), "paid", {}, "pending_delete"}},
-         2, 70, 0, 70},
+         3, 80, 0, 80},
     };
     int shop = 0;
     for (const Case& c : cases) {

@@ -30,29 +30,15 @@ double prJulianDay(const QDateTime& t)
     return double(t.toMSecsSinceEpoch()) / 86400000.0 + 2440587.5;
 }
 
-// A date column that counts from `from` on; `missingIsNow`: a missing date reads as now, which is
-// in every period.
-QByteArray prDated(const QByteArray& column, bool missingIsNow)
-{
-    const QByteArray since = local_days::since(column);
-    return missingIsNow ? "(coalesce(" + column + ", '') = '' OR " + since + ")" : since;
-}
-
-// The date's instant for ordering; a missing one read as now (bound where it stands).
-QByteArray prInstant(const QByteArray& column)
-{
-    return "(CASE WHEN coalesce(" + column + ", '') = '' THEN ? ELSE " + local_days::instantOf(column) + " END)";
-}
-
 // One of the three books as the period reads it: its rows that count, with the entry type each
 // shows and its amount in paisas, and what orders them.
 struct PrBook {
     int part;
     QByteArray table;
     QByteArray alias;
-    QByteArray from;   // FROM … WHERE …, its binds: the business, then the period's start
+    QByteArray from;   // FROM … WHERE …, without the date; its one bind the business
     QByteArray date;   // the date column
-    bool missingIsNow; // a missing date reads as now
+    bool missingIsNow; // a missing date reads as now, which is in every period
     QByteArray subType;
     QByteArray paisas;
     QByteArray created;
@@ -65,31 +51,56 @@ struct PrBook {
 const std::vector<PrBook>& prBooks()
 {
     static const std::vector<PrBook> books{
-        {0, "transactions", "t",
-         QByteArray("FROM transactions t WHERE t.business_id = ? AND ") + kListed + " AND typeof(t.amount) IN ('integer', 'real') AND " +
-             prDated("t.transaction_date", true),
+        {0, "transactions", "t", QByteArray("FROM transactions t WHERE t.business_id = ? AND ") + kListed + " AND typeof(t.amount) IN ('integer', 'real')",
          "t.transaction_date", true, ledger_sums::kSubType, ledger_sums::kPaisas, "t.created_at"},
         {1, "cash_entries", "e",
-         QByteArray("FROM cash_entries e WHERE e.business_id = ? AND ") + kCashListed + " AND typeof(e.amount) IN ('integer', 'real') AND " +
-             prDated("e.entry_date", true) + " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " +
-             kListed + ")",
+         QByteArray("FROM cash_entries e WHERE e.business_id = ? AND ") + kCashListed + " AND typeof(e.amount) IN ('integer', 'real') AND NOT EXISTS "
+             "(SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " + kListed + ")",
          "e.entry_date", true, "(CASE WHEN e.direction = 'cash_in' THEN 'payment_received' ELSE 'debit_entry' END)",
          "CAST(ROUND(e.amount * 100) AS INTEGER)", "e.created_at"},
         {2, "expense_entries", "x",
          "FROM expense_entries x WHERE x.business_id = ? AND coalesce(x._sync_status, '') <> 'pending_delete' AND typeof(x.amount) IN ('integer', "
-         "'real') AND julianday(x.created_at) IS NOT NULL AND " +
-             prDated("x.expense_date", false) +
-             " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = x.id AND t.business_id = x.business_id AND " + kListed +
-             ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = x.business_id AND " + kCashListed + ")",
+         "'real') AND julianday(x.created_at) IS NOT NULL AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = x.id AND t.business_id = "
+         "x.business_id AND " + QByteArray(kListed) + ") AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = x.id AND e.business_id = "
+         "x.business_id AND " + kCashListed + ")",
          "x.expense_date", false, "(CASE WHEN " + expense_book_rows::cashIn("x.description", "x.category") + " THEN 'payment_received' ELSE 'payment_given' END)",
          "CAST(ROUND(x.amount * 100) AS INTEGER)", "x.created_at"},
     };
     return books;
 }
 
-QVariantList prBookBinds(const QString& businessId, const QDateTime& start)
+// One SELECT of a book's rows in the period, its binds after it: the dated rows from the start on
+// (the date's index finds them), and apart, where a missing date reads as now, the rows without
+// one. `columns` makes the select list of a book; `missing` tells it which of the two it is for.
+struct PrBranches {
+    QByteArray sql;
+    QVariantList binds;
+};
+// `cut`: the dated rows only from that date text on.
+PrBranches prBranches(const QString& businessId, const QDateTime& start, const std::function<QByteArray(const PrBook&, bool missing)>& columns,
+                      const std::function<QVariantList(bool missing)>& columnBinds, const std::optional<QString>& cut = std::nullopt)
 {
-    return QVariantList{businessId} + local_days::sinceBinds(start);
+    PrBranches out;
+    for (const PrBook& b : prBooks()) {
+        for (const bool missing : {false, true}) {
+            if (missing && !b.missingIsNow)
+                continue;
+            if (!out.sql.isEmpty())
+                out.sql += " UNION ALL ";
+            out.sql += "SELECT " + columns(b, missing) + " " + b.from + " AND " + (missing ? b.date + " = ''" : local_days::since(b.date));
+            out.binds += columnBinds(missing);
+            out.binds << businessId;
+            if (!missing) {
+                QVariantList since = local_days::sinceBinds(start);
+                // A cut later than the start's own text bound stands in for it: one bound, the
+                // date index's range.
+                if (cut && *cut > since[0].toString())
+                    since[0] = *cut;
+                out.binds += since;
+            }
+        }
+    }
+    return out;
 }
 
 // Where one entry of the period is: its book and its row.
@@ -101,25 +112,36 @@ struct PrPlace {
 // The period's entries in the list's order: newest first by the instant of their dates, entries of
 // one moment the ledger's before the cash book's before the expenses', then the last made first,
 // then by id; from the offset-th on, `count` of them (< 0: all).
+// The date text the first `wanted` entries by instant are all dated from: a stored time and its
+// instant lie less than two days apart in any pair of zones, so the entries newest by instant are
+// among those dated from two days before the wanted-th newest by text, which the dates' indices
+// find in order without reading the rest as dates. None when the period holds fewer.
+std::optional<QString> prCut(SqliteConnection& c, const QString& businessId, const QDateTime& start, qint64 wanted)
+{
+    const PrBranches dates = prBranches(businessId, start, [](const PrBook& b, bool) { return b.date + " AS d"; }, [](bool) { return QVariantList{}; });
+    // The compound ordered by itself: its branches merge along their indices, none is sorted.
+    const QVariant nth = c.scalar(dates.sql + " ORDER BY 1 DESC LIMIT 1 OFFSET ?", dates.binds + QVariantList{wanted - 1});
+    const QDate day = QDate::fromString(nth.toString().left(10), Qt::ISODate);
+    return day.isValid() ? std::optional(day.addDays(-2).toString(Qt::ISODate)) : std::nullopt;
+}
+
 std::vector<PrPlace> prPlaces(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now, qint64 offset, int count)
 {
-    const QDateTime start = startOf(period, now);
     const double nowDay = prJulianDay(now);
-    QByteArray sql = "SELECT part, rid FROM (";
-    QVariantList binds;
-    for (const PrBook& b : prBooks()) {
-        if (b.part > 0)
-            sql += " UNION ALL ";
-        sql += "SELECT " + QByteArray::number(b.part) + " AS part, " + b.alias + ".rowid AS rid, " +
-               (b.missingIsNow ? prInstant(b.date) : local_days::instantOf(b.date)) + " AS k, " + b.created + " AS made, " + b.alias + ".id AS id " + b.from;
-        if (b.missingIsNow)
-            binds << nowDay;
-        binds += prBookBinds(businessId, start);
-    }
-    sql += ") ORDER BY k DESC, part, made DESC, id LIMIT ? OFFSET ?";
+    const QDateTime start = startOf(period, now);
+    const std::optional<QString> cut = count < 0 ? std::nullopt : prCut(c, businessId, start, qMax<qint64>(0, offset) + count);
+    const PrBranches rows = prBranches(
+        businessId, start,
+        [](const PrBook& b, bool missing) {
+            return QByteArray::number(b.part) + " AS part, " + b.alias + ".rowid AS rid, " + (missing ? QByteArray("?") : local_days::instantOf(b.date)) +
+                   " AS k, " + b.created + " AS made, " + b.alias + ".id AS id";
+        },
+        [nowDay](bool missing) { return missing ? QVariantList{nowDay} : QVariantList{}; }, cut);
+    QVariantList binds = rows.binds;
     binds << (count < 0 ? -1 : count) << qMax<qint64>(0, offset);
     std::vector<PrPlace> places;
-    c.eachRow(sql, binds, [&](const SqliteCells& cells) { places.push_back({int(cells.integer(0)), cells.integer(1)}); });
+    c.eachRow("SELECT part, rid FROM (" + rows.sql + ") ORDER BY k DESC, part, made DESC, id LIMIT ? OFFSET ?", binds,
+              [&](const SqliteCells& cells) { places.push_back({int(cells.integer(0)), cells.integer(1)}); });
     return places;
 }
 
@@ -181,9 +203,20 @@ void prReadPlaces(SqliteConnection& c, const PrPlace* first, const PrPlace* end,
 // Entries are read by their places in stretches of this many, so a year's list streams.
 constexpr size_t kPrStretch = 2000;
 
-// The bills that count for the period's list: every bill not waiting for its delete, created at
-// or after `from` (a bill without a creation time reads as made now).
-const QByteArray kPrBills = QByteArray(" FROM invoices i WHERE i.business_id = ? AND ") + invoice_bills::kLiveBill + " AND " + prDated("i.created_at", true);
+// The bills of the period's list: every bill not waiting for its delete, created at or after
+// `from` (found by the live bills' index), or without a creation time, which reads as made now.
+// Binds: the business, the start's (local_days::sinceBinds), the business again.
+const QByteArray kPrLiveBills = " FROM invoices b WHERE b.business_id = ? AND (coalesce(b._sync_status, '') <> 'pending_delete') = 1";
+const QByteArray kPrBills = " FROM invoices i WHERE i.rowid IN (SELECT b.rowid" + kPrLiveBills + " AND " + local_days::since("b.created_at") +
+                            " UNION ALL SELECT b.rowid" + kPrLiveBills + " AND (b.created_at IS NULL OR b.created_at = ''))";
+
+QVariantList prBillBinds(const QString& businessId, const QDateTime& from)
+{
+    return QVariantList{businessId} + local_days::sinceBinds(from) + QVariantList{businessId};
+}
+
+// The bill's instant for ordering; a missing one read as now (bound where it stands).
+const QByteArray kPrBillInstant = "(CASE WHEN coalesce(i.created_at, '') = '' THEN ? ELSE " + local_days::instantOf("i.created_at") + " END)";
 
 // A return bill: one that names the bill it came back from, or whose status says returned.
 const QByteArray kPrReturnBill = QByteArray("(") + bill_sums::kIsReturnBill + " OR lower(trim(coalesce(i.status, ''))) = 'returned')";
@@ -197,19 +230,14 @@ QDateTime startOf(ReportPeriod period, const QDateTime& now)
 
 PeriodFigures figures(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now)
 {
-    const QDateTime start = startOf(period, now);
-    QByteArray sql = "SELECT coalesce(sum(CASE WHEN sub = 'payment_received' THEN p END), 0), coalesce(sum(CASE WHEN sub = 'credit_entry' THEN p END), 0), "
-                     "coalesce(sum(CASE WHEN sub = 'debit_entry' THEN p END), 0), coalesce(sum(CASE WHEN sub = 'payment_given' THEN p END), 0), count(*) FROM (";
-    QVariantList binds;
-    for (const PrBook& b : prBooks()) {
-        if (b.part > 0)
-            sql += " UNION ALL ";
-        sql += "SELECT " + b.subType + " AS sub, " + b.paisas + " AS p " + b.from;
-        binds += prBookBinds(businessId, start);
-    }
-    sql += ")";
+    const PrBranches rows = prBranches(
+        businessId, startOf(period, now), [](const PrBook& b, bool) { return b.subType + " AS sub, " + b.paisas + " AS p"; },
+        [](bool) { return QVariantList{}; });
+    const QByteArray sql = "SELECT coalesce(sum(CASE WHEN sub = 'payment_received' THEN p END), 0), coalesce(sum(CASE WHEN sub = 'credit_entry' THEN p END), "
+                           "0), coalesce(sum(CASE WHEN sub = 'debit_entry' THEN p END), 0), coalesce(sum(CASE WHEN sub = 'payment_given' THEN p END), 0), "
+                           "count(*) FROM (" + rows.sql + ")";
     PeriodFigures f;
-    c.eachRow(sql, binds, [&](const SqliteCells& cells) {
+    c.eachRow(sql, rows.binds, [&](const SqliteCells& cells) {
         f.totalCollection = Money::fromPaisas(cells.integer(0));
         f.totalCreditSales = Money::fromPaisas(cells.integer(1));
         f.totalDebit = Money::fromPaisas(cells.integer(2));
@@ -254,7 +282,7 @@ PeriodBillsSummary billsSummary(SqliteConnection& c, const QString& businessId, 
                            "coalesce(sum(CASE WHEN ret THEN abs(net) ELSE back END), 0), coalesce(sum(CASE WHEN ret THEN 0 ELSE net END), 0) FROM (" +
                            bill + ")";
     PeriodBillsSummary s;
-    c.eachRow(sql, QVariantList{businessId} + local_days::sinceBinds(from), [&](const SqliteCells& cells) {
+    c.eachRow(sql, prBillBinds(businessId, from), [&](const SqliteCells& cells) {
         s.bills = int(cells.integer(0));
         s.gross = Money::fromPaisas(cells.integer(1));
         s.returns = Money::fromPaisas(cells.integer(2));
@@ -268,10 +296,9 @@ QList<InvoiceModel> bills(SqliteConnection& c, const QString& businessId, const 
     if (count == 0)
         return {};
     // Newest first by the instant each was made, whatever form its time was stored in.
-    const QByteArray sql = "SELECT " + invoice_bills::kBillColumns + kPrBills + " ORDER BY " + prInstant("i.created_at") +
+    const QByteArray sql = "SELECT " + invoice_bills::kBillColumns + kPrBills + " ORDER BY " + kPrBillInstant +
                            " DESC, i.created_at DESC, i.rowid DESC LIMIT ? OFFSET ?";
-    QVariantList binds{businessId};
-    binds += local_days::sinceBinds(from);
+    QVariantList binds = prBillBinds(businessId, from);
     binds << prJulianDay(Clock::instance().now()) << (count < 0 ? -1 : count) << qMax<qint64>(0, offset);
     return invoice_bills::read(c, sql, binds).bills;
 }
