@@ -296,5 +296,43 @@ TEST_F(PeriodRowsTest, BillsComeNewestFirstByTheirInstantWithTheirLinesInPages)
     EXPECT_EQ(second.first().invoiceNumber, "utc 09:00");
 }
 
+// The providers read the active business's books for the period they were asked for, the clock
+// taken at the read.
+TEST_F(PeriodRowsTest, TheProvidersReadTheActiveBusinessForTheirPeriod)
+{
+    test::DashboardFixedZone zone("PKT-5");
+    test::FakeClock clock{sundayAfternoon()};
+    using L = Ledger;
+    ledger("today", 200, at(3, 15), L{"payment_received"});
+    ledger("monday", 30, at(3, 9), L{"debit_entry"});
+    ledger("other shop", 77, at(3, 15), L{"payment_received", "credit", {}, {}, "synced", "another-business"});
+    db().run("INSERT INTO invoices (id, business_id, invoice_number, total_amount, status, created_at) VALUES ('b1', ?, 'INV-1', 500, 'paid', ?), "
+             "('b2', ?, 'INV-2', 300, 'paid', ?)",
+             {business, at(3, 15), business, at(3, 10)});
+
+    QObject watcher;
+    auto& day = reportStatsProvider(context().scope(), ReportPeriod::daily);
+    auto& week = reportStatsProvider(context().scope(), ReportPeriod::weekly);
+    auto& weekBills = periodBillsSummaryProvider(context().scope(), ReportPeriod::weekly);
+    for (Notifier* n : std::initializer_list<Notifier*>{&day, &week, &weekBills})
+        QObject::connect(n, &Notifier::changed, &watcher, [] {});
+    ASSERT_TRUE(test::waitUntil([&] { return day.state().loaded() && week.state().loaded() && weekBills.state().loaded(); }));
+    EXPECT_EQ(day.state().value->totalCollection, rs(200));
+    EXPECT_EQ(day.state().value->entryCount, 1);
+    EXPECT_EQ(week.state().value->totalDebit, rs(30));
+    EXPECT_EQ(week.state().value->entryCount, 2);
+    EXPECT_EQ(weekBills.state().value->bills, 2);
+    EXPECT_EQ(weekBills.state().value->gross, rs(800));
+
+    const QueryOutcome<QList<TransactionModel>> entries = test::run(readPeriodEntries(context(), ReportPeriod::weekly, 1, 5));
+    ASSERT_TRUE(entries.ok()) << entries.error.toStdString();
+    ASSERT_EQ(entries.value->size(), 1);
+    EXPECT_EQ(entries.value->first().id, "monday");
+    const QueryOutcome<QList<InvoiceModel>> bills = test::run(readPeriodBills(context(), ReportPeriod::daily, 0, 5));
+    ASSERT_TRUE(bills.ok()) << bills.error.toStdString();
+    ASSERT_EQ(bills.value->size(), 1);
+    EXPECT_EQ(bills.value->first().invoiceNumber, "INV-1");
+}
+
 } // namespace
 } // namespace tv::period_rows_test
