@@ -69,14 +69,14 @@ const std::vector<PrBook>& prBooks()
     return books;
 }
 
-// One SELECT of a book's rows in the period, its binds after it: the dated rows from the start on
-// (the date's index finds them), and apart, where a missing date reads as now, the rows without
-// one. `columns` makes the select list of a book; `missing` tells it which of the two it is for.
+// The books' rows of the period as one UNION ALL with its binds: of each book the dated rows from
+// the start on (the date's index finds them) and, apart, where a missing date reads as now, the
+// rows without one. `columns` makes a branch's select list and `columnBinds` its binds (`missing`:
+// the branch of the rows without a date); `cut` keeps the dated rows to those from that date text on.
 struct PrBranches {
     QByteArray sql;
     QVariantList binds;
 };
-// `cut`: the dated rows only from that date text on.
 PrBranches prBranches(const QString& businessId, const QDateTime& start, const std::function<QByteArray(const PrBook&, bool missing)>& columns,
                       const std::function<QVariantList(bool missing)>& columnBinds, const std::optional<QString>& cut = std::nullopt)
 {
@@ -109,9 +109,6 @@ struct PrPlace {
     qint64 row;
 };
 
-// The period's entries in the list's order: newest first by the instant of their dates, entries of
-// one moment the ledger's before the cash book's before the expenses', then the last made first,
-// then by id; from the offset-th on, `count` of them (< 0: all).
 // The date text the first `wanted` entries by instant are all dated from: a stored time and its
 // instant lie less than two days apart in any pair of zones, so the entries newest by instant are
 // among those dated from two days before the wanted-th newest by text, which the dates' indices
@@ -125,6 +122,9 @@ std::optional<QString> prCut(SqliteConnection& c, const QString& businessId, con
     return day.isValid() ? std::optional(day.addDays(-2).toString(Qt::ISODate)) : std::nullopt;
 }
 
+// The period's entries in the list's order: newest first by the instant of their dates, entries of
+// one moment the ledger's before the cash book's before the expenses', then the last made first,
+// then by id; from the offset-th on, `count` of them (< 0: all).
 std::vector<PrPlace> prPlaces(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now, qint64 offset, int count)
 {
     const double nowDay = prJulianDay(now);
@@ -177,7 +177,7 @@ void prReadPlaces(SqliteConnection& c, const PrPlace* first, const PrPlace* end,
         });
     };
     each(0, ledger_entry_cells::kColumns, ledger_entry_cells::kColumnCount, [](const SqliteCells& cells) { return ledger_entry_cells::read(cells); });
-    each(1, movement_cells::kCashColumns, 11, [](const SqliteCells& cells) -> std::optional<TransactionModel> {
+    each(1, movement_cells::kCashColumns, int(QByteArray(movement_cells::kCashColumns).count(',')) + 1, [](const SqliteCells& cells) -> std::optional<TransactionModel> {
         const std::optional<CashEntryModel> cash = movement_cells::cashOf(cells);
         if (!cash)
             return std::nullopt;
@@ -189,7 +189,7 @@ void prReadPlaces(SqliteConnection& c, const PrPlace* first, const PrPlace* end,
             party.supplierId = cash->partyId;
         return movement_entries::fromCash(*cash, party, cash->isCashIn() ? TransactionSubType::paymentReceived : TransactionSubType::debitEntry);
     });
-    each(2, movement_cells::kExpenseColumns, 10, [](const SqliteCells& cells) -> std::optional<TransactionModel> {
+    each(2, movement_cells::kExpenseColumns, int(QByteArray(movement_cells::kExpenseColumns).count(',')) + 1, [](const SqliteCells& cells) -> std::optional<TransactionModel> {
         const std::optional<ExpenseEntryModel> x = movement_cells::expenseOf(cells);
         return x ? std::optional(movement_entries::fromExpense(*x)) : std::nullopt;
     });
@@ -210,9 +210,24 @@ const QByteArray kPrLiveBills = " FROM invoices b WHERE b.business_id = ? AND (c
 const QByteArray kPrBills = " FROM invoices i WHERE i.rowid IN (SELECT b.rowid" + kPrLiveBills + " AND " + local_days::since("b.created_at") +
                             " UNION ALL SELECT b.rowid" + kPrLiveBills + " AND (b.created_at IS NULL OR b.created_at = ''))";
 
-QVariantList prBillBinds(const QString& businessId, const QDateTime& from)
+// `cut`: the dated bills only from that text on, in place of the start's own text bound when later.
+QVariantList prBillBinds(const QString& businessId, const QDateTime& from, const std::optional<QString>& cut = std::nullopt)
 {
-    return QVariantList{businessId} + local_days::sinceBinds(from) + QVariantList{businessId};
+    QVariantList since = local_days::sinceBinds(from);
+    if (cut && *cut > since[0].toString())
+        since[0] = *cut;
+    return QVariantList{businessId} + since + QVariantList{businessId};
+}
+
+// As prCut for the entries: the first `wanted` bills by instant are made from two days before the
+// wanted-th newest by text on, which the live bills' index walks to.
+std::optional<QString> prBillCut(SqliteConnection& c, const QString& businessId, const QDateTime& from, qint64 wanted)
+{
+    const QVariant nth = c.scalar("SELECT b.created_at" + kPrLiveBills + " AND " + local_days::since("b.created_at") +
+                                      " ORDER BY b.created_at DESC LIMIT 1 OFFSET ?",
+                                  QVariantList{businessId} + local_days::sinceBinds(from) + QVariantList{wanted - 1});
+    const QDate day = QDate::fromString(nth.toString().left(10), Qt::ISODate);
+    return day.isValid() ? std::optional(day.addDays(-2).toString(Qt::ISODate)) : std::nullopt;
 }
 
 // The bill's instant for ordering; a missing one read as now (bound where it stands).
@@ -298,7 +313,8 @@ QList<InvoiceModel> bills(SqliteConnection& c, const QString& businessId, const 
     // Newest first by the instant each was made, whatever form its time was stored in.
     const QByteArray sql = "SELECT " + invoice_bills::kBillColumns + kPrBills + " ORDER BY " + kPrBillInstant +
                            " DESC, i.created_at DESC, i.rowid DESC LIMIT ? OFFSET ?";
-    QVariantList binds = prBillBinds(businessId, from);
+    const std::optional<QString> cut = count < 0 ? std::nullopt : prBillCut(c, businessId, from, qMax<qint64>(0, offset) + count);
+    QVariantList binds = prBillBinds(businessId, from, cut);
     binds << prJulianDay(Clock::instance().now()) << (count < 0 ? -1 : count) << qMax<qint64>(0, offset);
     return invoice_bills::read(c, sql, binds).bills;
 }
