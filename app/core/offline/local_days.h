@@ -3,6 +3,7 @@
 // read their dates (a text that carries its zone, "Z" or "+05:00", by its instant; one without by
 // its wall clock), so a period's sums count the rows its lists show.
 #include <QtCore/QByteArray>
+#include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QVariantList>
 
@@ -21,5 +22,15 @@ QVariantList binds(const QDate& first, const QDate& end);
 QByteArray wallClock(const QByteArray& column);
 // A local moment in that form, to compare with wallClock().
 QString wallClockText(const QDateTime& moment);
+
+// The condition on the column for the dates from the instant `from` on, without an upper bound;
+// bind sinceBinds(from) where it stands. The text bound a day early comes first, as in within(),
+// and only the texts of the days around `from` are read as dates.
+QByteArray since(const QByteArray& column);
+QVariantList sinceBinds(const QDateTime& from);
+
+// The column's instant as a Julian day number (UTC) by the same rule, for ordering dates of
+// either form newest first; null for a text that is no date.
+QByteArray instantOf(const QByteArray& column);
 
 } // namespace tv::local_days

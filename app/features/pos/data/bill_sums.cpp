@@ -55,4 +55,10 @@ QByteArray subtotalPaisasWhenAdded()
     return "(CASE WHEN " + added + " THEN " + lines + " ELSE 0 END)";
 }
 
+QByteArray returnedTotalPaisas()
+{
+    return "(SELECT coalesce(sum(abs(" + chargedPaisas() +
+           ")), 0) FROM invoice_items it WHERE it.invoice_id = i.id AND it.quantity < 0 AND coalesce(it._sync_status, '') <> 'pending_delete')";
+}
+
 } // namespace tv::bill_sums

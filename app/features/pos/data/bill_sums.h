@@ -28,5 +28,8 @@ QByteArray netTotalPaisas();
 // out only for a bill with a discount, tax or charges above zero (0 for the others), so a read of
 // years of plain bills reads no line for it.
 QByteArray subtotalPaisasWhenAdded();
+// What the bill's returned lines (quantity below 0) took back, in paisas, each line's charged
+// amount without its sign (InvoiceModel::computedReturnedTotal); 0 without returned lines.
+QByteArray returnedTotalPaisas();
 
 } // namespace tv::bill_sums

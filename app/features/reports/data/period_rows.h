@@ -11,6 +11,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 
+#include <functional>
+
 namespace tv {
 
 class SqliteConnection;
@@ -18,11 +20,20 @@ struct PeriodBillsSummary;
 
 namespace period_rows {
 
+// Local 00:00 of the period's first day at `now` (ledger_totals::periodStart).
+QDateTime startOf(ReportPeriod period, const QDateTime& now);
+
 // The period from its first moment (ledger_totals::periodStart) on; entries dated after now
-// belong to it too.
+// belong to it too. The totals and the entries are those of ledger_totals::report over the
+// stores' lists.
 PeriodFigures figures(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now);
-// Newest first; count < 0: all from offset.
+// Newest first by the instant of their dates (entries of one moment: the ledger's, the cash
+// book's, the expenses'; then the last made first), read by offset in that order; count < 0: all
+// from offset.
 QList<TransactionModel> entries(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now, qint64 offset, int count);
+// Every entry of the period in that order, handed over a stretch at a time (a year's CSV).
+void eachEntry(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now,
+               const std::function<void(const TransactionModel&)>& take);
 
 // Bills created at or after `from`, no upper bound.
 PeriodBillsSummary billsSummary(SqliteConnection& c, const QString& businessId, const QDateTime& from);
