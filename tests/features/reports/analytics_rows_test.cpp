@@ -303,7 +303,7 @@ TEST(AnalyticsTrendTest, ThePreviousWindowEndsWhereThePeriodStarts)
     }
 }
 
-TEST_F(AnalyticsRowsTest, LastWeeksCollectionsAreItsPaymentsReceived)
+TEST_F(AnalyticsRowsTest, LastWeeksCollectionsAreCountedAsThisWeeksAre)
 {
     entry("first-moment", anlAt(2026, 1, 5, 0, 0), 100, "payment_received");
     entry("sunday-night", anlAt(2026, 1, 11, 23, 59), 40, "payment_received");
@@ -311,7 +311,12 @@ TEST_F(AnalyticsRowsTest, LastWeeksCollectionsAreItsPaymentsReceived)
     entry("this-monday", anlAt(2026, 1, 12, 0, 0), 700, "payment_received");
     entry("week-before", anlAt(2026, 1, 4, 23, 59), 900, "payment_received");
     entry("deleted", anlAt(2026, 1, 7), 800, "payment_received", "cash", {}, "pending_delete");
-    EXPECT_EQ(analytics_rows::previousCollections(db(), business, ReportPeriod::weekly, anlAt(2026, 1, 14, 15, 30)), rs(140));
+    // Money into the till without a party counts as this week's collections count it, once when
+    // the cash book mirrors a ledger payment.
+    cash("till-in", anlAt(2026, 1, 8, 11), 25, "cash_in");
+    cash("till-out", anlAt(2026, 1, 8, 12), 60, "cash_out");
+    cash("sunday-night", anlAt(2026, 1, 11, 23, 59), 40, "cash_in");
+    EXPECT_EQ(analytics_rows::previousCollections(db(), business, ReportPeriod::weekly, anlAt(2026, 1, 14, 15, 30)), rs(165));
 }
 
 TEST_F(AnalyticsRowsTest, TheOverviewCountsTheBillsOfThePeriodOfEveryStatus)

@@ -139,13 +139,10 @@ double trendPercent(Money current, Money previous)
 
 Money previousCollections(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now)
 {
+    // The same measure as the period's own collections, or the change would compare the combined
+    // book with the party ledger alone.
     const auto [first, end] = previousWindow(period, now.toLocalTime().date());
-    const QByteArray sql = QByteArray("SELECT coalesce(sum(") + ledger_sums::kPaisas + "), 0) FROM transactions t WHERE t.business_id = ? AND " +
-                           ledger_sums::kListed + " AND " + ledger_sums::kSubType + " = 'payment_received' AND " +
-                           local_days::within("t.transaction_date");
-    QVariantList binds{businessId};
-    binds += local_days::binds(first, end);
-    return Money::fromPaisas(c.scalar(sql, binds).toLongLong());
+    return period_rows::collectionsOfDays(c, businessId, first, end);
 }
 
 double trendPercentage(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now)

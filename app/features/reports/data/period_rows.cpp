@@ -262,6 +262,18 @@ PeriodFigures figures(SqliteConnection& c, const QString& businessId, ReportPeri
     return f;
 }
 
+Money collectionsOfDays(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& end)
+{
+    QByteArray sql = "SELECT 0";
+    QVariantList binds;
+    for (const PrBook& b : prBooks()) {
+        sql += " + (SELECT coalesce(sum(" + b.paisas + "), 0) " + b.from + " AND " + b.subType + " = 'payment_received' AND " + local_days::within(b.date) + ")";
+        binds << businessId;
+        binds += local_days::binds(first, end);
+    }
+    return Money::fromPaisas(c.scalar(sql, binds).toLongLong());
+}
+
 void eachEntry(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now, const std::function<void(const TransactionModel&)>& take)
 {
     // One snapshot: a write between the order and the rows cannot move or drop an entry.

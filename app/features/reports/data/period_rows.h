@@ -27,6 +27,9 @@ QDateTime startOf(ReportPeriod period, const QDateTime& now);
 // belong to it too. The totals and the entries are those of ledger_totals::report over the
 // stores' lists.
 PeriodFigures figures(SqliteConnection& c, const QString& businessId, ReportPeriod period, const QDateTime& now);
+// What the combined book took in (payments received and money in, as figures() counts them) on
+// the local days from first up to, not including, end.
+Money collectionsOfDays(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& end);
 // Newest first by the instant of their dates (entries of one moment: the ledger's, the cash
 // book's, the expenses'; then the last made first), read by offset in that order; count < 0: all
 // from offset.
