@@ -4,6 +4,7 @@
 // its wall clock), so a period's sums count the rows its lists show.
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QVariantList>
 
 namespace tv::local_days {
@@ -13,5 +14,13 @@ namespace tv::local_days {
 // the column answers it and julianday() sees only the rows of those days.
 QByteArray within(const QByteArray& column);
 QVariantList binds(const QDate& first, const QDate& end);
+
+// Whether the stored date text carries its zone ("Z" or "+05:00"): read by its instant, else by
+// its wall clock.
+QByteArray isZoned(const QByteArray& column);
+// The condition on the column for the instants from `from` to `to`, both included; bind
+// instantBinds(from, to) where it stands. As within(), a text range a day either side comes first.
+QByteArray instantsWithin(const QByteArray& column);
+QVariantList instantBinds(const QDateTime& from, const QDateTime& to);
 
 } // namespace tv::local_days
