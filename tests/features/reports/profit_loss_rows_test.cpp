@@ -4,10 +4,13 @@
 // statement worked out over the combined list the ledger builds in memory.
 #include "features/reports/data/profit_loss_rows.h"
 #include "features/reports/data/profit_loss_tally.h"
+#include "features/reports/state/profit_loss_providers.h"
 #include "features/dashboard/dashboard_fixed_zone.h"
 
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/providers/provider_scope.h"
+#include "core/services/business_service.h"
 #include "features/cashbook/models/cash_entry_model.h"
 #include "features/expenses/models/expense_entry_model.h"
 #include "features/ledger/data/ledger_groups.h"
@@ -362,6 +365,35 @@ TEST_F(ProfitLossRowsTest, TheSameStatementAsTheCombinedListInMemory)
         EXPECT_EQ(lines(sql.expenseByCategory), lines(lists.expenseByCategory));
         EXPECT_EQ(sql, lists);
     }
+}
+
+// The providers: each range its own read on the worker, for the active business.
+TEST_F(ProfitLossRowsTest, EachRangeItsOwnReadOfTheActiveBusiness)
+{
+    const QString active = test::run(context().service<BusinessService>().getActiveBusinessId());
+    ASSERT_FALSE(active.isEmpty());
+    db().run("INSERT INTO invoices (id, business_id, invoice_number, total_amount, tax_amount, status, created_at) VALUES "
+             "('b-active', ?1, 'INV-9', 1150, 150, 'paid', '2025-03-10T10:00:00.000'), ('b-other', ?2, 'INV-9', 500, 50, 'paid', '2025-03-10T10:00:00.000')",
+             {active, kShop});
+    const ReportDateRange april{local(4, 1), local(4, 30)};
+    ProfitLossNotifier& march = profitLossProvider(context().scope(), kMarch);
+    ProfitLossNotifier& none = profitLossProvider(context().scope(), april);
+    TaxReportNotifier& tax = taxReportProvider(context().scope(), kMarch);
+    TaxReportNotifier& noTax = taxReportProvider(context().scope(), april);
+    EXPECT_EQ(&march, &profitLossProvider(context().scope(), ReportDateRange{kMarch.start, kMarch.end}));
+    // Watched, as a screen watches them.
+    for (Notifier* n : std::initializer_list<Notifier*>{&march, &none, &tax, &noTax})
+        QObject::connect(n, &Notifier::changed, n, [] {});
+    ASSERT_TRUE(test::waitUntil([&] { return march.state().loaded() && none.state().loaded() && tax.state().loaded() && noTax.state().loaded(); }));
+    EXPECT_EQ(march.state().value->revenue, rs(1150));
+    EXPECT_EQ(march.state().value->range, kMarch);
+    EXPECT_EQ(none.state().value->revenue, Money());
+    EXPECT_EQ(tax.state().value->totalTax, rs(150));
+    EXPECT_EQ(noTax.state().value->invoiceCount, 0);
+    const QueryOutcome<QList<TaxInvoiceEntry>> bills = test::run(readTaxInvoices(context(), kMarch, 0, -1));
+    ASSERT_TRUE(bills.ok());
+    ASSERT_EQ(bills.value->size(), 1);
+    EXPECT_EQ(bills.value->first().invoiceId, "b-active");
 }
 
 // The notes' token test on its own: where a number is named and where it is not.
