@@ -27,6 +27,23 @@ QVariantList binds(const QDate& first, const QDate& end)
     return {first.addDays(-1).toString(Qt::ISODate), end.addDays(1).toString(Qt::ISODate), utc(start), utc(stop), wall(first), wall(end)};
 }
 
+QByteArray spanning(const QByteArray& column)
+{
+    const QByteArray day = "julianday(" + column + ")";
+    return "(" + column + " >= ? AND " + column + " < ? AND (" + column + " >= ? AND " + column + " < ? OR CASE WHEN " + isZoned(column) + " THEN " +
+           day + " >= julianday(?) AND " + day + " < julianday(?) ELSE " + day + " >= julianday(?) AND " + day + " < julianday(?) END))";
+}
+
+QVariantList spanningBinds(const QDate& first, const QDate& end)
+{
+    QVariantList b = binds(first, end);
+    // A zone moves a text's day by less than one either way: the days from the second to the
+    // one before the last are the run's whatever the zone.
+    b.insert(2, first.addDays(1).toString(Qt::ISODate));
+    b.insert(3, end.addDays(-1).toString(Qt::ISODate));
+    return b;
+}
+
 QByteArray instantsWithin(const QByteArray& column)
 {
     const QByteArray zoned = isZoned(column);

@@ -75,7 +75,7 @@ protected:
 
     void clearBooks()
     {
-        for (const char* table : {"invoices", "invoice_items", "products", "transactions", "cash_entries", "expense_entries"})
+        for (const char* table : {"invoices", "invoice_items", "products", "transactions", "cash_entries", "expense_entries", "vouchers"})
             db().run(QByteArray("DELETE FROM ") + table);
     }
 
@@ -98,7 +98,7 @@ protected:
     {
         db().run("INSERT INTO transactions (id, business_id, customer_id, supplier_id, amount, type, sub_type, notes, transaction_date, _sync_status) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {id, kShop, customer, supplier, amount, type, subType, notes, at, sync});
+                 {id, kShop, customer, supplier, amount, type, subType ? QVariant(subType) : QVariant(), notes, at, sync});
     }
     // Shorthands: goods on credit to Ali, and a row without a party.
     void credit(const char* id, double amount, const QVariant& notes, const char* at) { entry(id, kAli, kNone, "credit", "credit_entry", amount, notes, at); }
@@ -112,6 +112,13 @@ protected:
         db().run("INSERT INTO cash_entries (id, business_id, direction, amount, entry_date, description, category, party_type, party_id, _sync_status) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                  {id, kShop, direction, amount, at, description, category, partyType, partyId, sync});
+    }
+    // The sales voucher a bill posted.
+    void voucher(const char* id, const char* billId)
+    {
+        db().run("INSERT INTO vouchers (id, business_id, voucher_number, voucher_type, voucher_date, total_amount, invoice_id, is_pos) "
+                 "VALUES (?, ?, ?, 'sales', '2025-03-21T10:00:00.000', 0, ?, 1)",
+                 {id, kShop, id, billId});
     }
     void expense(const char* id, double amount, const char* at, const QVariant& description, const QVariant& category, const char* sync = "synced")
     {
@@ -162,6 +169,20 @@ protected:
                  credit("t-urdu", 60, QString::fromUtf8("بل INV-1، ادھار"), "2025-03-11T12:00:00.000");
              },
              {rs(500 + 700 + 30 + 40), {}, {}, {}}},
+            {"a row booked by a counted bill's voucher (its cash receipt) is that sale again; one of a bill not counted is not",
+             [&] {
+                 bill("v-bill", "INV-700", "paid", 230, "2025-03-21T10:00:00.000");
+                 voucher("v-sv", "v-bill");
+                 cash("v-cash", "cash_in", 230, "2025-03-21T10:00:00.000", "Sales Invoice Cash Received: SV-1", "Sales");
+                 db().run("UPDATE cash_entries SET voucher_id = 'v-sv' WHERE id = 'v-cash'");
+                 credit("v-credit", 230, "Goods", "2025-03-21T10:00:00.000");
+                 db().run("UPDATE transactions SET voucher_id = 'v-sv' WHERE id = 'v-credit'");
+                 bill("v-unpaid", "INV-701", "unpaid", 100, "2025-03-21T10:00:00.000");
+                 voucher("v-sv-2", "v-unpaid");
+                 cash("v-cash-2", "cash_in", 40, "2025-03-21T10:00:00.000", "Sales Invoice Cash Received: SV-2", "Sales");
+                 db().run("UPDATE cash_entries SET voucher_id = 'v-sv-2' WHERE id = 'v-cash-2'");
+             },
+             {rs(230 + 40), {}, {}, {}}},
             {"a paid bill without a number hides nothing",
              [&] {
                  bill("b-blank", "", "paid", 100, "2025-03-12T11:00:00.000");
@@ -180,6 +201,26 @@ protected:
                  entry("t-paid-2", kAli, kNone, "debit", "payment_received", 500, "Cash", "2025-03-13T12:00:00.000");
              },
              {rs(300), {}, {}, {}}},
+            {"the kinds as the record reads them: a missing entry type follows the type; letter case and blanks do not count; a blank id names no party",
+             [&] {
+                 entry("r-no-sub", kAli, kNone, "credit", nullptr, 11, "Goods", "2025-03-06T12:00:00.000");
+                 entry("r-cased", kAli, kNone, "debit", " Credit_Entry ", 22, "Goods", "2025-03-06T12:00:00.000");
+                 entry("r-paid", kAli, kNone, " Debit", nullptr, 44, "Goods", "2025-03-06T12:00:00.000");
+                 entry("r-expense", kNone, kNone, " EXPENSE", nullptr, 33, "Fuel", "2025-03-06T13:00:00.000");
+                 entry("r-blank-party", QStringLiteral("  "), kNone, "income", "payment_received", 5, "Walk-in", "2025-03-06T12:00:00.000");
+             },
+             {rs(33 + 5), {}, rs(33), {{"Fuel", rs(33)}}}},
+            {"a year of a big shop's bills: their lines read in one pass cost what they cost bill by bill",
+             [&] {
+                 product("p-many", 30);
+                 db().run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 4110) INSERT INTO invoices (id, business_id, "
+                          "invoice_number, total_amount, status, created_at) SELECT 'mb-' || i, ?, 'MB-' || i, 100, CASE WHEN i < 4100 THEN 'paid' ELSE "
+                          "'unpaid' END, '2025-03-20T10:00:00.000' FROM n",
+                          {kShop});
+                 db().run("INSERT INTO invoice_items (id, invoice_id, product_id, quantity, unit_price, total_price) SELECT id || '-a', id, 'p-many', 2, 0, 0 "
+                          "FROM invoices WHERE id LIKE 'mb-%' UNION ALL SELECT id || '-b', id, 'p-unknown', 1, 0, 0 FROM invoices WHERE id LIKE 'mb-%'");
+             },
+             {rs(410'000), rs(246'000), {}, {}}},
             {"a supplier's goods on credit are a purchase; paying for them is not",
              [&] {
                  entry("t-goods", kNone, kMetro, "credit", "credit_entry", 800, "Goods", "2025-03-14T12:00:00.000");
@@ -275,6 +316,7 @@ protected:
             return db().query(QByteArray("SELECT * FROM ") + table + " WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {kShop});
         };
         ProfitLossTally tally;
+        QSet<QString> counted;
         QHash<QString, Money> cost;
         for (const QVariantMap& row : live("products"))
             cost.insert(row.value("id").toString(), Money::fromDouble(row.value("purchase_price").toDouble()).value_or(Money()));
@@ -283,6 +325,7 @@ protected:
             if (row.value("status").toString() != "paid" || !inRange(bill.createdAt))
                 continue;
             tally.countBill(bill.invoiceNumber.toUtf8(), bill.totalAmount);
+            counted.insert(bill.id);
             for (const QVariantMap& line : db().query("SELECT * FROM invoice_items WHERE invoice_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'",
                                                       {bill.id})) {
                 const InvoiceItemModel item = InvoiceItemModel::fromJson(QJsonObject::fromVariantMap(line)).value();
@@ -313,6 +356,13 @@ protected:
             if (!inRange(t.transactionDate))
                 continue;
             idsInRange.insert(t.id);
+            // The bill whose voucher booked the row: a counted one's receipt is that sale again.
+            const QString postedBy = db().scalar("SELECT v.invoice_id FROM vouchers v WHERE v.id = coalesce((SELECT voucher_id FROM transactions WHERE id = ?1 "
+                                                 "AND coalesce(_sync_status, '') <> 'pending_delete'), (SELECT voucher_id FROM cash_entries WHERE id = ?1))",
+                                                 {t.id})
+                                         .toString();
+            if (counted.contains(postedBy))
+                continue;
             ProfitLossTally::BookRow row;
             row.party = t.customerId && !t.customerId->isEmpty()   ? ProfitLossTally::Party::customer
                         : t.supplierId && !t.supplierId->isEmpty() ? ProfitLossTally::Party::supplier

@@ -78,9 +78,9 @@ void BillNumberMentions::add(QByteArrayView number)
 {
     if (number.isEmpty())
         return;
-    std::vector<std::pair<qsizetype, qsizetype>> tokens;
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> tokens;
     billMentionTokens(number, tokens);
-    if (tokens.empty()) {
+    if (tokens.isEmpty()) {
         const QByteArray bare = number.toByteArray();
         if (!m_bare.contains(bare))
             m_bare.append(bare);
@@ -91,48 +91,55 @@ void BillNumberMentions::add(QByteArrayView number)
     const int count = int(tokens.size());
     if (!std::binary_search(m_tokenCounts.begin(), m_tokenCounts.end(), count))
         m_tokenCounts.insert(std::upper_bound(m_tokenCounts.begin(), m_tokenCounts.end(), count), count);
-    Entry& entry = m_byCore[number.sliced(a, b - a).toByteArray()];
     if (a == 0 && b == number.size()) {
-        entry.plain = true;
+        if (!m_plain.contains(number))
+            m_plain.insert(m_arena.keep(number));
         return;
     }
-    const QByteArray whole = number.toByteArray();
-    if (std::none_of(entry.wrapped.cbegin(), entry.wrapped.cend(), [&](const Wrapped& w) { return w.number == whole; }))
-        entry.wrapped.append({whole, a, number.size() - b});
+    const QByteArrayView core = number.sliced(a, b - a);
+    auto it = m_wrapped.find(core);
+    if (it == m_wrapped.end())
+        it = m_wrapped.insert(m_arena.keep(core), {});
+    if (std::none_of(it->cbegin(), it->cend(), [&](const Wrapped& w) { return w.number == number; }))
+        it->append({m_arena.keep(number), a, number.size() - b});
 }
 
 bool BillNumberMentions::wrappedAt(QByteArrayView note, qsizetype coreStart, qsizetype coreEnd, const Wrapped& w) const
 {
     const qsizetype start = coreStart - w.lead;
     const qsizetype end = coreEnd + w.trail;
-    return start >= 0 && end <= note.size() && note.sliced(start, end - start) == QByteArrayView(w.number) && !billMentionWordBefore(note, start)
+    return start >= 0 && end <= note.size() && note.sliced(start, end - start) == w.number && !billMentionWordBefore(note, start)
            && !billMentionWordAt(note, end);
+}
+
+// Whether the tokens from start to end are a counted number, alone or inside its own marks.
+bool BillNumberMentions::coreAt(QByteArrayView note, qsizetype start, qsizetype end) const
+{
+    const QByteArrayView span = note.sliced(start, end - start);
+    if (m_plain.contains(span))
+        return true;
+    if (m_wrapped.isEmpty())
+        return false;
+    const auto it = m_wrapped.constFind(span);
+    if (it == m_wrapped.constEnd())
+        return false;
+    return std::any_of(it->cbegin(), it->cend(), [&](const Wrapped& w) { return wrappedAt(note, start, end, w); });
 }
 
 bool BillNumberMentions::mentionedIn(QByteArrayView note) const
 {
     if (note.isEmpty() || isEmpty())
         return false;
-    if (!m_byCore.isEmpty()) {
+    if (!m_tokenCounts.empty()) {
         QVarLengthArray<std::pair<qsizetype, qsizetype>, 32> tokens;
         billMentionTokens(note, tokens);
-        for (qsizetype i = 0; i < tokens.size(); ++i) {
+        for (qsizetype i = 0; i < tokens.size(); ++i)
             for (const int k : m_tokenCounts) {
                 if (i + k > tokens.size())
                     break;
-                const qsizetype start = tokens[i].first;
-                const qsizetype end = tokens[i + k - 1].second;
-                // Looked up where the note lies, without a copy.
-                const auto it = m_byCore.constFind(QByteArray::fromRawData(note.data() + start, end - start));
-                if (it == m_byCore.constEnd())
-                    continue;
-                if (it->plain)
+                if (coreAt(note, tokens[i].first, tokens[i + k - 1].second))
                     return true;
-                for (const Wrapped& w : it->wrapped)
-                    if (wrappedAt(note, start, end, w))
-                        return true;
             }
-        }
     }
     for (const QByteArray& bare : m_bare) {
         for (qsizetype at = note.indexOf(bare); at >= 0; at = note.indexOf(bare, at + 1))

@@ -7,7 +7,12 @@
 #include "features/ledger/data/ledger_groups.h"
 #include "features/ledger/data/ledger_sums.h"
 #include "features/ledger/data/party_text_sql.h"
+#include "features/reports/data/byte_arena.h"
 #include "features/reports/data/profit_loss_tally.h"
+
+#include <QtCore/QSet>
+
+#include <sqlite3.h>
 
 namespace tv::profit_loss_rows {
 
@@ -52,27 +57,34 @@ QString plFirstText(const std::optional<QString>& a, const std::optional<QString
     return fallback;
 }
 
-// The stored kinds by the record's reading rule (ledger_sums spells it in SQL).
-TransactionType plTypeOf(QByteArrayView text)
+// The stored kinds by the record's reading rule; the exact texts the application writes are
+// taken without making a text of them.
+TransactionType plTypeOf(const SqliteCells& cells, int i)
 {
+    const QByteArrayView text = cells.kind(i) == SqliteCells::Kind::null ? QByteArrayView() : cells.bytes(i);
+    if (text == "credit")
+        return TransactionType::credit;
     if (text == "debit")
         return TransactionType::debit;
     if (text == "income")
         return TransactionType::income;
     if (text == "expense")
         return TransactionType::expense;
-    return TransactionType::credit;
+    return typeFromText(QString::fromUtf8(text)).value_or(TransactionType::credit);
 }
 
-TransactionSubType plSubTypeOf(QByteArrayView text)
+TransactionSubType plSubTypeOf(const SqliteCells& cells, int i, TransactionType type)
 {
+    const QByteArrayView text = cells.kind(i) == SqliteCells::Kind::null ? QByteArrayView() : cells.bytes(i);
+    if (text == "credit_entry")
+        return TransactionSubType::creditEntry;
     if (text == "payment_received")
         return TransactionSubType::paymentReceived;
     if (text == "debit_entry")
         return TransactionSubType::debitEntry;
     if (text == "payment_given")
         return TransactionSubType::paymentGiven;
-    return TransactionSubType::creditEntry;
+    return subTypeFromText(QString::fromUtf8(text)).value_or(defaultSubType(type));
 }
 
 Party plPartyOf(const movement_entries::CashParty& party)
@@ -86,25 +98,150 @@ Party plPartyOf(const movement_entries::CashParty& party)
 
 // The whole local days of the range as a condition on a date column, with its binds.
 struct PlDays {
+    QDate first, end;
     QVariantList binds;
-    QByteArray on(const QByteArray& column) const { return local_days::within(column); }
+    QByteArray on(const QByteArray& column) const { return local_days::spanning(column); }
 };
 
-void plCountBills(SqliteConnection& c, const QString& businessId, const PlDays& days, ProfitLossTally& tally)
+// Up to this many bills, their lines are looked up bill by bill; past it, every line is read in
+// the order it is stored and kept when its bill was counted, which costs one pass over the lines
+// instead of two index searches per line.
+constexpr qsizetype kPlLinesByBill = 4'000;
+
+// Whether a party column names a party, in SQL: a blank id names none. GLOB looks for one
+// character that is no blank without making a trimmed copy of every id.
+QByteArray plHasParty(const QByteArray& column)
+{
+    return "(coalesce(" + column + ", '') GLOB '*[^ \t\n\v\f\r]*')";
+}
+
+// Goods given or taken on credit: the exact texts the application writes first, the record's
+// reading rule for any other.
+QByteArray plOnCredit()
+{
+    using namespace ledger_sums;
+    return "(t.sub_type = 'credit_entry' OR t.type = 'credit' OR (NOT (coalesce(t.sub_type, '') IN ('credit_entry', 'payment_received', "
+           "'debit_entry', 'payment_given') AND coalesce(t.type, '') IN ('credit', 'debit', 'income', 'expense')) AND (" +
+           QByteArray(kSubType) + " = 'credit_entry' OR " + kType + " = 'credit')))";
+}
+
+
+
+// What a read under way on this thread lends its SQL functions: the counted bills' numbers and
+// ids, and the products' purchase prices in paisas.
+struct PlReadState {
+    const BillNumberMentions* numbers = nullptr;
+    QSet<QByteArrayView> bills;
+    QHash<QByteArrayView, qint64> prices;
+};
+thread_local const PlReadState* plReadOfThread = nullptr;
+
+QByteArrayView plTextArg(sqlite3_value* v)
+{
+    const unsigned char* text = sqlite3_value_text(v);
+    return text ? QByteArrayView(reinterpret_cast<const char*>(text), sqlite3_value_bytes(v)) : QByteArrayView();
+}
+
+// tv_pl_names_bill(notes): 1 when the notes name a counted bill.
+void plNamesBill(sqlite3_context* ctx, int, sqlite3_value** args)
+{
+    const PlReadState* read = plReadOfThread;
+    const QByteArrayView notes = plTextArg(args[0]);
+    sqlite3_result_int(ctx, read && read->numbers && !notes.isEmpty() && read->numbers->mentionedIn(notes) ? 1 : 0);
+}
+
+// tv_pl_counted_bill(bill): 1 when the statement counted the bill of that id.
+void plCountedBill(sqlite3_context* ctx, int, sqlite3_value** args)
+{
+    const PlReadState* read = plReadOfThread;
+    sqlite3_result_int(ctx, read && sqlite3_value_type(args[0]) != SQLITE_NULL && read->bills.contains(plTextArg(args[0])) ? 1 : 0);
+}
+
+// tv_pl_line_cost(bill, product, quantity): the line's cost in paisas when its bill was counted
+// and its product is known, else NULL.
+void plLineCost(sqlite3_context* ctx, int, sqlite3_value** args)
+{
+    const PlReadState* read = plReadOfThread;
+    if (!read || !read->bills.contains(plTextArg(args[0]))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto price = read->prices.constFind(plTextArg(args[1]));
+    if (price == read->prices.constEnd()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int64(ctx, Money::fromPaisas(*price).times(sqlite3_value_double(args[2])).paisas());
+}
+
+// The functions stay on the connection; the state they read is the read's under way on this
+// thread while this lives, none outside one.
+class PlFunctionsLent {
+public:
+    PlFunctionsLent(SqliteConnection& c, const PlReadState& state)
+    {
+        if (c.scalar("SELECT count(*) FROM pragma_function_list WHERE name = 'tv_pl_counted_bill'").toInt() == 0
+            && (sqlite3_create_function_v2(c.raw(), "tv_pl_names_bill", 1, SQLITE_UTF8, nullptr, plNamesBill, nullptr, nullptr, nullptr) != SQLITE_OK
+                || sqlite3_create_function_v2(c.raw(), "tv_pl_line_cost", 3, SQLITE_UTF8, nullptr, plLineCost, nullptr, nullptr, nullptr) != SQLITE_OK
+                || sqlite3_create_function_v2(c.raw(), "tv_pl_counted_bill", 1, SQLITE_UTF8, nullptr, plCountedBill, nullptr, nullptr, nullptr) != SQLITE_OK))
+            throw SqliteError(std::string("profit and loss functions: ") + sqlite3_errmsg(c.raw()));
+        plReadOfThread = &state;
+    }
+    ~PlFunctionsLent() { plReadOfThread = nullptr; }
+    PlFunctionsLent(const PlFunctionsLent&) = delete;
+    PlFunctionsLent& operator=(const PlFunctionsLent&) = delete;
+};
+
+void plCountBills(SqliteConnection& c, const QString& businessId, const PlDays& days, ProfitLossTally& tally, PlReadState& state,
+                  ByteArena& keys)
 {
     // Sold means paid, exactly as the bill says it; returns and credit bills are other states.
     const QByteArray counted = "i.business_id = ? AND " + QByteArray(kPlLiveBill) + " AND i.status = 'paid' AND " + days.on("i.created_at");
     const QVariantList binds = QVariantList{businessId} + days.binds;
-    c.eachRow("SELECT i.invoice_number, CAST(ROUND(i.total_amount * 100) AS INTEGER) FROM invoices i WHERE " + counted, binds,
-              [&](const SqliteCells& cells) { tally.countBill(cells.bytes(0), Money::fromPaisas(cells.integer(1))); });
+    c.eachRow("SELECT i.id, i.invoice_number, CAST(ROUND(i.total_amount * 100) AS INTEGER) FROM invoices i WHERE " + counted, binds,
+              [&](const SqliteCells& cells) {
+                  state.bills.insert(keys.keep(cells.bytes(0)));
+                  tally.countBill(cells.bytes(1), Money::fromPaisas(cells.integer(2)));
+              });
     // A line costs its product's purchase price times its quantity; a line whose product is gone
     // costs nothing.
-    const QVariant cost = c.scalar("SELECT coalesce(sum(CAST(ROUND(CAST(ROUND(p.purchase_price * 100) AS INTEGER) * l.quantity) AS INTEGER)), 0) "
-                                   "FROM invoices i JOIN invoice_items l ON l.invoice_id = i.id AND coalesce(l._sync_status, '') <> 'pending_delete' "
-                                   "JOIN products p ON p.id = l.product_id AND p.business_id = i.business_id AND "
-                                   "coalesce(p._sync_status, '') <> 'pending_delete' WHERE " + counted,
-                                   binds);
+    constexpr char live[] = "coalesce(l._sync_status, '') <> 'pending_delete' AND l.product_id IS NOT NULL";
+    QVariant cost;
+    if (state.bills.size() <= kPlLinesByBill) {
+        cost = c.scalar("SELECT coalesce(sum(CAST(ROUND(CAST(ROUND(p.purchase_price * 100) AS INTEGER) * l.quantity) AS INTEGER)), 0) FROM invoices i "
+                        "JOIN invoice_items l ON l.invoice_id = i.id AND " + QByteArray(live) + " JOIN products p ON p.id = l.product_id AND "
+                        "p.business_id = i.business_id AND coalesce(p._sync_status, '') <> 'pending_delete' WHERE " + counted,
+                        binds);
+    } else {
+        c.eachRow("SELECT id, CAST(ROUND(coalesce(purchase_price, 0) * 100) AS INTEGER) FROM products WHERE business_id = ? AND "
+                  "coalesce(_sync_status, '') <> 'pending_delete'",
+                  {businessId}, [&](const SqliteCells& cells) { state.prices.insert(keys.keep(cells.bytes(0)), cells.integer(1)); });
+        cost = c.scalar(QByteArray("SELECT coalesce(sum(tv_pl_line_cost(l.invoice_id, l.product_id, l.quantity)), 0) FROM invoice_items l WHERE ") + live);
+    }
     tally.addCost(Money::fromPaisas(cost.toLongLong()));
+}
+
+// The bill whose sale posted the row under the alias, through the voucher the row was booked by:
+// a counted bill's cash receipt is that sale again, whatever its notes say.
+QByteArray plPostedBy(const char* alias)
+{
+    const QByteArray a(alias);
+    return "(CASE WHEN " + a + ".voucher_id IS NOT NULL THEN (SELECT v.invoice_id FROM vouchers v WHERE v.id = " + a + ".voucher_id AND v.business_id = " +
+           a + ".business_id) END)";
+}
+
+// " NOT INDEXED" when the range holds every dated row of the business's ledger: then the rows are
+// read in storage order, where through the date index each would be a lookup of its own.
+QByteArray plWholeBookScan(SqliteConnection& c, const QString& businessId, const PlDays& days)
+{
+    QByteArray scan;
+    c.eachRow("SELECT min(transaction_date), max(transaction_date) FROM transactions WHERE business_id = ?", {businessId}, [&](const SqliteCells& cells) {
+        const std::optional<QString> oldest = cells.text(0);
+        const std::optional<QString> newest = cells.text(1);
+        if (oldest && newest && *oldest >= days.first.addDays(-1).toString(Qt::ISODate) && *newest < days.end.addDays(1).toString(Qt::ISODate))
+            scan = " NOT INDEXED";
+    });
+    return scan;
 }
 
 // The party ledger's rows, each with the party the combined book gives it: its own columns, else
@@ -112,33 +249,38 @@ void plCountBills(SqliteConnection& c, const QString& businessId, const PlDays& 
 void plLedgerRows(SqliteConnection& c, const QString& businessId, const PlDays& days, ProfitLossTally& tally)
 {
     using namespace ledger_sums;
-    const QByteArray customer = partyColumn("t.customer_id");
-    const QByteArray supplier = partyColumn("t.supplier_id");
-    const QByteArray partyless = customer + " IS NULL AND " + supplier + " IS NULL";
-    const QByteArray sql = "SELECT CASE WHEN " + customer + " IS NOT NULL THEN 1 WHEN " + supplier + " IS NOT NULL THEN 2 ELSE 0 END, CASE WHEN " +
-                           partyless + " THEN coalesce(" + ledger_groups::tagOf("t.notes") + ", " + ledger_groups::tagOf("t.description") +
-                           ") END, m.party_type, m.party_id, " + kType + ", " + kSubType + ", " + kPaisas + ", t.notes, CASE WHEN " + partyless +
-                           " THEN " + plDateMsecs("t.transaction_date") + " END, " + local_days::isZoned("t.transaction_date") +
-                           " FROM transactions t LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
-                           "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') AND " + partyless +
-                           " WHERE t.business_id = ? AND " + kListed + " AND " + days.on("t.transaction_date");
-    c.eachRow(sql, QVariantList{businessId} + days.binds, [&](const SqliteCells& cells) {
+    const QByteArray customer = plHasParty("t.customer_id");
+    const QByteArray partyless = "NOT " + customer + " AND NOT " + plHasParty("t.supplier_id");
+    const QByteArray scan = plWholeBookScan(c, businessId, days);
+    const QByteArray rows = " FROM transactions t" + scan + " WHERE t.business_id = ? AND " + QByteArray(kListed) + " AND " + days.on("t.transaction_date");
+    const QVariantList binds = QVariantList{businessId} + days.binds;
+    // The rows of a named party, most of a big book, summed where they lie: goods on credit to a
+    // customer are sales, from a supplier purchases, unless the notes name a bill counted already.
+    c.eachRow("SELECT coalesce(sum(CASE WHEN " + customer + " THEN " + kPaisas + " END), 0), coalesce(sum(CASE WHEN NOT " + customer + " THEN " +
+                  kPaisas + " END), 0)" + rows + " AND " + plOnCredit() + " AND NOT (" + partyless + ") AND NOT tv_pl_names_bill(t.notes) AND NOT tv_pl_counted_bill(" + plPostedBy("t") + ")",
+              binds, [&](const SqliteCells& cells) { tally.addPartySums(Money::fromPaisas(cells.integer(0)), Money::fromPaisas(cells.integer(1))); });
+
+    // The others, row by row: their party comes from a tag or a cash-book mirror, and what they
+    // are from their kind and notes.
+    const QByteArray sql = "SELECT t.type, t.sub_type, " + QByteArray(kPaisas) + ", t.notes, coalesce(" + ledger_groups::tagOf("t.notes") + ", " +
+                           ledger_groups::tagOf("t.description") + "), m.party_type, m.party_id, " + plDateMsecs("t.transaction_date") + ", " +
+                           local_days::isZoned("t.transaction_date") + ", tv_pl_counted_bill(" + plPostedBy("t") + ")" +
+                           " FROM transactions t" + scan + " LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
+                           "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') WHERE t.business_id = ? AND " +
+                           kListed + " AND " + days.on("t.transaction_date") + " AND " + partyless;
+    c.eachRow(sql, binds, [&](const SqliteCells& cells) {
+        if (cells.integer(9) != 0)
+            return;
         ProfitLossTally::BookRow row;
-        const qint64 own = cells.integer(0);
-        if (own == 1)
-            row.party = Party::customer;
-        else if (own == 2)
-            row.party = Party::supplier;
-        else
-            row.party = plPartyOf(ledger_groups::ledgerParty(std::nullopt, std::nullopt, ledger_groups::tagAt(cells, 1), textOrNone(cells, 2),
-                                                             textOrNone(cells, 3)));
-        row.type = plTypeOf(cells.bytes(4));
-        row.subType = plSubTypeOf(cells.bytes(5));
+        row.party = plPartyOf(ledger_groups::ledgerParty(std::nullopt, std::nullopt, ledger_groups::tagAt(cells, 4), textOrNone(cells, 5),
+                                                         textOrNone(cells, 6)));
+        row.type = plTypeOf(cells, 0);
+        row.subType = plSubTypeOf(cells, 1, row.type);
         if (!ProfitLossTally::mayCount(row.party, row.type, row.subType))
             return;
-        row.amount = Money::fromPaisas(cells.integer(6));
-        row.notes = plBytesOrNone(cells, 7);
-        row.at = plMomentAt(cells, 8, 9);
+        row.amount = Money::fromPaisas(cells.integer(2));
+        row.notes = plBytesOrNone(cells, 3);
+        row.at = plMomentAt(cells, 7, 8);
         tally.addBookRow(row);
     });
 }
@@ -149,6 +291,7 @@ void plCashRows(SqliteConnection& c, const QString& businessId, const PlDays& da
 {
     const QByteArray sql = "SELECT e.party_type, e.party_id, e.description, e.category, e.direction = 'cash_in', CAST(ROUND(e.amount * 100) AS INTEGER), " +
                            plDateMsecs("e.entry_date") + ", " + local_days::isZoned("e.entry_date") + " FROM cash_entries e WHERE e.business_id = ? AND " +
+                           "NOT tv_pl_counted_bill(" + plPostedBy("e") + ") AND " +
                            ledger_groups::kCashListed + " AND " + days.on("e.entry_date") +
                            " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " +
                            ledger_sums::kListed + ")";
@@ -233,11 +376,15 @@ ProfitLossStatement statement(SqliteConnection& c, const QString& businessId, co
     party_text_sql::addTo(c);
     const QDate first = range.start.toLocalTime().date();
     const QDate last = range.end.toLocalTime().date();
-    const PlDays days{local_days::binds(first, last.addDays(1))};
+    const PlDays days{first, last.addDays(1), local_days::spanningBinds(first, last.addDays(1))};
     ProfitLossTally tally;
+    PlReadState state;
+    state.numbers = &tally.countedNumbers();
+    ByteArena keys;
+    const PlFunctionsLent lent(c, state);
     // One snapshot: a bill saved between two of the reads is in all of them or in none.
     SqliteSavepoint snapshot(c);
-    plCountBills(c, businessId, days, tally);
+    plCountBills(c, businessId, days, tally, state, keys);
     plLedgerRows(c, businessId, days, tally);
     plCashRows(c, businessId, days, tally);
     plExpenseRows(c, businessId, days, tally);

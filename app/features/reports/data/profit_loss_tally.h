@@ -45,6 +45,14 @@ public:
     static bool mayCount(Party party, TransactionType type, TransactionSubType subType);
     // Every bill is counted before the first row comes.
     void addBookRow(const BookRow& row);
+    // What the rows of named parties came to, read as sums by the same rules: goods on credit to
+    // customers (sales) and from suppliers (purchases), rows naming a counted bill left out.
+    void addPartySums(Money creditSales, Money creditPurchases)
+    {
+        m_revenue += creditSales;
+        m_cogs += creditPurchases;
+    }
+    const BillNumberMentions& countedNumbers() const { return m_numbers; }
     void addExpenseEntry(Money amount, const std::optional<QString>& category, Moment at);
 
     ProfitLossStatement statement(const ReportDateRange& range) const;
