@@ -14,6 +14,19 @@ namespace tv::local_days {
 // the column answers it and julianday() sees only the rows of those days.
 QByteArray within(const QByteArray& column);
 QVariantList binds(const QDate& first, const QDate& end);
+// The same days as within(), for a read that walks many of them: a text dated a day or more
+// inside the run is in it by its text alone, so only the rows of its first and last days are read
+// by their zone. Bind spanningBinds(first, end) where it stands.
+QByteArray spanning(const QByteArray& column);
+QVariantList spanningBinds(const QDate& first, const QDate& end);
+
+// Whether the stored date text carries its zone ("Z" or "+05:00"): read by its instant, else by
+// its wall clock.
+QByteArray isZoned(const QByteArray& column);
+// The condition on the column for the instants from `from` to `to`, both included; bind
+// instantBinds(from, to) where it stands. As within(), a text range a day either side comes first.
+QByteArray instantsWithin(const QByteArray& column);
+QVariantList instantBinds(const QDateTime& from, const QDateTime& to);
 
 // The stored date as local wall-clock text, "yyyy-MM-ddTHH:MM:SS.SSS", by the same rule: a text
 // that carries its zone by its instant, one without (a day-only one included) as written. Its

@@ -2,7 +2,9 @@
 // The income statement of a range, read from the books in a few aggregates on one connection:
 // the paid bills and their goods' cost, the combined book's rows (party ledger, cash book,
 // expenses) that count as revenue, purchases or expenses, and the expense entries no ledger row
-// stands for. Throws SqliteError.
+// stands for. A row that names a counted bill's number as a whole token, or was booked by a
+// counted bill's voucher, is that sale again; a customer's payment settles a sale counted already
+// and is never revenue. Throws SqliteError.
 #include "features/reports/models/profit_loss_statement.h"
 
 #include <QtCore/QString>

@@ -14,7 +14,7 @@ class SqliteConnection;
 namespace tax_report_rows {
 
 TaxReport report(SqliteConnection& c, const QString& businessId, const ReportDateRange& range);
-// In the report's order; count < 0: all from offset.
+// Newest first (creation time, then the order they were stored in); count < 0: all from offset.
 QList<TaxInvoiceEntry> invoices(SqliteConnection& c, const QString& businessId, const ReportDateRange& range, qint64 offset, int count);
 
 } // namespace tax_report_rows
