@@ -3,9 +3,22 @@
 // is read; the overview's four cards stand in one row from 700 px; an empty period says so; a
 // long period builds only the rows in sight; the file names stay safe; and its pictures.
 #include "core/app_context.h"
+#include "core/documents/report_theme.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/widgets/pdf_preview_dialog.h"
+#include "core/widgets/report_action_sheet.h"
+#include "features/business/state/business_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/reports/widgets/report_date_range_sheet.h"
+#include "support/ledger_listed.h"
+#include "support/test_paths.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/business_service.h"
 #include "features/reports/screens/hub/report_hub_actions.h"
+#include "features/reports/services/period_entries_csv.h"
+#include "core/platform/plugin_registry.h"
+#include "support/fake_plugins.h"
 #include "features/reports/screens/hub/report_hub_entry_list.h"
 #include "features/reports/screens/hub/report_hub_overview_grid.h"
 #include "features/reports/screens/hub/report_hub_profit_cards.h"
@@ -18,6 +31,12 @@
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QMutex>
+#include <QtPdf/QPdfDocument>
+#include <QtPdf/QPdfSelection>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
@@ -52,6 +71,15 @@ struct HubBook {
         return figures[period];
     }
 };
+
+template <typename T>
+T* hubVisible(const char* name)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible() && t->objectName() == QLatin1String(name))
+            return t;
+    return nullptr;
+}
 
 // Entry i of a period: newest first, a credit entry every third row, else a payment received.
 TransactionModel hubEntry(ReportPeriod period, qint64 i)
@@ -167,7 +195,7 @@ TEST_F(ReportsScreenTest, TabsChangeTheOverviewListAndCountButNotTheProfitCards)
         {ReportPeriod::daily, {"Rs. 5,000", "Rs. 1,200", "Rs. 7,250", "Rs. 300"}, "4 entries", 3, "+Rs. 1500"},
     };
     for (const Case& c : cases) {
-        const std::string row = reportHubPeriodName(c.period).toStdString();
+        const std::string row = period_entries_csv::periodName(c.period).toStdString();
         hub->tabs()->setCurrentIndex(int(c.period));
         EXPECT_EQ(hub->period(), c.period) << row;
         EXPECT_TRUE(test::waitUntil([&] { return overviewTexts(*hub) == c.overview && hub->entryCount()->text() == c.count; }))
@@ -308,9 +336,67 @@ TEST_F(ReportsScreenTest, FileNamesAreSafeWhateverTheBusinessIsCalled)
         {"../etc/passwd", ReportPeriod::yearly, "___etc_passwd_Report_yearly.csv", "___etc_passwd_Report.pdf"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(reportHubCsvFileName(QString::fromUtf8(c.business), c.period), QString::fromUtf8(c.csv)) << c.business;
+        EXPECT_EQ(period_entries_csv::fileName(QString::fromUtf8(c.business), c.period), QString::fromUtf8(c.csv)) << c.business;
         EXPECT_EQ(reportHubPdfFileName(QString::fromUtf8(c.business)), QString::fromUtf8(c.pdf)) << c.business;
     }
+}
+
+TEST_F(ReportsScreenTest, ASharedCsvThatFailsSaysWhy)
+{
+    auto* share = PluginRegistry::instance().get<test::FakeShare>(plugin_names::share);
+    ASSERT_TRUE(share);
+    share->failWith = QStringLiteral("no app takes the file");
+    std::unique_ptr<ReportsScreen> hub = showHub(400, 800);
+    // The share sheet refused: the hub says why, and never that it shared.
+    hub->shareButton()->click();
+    ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    EXPECT_TRUE(SnackBar::lastText().startsWith(QStringLiteral("The CSV could not be shared: "))) << SnackBar::lastText().toStdString();
+    EXPECT_GT(SnackBar::lastText().size(), QStringLiteral("The CSV could not be shared: ").size()) << "with its reason";
+    EXPECT_TRUE(test::waitUntil([&] { return hub->shareButton()->isEnabled(); }));
+    share->failWith.clear();
+}
+
+TEST_F(ReportsScreenTest, PdfPrintsTheLedgerBookOfThePickedRangeUnderASafeName)
+{
+    setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts"));
+    ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed(); }));
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction(
+        {.amount = Money::fromRupees(1500), .notes = QStringLiteral("rice 10 kg"), .subType = TransactionSubType::creditEntry,
+         .date = QDateTime(QDate::currentDate(), QTime(9, 30))})));
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction(
+        {.amount = Money::fromRupees(700), .notes = QStringLiteral("old udhaar"), .subType = TransactionSubType::paymentReceived,
+         .date = QDateTime(QDate::currentDate().addDays(-90), QTime(9, 30))})));
+    SqliteConnection& db = AppContext::current().service<OfflineDatabase>().connection();
+    Business business;
+    business.id = db.scalar("SELECT business_id FROM transactions LIMIT 1").toString();
+    business.name = QStringLiteral("Green Store/2");
+    BusinessState named = businessProvider().state();
+    const BusinessState before = named;
+    named.businesses = {business};
+    named.activeBusinessId = business.id;
+    businessProvider().setState(named);
+
+    std::unique_ptr<ReportsScreen> hub = showHub(400, 800);
+    EXPECT_EQ(hub->inputs().businessName, QStringLiteral("Green Store/2"));
+    hub->pdfButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return hub->window()->findChild<ReportDateRangeSheet*>() != nullptr; }));
+    // The last 30 days: the entry of 90 days ago stays out.
+    QTest::mouseClick(hub->window()->findChild<ReportDateRangeSheet*>()->applyButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([] { return hubVisible<ReportActionSheet>("reportActionSheet") != nullptr; }));
+    auto* sheet = hubVisible<ReportActionSheet>("reportActionSheet");
+    EXPECT_EQ(sheet->findChild<QLabel*>("reportSheetTitle")->text(), QStringLiteral("Green Store/2 Report"));
+    QTest::mouseClick(sheet->downloadChoice(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([] { return hubVisible<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }));
+    auto* preview = hubVisible<PdfPreviewDialog>("pdfPreviewDialog");
+    EXPECT_EQ(preview->fileName(), QStringLiteral("Green_Store_2_Report.pdf")) << "the name's separator never makes a path";
+    QString text;
+    for (int page = 0; page < preview->document()->pageCount(); ++page)
+        text += preview->document()->getAllText(page).text().simplified() + u' ';
+    EXPECT_TRUE(text.contains(QStringLiteral("rice 10 kg"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("old udhaar"))) << text.toStdString();
+    qobject_cast<QDialog*>(preview)->reject();
+    businessProvider().setState(before);
 }
 
 TEST_F(ReportsScreenTest, HubTextsFollowTheLanguage)

@@ -10,15 +10,11 @@ class QWidget;
 
 namespace tv {
 
-// "daily", "weekly", "monthly" or "yearly".
-QString reportHubPeriodName(ReportPeriod period);
-// "Green_Store_Report_weekly.csv": the name made safe for a file, whatever it holds.
-QString reportHubCsvFileName(const QString& businessName, ReportPeriod period);
-// "Green_Store_Report.pdf".
+// "Green_Store_Report.pdf": the name made safe for a file, whatever it holds.
 QString reportHubPdfFileName(const QString& businessName);
 
-// Reads every entry of the period, writes the CSV off the GUI thread and hands it to the share
-// sheet; a failed read or share says why on a snack bar over the host.
+// The period's entries as a CSV file to the share sheet; a failed read, write or share says why
+// on a snack bar over the host.
 QCoro::Task<> shareReportHubCsv(QWidget* host, ReportPeriod period, QString businessName);
 
 // Asks for a range; a dismissed sheet or a closed hub ends here without a word. The entries are
