@@ -50,7 +50,9 @@ QFrame* hubDivider(QWidget* parent)
     line->setObjectName("reportHubDivider");
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(KitTheme::colors().fieldBorder.name()));
+    const auto restyle = [line] { line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(KitTheme::colors().fieldBorder.name())); };
+    restyle();
+    KitTheme::follow(line, restyle);
     return line;
 }
 

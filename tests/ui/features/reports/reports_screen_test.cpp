@@ -424,6 +424,8 @@ TEST_F(ReportsScreenTest, Pictures)
         return nullptr;
     };
     renderLooks(QStringLiteral("reports_hub"), [this] { return makeHub(); }, ready, kWindowLooks);
+    const Look dark[] = {{"dark_desktop", true, false, 1366, 768}};
+    renderLooks(QStringLiteral("reports_hub"), [this] { return makeHub(); }, ready, dark);
     test::chooseLanguage(QStringLiteral("ur"));
     const Look urdu[] = {kWindowLooks[1], kWindowLooks[3]};
     renderLooks(QStringLiteral("reports_hub_urdu"), [this] { return makeHub(); }, ready, urdu);

@@ -82,6 +82,8 @@ ReportHubEntryList::ReportHubEntryList(QWidget* parent) : PooledCardList(parent)
     // The page's own background shows, beside the centred column too.
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("#reportHubEntryList, #reportHubEntryList > QWidget { background: transparent; }"));
+    // The cards take the look's colours when they are bound.
+    KitTheme::follow(this, [this] { refill(); });
     connect(this, &PooledCardList::rowsShown, this, [this](int first, int last) {
         const qint64 heldEnd = m_offset + m_rows.size();
         if (first >= m_offset && std::min<qint64>(last, m_count - 1) < heldEnd)
