@@ -5,9 +5,8 @@
 #include "core/utils/notice_log.h"
 #include "core/widgets/report_delivery.h"
 #include "core/widgets/snack_bar.h"
-#include "features/banks/state/bank_notifier.h"
 #include "features/ledger/state/all_entries_notifier.h"
-#include "features/parties/services/linked_party_resolver.h"
+#include "features/parties/services/all_entries_links.h"
 #include "features/reports/services/ledger_book_report.h"
 #include "features/reports/services/period_entries_csv.h"
 #include "features/reports/widgets/report_date_range_sheet.h"
@@ -24,24 +23,6 @@ namespace {
 
 const QString kHubCsvNotShared = QStringLiteral("The CSV could not be shared:");
 const QString kHubRangeUnread = QStringLiteral("The entries of the range could not be read.");
-
-// The party on the other side of an entry, as the all-entries book names it: the book keeps
-// these decisions in the file, so every reader of it must make them by the same rule.
-AllEntriesLedger::LinkOf reportHubLinkRule(PartyNames customers, PartyNames suppliers, PartyNames banks)
-{
-    return [customers = std::move(customers), suppliers = std::move(suppliers), banks = std::move(banks)](const TransactionModel& t) {
-        return LinkedPartyResolver::forTransaction(t, banks, customers, suppliers);
-    };
-}
-
-PartyNames reportHubBanks()
-{
-    PartyNames banks;
-    for (const BankAccountModel& b : bankAccountsProvider().state().listOrEmpty())
-        if (!b.idOrEmpty().isEmpty())
-            banks.append({b.idOrEmpty(), b.bankName});
-    return banks;
-}
 
 } // namespace
 
@@ -70,7 +51,7 @@ QCoro::Task<> printReportHubLedgerBook(QWidget* host, QString businessName, QStr
         co_return;
     // The combined entries of the range's whole days, read on the worker as the all-entries
     // book lists them (with their parties); nothing of the list on screen is read.
-    auto book = std::make_unique<AllEntriesNotifier>(AppContext::current(), &reportHubLinkRule, &LinkedPartyResolver::lookedUpBy, reportHubBanks());
+    auto book = std::make_unique<AllEntriesNotifier>(AppContext::current(), &allEntriesLinkRule, &LinkedPartyResolver::lookedUpBy, allEntriesBanks());
     book->setShown(false);
     AllEntriesFilter filter;
     filter.startDate = range->start.date();
