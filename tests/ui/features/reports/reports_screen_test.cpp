@@ -399,6 +399,43 @@ TEST_F(ReportsScreenTest, PdfPrintsTheLedgerBookOfThePickedRangeUnderASafeName)
     businessProvider().setState(before);
 }
 
+// The hub over the books themselves: entries saved through the ledger's store reach its cards,
+// its overview and its list as the period's SQL reads them.
+class ReportsHubBooksTest : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] { return test::ledgerListed(); }));
+    }
+    void add(qint64 rupees, TransactionSubType subType, QDateTime when, QString notes)
+    {
+        ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = Money::fromRupees(rupees), .notes = notes, .subType = subType, .date = when})));
+    }
+};
+
+TEST_F(ReportsHubBooksTest, TheDaysEntriesReachTheCardsTheOverviewAndTheList)
+{
+    const QDate today = QDate::currentDate();
+    add(5000, TransactionSubType::paymentReceived, QDateTime(today, QTime(0, 5)), QStringLiteral("cash sale"));
+    add(7250, TransactionSubType::paymentGiven, QDateTime(today, QTime(0, 10)), QStringLiteral("stock from Metro"));
+    add(1200, TransactionSubType::creditEntry, QDateTime(today, QTime(0, 15)), QStringLiteral("udhaar, Ali"));
+    std::unique_ptr<ReportsScreen> hub(new ReportsScreen);
+    hub->resize(1366, 768);
+    hub->show();
+    ASSERT_TRUE(test::waitUntil([&] { return hub->entryCount()->text() == QStringLiteral("3 entries"); })) << hub->entryCount()->text().toStdString();
+    EXPECT_EQ(hub->profitCards()->dailyAmount()->text(), QStringLiteral("-Rs. 2,250"));
+    QStringList overview;
+    for (int i = 0; i < 4; ++i)
+        overview.append(hub->overview()->amountLabel(i)->text());
+    EXPECT_EQ(overview, (QStringList{"Rs. 5,000", "Rs. 1,200", "Rs. 7,250", "Rs. 0"}));
+    // Newest first: the credit entry with its notes, commas kept.
+    ASSERT_TRUE(test::waitUntil([&] { return hub->entryList()->entryAt(0) != nullptr; }));
+    EXPECT_EQ(hub->entryList()->entryAt(0)->notes.value_or(QString()), QStringLiteral("udhaar, Ali"));
+    EXPECT_EQ(hub->entryList()->entryAt(2)->notes.value_or(QString()), QStringLiteral("cash sale"));
+}
+
 TEST_F(ReportsScreenTest, HubTextsFollowTheLanguage)
 {
     test::chooseLanguage(QStringLiteral("ur"));
