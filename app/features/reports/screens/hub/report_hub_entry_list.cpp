@@ -99,7 +99,6 @@ void ReportHubEntryList::setEntries(ReportPeriod period, qint64 count)
         m_period = period;
         m_offset = 0;
         m_rows.clear();
-        verticalScrollBar()->setValue(0);
     }
     m_count = count;
     // Held rows of the same period keep showing until the fresh stretch comes.

@@ -1,6 +1,5 @@
 #include "report_hub_profit_cards.h"
 
-#include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
 #include "features/reports/screens/hub/report_hub_colours.h"
