@@ -36,6 +36,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedWidget>
@@ -164,8 +165,11 @@ protected:
     {
         return {amountOf(hub, 0), amountOf(hub, 1), amountOf(hub, 2), amountOf(hub, 3)};
     }
+    // The amount on the first entry's card, brought into sight below the sections once it is read.
     static QString firstRowAmount(ReportsScreen& hub)
     {
+        if (hub.entryList()->entryAt(0))
+            hub.entryList()->scrollToRow(0);
         QWidget* card = hub.entryList()->shownCard(QStringLiteral("0:") + hubEntry(hub.period(), 0).id);
         return card ? test::labelText(card, "reportHubEntryAmount") : QString();
     }
@@ -457,7 +461,10 @@ TEST_F(ReportsScreenTest, Pictures)
     const auto ready = [this](QWidget& screen) -> QWidget* {
         auto& hub = static_cast<ReportsScreen&>(screen);
         // The profit cards have faded in.
-        EXPECT_TRUE(test::waitUntil([&] { return firstRowAmount(hub) == QStringLiteral("+Rs. 1500") && !hub.profitCards()->graphicsEffect(); }));
+        EXPECT_TRUE(test::waitUntil([&] { return firstRowAmount(hub) == QStringLiteral("+Rs. 1500") && !hub.profitCards()->graphicsEffect(); }))
+            << "first row " << firstRowAmount(hub).toStdString() << ", faded in " << !hub.profitCards()->graphicsEffect();
+        // The page from its top, as it opens.
+        hub.entryList()->verticalScrollBar()->setValue(0);
         return nullptr;
     };
     renderLooks(QStringLiteral("reports_hub"), [this] { return makeHub(); }, ready, kWindowLooks);

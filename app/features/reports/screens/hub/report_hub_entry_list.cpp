@@ -119,6 +119,14 @@ void ReportHubEntryList::clearEntries()
     refill();
 }
 
+void ReportHubEntryList::setReader(Reader reader)
+{
+    m_reader = std::move(reader);
+    m_reading = -1;
+    if (m_count > 0)
+        readFrom(m_offset);
+}
+
 void ReportHubEntryList::setSymbol(const QString& symbol)
 {
     if (symbol == m_symbol)

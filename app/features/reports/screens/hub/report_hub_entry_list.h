@@ -32,8 +32,9 @@ public:
     // No count known (the period's figures not read yet, or failed): no rows.
     void clearEntries();
     void setSymbol(const QString& symbol);
-    // Where the rows come from; the active business's book unless a test says otherwise.
-    void setReader(Reader reader) { m_reader = std::move(reader); }
+    // Where the rows come from (the active business's book unless a test says otherwise); the
+    // stretch held is read from it anew.
+    void setReader(Reader reader);
 
     qint64 entryCount() const { return m_count; }
     // The entry of the row, or null while its stretch is read.
