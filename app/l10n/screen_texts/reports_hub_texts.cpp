@@ -13,6 +13,9 @@ constexpr ScreenText kReportsHubTexts[] = {
     {u"Transactions List", u"لین دین کی فہرست", u"Len Den ki Fehrist"},
     {u"entries", u"اندراجات", u"indiraajaat"},
     {u"No transactions recorded in this period.", u"اس مدت میں کوئی لین دین درج نہیں ہوا۔", u"Is muddat mein koi len den darj nahi hua."},
+    {u"The period's entries could not be read.", u"اس مدت کے اندراجات پڑھے نہیں جا سکے۔", u"Is muddat ke indiraajaat parhe nahi ja sake."},
+    {u"The CSV could not be shared:", u"CSV شیئر نہیں ہو سکی:", u"CSV share nahi ho saki:"},
+    {u"The entries of the range could not be read.", u"چنی گئی تاریخوں کے اندراجات پڑھے نہیں جا سکے۔", u"Chuni gayi tareekhon ke indiraajaat parhe nahi ja sake."},
 };
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "features/business/state/business_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/all_entries_notifier.h"
+#include "features/parties/services/all_entries_links.h"
 #include "features/parties/services/linked_party_resolver.h"
 #include "features/reports/widgets/ledger_book_delivery.h"
 #include "features/suppliers/state/supplier_notifier.h"
@@ -82,22 +83,6 @@ QString dayText(const QDate& day)
     return QLocale().toString(day, QStringLiteral("dd MMM yyyy"));
 }
 
-PartyNames banksNow()
-{
-    PartyNames banks;
-    for (const BankAccountModel& b : bankAccountsProvider().state().listOrEmpty())
-        if (!b.idOrEmpty().isEmpty())
-            banks.append({b.idOrEmpty(), b.bankName});
-    return banks;
-}
-
-AllEntriesLedger::LinkOf linkRule(PartyNames customers, PartyNames suppliers, PartyNames banks)
-{
-    return [customers = std::move(customers), suppliers = std::move(suppliers), banks = std::move(banks)](const TransactionModel& t) {
-        return LinkedPartyResolver::forTransaction(t, banks, customers, suppliers);
-    };
-}
-
 // Any day from 1 January 2000 to 1 January 2100; none when the picker is closed without one.
 QCoro::Task<std::optional<QDate>> pickDay(QWidget* host, QDate initial)
 {
@@ -115,7 +100,7 @@ QCoro::Task<std::optional<QDate>> pickDay(QWidget* host, QDate initial)
 } // namespace
 
 AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent)
-    : QWidget(parent), m_isDesktop(isDesktop), m_book(new AllEntriesNotifier(AppContext::current(), &linkRule, &LinkedPartyResolver::lookedUpBy, banksNow(), this))
+    : QWidget(parent), m_isDesktop(isDesktop), m_book(new AllEntriesNotifier(AppContext::current(), &allEntriesLinkRule, &LinkedPartyResolver::lookedUpBy, allEntriesBanks(), this))
 {
     setObjectName(QStringLiteral("allTransactionsView"));
     auto* column = new QVBoxLayout(this);
@@ -184,7 +169,7 @@ AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent)
     // A party renamed or added changes the names the list shows and the parties it links.
     connect(&customersProvider(), &Notifier::changed, m_book, &AllEntriesNotifier::readSoon);
     connect(&suppliersProvider(), &Notifier::changed, m_book, &AllEntriesNotifier::readSoon);
-    connect(&bankAccountsProvider(), &Notifier::changed, this, [this] { m_book->setBanks(banksNow()); });
+    connect(&bankAccountsProvider(), &Notifier::changed, this, [this] { m_book->setBanks(allEntriesBanks()); });
     connect(&currencyProvider(), &Notifier::changed, this, [this] {
         refreshFigures();
         m_list->viewport()->update();
