@@ -228,6 +228,12 @@ protected:
                  entry("t-given", kNone, kMetro, "expense", "payment_given", 300, "Cash", "2025-03-14T12:00:00.000");
              },
              {{}, rs(800), {}, {}}},
+            {"money given to a party, stored with the type credit as the app writes it, is no sale and no purchase",
+             [&] {
+                 entry("g-customer", kAli, kNone, "credit", "payment_given", 90, "Refund", "2025-03-15T12:00:00.000");
+                 entry("g-supplier", kNone, kMetro, "credit", "payment_given", 70, "Advance", "2025-03-15T12:00:00.000");
+             },
+             {}},
             {"money without a party: other income, and expenses under the category their notes give, newest first",
              [&] {
                  unparty("t-boxes", "debit", "payment_received", 150, "Sold old boxes", "2025-03-20T12:00:00.000");
@@ -239,7 +245,7 @@ protected:
                  unparty("t-lent", "credit", "credit_entry", 999, "Lent", "2025-03-05T12:00:00.000");
              },
              {rs(150), {}, rs(1420), {{"Rent", rs(1100)}, {"Fuel", rs(200)}, {"", rs(50)}, {"General Expense", rs(70)}}}},
-            {"an expense counts once: through its ledger row or its own book's row, by itself only when its row lies outside the range",
+            {"an expense counts once, under its own category: through its ledger row or its own book's row, by itself only when its row lies outside the range",
              [&] {
                  expense("x-rent", 400, "2025-03-10T09:00:00.000", "Shop rent", "Rent");
                  unparty("x-rent", "expense", "payment_given", 400, "[Expense: Rent] Shop rent", "2025-03-10T09:00:00.000");
@@ -251,7 +257,7 @@ protected:
                  cash("x-bare", "cash_out", 30, "2025-02-01T09:00:00.000", kNone);
                  expense("x-gone", 45, "2025-03-16T10:00:00.000", "Gone", "Kitchen", "pending_delete");
              },
-             {rs(60), {}, rs(770), {{"Milk", rs(250)}, {"Rent", rs(400)}, {"Other", rs(30)}, {"Kitchen", rs(90)}}}},
+             {rs(60), {}, rs(770), {{"Kitchen", rs(340)}, {"Rent", rs(400)}, {"Other", rs(30)}}}},
             {"the cash book's own entries: with the party the cash book resolves, a ledger row's mirror once",
              [&] {
                  cash("k-scrap", "cash_in", 300, "2025-03-11T08:00:00.000", "Scrap sale");
@@ -350,6 +356,16 @@ protected:
         CombinedEntryList combined;
         combined.rebuild({&ledger, &cashBook, &expenses, &parties.customers, &parties.suppliers, {}});
 
+        // The rows the expense book alone holds are booked under the entry's own category.
+        QSet<QString> heldElsewhere;
+        for (const TransactionModel& t : ledger)
+            heldElsewhere.insert(t.id);
+        for (const CashEntryModel& e : cashBook)
+            heldElsewhere.insert(e.id);
+        QHash<QString, QString> ownCategory;
+        for (const ExpenseEntryModel& x : expenses)
+            if (!heldElsewhere.contains(x.id) && x.category && !x.category->trimmed().isEmpty())
+                ownCategory.insert(x.id, x.category->trimmed());
         QSet<QString> idsInRange;
         QList<QByteArray> notes;
         for (const TransactionModel& t : combined.entries()) {
@@ -374,6 +390,8 @@ protected:
             if (t.notes)
                 row.notes = QByteArrayView(text);
             row.at = {t.transactionDate.toMSecsSinceEpoch(), false};
+            if (ownCategory.contains(t.id))
+                row.category = ownCategory.value(t.id);
             tally.addBookRow(row);
         }
         for (const ExpenseEntryModel& x : expenses)

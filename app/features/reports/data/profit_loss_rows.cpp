@@ -115,17 +115,15 @@ QByteArray plHasParty(const QByteArray& column)
     return "(coalesce(" + column + ", '') GLOB '*[^ \t\n\v\f\r]*')";
 }
 
-// Goods given or taken on credit: the exact texts the application writes first, the record's
-// reading rule for any other.
+// Goods given or taken on credit, by the entry's own kind as the record reads it (a row without
+// one takes its type's): a payment given to a party is stored with the type "credit" too, and is
+// no sale or purchase. The exact text the application writes is taken first.
 QByteArray plOnCredit()
 {
     using namespace ledger_sums;
-    return "(t.sub_type = 'credit_entry' OR t.type = 'credit' OR (NOT (coalesce(t.sub_type, '') IN ('credit_entry', 'payment_received', "
-           "'debit_entry', 'payment_given') AND coalesce(t.type, '') IN ('credit', 'debit', 'income', 'expense')) AND (" +
-           QByteArray(kSubType) + " = 'credit_entry' OR " + kType + " = 'credit')))";
+    return "(t.sub_type = 'credit_entry' OR (NOT coalesce(t.sub_type, '') IN ('credit_entry', 'payment_received', 'debit_entry', 'payment_given') AND " +
+           QByteArray(kSubType) + " = 'credit_entry'))";
 }
-
-
 
 // What a read under way on this thread lends its SQL functions: the counted bills' numbers and
 // ids, and the products' purchase prices in paisas.
@@ -349,6 +347,8 @@ void plExpenseRows(SqliteConnection& c, const QString& businessId, const PlDays&
         const QByteArray notes = plFirstText(textOrNone(cells, 2), textOrNone(cells, 3), kPlExpenseNotes).toUtf8();
         row.notes = QByteArrayView(notes);
         row.at = plMomentAt(cells, 4, 5);
+        if (const std::optional<QString> category = textOrNone(cells, 3); category && !category->trimmed().isEmpty())
+            row.category = category->trimmed();
         tally.addBookRow(row);
     });
 }

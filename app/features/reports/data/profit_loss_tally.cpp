@@ -13,9 +13,10 @@ const QString kPlGeneralExpense = QStringLiteral("General Expense");
 const QString kPlOtherExpense = QStringLiteral("Other");
 const QString kPlExpenseTag = QStringLiteral("[Expense:");
 
-bool plIsCredit(TransactionType type, TransactionSubType subType)
+// By the entry's own kind: a payment given is stored with the type "credit" too.
+bool plIsCredit(TransactionType, TransactionSubType subType)
 {
-    return subType == TransactionSubType::creditEntry || type == TransactionType::credit;
+    return subType == TransactionSubType::creditEntry;
 }
 
 bool plIsIncome(TransactionType type, TransactionSubType subType)
@@ -72,7 +73,8 @@ void ProfitLossTally::addBookRow(const BookRow& row)
             return;
         }
         m_expenses += row.amount;
-        addToCategory(categoryOfNotes(row.notes ? std::optional(QString::fromUtf8(*row.notes)) : std::nullopt), row.amount, row.at, true);
+        addToCategory(row.category ? *row.category : categoryOfNotes(row.notes ? std::optional(QString::fromUtf8(*row.notes)) : std::nullopt), row.amount,
+                      row.at, true);
         return;
     }
 }

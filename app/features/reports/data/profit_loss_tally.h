@@ -35,6 +35,9 @@ public:
         // UTF-8; none when the row has no notes.
         std::optional<QByteArrayView> notes{};
         Moment at{};
+        // An expense book's entry is booked under its own category, not under the words of its
+        // description; none: the category the notes give.
+        std::optional<QString> category{};
     };
 
     // A bill counted as sold: its total is revenue, and a row naming its number is not counted

@@ -91,6 +91,9 @@ ReportsScreen::ReportsScreen(QWidget* parent) : QWidget(parent), m_scope(AppCont
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
+    // The hub is English as its reports are, but for its few headings that translate(); the frame
+    // around it speaks the user's language.
+    content->setProperty("tvData", true);
     m_frame = new DesktopLayoutScaffold(content, QStringLiteral("/reports"), translate(QStringLiteral("Reports")), this);
     root->addWidget(m_frame);
     auto followFrame = [this](bool framed) { m_back->setVisible(!framed); };
