@@ -5,6 +5,7 @@
 #include "core/providers/provider_scope.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/products/state/product_notifier.h"
+#include "features/reports/state/period_providers.h"
 #include "features/reports/state/profit_loss_providers.h"
 #include "support/money_printer.h"
 #include "support/two_counter_test.h"
@@ -55,8 +56,10 @@ TEST_F(ReportsTwoCountersTest, ABillOfTheSecondCounterReachesTheFirstCountersRep
     counterA->makeCurrent();
     ProfitLossNotifier& profit = profitLossProvider(counterA->scope(), range);
     TaxReportNotifier& tax = taxReportProvider(counterA->scope(), range);
+    auto& hubBills = periodBillsSummaryProvider(counterA->scope(), ReportPeriod::yearly);
     QObject::connect(&profit, &Notifier::changed, &profit, [] {});
     QObject::connect(&tax, &Notifier::changed, &tax, [] {});
+    QObject::connect(&hubBills, &Notifier::changed, &hubBills, [] {});
     ASSERT_TRUE(test::waitUntil([&] { return profit.state().loaded() && tax.state().loaded(); }));
     EXPECT_EQ(profit.state().value->revenue, Money());
     EXPECT_EQ(tax.state().value->invoiceCount, 0);
@@ -99,6 +102,9 @@ TEST_F(ReportsTwoCountersTest, ABillOfTheSecondCounterReachesTheFirstCountersRep
     ASSERT_EQ(bills.value->size(), 1);
     EXPECT_EQ(bills.value->first().invoiceId, bill);
     EXPECT_EQ(bills.value->first().tax, test::rs(30));
+    // The hub's sales records count it too.
+    EXPECT_TRUE(test::waitUntil([&] { return hubBills.state().loaded() && hubBills.state().value->bills == 1; }));
+    EXPECT_EQ(hubBills.state().value.value_or(PeriodBillsSummary{}).salesTotal, test::rs(230));
 }
 
 } // namespace
