@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/providers/provider_scope.h"
+#include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/widgets/app_bar.h"
@@ -146,6 +147,13 @@ QWidget* ReportsScreen::buildBar(QWidget* parent)
     subtitleRow->addStretch(1);
     titles->addLayout(subtitleRow);
     row->addLayout(titles, 1);
+    // The hub leads to the reports that are screens of their own: the sales tax and the analytics.
+    auto* tax = appBarTool(IconKind::receiptLong, QStringLiteral("Tax Report"), "reportsHubTaxReport", bar);
+    connect(tax, &QToolButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/reports/tax"))); });
+    row->addWidget(tax);
+    auto* analytics = appBarTool(IconKind::analytics, QStringLiteral("Business Analytics"), "reportsHubAnalytics", bar);
+    connect(analytics, &QToolButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/analytics"))); });
+    row->addWidget(analytics);
     m_share = appBarTool(IconKind::share, QStringLiteral("Share CSV"), "reportsHubShare", bar);
     connect(m_share, &QToolButton::clicked, this, &ReportsScreen::shareCsv);
     row->addWidget(m_share);

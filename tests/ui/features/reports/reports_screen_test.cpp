@@ -3,6 +3,7 @@
 // is read; the overview's four cards stand in one row from 700 px; an empty period says so; a
 // long period builds only the rows in sight; the file names stay safe; and its pictures.
 #include "core/app_context.h"
+#include "core/routing/router_provider.h"
 #include "core/documents/report_theme.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
@@ -271,6 +272,18 @@ TEST_F(ReportsScreenTest, OverviewStandsInOneRowFrom700Wide)
         EXPECT_EQ(grid.card(1)->x() - (first->x() + first->width()), ReportHubOverviewGrid::kGap) << c.width;
         EXPECT_LE(grid.card(3)->geometry().right(), c.width) << c.width;
         EXPECT_EQ(grid.height(), grid.card(3)->geometry().bottom() + 1) << c.width;
+    }
+}
+
+TEST_F(ReportsScreenTest, TheHubLeadsToTheTaxReportAndTheAnalytics)
+{
+    std::unique_ptr<ReportsScreen> hub = showHub(1366, 768);
+    for (const auto& [name, route] : {std::pair{"reportsHubTaxReport", "/reports/tax"}, std::pair{"reportsHubAnalytics", "/analytics"}}) {
+        routerProvider().go(QStringLiteral("/reports"));
+        auto* button = hub->findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_TRUE(button) << name;
+        button->click();
+        EXPECT_TRUE(test::waitUntil([&] { return routerProvider().location() == QLatin1String(route); })) << name;
     }
 }
 
