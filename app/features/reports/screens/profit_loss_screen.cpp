@@ -11,11 +11,8 @@
 #include "core/widgets/report_delivery.h"
 #include "core/widgets/ring_chart.h"
 #include "core/widgets/scroll_column.h"
-#include "features/reports/screens/report_screen_kit.h"
 #include "features/reports/services/profit_loss_document.h"
-#include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
-#include "l10n/translate.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
@@ -95,6 +92,13 @@ double pnlShare(Money amount, Money expenses)
     return expenses.isPositive() ? double(amount.paisas()) / double(expenses.paisas()) : 0.0;
 }
 
+// From the 1st of this month at 00:00 up to now.
+ReportDateRange pnlOpeningRange()
+{
+    const QDateTime now = Clock::instance().now().toLocalTime();
+    return {QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0)), now};
+}
+
 QPixmap pnlIcon(IconKind kind, const QColor& colour, int size)
 {
     return makeIcon(kind, colour, size).pixmap(size, size);
@@ -102,11 +106,11 @@ QPixmap pnlIcon(IconKind kind, const QColor& colour, int size)
 
 } // namespace
 
-ProfitLossScreen::ProfitLossScreen(QWidget* parent) : QWidget(parent), m_scope(AppContext::current().scope())
+ProfitLossScreen::ProfitLossScreen(QWidget* parent)
+    : QWidget(parent), m_scope(AppContext::current().scope()),
+      m_report(this, m_scope, &profitLossProvider, pnlOpeningRange(), [this] { refresh(); })
 {
     setObjectName("profitLossScreen");
-    const QDateTime now = Clock::instance().now().toLocalTime();
-    m_range = {QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0)), now};
 
     auto* content = new QWidget;
     content->setObjectName("profitLossContent");
@@ -231,24 +235,8 @@ ProfitLossScreen::ProfitLossScreen(QWidget* parent) : QWidget(parent), m_scope(A
 
     page->addWidget(scrollColumn(body, {.maxWidth = 800, .margins = QMargins(16, 16, 16, 24)}), 1);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    // The frame names and keeps chosen "Reports": the statement is one of the reports.
-    root->addWidget(new DesktopLayoutScaffold(content, QStringLiteral("/reports"), translate(QStringLiteral("Reports")), this));
-
-    connect(&currencyProvider(m_scope), &Notifier::changed, this, &ProfitLossScreen::refresh);
-    // A business switch disposes the statements: the screen follows the new one of its range.
-    connect(&m_scope, &ProviderScope::wasReset, this, [this] {
-        watchRange();
-        refresh();
-    });
-    KitTheme::follow(this, [this] {
-        restyle();
-        refresh();
-    });
-    watchRange();
-    restyle();
-    refresh();
+    frameReportScreen(this, content, m_scope,
+                      {.restyle = [this] { restyle(); }, .refresh = [this] { refresh(); }, .follow = [this] { m_report.follow(); }});
 }
 
 QString ProfitLossScreen::pdfFileName(const QString& businessName)
@@ -308,14 +296,6 @@ QLabel* ProfitLossScreen::addLegendItem(QVBoxLayout* legend, const char* label, 
     return amount;
 }
 
-void ProfitLossScreen::watchRange()
-{
-    if (m_notifier)
-        disconnect(m_notifier, nullptr, this, nullptr);
-    m_notifier = &profitLossProvider(m_scope, m_range);
-    connect(m_notifier, &Notifier::changed, this, &ProfitLossScreen::refresh);
-}
-
 void ProfitLossScreen::restyle()
 {
     const ThemeColors& c = KitTheme::colors();
@@ -339,10 +319,10 @@ bool ProfitLossScreen::eventFilter(QObject* watched, QEvent* event)
 
 void ProfitLossScreen::refresh()
 {
-    m_chip->setText(reportRangeText(m_range));
+    m_chip->setText(reportRangeText(m_report.range()));
     // The headline's amount reads left to right but stands at the page's reading edge.
     m_net->setAlignment((isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
-    const QueryState<ProfitLossStatement> state = m_notifier ? m_notifier->state() : QueryState<ProfitLossStatement>{};
+    const QueryState<ProfitLossStatement> state = m_report.state();
     const bool failed = state.status == QueryState<ProfitLossStatement>::Status::error;
     m_error->setVisible(failed);
     m_error->setText(state.error.value_or(QString()));
@@ -451,21 +431,15 @@ void ProfitLossScreen::showCategories(const ProfitLossStatement& s, const QStrin
 
 QCoro::Task<> ProfitLossScreen::pickDateRange()
 {
-    QPointer<ProfitLossScreen> self(this);
-    QCoro::Task<std::optional<ReportDateRange>> picking = pickReportRange(this, m_range);
-    const std::optional<ReportDateRange> picked = co_await std::move(picking);
-    if (!self || !picked)
-        co_return;
-    self->m_range = *picked;
-    self->watchRange();
-    self->refresh();
+    return m_report.pick();
 }
 
 QCoro::Task<> ProfitLossScreen::printPnl()
 {
-    if (!m_notifier || !m_notifier->state().value)
+    const QueryState<ProfitLossStatement> state = m_report.state();
+    if (!state.value)
         co_return;
-    const ProfitLossStatement statement = *m_notifier->state().value;
+    const ProfitLossStatement statement = *state.value;
     const QString name = reportBusinessName(m_scope);
     const QString symbol = currencyProvider(m_scope).state().symbol();
     ReportBuildOperation build = [name, symbol, statement] { return buildProfitLossPdfDoc(name, symbol, statement); };

@@ -1,9 +1,9 @@
 #pragma once
 // The profit and loss of a picked range ("/reports/profit_loss"): net profit or loss, the income statement, the ring chart and the expense categories, printable as PDF.
+#include "features/reports/screens/report_screen_kit.h"
 #include "features/reports/state/profit_loss_providers.h"
 
 #include <QCoro/QCoroTask>
-#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class QBoxLayout;
@@ -23,7 +23,7 @@ public:
     explicit ProfitLossScreen(QWidget* parent = nullptr);
 
     // From the 1st of this month at 00:00 up to the moment the screen opened, until a pick.
-    const ReportDateRange& range() const { return m_range; }
+    const ReportDateRange& range() const { return m_report.range(); }
     // A confirmed pick replaces the range and the statement; a cancel changes nothing.
     QCoro::Task<> pickDateRange();
     // The print-or-download sheet for the statement shown.
@@ -36,8 +36,6 @@ public:
     QToolButton* pdfButton() const { return m_pdf; }
 
 private:
-    // Follows the notifier of the range (again after the scope was reset).
-    void watchRange();
     void refresh();
     void restyle();
     void showStatement(const ProfitLossStatement& s, const QString& symbol);
@@ -48,8 +46,7 @@ private:
     QLabel* addLegendItem(QVBoxLayout* legend, const char* label, const char* amountName, QLabel** labelOut = nullptr);
 
     ProviderScope& m_scope;
-    ReportDateRange m_range;
-    QPointer<ProfitLossNotifier> m_notifier;
+    ReportRangeWatch<ProfitLossStatement> m_report;
 
     QToolButton* m_pdf = nullptr;
     QLabel* m_chip = nullptr;

@@ -4,8 +4,12 @@
 #include "core/utils/clock.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/icons.h"
+#include "core/widgets/kit_theme.h"
 #include "features/business/state/business_notifier.h"
 #include "features/recycle_bin/widgets/date_range_picker_dialog.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "l10n/currency_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
@@ -118,6 +122,21 @@ QLabel* reportText(const QString& text, int pixelSize, int weight, QWidget* pare
 void setReportTextColour(QLabel* label, const QColor& colour, int pixelSize, int weight)
 {
     label->setStyleSheet(reportTextSheet(colour, pixelSize, weight));
+}
+
+void frameReportScreen(QWidget* screen, QWidget* page, ProviderScope& scope, ReportScreenDrawing drawing)
+{
+    auto* root = new QVBoxLayout(screen);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(new DesktopLayoutScaffold(page, QStringLiteral("/reports"), translate(QStringLiteral("Reports")), screen));
+    QObject::connect(&currencyProvider(scope), &Notifier::changed, screen, drawing.refresh);
+    QObject::connect(&scope, &ProviderScope::wasReset, screen, drawing.follow);
+    KitTheme::follow(screen, [restyle = drawing.restyle, refresh = drawing.refresh] {
+        restyle();
+        refresh();
+    });
+    drawing.restyle();
+    drawing.follow();
 }
 
 } // namespace tv

@@ -11,14 +11,11 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/report_delivery.h"
 #include "core/widgets/snack_bar.h"
-#include "features/reports/screens/report_screen_kit.h"
 #include "features/reports/screens/tax_report_bar_chart.h"
 #include "features/reports/screens/tax_report_csv.h"
 #include "features/reports/screens/tax_report_palette.h"
 #include "features/reports/services/tax_report_document.h"
-#include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
-#include "l10n/translate.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -48,6 +45,13 @@ QCoro::Task<ReportDocument> taxReportWithBills(TaxReportInvoiceList::Reader read
     co_return co_await std::move(building);
 }
 
+// The year so far; today counts whole, so a sale made while the screen is open shows too.
+ReportDateRange taxOpeningRange()
+{
+    const QDate today = Clock::instance().now().toLocalTime().date();
+    return wholeDaysRange(QDate(today.year(), 1, 1), today);
+}
+
 QLabel* taxHeading(const QString& text, QWidget* parent, const char* name = nullptr)
 {
     return reportText(text, 16, 700, parent, name);
@@ -70,16 +74,14 @@ QHBoxLayout* taxMonthRow(QLabel* month, QLabel* count, QLabel* tax)
 } // namespace
 
 TaxReportScreen::TaxReportScreen(QWidget* parent, TaxReportInvoiceList::Reader reader)
-    : QWidget(parent), m_scope(AppContext::current().scope()), m_reader(std::move(reader))
+    : QWidget(parent), m_scope(AppContext::current().scope()), m_reader(std::move(reader)),
+      m_report(this, m_scope, &taxReportProvider, taxOpeningRange(), [this] { reportChanged(); })
 {
     setObjectName("taxReportScreen");
     if (!m_reader)
         m_reader = [&context = m_scope.context()](ReportDateRange range, qint64 offset, int count) {
             return readTaxInvoices(context, std::move(range), offset, count);
         };
-    // The year so far; today counts whole, so a sale made while the screen is open shows too.
-    const QDate today = Clock::instance().now().toLocalTime().date();
-    m_range = wholeDaysRange(QDate(today.year(), 1, 1), today);
 
     m_content = new QWidget;
     m_content->setObjectName("taxReportContent");
@@ -107,23 +109,8 @@ TaxReportScreen::TaxReportScreen(QWidget* parent, TaxReportInvoiceList::Reader r
     connect(m_list, &TaxReportInvoiceList::readFailed, this, [this](const QString& why) { SnackBar::show(this, why, SnackKind::error); });
     page->addWidget(m_list, 1);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    // The frame names and keeps chosen "Reports": the tax report is one of them.
-    root->addWidget(new DesktopLayoutScaffold(m_content, QStringLiteral("/reports"), translate(QStringLiteral("Reports")), this));
-
-    connect(&currencyProvider(m_scope), &Notifier::changed, this, &TaxReportScreen::refresh);
-    connect(&m_scope, &ProviderScope::wasReset, this, [this] {
-        watchRange();
-        reportChanged();
-    });
-    KitTheme::follow(this, [this] {
-        restyle();
-        refresh();
-    });
-    watchRange();
-    restyle();
-    reportChanged();
+    frameReportScreen(this, m_content, m_scope,
+                      {.restyle = [this] { restyle(); }, .refresh = [this] { refresh(); }, .follow = [this] { m_report.follow(); }});
 }
 
 QString TaxReportScreen::pdfFileName(const QString& businessName)
@@ -259,20 +246,12 @@ QWidget* TaxReportScreen::buildHeader()
     return header;
 }
 
-void TaxReportScreen::watchRange()
-{
-    if (m_notifier)
-        disconnect(m_notifier, nullptr, this, nullptr);
-    m_notifier = &taxReportProvider(m_scope, m_range);
-    connect(m_notifier, &Notifier::changed, this, &TaxReportScreen::reportChanged);
-}
-
 void TaxReportScreen::reportChanged()
 {
-    const bool held = m_notifier && m_notifier->state().value;
+    const QueryState<TaxReport> state = m_report.state();
     // The held bills stay in sight while a new answer is read; an answer reads them again.
-    if (!held || m_notifier->state().loaded())
-        m_list->setReport(m_range, held ? m_notifier->state().value->invoiceCount : 0);
+    if (!state.value || state.loaded())
+        m_list->setReport(m_report.range(), state.value ? state.value->invoiceCount : 0);
     refresh();
 }
 
@@ -294,8 +273,8 @@ void TaxReportScreen::refresh()
 {
     const QString symbol = currencyProvider(m_scope).state().symbol();
     m_list->setSymbol(symbol);
-    m_banner->setText(reportRangeText(m_range));
-    const QueryState<TaxReport> state = m_notifier ? m_notifier->state() : QueryState<TaxReport>{};
+    m_banner->setText(reportRangeText(m_report.range()));
+    const QueryState<TaxReport> state = m_report.state();
     m_error->setVisible(state.status == QueryState<TaxReport>::Status::error);
     m_error->setText(state.error.value_or(QString()));
     m_csv->setEnabled(state.value.has_value());
@@ -349,22 +328,16 @@ void TaxReportScreen::showMonths(const TaxReport& report, const QString& symbol)
 
 QCoro::Task<> TaxReportScreen::pickDateRange()
 {
-    QPointer<TaxReportScreen> self(this);
-    QCoro::Task<std::optional<ReportDateRange>> picking = pickReportRange(this, m_range);
-    const std::optional<ReportDateRange> picked = co_await std::move(picking);
-    if (!self || !picked)
-        co_return;
-    self->m_range = *picked;
-    self->watchRange();
-    self->reportChanged();
+    return m_report.pick();
 }
 
 QCoro::Task<> TaxReportScreen::printTaxReport()
 {
-    if (!m_notifier || !m_notifier->state().value)
+    const QueryState<TaxReport> state = m_report.state();
+    if (!state.value)
         co_return;
     const QString name = reportBusinessName(m_scope);
-    ReportBuildOperation build = [reader = m_reader, range = m_range, report = *m_notifier->state().value, name,
+    ReportBuildOperation build = [reader = m_reader, range = m_report.range(), report = *state.value, name,
                                   symbol = currencyProvider(m_scope).state().symbol()] {
         return taxReportWithBills(reader, range, report, name, symbol);
     };
@@ -374,16 +347,17 @@ QCoro::Task<> TaxReportScreen::printTaxReport()
 
 QCoro::Task<> TaxReportScreen::exportFbrCsv()
 {
-    if (!m_notifier || !m_notifier->state().value)
+    const QueryState<TaxReport> state = m_report.state();
+    if (!state.value)
         co_return;
     QPointer<TaxReportScreen> self(this);
-    const TaxReport report = *m_notifier->state().value;
+    const TaxReport report = *state.value;
     const QString name = reportBusinessName(m_scope);
     if (report.invoiceCount == 0) {
         SnackBar::show(this, QStringLiteral("No invoices to export"));
         co_return;
     }
-    QCoro::Task<QueryOutcome<QList<TaxInvoiceEntry>>> reading = m_reader(m_range, 0, -1);
+    QCoro::Task<QueryOutcome<QList<TaxInvoiceEntry>>> reading = m_reader(m_report.range(), 0, -1);
     const QueryOutcome<QList<TaxInvoiceEntry>> bills = co_await std::move(reading);
     if (!self)
         co_return;

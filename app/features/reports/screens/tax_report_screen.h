@@ -1,10 +1,10 @@
 #pragma once
 // The sales-tax report of a picked range ("/reports/tax"): totals, the months' chart and table and every bill; prints the report and exports the tax authority's CSV.
+#include "features/reports/screens/report_screen_kit.h"
 #include "features/reports/screens/tax_report_invoice_list.h"
 #include "features/reports/state/profit_loss_providers.h"
 
 #include <QCoro/QCoroTask>
-#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class QFrame;
@@ -25,7 +25,7 @@ public:
     explicit TaxReportScreen(QWidget* parent = nullptr, TaxReportInvoiceList::Reader reader = {});
 
     // From 1 January of this year at 00:00 to the end of today, until a pick.
-    const ReportDateRange& range() const { return m_range; }
+    const ReportDateRange& range() const { return m_report.range(); }
     // A confirmed pick replaces the range (its last day counted whole) and the report.
     QCoro::Task<> pickDateRange();
     // The print-or-download sheet for the report shown and all its bills.
@@ -41,7 +41,6 @@ public:
     TaxReportBarChart* chart() const { return m_chart; }
 
 private:
-    void watchRange();
     // A new answer of the report: the figures and the bills in sight are read again.
     void reportChanged();
     void refresh();
@@ -53,8 +52,7 @@ private:
 
     ProviderScope& m_scope;
     TaxReportInvoiceList::Reader m_reader;
-    ReportDateRange m_range;
-    QPointer<TaxReportNotifier> m_notifier;
+    ReportRangeWatch<TaxReport> m_report;
 
     QWidget* m_content = nullptr;
     QToolButton* m_csv = nullptr;

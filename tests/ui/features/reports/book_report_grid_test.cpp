@@ -1,6 +1,7 @@
 // The hub's book-report grid: its columns at the width it gets, the twelve tiles in their order,
 // the files named by the business through the one file-name rule, and the FBR tile's range
-// selection: a range without bills ends in the snack alone, a book that cannot be read says so.
+// selection: a range without bills ends in the snack alone, a book that cannot be read says so;
+// every tile over a range offers its own book under its own heading and file.
 #include "core/app_context.h"
 #include "core/documents/report_theme.h"
 #include "core/offline/offline_database.h"
@@ -238,6 +239,60 @@ TEST_F(BookReportGridTest, TheLedgerTileOffersTheBookUnderTheBusinessSafeName)
     ASSERT_TRUE(waitUntil([] { return visibleGridNamed<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }));
     auto* preview = visibleGridNamed<PdfPreviewDialog>("pdfPreviewDialog");
     EXPECT_EQ(preview->fileName(), QStringLiteral("My_Shop_2_LedgerReport.pdf"));
+}
+
+TEST_F(BookReportGridTest, EveryRangedTileOffersItsOwnBookUnderItsHeadingAndFile)
+{
+    ASSERT_FALSE(sellTea().isEmpty());
+    open(1366, QStringLiteral("My Shop 2"));
+    struct Row {
+        const char* tile;
+        const char* heading;
+        const char* file;
+    };
+    for (const Row& r : {Row{"Cash Report", "Cash Book Report", "My_Shop_2_CashReport.pdf"},
+                         Row{"Bill Report", "Bill Book Report", "My_Shop_2_BillReport.pdf"},
+                         Row{"Stock Report", "Stock Book Report", "My_Shop_2_StockReport.pdf"},
+                         Row{"Expense Report", "Expense Book Report", "My_Shop_2_ExpenseReport.pdf"},
+                         Row{"Tax Report", "Tax Report", "My_Shop_2_TaxReport.pdf"},
+                         Row{"Profit & Loss", "Profit & Loss Statement", "My_Shop_2_PnL.pdf"}}) {
+        SCOPED_TRACE(r.tile);
+        tapWithRange(r.tile);
+        ASSERT_TRUE(waitUntil([] { return actionSheet() != nullptr; }));
+        EXPECT_EQ(actionSheet()->findChild<QLabel*>("reportSheetTitle")->text(), QLatin1String(r.heading));
+        QTest::mouseClick(actionSheet()->downloadChoice(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return visibleGridNamed<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }));
+        auto* preview = visibleGridNamed<PdfPreviewDialog>("pdfPreviewDialog");
+        EXPECT_EQ(preview->fileName(), QLatin1String(r.file));
+        preview->reject();
+        settle();
+        EXPECT_TRUE(SnackBar::lastText().isEmpty()) << SnackBar::lastText().toStdString();
+    }
+}
+
+TEST_F(BookReportGridTest, ARangedBookThatCannotBeReadIsSaidSoAndOffersNothing)
+{
+    ASSERT_FALSE(sellTea().isEmpty());
+    open(1366);
+    struct Row {
+        const char* tile;
+        ReportDatePreset preset;
+        const char* said;
+    };
+    // Each row its own range: a report read once is kept for its range.
+    for (const Row& r : {Row{"Tax Report", ReportDatePreset::last7Days, "The tax report could not be read"},
+                         Row{"Profit & Loss", ReportDatePreset::thisMonth, "The profit and loss could not be read"}}) {
+        SCOPED_TRACE(r.tile);
+        SnackBar::clearLast();
+        AppContext::current().service<OfflineDatabase>().connection().exec("ALTER TABLE invoices RENAME TO invoices_hidden");
+        tapWithRange(r.tile, r.preset);
+        const bool said = waitUntil([&] { return SnackBar::lastText().startsWith(QLatin1String(r.said)); });
+        AppContext::current().service<OfflineDatabase>().connection().exec("ALTER TABLE invoices_hidden RENAME TO invoices");
+        ASSERT_TRUE(said) << SnackBar::lastText().toStdString();
+        EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+        settle();
+        EXPECT_FALSE(actionSheet());
+    }
 }
 
 TEST_F(BookReportGridTest, TheStaffTileReadsTheRegisterWhenTheSheetBuildsIt)

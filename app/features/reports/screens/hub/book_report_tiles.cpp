@@ -29,6 +29,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <stdexcept>
 
 namespace tv::book_report {
@@ -86,46 +87,103 @@ QCoro::Task<QueryOutcome<T>> bookReportCaught(QCoro::Task<T> reading)
     }
 }
 
+// A report's answer once read, as an outcome; a store gone meanwhile is a read that did not finish.
+template <typename T>
+QCoro::Task<QueryOutcome<T>> bookReportSettled(ReportQueryNotifier<T>& notifier)
+{
+    QCoro::Task<std::optional<QueryState<T>>> settling = settledReport(notifier);
+    const std::optional<QueryState<T>> state = co_await std::move(settling);
+    if (state && state->loaded() && state->value)
+        co_return QueryOutcome<T>{*state->value, {}};
+    const QString error = state ? state->error.value_or(QString()) : QString();
+    co_return QueryOutcome<T>{std::nullopt, error};
+}
+
+// What a tile's book is called in a failure line, its file's suffix and the sheet's heading.
+struct BookReportBook {
+    QString name;
+    QString suffix;
+    QString heading;
+};
+
+template <typename Records>
+using BookReportRead = std::function<QCoro::Task<QueryOutcome<Records>>(ReportDateRange)>;
+template <typename Records>
+using BookReportBuilder = std::function<QCoro::Task<ReportDocument>(const BookReportTexts&, const ReportDateRange&, const Records&)>;
+
+// The flow of a tile over a picked range: the range, its records read on the worker (a failed
+// read is said so and opens nothing), then the sheet that builds the book from them.
+template <typename Records>
+QCoro::Task<> bookRangedTap(BookReportHost host, BookReportTexts t, BookReportBook book, BookReportRead<Records> read,
+                            BookReportBuilder<Records> builder)
+{
+    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
+    const std::optional<ReportDateRange> range = co_await std::move(asking);
+    if (!range)
+        co_return;
+    QCoro::Task<QueryOutcome<Records>> reading = read(*range);
+    QueryOutcome<Records> records = co_await std::move(reading);
+    if (!records.ok()) {
+        bookReportUnread(host, book.name, records.error);
+        co_return;
+    }
+    ReportBuildOperation build = [builder = std::move(builder), t, range = *range, records = std::move(*records.value)] {
+        return builder(t, range, records);
+    };
+    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, book.suffix, book.heading);
+    co_await std::move(offering);
+}
+
+// The records of a book whose document reads them itself as the sheet builds it.
+struct BookReadByDocument {};
+
+QCoro::Task<QueryOutcome<BookReadByDocument>> bookReadByDocument(ReportDateRange)
+{
+    co_return QueryOutcome<BookReadByDocument>{BookReadByDocument{}, {}};
+}
+
+// The tax report's figures and every one of its bills.
+struct BookTaxRecords {
+    TaxReport report;
+    QList<TaxInvoiceEntry> invoices;
+};
+
+QCoro::Task<QueryOutcome<BookTaxRecords>> bookTaxRecords(ReportDateRange range)
+{
+    AppContext& context = AppContext::current();
+    QCoro::Task<QueryOutcome<TaxReport>> settling = bookReportSettled(taxReportProvider(context.scope(), range));
+    QueryOutcome<TaxReport> report = co_await std::move(settling);
+    if (!report.ok())
+        co_return QueryOutcome<BookTaxRecords>{std::nullopt, report.error};
+    QCoro::Task<QueryOutcome<QList<TaxInvoiceEntry>>> listing = readTaxInvoices(context, range, 0, -1);
+    QueryOutcome<QList<TaxInvoiceEntry>> invoices = co_await std::move(listing);
+    if (!invoices.ok())
+        co_return QueryOutcome<BookTaxRecords>{std::nullopt, invoices.error};
+    co_return QueryOutcome<BookTaxRecords>{BookTaxRecords{std::move(*report.value), std::move(*invoices.value)}, {}};
+}
+
 // --- The taps ------------------------------------------------------------------------------
 
 QCoro::Task<> bookLedgerTap(BookReportHost host, BookReportTexts t)
 {
-    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
-    const std::optional<ReportDateRange> range = co_await std::move(asking);
-    if (!range)
-        co_return;
-    QCoro::Task<QueryOutcome<QList<LedgerBookEntry>>> reading = ledgerEntries(*range);
-    QueryOutcome<QList<LedgerBookEntry>> read = co_await std::move(reading);
-    if (!read.ok()) {
-        bookReportUnread(host, QStringLiteral("The ledger"), read.error);
-        co_return;
-    }
-    ReportBuildOperation build = [t, range = *range, entries = std::move(*read.value)]() {
-        return buildLedgerBookPdfDoc(t.business, t.symbol, range, entries);
-    };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_LedgerReport.pdf"), QStringLiteral("Ledger Report"));
-    co_await std::move(offering);
+    return bookRangedTap<QList<LedgerBookEntry>>(
+        host, t, {QStringLiteral("The ledger"), QStringLiteral("_LedgerReport.pdf"), QStringLiteral("Ledger Report")}, ledgerEntries,
+        [](const BookReportTexts& texts, const ReportDateRange& range, const QList<LedgerBookEntry>& entries) {
+            return buildLedgerBookPdfDoc(texts.business, texts.symbol, range, entries);
+        });
 }
 
 QCoro::Task<> bookCashTap(BookReportHost host, BookReportTexts t)
 {
-    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
-    const std::optional<ReportDateRange> range = co_await std::move(asking);
-    if (!range)
-        co_return;
-    CashBookNotifier& till = cashBookProvider(AppContext::current().scope());
-    QCoro::Task<QueryOutcome<QList<CashEntryModel>>> reading = bookReportCaught(till.entries(range->start.date(), range->end.date()));
-    QueryOutcome<QList<CashEntryModel>> read = co_await std::move(reading);
-    if (!read.ok()) {
-        bookReportUnread(host, QStringLiteral("The cash book"), read.error);
-        co_return;
-    }
-    QList<CashEntryModel> entries = std::move(*read.value);
-    ReportBuildOperation build = [t, range = *range, entries = std::move(entries)]() {
-        return buildCashBookPdfDoc(t.business, range, entries, t.symbol);
-    };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_CashReport.pdf"), QStringLiteral("Cash Book Report"));
-    co_await std::move(offering);
+    return bookRangedTap<QList<CashEntryModel>>(
+        host, t, {QStringLiteral("The cash book"), QStringLiteral("_CashReport.pdf"), QStringLiteral("Cash Book Report")},
+        [](ReportDateRange range) {
+            CashBookNotifier& till = cashBookProvider(AppContext::current().scope());
+            return bookReportCaught(till.entries(range.start.date(), range.end.date()));
+        },
+        [](const BookReportTexts& texts, const ReportDateRange& range, const QList<CashEntryModel>& entries) {
+            return buildCashBookPdfDoc(texts.business, range, entries, texts.symbol);
+        });
 }
 
 QCoro::Task<> bookDailySalesTap(BookReportHost host, BookReportTexts t)
@@ -147,110 +205,62 @@ QCoro::Task<> bookCashierTap(BookReportHost host)
 
 QCoro::Task<> bookBillTap(BookReportHost host, BookReportTexts t)
 {
-    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
-    const std::optional<ReportDateRange> range = co_await std::move(asking);
-    if (!range)
-        co_return;
-    ReportBuildOperation build = [t, range = *range]() { return billBookDocument(t.business, t.symbol, range, bill_book_report::kTitle); };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_BillReport.pdf"), QStringLiteral("Bill Book Report"));
-    co_await std::move(offering);
+    return bookRangedTap<BookReadByDocument>(
+        host, t, {QStringLiteral("The bills"), QStringLiteral("_BillReport.pdf"), QStringLiteral("Bill Book Report")}, bookReadByDocument,
+        [](const BookReportTexts& texts, const ReportDateRange& range, const BookReadByDocument&) {
+            return billBookDocument(texts.business, texts.symbol, range, bill_book_report::kTitle);
+        });
 }
 
 QCoro::Task<> bookStockTap(BookReportHost host, BookReportTexts t)
 {
-    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
-    const std::optional<ReportDateRange> range = co_await std::move(asking);
-    if (!range)
-        co_return;
-    QCoro::Task<QueryOutcome<QList<ProductModel>>> reading = bookReportCaught(productsProvider().readCatalogue());
-    QueryOutcome<QList<ProductModel>> read = co_await std::move(reading);
-    if (!read.ok()) {
-        bookReportUnread(host, QStringLiteral("The stock book"), read.error);
-        co_return;
-    }
-    QList<ProductModel> products = std::move(*read.value);
-    ReportBuildOperation build = [t, range = *range, products = std::move(products)]() {
-        return buildStockBookPdfDoc(t.business, t.symbol, products, range.start, range.end);
-    };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_StockReport.pdf"), QStringLiteral("Stock Book Report"));
-    co_await std::move(offering);
+    return bookRangedTap<QList<ProductModel>>(
+        host, t, {QStringLiteral("The stock book"), QStringLiteral("_StockReport.pdf"), QStringLiteral("Stock Book Report")},
+        [](ReportDateRange) { return bookReportCaught(productsProvider().readCatalogue()); },
+        [](const BookReportTexts& texts, const ReportDateRange& range, const QList<ProductModel>& products) {
+            return buildStockBookPdfDoc(texts.business, texts.symbol, products, range.start, range.end);
+        });
 }
 
 QCoro::Task<> bookStaffTap(BookReportHost host, BookReportTexts t)
 {
-    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
-    const std::optional<ReportDateRange> range = co_await std::move(asking);
-    if (!range)
-        co_return;
-    ReportBuildOperation build = [t, range = *range]() { return staffBookDocument(t.business, t.symbol, range); };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_StaffReport.pdf"), staff_book_report::kTitle);
-    co_await std::move(offering);
+    return bookRangedTap<BookReadByDocument>(
+        host, t, {QStringLiteral("The staff book"), QStringLiteral("_StaffReport.pdf"), staff_book_report::kTitle}, bookReadByDocument,
+        [](const BookReportTexts& texts, const ReportDateRange& range, const BookReadByDocument&) {
+            return staffBookDocument(texts.business, texts.symbol, range);
+        });
 }
 
 QCoro::Task<> bookExpenseTap(BookReportHost host, BookReportTexts t)
 {
-    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
-    const std::optional<ReportDateRange> range = co_await std::move(asking);
-    if (!range)
-        co_return;
-    ExpenseBookNotifier& book = expenseBookProvider(AppContext::current().scope());
-    QCoro::Task<QueryOutcome<QList<ExpenseEntryModel>>> reading = bookReportCaught(book.entries(range->start, range->end));
-    QueryOutcome<QList<ExpenseEntryModel>> read = co_await std::move(reading);
-    if (!read.ok()) {
-        bookReportUnread(host, QStringLiteral("The expense book"), read.error);
-        co_return;
-    }
-    QList<ExpenseEntryModel> entries = std::move(*read.value);
-    ReportBuildOperation build = [t, range = *range, entries = std::move(entries)]() {
-        return buildExpenseBookPdfDoc(t.business, t.symbol, entries, range);
-    };
-    QCoro::Task<> offering =
-        bookReportOffer(host, std::move(build), t, QStringLiteral("_ExpenseReport.pdf"), QStringLiteral("Expense Book Report"));
-    co_await std::move(offering);
+    return bookRangedTap<QList<ExpenseEntryModel>>(
+        host, t, {QStringLiteral("The expense book"), QStringLiteral("_ExpenseReport.pdf"), QStringLiteral("Expense Book Report")},
+        [](ReportDateRange range) {
+            ExpenseBookNotifier& book = expenseBookProvider(AppContext::current().scope());
+            return bookReportCaught(book.entries(range.start, range.end));
+        },
+        [](const BookReportTexts& texts, const ReportDateRange& range, const QList<ExpenseEntryModel>& entries) {
+            return buildExpenseBookPdfDoc(texts.business, texts.symbol, entries, range);
+        });
 }
 
 QCoro::Task<> bookTaxTap(BookReportHost host, BookReportTexts t)
 {
-    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
-    const std::optional<ReportDateRange> range = co_await std::move(asking);
-    if (!range)
-        co_return;
-    AppContext& context = AppContext::current();
-    QCoro::Task<std::optional<QueryState<TaxReport>>> settling = settledReport(taxReportProvider(context.scope(), *range));
-    const std::optional<QueryState<TaxReport>> report = co_await std::move(settling);
-    if (!report || !report->loaded() || !report->value) {
-        bookReportUnread(host, QStringLiteral("The tax report"), report ? report->error.value_or(QString()) : QString());
-        co_return;
-    }
-    QCoro::Task<QueryOutcome<QList<TaxInvoiceEntry>>> listing = readTaxInvoices(context, *range, 0, -1);
-    QueryOutcome<QList<TaxInvoiceEntry>> invoices = co_await std::move(listing);
-    if (!invoices.ok()) {
-        bookReportUnread(host, QStringLiteral("The tax report"), invoices.error);
-        co_return;
-    }
-    ReportBuildOperation build = [t, range = *range, taxes = *report->value, invoices = std::move(*invoices.value)]() {
-        return buildTaxReportPdfDoc(t.business, t.symbol, range, taxes, invoices);
-    };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_TaxReport.pdf"), QStringLiteral("Tax Report"));
-    co_await std::move(offering);
+    return bookRangedTap<BookTaxRecords>(
+        host, t, {QStringLiteral("The tax report"), QStringLiteral("_TaxReport.pdf"), QStringLiteral("Tax Report")}, bookTaxRecords,
+        [](const BookReportTexts& texts, const ReportDateRange& range, const BookTaxRecords& taxes) {
+            return buildTaxReportPdfDoc(texts.business, texts.symbol, range, taxes.report, taxes.invoices);
+        });
 }
 
 QCoro::Task<> bookProfitLossTap(BookReportHost host, BookReportTexts t)
 {
-    QCoro::Task<std::optional<ReportDateRange>> asking = bookReportRange(host);
-    const std::optional<ReportDateRange> range = co_await std::move(asking);
-    if (!range)
-        co_return;
-    QCoro::Task<std::optional<QueryState<ProfitLossStatement>>> settling =
-        settledReport(profitLossProvider(AppContext::current().scope(), *range));
-    const std::optional<QueryState<ProfitLossStatement>> statement = co_await std::move(settling);
-    if (!statement || !statement->loaded() || !statement->value) {
-        bookReportUnread(host, QStringLiteral("The profit and loss"), statement ? statement->error.value_or(QString()) : QString());
-        co_return;
-    }
-    ReportBuildOperation build = [t, pnl = *statement->value]() { return buildProfitLossPdfDoc(t.business, t.symbol, pnl); };
-    QCoro::Task<> offering = bookReportOffer(host, std::move(build), t, QStringLiteral("_PnL.pdf"), QStringLiteral("Profit & Loss Statement"));
-    co_await std::move(offering);
+    return bookRangedTap<ProfitLossStatement>(
+        host, t, {QStringLiteral("The profit and loss"), QStringLiteral("_PnL.pdf"), QStringLiteral("Profit & Loss Statement")},
+        [](ReportDateRange range) { return bookReportSettled(profitLossProvider(AppContext::current().scope(), range)); },
+        [](const BookReportTexts& texts, const ReportDateRange&, const ProfitLossStatement& pnl) {
+            return buildProfitLossPdfDoc(texts.business, texts.symbol, pnl);
+        });
 }
 
 QCoro::Task<> bookFbrTap(BookReportHost host, BookReportTexts t)
