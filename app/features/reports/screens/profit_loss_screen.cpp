@@ -92,11 +92,12 @@ double pnlShare(Money amount, Money expenses)
     return expenses.isPositive() ? double(amount.paisas()) / double(expenses.paisas()) : 0.0;
 }
 
-// From the 1st of this month at 00:00 up to now.
+// From the 1st of this month at 00:00 up to the end of today: the statement counts whole days
+// anyway, and every opening of one day asks for the same statement instead of one more.
 ReportDateRange pnlOpeningRange()
 {
-    const QDateTime now = Clock::instance().now().toLocalTime();
-    return {QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0)), now};
+    const QDate today = Clock::instance().now().toLocalTime().date();
+    return wholeDaysRange(QDate(today.year(), today.month(), 1), today);
 }
 
 QPixmap pnlIcon(IconKind kind, const QColor& colour, int size)

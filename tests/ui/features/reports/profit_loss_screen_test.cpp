@@ -135,7 +135,9 @@ TEST_F(ProfitLossScreenTest, OpensOnThisMonthWithPendingFiguresUntilTheStatement
     open();
     EXPECT_EQ(text("profitLossRangeChip"), QStringLiteral("01 Mar 2026 \u2014 15 Mar 2026"));
     EXPECT_EQ(screen->range().start, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
-    EXPECT_EQ(screen->range().end, QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    // Up to the end of today: the statement counts whole days, and a second opening of the day
+    // reads the same statement instead of making another.
+    EXPECT_EQ(screen->range().end, QDateTime(QDate(2026, 3, 15), QTime(23, 59, 59, 999)));
 
     ASSERT_TRUE(waitUntil([&] { return shownStatement().state().loaded(); }));
     // Still reading: no zero stands in for a figure, and nothing can be printed yet.
