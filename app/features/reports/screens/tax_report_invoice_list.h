@@ -2,13 +2,9 @@
 // The tax report's bills as a list where only the cards in sight exist: the rows are read in
 // stretches around what shows, so a year of a big shop never sits whole in memory. Until its
 // stretch is read a row stays blank.
-#include "core/providers/query_outcome.h"
-#include "core/widgets/pooled_card_list.h"
+#include "core/widgets/paged_card_list.h"
 #include "features/reports/models/report_date_range.h"
 #include "features/reports/models/tax_report.h"
-
-#include <QCoro/QCoroTask>
-#include <QtCore/QPointer>
 
 #include <functional>
 
@@ -16,7 +12,7 @@ namespace tv {
 
 class TaxReportInvoiceCard;
 
-class TaxReportInvoiceList : public PooledCardList {
+class TaxReportInvoiceList : public PagedCardList<TaxInvoiceEntry> {
     Q_OBJECT
 public:
     // Reads `count` bills of the range from `offset` (count < 0: all of them).
@@ -31,9 +27,8 @@ public:
     void setReport(const ReportDateRange& range, int count);
     void setSymbol(const QString& symbol);
 
-    int entryCount() const { return m_count; }
-    const TaxInvoiceEntry* entryAt(int row) const;
-    bool isReading() const { return m_reading; }
+    int entryCount() const { return int(rowTotal()); }
+    const TaxInvoiceEntry* entryAt(int row) const { return rowAt(row); }
     // The cards in sight, top first.
     QList<TaxReportInvoiceCard*> shownCards() const;
 
@@ -41,29 +36,15 @@ signals:
     void readFailed(const QString& why);
 
 protected:
-    int rowCount() const override { return m_count; }
     QString keyAt(int row) const override;
     QWidget* makeCard(QWidget* parent) override;
     void bindCard(QWidget* card, int row) override;
+    void stretchFailed(const QString& why) override { emit readFailed(why); }
 
 private:
-    void showRows(int first, int last);
-    static QCoro::Task<> read(QPointer<TaxReportInvoiceList> self, int generation, int offset);
-
     Reader m_reader;
     ReportDateRange m_range;
     QString m_symbol;
-    int m_count = 0;
-    int m_offset = 0;
-    QList<TaxInvoiceEntry> m_rows;
-    bool m_rowsReachEnd = false;
-    // Bumped by every new answer of the report: a read begun before it is read again.
-    int m_generation = 0;
-    int m_readGeneration = -1;
-    int m_failedGeneration = -1;
-    bool m_reading = false;
-    int m_wantFirst = 0;
-    int m_wantLast = -1;
 };
 
 } // namespace tv

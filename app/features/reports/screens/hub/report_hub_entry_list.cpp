@@ -1,7 +1,6 @@
 #include "report_hub_entry_list.h"
 
 #include "core/utils/amount_text.h"
-#include "core/utils/async.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
@@ -76,7 +75,7 @@ private:
 
 } // namespace
 
-ReportHubEntryList::ReportHubEntryList(QWidget* parent) : PooledCardList(parent)
+ReportHubEntryList::ReportHubEntryList(QWidget* parent) : PagedCardList(kStretch, parent)
 {
     setObjectName("reportHubEntryList");
     // The page's own background shows, beside the centred column too.
@@ -84,47 +83,26 @@ ReportHubEntryList::ReportHubEntryList(QWidget* parent) : PooledCardList(parent)
     setStyleSheet(QStringLiteral("#reportHubEntryList, #reportHubEntryList > QWidget { background: transparent; }"));
     // The cards take the look's colours when they are bound.
     KitTheme::follow(this, [this] { refill(); });
-    connect(this, &PooledCardList::rowsShown, this, [this](int first, int last) {
-        const qint64 heldEnd = m_offset + m_rows.size();
-        if (first >= m_offset && std::min<qint64>(last, m_count - 1) < heldEnd)
-            return;
-        readFrom(std::max(0, first - kStretch / 3));
-    });
 }
 
 void ReportHubEntryList::setEntries(ReportPeriod period, qint64 count)
 {
-    if (period != m_period) {
-        // Another period's rows never stand in for this one's.
-        m_period = period;
-        m_offset = 0;
-        m_rows.clear();
-    }
-    m_count = count;
-    // Held rows of the same period keep showing until the fresh stretch comes.
-    m_offset = std::max<qint64>(0, std::min(m_offset, m_count - kStretch));
-    m_reading = -1;
-    refill();
-    if (m_count > 0)
-        readFrom(m_offset);
+    // Held rows of the same period keep showing until the fresh stretch comes; another period's
+    // rows never stand in for this one's.
+    const bool samePeriod = period == m_period;
+    m_period = period;
+    setRows(count, pageRead(), samePeriod);
 }
 
 void ReportHubEntryList::clearEntries()
 {
-    ++m_asked;
-    m_reading = -1;
-    m_count = 0;
-    m_offset = 0;
-    m_rows.clear();
-    refill();
+    clearRows();
 }
 
 void ReportHubEntryList::setReader(Reader reader)
 {
     m_reader = std::move(reader);
-    m_reading = -1;
-    if (m_count > 0)
-        readFrom(m_offset);
+    setRows(rowTotal(), pageRead(), true);
 }
 
 void ReportHubEntryList::setSymbol(const QString& symbol)
@@ -133,12 +111,6 @@ void ReportHubEntryList::setSymbol(const QString& symbol)
         return;
     m_symbol = symbol;
     refill();
-}
-
-const TransactionModel* ReportHubEntryList::entryAt(int row) const
-{
-    const qint64 i = row - m_offset;
-    return i >= 0 && i < m_rows.size() && row < m_count ? &m_rows[i] : nullptr;
 }
 
 QString ReportHubEntryList::keyAt(int row) const
@@ -170,33 +142,11 @@ void ReportHubEntryList::resizeEvent(QResizeEvent* event)
     PooledCardList::resizeEvent(event);
 }
 
-void ReportHubEntryList::readFrom(qint64 offset)
+ReportHubEntryList::PageRead ReportHubEntryList::pageRead() const
 {
-    if (!m_reader || offset == m_reading)
-        return;
-    m_reading = offset;
-    startDetached(read(this, m_reader, m_period, offset, ++m_asked));
-}
-
-QCoro::Task<> ReportHubEntryList::read(QPointer<ReportHubEntryList> self, Reader reader, ReportPeriod period, qint64 offset, quint64 ask)
-{
-    QCoro::Task<QueryOutcome<QList<TransactionModel>>> reading = reader(period, offset, kStretch);
-    QueryOutcome<QList<TransactionModel>> answer = co_await std::move(reading);
-    // A newer read (a write, a scroll, another period) or a closed hub: this answer is old.
-    if (!self || ask != self->m_asked)
-        co_return;
-    if (answer.ok()) {
-        self->m_reading = -1;
-        self->m_error.clear();
-        self->m_offset = offset;
-        self->m_rows = std::move(*answer.value);
-    } else {
-        // Kept as the offset in flight: the rows in sight do not ask for it again and again; the
-        // next figures of the period read it afresh.
-        self->m_error = answer.error;
-    }
-    self->refill();
-    emit self->stretchRead();
+    if (!m_reader)
+        return {};
+    return [reader = m_reader, period = m_period](qint64 offset, int count) { return reader(period, offset, count); };
 }
 
 } // namespace tv

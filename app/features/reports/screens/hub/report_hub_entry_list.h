@@ -2,19 +2,15 @@
 // The hub's entries of the period as a list where only the rows in sight exist: a stretch of the
 // period's entries is read around what shows, the rest stays unread, so a year of a busy shop
 // costs a screenful of rows. The page above the entries scrolls away with them (setHeader).
-#include "core/providers/query_outcome.h"
-#include "core/widgets/pooled_card_list.h"
+#include "core/widgets/paged_card_list.h"
 #include "features/ledger/models/transaction_model.h"
 #include "features/ledger/services/ledger_totals.h"
-
-#include <QCoro/QCoroTask>
-#include <QtCore/QPointer>
 
 #include <functional>
 
 namespace tv {
 
-class ReportHubEntryList : public PooledCardList {
+class ReportHubEntryList : public PagedCardList<TransactionModel> {
     Q_OBJECT
 public:
     // Entries of the period from offset on, newest first; count < 0: all.
@@ -36,39 +32,27 @@ public:
     // stretch held is read from it anew.
     void setReader(Reader reader);
 
-    qint64 entryCount() const { return m_count; }
+    qint64 entryCount() const { return rowTotal(); }
     // The entry of the row, or null while its stretch is read.
-    const TransactionModel* entryAt(int row) const;
-    // The last read's failure, empty when it succeeded.
-    const QString& readError() const { return m_error; }
+    const TransactionModel* entryAt(int row) const { return rowAt(row); }
 
 signals:
     // A stretch was read (or failed): the rows in sight show it.
     void stretchRead();
 
 protected:
-    int rowCount() const override { return int(m_count); }
     QString keyAt(int row) const override;
     QWidget* makeCard(QWidget* parent) override;
     void bindCard(QWidget* card, int row) override;
     void resizeEvent(QResizeEvent* event) override;
+    void stretchAnswered() override { emit stretchRead(); }
 
 private:
-    void readFrom(qint64 offset);
-    static QCoro::Task<> read(QPointer<ReportHubEntryList> self, Reader reader, ReportPeriod period, qint64 offset, quint64 ask);
+    PageRead pageRead() const;
 
     Reader m_reader;
     ReportPeriod m_period = ReportPeriod::daily;
-    qint64 m_count = 0;
     QString m_symbol;
-    // The stretch held: its first row's place and its rows.
-    qint64 m_offset = 0;
-    QList<TransactionModel> m_rows;
-    // The read whose answer is shown; older answers are dropped.
-    quint64 m_asked = 0;
-    // The offset of the read in flight, -1 when none.
-    qint64 m_reading = -1;
-    QString m_error;
 };
 
 } // namespace tv
