@@ -93,6 +93,31 @@ QString publisherName()
     return envOr("TALVORO_PUBLISHER", QStringLiteral("Talvoro"));
 }
 
+QString websiteUrl()
+{
+    return envOr("TALVORO_WEBSITE_URL", QString());
+}
+
+QString appStoreListingUrl()
+{
+    return envOr("TALVORO_APP_STORE_URL", QString());
+}
+
+QString socialPageUrl()
+{
+    return envOr("TALVORO_SOCIAL_PAGE_URL", QString());
+}
+
+QString videoGuidesUrl()
+{
+    return envOr("TALVORO_VIDEO_GUIDES_URL", QString());
+}
+
+QString referralLandingUrl()
+{
+    return envOr("TALVORO_REFERRAL_LANDING_URL", websiteUrl());
+}
+
 QString slipSigningSalt()
 {
     return envOr("TALVORO_SLIP_SALT", QStringLiteral("talvoro.slip.salt.1"));

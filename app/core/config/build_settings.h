@@ -77,6 +77,18 @@ struct PrinterGuideLinks {
 };
 PrinterGuideLinks printerGuideLinks();
 
+// The service's outside pages the More, About and Help screens offer, each empty unless set, so a
+// missing one hides its button rather than opening a made-up address: the web site
+// (TALVORO_WEBSITE_URL; its privacy and terms pages are "/privacy-policy" and "/terms" under it),
+// the app-store listing (TALVORO_APP_STORE_URL), the social page (TALVORO_SOCIAL_PAGE_URL), the
+// video guides (TALVORO_VIDEO_GUIDES_URL) and where a shared referral link leads
+// (TALVORO_REFERRAL_LANDING_URL, else the web site; the code follows its "/ref/").
+QString websiteUrl();
+QString appStoreListingUrl();
+QString socialPageUrl();
+QString videoGuidesUrl();
+QString referralLandingUrl();
+
 // The helpline number in its three uses. A local number ("03001234567") gains the country code
 // 92 in place of its leading 0.
 // For reading: "+92 300 1234567".

@@ -1,0 +1,9 @@
+#include "about_us_screen.h"
+
+namespace tv {
+
+void registerAboutUsPage()
+{
+}
+
+} // namespace tv

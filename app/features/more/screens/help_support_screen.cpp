@@ -1,0 +1,9 @@
+#include "help_support_screen.h"
+
+namespace tv {
+
+void registerHelpSupportPage()
+{
+}
+
+} // namespace tv

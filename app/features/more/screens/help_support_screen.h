@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tv {
+
+// The Help and support page at "/help-support".
+void registerHelpSupportPage();
+
+} // namespace tv

@@ -1,0 +1,18 @@
+#include "more_pages.h"
+
+#include "features/more/screens/about_us_screen.h"
+#include "features/more/screens/help_support_screen.h"
+#include "features/more/screens/more_screen.h"
+#include "features/more/screens/settings_screen.h"
+
+namespace tv {
+
+void registerMorePages()
+{
+    registerMoreScreenPage();
+    registerSettingsScreenPage();
+    registerAboutUsPage();
+    registerHelpSupportPage();
+}
+
+} // namespace tv

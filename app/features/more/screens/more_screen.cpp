@@ -1,0 +1,9 @@
+#include "more_screen.h"
+
+namespace tv {
+
+void registerMoreScreenPage()
+{
+}
+
+} // namespace tv

@@ -1,0 +1,9 @@
+#include "settings_screen.h"
+
+namespace tv {
+
+void registerSettingsScreenPage()
+{
+}
+
+} // namespace tv
