@@ -1,7 +1,9 @@
-// A business added or edited is answered as stored while this PC keeps it somewhere (its cache
-// or its database with the queue); only when both refuse it is the answer no, with the reason.
+// A business added is answered as stored while this PC keeps it somewhere (its cache or its
+// database with the queue); only when both refuse it is the answer no, with the reason. An edit
+// is stored only once the database row holds it with its queued change: the cache alone is no edit.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/services/device_session_service.h"
 #include "features/business/state/business_notifier.h"
 #include "support/test_app.h"
 
@@ -44,12 +46,13 @@ TEST_F(BusinessStoreFailuresTest, AnAddOrEditStoredNowhereAnswersNo)
         const char* what;
         bool cacheFails, databaseFails;
         bool stored;
+        bool updated;
     };
     const Row rows[] = {
-        {"both take it", false, false, true},
-        {"only the database", true, false, true},
-        {"only the cache", false, true, true},
-        {"neither", true, true, false},
+        {"both take it", false, false, true, true},
+        {"only the database", true, false, true, true},
+        {"only the cache", false, true, true, false},
+        {"neither", true, true, false, false},
     };
     auto& store = businessProvider();
     int n = 0;
@@ -61,8 +64,13 @@ TEST_F(BusinessStoreFailuresTest, AnAddOrEditStoredNowhereAnswersNo)
         const QString id = *store.state().activeBusinessId;
 
         breakStores(row.cacheFails, row.databaseFails);
-        EXPECT_EQ(test::run(store.updateBusiness(id, std::nullopt, {.name = name + " (Saddar)"})), row.stored) << error().toStdString();
-        if (!row.stored) {
+        EXPECT_EQ(test::run(store.updateBusiness(id, std::nullopt, {.name = name + " (Saddar)"})), row.updated) << error().toStdString();
+        if (!row.updated) {
+            // The list shows the business as it was.
+            const auto listed = std::find_if(store.state().businesses.begin(), store.state().businesses.end(),
+                                             [&](const Business& b) { return b.id == id; });
+            ASSERT_NE(listed, store.state().businesses.end());
+            EXPECT_EQ(listed->name, name);
             EXPECT_TRUE(error().startsWith("Failed to update: ")) << error().toStdString();
             EXPECT_TRUE(error().contains("could not be stored")) << error().toStdString();
         }
@@ -74,6 +82,29 @@ TEST_F(BusinessStoreFailuresTest, AnAddOrEditStoredNowhereAnswersNo)
         EXPECT_FALSE(store.state().isLoading);
     }
     breakStores(false, false);
+}
+
+// A counter that may edit records (a cashier) is still no owner: the business profile stays as
+// it was, here and in the queue, and the reason says so.
+TEST_F(BusinessStoreFailuresTest, ACashierCounterChangesNoBusiness)
+{
+    auto& store = businessProvider();
+    ASSERT_TRUE(test::run(store.addBusiness({.name = "Madina Store"}))) << error().toStdString();
+    const QString id = *store.state().activeBusinessId;
+    auto& db = OfflineDatabase::instance().connection();
+    const int queued = db.scalar("SELECT count(*) FROM _sync_queue").toInt();
+
+    DeviceSessionService::instance().setSession({{"role", "cashier"}, {"permission_level", 5}, {"is_active", true}});
+    test::fakeSecureStorage().values.insert("is_sub_device", "true");
+    ASSERT_TRUE(DeviceSessionService::instance().canEdit()) << "a cashier edits records";
+    EXPECT_FALSE(BusinessNotifier::mayEditBusiness());
+    EXPECT_FALSE(test::run(store.updateBusiness(id, QStringLiteral("https://cdn.example/new-logo.png"), {.name = "Cashier's Store"})));
+    EXPECT_EQ(error(), BusinessNotifier::kEditRefused);
+    EXPECT_EQ(store.state().activeBusiness()->name, "Madina Store");
+    EXPECT_FALSE(store.state().activeBusiness()->logoUrl.has_value());
+    EXPECT_EQ(db.scalar("SELECT name FROM businesses WHERE id = ?", {id}).toString(), "Madina Store");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM _sync_queue").toInt(), queued) << "nothing queued for upload";
+    EXPECT_FALSE(store.state().isLoading);
 }
 
 } // namespace

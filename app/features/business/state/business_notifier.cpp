@@ -476,16 +476,26 @@ QCoro::Task<bool> BusinessNotifier::addBusiness(NewBusiness input)
     }
 }
 
+bool BusinessNotifier::mayEditBusiness()
+{
+    // The backend keeps every business row the owner's own: a linked counter, cashier or
+    // manager, changes none, so it is refused here before anything is uploaded or written.
+    const DeviceSessionService& devices = DeviceSessionService::instance();
+    return devices.isOwner() && devices.canEdit();
+}
+
 QCoro::Task<bool> BusinessNotifier::updateBusiness(QString id, std::optional<QString> logoUrl, Edit edit)
 {
     QPointer self(this);
+    if (!mayEditBusiness()) {
+        setState(state().copyWith({.isLoading = false, .errorMessage = kEditRefused}));
+        co_return false;
+    }
     setState(state().copyWith({.isLoading = true}));
     try {
         const auto userId = co_await getEffectiveUserId();
         if (!self)
             co_return false;
-        if (edit.clearLogo)
-            co_await BusinessLogoStorage::instance().clearLogo(id);
 
         QList<Business> list = state().businesses;
         auto it = std::find_if(list.begin(), list.end(), [&](const Business& b) { return b.id == id; });
@@ -505,26 +515,32 @@ QCoro::Task<bool> BusinessNotifier::updateBusiness(QString id, std::optional<QSt
         else if (logoUrl)
             b.logoUrl = logoUrl;
         const Business updated = b;
-        setState(state().copyWith({.businesses = list, .isLoading = false}));
-        ++m_listChanges;
 
-        if (!edit.clearLogo && !trimmedOr(logoUrl).isEmpty())
-            co_await BusinessLogoStorage::instance().saveLogo(id, *logoUrl);
-        bool cached = false;
-        if (userId) {
-            cached = co_await writeCache(*userId, list);
-            if (!cached)
-                notice(QStringLiteral("Error writing local business cache: "), QStringLiteral("the secure store did not take it"));
-        }
+        // The row with its queued change first: an edit that is in neither is no edit, whatever
+        // the keyring's copy of the list says, and the screen must not call it saved.
         // The creation time is the backend's: an edit never sends it.
         Business edited = updated;
         edited.createdAt.reset();
-        const bool local = co_await storeLocally(edited);
+        if (!co_await storeLocally(edited))
+            throw std::runtime_error("it could not be stored on this device");
+        if (!self)
+            co_return false;
+        if (edit.clearLogo)
+            co_await BusinessLogoStorage::instance().clearLogo(id);
+        else if (!trimmedOr(logoUrl).isEmpty())
+            co_await BusinessLogoStorage::instance().saveLogo(id, *logoUrl);
+        if (!self)
+            co_return false;
+        // Published from the list as it is now: a load may have answered while the row was written.
+        QList<Business> now = state().businesses;
+        for (Business& listed : now)
+            if (listed.id == id)
+                listed = updated;
+        setState(state().copyWith({.businesses = now, .isLoading = false}));
+        ++m_listChanges;
 
-        if (!cached && !local)
-            throw std::runtime_error("it could not be stored on this device or the server");
-        if (!local)
-            co_return true;
+        if (userId && !co_await writeCache(*userId, now))
+            notice(QStringLiteral("Error writing local business cache: "), QStringLiteral("the secure store did not take it"));
         const SyncEngine::Outcome pushed = co_await pushIfReachable(id);
         if (refusedByBackend(pushed))
             throw std::runtime_error(pushed.error.toStdString());

@@ -47,8 +47,14 @@ public:
         std::optional<QString> address{};
         bool clearLogo = false;
     };
+    static inline const QString kEditRefused = QStringLiteral("Permission denied: Edit not allowed.");
+    // Whether this device may change the owner's business profile: the owner's own session only.
+    // A screen asks before it uploads a new logo, so a refused save sends nothing anywhere.
+    static bool mayEditBusiness();
     // Changes only the business with that id; an edit made offline reaches the backend later
-    // through the sync queue.
+    // through the sync queue. true once this device's row holds the change with its queued
+    // upload; false with errorMessage when the device may not edit (kEditRefused), the row was
+    // not written, or the backend refused the change.
     QCoro::Task<bool> updateBusiness(QString id, std::optional<QString> logoUrl, Edit edit);
 
     // Only the owner's own session may delete, and never the last business. The business is
