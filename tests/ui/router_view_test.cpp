@@ -98,11 +98,12 @@ TEST_F(RouterViewTest, ErrorViewWithNothingToGoBackToOpensTheDashboard)
 
 TEST_F(RouterViewTest, APageThatThrowsWhileBuildingIsReplaced)
 {
-    PageRegistry::instance().add("MoreScreen", [](const QVariantMap&) -> QWidget* { throw std::runtime_error("bad layout"); });
-    routerProvider().go("/more");
+    PageRegistry::instance().add("NotificationCenterScreen", [](const QVariantMap&) -> QWidget* { throw std::runtime_error("bad layout"); });
+    routerProvider().go("/notifications");
     EXPECT_TRUE(qobject_cast<ErrorView*>(view->currentPage()));
     EXPECT_EQ(notice_log::withPrefix("Caught framework error: bad layout").size(), 1);
-    PageRegistry::instance().add("MoreScreen", [](const QVariantMap& a) { return new PlaceholderPage("MoreScreen", "Coming Soon", a); });
+    PageRegistry::instance().add("NotificationCenterScreen",
+                                 [](const QVariantMap& a) { return new PlaceholderPage("NotificationCenterScreen", "Coming Soon", a); });
 }
 
 TEST_F(RouterViewTest, UnknownLocationShowsNotFound)

@@ -21,9 +21,8 @@ public:
 
     static void openProfileEditor(QWidget* context);
     static void openBusinessSheet(QWidget* context);
-    // Asks first; after the sign-out goes to "/login" if context is still shown. With changes
-    // not yet on the server it says how many and offers to send them before signing out; they
-    // are never dropped without the owner's word.
+    // The shared sign-out (confirmAndSignOut): asks first, syncs what the server has not received
+    // and never drops it; goes to "/login" only after a completed sign-out.
     static QCoro::Task<> confirmLogout(QWidget* context);
     static QString logoutQuestion(int unsent);
 };

@@ -1,4 +1,6 @@
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/routing/router_provider.h"
 #include "core/security/quarn_defense_controller.h"
 #include "core/security/quarn_mtd_shield.h"
@@ -546,7 +548,7 @@ TEST_F(PinUnlockPictures, LightDarkPhoneDesktopLeftAndRightToLeft)
     }
 }
 
-TEST_F(PinUnlockScreenTest, SigningOutWithChangesTheServerHasNotSeenAsksFirst)
+TEST_F(PinUnlockScreenTest, SigningOutAsksAndKeepsChangesTheServerHasNotSeen)
 {
     signIn();
     const QVariantMap sale{{"business_id", "b1"}, {"name", "Khalid"}, {"phone_number", "03001112223"}};
@@ -557,25 +559,30 @@ TEST_F(PinUnlockScreenTest, SigningOutWithChangesTheServerHasNotSeenAsksFirst)
     ASSERT_TRUE(logout);
 
     // The one on screen: a closed dialog lingers until its deferred deletion.
-    auto lossDialog = [&]() -> AppDialog* {
-        for (auto* d : s.findChildren<AppDialog*>("signOutLossDialog"))
+    auto shown = [&](const char* name) -> AppDialog* {
+        for (auto* d : s.findChildren<AppDialog*>(name))
             if (d->isVisible())
                 return d;
         return nullptr;
     };
     logout->click();
-    ASSERT_TRUE(runUntil([&] { return lossDialog() != nullptr; }));
-    EXPECT_TRUE(lossDialog()->findChild<QLabel*>("signOutLossText")->text().startsWith("1 change has not reached the server"));
-    lossDialog()->findChild<QPushButton*>("keepSessionButton")->click();
-    const bool back = runUntil([&] { return lossDialog() == nullptr && logout->isEnabled(); });
-    ASSERT_TRUE(back) << "dialog " << (lossDialog() != nullptr) << " enabled " << logout->isEnabled();
-    EXPECT_TRUE(authProvider().state().currentUser) << "kept: the change is still on this PC";
+    ASSERT_TRUE(runUntil([&] { return shown("logoutDialog") != nullptr; }));
+    shown("logoutDialog")->findChild<QPushButton*>("logoutCancelButton")->click();
+    ASSERT_TRUE(runUntil([&] { return shown("logoutDialog") == nullptr && logout->isEnabled(); }));
+    EXPECT_TRUE(authProvider().state().currentUser) << "a no keeps the session";
 
     logout->click();
-    ASSERT_TRUE(runUntil([&] { return lossDialog() != nullptr; }));
-    lossDialog()->findChild<QPushButton*>("signOutAnywayButton")->click();
-    ASSERT_TRUE(runUntil([&] { return location() == "/login"; }));
-    EXPECT_FALSE(authProvider().state().currentUser);
+    ASSERT_TRUE(runUntil([&] { return shown("logoutDialog") != nullptr; }));
+    shown("logoutDialog")->findChild<QPushButton*>("logoutConfirmButton")->click();
+    ASSERT_TRUE(runUntil([&] { return shown("unsyncedLogoutDialog") != nullptr; }));
+    EXPECT_TRUE(shown("unsyncedLogoutDialog")->findChild<QLabel*>("unsyncedLogoutText")->text().startsWith("1 change has not been synced yet."));
+    EXPECT_FALSE(shown("unsyncedLogoutDialog")->findChild<QPushButton*>("signOutAnywayButton")) << "an ordinary sign-out never drops them";
+    shown("unsyncedLogoutDialog")->findChild<QPushButton*>("unsyncedCancelButton")->click();
+    const bool back = runUntil([&] { return shown("unsyncedLogoutDialog") == nullptr && logout->isEnabled(); });
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(authProvider().state().currentUser) << "kept: the change is still on this PC";
+    EXPECT_EQ(OfflineDatabase::instance().connection().scalar("SELECT count(*) FROM customers WHERE id = 'c1'").toInt(), 1);
+    EXPECT_NE(location(), "/login");
 }
 
 } // namespace

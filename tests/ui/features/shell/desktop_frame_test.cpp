@@ -394,7 +394,7 @@ TEST_F(DesktopFrameTest, LogoutAsksAndOnlyAYesSignsOut)
     EXPECT_FALSE(authProvider().state().currentUser);
 }
 
-TEST_F(DesktopFrameTest, LogoutWithUnsentChangesSaysHowManyAndSendsThemFirst)
+TEST_F(DesktopFrameTest, LogoutWithUnsentChangesSaysHowManyAndNeverDropsThem)
 {
     auto& auth = authProvider();
     ASSERT_TRUE(test::waitUntil([&] { return !auth.state().isLoading; }));
@@ -405,30 +405,39 @@ TEST_F(DesktopFrameTest, LogoutWithUnsentChangesSaysHowManyAndSendsThemFirst)
             "customers", QUuid::createUuid().toString(QUuid::WithoutBraces), QVariantMap{{"business_id", "b1"}, {"name", name}, {"phone_number", "0300"}})));
     routerProvider().go("/settings");
     auto& frame = framedPage("SettingsScreen");
-    const auto openLogout = [&] {
-        for (QAction* a : frame.header()->accountMenu()->actions())
-            if (a->data() == "logout")
-                a->trigger();
-        test::settle();
-        return page->findChild<QDialog*>("logoutDialog");
+    for (QAction* a : frame.header()->accountMenu()->actions())
+        if (a->data() == "logout")
+            a->trigger();
+    const auto shown = [&](const char* name) -> QDialog* {
+        for (auto* d : page->findChildren<QDialog*>(name))
+            if (d->isVisible())
+                return d;
+        return nullptr;
     };
-    QDialog* dialog = openLogout();
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->findChild<QLabel*>("logoutText")->text(),
-              "2 changes made on this PC have not reached the server yet. Send them before you logout, or they are lost.");
-    EXPECT_EQ(dialog->findChild<QPushButton*>("logoutConfirmButton")->text(), "Logout Anyway");
-    // No server to send them to: nothing is signed out, and the owner is told.
-    dialog->findChild<QPushButton*>("logoutSendFirstButton")->click();
-    ASSERT_TRUE(test::waitUntil([] { return SnackBar::lastText().startsWith("2 changes were not sent"); })) << SnackBar::lastText().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return shown("logoutDialog"); }));
+    EXPECT_EQ(shown("logoutDialog")->findChild<QLabel*>("logoutText")->text(), "Are you sure you want to logout from this device?");
+    shown("logoutDialog")->findChild<QPushButton*>("logoutConfirmButton")->click();
+    // No server to send them to: the count is named, and only syncing or staying are offered.
+    ASSERT_TRUE(test::waitUntil([&] { return shown("unsyncedLogoutDialog"); }));
+    QDialog* dialog = shown("unsyncedLogoutDialog");
+    EXPECT_EQ(dialog->findChild<QLabel*>("unsyncedLogoutText")->text(),
+              "2 changes have not been synced yet. Sync them before you logout, so they are not lost.");
+    QStringList buttons;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        buttons << b->text();
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"Cancel", "Sync now"}));
+    dialog->findChild<QPushButton*>("unsyncedSyncNowButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return shown("unsyncedLogoutDialog") && shown("unsyncedLogoutDialog") != dialog; }));
+    dialog = shown("unsyncedLogoutDialog");
+    EXPECT_TRUE(dialog->findChild<QLabel*>("unsyncedLogoutText")->text().endsWith("The last sync did not finish. Check the connection and try again."));
+    dialog->findChild<QPushButton*>("unsyncedCancelButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !shown("unsyncedLogoutDialog"); }));
+    test::settle();
     EXPECT_TRUE(authProvider().state().currentUser);
     EXPECT_EQ(routerProvider().location(), "/settings");
     EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 2);
-
-    dialog = openLogout();
-    ASSERT_TRUE(dialog);
-    dialog->findChild<QPushButton*>("logoutConfirmButton")->click();
-    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/login"; }));
-    EXPECT_FALSE(authProvider().state().currentUser) << "the owner chose to lose them, knowing how many";
+    EXPECT_EQ(OfflineDatabase::instance().connection().scalar("SELECT count(*) FROM customers").toInt(), 2) << "the rows are still here";
 }
 
 TEST_F(DesktopFrameTest, AScannedProductGoesToTheCartAndThePosCounterOpens)

@@ -189,7 +189,7 @@ TEST_F(FrameInUrduTest, SheetsAndDialogsSpeakUrdu)
              startDetached(FrameActions::confirmLogout(page.get()));
              return shownDialog("logoutDialog");
          },
-         {u"کیا آپ واقعی اس ڈیوائس پر Talvoro سے لاگ آؤٹ کرنا چاہتے ہیں؟"_qs, u"منسوخ"_qs}},
+         {u"کیا آپ واقعی اس ڈیوائس سے لاگ آؤٹ کرنا چاہتے ہیں؟"_qs, u"منسوخ"_qs}},
         {"business selection",
          [&]() -> QWidget* {
              BusinessSelectionSheet::show(page.get());
