@@ -9,6 +9,7 @@
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/two_line_caption.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/entity_avatar.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/page_registry.h"
@@ -355,10 +356,11 @@ QWidget* MoreScreen::buildLinks()
         inside->setContentsMargins(12, 6, 12, 6);
         inside->setSpacing(12);
         inside->addWidget(moreIconLabel(link.icon, isLogout ? danger : kMoreBrand, 20, row));
-        auto* text = moreInnerLabel(translate(english), row);
+        // One line, cut with an ellipsis on a narrow window.
+        auto* text = new ElidedLabel(translate(english), "bodyLarge", 1, row);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
         text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         text->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px; color: %1;").arg(isLogout ? danger.name() : moreInk(dark)));
-        text->setProperty("moreElide", true);
         inside->addWidget(text, 1);
         inside->addWidget(moreIconLabel(IconKind::chevronRight, QColor(moreMuted(dark)), 18, row));
         if (link.route) {
