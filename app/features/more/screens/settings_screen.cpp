@@ -191,6 +191,21 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent)
     startDetached(loadSettings());
 }
 
+AppLockSheet* SettingsScreen::appLockSheet() const
+{
+    return m_lockSheet;
+}
+
+LanguageSheet* SettingsScreen::languageSheet() const
+{
+    return m_languageSheet;
+}
+
+CurrencySelectorSheet* SettingsScreen::currencySheet() const
+{
+    return m_currencySheet;
+}
+
 SettingsTile* SettingsScreen::addTile(const char* name, IconKind icon, const QString& title)
 {
     auto* tile = new SettingsTile(icon, title);

@@ -39,9 +39,9 @@ public:
     // Set once the stored lock and language have been read.
     bool settingsLoaded() const { return m_loaded; }
 
-    AppLockSheet* appLockSheet() const { return m_lockSheet; }
-    LanguageSheet* languageSheet() const { return m_languageSheet; }
-    CurrencySelectorSheet* currencySheet() const { return m_currencySheet; }
+    AppLockSheet* appLockSheet() const;
+    LanguageSheet* languageSheet() const;
+    CurrencySelectorSheet* currencySheet() const;
 
     QCoro::Task<> loadSettings();
     void showAppLockSheet();

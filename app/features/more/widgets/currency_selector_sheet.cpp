@@ -91,19 +91,21 @@ protected:
         const QRect codeBox = mirrored(QRect(textLeft, 10, codeWidth, 20));
         p.setFont(bold);
         p.setPen(c.bodyLarge);
-        p.drawText(codeBox, Qt::AlignVCenter | Qt::AlignLeft, code);
+        p.drawText(codeBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute, code);
         const int nameLeft = textLeft + codeWidth + 8;
         const int nameWidth = std::max(0, textLeft + textWidth - nameLeft);
         p.setFont(plain);
         const QString name = QFontMetrics(plain).elidedText(m_currency.name(), Qt::ElideRight, nameWidth);
-        p.drawText(mirrored(QRect(nameLeft, 10, nameWidth, 20)), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), name);
+        p.drawText(mirrored(QRect(nameLeft, 10, nameWidth, 20)), Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), name);
         QFont small = font();
         small.setPixelSize(12);
         p.setFont(small);
         p.setPen(c.bodyMedium);
-        const QString line = QFontMetrics(small).elidedText(m_currency.symbol() + QStringLiteral(" · ") + m_currency.label(),
-                                                            Qt::ElideRight, textWidth);
-        p.drawText(mirrored(QRect(textLeft, 32, textWidth, 18)), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), line);
+        // Kept left to right as written, whatever the page's direction: "Rs. · PKR (Rs)".
+        const QString line = QChar(0x2066) + QFontMetrics(small).elidedText(m_currency.symbol() + QStringLiteral(" · ") + m_currency.label(),
+                                                                           Qt::ElideRight, textWidth)
+            + QChar(0x2069);
+        p.drawText(mirrored(QRect(textLeft, 32, textWidth, 18)), Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), line);
         if (m_current)
             paintIcon(p, IconKind::check, mirrored(QRect(width() - pad - 22, (height() - 22) / 2, 22, 22)), c.primary);
         p.setPen(c.fieldBorder);
