@@ -90,6 +90,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         partnershipDocsTexts(),
         reportsHubTexts(),
         moreTexts(),
+        settingsTexts(),
     };
     return tables;
 }

@@ -87,5 +87,6 @@ std::span<const ScreenText> partnershipPayoutTexts();
 std::span<const ScreenText> partnershipDocsTexts();
 std::span<const ScreenText> reportsHubTexts();
 std::span<const ScreenText> moreTexts();
+std::span<const ScreenText> settingsTexts();
 
 } // namespace tv::l10n

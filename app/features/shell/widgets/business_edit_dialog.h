@@ -1,5 +1,7 @@
 #pragma once
-// Edits one business's name, phone, address and logo.
+// The business's profile as bills, receipts and Z reports print it: name, phone, address,
+// category and logo. Saving asks this device's right to edit the business first; the logo is
+// uploaded only then.
 #include "core/widgets/app_dialog.h"
 #include "features/business/models/business.h"
 
@@ -20,6 +22,9 @@ public:
     LabeledField* nameField() const { return m_name; }
     LabeledField* phoneField() const { return m_phone; }
     LabeledField* addressField() const { return m_address; }
+    LabeledField* categoryField() const { return m_category; }
+    EntityAvatar* avatar() const { return m_avatar; }
+    KitButton* saveButton() const { return m_save; }
     KitButton* logoButton() const { return m_upload; }
     KitButton* removeButton() const { return m_remove; }
     bool hasLogo() const;
@@ -27,7 +32,8 @@ public:
     void choosePicture(QByteArray bytes);
     void chooseRemoval();
     QCoro::Task<> pickLogo();
-    // Nothing when the name is blank; closes when the store took the change.
+    // A blank name, or a device that may not edit the business: says so and saves nothing.
+    // Closes with its confirmation once the store took the change.
     QCoro::Task<> save();
 
 private:
@@ -45,6 +51,7 @@ private:
     LabeledField* m_name;
     LabeledField* m_phone;
     LabeledField* m_address;
+    LabeledField* m_category;
     KitButton* m_cancel;
     KitButton* m_save;
 };

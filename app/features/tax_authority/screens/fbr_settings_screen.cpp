@@ -22,7 +22,6 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/text_label.h"
 #include "features/pos/widgets/payment_frame_tax.h"
-#include "features/shell/widgets/coming_later_page.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/translate.h"
 
@@ -51,23 +50,6 @@ QTabBar* fbrTabBar(const char* name, const QString& first, const QString& second
     tabs->addTab(QString(first).replace(u'&', QStringLiteral("&&")));
     tabs->addTab(QString(second).replace(u'&', QStringLiteral("&&")));
     return tabs;
-}
-
-// The settings page stands in until its own module comes: it still leads to the tax authority.
-void fbrOfferOnSettings()
-{
-    PageRegistry::instance().wrap(QStringLiteral("SettingsScreen"), [](PageRegistry::Factory standIn) -> PageRegistry::Factory {
-        return [standIn](const QVariantMap& args) {
-            QWidget* built = standIn(args);
-            if (auto* later = built->findChild<ComingLaterPage*>()) {
-                auto* go = new KitButton(translate(QStringLiteral("FBR Digital Invoicing System")), ButtonKind::filled, IconKind::bank, later);
-                go->setObjectName("settingsFbrSettings");
-                QObject::connect(go, &QPushButton::clicked, go, [] { startDetached(routerProvider().push(QStringLiteral("/fbr-settings"))); });
-                later->addActions({go});
-            }
-            return built;
-        };
-    });
 }
 
 } // namespace
@@ -256,7 +238,6 @@ void registerTaxAuthorityPages()
     PageRegistry::instance().add(QStringLiteral("FbrSettingsScreen"), [](const QVariantMap&) { return new FbrSettingsScreen; });
     installPaymentTaxAuthority([] { return std::make_unique<PaymentFbrPart>(); });
     installSavedBillReporter(reportFbrSavedBill);
-    fbrOfferOnSettings();
 }
 
 } // namespace tv

@@ -198,7 +198,7 @@ TEST_F(FrameInUrduTest, SheetsAndDialogsSpeakUrdu)
          {u"کاروبار منتخب کریں"_qs, u"نیا کاروبار شامل کریں"_qs}},
         {"business editing",
          [&]() -> QWidget* { return BusinessEditDialog::show(page.get(), shop); },
-         {u"کاروبار اور لوگو میں ترمیم"_qs, u"لوگو اپ لوڈ کریں"_qs, u"ہٹائیں"_qs, u"تبدیلیاں محفوظ کریں"_qs, u"منسوخ"_qs}},
+         {u"کاروباری پروفائل اور پتہ"_qs, u"لوگو اپ لوڈ کریں"_qs, u"ہٹائیں"_qs, u"تبدیلیاں محفوظ کریں"_qs, u"منسوخ"_qs}},
         {"report choices",
          [&]() -> QWidget* {
              auto* sheet = new ReportActionSheet(QStringLiteral("Cash Book Report"), page.get());
