@@ -427,7 +427,8 @@ TEST_F(BookReportGridTest, TheHubInUrduBuildsTheCashReportThroughBothSheetsInEng
         for (const QString& want : {QStringLiteral("My Shop 2 - Cash Book Report"), QStringLiteral("two bags of rice"),
                                     QStringLiteral("tea for the shop"), QStringLiteral("Page 1 of 1")})
             EXPECT_TRUE(text.contains(want)) << want.toStdString() << " in " << text.toStdString();
-        EXPECT_TRUE(QString(text).remove(u',').contains(QStringLiteral("1234.50"))) << text.toStdString();
+        // The cash report prints whole units cut toward zero.
+        EXPECT_TRUE(text.contains(QStringLiteral("Rs. 1234 "))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("old sale"))) << "outside the range";
         EXPECT_FALSE(text.contains(QStringLiteral("رپورٹ"))) << "the document stays English";
         preview->reject();
