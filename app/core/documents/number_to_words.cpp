@@ -1,7 +1,5 @@
 #include "number_to_words.h"
 
-#include <QtCore/QRegularExpression>
-
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,11 +9,12 @@ namespace tv {
 
 namespace {
 
-const std::array<const char*, 20> kUnits = {"",        "One",     "Two",       "Three",    "Four",
-                                            "Five",    "Six",     "Seven",     "Eight",    "Nine",
-                                            "Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
-                                            "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
-const std::array<const char*, 10> kTens = {"", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
+const std::array<QStringView, 20> kUnits = {QStringView(u""),        QStringView(u"One"),     QStringView(u"Two"),       QStringView(u"Three"),    QStringView(u"Four"),
+                                                  QStringView(u"Five"),    QStringView(u"Six"),     QStringView(u"Seven"),     QStringView(u"Eight"),    QStringView(u"Nine"),
+                                                  QStringView(u"Ten"),     QStringView(u"Eleven"),  QStringView(u"Twelve"),    QStringView(u"Thirteen"), QStringView(u"Fourteen"),
+                                                  QStringView(u"Fifteen"), QStringView(u"Sixteen"), QStringView(u"Seventeen"), QStringView(u"Eighteen"), QStringView(u"Nineteen")};
+const std::array<QStringView, 10> kTens = {QStringView(u""),      QStringView(u""),     QStringView(u"Twenty"),  QStringView(u"Thirty"), QStringView(u"Forty"),
+                                                 QStringView(u"Fifty"), QStringView(u"Sixty"), QStringView(u"Seventy"), QStringView(u"Eighty"), QStringView(u"Ninety")};
 
 // Every number from 1 to 99 has a word of its own in Urdu (21 is not "one twenty"), so the
 // words are listed whole, at index n - 1.
@@ -45,12 +44,13 @@ const std::array<QString, 99> kUrduNumbers = {
 const std::array<QString, 10> kUrduHundreds = {QString(), QStringLiteral("ایک سو"), QStringLiteral("دو سو"), QStringLiteral("تین سو"), QStringLiteral("چار سو"),
                                                QStringLiteral("پانچ سو"), QStringLiteral("چھ سو"), QStringLiteral("سات سو"), QStringLiteral("آٹھ سو"), QStringLiteral("نو سو")};
 
-const QString kUrduThousand = QStringLiteral(" ہزار ");
-const QString kUrduLakh = QStringLiteral(" لاکھ ");
-const QString kUrduCrore = QStringLiteral(" کروڑ ");
+const QString kUrduThousand = QStringLiteral("ہزار");
+const QString kUrduLakh = QStringLiteral("لاکھ");
+const QString kUrduCrore = QStringLiteral("کروڑ");
+const QString kUrduHundred = QStringLiteral("سو");
 const QString kUrduRupees = QStringLiteral(" روپے فقط");
 const QString kUrduZero = QStringLiteral("صفر روپے فقط");
-const QString kUrduMinus = QStringLiteral("منفی ");
+const QString kUrduMinus = QStringLiteral("منفی");
 
 struct Split {
     bool negative = false;
@@ -89,9 +89,140 @@ std::optional<Split> splitAmount(double amount)
     return s;
 }
 
-QString trimmed(const QString& text)
+// The words are built one after the other with one blank between them, so nothing is left to
+// trim or collapse afterwards (a text pass per amount would cost more than the spelling itself).
+template <typename Word>
+void appendWord(QString& out, const Word& word)
 {
-    return text.trimmed();
+    if (word.isEmpty())
+        return;
+    if (!out.isEmpty())
+        out += u' ';
+    out += word;
+}
+
+void spellEnglish(std::int64_t n, QString& out);
+
+// The words of every number below a thousand, spelled once: an amount is then a few of these.
+const std::array<QString, 1000>& englishBelowThousand()
+{
+    static const std::array<QString, 1000> words = [] {
+        std::array<QString, 1000> list;
+        for (std::size_t n = 1; n < list.size(); ++n) {
+            QString& out = list[n];
+            if (n >= 100) {
+                appendWord(out, kUnits[n / 100]);
+                appendWord(out, QStringView(u"Hundred"));
+            }
+            const std::size_t rest = n % 100;
+            if (rest < 20) {
+                appendWord(out, kUnits[rest]);
+            } else {
+                appendWord(out, kTens[rest / 10]);
+                appendWord(out, kUnits[rest % 10]);
+            }
+        }
+        return list;
+    }();
+    return words;
+}
+
+void spellEnglish(std::int64_t n, QString& out)
+{
+    if (n > 0 && n <= 999) {
+        appendWord(out, englishBelowThousand()[std::size_t(n)]);
+        return;
+    }
+    if (n < 0) {
+        appendWord(out, QStringView(u"Minus"));
+        spellEnglish(-n, out);
+        return;
+    }
+    if (n == 0)
+        return;
+    if (n < 20) {
+        appendWord(out, kUnits[std::size_t(n)]);
+    } else if (n <= 99) {
+        appendWord(out, kTens[std::size_t(n / 10)]);
+        appendWord(out, kUnits[std::size_t(n % 10)]);
+    } else if (n <= 999) {
+        appendWord(out, kUnits[std::size_t(n / 100)]);
+        appendWord(out, QStringView(u"Hundred"));
+        spellEnglish(n % 100, out);
+    } else if (n <= 99'999) {
+        spellEnglish(n / 1'000, out);
+        appendWord(out, QStringView(u"Thousand"));
+        spellEnglish(n % 1'000, out);
+    } else if (n <= 9'999'999) {
+        spellEnglish(n / 100'000, out);
+        appendWord(out, QStringView(u"Lakh"));
+        spellEnglish(n % 100'000, out);
+    } else {
+        // A count of crores above 99 is itself spelled in hundreds, thousands and so on.
+        spellEnglish(n / 10'000'000, out);
+        appendWord(out, QStringView(u"Crore"));
+        spellEnglish(n % 10'000'000, out);
+    }
+}
+
+void spellUrdu(std::int64_t n, QString& out);
+
+// A number used as a count of units, thousands, lakhs or crores.
+void spellUrduCount(std::int64_t n, QString& out)
+{
+    if (n >= 1 && n <= 99)
+        appendWord(out, kUrduNumbers[std::size_t(n - 1)]);
+    // A round hundred crore reads "سو کروڑ".
+    else if (n == 100)
+        appendWord(out, kUrduHundred);
+    // Only a count of crores grows past 99; it is spelled like any other number.
+    else
+        spellUrdu(n, out);
+}
+
+// The Urdu words of every number below a thousand, spelled once.
+const std::array<QString, 1000>& urduBelowThousand()
+{
+    static const std::array<QString, 1000> words = [] {
+        std::array<QString, 1000> list;
+        for (std::size_t n = 1; n < list.size(); ++n) {
+            QString& out = list[n];
+            if (n >= 100)
+                appendWord(out, kUrduHundreds[n / 100]);
+            if (n % 100 != 0)
+                appendWord(out, kUrduNumbers[n % 100 - 1]);
+        }
+        return list;
+    }();
+    return words;
+}
+
+void spellUrdu(std::int64_t n, QString& out)
+{
+    if (n < 1)
+        return;
+    if (n <= 999) {
+        appendWord(out, urduBelowThousand()[std::size_t(n)]);
+        return;
+    }
+    if (n > 9'999'999) {
+        spellUrduCount(n / 10'000'000, out);
+        appendWord(out, kUrduCrore);
+        spellUrdu(n % 10'000'000, out);
+    } else if (n > 99'999) {
+        spellUrduCount(n / 100'000, out);
+        appendWord(out, kUrduLakh);
+        spellUrdu(n % 100'000, out);
+    } else if (n > 999) {
+        spellUrduCount(n / 1'000, out);
+        appendWord(out, kUrduThousand);
+        spellUrdu(n % 1'000, out);
+    } else if (n < 100) {
+        spellUrduCount(n, out);
+    } else {
+        appendWord(out, kUrduHundreds[std::size_t(n / 100)]);
+        spellUrdu(n % 100, out);
+    }
 }
 
 } // namespace
@@ -103,16 +234,23 @@ QString NumberToWords::toEnglish(double amount)
         return {};
     if (split->rupees == 0 && split->paisas == 0)
         return QStringLiteral("Rupees Zero Only");
-    // Below one rupee there are no rupee words to lead the paisas.
-    QString rupees = split->rupees == 0 ? QStringLiteral("Zero") : convertPart(split->rupees);
+    QString text;
+    text.reserve(128);
+    text += QStringView(u"Rupees");
     if (split->negative)
-        rupees = QStringLiteral("Minus ") + rupees;
-    QString text = QStringLiteral("Rupees ") + rupees;
-    if (split->paisas > 0)
-        text += QStringLiteral(" and ") + convertPart(split->paisas) + QStringLiteral(" Paisas");
-    text += QStringLiteral(" Only");
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return text.replace(blanks, QStringLiteral(" ")).trimmed();
+        appendWord(text, QStringView(u"Minus"));
+    // Below one rupee there are no rupee words to lead the paisas.
+    if (split->rupees == 0)
+        appendWord(text, QStringView(u"Zero"));
+    else
+        spellEnglish(split->rupees, text);
+    if (split->paisas > 0) {
+        appendWord(text, QStringView(u"and"));
+        spellEnglish(split->paisas, text);
+        appendWord(text, QStringView(u"Paisas"));
+    }
+    appendWord(text, QStringView(u"Only"));
+    return text;
 }
 
 QString NumberToWords::toUrdu(double amount)
@@ -122,53 +260,34 @@ QString NumberToWords::toUrdu(double amount)
         return {};
     if (split->rupees == 0)
         return kUrduZero;
-    return (split->negative ? kUrduMinus : QString()) + convertUrduPart(split->rupees) + kUrduRupees;
+    QString text;
+    text.reserve(128);
+    if (split->negative)
+        text += kUrduMinus;
+    spellUrdu(split->rupees, text);
+    text += kUrduRupees;
+    return text;
 }
 
 QString NumberToWords::convertPart(std::int64_t n)
 {
-    if (n < 0)
-        return QStringLiteral("Minus ") + convertPart(-n);
-    if (n == 0)
-        return {};
-    if (n < 20)
-        return QString::fromLatin1(kUnits[std::size_t(n)]);
-    if (n <= 99)
-        return trimmed(QString::fromLatin1(kTens[std::size_t(n / 10)]) + u' ' + QString::fromLatin1(kUnits[std::size_t(n % 10)]));
-    if (n <= 999)
-        return trimmed(QString::fromLatin1(kUnits[std::size_t(n / 100)]) + QStringLiteral(" Hundred ") + convertPart(n % 100));
-    if (n <= 99'999)
-        return trimmed(convertPart(n / 1'000) + QStringLiteral(" Thousand ") + convertPart(n % 1'000));
-    if (n <= 9'999'999)
-        return trimmed(convertPart(n / 100'000) + QStringLiteral(" Lakh ") + convertPart(n % 100'000));
-    // A count of crores above 99 is itself spelled in hundreds, thousands and so on.
-    return trimmed(convertPart(n / 10'000'000) + QStringLiteral(" Crore ") + convertPart(n % 10'000'000));
+    QString out;
+    spellEnglish(n, out);
+    return out;
 }
 
 QString NumberToWords::convertUrduPart(std::int64_t n)
 {
-    if (n < 1)
-        return {};
-    if (n > 9'999'999)
-        return trimmed(urduTens(n / 10'000'000) + kUrduCrore + convertUrduPart(n % 10'000'000));
-    if (n > 99'999)
-        return trimmed(urduTens(n / 100'000) + kUrduLakh + convertUrduPart(n % 100'000));
-    if (n > 999)
-        return trimmed(urduTens(n / 1'000) + kUrduThousand + convertUrduPart(n % 1'000));
-    if (n < 100)
-        return urduTens(n);
-    return trimmed(kUrduHundreds[std::size_t(n / 100)] + u' ' + convertUrduPart(n % 100));
+    QString out;
+    spellUrdu(n, out);
+    return out;
 }
 
 QString NumberToWords::urduTens(std::int64_t n)
 {
-    if (n >= 1 && n <= 99)
-        return kUrduNumbers[std::size_t(n - 1)];
-    // A round hundred crore reads "سو کروڑ".
-    if (n == 100)
-        return QStringLiteral("سو");
-    // Only a count of crores grows past 99; it is spelled like any other number.
-    return convertUrduPart(n);
+    QString out;
+    spellUrduCount(n, out);
+    return out;
 }
 
 } // namespace tv

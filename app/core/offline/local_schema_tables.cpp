@@ -1163,6 +1163,11 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_transactions_date"), "CREATE INDEX IF NOT EXISTS idx_transactions_date ON transactions(business_id, transaction_date)"},
         {QStringLiteral("idx_transactions_biz_customer"), "CREATE INDEX IF NOT EXISTS idx_transactions_biz_customer ON transactions(business_id, customer_id)"},
         {QStringLiteral("idx_transactions_biz_supplier"), "CREATE INDEX IF NOT EXISTS idx_transactions_biz_supplier ON transactions(business_id, supplier_id)"},
+        // The ledger's rows without a party (blank ids name none), few in any book: the income
+        // statement reads them one by one where it sums the others.
+        {QStringLiteral("idx_transactions_partyless"),
+         "CREATE INDEX IF NOT EXISTS idx_transactions_partyless ON transactions(business_id, transaction_date) WHERE "
+         "trim(coalesce(customer_id, ''), char(32, 9, 10, 11, 12, 13)) = '' AND trim(coalesce(supplier_id, ''), char(32, 9, 10, 11, 12, 13)) = ''"},
         {QStringLiteral("idx_transactions_voucher"), "CREATE INDEX IF NOT EXISTS idx_transactions_voucher ON transactions(voucher_id)"},
         {QStringLiteral("idx_cash_entries_date"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_date ON cash_entries(business_id, entry_date)"},
         {QStringLiteral("idx_cash_entries_party"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_party ON cash_entries(business_id, party_id)"},

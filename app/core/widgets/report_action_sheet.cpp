@@ -38,6 +38,8 @@ QPushButton* ReportActionSheet::addChoice(IconKind icon, const QString& title, c
     // A flat button whose labels let clicks through, so the whole row is one target.
     auto* row = new QPushButton(panel());
     row->setFlat(true);
+    // A text button of the kit: no fill of its own, so the icon in the primary colour shows.
+    row->setProperty("tvButton", "text");
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(60);
     auto* layout = new QHBoxLayout(row);

@@ -21,7 +21,12 @@ TEST(NumberToWords, SpellsAmountsInEnglishAndUrdu)
         {150000, "Rupees One Lakh Fifty Thousand Only", "ایک لاکھ پچاس ہزار روپے فقط"},
         {27306418, "Rupees Two Crore Seventy Three Lakh Six Thousand Four Hundred Eighteen Only",
          "دو کروڑ تہتر لاکھ چھ ہزار چار سو اٹھارہ روپے فقط"},
+        // Every count from 21 to 99 is its own Urdu word, never read unit first.
+        {21, "Rupees Twenty One Only", "اکیس روپے فقط"},
         {45, "Rupees Forty Five Only", "پینتالیس روپے فقط"},
+        {73, "Rupees Seventy Three Only", "تہتر روپے فقط"},
+        {99, "Rupees Ninety Nine Only", "ننانوے روپے فقط"},
+        {100, "Rupees One Hundred Only", "ایک سو روپے فقط"},
         {0, "Rupees Zero Only", "صفر روپے فقط"},
         {7.05, "Rupees Seven and Five Paisas Only", "سات روپے فقط"},
         {20, "Rupees Twenty Only", "بیس روپے فقط"},
@@ -40,6 +45,7 @@ TEST(NumberToWords, SpellsAmountsInEnglishAndUrdu)
         {1.994, "Rupees One and Ninety Nine Paisas Only", "ایک روپے فقط"},
         {1250.005, "Rupees One Thousand Two Hundred Fifty and One Paisas Only", "ایک ہزار دو سو پچاس روپے فقط"},
         {0.004, "Rupees Zero Only", "صفر روپے فقط"},
+        {0.005, "Rupees Zero and One Paisas Only", "صفر روپے فقط"},
         // Below one rupee: the paisas with no rupees to speak of.
         {0.5, "Rupees Zero and Fifty Paisas Only", "صفر روپے فقط"},
         {-12.5, "Rupees Minus Twelve and Fifty Paisas Only", "منفی بارہ روپے فقط"},

@@ -67,7 +67,7 @@ TEST_F(LocalSchemaTest, AFreshFileHasTheWholeLayout)
         EXPECT_EQ(got.tables.value(t), want.tables.value(t)) << t.toStdString();
     EXPECT_EQ(got.indexes, want.indexes);
     EXPECT_EQ(got.tables.size(), 88);
-    EXPECT_EQ(got.indexes.size(), 85);
+    EXPECT_EQ(got.indexes.size(), 86);
     EXPECT_EQ(c->scalar("PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(c->scalar("PRAGMA synchronous").toInt(), 2) << "FULL";
 }
@@ -107,12 +107,15 @@ TEST_F(LocalSchemaTest, OlderFilesAreBroughtForward)
 // A file of the current version made before an index was added gains it on its next open.
 TEST_F(LocalSchemaTest, AFileWithoutALaterIndexGainsItOnOpen)
 {
+    const QStringList later{"idx_staff_attendance_pending", "idx_transactions_partyless"};
     {
         auto c = OfflineDatabase::openFile(home() + "/before.db");
-        c->exec("DROP INDEX idx_staff_attendance_pending");
+        for (const QString& index : later)
+            c->exec("DROP INDEX " + index.toUtf8());
     }
     auto c = OfflineDatabase::openFile(home() + "/before.db");
-    EXPECT_EQ(c->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'idx_staff_attendance_pending'").toInt(), 1);
+    for (const QString& index : later)
+        EXPECT_EQ(c->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {index}).toInt(), 1) << index.toStdString();
 }
 
 TEST_F(LocalSchemaTest, VouchersOfAnOlderFileGainTheirChangeStamp)

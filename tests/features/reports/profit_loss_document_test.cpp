@@ -194,5 +194,45 @@ TEST_F(ProfitLossPdfTest, ManyCategoriesRunOntoPagesThatKeepTheirHeadAndFooterIn
     test::keepPdfForLooking(ReportPainter::toPdf(doc), QStringLiteral("profit_loss_statement.pdf"));
 }
 
+TEST_F(ProfitLossPdfTest, PrintedPdfHoldsEveryLineItsResultAndOnePageNumberPerPage)
+{
+    // Fractions of a rupee as the books keep them: the lines print whole rupees of the exact
+    // paisa amounts, the result that of the exact sums (10000.30 - 4000.10 - 3000.30 = 2999.90).
+    QList<CategoryAmount> categories{{QStringLiteral("Rent"), pnlTestRs(1000.1)}, {QStringLiteral("Tea"), pnlTestRs(2000.2)}};
+    for (int i = 1; i <= 60; ++i)
+        categories.append({QStringLiteral("Sundry %1").arg(i), Money()});
+    const ProfitLossStatement s = statement(10000.3, 4000.1, categories);
+    ASSERT_EQ(s.netProfit, pnlTestRs(2999.9));
+    const ReportDocument doc = build(s);
+    ASSERT_GE(doc.pageCount(), 2);
+    const QByteArray pdf = ReportPainter::toPdf(doc);
+    const std::optional<QString> text = test::foldedPdfText(pdf);
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString flat = text->simplified();
+    struct Line {
+        const char* label;
+        const char* amount;
+    };
+    const Line lines[] = {{"Revenue (Paid Invoices & Sales)", "Rs. 10000"}, {"Cost of Goods Sold (COGS)", "-Rs. 4000"},
+                          {"GROSS PROFIT", "Rs. 6000"},                      {"Operating Expenses", "-Rs. 3000"},
+                          {"Rent", "-Rs. 1000"},                             {"Tea", "-Rs. 2000"},
+                          {"Sundry 60", "Rs. 0"},                            {"NET INCOME", "Rs. 3000"}};
+    // Near each other: pdftotext reads a line's larger amount before its label now and then, and
+    // the band's range between the first line's label and its amount.
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.label);
+        const QString label = QLatin1String(l.label);
+        const QString amount = QLatin1String(l.amount) + u' ';
+        const qsizetype at = flat.indexOf(label + u' ');
+        ASSERT_GE(at, 0) << flat.toStdString();
+        const qsizetype from = std::max<qsizetype>(0, at - amount.size());
+        EXPECT_TRUE(flat.mid(from, at - from + label.size() + 40).contains(amount)) << flat.mid(from, 120).toStdString();
+    }
+    for (int page = 1; page <= doc.pageCount(); ++page)
+        EXPECT_EQ(flat.count(QStringLiteral("Page %1 of %2").arg(page).arg(doc.pageCount())), 1) << page;
+    EXPECT_EQ(flat.count(QStringLiteral("PROFIT & LOSS STATEMENT")), doc.pageCount()) << "the head on every page";
+}
+
 } // namespace
 } // namespace tv

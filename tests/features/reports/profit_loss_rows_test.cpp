@@ -221,6 +221,18 @@ protected:
                           "FROM invoices WHERE id LIKE 'mb-%' UNION ALL SELECT id || '-b', id, 'p-unknown', 1, 0, 0 FROM invoices WHERE id LIKE 'mb-%'");
              },
              {rs(410'000), rs(246'000), {}, {}}},
+            {"a big shop's lines stored bill by bill, paid bills between unpaid ones: each line costs by its own bill",
+             [&] {
+                 product("p-lines", 30);
+                 db().run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 8220) INSERT INTO invoices (id, business_id, "
+                          "invoice_number, total_amount, status, created_at) SELECT 'lb-' || i, ?, 'LB-' || i, 100, CASE WHEN i % 2 = 0 THEN 'paid' ELSE "
+                          "'unpaid' END, '2025-03-21T10:00:00.000' FROM n",
+                          {kShop});
+                 db().run("INSERT INTO invoice_items (id, invoice_id, product_id, quantity, unit_price, total_price) SELECT i.id || s.k, i.id, 'p-lines', "
+                          "s.q, 0, 0 FROM invoices i JOIN (SELECT '-a' AS k, 2 AS q UNION ALL SELECT '-b', 0.5) s WHERE i.id LIKE 'lb-%' "
+                          "ORDER BY i.rowid, s.k");
+             },
+             {rs(411'000), rs(308'250), {}, {}}},
             {"a supplier's goods on credit are a purchase; paying for them is not",
              [&] {
                  entry("t-goods", kNone, kMetro, "credit", "credit_entry", 800, "Goods", "2025-03-14T12:00:00.000");
@@ -478,7 +490,7 @@ TEST(BillNumberMentionsTest, AWholeTokenBoundedByNoLetterOrDigit)
         {"inv-1", false},         {"bill #77 ok", true},     {"bill x#77", false},    {"#778", false},     {"A/B-9/", true},
         {"(A/B-9/)", true},       {"A/B-9/x", false},        {"a -- b", true},        {"a--b", false},     {"order 42, paid", true},
         {"order 420", false},     {"", false},               {"nothing here", false}, {"٤٢ 42", true},     {"بل42", false},
-        {"بل 42، ادھار", true},
+        {"بل 42، ادھار", true},   {"42", true},              {"4", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(numbers.mentionedIn(QByteArrayView(c.note)), c.named) << c.note;

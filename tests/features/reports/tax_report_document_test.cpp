@@ -131,5 +131,35 @@ TEST_F(TaxReportPdfTest, LongBillListRunsOverPagesUnderTheSameHeadAndEndsWithThe
     EXPECT_LT(last.indexOf(QStringLiteral("INV-200")), last.indexOf(QStringLiteral("Powered by: Talvoro")));
 }
 
+TEST_F(TaxReportPdfTest, PrintedPdfHoldsTheTotalsMonthsBillsAndOnePageNumberPerPage)
+{
+    // Paisa fractions as the bills keep them: every cell prints whole rupees of its exact amount.
+    QList<TaxInvoiceEntry> invoices{invoice(QStringLiteral("INV-1"), 3, QStringLiteral("Khalid"), 1180.5, 180.1),
+                                    invoice(QStringLiteral("INV-2"), 4, std::nullopt, 590.2, 90.2)};
+    for (int i = 3; i <= 120; ++i)
+        invoices.append(invoice(QStringLiteral("INV-%1").arg(i), 5 + i % 20, QStringLiteral("Ali"), 100, 0));
+    TaxReport report;
+    report.totalTax = taxTestRs(270.3);
+    report.grossSales = taxTestRs(1770.7) + taxTestRs(100) * 118;
+    report.preTaxSales = report.grossSales - report.totalTax;
+    report.invoiceCount = int(invoices.size());
+    report.months = {{QStringLiteral("2025-03"), QStringLiteral("Mar 2025"), report.totalTax, report.preTaxSales, report.invoiceCount}};
+    const ReportDocument doc = build(report, invoices);
+    ASSERT_GE(doc.pageCount(), 2);
+    const std::optional<QString> text = test::foldedPdfText(ReportPainter::toPdf(doc));
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString flat = text->simplified();
+    // pdftotext reads the tiles' labels before their values and the month's name before its
+    // column titles: gross 13570.70, pre-tax 13300.40.
+    for (const QString& want : {QStringLiteral("Total Tax Collected Pre-Tax Sales Gross Sales Rs. 270 Rs. 13300 Rs. 13571"),
+                                QStringLiteral("Tax Amount 120 Rs. 13300 Rs. 270"),
+                                QStringLiteral("INV-1 03 Mar 2025 Khalid Rs. 1000 Rs. 180 Rs. 1181"),
+                                QStringLiteral("INV-2 04 Mar 2025 Walk-in Rs. 500 Rs. 90 Rs. 590"), QStringLiteral("INV-120")})
+        EXPECT_TRUE(flat.contains(want)) << want.toStdString() << " in " << flat.left(1500).toStdString();
+    for (int page = 1; page <= doc.pageCount(); ++page)
+        EXPECT_EQ(flat.count(QStringLiteral("Page %1 of %2").arg(page).arg(doc.pageCount())), 1) << page;
+}
+
 } // namespace
 } // namespace tv

@@ -9,6 +9,8 @@
 #include "support/test_app.h"
 #include "support/test_paths.h"
 
+#include <QtCore/QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace tv {
@@ -98,7 +100,76 @@ TEST_F(SalarySlipPdfTest, TheSlipPrintsTheMemberTheMonthTheHalfDaysAndTheTotal)
         if (run.text == QLatin1String("3") && run.color == QColor(0x21, 0x96, 0xF3) && run.box.bottom() <= half->box.top() + 0.5)
             countAbove = true;
     EXPECT_TRUE(countAbove);
-    EXPECT_EQ(salarySlipFileName(c.staff, c.month), QStringLiteral("SalarySlip_cashier one_Mar2025.pdf"));
+    EXPECT_EQ(salarySlipFileName(c.staff, c.month), QStringLiteral("SalarySlip_cashier_one_Mar2025.pdf"));
+}
+
+// Each line the slip prints, read back from the PDF with the sign its label gives it, adds up to
+// the printed total, whatever sign a bonus, deduction or carried balance has.
+TEST_F(SalarySlipPdfTest, PrintedLinesAlwaysAddUpToTheTotalBalance)
+{
+    if (!hasPdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    struct Case {
+        const char* what;
+        const char* bonus;
+        const char* deductions;
+        const char* previous;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"every figure positive", "2000", "500", "1500", "Rs 23000"},
+        {"a bonus taken back", "-1000", "0", "0", "Rs 19000"},
+        {"a deduction refunded", "0", "-300", "0", "Rs 20300"},
+        {"negative bonus and an overpaid last month", "-1000", "500", "-1500", "Rs 17000"},
+    };
+    // Label → sign it carries towards the total.
+    const std::pair<const char*, int> signs[] = {{"Current Month Salary", 1}, {"Bonus Added", 1}, {"Deductions", -1},
+                                                 {"Payment Made", -1},        {"Previous Month Balance", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SalarySlipDocContent s = slip();
+        s.bonus = rs(c.bonus);
+        s.deductions = rs(c.deductions);
+        s.previousBalance = rs(c.previous);
+        const QString text = pdfText(layOut(s), QStringLiteral("salary_slip_signs.pdf"));
+        qint64 sum = 0;
+        int lines = 0;
+        for (const auto& [label, sign] : signs) {
+            const QRegularExpression line(QStringLiteral("%1\\s+Rs (-?\\d+)").arg(QString::fromLatin1(label)));
+            const QRegularExpressionMatch m = line.match(text);
+            if (!m.hasMatch())
+                continue;
+            ++lines;
+            sum += sign * m.captured(1).toLongLong();
+        }
+        // Salary and payment always; every figure that is not zero besides.
+        const int expectedLines = 2 + !s.bonus.isZero() + !s.deductions.isZero() + !s.previousBalance.isZero();
+        EXPECT_EQ(lines, expectedLines) << text.toStdString();
+        const QRegularExpressionMatch total = QRegularExpression(QStringLiteral("Net Payable\\s+Rs (-?\\d+)")).match(text);
+        ASSERT_TRUE(total.hasMatch()) << text.toStdString();
+        EXPECT_EQ(QStringLiteral("Rs ") + total.captured(1), QString::fromLatin1(c.total));
+        EXPECT_EQ(sum, total.captured(1).toLongLong()) << "the printed lines come to the printed total";
+    }
+}
+
+TEST_F(SalarySlipPdfTest, ANameNeverLeadsTheFileOutOfItsFolder)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"Ali Raza", "SalarySlip_Ali_Raza_Mar2025.pdf"},
+        {"../../etc/passwd", "SalarySlip_______etc_passwd_Mar2025.pdf"},
+        {"a/b\\c..d", "SalarySlip_a_b_c__d_Mar2025.pdf"},
+    };
+    for (const Case& c : cases) {
+        StaffModel staff;
+        staff.name = QString::fromLatin1(c.name);
+        const QString file = salarySlipFileName(staff, QDate(2025, 3, 1));
+        EXPECT_EQ(file, QString::fromLatin1(c.file)) << c.name;
+        EXPECT_FALSE(file.contains(u'/') || file.contains(u'\\') || file.contains(QStringLiteral(".."))) << c.name;
+    }
 }
 
 TEST_F(SalarySlipPdfTest, LinesFollowWhatTheSlipHolds)
@@ -116,8 +187,8 @@ TEST_F(SalarySlipPdfTest, LinesFollowWhatTheSlipHolds)
     const Case cases[] = {
         {"only the salary and the payment", "Monthly", "0", "0", "0", {"Current Month Salary", "Payment Made"},
          {"Bonus Added", "Deductions", "Previous Month Balance"}, "Rs 20000"},
-        // A negative bonus or deduction is left out of the lines, not out of the total.
-        {"negative bonus", "Monthly", "-1000", "0", "2500", {"Previous Month Balance"}, {"Bonus Added"}, "Rs 21500"},
+        // A negative bonus is printed with its sign, as the total counts it.
+        {"negative bonus", "Monthly", "-1000", "0", "2500", {"Previous Month Balance", "Bonus Added", "Rs -1000"}, {}, "Rs 21500"},
         {"paisas kept", "Monthly", "0.50", "0.25", "0", {"Rs 0.50", "Rs 0.25"}, {}, "Rs 20000.25"},
         {"a weekly member's month", "Weekly", "0", "0", "0", {"Month's Pay"}, {"Current Month Salary"}, "Rs 20000"},
     };

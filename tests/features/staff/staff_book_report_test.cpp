@@ -1,6 +1,7 @@
 // The staff book: who is on the register by the period's last day, the payroll as the stored
 // salaries cut to whole units, and the document read back from its laid-out pages.
 #include "core/documents/report_painter.h"
+#include "features/dashboard/dashboard_fixed_zone.h"
 #include "features/staff/reports/staff_book_report.h"
 #include "support/pdf_tools.h"
 #include "support/report_pdf_test.h"
@@ -37,6 +38,13 @@ TEST(StaffBookTest, TheRegisterByTheRangesLastDay)
     madeInApril.createdAt = QDateTime(QDate(2025, 4, 2), QTime(10, 0));
     StaffModel undated = staffBookMember("Omar", std::nullopt);
     undated.createdAt = QDateTime();
+    // Five hours ahead of UTC: a row made is dated by this device's day.
+    const test::DashboardFixedZone zone("PKT-5");
+    const auto madeAt = [](const char* name, QDateTime when) {
+        StaffModel s = staffBookMember(name, std::nullopt);
+        s.createdAt = when;
+        return s;
+    };
     struct Row {
         const char* what;
         StaffModel staff;
@@ -49,6 +57,12 @@ TEST(StaffBookTest, TheRegisterByTheRangesLastDay)
         {"no joining day, made before the end", staffBookMember("Hina", std::nullopt), true},
         {"no joining day, made after the end", madeInApril, false},
         {"no date at all", undated, true},
+        {"made at 23:30 on the last day", madeAt("Kashif", QDateTime(QDate(2025, 3, 31), QTime(23, 30))), true},
+        {"made at 00:30 the day after", madeAt("Nadia", QDateTime(QDate(2025, 4, 1), QTime(0, 30))), false},
+        {"stamped in UTC on the last evening, the day after here",
+         madeAt("Rehan", QDateTime(QDate(2025, 3, 31), QTime(19, 30), Qt::UTC)), false},
+        {"stamped in UTC on the last afternoon, the last day here",
+         madeAt("Sadia", QDateTime(QDate(2025, 3, 31), QTime(18, 30), Qt::UTC)), true},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.what);

@@ -5,6 +5,7 @@
 #include "core/documents/report_painter.h"
 #include "core/documents/report_theme.h"
 #include "features/staff/reports/staff_monthly_payroll_pdf.h"
+#include "features/staff/reports/staff_report_amounts.h"
 #include "l10n/locale_notifier.h"
 #include "support/pdf_tools.h"
 #include "support/report_pdf_test.h"
@@ -109,6 +110,28 @@ TEST(StaffMonthlyPayrollContentTest, RowsAndTotalsAreTheCalculatorsToThePaisa)
     EXPECT_EQ(staffMonthlyPayrollFileName(2025, 5), QStringLiteral("Staff_Attendance_Payroll_2025-05.pdf"));
 }
 
+// Totals are summed to the paisa and rounded once when printed: three rates of 10000.40 print
+// 10000 each but add up to 30001, never to the 30000 of their printed figures.
+TEST(StaffMonthlyPayrollContentTest, TotalsAreTheExactSumRoundedOnce)
+{
+    StaffMonthlyPayrollInput in;
+    in.currencySymbol = QStringLiteral("Rs.");
+    in.year = 2025;
+    in.month = 4;
+    in.staff = {member("s1", "Bilal", "Monthly", "10000.40"), member("s2", "Sana", "Monthly", "10000.40"),
+                member("s3", "Kashif", "Monthly", "10000.40")};
+    const StaffMonthlyPayrollContent content = staffMonthlyPayrollContent(in);
+    EXPECT_EQ(content.basePayroll, *Money::fromText(u"30001.20"));
+    struct Case {
+        const char* paisas;
+        const char* figure;
+    };
+    for (const Case& c : {Case{"30001.20", "30001"}, Case{"10000.40", "10000"}, Case{"123.50", "124"}, Case{"-123.50", "-124"},
+                          Case{"-0.40", "0"}, Case{"0.40", "0"}, Case{"-5000", "-5000"}})
+        EXPECT_EQ(staffReportFigure(*Money::fromText(QString::fromLatin1(c.paisas))), QString::fromLatin1(c.figure)) << c.paisas;
+    EXPECT_EQ(staffReportAmount(QStringLiteral("Rs."), content.basePayroll), QStringLiteral("Rs. 30001"));
+}
+
 class StaffMonthlyPayrollPdfTest : public test::ReportPdfTest {
 protected:
     static std::optional<QString> pdfText(StaffMonthlyPayrollInput in, const QString& keepAs)
@@ -130,7 +153,7 @@ TEST_F(StaffMonthlyPayrollPdfTest, PdfNamesEveryMemberWithTotalsHalfDaysAndSigne
           QStringLiteral("Sana Iqbal"), QStringLiteral("Kashif Ali"), QStringLiteral("Cook"), QStringLiteral("Staff"),
           QStringLiteral("MONTHLY ATTENDANCE SUMMARY (1-30 April 2025)"), QStringLiteral("DYNAMIC SALARY & PAYROLL STATEMENT (April 2025)"),
           QStringLiteral("HALF DAY"), QStringLiteral("Base Payroll"), QStringLiteral("Rs. 51000"), QStringLiteral("Rs. 70500"),
-          QStringLiteral("Rs. 25000"), QStringLiteral("Rs. 45500"), QStringLiteral("-Rs. 5000"), QStringLiteral("88%"),
+          QStringLiteral("Rs. 25000"), QStringLiteral("Rs. 45500"), QStringLiteral("Rs. -5000"), QStringLiteral("88%"),
           QStringLiteral("3000"), QStringLiteral("Powered by: Talvoro · Staff Attendance & Payroll")})
         EXPECT_TRUE(text->contains(want)) << want.toStdString() << " in " << text->left(3000).toStdString();
     EXPECT_FALSE(text->contains(QStringLiteral("99999"))) << "a payment of another month";

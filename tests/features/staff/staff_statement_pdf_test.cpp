@@ -108,6 +108,26 @@ TEST(StaffStatementContentTest, AmountsAreWholeRupeesWithTheirSign)
     EXPECT_EQ(staffStatementTitle(named), "Muhammad  Ali Raza - Statement");
 }
 
+TEST(StaffStatementContentTest, ANameNeverLeadsTheFileOutOfItsFolder)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"Ali Raza", "Staff_Ali_Raza_2026-03.pdf"},
+        {"../../etc/passwd", "Staff_______etc_passwd_2026-03.pdf"},
+        {"a/b\\c..d", "Staff_a_b_c__d_2026-03.pdf"},
+    };
+    for (const Case& c : cases) {
+        StaffModel named = ali();
+        named.name = QString::fromLatin1(c.name);
+        const QString file = staffStatementFileName(named, QStringLiteral("2026-03"));
+        EXPECT_EQ(file, QString::fromLatin1(c.file)) << c.name;
+        EXPECT_FALSE(file.contains(u'/') || file.contains(u'\\') || file.contains(QStringLiteral(".."))) << c.name;
+    }
+}
+
 class StaffStatementPdfTest : public test::ReportPdfTest {
 protected:
     static QString pdfText(const ReportDocument& doc, const QString& keepAs)
@@ -151,6 +171,11 @@ TEST_F(StaffStatementPdfTest, PrintsTheMemberTheMonthsTotalsPaymentsAndRegister)
     EXPECT_FALSE(text.contains(QStringLiteral("February"))) << "another month's payment";
     EXPECT_FALSE(text.contains(QStringLiteral("9999")));
     EXPECT_FALSE(text.contains(QStringLiteral("01 Apr 2026"))) << "only the month's days";
+    // Every page says which it is of how many; pdftotext parts the pages with a form feed.
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), doc.pageCount());
+    for (int i = 0; i < pages.size(); ++i)
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(doc.pageCount()))) << "page " << i + 1;
 
     // Each register row says its own day's mark.
     const QStringList runs = doc.texts(0) + doc.texts(1);

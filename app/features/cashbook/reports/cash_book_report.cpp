@@ -1,6 +1,5 @@
 #include "cash_book_report.h"
 
-#include "core/app_context.h"
 #include "core/documents/report_background.h"
 #include "core/documents/report_kit.h"
 #include "core/documents/report_logo_cache.h"
@@ -8,17 +7,14 @@
 #include "core/documents/report_theme.h"
 #include "core/ledger/party_link_helper.h"
 #include "core/utils/clock.h"
+#include "core/utils/file_names.h"
 #include "features/cash_counter/services/comma_placement.h"
-#include "l10n/locale_notifier.h"
-#include "l10n/translate.h"
-
-#include <QtCore/QLocale>
 
 namespace tv {
 
 namespace {
 
-bool sameWords(const QString& a, const QString& b)
+bool cashBookSameWords(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -26,6 +22,12 @@ bool sameWords(const QString& a, const QString& b)
 } // namespace
 
 QString cashBookAmount(const QString& currencySymbol, Money amount)
+{
+    // Integer division cuts toward zero, so -40.90 prints as -40 and -0.50 as 0.
+    return currencySymbol + u' ' + QString::number(amount.paisas() / 100);
+}
+
+QString cashBookExactAmount(const QString& currencySymbol, Money amount)
 {
     return currencySymbol + u' ' + formatWithComma(amount, CommaPlacement::international);
 }
@@ -40,7 +42,7 @@ QString cashBookDate(const QDateTime& when)
     return formatReportDateTime(local);
 }
 
-QString cashBookDetails(const CashEntryModel& entry, const AppLocale& locale)
+QString cashBookDetails(const CashEntryModel& entry)
 {
     std::optional<QString> notes = entry.description;
     if (!notes || notes->isEmpty())
@@ -49,13 +51,13 @@ QString cashBookDetails(const CashEntryModel& entry, const AppLocale& locale)
     const std::optional<LinkedPartyInfo> party = PartyLinkHelper::parsePartyFromNotes(notes);
     if (!party)
         return words.isEmpty() ? QStringLiteral("-") : words;
-    QString text = translate(locale, party->typeLabel()) + QStringLiteral(": ") + party->name;
-    if (!words.isEmpty() && words != QLatin1String("-") && !sameWords(words, party->name))
+    QString text = party->typeLabel() + QStringLiteral(": ") + party->name;
+    if (!words.isEmpty() && words != QLatin1String("-") && !cashBookSameWords(words, party->name))
         text += QStringLiteral(" (") + words + u')';
     return text;
 }
 
-CashBookContent cashBookContent(const QList<CashEntryModel>& entries, const ReportDateRange& range, const AppLocale& locale)
+CashBookContent cashBookContent(const QList<CashEntryModel>& entries, const ReportDateRange& range)
 {
     const QDate first = range.start.toLocalTime().date();
     const QDate last = range.end.toLocalTime().date();
@@ -71,7 +73,7 @@ CashBookContent cashBookContent(const QList<CashEntryModel>& entries, const Repo
         row.date = entry.entryDate;
         row.cashIn = entry.isCashIn();
         row.amount = entry.amount;
-        row.details = cashBookDetails(entry, locale);
+        row.details = cashBookDetails(entry);
         (row.cashIn ? content.totalIn : content.totalOut) += entry.amount;
         content.rows.append(std::move(row));
     }
@@ -79,30 +81,29 @@ CashBookContent cashBookContent(const QList<CashEntryModel>& entries, const Repo
 }
 
 ReportDocument layOutCashBook(const ReportKit& kit, const ReportHeaderInfo& header, const QString& currencySymbol,
-                              const CashBookContent& content, const AppLocale& locale)
+                              const CashBookContent& content)
 {
-    const auto words = [&locale](const QString& text) { return translate(locale, text); };
     ReportPager pager(kit, header);
     const qreal width = pager.bodyWidth();
-    pager.add(kit.tableHeader({QStringLiteral("#"), words(QStringLiteral("Date & Time")), words(QStringLiteral("Type")),
-                               words(QStringLiteral("Notes / Category")),
-                               words(QStringLiteral("Amount")) + QStringLiteral(" (") + currencySymbol + u')'},
+    pager.add(kit.tableHeader({QStringLiteral("#"), QStringLiteral("Date & Time"), QStringLiteral("Type"),
+                               QStringLiteral("Notes / Category"),
+                               QStringLiteral("Amount (") + currencySymbol + u')'},
                               width));
     const int total = int(content.rows.size());
     if (total == 0)
-        pager.add(kit.tableRow({QStringLiteral("-"), words(kNoCashBookRows), {}, {}, {}}, width));
-    const QString in = words(QStringLiteral("Cash In"));
-    const QString out = words(QStringLiteral("Cash Out"));
+        pager.add(kit.tableRow({QStringLiteral("-"), kNoCashBookRows, {}, {}, {}}, width));
+    const QString in = QStringLiteral("Cash In");
+    const QString out = QStringLiteral("Cash Out");
     for (int i = 0; i < total; ++i) {
         const CashBookRow& row = content.rows[i];
         pager.add(kit.tableRow({QString::number(i + 1), cashBookDate(row.date), row.cashIn ? in : out, row.details,
                                 cashBookAmount(currencySymbol, row.amount)},
                                width, i % 2 == 1));
     }
-    pager.addSummary({{words(QStringLiteral("Total Cash In")), cashBookAmount(currencySymbol, content.totalIn)},
-                      {words(QStringLiteral("Total Cash Out")), cashBookAmount(currencySymbol, content.totalOut)},
-                      {words(QStringLiteral("Net Balance")), cashBookAmount(currencySymbol, content.totalIn - content.totalOut)},
-                      {words(QStringLiteral("Total Entries")), QString::number(total)}});
+    pager.addSummary({{QStringLiteral("Total Cash In"), cashBookAmount(currencySymbol, content.totalIn)},
+                      {QStringLiteral("Total Cash Out"), cashBookAmount(currencySymbol, content.totalOut)},
+                      {QStringLiteral("Net Balance"), cashBookAmount(currencySymbol, content.totalIn - content.totalOut)},
+                      {QStringLiteral("Total Entries"), QString::number(total)}});
     pager.addEndStamp();
     return pager.finish();
 }
@@ -111,10 +112,8 @@ QCoro::Task<ReportDocument> buildCashBookPdfDoc(QString businessName, ReportDate
                                                 QString currencySymbol)
 {
     const std::optional<QByteArray> logo = co_await ReportLogoCache::instance().prepareActiveBusinessLogo(std::nullopt);
-    // The language is read here, on the interface's thread; the worker is given it.
-    const AppLocale locale = AppContext::hasCurrent() ? localeProvider().state() : AppLocale{};
     ReportHeaderInfo header;
-    header.title = translate(locale, kCashBookTitle);
+    header.title = kCashBookTitle;
     header.start = range.start;
     header.end = range.end;
     header.businessName = businessName;
@@ -123,9 +122,9 @@ QCoro::Task<ReportDocument> buildCashBookPdfDoc(QString businessName, ReportDate
     // The theme is taken here: the worker only reads the faces it names.
     ReportKit kit(reportTheme());
     auto work = [kit = std::move(kit), header = std::move(header), currencySymbol = std::move(currencySymbol), range,
-                 entries = std::move(entries), locale] {
-        const CashBookContent content = cashBookContent(entries, range, locale);
-        return layOutCashBook(kit, header, currencySymbol, content, locale);
+                 entries = std::move(entries)] {
+        const CashBookContent content = cashBookContent(entries, range);
+        return layOutCashBook(kit, header, currencySymbol, content);
     };
     ReportDocument doc = co_await runInBackground(std::move(work));
     co_return doc;
@@ -133,8 +132,8 @@ QCoro::Task<ReportDocument> buildCashBookPdfDoc(QString businessName, ReportDate
 
 QString cashBookFileName(const ReportDateRange& range)
 {
-    return QStringLiteral("CashBook_") + ReportDateRange::formatDay(range.start) + u'_' + ReportDateRange::formatDay(range.end)
-           + QStringLiteral(".pdf");
+    return safePdfFileName(QStringLiteral("CashBook_") + ReportDateRange::formatDay(range.start) + u'_'
+                           + ReportDateRange::formatDay(range.end) + QStringLiteral(".pdf"));
 }
 
 } // namespace tv

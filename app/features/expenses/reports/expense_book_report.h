@@ -1,6 +1,6 @@
 #pragma once
 // The expense book report: the entries of a period with their date, category, description, way
-// and exact amount, closed by money out, money in, the net, the count and each category's totals.
+// and amount, closed by money out, money in, the net, the count and each category's totals.
 #include "expense_report_rows.h"
 #include "core/documents/report_document.h"
 
@@ -19,11 +19,10 @@ struct ExpenseBookContent {
 };
 
 // The entries within the range (both ends included, exact moments), in the order given.
-ExpenseBookContent expenseBookContent(const QList<ExpenseEntryModel>& entries, const ReportDateRange& range,
-                                      const AppLocale& locale = {});
+ExpenseBookContent expenseBookContent(const QList<ExpenseEntryModel>& entries, const ReportDateRange& range);
 
-// Pure layout; runs on any thread. The report's own words are in the given language.
+// Pure layout; runs on any thread.
 ReportDocument layOutExpenseBook(const ReportKit& kit, const ReportHeaderInfo& header, const QString& currencySymbol,
-                                 const ExpenseBookContent& content, const AppLocale& locale = {});
+                                 const ExpenseBookContent& content);
 
 } // namespace tv

@@ -5,7 +5,6 @@
 #include "core/utils/clock.h"
 #include "features/cashbook/reports/cash_book_report.h"
 #include "features/expenses/models/expense_entry_helper.h"
-#include "l10n/translate.h"
 
 namespace tv {
 
@@ -34,7 +33,12 @@ QString expenseReportDescription(const std::optional<QString>& description)
 
 QString expenseReportAmount(const QString& currencySymbol, Money amount)
 {
-    // The cash book's reports print money the same way.
+    return cashBookExactAmount(currencySymbol, amount);
+}
+
+QString expensePrintedAmount(const QString& currencySymbol, Money amount)
+{
+    // The cash book's report prints money the same way.
     return cashBookAmount(currencySymbol, amount);
 }
 
@@ -43,12 +47,12 @@ QString expenseReportDate(const QDateTime& when)
     return formatReportDate(when.isValid() ? when.toLocalTime().date() : Clock::instance().now().date());
 }
 
-ExpenseReportRow expenseReportRow(const ExpenseEntryModel& entry, const AppLocale& locale)
+ExpenseReportRow expenseReportRow(const ExpenseEntryModel& entry)
 {
     ExpenseReportRow row;
     row.date = entry.expenseDate;
     row.cashIn = ExpenseEntryHelper::isCashIn(entry);
-    row.category = entry.category ? *entry.category : translate(locale, QStringLiteral("Other"));
+    row.category = entry.category ? *entry.category : QStringLiteral("Other");
     row.description = expenseReportDescription(entry.description);
     row.amount = entry.amount;
     return row;

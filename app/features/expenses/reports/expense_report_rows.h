@@ -1,10 +1,10 @@
 #pragma once
 // What the two expense reports print of one entry, and the period they cover: both keep money
-// out and money in apart, every amount exact in the business's currency.
+// out and money in apart, sum every amount exactly and print it in whole units of the business's
+// currency. Their texts are fixed English, as every printed business report.
 #include "features/expenses/models/expense_entry_model.h"
 #include "features/expenses/state/expense_book_notifier.h"
 #include "features/reports/models/report_date_range.h"
-#include "l10n/app_locale.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -36,12 +36,15 @@ bool inExpenseRange(const ExpenseEntryModel& entry, const ReportDateRange& range
 
 // The row of an entry: its way by the type tag, its category or "Other" when it has none, and
 // the description below.
-ExpenseReportRow expenseReportRow(const ExpenseEntryModel& entry, const AppLocale& locale = {});
+ExpenseReportRow expenseReportRow(const ExpenseEntryModel& entry);
 // The linked party's name, " - " and the note without its tags; the note alone without a party;
 // "-" when nothing is left.
 QString expenseReportDescription(const std::optional<QString>& description);
-// "Rs 1,234.50", "Rs 500", "Rs -40.90": exactly, digits grouped by thousands.
+// "Rs 1,234.50", "Rs 500", "Rs -40.90": exactly, digits grouped by thousands (the entry screens).
 QString expenseReportAmount(const QString& currencySymbol, Money amount);
+// What the reports print: whole units, the fraction dropped toward zero, plain digits ("Rs 1999"
+// for 1999.99, "Rs -10" for -10.50). Only the printed text is cut; every sum stays exact.
+QString expensePrintedAmount(const QString& currencySymbol, Money amount);
 // The entry's local day, "05 Mar 2025"; today for an entry without a usable date.
 QString expenseReportDate(const QDateTime& when);
 

@@ -2,32 +2,28 @@
 
 #include "expense_book_report.h"
 #include "expense_summary_report.h"
-#include "core/app_context.h"
 #include "core/documents/report_background.h"
 #include "core/documents/report_kit.h"
 #include "core/documents/report_logo_cache.h"
 #include "core/documents/report_theme.h"
 #include "core/utils/clock.h"
-#include "l10n/locale_notifier.h"
-#include "l10n/translate.h"
+#include "core/utils/file_names.h"
 
 namespace tv {
 
 namespace {
 
 // What every expense report takes on the interface's thread before its worker starts: the
-// logo, the language and the theme (the worker only reads the faces it names).
+// logo and the theme (the worker only reads the faces it names).
 struct ReportStart {
     ReportHeaderInfo header;
-    AppLocale locale;
 };
 
-QCoro::Task<ReportStart> startReport(const QString& title, const ReportDateRange& range, const QString& businessName)
+QCoro::Task<ReportStart> startExpenseReport(const QString& title, const ReportDateRange& range, const QString& businessName)
 {
     const std::optional<QByteArray> logo = co_await ReportLogoCache::instance().prepareActiveBusinessLogo(std::nullopt);
     ReportStart start;
-    start.locale = AppContext::hasCurrent() ? localeProvider().state() : AppLocale{};
-    start.header.title = translate(start.locale, title);
+    start.header.title = title;
     start.header.start = range.start;
     start.header.end = range.end;
     start.header.businessName = businessName;
@@ -36,9 +32,10 @@ QCoro::Task<ReportStart> startReport(const QString& title, const ReportDateRange
     co_return start;
 }
 
-QString fileName(const QString& prefix, const ReportDateRange& range)
+QString expenseReportFileName(const QString& prefix, const ReportDateRange& range)
 {
-    return prefix + ReportDateRange::formatDay(range.start) + u'_' + ReportDateRange::formatDay(range.end) + QStringLiteral(".pdf");
+    return safePdfFileName(prefix + ReportDateRange::formatDay(range.start) + u'_' + ReportDateRange::formatDay(range.end)
+                           + QStringLiteral(".pdf"));
 }
 
 } // namespace
@@ -47,12 +44,12 @@ QCoro::Task<ReportDocument> buildComprehensiveExpensePdfDoc(QList<ExpenseAccount
                                                             QString currencySymbol, QList<ExpenseEntryModel> entries,
                                                             ReportDateRange range)
 {
-    QCoro::Task<ReportStart> starting = startReport(kExpenseSummaryTitle, range, businessName);
+    QCoro::Task<ReportStart> starting = startExpenseReport(kExpenseSummaryTitle, range, businessName);
     ReportStart start = co_await std::move(starting);
     auto work = [kit = ReportKit(reportTheme()), start = std::move(start), currencySymbol = std::move(currencySymbol), range,
                  accounts = std::move(accounts), entries = std::move(entries)] {
-        const ExpenseSummaryContent content = expenseSummaryContent(accounts, entries, range, start.locale);
-        return layOutExpenseSummary(kit, start.header, currencySymbol, content, start.locale);
+        const ExpenseSummaryContent content = expenseSummaryContent(accounts, entries, range);
+        return layOutExpenseSummary(kit, start.header, currencySymbol, content);
     };
     ReportDocument doc = co_await runInBackground(std::move(work));
     co_return doc;
@@ -61,12 +58,12 @@ QCoro::Task<ReportDocument> buildComprehensiveExpensePdfDoc(QList<ExpenseAccount
 QCoro::Task<ReportDocument> buildExpenseBookPdfDoc(QString businessName, QString currencySymbol, QList<ExpenseEntryModel> entries,
                                                    ReportDateRange range)
 {
-    QCoro::Task<ReportStart> starting = startReport(kExpenseBookTitle, range, businessName);
+    QCoro::Task<ReportStart> starting = startExpenseReport(kExpenseBookTitle, range, businessName);
     ReportStart start = co_await std::move(starting);
     auto work = [kit = ReportKit(reportTheme()), start = std::move(start), currencySymbol = std::move(currencySymbol), range,
                  entries = std::move(entries)] {
-        const ExpenseBookContent content = expenseBookContent(entries, range, start.locale);
-        return layOutExpenseBook(kit, start.header, currencySymbol, content, start.locale);
+        const ExpenseBookContent content = expenseBookContent(entries, range);
+        return layOutExpenseBook(kit, start.header, currencySymbol, content);
     };
     ReportDocument doc = co_await runInBackground(std::move(work));
     co_return doc;
@@ -74,12 +71,12 @@ QCoro::Task<ReportDocument> buildExpenseBookPdfDoc(QString businessName, QString
 
 QString comprehensiveExpenseFileName(const ReportDateRange& range)
 {
-    return fileName(QStringLiteral("ComprehensiveExpense_"), range);
+    return expenseReportFileName(QStringLiteral("ComprehensiveExpense_"), range);
 }
 
 QString expenseBookFileName(const ReportDateRange& range)
 {
-    return fileName(QStringLiteral("ExpenseBook_"), range);
+    return expenseReportFileName(QStringLiteral("ExpenseBook_"), range);
 }
 
 } // namespace tv

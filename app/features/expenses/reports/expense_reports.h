@@ -1,7 +1,7 @@
 #pragma once
 // The expense book's two PDF reports: the summary over every account (the expense book's) and
 // the book of one account's entries (the account screen's). Both keep money out and money in
-// apart and print every amount exactly in the business's currency.
+// apart, sum every amount exactly and print it in whole units of the business's currency.
 #include "core/documents/report_document.h"
 #include "features/expenses/models/expense_account_model.h"
 #include "features/expenses/models/expense_entry_model.h"
@@ -23,7 +23,8 @@ QCoro::Task<ReportDocument> buildComprehensiveExpensePdfDoc(QList<ExpenseAccount
 QCoro::Task<ReportDocument> buildExpenseBookPdfDoc(QString businessName, QString currencySymbol, QList<ExpenseEntryModel> entries,
                                                    ReportDateRange range);
 
-// "ComprehensiveExpense_01 Mar 2025_31 Mar 2025.pdf", "ExpenseBook_01 Mar 2025_31 Mar 2025.pdf".
+// "ComprehensiveExpense_01_Mar_2025_31_Mar_2025.pdf", "ExpenseBook_01_Mar_2025_31_Mar_2025.pdf":
+// the days' blanks made safe like any other file name.
 QString comprehensiveExpenseFileName(const ReportDateRange& range);
 QString expenseBookFileName(const ReportDateRange& range);
 

@@ -3,7 +3,6 @@
 #include "core/documents/report_kit.h"
 #include "core/documents/report_pager.h"
 #include "core/documents/report_theme.h"
-#include "l10n/translate.h"
 
 namespace tv {
 
@@ -15,7 +14,7 @@ const QColor kInColour{0x1B, 0x7A, 0x3A};
 } // namespace
 
 ExpenseSummaryContent expenseSummaryContent(const QList<ExpenseAccountModel>& accounts, const QList<ExpenseEntryModel>& entries,
-                                            const ReportDateRange& range, const AppLocale& locale)
+                                            const ReportDateRange& range)
 {
     // The first account of an id is the entry's; accounts of one name share a summary row.
     QHash<QString, qsizetype> accountAt;
@@ -25,7 +24,7 @@ ExpenseSummaryContent expenseSummaryContent(const QList<ExpenseAccountModel>& ac
             accountAt.insert(accounts[i].id, i);
         byName.of(accounts[i].name);
     }
-    const QString uncategorized = translate(locale, kUncategorizedAccount);
+    const QString& uncategorized = kUncategorizedAccount;
     byName.of(uncategorized);
 
     ExpenseSummaryContent content;
@@ -33,7 +32,7 @@ ExpenseSummaryContent expenseSummaryContent(const QList<ExpenseAccountModel>& ac
     for (const ExpenseEntryModel& entry : entries) {
         if (!inExpenseRange(entry, range))
             continue;
-        ExpenseReportRow row = expenseReportRow(entry, locale);
+        ExpenseReportRow row = expenseReportRow(entry);
         addToTotals(content.total, row.cashIn, row.amount);
         const auto at = accountAt.constFind(entry.expenseAccountId);
         if (at == accountAt.constEnd()) {
@@ -59,29 +58,28 @@ ExpenseSummaryContent expenseSummaryContent(const QList<ExpenseAccountModel>& ac
 }
 
 ReportDocument layOutExpenseSummary(const ReportKit& kit, const ReportHeaderInfo& header, const QString& currencySymbol,
-                                    const ExpenseSummaryContent& content, const AppLocale& locale)
+                                    const ExpenseSummaryContent& content)
 {
-    const auto words = [&locale](const QString& text) { return translate(locale, text); };
-    const auto amount = [&currencySymbol](Money value) { return expenseReportAmount(currencySymbol, value); };
-    const auto column = [&](const QString& title) { return words(title) + QStringLiteral(" (") + currencySymbol + u')'; };
+    const auto amount = [&currencySymbol](Money value) { return expensePrintedAmount(currencySymbol, value); };
+    const auto column = [&](const QString& title) { return title + QStringLiteral(" (") + currencySymbol + u')'; };
     ReportPager pager(kit, header);
     const qreal width = pager.bodyWidth();
 
     // Money out is what the business spent; money in stands beside it, never inside it.
-    pager.add(kit.text(words(QStringLiteral("Total Expenses")) + QStringLiteral(": ") + amount(content.total.out), ReportFontRole::bold,
+    pager.add(kit.text(QStringLiteral("Total Expenses: ") + amount(content.total.out), ReportFontRole::bold,
                        18, kOutColour, width));
-    pager.add(kit.text(words(QStringLiteral("Total Cash In")) + QStringLiteral(": ") + amount(content.total.in), ReportFontRole::bold,
+    pager.add(kit.text(QStringLiteral("Total Cash In: ") + amount(content.total.in), ReportFontRole::bold,
                        13, kInColour, width));
-    pager.add(kit.text(words(QStringLiteral("Net Balance")) + QStringLiteral(": ") + amount(content.total.net()), ReportFontRole::bold,
+    pager.add(kit.text(QStringLiteral("Net Balance: ") + amount(content.total.net()), ReportFontRole::bold,
                        13, kPdfDark, width));
     pager.add(ReportBlock{QSizeF(width, 16), {}});
 
     const QList<int> accountWeights{1, 4, 3, 3, 3};
-    pager.add(kit.tableHeaderWithFlex({QStringLiteral("#"), words(QStringLiteral("Account Name")), column(QStringLiteral("Cash Out")),
+    pager.add(kit.tableHeaderWithFlex({QStringLiteral("#"), QStringLiteral("Account Name"), column(QStringLiteral("Cash Out")),
                                        column(QStringLiteral("Cash In")), column(QStringLiteral("Net Balance"))},
                                       accountWeights, width));
     if (content.accounts.isEmpty())
-        pager.add(kit.tableRowWithFlex({QStringLiteral("-"), words(kNoExpenseRows), {}, {}, {}}, accountWeights, width));
+        pager.add(kit.tableRowWithFlex({QStringLiteral("-"), kNoExpenseRows, {}, {}, {}}, accountWeights, width));
     for (int i = 0; i < content.accounts.size(); ++i) {
         const NamedExpenseTotals& named = content.accounts[i];
         pager.add(kit.tableRowWithFlex({QString::number(i + 1), named.name, amount(named.totals.out), amount(named.totals.in),
@@ -92,14 +90,14 @@ ReportDocument layOutExpenseSummary(const ReportKit& kit, const ReportHeaderInfo
         pager.addEndStamp();
 
     const QList<int> entryWeights{1, 3, 3, 5, 2, 3};
-    const QString in = words(QStringLiteral("Cash In"));
-    const QString out = words(QStringLiteral("Cash Out"));
+    const QString in = QStringLiteral("Cash In");
+    const QString out = QStringLiteral("Cash Out");
     for (const ExpenseAccountSection& section : content.sections) {
         ReportHeaderInfo sectionHeader = header;
-        sectionHeader.title = words(QStringLiteral("%1 - Detailed Report")).arg(section.accountName);
+        sectionHeader.title = section.accountName + QStringLiteral(" - Detailed Report");
         pager.startSection(sectionHeader);
-        pager.add(kit.tableHeaderWithFlex({QStringLiteral("#"), words(QStringLiteral("Date")), words(QStringLiteral("Category")),
-                                           words(QStringLiteral("Description")), words(QStringLiteral("Type")),
+        pager.add(kit.tableHeaderWithFlex({QStringLiteral("#"), QStringLiteral("Date"), QStringLiteral("Category"),
+                                           QStringLiteral("Description"), QStringLiteral("Type"),
                                            column(QStringLiteral("Amount"))},
                                           entryWeights, width));
         for (int i = 0; i < section.rows.size(); ++i) {
@@ -108,10 +106,10 @@ ReportDocument layOutExpenseSummary(const ReportKit& kit, const ReportHeaderInfo
                                             row.cashIn ? in : out, amount(row.amount)},
                                            entryWeights, width, i % 2 == 1));
         }
-        pager.addSummary({{words(QStringLiteral("Total Expenses")), amount(section.totals.out)},
-                          {words(QStringLiteral("Total Cash In")), amount(section.totals.in)},
-                          {words(QStringLiteral("Net Balance")), amount(section.totals.net())},
-                          {words(QStringLiteral("Entries Count")), QString::number(section.rows.size())}});
+        pager.addSummary({{QStringLiteral("Total Expenses"), amount(section.totals.out)},
+                          {QStringLiteral("Total Cash In"), amount(section.totals.in)},
+                          {QStringLiteral("Net Balance"), amount(section.totals.net())},
+                          {QStringLiteral("Entries Count"), QString::number(section.rows.size())}});
         pager.addEndStamp();
     }
     return pager.finish();

@@ -31,10 +31,10 @@ struct ExpenseSummaryContent {
 
 // The entries within the range (both ends included, exact moments), in the order given.
 ExpenseSummaryContent expenseSummaryContent(const QList<ExpenseAccountModel>& accounts, const QList<ExpenseEntryModel>& entries,
-                                            const ReportDateRange& range, const AppLocale& locale = {});
+                                            const ReportDateRange& range);
 
-// Pure layout; runs on any thread. The report's own words are in the given language.
+// Pure layout; runs on any thread.
 ReportDocument layOutExpenseSummary(const ReportKit& kit, const ReportHeaderInfo& header, const QString& currencySymbol,
-                                    const ExpenseSummaryContent& content, const AppLocale& locale = {});
+                                    const ExpenseSummaryContent& content);
 
 } // namespace tv

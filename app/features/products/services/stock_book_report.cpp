@@ -10,25 +10,54 @@
 #include "core/utils/clock.h"
 #include "core/utils/file_names.h"
 
-#include <QtCore/QLocale>
-
 #include <cmath>
 
 namespace tv::stock_book_report {
 
 namespace {
-QString amount(const QString& symbol, Money m)
+
+QString stockBookSymbolled(const QString& symbol, Money m)
 {
-    return symbol + u' ' + QLocale(QLocale::English).toString(qint64(std::trunc(m.toDouble())));
+    return symbol + u' ' + numberText(m);
 }
+
 } // namespace
+
+QString numberText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("-");
+    // Half away from zero, as std::round does; "-0" never prints.
+    const double whole = std::round(value);
+    if (std::abs(value - whole) < 0.005)
+        return QString::number(qint64(whole) == 0 ? 0 : qint64(whole));
+    return QString::number(value, 'f', 2);
+}
+
+QString numberText(Money m)
+{
+    // From the paisas themselves: a total is printed exactly as the rows it sums.
+    const qint64 p = m.paisas();
+    const qint64 magnitude = p < 0 ? -p : p;
+    QString text = QString::number(magnitude / 100);
+    if (magnitude % 100 != 0)
+        text += u'.' + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return p < 0 ? u'-' + text : text;
+}
+
+QString attributeText(const std::optional<QString>& value)
+{
+    const QString trimmed = value.value_or(QString()).trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("-") : trimmed;
+}
 
 QList<ProductModel> productsIn(const QList<ProductModel>& products, const QDateTime& start, const QDateTime& end, bool filterByDate)
 {
     if (!filterByDate)
         return products;
-    const QDateTime from(start.date(), QTime(0, 0));
-    const QDateTime to(end.date(), QTime(23, 59, 59, 999));
+    // Whole local days: the range's own times of day do not narrow it.
+    const QDateTime from(start.toLocalTime().date(), QTime(0, 0));
+    const QDateTime to(end.toLocalTime().date(), QTime(23, 59, 59, 999));
     const QDateTime now = Clock::instance().now();
     QList<ProductModel> kept;
     for (const ProductModel& p : products) {
@@ -56,22 +85,30 @@ ReportDocument layOut(const ReportKit& kit, const ReportHeaderInfo& header, cons
 {
     ReportPager pager(kit, header, ReportPageSetup::a4Landscape());
     const QString cur = QStringLiteral(" (") + currencySymbol + u')';
-    const QStringList titles{QStringLiteral("#"),    QStringLiteral("Item"),          QStringLiteral("Category"),     QStringLiteral("Stock"),
-                             QStringLiteral("Unit"), QStringLiteral("Cost") + cur,   QStringLiteral("Price") + cur, QStringLiteral("Value") + cur};
+    const QStringList titles{QStringLiteral("#"),        QStringLiteral("Product Name"), QStringLiteral("Category"),
+                             QStringLiteral("Sub-Category"), QStringLiteral("Brand"),    QStringLiteral("Rack No."),
+                             QStringLiteral("Qty"),      QStringLiteral("Buy") + cur,   QStringLiteral("Sell") + cur,
+                             QStringLiteral("Value") + cur};
     QList<QStringList> rows;
+    rows.reserve(products.size());
     for (int i = 0; i < products.size(); ++i) {
         const ProductModel& p = products[i];
-        rows.append({QString::number(i + 1), p.name, p.categoryName.value_or(QStringLiteral("-")), stock_book::quantityText(p.stockOnHand()),
-                     p.saleUnit, amount(currencySymbol, p.purchasePrice), amount(currencySymbol, p.sellingPrice),
-                     amount(currencySymbol, p.stockValue())});
+        QString quantity = numberText(p.stockOnHand());
+        if (p.isAtLowStockLevel())
+            quantity += QStringLiteral(" (Low)");
+        rows.append({QString::number(i + 1), p.name, attributeText(p.categoryName), attributeText(p.subCategoryName),
+                     attributeText(p.brandName), attributeText(p.rackLocation), quantity, stockBookSymbolled(currencySymbol, p.purchasePrice),
+                     stockBookSymbolled(currencySymbol, p.sellingPrice), stockBookSymbolled(currencySymbol, p.stockValue())});
     }
-    if (rows.isEmpty())
-        rows.append({QStringLiteral("-"), QStringLiteral("No items in this report"), {}, {}, {}, {}, {}, {}});
-    pager.addTable(titles, rows, {1, 5, 3, 2, 2, 2, 2, 3});
+    if (rows.isEmpty()) {
+        const QString none = QStringLiteral("-");
+        rows.append({none, QStringLiteral("No products found in inventory"), none, none, none, none, none, none, none, none});
+    }
+    pager.addTable(titles, rows, {1, 4, 2, 2, 2, 2, 2, 2, 2, 2});
     const StockBookReportTotals t = totalsOf(products);
-    pager.addSummary({{QStringLiteral("Total Items"), QString::number(t.products)},
-                      {QStringLiteral("Stock Value"), amount(currencySymbol, t.stockValue)},
-                      {QStringLiteral("Potential Profit"), amount(currencySymbol, t.potentialProfit)},
+    pager.addSummary({{QStringLiteral("Total Products"), QString::number(t.products)},
+                      {QStringLiteral("Total Stock Value"), stockBookSymbolled(currencySymbol, t.stockValue)},
+                      {QStringLiteral("Est. Stock Profit"), stockBookSymbolled(currencySymbol, t.potentialProfit)},
                       {QStringLiteral("Low Stock Items"), QString::number(t.lowStock)}});
     pager.addEndStamp();
     return pager.finish();

@@ -29,6 +29,13 @@ inline const QString kPeriodTitle = QStringLiteral("Daily / Period Stock Report"
 // With filterByDate: the products created from the first day 00:00 to the last day's end.
 QList<ProductModel> productsIn(const QList<ProductModel>& products, const QDateTime& start, const QDateTime& end, bool filterByDate);
 StockBookReportTotals totalsOf(const QList<ProductModel>& products);
+// The whole number when the value lies within 0.005 of it (halves away from zero), else two
+// decimals; no grouping: "12", "12.50", "3" for 2.999.
+QString numberText(double value);
+// An amount: whole rupees when it has no paisas, else two decimals.
+QString numberText(Money amount);
+// The text trimmed, "-" when it is absent or blank.
+QString attributeText(const std::optional<QString>& value);
 ReportDocument layOut(const ReportKit& kit, const ReportHeaderInfo& header, const QString& currencySymbol, const QList<ProductModel>& products);
 // "<business>_AllStockReport.pdf" or "<business>_DailyStockReport.pdf", the business name made
 // safe by the one file-name rule ("TALVORO" without one).

@@ -100,7 +100,8 @@ QCoro::Task<> StockReportOptionsSheet::chooseWhole()
     };
     accept();
     if (host)
-        co_await showReportActionOptionsSheet(host, std::move(build), file, translate(QStringLiteral("Whole Stock Report PDF")));
+        // The delivery sheet and the preview are fixed English, as the document is.
+        co_await showReportActionOptionsSheet(host, std::move(build), file, QStringLiteral("Whole Stock Report PDF"));
 }
 
 QCoro::Task<> StockReportOptionsSheet::choosePeriod()
@@ -120,7 +121,7 @@ QCoro::Task<> StockReportOptionsSheet::choosePeriod()
     auto build = [business, symbol, products, reads, range = *range]() -> QCoro::Task<ReportDocument> {
         return stockDocument(business, symbol, products, reads, range.start, range.end, true);
     };
-    co_await showReportActionOptionsSheet(host, std::move(build), file, translate(QStringLiteral("Per Day Stock Report PDF")));
+    co_await showReportActionOptionsSheet(host, std::move(build), file, QStringLiteral("Per Day Stock Report PDF"));
 }
 
 } // namespace tv

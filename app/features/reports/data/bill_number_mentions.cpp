@@ -78,6 +78,7 @@ void BillNumberMentions::add(QByteArrayView number)
 {
     if (number.isEmpty())
         return;
+    m_shortest = m_shortest == 0 ? number.size() : std::min(m_shortest, number.size());
     QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> tokens;
     billMentionTokens(number, tokens);
     if (tokens.isEmpty()) {
@@ -128,7 +129,7 @@ bool BillNumberMentions::coreAt(QByteArrayView note, qsizetype start, qsizetype 
 
 bool BillNumberMentions::mentionedIn(QByteArrayView note) const
 {
-    if (note.isEmpty() || isEmpty())
+    if (note.size() < m_shortest || note.isEmpty() || isEmpty())
         return false;
     if (!m_tokenCounts.empty()) {
         QVarLengthArray<std::pair<qsizetype, qsizetype>, 32> tokens;

@@ -44,6 +44,8 @@ private:
     std::vector<int> m_tokenCounts;
     // Numbers with no letter or digit at all, found by a plain search.
     QList<QByteArray> m_bare;
+    // The shortest number's length in bytes: a shorter note names none.
+    qsizetype m_shortest = 0;
 };
 
 } // namespace tv

@@ -14,6 +14,9 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <string>
+
 namespace tv::profit_loss_rows {
 
 namespace {
@@ -115,6 +118,13 @@ QByteArray plHasParty(const QByteArray& column)
     return "(coalesce(" + column + ", '') GLOB '*[^ \t\n\v\f\r]*')";
 }
 
+// The same rule the other way round, as the ledger's index of the rows without a party states it
+// (idx_transactions_partyless), so that the index finds them.
+QByteArray plNoParty(const QByteArray& column)
+{
+    return "trim(coalesce(" + column + ", ''), " + QByteArray(ledger_sums::kBlanks) + ") = ''";
+}
+
 // Goods given or taken on credit, by the entry's own kind as the record reads it (a row without
 // one takes its type's): a payment given to a party is stored with the type "credit" too, and is
 // no sale or purchase. The exact text the application writes is taken first.
@@ -131,6 +141,11 @@ struct PlReadState {
     const BillNumberMentions* numbers = nullptr;
     QSet<QByteArrayView> bills;
     QHash<QByteArrayView, qint64> prices;
+    // A bill's lines are stored together: the bill of the line before and whether it was
+    // counted, so its next lines skip the search.
+    mutable std::string lastBill;
+    mutable bool lastBillCounted = false;
+    mutable bool lastBillKnown = false;
 };
 thread_local const PlReadState* plReadOfThread = nullptr;
 
@@ -160,16 +175,31 @@ void plCountedBill(sqlite3_context* ctx, int, sqlite3_value** args)
 void plLineCost(sqlite3_context* ctx, int, sqlite3_value** args)
 {
     const PlReadState* read = plReadOfThread;
-    if (!read || !read->bills.contains(plTextArg(args[0]))) {
+    if (!read) {
         sqlite3_result_null(ctx);
         return;
     }
-    const auto price = read->prices.constFind(plTextArg(args[1]));
-    if (price == read->prices.constEnd()) {
+    const QByteArrayView bill = plTextArg(args[0]);
+    if (!read->lastBillKnown || QByteArrayView(read->lastBill.data(), qsizetype(read->lastBill.size())) != bill) {
+        read->lastBill.assign(bill.data(), size_t(bill.size()));
+        read->lastBillCounted = read->bills.contains(bill);
+        read->lastBillKnown = true;
+    }
+    if (!read->lastBillCounted) {
         sqlite3_result_null(ctx);
         return;
     }
-    sqlite3_result_int64(ctx, Money::fromPaisas(*price).times(sqlite3_value_double(args[2])).paisas());
+    const auto known = read->prices.constFind(plTextArg(args[1]));
+    if (known == read->prices.constEnd()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    // Most quantities are whole: those are an exact product, without reading the double as the
+    // decimal it prints as.
+    const double quantity = sqlite3_value_double(args[2]);
+    const bool whole = quantity == std::trunc(quantity) && std::fabs(quantity) < 1e15;
+    const Money price = Money::fromPaisas(*known);
+    sqlite3_result_int64(ctx, (whole ? price * qint64(quantity) : price.times(quantity)).paisas());
 }
 
 // The functions stay on the connection; the state they read is the read's under way on this
@@ -190,13 +220,39 @@ public:
     PlFunctionsLent& operator=(const PlFunctionsLent&) = delete;
 };
 
+// " NOT INDEXED" when the range holds every dated row of the business's table (its dates in the
+// column, which an index on business and date finds): then the rows are read in storage order,
+// where through the date index each would be a lookup of its own.
+QByteArray plWholeBookScan(SqliteConnection& c, const QByteArray& table, const QByteArray& column, const QString& businessId, const PlDays& days)
+{
+    QByteArray scan;
+    // Each bound on its own, so each is one step down the date index rather than a walk along it.
+    const QByteArray bounds = "SELECT (SELECT min(" + column + ") FROM " + table + " WHERE business_id = ?1), (SELECT max(" + column + ") FROM " + table +
+                              " WHERE business_id = ?1)";
+    c.eachRow(bounds, {businessId}, [&](const SqliteCells& cells) {
+        const std::optional<QString> oldest = cells.text(0);
+        const std::optional<QString> newest = cells.text(1);
+        if (oldest && newest && *oldest >= days.first.addDays(-1).toString(Qt::ISODate) && *newest < days.end.addDays(1).toString(Qt::ISODate))
+            scan = " NOT INDEXED";
+    });
+    return scan;
+}
+
 void plCountBills(SqliteConnection& c, const QString& businessId, const PlDays& days, ProfitLossTally& tally, PlReadState& state,
                   ByteArena& keys)
 {
     // Sold means paid, exactly as the bill says it; returns and credit bills are other states.
     const QByteArray counted = "i.business_id = ? AND " + QByteArray(kPlLiveBill) + " AND i.status = 'paid' AND " + days.on("i.created_at");
     const QVariantList binds = QVariantList{businessId} + days.binds;
-    c.eachRow("SELECT i.id, i.invoice_number, CAST(ROUND(i.total_amount * 100) AS INTEGER) FROM invoices i WHERE " + counted, binds,
+    // Room for the bills the index holds for those days, so a year's bills fill the sets without
+    // growing them: an upper bound read from the index alone.
+    const qsizetype room = c.scalar("SELECT count(*) FROM invoices WHERE business_id = ? AND status = 'paid' AND created_at >= ? AND created_at < ?",
+                                    {businessId, days.binds.value(0), days.binds.value(1)})
+                               .toLongLong();
+    state.bills.reserve(room);
+    tally.reserveBills(room);
+    const QByteArray scan = plWholeBookScan(c, "invoices", "created_at", businessId, days);
+    c.eachRow("SELECT i.id, i.invoice_number, CAST(ROUND(i.total_amount * 100) AS INTEGER) FROM invoices i" + scan + " WHERE " + counted, binds,
               [&](const SqliteCells& cells) {
                   state.bills.insert(keys.keep(cells.bytes(0)));
                   tally.countBill(cells.bytes(1), Money::fromPaisas(cells.integer(2)));
@@ -228,18 +284,11 @@ QByteArray plPostedBy(const char* alias)
            a + ".business_id) END)";
 }
 
-// " NOT INDEXED" when the range holds every dated row of the business's ledger: then the rows are
-// read in storage order, where through the date index each would be a lookup of its own.
-QByteArray plWholeBookScan(SqliteConnection& c, const QString& businessId, const PlDays& days)
+// Whether the row under the alias was not posted by a counted bill's sale; a row booked by no
+// voucher never was, and needs no look-up.
+QByteArray plNotPostedByCounted(const char* alias)
 {
-    QByteArray scan;
-    c.eachRow("SELECT min(transaction_date), max(transaction_date) FROM transactions WHERE business_id = ?", {businessId}, [&](const SqliteCells& cells) {
-        const std::optional<QString> oldest = cells.text(0);
-        const std::optional<QString> newest = cells.text(1);
-        if (oldest && newest && *oldest >= days.first.addDays(-1).toString(Qt::ISODate) && *newest < days.end.addDays(1).toString(Qt::ISODate))
-            scan = " NOT INDEXED";
-    });
-    return scan;
+    return "(" + QByteArray(alias) + ".voucher_id IS NULL OR NOT tv_pl_counted_bill(" + plPostedBy(alias) + "))";
 }
 
 // The party ledger's rows, each with the party the combined book gives it: its own columns, else
@@ -247,25 +296,28 @@ QByteArray plWholeBookScan(SqliteConnection& c, const QString& businessId, const
 void plLedgerRows(SqliteConnection& c, const QString& businessId, const PlDays& days, ProfitLossTally& tally)
 {
     using namespace ledger_sums;
-    const QByteArray customer = plHasParty("t.customer_id");
-    const QByteArray partyless = "NOT " + customer + " AND NOT " + plHasParty("t.supplier_id");
-    const QByteArray scan = plWholeBookScan(c, businessId, days);
-    const QByteArray rows = " FROM transactions t" + scan + " WHERE t.business_id = ? AND " + QByteArray(kListed) + " AND " + days.on("t.transaction_date");
+    const QByteArray scan = plWholeBookScan(c, "transactions", "transaction_date", businessId, days);
+    // Goods on credit are half a usual book: that test comes first, the dates only for those rows.
+    const QByteArray rows = " FROM transactions t" + scan + " WHERE t.business_id = ? AND " + plOnCredit() + " AND " + QByteArray(kListed) + " AND " +
+                            days.on("t.transaction_date");
     const QVariantList binds = QVariantList{businessId} + days.binds;
     // The rows of a named party, most of a big book, summed where they lie: goods on credit to a
     // customer are sales, from a supplier purchases, unless the notes name a bill counted already.
-    c.eachRow("SELECT coalesce(sum(CASE WHEN " + customer + " THEN " + kPaisas + " END), 0), coalesce(sum(CASE WHEN NOT " + customer + " THEN " +
-                  kPaisas + " END), 0)" + rows + " AND " + plOnCredit() + " AND NOT (" + partyless + ") AND NOT tv_pl_names_bill(t.notes) AND NOT tv_pl_counted_bill(" + plPostedBy("t") + ")",
+    // A row without a party is in neither sum.
+    const QByteArray customer = plHasParty("t.customer_id");
+    c.eachRow("SELECT coalesce(sum(CASE WHEN " + customer + " THEN " + kPaisas + " END), 0), coalesce(sum(CASE WHEN " + customer + " THEN NULL WHEN " +
+                  plHasParty("t.supplier_id") + " THEN " + kPaisas + " END), 0)" + rows + " AND NOT tv_pl_names_bill(t.notes) AND " + plNotPostedByCounted("t"),
               binds, [&](const SqliteCells& cells) { tally.addPartySums(Money::fromPaisas(cells.integer(0)), Money::fromPaisas(cells.integer(1))); });
 
-    // The others, row by row: their party comes from a tag or a cash-book mirror, and what they
-    // are from their kind and notes.
+    // The others, row by row, found by their own index (few in any book): their party comes from
+    // a tag or a cash-book mirror, and what they are from their kind and notes.
     const QByteArray sql = "SELECT t.type, t.sub_type, " + QByteArray(kPaisas) + ", t.notes, coalesce(" + ledger_groups::tagOf("t.notes") + ", " +
                            ledger_groups::tagOf("t.description") + "), m.party_type, m.party_id, " + plDateMsecs("t.transaction_date") + ", " +
                            local_days::isZoned("t.transaction_date") + ", tv_pl_counted_bill(" + plPostedBy("t") + ")" +
-                           " FROM transactions t" + scan + " LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
+                           " FROM transactions t LEFT JOIN cash_entries m ON m.id = t.id AND m.business_id = t.business_id AND "
                            "coalesce(m._sync_status, '') <> 'pending_delete' AND m.direction IN ('cash_in', 'cash_out') WHERE t.business_id = ? AND " +
-                           kListed + " AND " + days.on("t.transaction_date") + " AND " + partyless;
+                           kListed + " AND " + days.on("t.transaction_date") + " AND " + plNoParty("t.customer_id") + " AND " +
+                           plNoParty("t.supplier_id");
     c.eachRow(sql, binds, [&](const SqliteCells& cells) {
         if (cells.integer(9) != 0)
             return;
@@ -289,7 +341,7 @@ void plCashRows(SqliteConnection& c, const QString& businessId, const PlDays& da
 {
     const QByteArray sql = "SELECT e.party_type, e.party_id, e.description, e.category, e.direction = 'cash_in', CAST(ROUND(e.amount * 100) AS INTEGER), " +
                            plDateMsecs("e.entry_date") + ", " + local_days::isZoned("e.entry_date") + " FROM cash_entries e WHERE e.business_id = ? AND " +
-                           "NOT tv_pl_counted_bill(" + plPostedBy("e") + ") AND " +
+                           plNotPostedByCounted("e") + " AND " +
                            ledger_groups::kCashListed + " AND " + days.on("e.entry_date") +
                            " AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = e.id AND t.business_id = e.business_id AND " +
                            ledger_sums::kListed + ")";

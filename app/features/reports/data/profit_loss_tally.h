@@ -43,6 +43,8 @@ public:
     // A bill counted as sold: its total is revenue, and a row naming its number is not counted
     // again.
     void countBill(QByteArrayView number, Money total);
+    // Room for this many counted bills.
+    void reserveBills(qsizetype bills) { m_numbers.reserve(bills); }
     void addCost(Money cost) { m_cogs += cost; }
     // Whether a row of this party and kind can add anything: the others need not be read further.
     static bool mayCount(Party party, TransactionType type, TransactionSubType subType);

@@ -4,6 +4,7 @@
 #include "core/documents/report_kit.h"
 #include "core/documents/report_logo_cache.h"
 #include "core/documents/report_theme.h"
+#include "core/utils/file_names.h"
 #include "core/utils/talvoro_logo.h"
 #include "features/staff/services/salary_slip_amounts.h"
 #include "features/staff/services/salary_slip_figures.h"
@@ -173,14 +174,27 @@ public:
         const qreal inner = width - 30;
         QList<ReportBlock> rows;
         const bool rate = slipPayBasis(c.staff.salaryType) == SlipPayBasis::monthlyRate;
-        rows.append(detailRow(rate ? QStringLiteral("Current Month Salary") : QStringLiteral("Month's Pay"), c.currentSalary, false, inner));
-        if (c.bonus.isPositive())
-            rows.append(detailRow(QStringLiteral("Bonus Added"), c.bonus, true, inner));
-        if (c.deductions.isPositive())
-            rows.append(detailRow(QStringLiteral("Deductions"), c.deductions, false, inner));
-        rows.append(detailRow(QStringLiteral("Payment Made"), c.paymentMade, false, inner));
-        if (!c.previousBalance.isZero())
-            rows.append(detailRow(QStringLiteral("Previous Month Balance"), c.previousBalance, c.previousBalance.isPositive(), inner));
+        for (const SalarySlipLine& l : salarySlipLines(c)) {
+            QString label;
+            switch (l.kind) {
+            case SalarySlipLineKind::salary:
+                label = rate ? QStringLiteral("Current Month Salary") : QStringLiteral("Month's Pay");
+                break;
+            case SalarySlipLineKind::bonus:
+                label = QStringLiteral("Bonus Added");
+                break;
+            case SalarySlipLineKind::deductions:
+                label = QStringLiteral("Deductions");
+                break;
+            case SalarySlipLineKind::payment:
+                label = QStringLiteral("Payment Made");
+                break;
+            case SalarySlipLineKind::previousBalance:
+                label = QStringLiteral("Previous Month Balance");
+                break;
+            }
+            rows.append(detailRow(label, l.amount, l.green, inner));
+        }
         ReportBlock box;
         qreal y = 15;
         for (int i = 0; i < rows.size(); ++i) {
@@ -322,9 +336,22 @@ QCoro::Task<ReportDocument> buildSalarySlipPdfDoc(SalarySlipDocContent content)
     co_return layOutSalarySlip(ReportKit(reportTheme()), content, locale);
 }
 
+QList<SalarySlipLine> salarySlipLines(const SalarySlipDocContent& c)
+{
+    QList<SalarySlipLine> lines{{SalarySlipLineKind::salary, c.currentSalary}};
+    if (!c.bonus.isZero())
+        lines.append({SalarySlipLineKind::bonus, c.bonus, c.bonus.isPositive()});
+    if (!c.deductions.isZero())
+        lines.append({SalarySlipLineKind::deductions, c.deductions});
+    lines.append({SalarySlipLineKind::payment, c.paymentMade});
+    if (!c.previousBalance.isZero())
+        lines.append({SalarySlipLineKind::previousBalance, c.previousBalance, c.previousBalance.isPositive()});
+    return lines;
+}
+
 QString salarySlipFileName(const StaffModel& staff, const QDate& month)
 {
-    return QStringLiteral("SalarySlip_") + staff.name + u'_' + englishDate(month, QStringLiteral("MMMyyyy")) + QStringLiteral(".pdf");
+    return QStringLiteral("SalarySlip_") + safeFileNamePart(staff.name) + u'_' + englishDate(month, QStringLiteral("MMMyyyy")) + QStringLiteral(".pdf");
 }
 
 } // namespace tv

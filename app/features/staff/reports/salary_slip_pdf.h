@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtGui/QImage>
 
 #include <optional>
@@ -41,10 +42,26 @@ struct SalarySlipDocContent {
     Money totalBalance() const { return currentSalary + bonus - deductions - paymentMade + previousBalance; }
 };
 
+enum class SalarySlipLineKind { salary, bonus, deductions, payment, previousBalance };
+
+// One salary line as printed and previewed: the amount with its own sign.
+struct SalarySlipLine {
+    SalarySlipLineKind kind;
+    Money amount;
+    // Money in the member's favour is drawn green: a bonus or a carried balance above zero.
+    bool green = false;
+};
+
+// The lines the slip shows, top to bottom. The salary and the payment always; a bonus, deduction
+// or previous balance whenever it is not zero, a negative one too, so the lines read with their
+// labels always come to the total balance.
+QList<SalarySlipLine> salarySlipLines(const SalarySlipDocContent& content);
+
 ReportDocument layOutSalarySlip(const ReportKit& kit, const SalarySlipDocContent& content, const AppLocale& locale);
 // Looks up the logo when none is given and lays the page out in the app's language.
 QCoro::Task<ReportDocument> buildSalarySlipPdfDoc(SalarySlipDocContent content);
-// "SalarySlip_Ali Raza_Mar2025.pdf": the name as it is, blanks kept.
+// "SalarySlip_Ali_Raza_Mar2025.pdf": the name made safe for a file name, so no name can point
+// outside the folder the slip is saved in.
 QString salarySlipFileName(const StaffModel& staff, const QDate& month);
 
 } // namespace tv

@@ -6,8 +6,8 @@
 #include "core/documents/report_logo_cache.h"
 #include "core/documents/report_pager.h"
 #include "core/documents/report_theme.h"
-#include "core/utils/amount_text.h"
 #include "core/utils/clock.h"
+#include "features/staff/reports/staff_report_amounts.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
 
@@ -62,8 +62,8 @@ ReportDocument layOutStaffMonthlyPayroll(const ReportKit& kit, const ReportHeade
                                          const AppLocale& locale)
 {
     const auto words = [&locale](const QString& text) { return translate(locale, text); };
-    const auto amount = [&in](Money value) { return amountText(in.currencySymbol, value); };
-    const auto figure = [](Money value) { return amountText(QString(), value); };
+    const auto amount = [&in](Money value) { return staffReportAmount(in.currencySymbol, value); };
+    const auto figure = [](Money value) { return staffReportFigure(value); };
     const StaffMonthlyPayrollContent content = staffMonthlyPayrollContent(in);
     const QString period = payrollPeriodLabel(in.year, in.month);
     const int lastDay = QDate(in.year, in.month, 1).daysInMonth();

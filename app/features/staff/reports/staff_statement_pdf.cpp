@@ -7,6 +7,8 @@
 #include "core/documents/report_pager.h"
 #include "core/documents/report_theme.h"
 #include "core/utils/clock.h"
+#include "core/utils/file_names.h"
+#include "features/staff/reports/staff_report_amounts.h"
 #include "features/staff/models/staff_payment_day.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
@@ -112,10 +114,7 @@ StaffStatementContent staffStatementContent(const QHash<QString, QString>& atten
 
 QString staffStatementAmount(const QString& currencySymbol, Money amount)
 {
-    const qint64 paisas = amount.abs().paisas();
-    const qint64 whole = paisas / 100 + (paisas % 100 >= 50 ? 1 : 0);
-    const QString number = (amount.isNegative() && whole > 0 ? QStringLiteral("-") : QString()) + QString::number(whole);
-    return currencySymbol + u' ' + number;
+    return staffReportAmount(currencySymbol, amount);
 }
 
 ReportDocument layOutStaffStatement(const ReportKit& kit, const ReportHeaderInfo& header, const QString& currencySymbol,
@@ -202,7 +201,8 @@ QCoro::Task<ReportDocument> buildStaffIndividualReportPdfDoc(QString businessNam
 
 QString staffStatementFileName(const StaffModel& staff, const QString& monthKey)
 {
-    return QStringLiteral("Staff_") + QString(staff.name).replace(u' ', u'_') + u'_' + monthKey + QStringLiteral(".pdf");
+    // The name is typed by the owner: only letters and digits of it reach the file name.
+    return QStringLiteral("Staff_") + safeFileNamePart(staff.name) + u'_' + monthKey + QStringLiteral(".pdf");
 }
 
 QString staffStatementTitle(const StaffModel& staff)

@@ -53,7 +53,8 @@ QCoro::Task<ReportDocument> buildStaffIndividualReportPdfDoc(QString businessNam
                                                              QHash<QString, QString> attendance, int month, StaffModel staff,
                                                              QList<StaffPaymentModel> payments, int year);
 
-// "Staff_Ali_Raza_2026-03.pdf" and "Ali Raza - Statement".
+// "Staff_Ali_Raza_2026-03.pdf" (every character of the name but letters and digits made "_") and
+// "Ali Raza - Statement".
 QString staffStatementFileName(const StaffModel& staff, const QString& monthKey);
 QString staffStatementTitle(const StaffModel& staff);
 

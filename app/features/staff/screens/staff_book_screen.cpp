@@ -571,7 +571,6 @@ void StaffBookScreen::askMarkingDate()
 
 QCoro::Task<> StaffBookScreen::exportMonthlyPdf(QList<StaffModel> staff, QList<StaffPaymentModel> payments, bool print)
 {
-    QPointer<StaffBookScreen> self(this);
     StaffMonthlyPayrollInput in;
     const std::optional<Business> active = businessProvider().state().activeBusiness();
     in.businessName = active ? active->name : QStringLiteral("Talvoro");
@@ -586,18 +585,11 @@ QCoro::Task<> StaffBookScreen::exportMonthlyPdf(QList<StaffModel> staff, QList<S
     in.staff = std::move(staff);
     const QString fileName = staffMonthlyPayrollFileName(in.year, in.month);
     const QString title = staffMonthlyPayrollTitle(in.year, in.month);
-    QCoro::Task<ReportDocument> building = buildMonthlyAttendancePayrollPdfDoc(std::move(in));
-    ReportDocument doc = co_await std::move(building);
-    // A document finished after the screen closed is dropped.
-    if (!self)
-        co_return;
-    if (print) {
-        QCoro::Task<> handing = printPdf(std::move(doc), fileName, self, title);
-        co_await std::move(handing);
-    } else {
-        QCoro::Task<> handing = downloadPdf(std::move(doc), fileName, self, title);
-        co_await std::move(handing);
-    }
+    // Under the progress dialog, as every report: a build that fails says so in the snack bar,
+    // and a sheet finished after the screen closed is dropped.
+    ReportBuildOperation build = [in = std::move(in)] { return buildMonthlyAttendancePayrollPdfDoc(in); };
+    QCoro::Task<> delivering = generateAndHandlePdf(this, std::move(build), fileName, print, title);
+    co_await std::move(delivering);
 }
 
 void StaffBookScreen::refresh()

@@ -210,15 +210,28 @@ SalarySlipSheet::SalarySlipSheet(const SalarySlipDocContent& c, const QString& p
         const char* colour;
         const char* name;
     };
-    QList<Line> shown{{IconKind::wallet, slipSalaryLine(c.staff.salaryType), c.currentSalary, kDark, "salarySlipSalaryLine"}};
-    if (c.bonus.isPositive())
-        shown.append({IconKind::add, QStringLiteral("Bonus Added"), c.bonus, "#16A34A", "salarySlipBonusLine"});
-    if (c.deductions.isPositive())
-        shown.append({IconKind::remove, QStringLiteral("Deductions"), c.deductions, kDark, "salarySlipDeductionsLine"});
-    shown.append({IconKind::payments, QStringLiteral("Payment Made"), c.paymentMade, kDark, "salarySlipPaymentLine"});
-    if (!c.previousBalance.isZero())
-        shown.append({IconKind::history, QStringLiteral("Previous Month Balance"), c.previousBalance,
-                      c.previousBalance.isPositive() ? "#16A34A" : kDark, "salarySlipPreviousLine"});
+    // The same lines as the printed slip, each amount with its own sign.
+    QList<Line> shown;
+    for (const SalarySlipLine& l : salarySlipLines(c)) {
+        const char* colour = l.green ? "#16A34A" : kDark;
+        switch (l.kind) {
+        case SalarySlipLineKind::salary:
+            shown.append({IconKind::wallet, slipSalaryLine(c.staff.salaryType), l.amount, colour, "salarySlipSalaryLine"});
+            break;
+        case SalarySlipLineKind::bonus:
+            shown.append({IconKind::add, QStringLiteral("Bonus Added"), l.amount, colour, "salarySlipBonusLine"});
+            break;
+        case SalarySlipLineKind::deductions:
+            shown.append({IconKind::remove, QStringLiteral("Deductions"), l.amount, colour, "salarySlipDeductionsLine"});
+            break;
+        case SalarySlipLineKind::payment:
+            shown.append({IconKind::payments, QStringLiteral("Payment Made"), l.amount, colour, "salarySlipPaymentLine"});
+            break;
+        case SalarySlipLineKind::previousBalance:
+            shown.append({IconKind::history, QStringLiteral("Previous Month Balance"), l.amount, colour, "salarySlipPreviousLine"});
+            break;
+        }
+    }
     for (int i = 0; i < shown.size(); ++i) {
         if (i > 0) {
             auto* rule = new QFrame(details);

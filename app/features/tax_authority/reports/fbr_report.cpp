@@ -18,7 +18,7 @@ const QColor kFbrLine{0xE0, 0xE0, 0xE0};
 const QColor kFbrNoteFill{0xF5, 0xF5, 0xF5};
 const QString kFbrNote = QStringLiteral(
     "Statutory Note: Digital invoices marked with IRN are verified and registered with the Federal Board of Revenue (FBR) "
-    "POS Central Invoicing System. Customers and auditors can verify any transaction via the official FBR Tax Asaan Mobile App.");
+    "POS Central Invoicing System. Customers and auditors can verify any transaction via the FBR's official verification app.");
 
 qreal fbrBodyWidth()
 {
@@ -80,7 +80,7 @@ ReportBlock fbrPageHead(const ReportKit& kit, const Content& c)
     const qreal width = fbrBodyWidth();
     const QString period = formatReportDate(c.start.toLocalTime().date()) + QStringLiteral(" - ") +
                            formatReportDate(c.end.toLocalTime().date());
-    const QStringList rightLines{QStringLiteral("REZ DIGITAL TAX AUDIT REPORT"), QStringLiteral("Period: ") + period,
+    const QStringList rightLines{QStringLiteral("DIGITAL TAX AUDIT REPORT"), QStringLiteral("Period: ") + period,
                                  QStringLiteral("Generated: ") + formatReportDate(c.today)};
     qreal rightWidth = 0;
     for (int i = 0; i < rightLines.size(); ++i)
@@ -157,12 +157,21 @@ ReportBlock fbrNoteBox(const ReportKit& kit, qreal width)
 
 Money taxableValue(const InvoiceModel& bill)
 {
-    return bill.totalAmount - bill.taxAmount + bill.discount;
+    // The tax was charged on the value after the discount: adding the discount back would
+    // overstate it. Charges the bill carries on top are not part of what was taxed either.
+    return bill.totalAmount - bill.taxAmount - bill.otherCharges;
+}
+
+QString statusOf(const InvoiceModel& bill)
+{
+    return bill.fbrStatus.value_or(QString()).trimmed();
 }
 
 bool acceptedByAuthority(const InvoiceModel& bill)
 {
-    return bill.invoiceMode == InvoiceMode::fbr || (bill.fbrInvoiceNumber && !bill.fbrInvoiceNumber->isEmpty());
+    // Only the authority's own answer counts: a rejected or queued bill, or one it never saw,
+    // is no accepted invoice, whatever mode it was made in or number it carries.
+    return statusOf(bill).compare(kFbrStatusAccepted, Qt::CaseInsensitive) == 0;
 }
 
 Totals totalsOf(const QList<InvoiceModel>& bills)
@@ -196,8 +205,16 @@ QString registrationLine(const Registration& r)
 QStringList auditCells(const InvoiceModel& bill)
 {
     const bool fbr = bill.invoiceMode == InvoiceMode::fbr;
-    const QString irn = bill.fbrInvoiceNumber ? *bill.fbrInvoiceNumber : fbr ? QStringLiteral("Generated") : QStringLiteral("Normal Bill");
-    const QString status = bill.fbrStatus ? *bill.fbrStatus : fbr ? QStringLiteral("accepted") : QStringLiteral("Normal");
+    const QString number = bill.fbrInvoiceNumber.value_or(QString()).trimmed();
+    const QString answered = statusOf(bill);
+    // A bill meant for the authority that has neither its number nor its answer was never
+    // reported: it says so rather than passing for an accepted one. One with a number but no
+    // stored answer shows no status of its own making either.
+    const QString irn = !number.isEmpty() ? number : fbr ? QStringLiteral("-") : QStringLiteral("Normal Bill");
+    const QString status = !answered.isEmpty() ? answered
+                           : !fbr              ? QStringLiteral("Normal")
+                           : number.isEmpty()  ? QStringLiteral("Not Reported")
+                                               : QStringLiteral("-");
     return {bill.invoiceNumber,
             formatReportDate(bill.createdAt.toLocalTime().date()),
             fbr ? QStringLiteral("FBR Digital") : QStringLiteral("Normal"),
@@ -223,7 +240,7 @@ ReportDocument layOut(const ReportKit& kit, const Content& c, const QList<Invoic
                             {{QStringLiteral("Total Invoices"), QString::number(t.bills)},
                              {QStringLiteral("FBR Accepted Bills"), QString::number(t.accepted)},
                              {QStringLiteral("Taxable Value"), fbrSymbolled(c.currencySymbol, t.taxable)},
-                             {QStringLiteral("GST Charged (18%)"), fbrSymbolled(c.currencySymbol, t.tax)},
+                             {QStringLiteral("GST Charged"), fbrSymbolled(c.currencySymbol, t.tax)},
                              {QStringLiteral("Gross Total"), fbrSymbolled(c.currencySymbol, t.gross)}},
                             width));
     pager.add(fbrGap(18));
@@ -232,7 +249,7 @@ ReportDocument layOut(const ReportKit& kit, const Content& c, const QList<Invoic
 
     const ReportBlock head = fbrAuditRow(kit,
                                          {QStringLiteral("Inv #"), QStringLiteral("Date"), QStringLiteral("Mode"), QStringLiteral("FBR IRN Number"),
-                                          QStringLiteral("Status"), QStringLiteral("Taxable Val"), QStringLiteral("GST (18%)"),
+                                          QStringLiteral("Status"), QStringLiteral("Taxable Val"), QStringLiteral("GST"),
                                           QStringLiteral("Total (") + c.currencySymbol + u')'},
                                          true);
     QList<ReportBlock> rows;

@@ -29,9 +29,12 @@ struct Registration {
     QString posId;
 };
 
-// What the bill is worth before tax: its total less its tax, plus the discount it gave.
+// The value the tax was charged on: the total less its tax and less the charges added on top
+// (the discount is already out of it).
 Money taxableValue(const InvoiceModel& bill);
-// Reported as an FBR bill, or carrying the authority's reference, whatever its status.
+// The authority's stored answer, trimmed; empty when it never answered.
+QString statusOf(const InvoiceModel& bill);
+// Accepted only when the authority's stored answer says so, whatever the bill's mode or number.
 bool acceptedByAuthority(const InvoiceModel& bill);
 
 struct Totals {

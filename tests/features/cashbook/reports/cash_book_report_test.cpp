@@ -1,5 +1,6 @@
-// The cash book report: the range's whole days and nothing else, exact amounts in the given
-// currency, the party or note of each row, the totals, the file name, and the PDF read back.
+// The cash book report: the range's whole days and nothing else, exact totals printed in whole
+// units of the given currency, the party or note of each row, the file name, and the PDF read
+// back in English whatever the screens' language.
 #include "core/documents/report_painter.h"
 #include "core/documents/report_theme.h"
 #include "core/ledger/party_link_helper.h"
@@ -82,7 +83,7 @@ TEST(CashBookReportTest, KeepsTheRangesWholeDaysAndNoOtherDays)
     EXPECT_EQ(content.totalOut, *Money::fromText(u"0.75"));
 }
 
-TEST(CashBookReportTest, CellsSayThePartyOrTheNoteAndTheExactAmount)
+TEST(CashBookReportTest, CellsSayThePartyOrTheNoteAndTheWholeAmount)
 {
     struct Detail {
         const char* what;
@@ -110,9 +111,10 @@ TEST(CashBookReportTest, CellsSayThePartyOrTheNoteAndTheExactAmount)
         const char* amount;
         const char* expected;
     };
+    // Whole units, the fraction dropped toward zero, no grouping.
     const Amount amounts[] = {
-        {"Rs", "1234.50", "Rs 1,234.50"}, {"Rs", "1250.75", "Rs 1,250.75"}, {"Rs", "500", "Rs 500"},
-        {"$", "0.40", "$ 0.40"},          {"Rs", "-40.90", "Rs -40.90"},    {"AED", "2500000", "AED 2,500,000"},
+        {"Rs", "1234.50", "Rs 1234"}, {"Rs", "1250.75", "Rs 1250"}, {"Rs", "1999.99", "Rs 1999"}, {"Rs", "500", "Rs 500"},
+        {"$", "0.40", "$ 0"},         {"Rs", "-40.90", "Rs -40"},   {"Rs", "-0.50", "Rs 0"},      {"AED", "2500000", "AED 2500000"},
     };
     for (const Amount& row : amounts)
         EXPECT_EQ(cashBookAmount(QString::fromUtf8(row.symbol), *Money::fromText(QString::fromLatin1(row.amount))),
@@ -122,7 +124,8 @@ TEST(CashBookReportTest, CellsSayThePartyOrTheNoteAndTheExactAmount)
     // A row that keeps only its day shows no invented time.
     EXPECT_EQ(cashBookDate(day(4, 0, 0)), QStringLiteral("04 Mar 2025"));
     EXPECT_EQ(cashBookDate(day(4, 15, 7)), QStringLiteral("04 Mar 2025 03:07 PM"));
-    EXPECT_EQ(cashBookFileName(marchRange(1, 31)), QStringLiteral("CashBook_01 Mar 2025_31 Mar 2025.pdf"));
+    // The days' blanks are made safe like any other part of a file name.
+    EXPECT_EQ(cashBookFileName(marchRange(1, 31)), QStringLiteral("CashBook_01_Mar_2025_31_Mar_2025.pdf"));
 }
 
 class CashBookDocumentTest : public test::ReportPdfTest {
@@ -150,41 +153,74 @@ TEST_F(CashBookDocumentTest, AnEmptyRangePrintsItsRowAndZeroTotalsNeverOtherDays
     }
 }
 
-TEST_F(CashBookDocumentTest, PdfHoldsTheRowsExactTotalsTheCurrencyAndUrduWords)
+TEST_F(CashBookDocumentTest, PdfHoldsTheRowsTotalsAndPagesInEnglishWhateverTheLanguage)
 {
     QList<CashEntryModel> entries{
         cashEntry(CashDirection::cashIn, "1234.50", day(4, 10, 5), tagged(QStringLiteral("customer"), QStringLiteral("محمد علی"), QString())),
         cashEntry(CashDirection::cashOut, "200.25", day(5, 0, 0), QStringLiteral("Electricity bill")),
+        cashEntry(CashDirection::cashIn, "5.75", day(31, 23, 30), QStringLiteral("Late sale")),
+        cashEntry(CashDirection::cashIn, "999", QDateTime(QDate(2025, 4, 1), QTime(0, 0)), QStringLiteral("Next month")),
     };
     for (int i = 0; i < 70; ++i)
         entries.append(cashEntry(CashDirection::cashIn, "10", day(6 + i % 20, 9)));
+    // The screens speak Urdu; the document stays English.
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
     const ReportDocument doc = build(entries, marchRange(1, 31), QStringLiteral("AED"));
     ASSERT_GE(doc.pageCount(), 2);
+    const QString pages = QString::number(doc.pageCount());
     const QByteArray pdf = ReportPainter::toPdf(doc);
     test::keepPdfForLooking(pdf, QStringLiteral("cash_book.pdf"));
     const std::optional<QString> text = test::foldedPdfText(pdf);
     if (!text)
         GTEST_SKIP() << "pdftotext is not installed";
-    // In 1,934.50 (1,234.50 + 70 × 10), out 200.25, net 1,734.25, 72 entries.
-    for (const QString& want : {QStringLiteral("Ali Traders - Cash Book Report"), QStringLiteral("Amount (AED)"), QStringLiteral("AED 1,234.50"),
-                                QStringLiteral("AED 200.25"), QStringLiteral("AED 1,934.50"), QStringLiteral("AED 1,734.25"),
-                                QStringLiteral("Electricity bill"), QStringLiteral("04 Mar 2025 10:05 AM"), QStringLiteral("05 Mar 2025"),
-                                QStringLiteral("Cash Out"), QStringLiteral("72"), QStringLiteral("محمد علی")})
+    // In 1,240.25 (1,234.50 + 5.75 + 70 × 10 = 1,940.25), out 200.25, net 1,740, 73 entries: the
+    // 23:30 sale of the last day is in, the next month's first minute is not.
+    for (const QString& want : {QStringLiteral("Ali Traders - Cash Book Report"), QStringLiteral("Amount (AED)"), QStringLiteral("Date & Time"),
+                                QStringLiteral("Notes / Category"), QStringLiteral("AED 1234"), QStringLiteral("AED 200"),
+                                QStringLiteral("Late sale"), QStringLiteral("31 Mar 2025 11:30 PM"), QStringLiteral("AED 5"),
+                                QStringLiteral("Total Cash In"), QStringLiteral("AED 1940"), QStringLiteral("Total Cash Out"),
+                                QStringLiteral("Net Balance"), QStringLiteral("AED 1740"), QStringLiteral("Total Entries"),
+                                QStringLiteral("73"), QStringLiteral("Electricity bill"), QStringLiteral("04 Mar 2025 10:05 AM"),
+                                QStringLiteral("05 Mar 2025"), QStringLiteral("Cash In"), QStringLiteral("Cash Out"),
+                                QStringLiteral("Customer: محمد علی"), QStringLiteral("Page 1 of ") + pages,
+                                QStringLiteral("Page ") + pages + QStringLiteral(" of ") + pages})
         EXPECT_TRUE(text->contains(want)) << want.toStdString();
-    EXPECT_FALSE(text->contains(QStringLiteral("Rs "))) << "the given currency only";
-    EXPECT_FALSE(text->contains(QStringLiteral("12:00 AM"))) << "a day-only row has no invented time";
-    EXPECT_FALSE(text->contains(QStringLiteral("AED 1234 "))) << "no fraction dropped";
+    for (const QString& never : {QStringLiteral("Next month"), QStringLiteral("999"), QStringLiteral("Rs "), QStringLiteral("AED 1,"),
+                                 QStringLiteral("1234.50"), QStringLiteral("12:00 AM"), QStringLiteral("کیش بک رپورٹ"),
+                                 QStringLiteral("کل کیش ان")})
+        EXPECT_FALSE(text->contains(never)) << never.toStdString();
+}
 
-    // The book's own words in Urdu; names, notes and amounts as written.
-    test::run(localeProvider().setLocale(QStringLiteral("ur")));
-    const QByteArray urduPdf = ReportPainter::toPdf(build(entries));
-    test::keepPdfForLooking(urduPdf, QStringLiteral("cash_book_urdu.pdf"));
-    const std::optional<QString> urdu = test::foldedPdfText(urduPdf);
-    ASSERT_TRUE(urdu);
-    for (const QString& want : {QStringLiteral("کیش بک رپورٹ"), QStringLiteral("کل کیش ان"), QStringLiteral("Electricity bill"),
-                                QStringLiteral("Rs 1,234.50")})
-        EXPECT_TRUE(urdu->contains(want)) << want.toStdString() << " in " << urdu->left(2000).toStdString();
-    EXPECT_FALSE(urdu->contains(QStringLiteral("Total Cash In")));
+// Paisas that add up to whole rupees only when summed exactly: as doubles in this order, two 0.10s
+// and nine 0.20s make 1.9999999999999998 and would print as Rs 1, ten 0.10s as Rs 0.
+TEST_F(CashBookDocumentTest, TotalsAreTheExactSumsOfTheRowsCutOnlyWhenPrinted)
+{
+    QList<CashEntryModel> entries;
+    for (int i = 0; i < 2; ++i)
+        entries.append(cashEntry(CashDirection::cashIn, "0.10", day(3, 9, i)));
+    for (int i = 0; i < 9; ++i)
+        entries.append(cashEntry(CashDirection::cashIn, "0.20", day(3, 10, i)));
+    for (int i = 0; i < 10; ++i)
+        entries.append(cashEntry(CashDirection::cashOut, "0.10", day(4, 11, i)));
+    const CashBookContent content = cashBookContent(entries, marchRange(1, 31));
+    EXPECT_EQ(content.totalIn, Money::fromPaisas(200));
+    EXPECT_EQ(content.totalOut, Money::fromPaisas(100));
+    const ReportDocument doc = build(entries);
+    QStringList texts;
+    for (int page = 0; page < doc.pageCount(); ++page)
+        texts += doc.texts(page);
+    struct Want {
+        const char* label;
+        const char* value;
+    };
+    for (const Want& want : {Want{"Total Cash In", "Rs 2"}, Want{"Total Cash Out", "Rs 1"}, Want{"Net Balance", "Rs 1"},
+                             Want{"Total Entries", "21"}}) {
+        const qsizetype at = texts.indexOf(QString::fromLatin1(want.label));
+        ASSERT_GE(at, 0) << want.label;
+        ASSERT_LT(at + 1, texts.size()) << want.label;
+        EXPECT_EQ(texts[at + 1], QString::fromLatin1(want.value)) << want.label;
+    }
+    EXPECT_EQ(texts.count(QStringLiteral("Rs 0")), 21) << "every row prints its whole units";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The expense summary and expense book reports: the period's exact moments, money out and money
-// in apart everywhere (totals, accounts, categories, rows), exact amounts in the given currency,
-// the empty period's row, the file names, and the PDFs read back.
+// in apart everywhere (totals, accounts, categories, rows), exact sums printed in whole units of
+// the given currency, the empty period's row, the file names, and the PDFs read back in English
+// whatever the screens' language.
 #include "core/documents/report_painter.h"
 #include "core/documents/report_theme.h"
 #include "core/ledger/party_link_helper.h"
@@ -79,7 +80,7 @@ TEST(ExpenseReportRowsTest, ThePeriodsEndsAreExactMomentsBothIncluded)
     EXPECT_FALSE(inExpenseRange(entry("a-1", "1", false, QDateTime(QDate(2025, 4, 1), QTime(0, 0))), kMarch));
 }
 
-TEST(ExpenseReportRowsTest, CellsSayThePartyTheNoteAndTheExactAmount)
+TEST(ExpenseReportRowsTest, CellsSayThePartyTheNoteAndTheAmount)
 {
     const auto tagged = [](const QString& type, const QString& name, const QString& words) {
         return PartyLinkHelper::buildNotesWithPartyTag(words, {type, QStringLiteral("p-1"), name});
@@ -109,11 +110,20 @@ TEST(ExpenseReportRowsTest, CellsSayThePartyTheNoteAndTheExactAmount)
         {"Rs", "1999.99", "Rs 1,999.99"}, {"Rs", "0.99", "Rs 0.99"}, {"Rs", "500", "Rs 500"},
         {"Rs", "-10.50", "Rs -10.50"},    {"AED", "2500000", "AED 2,500,000"},
     };
+    // The entry screens show the exact amount.
     for (const Amount& row : amounts)
         EXPECT_EQ(expenseReportAmount(QString::fromUtf8(row.symbol), money(row.amount)), QString::fromUtf8(row.expected)) << row.amount;
+    // The reports print whole units, the fraction dropped toward zero.
+    const Amount printed[] = {
+        {"Rs", "1999.99", "Rs 1999"}, {"Rs", "0.99", "Rs 0"},      {"Rs", "500", "Rs 500"},
+        {"Rs", "-10.50", "Rs -10"},   {"Rs", "-0.99", "Rs 0"},     {"AED", "2500000", "AED 2500000"},
+    };
+    for (const Amount& row : printed)
+        EXPECT_EQ(expensePrintedAmount(QString::fromUtf8(row.symbol), money(row.amount)), QString::fromUtf8(row.expected)) << row.amount;
 
-    EXPECT_EQ(comprehensiveExpenseFileName(kMarch), QStringLiteral("ComprehensiveExpense_01 Mar 2025_31 Mar 2025.pdf"));
-    EXPECT_EQ(expenseBookFileName(kMarch), QStringLiteral("ExpenseBook_01 Mar 2025_31 Mar 2025.pdf"));
+    // The days' blanks are made safe like any other part of a file name.
+    EXPECT_EQ(comprehensiveExpenseFileName(kMarch), QStringLiteral("ComprehensiveExpense_01_Mar_2025_31_Mar_2025.pdf"));
+    EXPECT_EQ(expenseBookFileName(kMarch), QStringLiteral("ExpenseBook_01_Mar_2025_31_Mar_2025.pdf"));
 }
 
 TEST(ExpenseReportRowsTest, SummaryKeepsMoneyOutAndMoneyInApartPerAccount)
@@ -226,30 +236,31 @@ TEST_F(ExpenseReportDocumentTest, SummaryPdfPutsMoneyOutMoneyInAndTheNetApart)
     };
     for (int i = 0; i < 60; ++i)
         entries.append(entry("a-fuel", "10", false, day(6 + i % 20)));
+    // The last day's 23:30 is in the period; the next day's first minute is not.
+    entries.append(entry("a-fuel", "7.25", false, day(31, 23, 30), QStringLiteral("Late fuel")));
+    entries.append(entry("a-fuel", "999", false, QDateTime(QDate(2025, 4, 1), QTime(0, 0)), QStringLiteral("Next month")));
+    // The screens speak Urdu; the document stays English.
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
     const ReportDocument doc = test::run(buildComprehensiveExpensePdfDoc(accounts(), "Ali Traders", "AED", entries, kMarch));
     ASSERT_GE(doc.pageCount(), 3) << "the summary, then each account from a page of its own";
     EXPECT_TRUE(doc.findText(0, QStringLiteral("Expense Summary Report")));
     EXPECT_FALSE(doc.findText(0, QStringLiteral("Detailed Report"))) << "the first account starts on a new page";
     EXPECT_TRUE(doc.findText(1, QStringLiteral("Rent - Detailed Report")));
 
+    const QString pages = QString::number(doc.pageCount());
     const QString text = pdfText(doc, QStringLiteral("expense_summary.pdf"));
-    // Out 1,200.75 + 50 + 60 × 10 = 1,850.75; in 200; net -1,650.75.
-    expectAll(text, {QStringLiteral("Total Expenses: AED 1,850.75"), QStringLiteral("Total Cash In: AED 200"),
-                     QStringLiteral("Net Balance: AED -1,650.75"), QStringLiteral("Cash Out (AED)"), QStringLiteral("Cash In (AED)"),
-                     QStringLiteral("Uncategorized"), QStringLiteral("Transport - Detailed Report"), QStringLiteral("AED -1,000.75"),
-                     QStringLiteral("AED 600"), QStringLiteral("محمد علی"), QStringLiteral("03 Mar 2025"), QStringLiteral("Cash In"),
-                     QStringLiteral("Entries Count"), QStringLiteral("Page 1 of ")});
-    EXPECT_FALSE(text.contains(QStringLiteral("AED 2,050.75"))) << "money in was counted as spent";
-    EXPECT_FALSE(text.contains(QStringLiteral("Rs "))) << "the given currency only";
-
-    // The report's own words in Urdu; names and amounts as written.
-    test::run(localeProvider().setLocale(QStringLiteral("ur")));
-    const QString urdu = pdfText(test::run(buildComprehensiveExpensePdfDoc(accounts(), "Ali Traders", "Rs", entries, kMarch)),
-                                 QStringLiteral("expense_summary_urdu.pdf"));
-    // (A line that mixes both directions comes back from the PDF in another order: the cells are checked.)
-    expectAll(urdu, {QStringLiteral("تفصیلی رپورٹ"), QStringLiteral("کل اخراجات"), QStringLiteral("بغیر کھاتہ"), QStringLiteral("Rs 1,200.75"),
-                     QStringLiteral("Rs -1,000.75"), QStringLiteral("Transport")});
-    EXPECT_FALSE(urdu.contains(QStringLiteral("Total Expenses")));
+    // Out 1,200.75 + 50 + 60 × 10 + 7.25 = 1,858; in 200; net -1,658; Transport 607.25, Rent's net -1,000.75.
+    expectAll(text, {QStringLiteral("Total Expenses: AED 1858"), QStringLiteral("Total Cash In: AED 200"),
+                     QStringLiteral("Net Balance: AED -1658"), QStringLiteral("Account Name"), QStringLiteral("Cash Out (AED)"),
+                     QStringLiteral("Cash In (AED)"), QStringLiteral("Uncategorized"), QStringLiteral("Transport - Detailed Report"),
+                     QStringLiteral("AED -1000"), QStringLiteral("AED 607"), QStringLiteral("AED 1200"), QStringLiteral("AED 7"),
+                     QStringLiteral("Late fuel"), QStringLiteral("31 Mar 2025"), QStringLiteral("محمد علی"),
+                     QStringLiteral("03 Mar 2025"), QStringLiteral("Cash In"), QStringLiteral("Entries Count"), QStringLiteral("61"),
+                     QStringLiteral("Page 1 of ") + pages, QStringLiteral("Page ") + pages + QStringLiteral(" of ") + pages});
+    for (const QString& never : {QStringLiteral("AED 2058"), QStringLiteral("Next month"), QStringLiteral("999"), QStringLiteral("Rs "),
+                                 QStringLiteral("1,"), QStringLiteral("1200.75"), QStringLiteral("تفصیلی رپورٹ"), QStringLiteral("کل اخراجات"),
+                                 QStringLiteral("بغیر کھاتہ")})
+        EXPECT_FALSE(text.contains(never)) << never.toStdString() << " in " << text.left(3000).toStdString();
 }
 
 TEST_F(ExpenseReportDocumentTest, BookPdfSaysEachRowsWayAndEachCategorysSides)
@@ -261,11 +272,12 @@ TEST_F(ExpenseReportDocumentTest, BookPdfSaysEachRowsWayAndEachCategorysSides)
                                            entry("a-rent", "0.99", false, day(7), QStringLiteral("Fuel"))};
     const QString text = pdfText(test::run(buildExpenseBookPdfDoc("Ali Traders", "Rs", entries, kMarch)), QStringLiteral("expense_book.pdf"));
     expectAll(text, {QStringLiteral("Ali Traders - Expense Book Report"), QStringLiteral("Amount (Rs)"), QStringLiteral("March rent"),
-                     QStringLiteral("Rs 300.50"), QStringLiteral("Rs 0.99"), QStringLiteral("Cash Out"), QStringLiteral("Cash In"),
-                     QStringLiteral("Total Expenses"), QStringLiteral("Rs 301.49"), QStringLiteral("Total Cash In"),
-                     QStringLiteral("Rs -201.49"), QStringLiteral("Rent (Cash Out)"), QStringLiteral("Rent (Cash In)"),
-                     QStringLiteral("Fuel (Cash Out)")});
-    EXPECT_FALSE(text.contains(QStringLiteral("401.49"))) << "money in was counted as spent";
+                     QStringLiteral("Rs 300"), QStringLiteral("Rs 0"), QStringLiteral("Cash Out"), QStringLiteral("Cash In"),
+                     QStringLiteral("Total Expenses"), QStringLiteral("Rs 301"), QStringLiteral("Total Cash In"),
+                     QStringLiteral("Rs -201"), QStringLiteral("Rent (Cash Out)"), QStringLiteral("Rent (Cash In)"),
+                     QStringLiteral("Fuel (Cash Out)"), QStringLiteral("Page 1 of 1")});
+    EXPECT_FALSE(text.contains(QStringLiteral("Rs 401"))) << "money in was counted as spent";
+    EXPECT_FALSE(text.contains(QStringLiteral("300.50"))) << "printed in whole units";
     EXPECT_FALSE(text.contains(QStringLiteral("Fuel (Cash In)"))) << "a side without money";
 }
 
@@ -283,6 +295,39 @@ TEST_F(ExpenseReportDocumentTest, AnEmptyPeriodPrintsItsRowAndZeroTotals)
     }
     EXPECT_TRUE(summary.findText(0, QStringLiteral("Total Expenses: Rs 0")));
     EXPECT_TRUE(book.texts(0).contains(QStringLiteral("0"))) << "no entries counted";
+}
+
+// Paisas that add up to whole rupees only when summed exactly: as doubles in this order, two 0.10s
+// and nine 0.20s make 1.9999999999999998 and would print as Rs 1.
+TEST_F(ExpenseReportDocumentTest, TotalsAreTheExactSumsOfTheRowsCutOnlyWhenPrinted)
+{
+    QList<ExpenseEntryModel> entries;
+    for (int i = 0; i < 2; ++i)
+        entries.append(entry("a-rent", "0.10", false, day(3, 9, i), QStringLiteral("Tea")));
+    for (int i = 0; i < 9; ++i)
+        entries.append(entry("a-rent", "0.20", false, day(3, 10, i), QStringLiteral("Tea")));
+    const ReportDocument book = test::run(buildExpenseBookPdfDoc("Ali Traders", "Rs", entries, kMarch));
+    const ReportDocument summary = test::run(buildComprehensiveExpensePdfDoc(accounts(), "Ali Traders", "Rs", entries, kMarch));
+    const auto valueAfter = [](const ReportDocument& doc, int page, const QString& label) {
+        const QStringList texts = doc.texts(page);
+        const qsizetype at = texts.indexOf(label);
+        return at >= 0 && at + 1 < texts.size() ? texts[at + 1] : QString();
+    };
+    struct Want {
+        const ReportDocument* doc;
+        int page;
+        const char* label;
+        const char* value;
+    };
+    const Want wants[] = {
+        {&book, 0, "Total Expenses", "Rs 2"},    {&book, 0, "Tea (Cash Out)", "Rs 2"}, {&book, 0, "Total Entries", "11"},
+        {&summary, 1, "Total Expenses", "Rs 2"}, {&summary, 1, "Entries Count", "11"},
+    };
+    for (const Want& want : wants)
+        EXPECT_EQ(valueAfter(*want.doc, want.page, QString::fromLatin1(want.label)), QString::fromLatin1(want.value)) << want.label;
+    EXPECT_TRUE(summary.findText(0, QStringLiteral("Total Expenses: Rs 2")));
+    EXPECT_TRUE(summary.texts(0).contains(QStringLiteral("Rs 2"))) << "the account's row";
+    EXPECT_EQ(book.texts(0).count(QStringLiteral("Rs 0")), 11 + 1) << "every row prints its whole units, and the money in";
 }
 
 } // namespace

@@ -287,8 +287,8 @@ TEST(StockBookReportTest, TotalsAndThePeriod)
     ASSERT_GE(doc.pageCount(), 1);
     EXPECT_GT(doc.pageSize.width(), doc.pageSize.height()) << "landscape";
     EXPECT_TRUE(doc.findText(0, QStringLiteral("Kala Chana")));
-    EXPECT_TRUE(doc.findText(0, QStringLiteral("Rs 6,150")));
-    EXPECT_TRUE(doc.findText(0, QStringLiteral("Potential Profit")));
+    EXPECT_TRUE(doc.findText(0, QStringLiteral("Rs 6150")));
+    EXPECT_TRUE(doc.findText(0, QStringLiteral("Est. Stock Profit")));
 }
 
 // The stock book, the stock desk, the inventory cards and the report read one stock per product:
@@ -319,7 +319,7 @@ TEST(StockBookReportTest, VariationsCountEverywhereTheStockIsRead)
     ReportHeaderInfo header;
     header.title = stock_book_report::kWholeTitle;
     const ReportDocument doc = stock_book_report::layOut(ReportKit(reportTheme()), header, QStringLiteral("Rs"), {products[1]});
-    EXPECT_TRUE(doc.findText(0, QStringLiteral("3,200"))) << "the row's value is its variations' own";
+    EXPECT_TRUE(doc.findText(0, QStringLiteral("3200"))) << "the row's value is its variations' own";
 }
 
 } // namespace

@@ -272,5 +272,62 @@ TEST_F(BillBookDocumentTest, PdfShowsTheBillsItemsReturnsAndTheSummary)
     EXPECT_LT(text.indexOf(QStringLiteral("INV-0042")), text.indexOf(QStringLiteral("INV-0041"))) << "the given order";
 }
 
+// The last day's 23:30 bill is printed and the next day's is not; a book longer than a page
+// numbers each of its pages; amounts of paisas sum exactly (10.10 + 10.20 + 10.20 is 30.50, which
+// a sum of doubles makes 30.4999… and would round down).
+TEST_F(BillBookDocumentTest, PdfOfTheRangesLastDayALongBookAndExactFractions)
+{
+    QList<InvoiceModel> bills;
+    const double fractions[] = {10.10, 10.20, 10.20};
+    for (int i = 0; i < 3; ++i) {
+        InvoiceModel b = bill(fractions[i], InvoiceStatus::paid, {line("Milk", 1, fractions[i])});
+        b.invoiceNumber = QStringLiteral("INV-F%1").arg(i);
+        b.createdAt = marchAt(31, 23, 30);
+        bills.append(b);
+    }
+    InvoiceModel nextDay = bill(777);
+    nextDay.invoiceNumber = QStringLiteral("INV-NEXT");
+    nextDay.createdAt = QDateTime(QDate(2025, 4, 1), QTime(0, 10));
+    bills.append(nextDay);
+    const ReportDocument few = build(bills);
+    const std::optional<QString> raw = test::foldedPdfText(ReportPainter::toPdf(few));
+    if (!raw)
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = raw->simplified();
+    for (const char* want : {"INV-F0", "31 Mar, 11:30 PM", "Rs 10.10", "Rs 10.20", "Page 1 of 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("INV-NEXT"))) << "00:10 of the day after";
+    const QStringList runs = few.texts(0);
+    const auto valueOf = [&runs](const char* label) { return runs.value(runs.indexOf(QString::fromUtf8(label)) + 1).toStdString(); };
+    EXPECT_EQ(valueOf("Gross Sales"), "Rs 31") << "30.50 exactly, half away from zero";
+    EXPECT_EQ(valueOf("Net Sales"), "Rs 31");
+    EXPECT_EQ(valueOf("Total Bills"), "3");
+
+    QList<InvoiceModel> many;
+    for (int i = 0; i < 120; ++i) {
+        InvoiceModel b = bill(100, i % 4 ? InvoiceStatus::paid : InvoiceStatus::unpaid, {line("Tea", 2, 50)});
+        b.invoiceNumber = QStringLiteral("INV-%1").arg(1000 + i);
+        b.createdAt = marchAt(1 + i % 28, 10, 0);
+        many.append(b);
+    }
+    const ReportDocument doc = build(many);
+    ASSERT_GE(doc.pageCount(), 3);
+    const std::optional<QString> longText = test::foldedPdfText(ReportPainter::toPdf(doc));
+    ASSERT_TRUE(longText);
+    for (int page = 1; page <= doc.pageCount(); ++page) {
+        const QString footer = QStringLiteral("Page %1 of %2").arg(page).arg(doc.pageCount());
+        EXPECT_TRUE(longText->contains(footer)) << footer.toStdString();
+        EXPECT_TRUE(doc.findText(page - 1, QStringLiteral("Ali Traders - Bill Book Report"))) << "the header on page " << page;
+    }
+    EXPECT_EQ(doc.texts(0).count(QStringLiteral("Bill No.")), 1) << "the table's head above its first row";
+    for (int page = 1; page < doc.pageCount(); ++page)
+        EXPECT_FALSE(doc.texts(page).contains(QStringLiteral("Bill No."))) << "not repeated on page " << page + 1;
+    const QStringList last = doc.texts(doc.pageCount() - 1);
+    EXPECT_EQ(last.value(last.indexOf(QStringLiteral("Gross Sales")) + 1).toStdString(), "Rs 12000");
+    EXPECT_EQ(last.value(last.indexOf(QStringLiteral("Paid Bills")) + 1).toStdString(), "90");
+    EXPECT_EQ(last.value(last.indexOf(QStringLiteral("Unpaid Bills")) + 1).toStdString(), "30");
+    EXPECT_TRUE(longText->contains(QStringLiteral("INV-1119")));
+}
+
 } // namespace
 } // namespace tv

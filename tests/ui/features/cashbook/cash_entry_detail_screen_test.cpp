@@ -442,7 +442,7 @@ TEST_F(CashEntryDetailScreenTest, DirectPrintOfTheCashBookSaysWhyItFailed)
     SnackBar::clearLast();
     test::run(generateCashBookPdf(view.get(), "Ali Traders", march, {entry}, "Rs"));
     ASSERT_EQ(printing.jobs.size(), 1);
-    EXPECT_EQ(printing.jobs[0].jobName, "CashBook_01 Mar 2025_31 Mar 2025.pdf");
+    EXPECT_EQ(printing.jobs[0].jobName, "CashBook_01_Mar_2025_31_Mar_2025.pdf");
     EXPECT_TRUE(SnackBar::lastText().isEmpty());
 
     // No print service on this device.

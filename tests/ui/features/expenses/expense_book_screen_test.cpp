@@ -720,7 +720,8 @@ TEST_F(ExpenseBookScreenTest, TheReportsCoverTheirPeriodAndReachThePrinter)
     printing.jobs.clear();
     const auto days = [](QDate start, QDate end) {
         const QLocale english(QLocale::English);
-        return english.toString(start, QStringLiteral("dd MMM yyyy")) + u'_' + english.toString(end, QStringLiteral("dd MMM yyyy"));
+        // The days' blanks are made safe in the file name.
+        return english.toString(start, QStringLiteral("dd_MMM_yyyy")) + u'_' + english.toString(end, QStringLiteral("dd_MMM_yyyy"));
     };
     const QDate first(now.date().year(), now.date().month(), 1);
     // No range: every entry of every date, from the oldest to the newest.

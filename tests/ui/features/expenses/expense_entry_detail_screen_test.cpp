@@ -336,8 +336,8 @@ TEST_F(ExpenseEntryDetailScreenTest, ReportsPrintUnderTheirNamesAndThrowWhenThey
     test::run(generateComprehensiveExpensePdf(view.get(), {rent()}, "Ali Traders", "Rs", {expense("r-1")}, first, last));
     test::run(generateExpenseBookPdf(view.get(), "Ali Traders", "Rs", {expense("r-1")}, first, last));
     ASSERT_EQ(printing.jobs.size(), 2);
-    EXPECT_EQ(printing.jobs[0].jobName, "ComprehensiveExpense_01 Mar 2025_31 Mar 2025.pdf");
-    EXPECT_EQ(printing.jobs[1].jobName, "ExpenseBook_01 Mar 2025_31 Mar 2025.pdf");
+    EXPECT_EQ(printing.jobs[0].jobName, "ComprehensiveExpense_01_Mar_2025_31_Mar_2025.pdf");
+    EXPECT_EQ(printing.jobs[1].jobName, "ExpenseBook_01_Mar_2025_31_Mar_2025.pdf");
 
     // No print service on this device.
     PluginRegistry::instance().registerPlugin(plugin_names::printing, new QObject);

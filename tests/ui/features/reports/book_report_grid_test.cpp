@@ -1,30 +1,41 @@
 // The hub's book-report grid: its columns at the width it gets, the twelve tiles in their order,
 // the files named by the business through the one file-name rule, and the FBR tile's range
 // selection: a range without bills ends in the snack alone, a book that cannot be read says so;
-// every tile over a range offers its own book under its own heading and file.
+// every tile over a range offers its own book under its own heading and file; the hub in Urdu
+// builds the cash report through both sheets in English; a build that fails says why.
 #include "core/app_context.h"
 #include "core/documents/report_theme.h"
 #include "core/offline/offline_database.h"
+#include "core/platform/plugin_registry.h"
+#include "core/utils/ui_text.h"
 #include "core/services/device_session_service.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "core/widgets/report_action_sheet.h"
 #include "features/business/state/business_notifier.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/cashiers/widgets/cashier_sales_report_sheet.h"
 #include "features/pos/services/sale_input.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/reports/screens/hub/book_report_grid.h"
 #include "features/reports/screens/hub/book_report_tile.h"
+#include "features/reports/screens/hub/report_hub_entry_list.h"
+#include "features/reports/screens/reports_screen.h"
 #include "features/reports/widgets/report_date_range_sheet.h"
 #include "features/staff/state/staff_notifier.h"
+#include "support/fake_plugins.h"
+#include "support/pdf_tools.h"
 #include "support/render_png.h"
 #include "support/test_paths.h"
+#include "l10n/translate.h"
+#include "ui/features/chosen_language.h"
 #include "ui/features/products/products_screen_fixture.h"
 
 #include <QtPdf/QPdfDocument>
 #include <QtPdf/QPdfSelection>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
 
 namespace tv {
 namespace {
@@ -98,8 +109,29 @@ protected:
             if (auto* sheet = qobject_cast<QDialog*>(w); sheet && sheet->isVisible())
                 sheet->reject();
         settle();
+        hub.reset();
+        settle();
+        test::chooseLanguage(QStringLiteral("en"));
         businessProvider().setState(m_businesses);
         ProductsScreenTest::TearDown();
+    }
+    // The whole hub at the size, its grid taken as the tiles' home; the business named as given.
+    void openHub(int width, int height, const QString& businessName)
+    {
+        BusinessState named = businessProvider().state();
+        Business business;
+        business.id = run(BusinessService::instance().getActiveBusinessId());
+        business.name = businessName;
+        named.businesses = {business};
+        named.activeBusinessId = business.id;
+        businessProvider().setState(named);
+        hub = std::make_unique<ReportsScreen>();
+        hub->resize(width, height);
+        hub->show();
+        settle();
+        grid = hub->findChild<BookReportGrid*>("bookReportGrid");
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(hub->inputs().businessName, businessName);
     }
     void open(int width, const QString& businessName = QStringLiteral("My Shop 2"))
     {
@@ -113,7 +145,7 @@ protected:
     }
     BookReportTile* tile(const char* title) const
     {
-        for (BookReportTile* t : screen->tiles())
+        for (BookReportTile* t : (grid ? grid : screen.get())->tiles())
             if (t->title() == QLatin1String(title))
                 return t;
         return nullptr;
@@ -156,7 +188,19 @@ protected:
         EXPECT_TRUE(run(invoicesProvider().createInvoice(sale))) << invoicesProvider().lastError().value_or(QString()).toStdString();
         return invoicesProvider().lastSaved() ? invoicesProvider().lastSaved()->invoiceNumber : QString();
     }
+    static test::FakePrinting& printing() { return *PluginRegistry::instance().get<test::FakePrinting>(plugin_names::printing); }
+    // The previewed document as the printer gets it, read back by pdftotext.
+    static QString printedText(PdfPreviewDialog* preview)
+    {
+        const qsizetype jobs = printing().jobs.size();
+        QTest::mouseClick(preview->printButton(), Qt::LeftButton);
+        if (!waitUntil([&] { return printing().jobs.size() == jobs + 1; }))
+            return QStringLiteral("<nothing printed>");
+        return test::foldedPdfText(printing().jobs.last().pdf).value_or(QStringLiteral("<no pdftotext>"));
+    }
     BusinessState m_businesses;
+    std::unique_ptr<ReportsScreen> hub;
+    BookReportGrid* grid = nullptr;
 };
 
 TEST_F(BookReportGridTest, TwelveTilesInOrderLaidOutByTheWidth)
@@ -339,6 +383,98 @@ TEST_F(BookReportGridTest, TilesWithoutARangeOpenAtOnceAndADismissedRangeEndsSil
     settle();
     EXPECT_FALSE(actionSheet());
     EXPECT_TRUE(SnackBar::lastText().isEmpty()) << SnackBar::lastText().toStdString();
+}
+
+TEST_F(BookReportGridTest, TheHubInUrduBuildsTheCashReportThroughBothSheetsInEnglish)
+{
+    const QDate today = QDate::currentDate();
+    const auto cash = [](const char* id, CashDirection way, const char* rupees, QDateTime when, const char* note) {
+        ASSERT_TRUE(run(cashEntryProvider().addCashEntry({.category = QStringLiteral("Sales"),
+                                                          .description = QString::fromUtf8(note),
+                                                          .direction = way,
+                                                          .entryDate = when,
+                                                          .amount = *Money::fromText(QString::fromUtf8(rupees)),
+                                                          .id = QString::fromUtf8(id)})))
+            << cashEntryProvider().errorMessage().value_or(QString()).toStdString();
+    };
+    cash("hub-cash-1", CashDirection::cashIn, "1234.50", QDateTime(today, QTime(9, 15)), "two bags of rice");
+    cash("hub-cash-2", CashDirection::cashOut, "300", QDateTime(today, QTime(10, 0)), "tea for the shop");
+    // Before the last 30 days the sheet starts on: never printed.
+    cash("hub-cash-3", CashDirection::cashIn, "999", QDateTime(today.addDays(-45), QTime(9, 0)), "old sale");
+    // The shared widgets speak the chosen language as the running app hands it in.
+    setTextLookup([](const QString& text) { return translate(text); });
+    test::chooseLanguage(QStringLiteral("ur"));
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const Size size : {Size{1366, 768}, Size{400, 800}}) {
+        SCOPED_TRACE(size.width);
+        openHub(size.width, size.height, QStringLiteral("My Shop 2"));
+        // The hub's own headings speak Urdu; the tiles, the sheet's heading and the document stay
+        // English.
+        EXPECT_EQ(test::labelText(hub.get(), "reportsHubBooksHeading"), QStringLiteral("مخصوص کھاتہ رپورٹس"));
+        EXPECT_EQ(grid->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(grid->shape().columns, size.width >= 1366 ? 4 : 2);
+        tapWithRange("Cash Report");
+        ASSERT_TRUE(waitUntil([] { return actionSheet() != nullptr; }));
+        EXPECT_EQ(actionSheet()->findChild<QLabel*>("reportSheetTitle")->text(), QStringLiteral("Cash Book Report"));
+        renderPng(*actionSheet()->window(), QStringLiteral("book_report_hub_cash_sheet_ur_%1").arg(size.width), size.width, size.height);
+        QTest::mouseClick(actionSheet()->printChoice(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return visibleGridNamed<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }));
+        auto* preview = visibleGridNamed<PdfPreviewDialog>("pdfPreviewDialog");
+        EXPECT_EQ(preview->fileName(), QStringLiteral("My_Shop_2_CashReport.pdf"));
+        const QString text = printedText(preview).simplified();
+        for (const QString& want : {QStringLiteral("My Shop 2 - Cash Book Report"), QStringLiteral("two bags of rice"),
+                                    QStringLiteral("tea for the shop"), QStringLiteral("Page 1 of 1")})
+            EXPECT_TRUE(text.contains(want)) << want.toStdString() << " in " << text.toStdString();
+        // The cash report prints whole units cut toward zero.
+        EXPECT_TRUE(text.contains(QStringLiteral("Rs. 1234 "))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("old sale"))) << "outside the range";
+        EXPECT_FALSE(text.contains(QStringLiteral("رپورٹ"))) << "the document stays English";
+        preview->reject();
+        settle();
+        EXPECT_TRUE(SnackBar::lastText().isEmpty()) << SnackBar::lastText().toStdString();
+        // The grid in sight under its headings, as the user sees it before the tap; the hub's page
+        // scrolls as the head of its entry list.
+        hub->entryList()->verticalScrollBar()->setValue(grid->y() - 90);
+        settle();
+        renderPng(*hub, QStringLiteral("book_report_hub_ur_%1").arg(size.width), size.width, size.height);
+        hub.reset();
+        grid = nullptr;
+        settle();
+    }
+}
+
+TEST_F(BookReportGridTest, ABuildThatFailsSaysWhyAndOpensNoPreview)
+{
+    ASSERT_FALSE(sellTea().isEmpty());
+    open(1366);
+    struct Row {
+        const char* tile;
+        bool ranged;
+    };
+    // Both read their bills only as the sheet builds the document: the read's failure is the build's.
+    for (const Row& r : {Row{"Bill Report", true}, Row{"Daily Sales Report", false}}) {
+        SCOPED_TRACE(r.tile);
+        SnackBar::clearLast();
+        if (r.ranged)
+            tapWithRange(r.tile);
+        else
+            QTest::mouseClick(tile(r.tile), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return actionSheet() != nullptr; }));
+        AppContext::current().service<OfflineDatabase>().connection().exec("ALTER TABLE invoices RENAME TO invoices_hidden");
+        QTest::mouseClick(actionSheet()->downloadChoice(), Qt::LeftButton);
+        const bool said = waitUntil([] { return !SnackBar::lastText().isEmpty(); });
+        AppContext::current().service<OfflineDatabase>().connection().exec("ALTER TABLE invoices_hidden RENAME TO invoices");
+        ASSERT_TRUE(said);
+        EXPECT_TRUE(SnackBar::lastText().startsWith(QStringLiteral("Failed to generate report: The bills could not be read")))
+            << SnackBar::lastText().toStdString();
+        EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+        settle();
+        EXPECT_FALSE(visibleGridNamed<PdfPreviewDialog>("pdfPreviewDialog"));
+        EXPECT_FALSE(visibleGridNamed<QDialog>("reportProgressDialog"));
+    }
 }
 
 } // namespace

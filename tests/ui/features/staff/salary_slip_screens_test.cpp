@@ -472,6 +472,8 @@ TEST_F(SalarySlipScreensTest, ThePreviewShowsTheLinesTheSlipHoldsAndTheirTotal)
         {"only salary and payment", "0", "0", "0", "Rs 20000", false, false, false},
         {"overpaid last month", "0", "0", "-21500", "Rs -1500", false, false, true},
         {"paisas kept", "0.40", "0", "0", "Rs 20000.40", true, false, false},
+        // A bonus taken back and a refunded deduction are shown with their signs, as the total counts them.
+        {"negative bonus and deduction", "-1000", "-300", "0", "Rs 19300", true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -480,6 +482,10 @@ TEST_F(SalarySlipScreensTest, ThePreviewShowsTheLinesTheSlipHoldsAndTheirTotal)
         EXPECT_EQ(namedChild(&preview, "salarySlipBonusLine") != nullptr, c.bonusLine);
         EXPECT_EQ(namedChild(&preview, "salarySlipDeductionsLine") != nullptr, c.deductionsLine);
         EXPECT_EQ(namedChild(&preview, "salarySlipPreviousLine") != nullptr, c.previousLine);
+        if (c.bonusLine)
+            EXPECT_EQ(labelText(&preview, "salarySlipBonusLine"), QStringLiteral("Rs ") + QString::fromLatin1(c.bonus));
+        if (c.deductionsLine)
+            EXPECT_EQ(labelText(&preview, "salarySlipDeductionsLine"), QStringLiteral("Rs ") + QString::fromLatin1(c.deductions));
         EXPECT_EQ(labelText(&preview, "salarySlipAvatar"), "Z");
         EXPECT_EQ(labelText(&preview, "salarySlipStaffId"), "ID: ab12");
         EXPECT_EQ(labelText(&preview, "salarySlipBusiness"), "Madina Store");

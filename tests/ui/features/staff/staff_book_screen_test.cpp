@@ -9,9 +9,12 @@
 #include "core/routing/router_provider.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
+#include "core/utils/file_names.h"
+#include "core/documents/report_theme.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/pdf_preview_dialog.h"
 #include "core/widgets/router_view.h"
 #include "features/dashboard/dashboard_fixed_zone.h"
 #include "features/dashboard/widgets/desktop_modules.h"
@@ -29,9 +32,12 @@
 #include "features/staff/widgets/staff_book_month_bar.h"
 #include "features/staff/widgets/staff_book_team_tab.h"
 #include "ui/features/chosen_language.h"
+#include "support/test_paths.h"
 #include "ui/features/screen_test.h"
 
+#include <QtPdf/QPdfDocument>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 
@@ -101,6 +107,18 @@ protected:
         // In the register's order, whichever that is; the cases list them sorted.
         names.sort();
         return names;
+    }
+    // Shown now, without waiting.
+    static QWidget* openDialogNow(const char* name)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String(name) && top->isVisible())
+                return top;
+            for (QWidget* w : top->findChildren<QWidget*>(QLatin1String(name)))
+                if (w->isVisible())
+                    return w;
+        }
+        return nullptr;
     }
     static QWidget* openDialog(const char* name)
     {
@@ -560,6 +578,28 @@ TEST_F(StaffBookScreenTest, PaySalarySuggestsOnlyWhatIsStillDue)
         static_cast<QDialog*>(dialog)->reject();
         ASSERT_TRUE(test::waitUntil([&] { return !dialog->isVisible(); }));
         test::settle();
+    }
+}
+
+TEST_F(StaffBookScreenTest, TheMonthlySheetIsBuiltUnderTheProgressDialogAndOpensInThePreview)
+{
+    setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts"));
+    addMember("s-ali", "Ali Raza");
+    addMember("s-bilal", "Bilal Ahmed");
+    auto screen = openBook(2);
+    for (const char* button : {"staffBookPdf", "staffBookPrint"}) {
+        SCOPED_TRACE(button);
+        screen->findChild<QAbstractButton*>(QLatin1String(button))->click();
+        // The same path as every report: a build that fails says "Failed to generate report: ...".
+        QWidget* progress = openDialog("reportProgressDialog");
+        ASSERT_NE(progress, nullptr) << "the build runs under the progress dialog";
+        auto* preview = qobject_cast<PdfPreviewDialog*>(openDialog("pdfPreviewDialog"));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->fileName(), safePdfFileName(QStringLiteral("Staff_Attendance_Payroll_") + screen->monthKey() + QStringLiteral(".pdf")));
+        EXPECT_TRUE(preview->findChild<QLabel*>("previewTitle")->text().endsWith(QStringLiteral("Staff Payroll - ") + screen->monthKey()));
+        EXPECT_GE(preview->document()->pageCount(), 1);
+        preview->reject();
+        ASSERT_TRUE(test::waitUntil([] { return !openDialogNow("pdfPreviewDialog") && !openDialogNow("reportProgressDialog"); }));
     }
 }
 
