@@ -22,6 +22,12 @@ void AboutIconMark::setColour(std::optional<QColor> colour)
     update();
 }
 
+void AboutIconMark::setIcon(IconKind icon)
+{
+    m_icon = icon;
+    update();
+}
+
 void AboutIconMark::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

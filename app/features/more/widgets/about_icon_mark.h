@@ -16,6 +16,7 @@ public:
     AboutIconMark(IconKind icon, int side, QWidget* parent = nullptr);
     // Unset: the theme's secondary text colour.
     void setColour(std::optional<QColor> colour);
+    void setIcon(IconKind icon);
     IconKind icon() const { return m_icon; }
 
 protected:

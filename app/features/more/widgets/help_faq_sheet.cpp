@@ -6,10 +6,10 @@
 #include "core/widgets/text_label.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QToolButton>
 
 #include <algorithm>
 
@@ -30,6 +30,42 @@ constexpr HelpFaq kHelpFaqs[] = {
 };
 
 } // namespace
+
+HelpFaqQuestion::HelpFaqQuestion(const QString& question, QWidget* parent) : QAbstractButton(parent)
+{
+    setText(question);
+    setAccessibleName(question);
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 12, 4, 12);
+    row->setSpacing(10);
+    // A label reads its text's own direction: an English question keeps its mark at its end in a
+    // right-to-left window.
+    QLabel* text = textLabel(question, "bodyLarge", this);
+    text->setObjectName("helpFaqQuestionText");
+    text->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(text, 1);
+    m_mark = new AboutIconMark(IconKind::arrowDown, 18, this);
+    row->addWidget(m_mark, 0, Qt::AlignVCenter);
+    connect(this, &QAbstractButton::toggled, this, [this](bool open) { m_mark->setIcon(open ? IconKind::arrowUp : IconKind::arrowDown); });
+}
+
+void HelpFaqQuestion::paintEvent(QPaintEvent*)
+{
+    if (!hasFocus() && !isDown())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor tint = KitTheme::colors().primary;
+    tint.setAlphaF(isDown() ? 0.14f : 0.07f);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+}
 
 std::span<const HelpFaq> helpFaqs()
 {
@@ -58,18 +94,8 @@ HelpFaqSheet::HelpFaqSheet(QWidget* parent) : BottomSheet(parent)
             divider->setStyleSheet(QStringLiteral("background: %1;").arg(KitTheme::rgba(KitTheme::colors().bodyMedium, 0.2)));
             column->addWidget(divider);
         }
-        auto* question = new QToolButton(body);
+        auto* question = new HelpFaqQuestion(QString::fromUtf8(faq.question), body);
         question->setObjectName(QStringLiteral("helpFaqQuestion%1").arg(index));
-        question->setText(QString::fromUtf8(faq.question));
-        question->setCheckable(true);
-        question->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        question->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        question->setMinimumHeight(48);
-        question->setCursor(Qt::PointingHandCursor);
-        question->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; font-size: 15px; font-weight: 600;"
-                                               " text-align: left; padding: 8px 4px; color: %1; }")
-                                    .arg(KitTheme::colors().bodyLarge.name()));
-        question->setIcon(makeIcon(IconKind::arrowDown, KitTheme::colors().bodyMedium, 18));
         column->addWidget(question);
         QLabel* answer = textLabel(QString::fromUtf8(faq.answer), "bodyMedium", body);
         answer->setObjectName(QStringLiteral("helpFaqAnswer%1").arg(index));
@@ -77,10 +103,7 @@ HelpFaqSheet::HelpFaqSheet(QWidget* parent) : BottomSheet(parent)
         answer->setTextInteractionFlags(Qt::TextSelectableByMouse);
         answer->hide();
         column->addWidget(answer);
-        connect(question, &QToolButton::toggled, answer, [question, answer](bool open) {
-            answer->setVisible(open);
-            question->setIcon(makeIcon(open ? IconKind::arrowUp : IconKind::arrowDown, KitTheme::colors().bodyMedium, 18));
-        });
+        connect(question, &QAbstractButton::toggled, answer, &QWidget::setVisible);
         m_questions.append(question);
         m_answers.append(answer);
         ++index;

@@ -5,12 +5,12 @@
 #include "core/widgets/bottom_sheet.h"
 
 #include <QtCore/QString>
+#include <QtWidgets/QAbstractButton>
 
 #include <optional>
 
 #include <span>
 
-class QAbstractButton;
 class QLabel;
 
 namespace tv {
@@ -22,6 +22,21 @@ struct HelpFaq {
 
 // The questions in the order they are shown.
 std::span<const HelpFaq> helpFaqs();
+
+class AboutIconMark;
+
+// A question of the sheet: a tap opens or folds its answer.
+class HelpFaqQuestion : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit HelpFaqQuestion(const QString& question, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    AboutIconMark* m_mark;
+};
 
 class HelpFaqSheet : public BottomSheet {
     Q_OBJECT
