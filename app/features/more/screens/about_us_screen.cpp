@@ -71,6 +71,8 @@ AboutUsScreen::AboutUsScreen(QWidget* parent) : QWidget(parent)
     setObjectName("AboutUsScreen");
     setProperty("tvRole", "page");
     setAttribute(Qt::WA_StyledBackground);
+    // The page's texts are fixed English in every language.
+    setProperty("tvData", true);
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "core/widgets/page_registry.h"
 #include "core/widgets/scroll_column.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "l10n/translate.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QScrollArea>
@@ -67,7 +68,10 @@ HelpSupportScreen::HelpSupportScreen(QWidget* parent) : QWidget(parent)
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    m_frame = new DesktopLayoutScaffold(content, QStringLiteral("/help-support"), QStringLiteral("Help & Customer Support"), this);
+    // The page's own texts are fixed English in every language; the frame around it is the
+    // app's and speaks the user's language.
+    content->setProperty("tvData", true);
+    m_frame = new DesktopLayoutScaffold(content, QStringLiteral("/help-support"), translate(QStringLiteral("Help & Customer Support")), this);
     root->addWidget(m_frame);
     // The frame's header names the page and leads back: the page's own bar shows only without it.
     auto followFrame = [this](bool framed) { m_bar->setVisible(!framed); };

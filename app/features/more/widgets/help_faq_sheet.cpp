@@ -75,6 +75,8 @@ std::span<const HelpFaq> helpFaqs()
 HelpFaqSheet::HelpFaqSheet(QWidget* parent) : BottomSheet(parent)
 {
     setObjectName("helpFaqSheet");
+    // Fixed English in every language, as the Help page that opens it.
+    panel()->setProperty("tvData", true);
     QLabel* title = textLabel(QStringLiteral("Frequently Asked Questions"), "displayMedium", panel());
     title->setObjectName("helpFaqTitle");
     title->setStyleSheet(QStringLiteral("font-size: 20px;"));

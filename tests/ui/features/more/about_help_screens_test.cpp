@@ -17,6 +17,7 @@
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/shell/widgets/desktop_header.h"
 #include "support/fake_plugins.h"
+#include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
 #include <QtGui/QClipboard>
@@ -46,6 +47,7 @@ protected:
     }
     void TearDown() override
     {
+        test::chooseLanguage(QStringLiteral("en"));
         view.reset();
         screen.reset();
         clearSettings();
@@ -295,20 +297,39 @@ TEST_F(AboutHelpScreensTest, TheQuestionsSheetOpensEachAnswerAndNamesNoProduct)
     test::settle();
 }
 
+// The pages' own texts are English as written in every language; the desktop frame around the
+// Help page is the app's and speaks the chosen one.
+TEST_F(AboutHelpScreensTest, InUrduThePagesKeepTheirEnglishAndTheFrameSpeaksUrdu)
+{
+    setAllSettings();
+    test::chooseLanguage(QStringLiteral("ur"));
+    auto& help = show<HelpSupportScreen>(1366, 768);
+    ASSERT_TRUE(help.frame()->isFramed());
+    EXPECT_EQ(help.frame()->header()->titleLabel()->text(), QString::fromUtf8("مدد اور کسٹمر سپورٹ"));
+    EXPECT_EQ(test::namedChild<AboutLinkTile>(screen.get(), "helpChat")->title(), "Chat with support");
+    EXPECT_EQ(help.layoutDirection(), Qt::RightToLeft);
+    show<AboutUsScreen>(400, 800);
+    EXPECT_EQ(test::labelText(screen.get(), "aboutVersion"), "Version 9.5.0");
+}
+
 TEST_F(AboutHelpScreensTest, PicturesAtDesktopAndPhoneWidth)
 {
     setAllSettings();
-    renderLooks("about_us", [] { return new AboutUsScreen; }, {}, kWindowLooks);
-    renderLooks("help_support", [] { return new HelpSupportScreen; }, {}, kWindowLooks);
-    renderLooks(
-        "help_faqs", [] { return new HelpSupportScreen; },
-        [](QWidget& page) -> QWidget* {
-            HelpFaqSheet* sheet = HelpFaqSheet::open(&page);
-            sheet->questions()[0]->click();
-            test::settle();
-            return sheet;
-        },
-        kWindowLooks);
+    static constexpr Look english[] = {{"en_phone", false, false, 400, 800}, {"en_desktop", false, false, 1366, 768}, {"en_dark_phone", true, false, 400, 800}};
+    static constexpr Look urdu[] = {{"ur_phone", false, true, 400, 800}, {"ur_desktop", false, true, 1366, 768}};
+    auto faqs = [](QWidget& page) -> QWidget* {
+        HelpFaqSheet* sheet = HelpFaqSheet::open(&page);
+        sheet->questions()[0]->click();
+        test::settle();
+        return sheet;
+    };
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ur")}) {
+        test::chooseLanguage(language);
+        const std::span<const Look> looks = language == QLatin1String("en") ? std::span<const Look>(english) : std::span<const Look>(urdu);
+        renderLooks("about_us", [] { return new AboutUsScreen; }, {}, looks);
+        renderLooks("help_support", [] { return new HelpSupportScreen; }, {}, looks);
+        renderLooks("help_faqs", [] { return new HelpSupportScreen; }, faqs, looks);
+    }
 }
 
 } // namespace
