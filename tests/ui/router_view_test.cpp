@@ -50,13 +50,13 @@ TEST_F(RouterViewTest, APageOpensWithTheKeysInItsFirstField)
 
 TEST_F(RouterViewTest, PlaceholderPagesAreTitledForReadersNotWithTheirClass)
 {
-    routerProvider().go("/about-us");
+    routerProvider().go("/notifications");
     auto* page = qobject_cast<PlaceholderPage*>(view->currentPage());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->pageName(), "AboutUsScreen");
+    EXPECT_EQ(page->pageName(), "NotificationCenterScreen");
     auto* title = page->findChild<QLabel*>("comingLaterTitle");
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->text(), "About Us");
+    EXPECT_EQ(title->text(), "Notifications");
     for (QLabel* l : page->findChildren<QLabel*>())
         EXPECT_FALSE(l->text().contains("Screen")) << l->text().toStdString();
 }

@@ -160,7 +160,7 @@ protected:
 
 TEST_F(DesktopFrameTest, TheFrameShowsFrom850PixelsAndNeverOnACashierDevice)
 {
-    auto& frame = framedPage("AboutUsScreen", 849);
+    auto& frame = framedPage("NotificationCenterScreen", 849);
     auto* body = page->findChild<ComingLaterPage*>();
     ASSERT_TRUE(body);
     EXPECT_FALSE(frame.isFramed());
@@ -174,7 +174,7 @@ TEST_F(DesktopFrameTest, TheFrameShowsFrom850PixelsAndNeverOnACashierDevice)
     EXPECT_TRUE(frame.sidebar()->isVisible());
     EXPECT_TRUE(frame.header()->isVisible());
     EXPECT_FALSE(body->ownBar()->isVisible());
-    EXPECT_EQ(frame.header()->titleLabel()->text(), "About Us");
+    EXPECT_EQ(frame.header()->titleLabel()->text(), "Notifications");
     EXPECT_EQ(body->findChild<QLabel*>("comingLaterNote")->text(), "Coming in a later version");
     EXPECT_TRUE(frame.capturesScans());
 
@@ -484,8 +484,8 @@ TEST_F(DesktopFrameTest, UnknownCodesAndBillsAndTypingInFields)
     EXPECT_EQ(routerProvider().stack().last().extra.toMap().value("isExistingInvoice"), true);
 
     // With the keys in a text field they are the user's.
-    routerProvider().go("/about-us");
-    framedPage("AboutUsScreen");
+    routerProvider().go("/notifications");
+    framedPage("NotificationCenterScreen");
     auto* field = new QLineEdit(page->findChild<ComingLaterPage*>());
     field->show();
     field->setFocus();
