@@ -89,6 +89,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         partnershipPayoutTexts(),
         partnershipDocsTexts(),
         reportsHubTexts(),
+        referralTexts(),
     };
     return tables;
 }

@@ -86,5 +86,6 @@ std::span<const ScreenText> partnershipPnlTexts();
 std::span<const ScreenText> partnershipPayoutTexts();
 std::span<const ScreenText> partnershipDocsTexts();
 std::span<const ScreenText> reportsHubTexts();
+std::span<const ScreenText> referralTexts();
 
 } // namespace tv::l10n
