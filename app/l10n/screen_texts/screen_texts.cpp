@@ -91,6 +91,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         reportsHubTexts(),
         moreTexts(),
         settingsTexts(),
+        referralTexts(),
     };
     return tables;
 }

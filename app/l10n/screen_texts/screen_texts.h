@@ -88,5 +88,6 @@ std::span<const ScreenText> partnershipDocsTexts();
 std::span<const ScreenText> reportsHubTexts();
 std::span<const ScreenText> moreTexts();
 std::span<const ScreenText> settingsTexts();
+std::span<const ScreenText> referralTexts();
 
 } // namespace tv::l10n
