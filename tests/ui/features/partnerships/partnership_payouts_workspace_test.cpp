@@ -3,6 +3,7 @@
 // three tabs' pictures on the demo book and on a book that never shared a profit.
 #include "core/utils/async.h"
 #include "core/widgets/labeled_field.h"
+#include "features/partnerships/widgets/partnership_amounts.h"
 #include "features/partnerships/widgets/partnership_distribution_tab.h"
 #include "features/partnerships/widgets/partnership_tab_states.h"
 #include "features/partnerships/widgets/partnership_payouts_tab.h"
