@@ -38,7 +38,6 @@ constexpr ScreenText kSettingsTexts[] = {
     {u"Business name is required", u"کاروبار کا نام ضروری ہے", u"Karobar ka naam zaroori hai"},
     {u"Permission denied", u"اجازت نہیں", u"Ijazat nahi"},
     {u"Unsupported image format. Choose JPG/PNG.", u"تصویر کی یہ قسم قابل قبول نہیں۔ JPG/PNG منتخب کریں۔", u"Yeh tasveer format nahi chalta. JPG/PNG chunein."},
-    {u"Logo not uploaded; the other changes were saved", u"لوگو اپ لوڈ نہیں ہوا؛ باقی تبدیلیاں محفوظ ہو گئیں", u"Logo upload nahi hua; baqi tabdeeliyan save ho gayin"},
     {u"✓ Business profile & logo updated", u"✓ کاروباری پروفائل اور لوگو اپ ڈیٹ ہو گئے", u"✓ Karobari profile aur logo update ho gaye"},
     {u"The business profile was not saved. Please try again.", u"کاروباری پروفائل محفوظ نہیں ہوئی۔ دوبارہ کوشش کریں۔", u"Karobari profile save nahi hui. Dobara koshish karein."},
 };

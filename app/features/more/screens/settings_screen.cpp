@@ -266,6 +266,8 @@ void SettingsScreen::refresh()
     }
     tile("settingsAppLock")->setSubtitle(translate(lockLabel()));
     tile("settingsLanguage")->setSubtitle(m_languageLabel);
+    // A language is named in its own words, as the language sheet lists it.
+    tile("settingsLanguage")->subtitleLabel()->setProperty("tvData", true);
     const CurrencyInfo& currency = currencyProvider().state();
     tile("settingsCurrency")->setSubtitle(currency.symbol() + u' ' + currency.code());
 }

@@ -1,6 +1,5 @@
 #include "business_edit_dialog.h"
 
-#include "core/services/device_session_service.h"
 #include "core/services/entity_media_service.h"
 #include "core/utils/async.h"
 #include "core/widgets/entity_avatar.h"
@@ -163,10 +162,9 @@ QCoro::Task<> BusinessEditDialog::save()
         tellBusinessEdit(context, QStringLiteral("Business name is required"), SnackKind::error);
         co_return;
     }
-    // Asked before anything leaves this PC: a refused device uploads no logo either. A cashier's
-    // counter may ring up sales but the shop's own profile is not its to change.
-    const DeviceSessionService& gate = DeviceSessionService::instance();
-    if (!gate.canEdit() || gate.isCashier()) {
+    // Asked before anything leaves this PC: a refused device uploads no logo either. Only the
+    // owner's own session changes the shop's profile, as the store itself rules.
+    if (!BusinessNotifier::mayEditBusiness()) {
         tellBusinessEdit(context, QStringLiteral("Permission denied"), SnackKind::refused);
         co_return;
     }
