@@ -1,5 +1,7 @@
 #include "number_to_words.h"
 
+#include <QtCore/QVarLengthArray>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -90,18 +92,40 @@ std::optional<Split> splitAmount(double amount)
 }
 
 // The words are built one after the other with one blank between them, so nothing is left to
-// trim or collapse afterwards (a text pass per amount would cost more than the spelling itself).
-template <typename Word>
-void appendWord(QString& out, const Word& word)
-{
-    if (word.isEmpty())
-        return;
-    if (!out.isEmpty())
-        out += u' ';
-    out += word;
-}
+// trim or collapse afterwards. They are gathered in a buffer on the stack and the text is made
+// once at its exact length: appending to a growing text word by word cost more than the
+// spelling itself. The longest amount (close to nine quintillion, minus, with paisas) is well
+// under 400 characters; anything longer would still spill to the heap, never overrun.
+class AmountWordLine {
+public:
+    void add(QStringView word)
+    {
+        if (word.isEmpty())
+            return;
+        if (!m_chars.isEmpty())
+            m_chars.append(u' ');
+        m_chars.append(word.utf16(), word.size());
+    }
+    // Appended as it is, with no blank before it.
+    void join(QStringView text) { m_chars.append(text.utf16(), text.size()); }
+    QString text() const { return QString(reinterpret_cast<const QChar*>(m_chars.constData()), m_chars.size()); }
 
-void spellEnglish(std::int64_t n, QString& out);
+private:
+    QVarLengthArray<char16_t, 512> m_chars;
+};
+
+constexpr QStringView kRupeesWord = u"Rupees";
+constexpr QStringView kMinusWord = u"Minus";
+constexpr QStringView kZeroWord = u"Zero";
+constexpr QStringView kAndWord = u"and";
+constexpr QStringView kPaisasWord = u"Paisas";
+constexpr QStringView kOnlyWord = u"Only";
+constexpr QStringView kHundredWord = u"Hundred";
+constexpr QStringView kThousandWord = u"Thousand";
+constexpr QStringView kLakhWord = u"Lakh";
+constexpr QStringView kCroreWord = u"Crore";
+
+void spellEnglish(std::int64_t n, AmountWordLine& out);
 
 // The words of every number below a thousand, spelled once: an amount is then a few of these.
 const std::array<QString, 1000>& englishBelowThousand()
@@ -109,72 +133,73 @@ const std::array<QString, 1000>& englishBelowThousand()
     static const std::array<QString, 1000> words = [] {
         std::array<QString, 1000> list;
         for (std::size_t n = 1; n < list.size(); ++n) {
-            QString& out = list[n];
+            AmountWordLine out;
             if (n >= 100) {
-                appendWord(out, kUnits[n / 100]);
-                appendWord(out, QStringView(u"Hundred"));
+                out.add(kUnits[n / 100]);
+                out.add(kHundredWord);
             }
             const std::size_t rest = n % 100;
             if (rest < 20) {
-                appendWord(out, kUnits[rest]);
+                out.add(kUnits[rest]);
             } else {
-                appendWord(out, kTens[rest / 10]);
-                appendWord(out, kUnits[rest % 10]);
+                out.add(kTens[rest / 10]);
+                out.add(kUnits[rest % 10]);
             }
+            list[n] = out.text();
         }
         return list;
     }();
     return words;
 }
 
-void spellEnglish(std::int64_t n, QString& out)
+void spellEnglish(std::int64_t n, AmountWordLine& out)
 {
     if (n > 0 && n <= 999) {
-        appendWord(out, englishBelowThousand()[std::size_t(n)]);
+        out.add(englishBelowThousand()[std::size_t(n)]);
         return;
     }
     if (n < 0) {
-        appendWord(out, QStringView(u"Minus"));
+        out.add(kMinusWord);
         spellEnglish(-n, out);
         return;
     }
     if (n == 0)
         return;
     if (n < 20) {
-        appendWord(out, kUnits[std::size_t(n)]);
+        out.add(kUnits[std::size_t(n)]);
     } else if (n <= 99) {
-        appendWord(out, kTens[std::size_t(n / 10)]);
-        appendWord(out, kUnits[std::size_t(n % 10)]);
+        out.add(kTens[std::size_t(n / 10)]);
+        out.add(kUnits[std::size_t(n % 10)]);
     } else if (n <= 999) {
-        appendWord(out, kUnits[std::size_t(n / 100)]);
-        appendWord(out, QStringView(u"Hundred"));
+        out.add(kUnits[std::size_t(n / 100)]);
+        out.add(kHundredWord);
         spellEnglish(n % 100, out);
     } else if (n <= 99'999) {
         spellEnglish(n / 1'000, out);
-        appendWord(out, QStringView(u"Thousand"));
+        out.add(kThousandWord);
         spellEnglish(n % 1'000, out);
     } else if (n <= 9'999'999) {
         spellEnglish(n / 100'000, out);
-        appendWord(out, QStringView(u"Lakh"));
+        out.add(kLakhWord);
         spellEnglish(n % 100'000, out);
     } else {
         // A count of crores above 99 is itself spelled in hundreds, thousands and so on.
         spellEnglish(n / 10'000'000, out);
-        appendWord(out, QStringView(u"Crore"));
+        out.add(kCroreWord);
         spellEnglish(n % 10'000'000, out);
     }
 }
 
-void spellUrdu(std::int64_t n, QString& out);
+void spellUrdu(std::int64_t n, AmountWordLine& out);
 
 // A number used as a count of units, thousands, lakhs or crores.
-void spellUrduCount(std::int64_t n, QString& out)
+void spellUrduCount(std::int64_t n, AmountWordLine& out)
 {
     if (n >= 1 && n <= 99)
-        appendWord(out, kUrduNumbers[std::size_t(n - 1)]);
+        out.add(kUrduNumbers[std::size_t(n - 1)]);
     // A round hundred crore reads "سو کروڑ".
     else if (n == 100)
-        appendWord(out, kUrduHundred);
+        out.add(kUrduHundred);
     // Only a count of crores grows past 99; it is spelled like any other number.
     else
         spellUrdu(n, out);
@@ -186,41 +211,42 @@ const std::array<QString, 1000>& urduBelowThousand()
     static const std::array<QString, 1000> words = [] {
         std::array<QString, 1000> list;
         for (std::size_t n = 1; n < list.size(); ++n) {
-            QString& out = list[n];
+            AmountWordLine out;
             if (n >= 100)
-                appendWord(out, kUrduHundreds[n / 100]);
+                out.add(kUrduHundreds[n / 100]);
             if (n % 100 != 0)
-                appendWord(out, kUrduNumbers[n % 100 - 1]);
+                out.add(kUrduNumbers[n % 100 - 1]);
+            list[n] = out.text();
         }
         return list;
     }();
     return words;
 }
 
-void spellUrdu(std::int64_t n, QString& out)
+void spellUrdu(std::int64_t n, AmountWordLine& out)
 {
     if (n < 1)
         return;
     if (n <= 999) {
-        appendWord(out, urduBelowThousand()[std::size_t(n)]);
+        out.add(urduBelowThousand()[std::size_t(n)]);
         return;
     }
     if (n > 9'999'999) {
         spellUrduCount(n / 10'000'000, out);
-        appendWord(out, kUrduCrore);
+        out.add(kUrduCrore);
         spellUrdu(n % 10'000'000, out);
     } else if (n > 99'999) {
         spellUrduCount(n / 100'000, out);
-        appendWord(out, kUrduLakh);
+        out.add(kUrduLakh);
         spellUrdu(n % 100'000, out);
     } else if (n > 999) {
         spellUrduCount(n / 1'000, out);
-        appendWord(out, kUrduThousand);
+        out.add(kUrduThousand);
         spellUrdu(n % 1'000, out);
     } else if (n < 100) {
         spellUrduCount(n, out);
     } else {
-        appendWord(out, kUrduHundreds[std::size_t(n / 100)]);
+        out.add(kUrduHundreds[std::size_t(n / 100)]);
         spellUrdu(n % 100, out);
     }
 }
@@ -234,23 +260,22 @@ QString NumberToWords::toEnglish(double amount)
         return {};
     if (split->rupees == 0 && split->paisas == 0)
         return QStringLiteral("Rupees Zero Only");
-    QString text;
-    text.reserve(128);
-    text += QStringView(u"Rupees");
+    AmountWordLine text;
+    text.add(kRupeesWord);
     if (split->negative)
-        appendWord(text, QStringView(u"Minus"));
+        text.add(kMinusWord);
     // Below one rupee there are no rupee words to lead the paisas.
     if (split->rupees == 0)
-        appendWord(text, QStringView(u"Zero"));
+        text.add(kZeroWord);
     else
         spellEnglish(split->rupees, text);
     if (split->paisas > 0) {
-        appendWord(text, QStringView(u"and"));
+        text.add(kAndWord);
         spellEnglish(split->paisas, text);
-        appendWord(text, QStringView(u"Paisas"));
+        text.add(kPaisasWord);
     }
-    appendWord(text, QStringView(u"Only"));
-    return text;
+    text.add(kOnlyWord);
+    return text.text();
 }
 
 QString NumberToWords::toUrdu(double amount)
@@ -260,34 +285,33 @@ QString NumberToWords::toUrdu(double amount)
         return {};
     if (split->rupees == 0)
         return kUrduZero;
-    QString text;
-    text.reserve(128);
+    AmountWordLine text;
     if (split->negative)
-        text += kUrduMinus;
+        text.join(kUrduMinus);
     spellUrdu(split->rupees, text);
-    text += kUrduRupees;
-    return text;
+    text.join(kUrduRupees);
+    return text.text();
 }
 
 QString NumberToWords::convertPart(std::int64_t n)
 {
-    QString out;
+    AmountWordLine out;
     spellEnglish(n, out);
-    return out;
+    return out.text();
 }
 
 QString NumberToWords::convertUrduPart(std::int64_t n)
 {
-    QString out;
+    AmountWordLine out;
     spellUrdu(n, out);
-    return out;
+    return out.text();
 }
 
 QString NumberToWords::urduTens(std::int64_t n)
 {
-    QString out;
+    AmountWordLine out;
     spellUrduCount(n, out);
-    return out;
+    return out.text();
 }
 
 } // namespace tv

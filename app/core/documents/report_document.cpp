@@ -1,6 +1,35 @@
 #include "report_document.h"
 
+#include "report_background.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
+
+#include <memory>
+
 namespace tv {
+
+namespace {
+
+// Below this many pages (a receipt, a voucher, a month's book) freeing is quicker than a hand-off.
+constexpr qsizetype kReportPagesFreedElsewhere = 64;
+
+bool reportDocumentOnGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+ReportDocument::~ReportDocument()
+{
+    if (pages.size() < kReportPagesFreedElsewhere || !pages.isDetached() || !reportDocumentOnGuiThread())
+        return;
+    // The pool takes a copyable task: the pages go in a shared holder, let go on the pool thread.
+    auto held = std::make_shared<QList<ReportPage>>(std::move(pages));
+    reportThreadPool()->start([held = std::move(held)]() mutable { held.reset(); });
+}
 
 QRectF boundsOf(const ReportItem& item)
 {

@@ -68,6 +68,16 @@ struct ReportPage {
 };
 
 struct ReportDocument {
+    ReportDocument() = default;
+    ReportDocument(const ReportDocument&) = default;
+    ReportDocument(ReportDocument&&) = default;
+    ReportDocument& operator=(const ReportDocument&) = default;
+    ReportDocument& operator=(ReportDocument&&) = default;
+    // A long document that ends on the GUI thread leaves its pages to the report thread to free:
+    // letting go of a few hundred thousand runs takes longer than a frame. Pages another copy
+    // still shares stay with it.
+    ~ReportDocument();
+
     QSizeF pageSize{595.28, 841.89};
     ReportTheme theme;
     QString title;
