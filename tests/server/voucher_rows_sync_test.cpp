@@ -167,13 +167,14 @@ TEST_F(VoucherRowsSyncTest, ACancelReachesTheOtherCounterWithItsReversal)
 
     counterB->makeCurrent();
     // A's cancel may also reach B as a live notice, whose pull is then running: a pull asked for
-    // meanwhile only asks for one more and returns, so wait for the cancel to land.
+    // meanwhile only asks for one more and returns, so wait for the cancel and its reversal's
+    // lines to land (a live pull may bring the header a moment before its lines).
     std::optional<VoucherModel> onB;
     EXPECT_TRUE(test::waitUntil([&] {
         pullHere();
         onB = inRegister(id);
-        return onB && onB->isCancelled();
-    })) << "B still holds the voucher A cancelled";
+        return onB && onB->isCancelled() && local("SELECT count(*) FROM voucher_entries WHERE voucher_id = ?", {reversal}).toInt() == lines;
+    })) << "B still holds the voucher A cancelled, or its reversal without its lines";
     ASSERT_TRUE(onB);
     EXPECT_EQ(onB->reversedVoucherId.value_or(QString()), reversal);
     EXPECT_EQ(local("SELECT count(*) FROM voucher_entries WHERE voucher_id = ?", {reversal}).toInt(), lines);

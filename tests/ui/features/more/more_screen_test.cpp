@@ -15,10 +15,13 @@
 #include "features/business/state/business_notifier.h"
 #include "features/more/screens/more_screen.h"
 #include "features/more/widgets/edit_business_sheet.h"
+#include "features/more/widgets/referral_banner_card.h"
 #include "l10n/translate.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QGraphicsEffect>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -296,7 +299,13 @@ TEST_F(MoreScreenTest, PicturesInEnglishAndUrdu)
     qputenv("TALVORO_SOCIAL_PAGE_URL", "https://page.example/talvoro");
     qputenv("TALVORO_VIDEO_GUIDES_URL", "https://videos.example/talvoro");
     useBusiness(shop(QStringLiteral("Chai Corner")));
-    renderLooks("more_screen", [] { return new MoreScreen; }, {}, kWindowLooks);
+    // The referral banner fades in when first shown: the pictures wait until it stands.
+    const auto bannerStands = [](QWidget& screen) -> QWidget* {
+        auto* banner = screen.findChild<ReferralBannerCard*>();
+        QTest::qWaitFor([banner] { return !banner || !banner->graphicsEffect(); }, 5000);
+        return nullptr;
+    };
+    renderLooks("more_screen", [] { return new MoreScreen; }, bannerStands, kWindowLooks);
     chooseLanguage(QStringLiteral("ur"));
     {
         MoreScreen screen;
@@ -304,7 +313,7 @@ TEST_F(MoreScreenTest, PicturesInEnglishAndUrdu)
         EXPECT_EQ(labelText(&screen, "moreBusinessSince").left(3), translate(QStringLiteral("Since ")).left(3));
     }
     static constexpr Look kUrduLooks[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_dark_desktop", true, true, 1366, 768}};
-    renderLooks("more_screen", [] { return new MoreScreen; }, {}, kUrduLooks);
+    renderLooks("more_screen", [] { return new MoreScreen; }, bannerStands, kUrduLooks);
     const Business b = shop(QStringLiteral("Chai Corner"));
     renderLooks("edit_business_sheet", [] { return new MoreScreen; },
                 [b](QWidget& screen) -> QWidget* { return EditBusinessSheet::show(&screen, b); }, kUrduLooks);
