@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace tv {
 
+enum class IconKind;
 class KitButton;
 class LabeledField;
 class RecycleBinNotifier;
