@@ -1,14 +1,17 @@
 // The More tab on a shop PC whose queue holds 200,000 unsynced changes: the count a sign-out
-// asks before it empties the tables (one indexed count, no rows loaded), and the building of the
-// More page beside the placeholder page it replaced. Figures are medians of the rounds beside
-// their goals, never checked.
+// asks before it empties the tables (one indexed count, no rows loaded), and the More page built
+// and painted on a 1366 x 768 window beside the stand-in page it replaced (the frame with its
+// "coming later" body), the same way. Figures are medians of the rounds beside their goals, never
+// checked.
 #include "bench_rounds.h"
+#include "page_paint.h"
 #include "screen_bench_app.h"
 
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
-#include "core/widgets/placeholder_page.h"
+#include "core/widgets/page_registry.h"
 #include "features/more/screens/more_screen.h"
+#include "features/shell/screens/shell_pages.h"
 
 #include <QtCore/QElapsedTimer>
 
@@ -17,6 +20,8 @@ using namespace tv;
 int main(int argc, char** argv)
 {
     bench::ScreenBenchApp shop(argc, argv, QStringLiteral("b-bench"));
+    shop.signInOwner();
+    registerShellPages();
     SqliteConnection& db = OfflineDatabase::instance().connection();
     db.run("BEGIN");
     for (int i = 0; i < 200000; ++i)
@@ -35,28 +40,16 @@ int main(int argc, char** argv)
         volatile int n = SyncEngine::instance().unsyncedCount();
         (void)n;
         out.record("count", t.nsecsElapsed() / 1e6);
-        t.restart();
-        {
-            PlaceholderPage page(QStringLiteral("MoreScreen"), QStringLiteral("Coming Soon"), {});
-            page.resize(400, 800);
-            page.ensurePolished();
-        }
-        out.record("placeholder", t.nsecsElapsed() / 1e6);
-        t.restart();
-        {
-            MoreScreen page;
-            page.resize(400, 800);
-            page.ensurePolished();
-        }
-        out.record("more", t.nsecsElapsed() / 1e6);
+        out.record("placeholder", bench::buildAndPaint([] { return PageRegistry::instance().create(QStringLiteral("MoreScreen"), {}); }));
+        out.record("more", bench::buildAndPaint([] { return new MoreScreen; }));
     });
     const bench::Spread count = rounds.spread("count");
     const bench::Spread placeholder = rounds.spread("placeholder");
     const bench::Spread more = rounds.spread("more");
     bench::printGoalFigure("unsynced check before sign-out", count, "<= 10 ms");
-    bench::printGoalFigure("placeholder page build", placeholder, "(reference)");
+    bench::printGoalFigure("stand-in page built and painted", placeholder, "(reference)");
     char goal[64];
     std::snprintf(goal, sizeof goal, "<= %.1f ms (2x placeholder)", 2 * placeholder.median);
-    bench::printGoalFigure("More page build", more, goal);
+    bench::printGoalFigure("More page built and painted", more, goal);
     return 0;
 }

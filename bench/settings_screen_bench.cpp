@@ -4,6 +4,7 @@
 //  - the page: built, laid out and painted once, against the stand-in page it replaced (the
 //    frame with its "coming later" body), the same way.
 // Figures are the min and median of the rounds beside their goals, never checked.
+#include "page_paint.h"
 #include "screen_bench_app.h"
 
 #include "core/widgets/labeled_field.h"
@@ -37,22 +38,6 @@ Figure figureOf(std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
     return {ms.front(), ms[ms.size() / 2]};
-}
-
-// Builds the page, lays it out at the window's size and paints it once; milliseconds.
-double buildAndPaint(const std::function<QWidget*()>& build)
-{
-    QElapsedTimer t;
-    t.start();
-    std::unique_ptr<QWidget> page(build());
-    page->resize(kWidth, kHeight);
-    page->show();
-    QApplication::processEvents();
-    (void)page->grab();
-    const double ms = t.nsecsElapsed() / 1e6;
-    page.reset();
-    QApplication::processEvents();
-    return ms;
 }
 
 } // namespace
@@ -101,8 +86,8 @@ int main(int argc, char** argv)
 
     std::vector<double> standIn, settings;
     for (int round = 0; round < kPageRounds; ++round) {
-        standIn.push_back(buildAndPaint([] { return PageRegistry::instance().create(QStringLiteral("SettingsScreen"), {}); }));
-        settings.push_back(buildAndPaint([] { return new SettingsScreen; }));
+        standIn.push_back(bench::buildAndPaint([] { return PageRegistry::instance().create(QStringLiteral("SettingsScreen"), {}); }, kWidth, kHeight));
+        settings.push_back(bench::buildAndPaint([] { return new SettingsScreen; }, kWidth, kHeight));
     }
     const Figure before = figureOf(standIn);
     const Figure after = figureOf(settings);

@@ -10,6 +10,7 @@
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
 #include "core/utils/file_names.h"
+#include "core/documents/report_background.h"
 #include "core/documents/report_theme.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
@@ -32,6 +33,7 @@
 #include "features/staff/widgets/staff_book_month_bar.h"
 #include "features/staff/widgets/staff_book_team_tab.h"
 #include "ui/features/chosen_language.h"
+#include "support/held_pool.h"
 #include "support/test_paths.h"
 #include "ui/features/screen_test.h"
 
@@ -589,10 +591,14 @@ TEST_F(StaffBookScreenTest, TheMonthlySheetIsBuiltUnderTheProgressDialogAndOpens
     auto screen = openBook(2);
     for (const char* button : {"staffBookPdf", "staffBookPrint"}) {
         SCOPED_TRACE(button);
+        // The reports' thread is held so the progress dialog is there to be seen, however fast
+        // the build would be.
+        std::optional<test::HeldPool> reports(std::in_place, reportThreadPool());
         screen->findChild<QAbstractButton*>(QLatin1String(button))->click();
         // The same path as every report: a build that fails says "Failed to generate report: ...".
         QWidget* progress = openDialog("reportProgressDialog");
         ASSERT_NE(progress, nullptr) << "the build runs under the progress dialog";
+        reports.reset();
         auto* preview = qobject_cast<PdfPreviewDialog*>(openDialog("pdfPreviewDialog"));
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->fileName(), safePdfFileName(QStringLiteral("Staff_Attendance_Payroll_") + screen->monthKey() + QStringLiteral(".pdf")));
