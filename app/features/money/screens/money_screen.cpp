@@ -8,6 +8,7 @@
 #include "core/utils/two_line_caption.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/page_registry.h"
+#include "features/shell/widgets/mobile_tab_bar.h"
 #include "core/widgets/snack_bar.h"
 #include "features/business/state/business_notifier.h"
 #include "features/shell/widgets/app_drawer.h"
@@ -286,39 +287,7 @@ MoneyScreen::MoneyScreen(QWidget* parent) : QWidget(parent)
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     outer->addWidget(scroll, 1);
 
-    m_bar = new QFrame(this);
-    m_bar->setObjectName(QStringLiteral("walletBottomBar"));
-    m_bar->setAttribute(Qt::WA_StyledBackground);
-    m_bar->setStyleSheet(QStringLiteral("#walletBottomBar { background: %1; }").arg(dark ? QStringLiteral("#111827") : QStringLiteral("#FFFFFF")));
-    auto* barRow = new QHBoxLayout(m_bar);
-    barRow->setContentsMargins(4, 4, 4, 4);
-    const std::pair<const char*, IconKind> items[] = {
-        {"Home", IconKind::home}, {"Reports", IconKind::analytics}, {"POS", IconKind::pointOfSale}, {"Wallet", IconKind::wallet}, {"More", IconKind::menu}};
-    const QColor idle = dark ? QColor(0x94, 0xA3, 0xB8) : QColor(0x64, 0x74, 0x8B);
-    for (int i = 0; i < 5; ++i) {
-        auto* item = new QToolButton(m_bar);
-        item->setObjectName(QStringLiteral("walletBar_") + QLatin1String(items[i].first));
-        // A long caption takes two lines, as on the home's bar, so five fit a phone's width.
-        const QString caption = translate(QLatin1String(items[i].first));
-        item->setText(twoLineCaption(caption));
-        item->setToolTip(caption);
-        item->setMinimumWidth(40);
-        const bool selected = i == 3;
-        item->setIcon(makeIcon(items[i].second, selected ? kBrand : idle));
-        item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        item->setAutoRaise(true);
-        item->setCheckable(true);
-        item->setChecked(selected);
-        item->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        item->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; font-size: 11px; %2 }")
-                                .arg((selected ? kBrand : idle).name(), selected ? QStringLiteral("font-weight: bold;") : QString()));
-        connect(item, &QToolButton::clicked, this, [this, i, item] {
-            item->setChecked(i == 3);
-            onBottomNavTapped(i);
-        });
-        m_barItems << item;
-        barRow->addWidget(item);
-    }
+    m_bar = new MobileTabBar(MobileTabBar::wallet, QStringLiteral("walletBottomBar"), QStringLiteral("walletBar_"), this);
     outer->addWidget(m_bar);
 
     connect(&businessProvider(), &Notifier::changed, this, &MoneyScreen::refresh);
@@ -342,7 +311,7 @@ QString MoneyScreen::shownPhone()
 
 QToolButton* MoneyScreen::barItem(int index) const
 {
-    return m_barItems.value(index);
+    return m_bar->item(index);
 }
 
 void MoneyScreen::refresh()
@@ -355,26 +324,6 @@ void MoneyScreen::refresh()
     const QString phone = shownPhone();
     m_phone->setText(phone);
     m_phone->setVisible(!phone.isEmpty());
-}
-
-void MoneyScreen::onBottomNavTapped(int index)
-{
-    switch (index) {
-    case 0:
-        routerProvider().go(QStringLiteral("/dashboard"));
-        return;
-    case 1:
-        startDetached(routerProvider().push(QStringLiteral("/reports")));
-        return;
-    case 2:
-        startDetached(routerProvider().push(QStringLiteral("/pos")));
-        return;
-    case 4:
-        routerProvider().go(QStringLiteral("/more"));
-        return;
-    default:
-        return;
-    }
 }
 
 void registerMoneyPages()

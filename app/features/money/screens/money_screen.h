@@ -11,6 +11,8 @@ class QVariantAnimation;
 
 namespace tv {
 
+class MobileTabBar;
+
 class MoneyScreen : public QWidget {
     Q_OBJECT
 public:
@@ -25,13 +27,11 @@ public:
 
 private:
     void refresh();
-    void onBottomNavTapped(int index);
 
     QPushButton* m_switch = nullptr;
     QLabel* m_businessName = nullptr;
     QLabel* m_phone = nullptr;
-    QList<QToolButton*> m_barItems;
-    QWidget* m_bar = nullptr;
+    MobileTabBar* m_bar = nullptr;
     QVariantAnimation* m_pulse = nullptr;
 };
 

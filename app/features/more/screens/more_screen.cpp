@@ -26,6 +26,7 @@
 #include "features/shell/widgets/app_drawer.h"
 #include "features/shell/widgets/business_selection_sheet.h"
 #include "features/shell/widgets/frame_actions.h"
+#include "features/shell/widgets/mobile_tab_bar.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/shown_dates.h"
 #include "l10n/translate.h"
@@ -434,40 +435,8 @@ QWidget* MoreScreen::buildFoot()
 
 QWidget* MoreScreen::buildBottomBar()
 {
-    const bool dark = isDarkProvider();
-    auto* bar = new QFrame(this);
-    bar->setObjectName("moreBottomBar");
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#moreBottomBar { background: %1; }").arg(dark ? QStringLiteral("#111827") : QStringLiteral("#FFFFFF")));
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(4, 4, 4, 4);
-    const std::pair<const char*, IconKind> items[] = {
-        {"Home", IconKind::home}, {"Reports", IconKind::analytics}, {"POS", IconKind::pointOfSale}, {"Wallet", IconKind::wallet}, {"More", IconKind::menu}};
-    const QColor idle = dark ? QColor(0x94, 0xA3, 0xB8) : QColor(0x64, 0x74, 0x8B);
-    for (int i = 0; i < 5; ++i) {
-        auto* item = new QToolButton(bar);
-        item->setObjectName(QStringLiteral("moreBar_") + QLatin1String(items[i].first));
-        const QString caption = translate(QLatin1String(items[i].first));
-        item->setText(twoLineCaption(caption));
-        item->setToolTip(caption);
-        item->setMinimumWidth(40);
-        const bool selected = i == kSelectedTab;
-        item->setIcon(makeIcon(items[i].second, selected ? kMoreBrand : idle));
-        item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        item->setAutoRaise(true);
-        item->setCheckable(true);
-        item->setChecked(selected);
-        item->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        item->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; font-size: 11px; %2 }")
-                                .arg((selected ? kMoreBrand : idle).name(), selected ? QStringLiteral("font-weight: bold;") : QString()));
-        connect(item, &QToolButton::clicked, this, [this, i, item] {
-            item->setChecked(i == kSelectedTab);
-            onBottomNavTapped(i);
-        });
-        m_barItems << item;
-        barRow->addWidget(item);
-    }
-    return bar;
+    m_bar = new MobileTabBar(MobileTabBar::more, QStringLiteral("moreBottomBar"), QStringLiteral("moreBar_"), this);
+    return m_bar;
 }
 
 void MoreScreen::refresh()
@@ -505,27 +474,7 @@ QPushButton* MoreScreen::control(const QString& label) const
 
 QToolButton* MoreScreen::barItem(int index) const
 {
-    return m_barItems.value(index);
-}
-
-void MoreScreen::onBottomNavTapped(int index)
-{
-    switch (index) {
-    case 0:
-        routerProvider().go(QStringLiteral("/dashboard"));
-        return;
-    case 1:
-        startDetached(routerProvider().push(QStringLiteral("/reports")));
-        return;
-    case 2:
-        startDetached(routerProvider().push(QStringLiteral("/pos")));
-        return;
-    case 3:
-        routerProvider().go(QStringLiteral("/money"));
-        return;
-    default:
-        return;
-    }
+    return m_bar->item(index);
 }
 
 QCoro::Task<> MoreScreen::logout()

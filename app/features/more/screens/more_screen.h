@@ -14,13 +14,13 @@ class QToolButton;
 namespace tv {
 
 class EntityAvatar;
+class MobileTabBar;
 
 class MoreScreen : public QWidget {
     Q_OBJECT
 public:
     static inline const QString kVersion = QStringLiteral("9.5.0");
     static constexpr int kMaxContentWidth = 960;
-    static constexpr int kSelectedTab = 4;
 
     explicit MoreScreen(QWidget* parent = nullptr);
 
@@ -31,7 +31,6 @@ public:
     QPushButton* businessCard() const { return m_card; }
     EntityAvatar* businessLogo() const { return m_logo; }
 
-    void onBottomNavTapped(int index);
     // Asks, syncs what is waiting and goes to "/login" only after a completed sign-out.
     QCoro::Task<> logout();
 
@@ -51,7 +50,7 @@ private:
     QLabel* m_type = nullptr;
     QLabel* m_since = nullptr;
     QHash<QString, QPushButton*> m_controls;
-    QList<QToolButton*> m_barItems;
+    MobileTabBar* m_bar = nullptr;
     bool m_signingOut = false;
 };
 
