@@ -1,8 +1,6 @@
 #include "more_screen.h"
 
 #include "core/config/build_settings.h"
-#include "core/platform/plugin_registry.h"
-#include "core/platform/url_launcher_plugin.h"
 #include "core/routing/router_provider.h"
 #include "core/services/entity_media_service.h"
 #include "core/theme/theme_notifier.h"
@@ -18,6 +16,7 @@
 #include "features/auth/widgets/user_profile_editor_dialog.h"
 #include "features/business/services/business_logo_storage.h"
 #include "features/business/state/business_notifier.h"
+#include "features/more/widgets/about_help_actions.h"
 #include "features/more/widgets/edit_business_sheet.h"
 #include "features/more/widgets/refer_friend_row.h"
 #include "features/more/widgets/referral_banner_card.h"
@@ -32,7 +31,6 @@
 #include "l10n/translate.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QUrl>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -493,19 +491,7 @@ QCoro::Task<> MoreScreen::logout()
 
 void MoreScreen::launchSocialUrl(const QString& address)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    auto* launcher = PluginRegistry::instance().get<UrlLauncherPlugin>(plugin_names::urlLauncher);
-    if (!url.isValid() || url.scheme().isEmpty() || !launcher)
-        return;
-    // A link that cannot be opened is passed over, as the user sees nothing to fix.
-    startDetached([](QPointer<UrlLauncherPlugin> plugin, QUrl target) -> QCoro::Task<> {
-        if (!plugin)
-            co_return;
-        QCoro::Task<bool> launching = plugin->launch(target);
-        const bool opened = co_await std::move(launching);
-        if (!opened)
-            notice(QStringLiteral("More screen link not opened: "), target.toString());
-    }(launcher, url));
+    startDetached(openAboutHelpLink(QPointer<QWidget>(this), address, LinkRefusal::logged));
 }
 
 void registerMoreScreenPage()

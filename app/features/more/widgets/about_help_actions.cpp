@@ -4,6 +4,7 @@
 #include "core/platform/plugin_registry.h"
 #include "core/platform/url_launcher_plugin.h"
 #include "core/routing/router_provider.h"
+#include "core/utils/notice_log.h"
 #include "core/widgets/snack_bar.h"
 
 #include <QtCore/QDebug>
@@ -15,7 +16,7 @@
 
 namespace tv {
 
-QCoro::Task<> openAboutHelpLink(QPointer<QWidget> page, QString address)
+QCoro::Task<> openAboutHelpLink(QPointer<QWidget> page, QString address, LinkRefusal refusal)
 {
     const QUrl url(address, QUrl::StrictMode);
     if (address.isEmpty() || !url.isValid() || url.scheme().isEmpty())
@@ -32,7 +33,11 @@ QCoro::Task<> openAboutHelpLink(QPointer<QWidget> page, QString address)
             qWarning().noquote() << what;
         co_return;
     }
-    if (!opened && page && page->isVisible())
+    if (opened)
+        co_return;
+    if (refusal == LinkRefusal::logged)
+        notice(QStringLiteral("Link not opened: "), address);
+    else if (page && page->isVisible())
         SnackBar::show(page, QStringLiteral("Could not open ") + address, SnackKind::error);
 }
 
