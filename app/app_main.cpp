@@ -48,6 +48,7 @@
 #include "features/reports/screens/report_pages.h"
 #include "features/analytics/screens/analytics_pages.h"
 #include "features/more/screens/more_pages.h"
+#include "features/admin/screens/admin_pages.h"
 #include "features/reminders/screens/reminder_pages.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "features/banks/screens/bank_detail_screen.h"
@@ -111,6 +112,7 @@ void registerPages()
     registerAnalyticsPages();
     registerReminderPages();
     registerMorePages();
+    registerAdminPages();
     installDeviceKickoutHandler([](const QString& text) { showDeviceLoggedOutDialog(QApplication::activeWindow(), text); });
     registerShellPages();
     // After the customer and supplier pages: these wrap them for wide windows.

@@ -1,8 +1,11 @@
 #pragma once
 // The operator's global configuration as this device sees it: the banners and announcements of
 // the home, the maintenance flag and the broadcast text. The last document read is kept in the
-// preferences, so the next start shows the banners before the network answers.
+// preferences, so the next start shows the banners before the network answers. The operator
+// console also edits it here, lists merchants and referral totals, and sends pushes; the backend
+// accepts those writes from an operator account only.
 #include "admin_state.h"
+#include "features/admin/models/push_send_result.h"
 #include "core/providers/notifier.h"
 
 #include <QCoro/QCoroTask>
@@ -39,6 +42,36 @@ public:
     // Publishes a configuration document and keeps it as the device's copy. Lists the document
     // lacks keep their previous value.
     void applyConfigMap(const QJsonObject& document);
+
+    // Banner and promotion edits: published at once, then saved; isSavingConfig and
+    // configSaveError tell how the save went.
+    void addBanner(const AdminDashboardBanner& banner);
+    void updateBanner(const AdminDashboardBanner& banner);
+    void deleteBanner(const QString& id);
+    void addPromo(const QString& title, const QString& description, const QString& code);
+    void deletePromo(const QString& id);
+    void togglePromo(const QString& id);
+    // Saves the configuration as the state holds it, after a failed save.
+    QCoro::Task<AdminSaveResult> retryConfigSave();
+    // Saved first; the state shows the new value only when the save succeeded.
+    QCoro::Task<AdminSaveResult> setBroadcastMessage(const QString& text);
+    QCoro::Task<AdminSaveResult> toggleMaintenanceMode();
+
+    // Merchants: adding and deleting change only the console's list; the status change waits for
+    // the backend.
+    void addMerchant(const QString& name, const QString& phone);
+    void deleteMerchant(const QString& id);
+    QCoro::Task<AdminSaveResult> toggleMerchantStatus(const QString& id);
+
+    // The operator identity of this device.
+    QCoro::Task<> loadAdminCredentials();
+    QCoro::Task<bool> updateAdminCredentials(const QString& currentPassword, const QString& email, const QString& name,
+                                             const QString& newPassword);
+
+    // Pushes and their history.
+    QCoro::Task<PushSendResult> sendPushNotification(const QString& body, bool toAllUsers, const QStringList& selectedIds,
+                                                     const QString& title);
+    QCoro::Task<> loadNotificationHistory();
 
 private:
     QCoro::Task<> loadAdminConfig(bool force);

@@ -1,0 +1,10 @@
+#include "admin_credentials.h"
+
+namespace tv {
+
+QJsonObject AdminCredentials::toJson() const
+{
+    return {};
+}
+
+} // namespace tv

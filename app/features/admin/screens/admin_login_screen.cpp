@@ -1,0 +1,7 @@
+#include "admin_pages.h"
+
+namespace tv {
+
+void registerAdminLoginPage() {}
+
+} // namespace tv

@@ -1,0 +1,11 @@
+#include "admin_pages.h"
+
+namespace tv {
+
+void registerAdminPages()
+{
+    registerAdminLoginPage();
+    registerAdminDashboardPage();
+}
+
+} // namespace tv
