@@ -32,4 +32,42 @@ ConsolePalette ConsolePalette::darkPalette()
     return p;
 }
 
+QString ConsolePalette::rgba(const QColor& color, double alpha)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
+}
+
+QString ConsolePalette::cardStyle(const QString& objectName, int radius) const
+{
+    return QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
+        .arg(objectName, surface.name(), divider.name())
+        .arg(radius);
+}
+
+QString ConsolePalette::fieldStyle() const
+{
+    return QStringLiteral("QLineEdit, QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                          " padding: 6px 8px; selection-background-color: %4; }"
+                          "QLineEdit:focus, QPlainTextEdit:focus { border: 1px solid %4; }")
+        .arg(background.name(), text.name(), divider.name(), accent.name());
+}
+
+QString ConsolePalette::filledButtonStyle(const QColor& color)
+{
+    return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 6px 14px;"
+                          " font-weight: 600; }"
+                          "QPushButton:hover { background: %2; }"
+                          "QPushButton:disabled { background: %3; color: rgba(255,255,255,0.8); }")
+        .arg(color.name(), color.darker(112).name(), rgba(color, 0.45));
+}
+
+QString ConsolePalette::textButtonStyle(const QColor& color)
+{
+    return QStringLiteral("QPushButton, QToolButton { background: transparent; color: %1; border: none; border-radius: 6px;"
+                          " padding: 4px 8px; font-weight: 600; }"
+                          "QPushButton:hover, QToolButton:hover { background: %2; }"
+                          "QPushButton:disabled, QToolButton:disabled { color: %3; }")
+        .arg(color.name(), rgba(color, 0.12), rgba(color, 0.4));
+}
+
 } // namespace tv::admin

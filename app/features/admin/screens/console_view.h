@@ -29,6 +29,18 @@ struct ConsolePalette {
 
     static ConsolePalette light();
     static ConsolePalette darkPalette();
+
+    // Style-sheet pieces in these colours, so every view of the console is dressed alike.
+    // A card: the surface with a rounded, hairline border, for the widget of that object name.
+    QString cardStyle(const QString& objectName, int radius = 12) const;
+    // A line edit or text edit over the surface.
+    QString fieldStyle() const;
+    // A button filled with the colour, white text.
+    static QString filledButtonStyle(const QColor& color);
+    // A text-only button in the colour.
+    static QString textButtonStyle(const QColor& color);
+    // The colour at that opacity, as a style sheet writes it.
+    static QString rgba(const QColor& color, double alpha);
 };
 
 // The console's views, by their place in the navigation list.
@@ -77,6 +89,8 @@ struct ConsoleFields {
     bool currentObscured = true;
     bool newObscured = true;
     bool confirmObscured = true;
+    // Merchants whose block or unblock waits for the backend; their controls wait with it.
+    QStringList merchantStatusSaving;
 };
 
 // How a console snack bar reads: green done, amber notice, orange missing input, red error.
