@@ -132,6 +132,12 @@ void AdminDashboardScreen::buildFrame()
     m_body->setObjectName("consoleBody");
     column->addWidget(m_body, 1);
 
+    // The body is laid out, its left margin the side panel's room on wide windows; the panel and
+    // the drawer's scrim float over it.
+    m_frameLayout = new QVBoxLayout(this);
+    m_frameLayout->setContentsMargins(0, 0, 0, 0);
+    m_frameLayout->addWidget(m_main);
+
     m_scrim = new QWidget(this);
     m_scrim->setObjectName("consoleDrawerScrim");
     m_scrim->setAttribute(Qt::WA_StyledBackground);
@@ -357,9 +363,9 @@ void AdminDashboardScreen::placeParts()
         m_scrim->hide();
         m_side->setGeometry(0, 0, kSidePanelWidth, h);
         m_side->show();
-        m_main->setGeometry(kSidePanelWidth, 0, std::max(0, w - kSidePanelWidth), h);
+        m_frameLayout->setContentsMargins(kSidePanelWidth, 0, 0, 0);
     } else {
-        m_main->setGeometry(0, 0, w, h);
+        m_frameLayout->setContentsMargins(0, 0, 0, 0);
         m_scrim->setGeometry(0, 0, w, h);
         m_scrim->setVisible(m_drawerOpen);
         m_side->setGeometry(0, 0, std::min(300, std::max(0, w - 56)), h);

@@ -72,6 +72,7 @@ private:
 
     QWidget* m_side = nullptr;
     QWidget* m_main = nullptr;
+    QVBoxLayout* m_frameLayout = nullptr;
     QWidget* m_scrim = nullptr;
     QFrame* m_appBar = nullptr;
     QHBoxLayout* m_topRow = nullptr;

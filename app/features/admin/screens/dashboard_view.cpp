@@ -139,7 +139,7 @@ public:
         if (wide == m_wide)
             return;
         m_wide = wide;
-        updateGeometry();
+        fitHeight();
         place();
     }
     int columns() const { return m_wide ? 4 : 2; }
@@ -155,9 +155,20 @@ public:
     QSize minimumSizeHint() const override { return QSize(200, heightForWidth(200)); }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { place(); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        fitHeight();
+        place();
+    }
 
 private:
+    // The scroll area's column asks no height of its own: the grid fixes the one its width needs.
+    void fitHeight()
+    {
+        const int h = heightForWidth(width());
+        if (h != height())
+            setFixedHeight(h);
+    }
     int cardWidth(int width) const { return std::max(1, (width - (columns() - 1) * kGap) / columns()); }
     int cardHeight(int width) const { return int(std::lround(cardWidth(width) / (m_wide ? 1.8 : 1.4))); }
     void place()

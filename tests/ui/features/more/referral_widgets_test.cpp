@@ -3,6 +3,7 @@
 // and outcomes of applying a code, and their pictures in English and Urdu.
 #include "core/backend/backend_client.h"
 #include "core/providers/provider_scope.h"
+#include "core/utils/async.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
@@ -20,6 +21,7 @@
 #include <QtCore/QPromise>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 

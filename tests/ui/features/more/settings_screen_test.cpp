@@ -5,6 +5,7 @@
 #include "core/offline/sync_engine.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/services/device_session_service.h"
+#include "core/utils/async.h"
 #include "core/widgets/labeled_field.h"
 #include "features/business/state/business_notifier.h"
 #include "features/more/screens/settings_screen.h"
