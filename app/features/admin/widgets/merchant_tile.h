@@ -26,6 +26,8 @@ public:
     // Shows the merchant; saving: its block or unblock waits for the backend.
     void bind(const AdminMerchant& merchant, bool saving);
     const AdminMerchant& merchant() const { return m_merchant; }
+    // The list spaces its rows by this height.
+    QSize sizeHint() const override { return QSize(QFrame::sizeHint().width(), kHeight); }
 
 private:
     void restyle(const ConsolePalette& palette);
