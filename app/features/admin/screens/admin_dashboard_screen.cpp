@@ -479,7 +479,7 @@ void AdminDashboardScreen::applyPalette()
     m_webAdmin->setStyleSheet(ConsolePalette::textButtonStyle(p.accent));
     m_refresh->setIcon(makeIcon(IconKind::refresh, p.text, 22));
     m_bell->setIcon(makeIcon(IconKind::bell, p.text, 22));
-    m_avatar->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 17px; padding: 0px; min-width: 0px;"
+    m_avatar->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 17px; padding: 0px;"
                                            " font-weight: 700; }")
                                 .arg(p.accent.name()));
 
