@@ -7,6 +7,7 @@
 #include "core/documents/report_theme.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/widgets/buttons.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "core/widgets/report_action_sheet.h"
 #include "features/business/state/business_notifier.h"
