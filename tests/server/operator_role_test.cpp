@@ -287,5 +287,39 @@ TEST_F(OperatorRoleTest, SignInFailuresCountPerAccountAndDeviceAndASuccessClears
     EXPECT_NE(call("POST", "/rest/v1/rpc/operator_sign_in_check", desk).status, 200) << "signed out";
 }
 
+TEST_F(OperatorRoleTest, TheServerCommandGrantsAndRevokesTheRoleByEmail)
+{
+    const Owner shop = newOwner("console");
+    const auto isOperator = [&] { return rpc("operator_sign_in_check", {{"p_device", "desk"}}, shop).value("operator").toBool(); };
+    struct Step {
+        const char* option;
+        QString email;
+        int exitCode;
+        const char* says;
+        bool operatorAfter;
+    };
+    const QList<Step> steps{
+        {"--grant-operator", shop.email.toUpper(), 0, "now holds the operator role", true},
+        {"--grant-operator", shop.email, 0, "already held the operator role", true},
+        {"--revoke-operator", " " + shop.email + " ", 0, "no longer holds the operator role", false},
+        {"--revoke-operator", shop.email, 0, "did not hold the operator role", false},
+        {"--grant-operator", "nobody." + shop.email, 1, "no account signs in with the e-mail address", false},
+        {"--revoke-operator", "nobody." + shop.email, 1, "no account signs in with the e-mail address", false},
+    };
+    EXPECT_FALSE(isOperator());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.option) + " " + step.email.toStdString());
+        const auto run = harness->runBackend({QString::fromLatin1(step.option), step.email, "--db", harness->conninfo()});
+        EXPECT_EQ(run.exitCode, step.exitCode) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QLatin1String(step.says))) << run.output.toStdString();
+        if (step.exitCode == 0)
+            EXPECT_TRUE(run.output.contains(shop.userId)) << run.output.toStdString();
+        EXPECT_EQ(isOperator(), step.operatorAfter);
+    }
+    const auto both = harness->runBackend({"--grant-operator", shop.email, "--init-db", "--db", harness->conninfo()});
+    EXPECT_NE(both.exitCode, 0);
+    EXPECT_FALSE(isOperator());
+}
+
 } // namespace
 } // namespace tv::test
