@@ -195,3 +195,18 @@ QString helplineForReading(const QString& number)
 }
 
 } // namespace tv
+
+namespace tv {
+
+QString operatorEmail()
+{
+    return qEnvironmentVariable("TALVORO_OPERATOR_EMAIL").trimmed();
+}
+
+QString operatorInitialPasswordHash()
+{
+    const QString hash = qEnvironmentVariable("TALVORO_OPERATOR_INITIAL_HASH").trimmed();
+    return hash.startsWith(QLatin1String("tv_mh1$")) ? hash : QString();
+}
+
+} // namespace tv

@@ -99,3 +99,14 @@ QString helplineForDialling(const QString& number);
 QString helplineForChat(const QString& number);
 
 } // namespace tv
+
+namespace tv {
+
+// The operator console's deployment settings. The address the operator identity starts with
+// (TALVORO_OPERATOR_EMAIL) and the hash of the initial password ("tv_mh1$…",
+// TALVORO_OPERATOR_INITIAL_HASH); both empty unless set, and an initial value that is not in the
+// hash form counts as unset, so no password ever ships inside the program.
+QString operatorEmail();
+QString operatorInitialPasswordHash();
+
+} // namespace tv

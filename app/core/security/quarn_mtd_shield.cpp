@@ -258,6 +258,11 @@ bool QuarnMtdShield::verifyPinMemoryHard(const QString& pin, const QString& stor
     return QuarnSha256::constantTimeEqualsString(hashPinMemoryHard(trimmedPin, *salt), stored);
 }
 
+bool QuarnMtdShield::verifyHardenedOnly(const QString& secret, const QString& stored)
+{
+    return isHardenedHash(stored) && verifyPinMemoryHard(secret, stored);
+}
+
 bool QuarnMtdShield::isHardenedHash(const QString& text)
 {
     return text.startsWith(kPinPrefix);

@@ -35,6 +35,9 @@ public:
     // A stored text that is not a hardened hash is a plain PIN from an older installation.
     static bool verifyPinMemoryHard(const QString& pin, const QString& stored);
     static bool isHardenedHash(const QString& text);
+    // For secrets that were never kept in the clear (the operator console's password): a stored
+    // text without the hash form matches nothing.
+    static bool verifyHardenedOnly(const QString& secret, const QString& stored);
     // Stores a fresh hash under "user_pin_hash", drops the plain "user_pin", marks the PIN enabled.
     static QCoro::Task<PlatformResult<QString>> saveHashedPin(QString pin);
     // Checks against "user_pin_hash", else the plain "user_pin", else the profile's verifier.

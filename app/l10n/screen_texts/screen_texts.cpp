@@ -92,6 +92,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         moreTexts(),
         settingsTexts(),
         referralTexts(),
+        operatorSignInTexts(),
     };
     return tables;
 }

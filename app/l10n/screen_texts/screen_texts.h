@@ -89,5 +89,6 @@ std::span<const ScreenText> reportsHubTexts();
 std::span<const ScreenText> moreTexts();
 std::span<const ScreenText> settingsTexts();
 std::span<const ScreenText> referralTexts();
+std::span<const ScreenText> operatorSignInTexts();
 
 } // namespace tv::l10n
