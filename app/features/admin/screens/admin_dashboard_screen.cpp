@@ -1,6 +1,7 @@
 #include "admin_dashboard_screen.h"
 
 #include "admin_pages.h"
+#include "core/config/build_settings.h"
 #include "core/platform/plugin_registry.h"
 #include "core/platform/url_launcher_plugin.h"
 #include "core/routing/app_router.h"
@@ -432,8 +433,8 @@ void AdminDashboardScreen::renderChrome()
     m_badge->setVisible(state.maintenanceMode);
     const QString name = m_fields.operatorName;
     m_avatar->setText(name.isEmpty() ? QStringLiteral("SA") : name.left(1).toUpper());
-    // The deployment's operator e-mail stands in for an empty field; none is set in this build.
-    const QString email = m_fields.operatorEmail;
+    // The deployment's operator e-mail stands in for an empty field.
+    const QString email = m_fields.operatorEmail.isEmpty() ? operatorEmail() : m_fields.operatorEmail;
     const QString shownName = name.isEmpty() ? QStringLiteral("Talvoro Admin") : name;
     m_sideName->setToolTip(shownName);
     m_sideEmail->setToolTip(email);

@@ -1,4 +1,5 @@
 #include "console_view.h"
+#include "core/config/build_settings.h"
 #include "core/utils/async.h"
 #include "core/widgets/icons.h"
 #include "features/admin/state/admin_notifier.h"
@@ -108,7 +109,7 @@ public:
         addTile(column, "settingsCurrency", QStringLiteral("Default Currency"), IconKind::payments, false)->setSubtitle(QStringLiteral("PKR (Rs)"));
         addTile(column, "settingsSecurityLock", QStringLiteral("Admin Security Lock"), IconKind::lock, false)
             ->setSubtitle(QStringLiteral("Biometric / PIN Enabled"));
-        // The deployment's operator e-mail; this build sets none.
+        // The deployment's operator e-mail.
         m_email = addTile(column, "settingsAdminEmail", QStringLiteral("Super Admin Email"), IconKind::email, false);
         column->addStretch();
         m_scroll->setWidget(m_content);
@@ -133,7 +134,7 @@ public:
         m_version->setSubtitle(state.appVersion);
         m_maintenance->setSubtitle(state.maintenanceMode ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
         m_announcement->setSubtitle(state.broadcastMessage.isEmpty() ? QStringLiteral("None active") : state.broadcastMessage);
-        m_email->setSubtitle(QString());
+        m_email->setSubtitle(operatorEmail());
         // Two saves of the configuration never race: both controls wait for the one running.
         const bool wait = m_saving || state.isSavingConfig;
         m_maintenance->setEnabled(!wait);
