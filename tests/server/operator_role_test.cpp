@@ -1,6 +1,7 @@
 // The operator role against the real backend: what only an operator's session may read and write,
 // each case tried by a shop owner's session and by an operator's over HTTP; who reads a selective
 // push row; and the console's sign-in counts per account and device.
+#include "device_credential_fixture.h"
 #include "server_fixture.h"
 
 #include <QtCore/QJsonArray>
@@ -319,6 +320,27 @@ TEST_F(OperatorRoleTest, TheServerCommandGrantsAndRevokesTheRoleByEmail)
     const auto both = harness->runBackend({"--grant-operator", shop.email, "--init-db", "--db", harness->conninfo()});
     EXPECT_NE(both.exitCode, 0);
     EXPECT_FALSE(isOperator());
+}
+
+// A linked counter acts with a credential of its owner's account, for its shop only: an operator
+// who owns a shop does not hand the role to the shop's counters.
+class OperatorDeviceTest : public DeviceCredentialFixture {};
+
+TEST_F(OperatorDeviceTest, ALinkedCounterOfAnOperatorsShopHoldsNoOperatorRights)
+{
+    ASSERT_TRUE(harness->grantOperator(owner.userId));
+    const Owner stranger = newOwner("stranger");
+    harness->sql("INSERT INTO public.profiles (id, full_name) VALUES ('" + stranger.userId + "', 'Stranger') ON CONFLICT (id) DO NOTHING");
+    const QString counter = pairedDevice("cashier", 1);
+    ASSERT_FALSE(counter.isEmpty());
+    const auto operatorFor = [&](const QString& token) {
+        return call("POST", "/rest/v1/rpc/operator_sign_in_check", QJsonObject{{"p_device", "desk"}}, token).json().object().value("operator");
+    };
+    EXPECT_EQ(operatorFor(owner.accessToken), QJsonValue(true));
+    EXPECT_EQ(operatorFor(counter), QJsonValue(false));
+    EXPECT_EQ(rows("/rest/v1/profiles?select=id&id=eq." + stranger.userId, owner.accessToken).size(), 1);
+    EXPECT_TRUE(rows("/rest/v1/profiles?select=id&id=eq." + stranger.userId, counter).isEmpty());
+    EXPECT_EQ(call("POST", "/rest/v1/rpc/operator_sign_in_record", QJsonObject{{"p_device", "desk"}, {"p_success", false}}, counter).status, 403);
 }
 
 } // namespace
