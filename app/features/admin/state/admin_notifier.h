@@ -11,9 +11,11 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
+#include <QtCore/QPromise>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace tv {
 
@@ -131,6 +133,7 @@ private:
 
     bool m_saving = false;
     int m_savesWaiting = 0;
+    QList<std::shared_ptr<QPromise<void>>> m_saveEnded; // the saves that wait for the running one
     quint64 m_editCount = 0;  // banner and promotion edits made
     quint64 m_editsTried = 0; // edits carried by the last save that ran
     quint64 m_editsSaved = 0; // edits carried by the last save that succeeded

@@ -10,7 +10,9 @@
 #include "core/utils/clock.h"
 #include "features/admin/models/operator_json.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
+#include <QtCore/QFuture>
+#include <QtCore/QPromise>
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -106,8 +108,13 @@ QCoro::Task<AdminSaveResult> AdminNotifier::syncConfigToCloud(PendingChange pend
     if (m_saving) {
         ++m_savesWaiting;
         publishSaving();
-        while (self && m_saving)
-            co_await qCoro(static_cast<Notifier*>(this), &Notifier::changed);
+        while (self && m_saving) {
+            auto ended = std::make_shared<QPromise<void>>();
+            ended->start();
+            m_saveEnded << ended;
+            QFuture<void> woken = ended->future();
+            co_await std::move(woken);
+        }
         if (!self)
             co_return editsFailure(QStringLiteral("the console closed"));
         --m_savesWaiting;
@@ -141,7 +148,10 @@ QCoro::Task<AdminSaveResult> AdminNotifier::syncConfigToCloud(PendingChange pend
         next.configSaveError = result.error;
     }
     next.isSavingConfig = m_savesWaiting > 0;
-    setState(std::move(next)); // wakes the save that waits, if any
+    setState(std::move(next));
+    // The saves that wait resume from the event loop, the first of them runs next.
+    for (const auto& ended : std::exchange(m_saveEnded, {}))
+        ended->finish();
     co_return result;
 }
 
