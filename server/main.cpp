@@ -1,6 +1,7 @@
 // talvoro-backend: the server a shop runs so its counters share data, and that tests sync against.
 #include "backend_server.h"
 #include "migrations.h"
+#include "operator_grant.h"
 #include "server_role.h"
 
 #include <QtCore/QCoreApplication>
@@ -27,6 +28,26 @@ int main(int argc, char** argv)
             return 0;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "talvoro-backend: --init-db failed: %s\n", e.what());
+            return 1;
+        }
+    }
+
+    if (!config.grantOperator.isEmpty() || !config.revokeOperator.isEmpty()) {
+        const bool grant = !config.grantOperator.isEmpty();
+        const QString email = grant ? config.grantOperator : config.revokeOperator;
+        try {
+            tvb::PgConnection db;
+            db.open(config.db);
+            const tvb::OperatorChange change = tvb::changeOperator(db, email, grant);
+            const QString line = tvb::describe(change, email);
+            if (change.outcome == tvb::OperatorChange::Outcome::NoAccount) {
+                std::fprintf(stderr, "talvoro-backend: %s\n", qPrintable(line));
+                return 1;
+            }
+            std::fprintf(stdout, "talvoro-backend: %s\n", qPrintable(line));
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "talvoro-backend: %s failed: %s\n", grant ? "--grant-operator" : "--revoke-operator", e.what());
             return 1;
         }
     }

@@ -131,6 +131,10 @@ ServerConfig parseConfig(const QStringList& arguments)
     const QCommandLineOption key(QStringLiteral("publishable-key"), "The key clients send as 'apikey' [TALVORO_BACKEND_PUBLISHABLE_KEY]; when unset any key is accepted.", "k");
     const QCommandLineOption data(QStringLiteral("data-dir"), "Folder for stored objects and the generated secret [TALVORO_BACKEND_DATA] (default ./talvoro-backend-data).", "dir");
     const QCommandLineOption init(QStringLiteral("init-db"), "Create or migrate the database schema, then exit.");
+    const QCommandLineOption grantOperator(QStringLiteral("grant-operator"),
+        "Give the account that signs in with this e-mail address the operator role (the service's console), then exit.", "e-mail");
+    const QCommandLineOption revokeOperator(QStringLiteral("revoke-operator"),
+        "Take the operator role from the account with this e-mail address, then exit.", "e-mail");
     const QCommandLineOption appRole(QStringLiteral("app-role"),
         "The server's own database role [TALVORO_BACKEND_APP_ROLE] (default talvoro_backend). --init-db creates it and makes it the\n"
         "schema's owner, with the password in TALVORO_BACKEND_APP_PASSWORD when that is set; the server connects as it.", "name");
@@ -156,7 +160,7 @@ ServerConfig parseConfig(const QStringList& arguments)
     const QCommandLineOption mailFrom(QStringLiteral("mail-from"), "Sender of the mail, \"Name <address>\" or an address [TALVORO_BACKEND_MAIL_FROM]; needed with --smtp-url.", "mailbox");
     const QCommandLineOption mailAttempts(QStringLiteral("mail-attempts"), "Tries of one mail before it is marked failed [TALVORO_BACKEND_MAIL_ATTEMPTS] (default 6).", "n");
     const QCommandLineOption mailRetry(QStringLiteral("mail-retry-delay"), "Seconds before a mail is tried again, doubling after each try [TALVORO_BACKEND_MAIL_RETRY_DELAY] (default 10).", "s");
-    p.addOptions({listen, port, db, secret, key, data, init, appRole, quota, uploadLimit, pool, statementTimeout, requestTimeout, idleTimeout, perClient, perClientSlow, allSlow, perClientRequests, changesRound, tlsCert, tlsKey,
+    p.addOptions({listen, port, db, secret, key, data, init, grantOperator, revokeOperator, appRole, quota, uploadLimit, pool, statementTimeout, requestTimeout, idleTimeout, perClient, perClientSlow, allSlow, perClientRequests, changesRound, tlsCert, tlsKey,
                   smtpUrl, smtpUser, smtpPasswordFile, mailFrom, mailAttempts, mailRetry});
     p.process(arguments);
 
@@ -175,6 +179,12 @@ ServerConfig parseConfig(const QStringList& arguments)
     c.publishableKey = p.isSet(key) ? p.value(key) : fromEnv("TALVORO_BACKEND_PUBLISHABLE_KEY");
     c.dataDir = QDir(p.isSet(data) ? p.value(data) : fromEnv("TALVORO_BACKEND_DATA", QStringLiteral("talvoro-backend-data"))).absolutePath();
     c.initDb = p.isSet(init);
+    c.grantOperator = p.value(grantOperator).trimmed();
+    c.revokeOperator = p.value(revokeOperator).trimmed();
+    if (p.isSet(grantOperator) + p.isSet(revokeOperator) + c.initDb > 1)
+        die(QStringLiteral("--init-db, --grant-operator and --revoke-operator each run on their own"));
+    if ((p.isSet(grantOperator) && c.grantOperator.isEmpty()) || (p.isSet(revokeOperator) && c.revokeOperator.isEmpty()))
+        die(QStringLiteral("--grant-operator and --revoke-operator take the account's e-mail address"));
     c.appRole = p.isSet(appRole) ? p.value(appRole) : fromEnv("TALVORO_BACKEND_APP_ROLE", c.appRole);
     static const QRegularExpression roleName(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
     if (!roleName.match(c.appRole).hasMatch())

@@ -23,6 +23,9 @@ struct ServerConfig {
     QString publishableKey;
     QString dataDir;
     bool initDb = false;
+    // --grant-operator / --revoke-operator: the e-mail address of the account, then exit.
+    QString grantOperator;
+    QString revokeOperator;
 
     // The server's own database role, which --init-db creates and makes the schema's owner; its
     // password comes from the environment only, so it never shows in a process list.

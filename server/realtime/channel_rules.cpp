@@ -18,8 +18,9 @@ std::optional<ChannelRule> channelRule(const QString& channel)
         return ChannelRule{ChannelRule::Scope::Business, m.captured(1)};
     if (const auto m = account.match(channel); m.hasMatch())
         return ChannelRule{ChannelRule::Scope::Account, m.captured(1)};
+    static const QSet<QString> console{QStringLiteral("talvoro_alerts"), QStringLiteral("admin_notifications_config_sync")};
     if (shared.contains(channel))
-        return ChannelRule{ChannelRule::Scope::Shared, {}};
+        return ChannelRule{ChannelRule::Scope::Shared, {}, console.contains(channel)};
     return std::nullopt;
 }
 

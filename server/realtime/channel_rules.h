@@ -15,6 +15,9 @@ struct ChannelRule {
     };
     Scope scope = Scope::Shared;
     QString key; // the business or account id the name carries
+    // A shared channel of the operator's console (pushes, settings changes): an operator's own
+    // session's broadcast on it reaches every subscriber, anyone else's still only its own account.
+    bool operatorsReachAll = false;
 };
 
 // The rule for a channel name (the topic without "realtime:"), or nothing for a name that is not

@@ -147,6 +147,23 @@ bool RealtimeDispatcher::mayJoin(RealtimeSubscriber& s, const ChannelRule& rule)
     return false;
 }
 
+bool RealtimeDispatcher::holdsOperatorRole(RealtimeSubscriber& s, qint64 now, bool fresh)
+{
+    if (!s.claims() || s.account(now).isEmpty() || !s.deviceId().isEmpty())
+        return false;
+    if (!fresh && s.operatorRight && now - s.operatorCheckedAt < realtime::kOperatorCheckSecs)
+        return *s.operatorRight;
+    try {
+        s.operatorRight = m_access.isOperator(*s.claims());
+        s.operatorCheckedAt = now;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "realtime: the operator role could not be checked: %s\n", e.what());
+        s.operatorRight.reset();
+        return false;
+    }
+    return *s.operatorRight;
+}
+
 void RealtimeDispatcher::onText(SubscriberLink* link, const QString& textFrame)
 {
     const auto it = m_subscribers.find(link);
@@ -206,8 +223,12 @@ void RealtimeDispatcher::join(RealtimeSubscriber& s, const QJsonObject& frame)
     ch.rule = *rule;
     ch.broadcastSelf = config.value("broadcast").toObject().value("self").toBool(false);
     ch.changes = std::get<QList<ChangeFilter>>(std::move(filters));
+    const bool console = ch.rule.operatorsReachAll;
     addChannel(s, std::move(ch));
     s.joinedAs = s.account(nowSecs());
+    // Joining a console channel asks afresh, so a role granted or revoked since shows at once.
+    if (console)
+        holdsOperatorRole(s, nowSecs(), true);
     send(s, frames::reply(frame, "ok", {{"postgres_changes", accepted}}));
 }
 
@@ -218,8 +239,10 @@ void RealtimeDispatcher::relay(RealtimeSubscriber& from, const QString& topic, c
     const QString sender = from.account(now);
     if (joined == from.channels.cend() || sender.isEmpty())
         return;
-    // A name every account shares carries a broadcast to the sender's own account only.
-    const bool ownAccountOnly = joined->rule.scope == ChannelRule::Scope::Shared;
+    // A name every account shares carries a broadcast to the sender's own account only, but for an
+    // operator's broadcast on the console's channels, which reaches everyone there.
+    const bool ownAccountOnly = joined->rule.scope == ChannelRule::Scope::Shared
+                                && !(joined->rule.operatorsReachAll && holdsOperatorRole(from, now, false));
     const QString text = frames::broadcast(topic, payload);
     for (auto& [link, other] : m_subscribers) {
         const auto ch = other->channels.constFind(topic);

@@ -39,6 +39,9 @@ private:
     void relay(RealtimeSubscriber& from, const QString& topic, const QJsonObject& payload);
     void setToken(RealtimeSubscriber& s, const QString& token);
     bool mayJoin(RealtimeSubscriber& s, const ChannelRule& rule);
+    // Whether the socket's session holds the operator role: asked of the database when the answer
+    // is missing or older than realtime::kOperatorCheckSecs (`fresh`: always); false when it cannot say.
+    bool holdsOperatorRole(RealtimeSubscriber& s, qint64 now, bool fresh);
     void onRowChange(const QByteArray& payload);
 
     void addChannel(RealtimeSubscriber& s, JoinedChannel channel);

@@ -16,6 +16,10 @@ inline constexpr double kFramesPerSecond = 50;
 inline constexpr double kByteBurst = 32.0 * 1024 * 1024;
 inline constexpr double kBytesPerSecond = 4.0 * 1024 * 1024;
 
+// How long the hub trusts its answer to whether a socket's session holds the operator role, so a
+// revoked operator's broadcasts stop reaching everyone within this many seconds.
+inline constexpr qint64 kOperatorCheckSecs = 10;
+
 // Bytes queued for a socket that does not read; past it the socket is dropped.
 inline constexpr qint64 kMaxQueuedBytes = 4 * 1024 * 1024;
 

@@ -17,6 +17,7 @@ void RealtimeSubscriber::setClaims(std::optional<QJsonObject> claims)
     if (claims && claims->value(QLatin1String("role")).toString() != QLatin1String("authenticated"))
         claims.reset();
     m_claims = std::move(claims);
+    operatorRight.reset();
     m_expiresAt = m_claims ? qint64(m_claims->value(QLatin1String("exp")).toDouble()) : 0;
 }
 

@@ -53,6 +53,10 @@ public:
     // checked again.
     QString joinedAs;
     QHash<QString, JoinedChannel> channels; // by topic
+    // Whether the session holds the operator role, as the database said at operatorCheckedAt
+    // (seconds); nothing until asked, and nothing again once the token changes.
+    std::optional<bool> operatorRight;
+    qint64 operatorCheckedAt = 0;
 
 private:
     QString claimedId(const char* key) const;

@@ -77,6 +77,14 @@ bool RowAccess::sessionLive(const QJsonObject& claims)
     return reconnecting([&] { return sessionState(m_db, claims) == SessionState::live; });
 }
 
+bool RowAccess::isOperator(const QJsonObject& claims)
+{
+    const Caller caller{claims};
+    return reconnecting([&] {
+        return asCaller(m_db, caller, [&] { return m_db.scalar("SELECT public.tv_is_operator()") == QByteArray("t"); });
+    });
+}
+
 bool RowAccess::mayJoinBusiness(const QJsonObject& claims, const QString& businessId)
 {
     const Caller caller{claims};

@@ -38,6 +38,8 @@ public:
     bool mayJoinBusiness(const QJsonObject& claims, const QString& businessId);
     // Whether the token's session still stands (not signed out, revoked or blocked).
     bool sessionLive(const QJsonObject& claims);
+    // Whether the session with these claims holds the operator role now (never a linked device's).
+    bool isOperator(const QJsonObject& claims);
 
 private:
     template <typename F>

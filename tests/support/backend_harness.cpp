@@ -12,6 +12,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtCore/QUuid>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QTcpServer>
@@ -328,6 +329,27 @@ QString BackendHarness::lastCodeFor(const QString& email) const
     QString quoted = email.toLower();
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     return sql(QStringLiteral("SELECT code FROM auth.outbox WHERE email = '%1' ORDER BY id DESC LIMIT 1").arg(quoted));
+}
+
+bool BackendHarness::grantOperator(const QString& userId) const
+{
+    if (QUuid::fromString(userId).isNull())
+        return false;
+    return sql(QStringLiteral("WITH granted AS (INSERT INTO public.operator_accounts (user_id) SELECT id FROM auth.users WHERE id = '%1' "
+                              "ON CONFLICT (user_id) DO NOTHING RETURNING 1) "
+                              "SELECT EXISTS (SELECT 1 FROM public.operator_accounts WHERE user_id = '%1') OR EXISTS (SELECT 1 FROM granted)")
+                   .arg(userId))
+        == QLatin1String("t");
+}
+
+bool BackendHarness::revokeOperator(const QString& userId) const
+{
+    if (QUuid::fromString(userId).isNull())
+        return false;
+    return sql(QStringLiteral("WITH gone AS (DELETE FROM public.operator_accounts WHERE user_id = '%1' RETURNING 1) "
+                              "SELECT EXISTS (SELECT 1 FROM auth.users WHERE id = '%1')")
+                   .arg(userId))
+        == QLatin1String("t");
 }
 
 HttpAnswer httpCall(const QByteArray& method, const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers)

@@ -79,6 +79,10 @@ public:
     Run runBackend(const QStringList& arguments, const QList<QPair<QString, QString>>& environment = {}) const;
     // The newest code "mailed" to the address.
     QString lastCodeFor(const QString& email) const;
+    // Gives the account the operator role, or takes it away, as the server's administrator does
+    // (outside any request); false when no such account exists.
+    bool grantOperator(const QString& userId) const;
+    bool revokeOperator(const QString& userId) const;
 
     // Stops only talvoro-backend (the database keeps running), and starts it again on its port.
     void stopServer();
