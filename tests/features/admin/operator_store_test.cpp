@@ -319,6 +319,21 @@ TEST_F(OperatorStoreTest, ARefusedBannerEditStaysShownUnsavedUntilARetrySavesIt)
     EXPECT_EQ(banners[0].toObject().value("imageUrl").toString(), "https://cdn/eid.png");
 }
 
+TEST_F(OperatorStoreTest, ASaveFromTheDevicesCopyKeepsThePublishedVersionAndPromotions)
+{
+    cacheWithBanners(kV1);
+    AdminNotifier& admin = started();
+    ASSERT_EQ(count("GET", kFullRead), 0) << "the probe found the copy current";
+    ASSERT_EQ(admin.state().appVersion, "v9.5.0");
+    admin.deleteBanner("b1");
+    ASSERT_TRUE(test::waitUntil([&] { return !admin.state().isSavingConfig; }));
+    const QJsonObject document = lastBody("PATCH", kConfigRow).value("extra_data").toObject();
+    EXPECT_EQ(document.value("app_version").toString(), "v9.6.0") << "the save put back the built-in version text";
+    EXPECT_EQ(document.value("promotions").toArray().size(), 3) << "the save published the sample promotions";
+    EXPECT_EQ(document.value("promotions").toArray()[0].toObject().value("title").toString(), "One");
+    EXPECT_TRUE(document.value("banners").toArray().isEmpty());
+}
+
 TEST_F(OperatorStoreTest, EditsInQuickSuccessionSaveOneAfterTheOther)
 {
     AdminNotifier& admin = started();

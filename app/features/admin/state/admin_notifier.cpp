@@ -312,7 +312,11 @@ QCoro::Task<> AdminNotifier::loadAdminConfig(bool force)
                 m_loading = false;
                 co_return;
             }
-            fallbackVersion = configJsonText(probed.value->first().toObject().value(QLatin1String("created_at")));
+            const QJsonObject probedRow = probed.value->first().toObject();
+            const QString probedId = configJsonText(probedRow.value(QLatin1String("id")));
+            if (!probedId.isEmpty())
+                memory().rowId = probedId;
+            fallbackVersion = configJsonText(probedRow.value(QLatin1String("created_at")));
             if (!fallbackVersion.isEmpty() && fallbackVersion == memory().version) {
                 m_loading = false;
                 co_return;
@@ -347,6 +351,7 @@ QCoro::Task<> AdminNotifier::loadAdminConfig(bool force)
                 m_context.preferences().setValue(kConfigVersionKey, version);
             }
             applyDocument(configDocumentOf(row), true);
+            m_documentRead = true;
         }
     } catch (...) {
         notice(QStringLiteral("Error loading admin config: "), error_hooks::currentExceptionText());

@@ -131,6 +131,8 @@ private:
     QPointer<RealtimeChannel> m_channel;
     QPointer<QObject> m_reloadTicker;
 
+    bool m_documentRead = false; // a configuration row was read and applied
+    bool m_promosEdited = false;
     bool m_saving = false;
     int m_savesWaiting = 0;
     QList<std::shared_ptr<QPromise<void>>> m_saveEnded; // the saves that wait for the running one

@@ -130,7 +130,17 @@ QCoro::Task<AdminSaveResult> AdminNotifier::syncConfigToCloud(PendingChange pend
     AdminState target = state();
     if (pending)
         pending(target);
-    QCoro::Task<AdminSaveResult> writing = writeConfig(editsConfigDocument(target), target.maintenanceMode, target.broadcastMessage);
+    QJsonObject document = editsConfigDocument(target);
+    // A notifier that started from the device's copy without reading the row shows the built-in
+    // version text and sample promotions; the save keeps the published ones instead.
+    const QJsonObject& copy = memory().config;
+    if (!m_documentRead) {
+        if (copy.value(QLatin1String("app_version")).isString())
+            document.insert(QStringLiteral("app_version"), copy.value(QLatin1String("app_version")));
+        if (!m_promosEdited && copy.value(QLatin1String("promotions")).isArray())
+            document.insert(QStringLiteral("promotions"), copy.value(QLatin1String("promotions")));
+    }
+    QCoro::Task<AdminSaveResult> writing = writeConfig(std::move(document), target.maintenanceMode, target.broadcastMessage);
     const AdminSaveResult result = co_await std::move(writing);
     if (!self)
         co_return result;
@@ -253,6 +263,7 @@ void AdminNotifier::deleteBanner(const QString& id)
 
 void AdminNotifier::addPromo(const QString& title, const QString& description, const QString& code)
 {
+    m_promosEdited = true;
     AdminState next = state();
     AdminPromo promo{editsFreeId(next.promos, QStringLiteral("P"), next.promos.size() + 1), title, description, code, true};
     next.promos.prepend(std::move(promo));
@@ -261,6 +272,7 @@ void AdminNotifier::addPromo(const QString& title, const QString& description, c
 
 void AdminNotifier::deletePromo(const QString& id)
 {
+    m_promosEdited = true;
     AdminState next = state();
     next.promos.removeIf([&id](const AdminPromo& p) { return p.id == id; });
     publishEdit(std::move(next));
@@ -268,6 +280,7 @@ void AdminNotifier::deletePromo(const QString& id)
 
 void AdminNotifier::togglePromo(const QString& id)
 {
+    m_promosEdited = true;
     AdminState next = state();
     for (AdminPromo& p : next.promos)
         if (p.id == id)
