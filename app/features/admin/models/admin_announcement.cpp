@@ -34,6 +34,7 @@ QJsonObject AdminAnnouncement::toJson() const
                   {"type", type},
                   {"active", active},
                   {"targetPlatform", targetPlatform},
+                  {"badgeText", badgeText},
                   {"createdAt", createdAt.toString(Qt::ISODateWithMs)}};
     if (imageUrl)
         o.insert(QStringLiteral("imageUrl"), *imageUrl);

@@ -10,10 +10,19 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QJsonObject>
+#include <QtCore/QPointer>
+#include <QtCore/QPromise>
+
+#include <chrono>
+#include <functional>
+#include <memory>
 
 namespace tv {
 
+class AppContext;
+class BackendClient;
 class ProviderScope;
+class RealtimeChannel;
 
 class AdminNotifier : public StateNotifier<AdminState> {
     Q_OBJECT
@@ -23,10 +32,17 @@ public:
     struct Cache {
         QJsonObject config; // "maintenance_mode", "broadcast_message", "banners", "announcements"
         QString version;    // the configuration row's created_at
+        QString rowId;      // the configuration row's id, so a save writes that row and no other
         bool loaded = false;
     };
 
+    // The notifier of the current application context.
     AdminNotifier();
+    explicit AdminNotifier(AppContext& context);
+    ~AdminNotifier() override;
+
+    // Leaves the change watch and stops the periodic reload; the scope calls it before a reset.
+    void dispose();
 
     // Reads the cached configuration from the preferences, once per run (again while no banner
     // was loaded); never throws.
@@ -73,10 +89,57 @@ public:
                                                      const QString& title);
     QCoro::Task<> loadNotificationHistory();
 
-private:
-    QCoro::Task<> loadAdminConfig(bool force);
+    // The periodic reload's interval.
+    static constexpr std::chrono::seconds kReloadInterval{600};
+    static constexpr const char* kConfigChannel = "admin_notifications_config_sync";
 
+private:
+    // A change a save carries that the state shows only once the save succeeded.
+    using PendingChange = std::function<void(AdminState&)>;
+
+    QCoro::Task<> initializeRealData();
+    QCoro::Task<> loadAdminConfig(bool force);
+    void loadCachedConfig();
+    void applyDocument(const QJsonObject& document, bool withPromotions);
+    void subscribeToConfigChanges();
+    void onConfigRowChange(const QJsonObject& change);
+    void scheduleReload();
+    void armReloadTick();
+    void leaveConfigChannel();
+
+    // Publishes a banner or promotion edit and saves it without waiting.
+    void publishEdit(AdminState next);
+    // One save at a time: a save asked for while another runs waits for it, and is skipped when
+    // the save that ran after it already carried its edit. pending is applied to the document
+    // first and to the state only on success; always marks a save that must run even so.
+    QCoro::Task<AdminSaveResult> syncConfigToCloud(PendingChange pending = {}, bool always = false);
+    QCoro::Task<AdminSaveResult> writeConfig(QJsonObject document, bool maintenance, QString broadcast);
+    void publishSaving();
+    // Edits this device made that no successful save has carried yet, or a save that runs or waits.
+    bool holdsUnsavedEdits() const;
+
+    Cache& memory() const;
+    BackendClient& backend() const;
+    void setLoading(bool loading);
+
+    QCoro::Task<> loadMerchants();
+    QCoro::Task<> loadReferralStats();
+
+    AppContext& m_context;
     bool m_loading = false;
+    bool m_disposed = false;
+    QPointer<RealtimeChannel> m_channel;
+    QPointer<QObject> m_reloadTicker;
+
+    bool m_documentRead = false; // a configuration row was read and applied
+    bool m_promosEdited = false;
+    bool m_saving = false;
+    int m_savesWaiting = 0;
+    QList<std::shared_ptr<QPromise<void>>> m_saveEnded; // the saves that wait for the running one
+    quint64 m_editCount = 0;  // banner and promotion edits made
+    quint64 m_editsTried = 0; // edits carried by the last save that ran
+    quint64 m_editsSaved = 0; // edits carried by the last save that succeeded
+    AdminSaveResult m_lastSave{true, {}};
 };
 
 AdminNotifier& adminProvider(ProviderScope& scope);
