@@ -2,6 +2,7 @@
 // (and what the sections are handed) but never the profit cards; nothing reads as zero before it
 // is read; the overview's four cards stand in one row from 700 px; an empty period says so; a
 // long period builds only the rows in sight; the file names stay safe; and its pictures.
+#include "core/widgets/buttons.h"
 #include "core/app_context.h"
 #include "core/routing/router_provider.h"
 #include "core/documents/report_theme.h"
