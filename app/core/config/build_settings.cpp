@@ -194,6 +194,27 @@ QString helplineForReading(const QString& number)
     return u'+' + digits;
 }
 
+PushServiceSettings PushServiceSettings::load()
+{
+    return {
+        .host = envOr("TALVORO_PUSH_HOST", QStringLiteral("https://fcm.googleapis.com")),
+        .projectId = envOr("TALVORO_PUSH_PROJECT_ID", QString()),
+        .scope = envOr("TALVORO_PUSH_SCOPE", QStringLiteral("https://www.googleapis.com/auth/firebase.messaging")),
+        .tokenUrl = envOr("TALVORO_PUSH_TOKEN_URL", QStringLiteral("https://oauth2.googleapis.com/token")),
+        .clickAction = envOr("TALVORO_PUSH_CLICK_ACTION", QStringLiteral("FLUTTER_NOTIFICATION_CLICK")),
+        .credentialFile = envOr("TALVORO_PUSH_CREDENTIAL_FILE", QString()),
+    };
+}
+
+QString PushServiceSettings::sendUrl() const
+{
+    QString base = host;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base + QStringLiteral("/v1/projects/") + QString::fromLatin1(QUrl::toPercentEncoding(projectId))
+           + QStringLiteral("/messages:send");
+}
+
 } // namespace tv
 
 namespace tv {

@@ -98,6 +98,26 @@ QString helplineForDialling(const QString& number);
 // For the chat link: "923001234567".
 QString helplineForChat(const QString& number);
 
+// The operator console's push sends. Each TALVORO_PUSH_* variable, else the default named:
+// the send interface's host (TALVORO_PUSH_HOST, https://fcm.googleapis.com), the push project
+// (TALVORO_PUSH_PROJECT_ID, empty: nothing can be sent), the scope that allows sending
+// (TALVORO_PUSH_SCOPE), where a signed assertion is exchanged for an access token
+// (TALVORO_PUSH_TOKEN_URL), the "click_action" the receiving apps open on (TALVORO_PUSH_CLICK_ACTION)
+// and the deployment's service-account file (TALVORO_PUSH_CREDENTIAL_FILE, empty: none). That file
+// is read once into the secure store; its key is never compiled in.
+struct PushServiceSettings {
+    QString host;
+    QString projectId;
+    QString scope;
+    QString tokenUrl;
+    QString clickAction;
+    QString credentialFile;
+
+    // host + "/v1/projects/<project id>/messages:send"
+    QString sendUrl() const;
+    static PushServiceSettings load();
+};
+
 } // namespace tv
 
 namespace tv {
