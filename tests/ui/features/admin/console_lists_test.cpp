@@ -63,14 +63,6 @@ protected:
         return all;
     }
     // The store's edits may still be empty shapes in this build; the checks that need them wait.
-    static bool storeEditsWork()
-    {
-        AdminNotifier probe;
-        const qsizetype before = probe.state().promos.size();
-        probe.addPromo(QStringLiteral("probe"), QString(), QStringLiteral("P1"));
-        return probe.state().promos.size() == before + 1;
-    }
-
     std::unique_ptr<TestConsoleFrame> m_frame;
 };
 
@@ -212,8 +204,6 @@ TEST_F(ConsoleListsTest, BannerRowsShowOneLineTitlesAndTheirButton)
 
 TEST_F(ConsoleListsTest, EditsGoThroughTheStore)
 {
-    if (!storeEditsWork())
-        GTEST_SKIP() << "the configuration store's edits are not built in this tree";
     AdminState state;
     state.banners = {imageBanner()};
     state.promos = {AdminPromo{.id = QStringLiteral("p1"), .title = QStringLiteral("Old"), .code = QStringLiteral("OLD1"), .active = true}};
@@ -226,7 +216,9 @@ TEST_F(ConsoleListsTest, EditsGoThroughTheStore)
     child<QPushButton>("bannerDelete")->click();
     EXPECT_TRUE(m_frame->store().state().banners.isEmpty());
 
-    open(admin::makePromotionsView, m_frame->store().state());
+    // A copy: opening the next view replaces the frame and its store.
+    const AdminState afterBanners = m_frame->store().state();
+    open(admin::makePromotionsView, afterBanners);
     child<QPushButton>("promotionsAdd")->click();
     auto* promo = dialog<admin::PromoDialog>();
     ASSERT_NE(promo, nullptr);

@@ -20,6 +20,7 @@
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
