@@ -201,7 +201,7 @@ PushServiceSettings PushServiceSettings::load()
         .projectId = envOr("TALVORO_PUSH_PROJECT_ID", QString()),
         .scope = envOr("TALVORO_PUSH_SCOPE", QStringLiteral("https://www.googleapis.com/auth/firebase.messaging")),
         .tokenUrl = envOr("TALVORO_PUSH_TOKEN_URL", QStringLiteral("https://oauth2.googleapis.com/token")),
-        .clickAction = envOr("TALVORO_PUSH_CLICK_ACTION", QStringLiteral("FLUTTER_NOTIFICATION_CLICK")),
+        .clickAction = envOr("TALVORO_PUSH_CLICK_ACTION", QStringLiteral("OPEN_NOTIFICATIONS")),
         .credentialFile = envOr("TALVORO_PUSH_CREDENTIAL_FILE", QString()),
     };
 }
@@ -215,9 +215,6 @@ QString PushServiceSettings::sendUrl() const
            + QStringLiteral("/messages:send");
 }
 
-} // namespace tv
-
-namespace tv {
 
 QString operatorEmail()
 {

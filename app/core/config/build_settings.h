@@ -118,9 +118,6 @@ struct PushServiceSettings {
     static PushServiceSettings load();
 };
 
-} // namespace tv
-
-namespace tv {
 
 // The operator console's deployment settings. The address the operator identity starts with
 // (TALVORO_OPERATOR_EMAIL) and the hash of the initial password ("tv_mh1$…",

@@ -93,6 +93,8 @@ SnackKind consoleSnackKind(ConsoleSnack kind)
 AdminDashboardScreen::AdminDashboardScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName("adminDashboardScreen");
+    // The console is English as written, whatever the shop's language.
+    setProperty("tvData", true);
     if (!operator_session::signedIn()) {
         // The console shows nothing of its own before a sign-in: the sign-in page takes its place,
         // after the router has finished placing this page.

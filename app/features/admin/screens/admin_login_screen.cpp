@@ -11,6 +11,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/page_registry.h"
+#include "core/widgets/scaled_font.h"
 #include "core/widgets/scroll_column.h"
 #include "core/widgets/snack_bar.h"
 
@@ -33,7 +34,7 @@ QLabel* signInLabel(const QString& text, QWidget* parent, double scale, bool bol
 {
     auto* label = new QLabel(text, parent);
     QFont f = label->font();
-    f.setPointSizeF(f.pointSizeF() * scale);
+    f = scaledFont(f, scale);
     f.setBold(bold);
     label->setFont(f);
     label->setAlignment(Qt::AlignHCenter);
@@ -46,6 +47,9 @@ QLabel* signInLabel(const QString& text, QWidget* parent, double scale, bool bol
 AdminLoginScreen::AdminLoginScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("adminLoginScreen"));
+    // The operator's pages are English as written, whatever the shop's language; only the
+    // refusals a shop owner may read are translated.
+    setProperty("tvData", true);
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#adminLoginScreen { background: %1; }").arg(kSignInBackground.name()));
 

@@ -7,6 +7,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/scaled_font.h"
 #include "core/widgets/scroll_column.h"
 #include "features/admin/screens/password_eye.h"
 #include "features/admin/services/admin_auth_service.h"
@@ -48,7 +49,7 @@ public:
         auto* titles = new QVBoxLayout;
         m_heading = new QLabel(QStringLiteral("Admin Identity & Credentials"), m_card);
         QFont headingFont = m_heading->font();
-        headingFont.setPointSizeF(headingFont.pointSizeF() * 1.25);
+        headingFont = scaledFont(headingFont, 1.25);
         headingFont.setBold(true);
         m_heading->setFont(headingFont);
         m_heading->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include "features/admin/services/admin_auth_service.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/scaled_font.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -25,7 +26,7 @@ OperatorNewPasswordDialog::OperatorNewPasswordDialog(const QString& initialPassw
 
     auto* heading = new QLabel(QStringLiteral("Set a new password"), this);
     QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    headingFont = scaledFont(headingFont, 1.3);
     headingFont.setBold(true);
     heading->setFont(headingFont);
     column->addWidget(heading);
