@@ -48,6 +48,8 @@ QColor background(SnackKind kind)
         return QColor(0xD9, 0x77, 0x06);
     case SnackKind::refused:
         return QColor(0xEA, 0x58, 0x0C);
+    case SnackKind::accent:
+        return QColor(0x25, 0x63, 0xEB);
     }
     return QColor(0x1E, 0x29, 0x3B);
 }

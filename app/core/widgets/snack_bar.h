@@ -13,7 +13,8 @@ class QWidget;
 namespace tv {
 
 // refused (orange): an action the shop's rules did not allow; warning (amber): heed this.
-enum class SnackKind { info, success, error, errorDark, warning, refused };
+// accent: information on the blue of buttons (the operator console's notes).
+enum class SnackKind { info, success, error, errorDark, warning, refused, accent };
 
 class SnackBar {
 public:

@@ -84,6 +84,8 @@ SnackKind consoleSnackKind(ConsoleSnack kind)
         return SnackKind::refused;
     case ConsoleSnack::error:
         return SnackKind::error;
+    case ConsoleSnack::info:
+        return SnackKind::accent;
     }
     return SnackKind::info;
 }

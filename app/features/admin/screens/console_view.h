@@ -93,8 +93,9 @@ struct ConsoleFields {
     QStringList merchantStatusSaving;
 };
 
-// How a console snack bar reads: green done, amber notice, orange missing input, red error.
-enum class ConsoleSnack { success, notice, missing, error };
+// How a console snack bar reads: green done, amber notice, orange missing input, red error, blue
+// information.
+enum class ConsoleSnack { success, notice, missing, error, info };
 
 class ConsoleFrame {
 public:

@@ -80,7 +80,7 @@ public:
         synced->setObjectName("referralRewardsSynced");
         headerRow->addWidget(synced, 0, Qt::AlignVCenter);
         connect(synced, &QPushButton::clicked, this, [this] {
-            frame().showSnack(QStringLiteral("All rewards are processed automatically by the system!"), ConsoleSnack::notice);
+            frame().showSnack(QStringLiteral("All rewards are processed automatically by the system!"), ConsoleSnack::info);
         });
         m_column->addWidget(header);
 
