@@ -47,7 +47,9 @@ TEST_F(OperatorConfigFlowTest, TheNewestRowIsShownAndTheGlobalRowHasTheLastWord)
         "announcements":[{"id":"n1","title":"New POS","active":true,"targetPlatform":"desktop"}]})");
     AdminNotifier& admin = adminProvider();
     test::run(admin.loadPublicConfig());
-    ASSERT_EQ(admin.state().banners.size(), 1);
+    // A new store starts its own first load, and a load asked for while one runs is dropped: the
+    // row arrives with whichever of the two ran.
+    ASSERT_TRUE(test::waitUntil([&] { return admin.state().banners.size() == 1 && !admin.state().isLoading; }));
     EXPECT_EQ(admin.state().banners[0].id, "eid");
     ASSERT_EQ(admin.state().announcements.size(), 1);
     EXPECT_EQ(admin.state().announcements[0].targetPlatform, "desktop");
@@ -68,8 +70,7 @@ TEST_F(OperatorConfigFlowTest, AnUnchangedVersionIsNotReadAgainAndAFailedReadKee
     publish("2026-12-02T08:00:00Z", R"({"banners":[{"id":"eid","active":true}]})");
     AdminNotifier& admin = adminProvider();
     test::run(admin.refreshAll());
-    ASSERT_EQ(admin.state().banners.size(), 1);
-    EXPECT_FALSE(admin.state().isLoading);
+    ASSERT_TRUE(test::waitUntil([&] { return admin.state().banners.size() == 1 && !admin.state().isLoading; }));
 
     // The same version with other content: an unforced refresh trusts the version and reads nothing.
     harness->sql(R"(UPDATE public.admin_notifications SET extra_data = '{"banners":[]}'::jsonb WHERE target_type = 'system_config')");

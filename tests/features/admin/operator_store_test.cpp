@@ -204,7 +204,8 @@ TEST_F(OperatorStoreTest, TheReloadTimerRunsAnUnforcedLoadEveryTenMinutes)
         clock.advance(std::chrono::seconds(599));
         EXPECT_EQ(count("GET", kProbe), tick - 1);
         clock.advance(std::chrono::seconds(1));
-        EXPECT_TRUE(test::waitUntil([&] { return count("GET", kProbe) == tick; })) << "tick " << tick;
+        // The load ends before the next tick, which it would otherwise drop.
+        EXPECT_TRUE(test::waitUntil([&] { return count("GET", kProbe) == tick && !admin.configLoadRunning(); })) << "tick " << tick;
     }
     EXPECT_EQ(count("GET", kFullRead), 1) << "the version did not move: nothing more is read";
     adminProvider().dispose();

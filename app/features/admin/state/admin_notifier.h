@@ -54,6 +54,8 @@ public:
     QCoro::Task<> loadPublicConfig();
     // Online only: the configuration, unless its version is the one already held.
     QCoro::Task<> refreshAll();
+    // A configuration load runs; a load asked for meanwhile is dropped.
+    bool configLoadRunning() const { return m_loading; }
 
     // Publishes a configuration document and keeps it as the device's copy. Lists the document
     // lacks keep their previous value.
