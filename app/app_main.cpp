@@ -49,6 +49,7 @@
 #include "features/analytics/screens/analytics_pages.h"
 #include "features/more/screens/more_pages.h"
 #include "features/admin/screens/admin_pages.h"
+#include "features/notifications/screens/notification_pages.h"
 #include "features/reminders/screens/reminder_pages.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "features/banks/screens/bank_detail_screen.h"
@@ -113,6 +114,7 @@ void registerPages()
     registerReminderPages();
     registerMorePages();
     registerAdminPages();
+    registerNotificationPages();
     installDeviceKickoutHandler([](const QString& text) { showDeviceLoggedOutDialog(QApplication::activeWindow(), text); });
     registerShellPages();
     // After the customer and supplier pages: these wrap them for wide windows.

@@ -1,0 +1,7 @@
+#include "notification_pages.h"
+
+namespace tv {
+
+void registerNotificationCenterPage() {}
+
+} // namespace tv

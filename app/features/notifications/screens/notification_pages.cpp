@@ -1,0 +1,14 @@
+#include "notification_pages.h"
+
+#include "features/notifications/services/notification_banner_hook.h"
+#include "features/notifications/widgets/in_app_notification_banner.h"
+
+namespace tv {
+
+void registerNotificationPages()
+{
+    registerNotificationCenterPage();
+    notification_banner::install(&InAppNotificationBanner::show);
+}
+
+} // namespace tv
