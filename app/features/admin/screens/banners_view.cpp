@@ -23,57 +23,20 @@ QString bannerListTitle(const QString& title)
     return shown;
 }
 
-class BannersView : public ConsoleView {
+class BannersView : public ConsoleEditableList {
 public:
-    BannersView(ConsoleFrame& consoleFrame, QWidget* parent) : ConsoleView(consoleFrame, parent)
+    BannersView(ConsoleFrame& consoleFrame, QWidget* parent)
+        : ConsoleEditableList(consoleFrame, parent, QStringLiteral("banners"), QStringLiteral("Dashboard Banners"), QStringLiteral("Add Banner"))
     {
-        setObjectName("bannersView");
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-        auto* header = new QHBoxLayout;
-        auto* title = new QLabel(QStringLiteral("Dashboard Banners"), this);
-        title->setObjectName("bannersTitle");
-        title->setProperty("consoleRole", QStringLiteral("title"));
-        title->setWordWrap(true);
-        header->addWidget(title, 1);
-        m_add = consolePrimaryButton(QStringLiteral("Add Banner"), IconKind::add, this);
-        m_add->setObjectName("bannersAdd");
-        header->addWidget(m_add, 0, Qt::AlignVCenter);
-        column->addLayout(header);
-        m_saveLine = new ConsoleSaveLine(consoleFrame, this);
-        column->addWidget(m_saveLine);
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName("bannersScroll");
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* body = new QWidget(scroll);
-        body->setObjectName("bannersList");
-        m_rows = new QVBoxLayout(body);
-        m_rows->setContentsMargins(0, 0, 0, 0);
-        m_rows->setSpacing(10);
-        m_rows->addStretch(1);
-        scroll->setWidget(body);
-        column->addWidget(scroll, 1);
-        connect(m_add, &QPushButton::clicked, this, [this] { showAddOrEditBannerDialog(std::nullopt); });
     }
 
-    void render(const AdminState& state) override
+protected:
+    void addRows(const AdminState& state, QVBoxLayout* rows) override
     {
-        const ConsolePalette& p = frame().palette();
-        if (!m_styled || m_styledDark != p.dark) {
-            setStyleSheet(consoleListStyleSheet(p));
-            m_styled = true;
-            m_styledDark = p.dark;
-        }
-        m_add->setEnabled(!state.isSavingConfig);
-        m_saveLine->show(state);
-        clearConsoleLayout(m_rows);
         for (const AdminDashboardBanner& banner : state.banners)
-            m_rows->addWidget(bannerRow(banner, state.isSavingConfig));
-        m_rows->addStretch(1);
+            rows->addWidget(bannerRow(banner, state.isSavingConfig));
     }
+    void addPressed() override { showAddOrEditBannerDialog(std::nullopt); }
 
 private:
     QWidget* bannerRow(const AdminDashboardBanner& banner, bool saving)
@@ -144,12 +107,6 @@ private:
         });
         dialog->open();
     }
-
-    QPushButton* m_add;
-    ConsoleSaveLine* m_saveLine;
-    QVBoxLayout* m_rows;
-    bool m_styled = false;
-    bool m_styledDark = false;
 };
 
 } // namespace

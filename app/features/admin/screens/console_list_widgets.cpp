@@ -10,6 +10,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
 
 namespace tv::admin {
 
@@ -291,6 +293,58 @@ std::optional<QString> SavedEditAnnouncement::settle(const AdminState& state)
         return std::nullopt;
     m_present = nullptr;
     return m_text;
+}
+
+ConsoleEditableList::ConsoleEditableList(ConsoleFrame& consoleFrame, QWidget* parent, const QString& prefix, const QString& title,
+                                         const QString& addLabel)
+    : ConsoleView(consoleFrame, parent)
+{
+    setObjectName(prefix + QLatin1String("View"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(prefix + QLatin1String("Title"));
+    heading->setProperty("consoleRole", QStringLiteral("title"));
+    heading->setWordWrap(true);
+    header->addWidget(heading, 1);
+    m_add = consolePrimaryButton(addLabel, IconKind::add, this);
+    m_add->setObjectName(prefix + QLatin1String("Add"));
+    header->addWidget(m_add, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+    m_saveLine = new ConsoleSaveLine(consoleFrame, this);
+    column->addWidget(m_saveLine);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(prefix + QLatin1String("Scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    body->setObjectName(prefix + QLatin1String("List"));
+    m_rows = new QVBoxLayout(body);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(10);
+    m_rows->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    connect(m_add, &QPushButton::clicked, this, [this] { addPressed(); });
+}
+
+void ConsoleEditableList::render(const AdminState& state)
+{
+    const ConsolePalette& p = frame().palette();
+    if (!m_styled || m_styledDark != p.dark) {
+        setStyleSheet(consoleListStyleSheet(p));
+        m_styled = true;
+        m_styledDark = p.dark;
+    }
+    m_add->setEnabled(!state.isSavingConfig);
+    m_saveLine->show(state);
+    clearConsoleLayout(m_rows);
+    addRows(state, m_rows);
+    m_rows->addStretch(1);
+    rendered(state);
 }
 
 } // namespace tv::admin

@@ -14,6 +14,7 @@
 
 class QLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tv::admin {
 
@@ -108,6 +109,28 @@ public:
 private:
     QString m_text;
     std::function<bool(const AdminState&)> m_present;
+};
+
+// A view that edits one list of the configuration: its heading with an add button, the line
+// that tells how the save stands, and the list's rows below in a scroll area, built anew on every
+// render. Names its parts after the prefix ("<prefix>View", "<prefix>Title", "<prefix>Add", ...).
+class ConsoleEditableList : public ConsoleView {
+public:
+    ConsoleEditableList(ConsoleFrame& frame, QWidget* parent, const QString& prefix, const QString& title, const QString& addLabel);
+    void render(const AdminState& state) override;
+
+protected:
+    virtual void addRows(const AdminState& state, QVBoxLayout* rows) = 0;
+    virtual void addPressed() = 0;
+    // After the rows stand.
+    virtual void rendered(const AdminState&) {}
+
+private:
+    QPushButton* m_add;
+    ConsoleSaveLine* m_saveLine;
+    QVBoxLayout* m_rows;
+    bool m_styled = false;
+    bool m_styledDark = false;
 };
 
 } // namespace tv::admin

@@ -16,58 +16,21 @@ namespace tv::admin {
 
 namespace {
 
-class PromotionsView : public ConsoleView {
+class PromotionsView : public ConsoleEditableList {
 public:
-    PromotionsView(ConsoleFrame& consoleFrame, QWidget* parent) : ConsoleView(consoleFrame, parent)
+    PromotionsView(ConsoleFrame& consoleFrame, QWidget* parent)
+        : ConsoleEditableList(consoleFrame, parent, QStringLiteral("promotions"), QStringLiteral("Active Promotions"), QStringLiteral("Add Promo"))
     {
-        setObjectName("promotionsView");
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-        auto* header = new QHBoxLayout;
-        auto* title = new QLabel(QStringLiteral("Active Promotions"), this);
-        title->setObjectName("promotionsTitle");
-        title->setProperty("consoleRole", QStringLiteral("title"));
-        title->setWordWrap(true);
-        header->addWidget(title, 1);
-        m_add = consolePrimaryButton(QStringLiteral("Add Promo"), IconKind::add, this);
-        m_add->setObjectName("promotionsAdd");
-        header->addWidget(m_add, 0, Qt::AlignVCenter);
-        column->addLayout(header);
-        m_saveLine = new ConsoleSaveLine(consoleFrame, this);
-        column->addWidget(m_saveLine);
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName("promotionsScroll");
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* body = new QWidget(scroll);
-        body->setObjectName("promotionsList");
-        m_rows = new QVBoxLayout(body);
-        m_rows->setContentsMargins(0, 0, 0, 0);
-        m_rows->setSpacing(10);
-        m_rows->addStretch(1);
-        scroll->setWidget(body);
-        column->addWidget(scroll, 1);
-        connect(m_add, &QPushButton::clicked, this, [this] { showAddPromoDialog(); });
     }
 
-    void render(const AdminState& state) override
+protected:
+    void addRows(const AdminState& state, QVBoxLayout* rows) override
     {
-        const ConsolePalette& p = frame().palette();
-        if (!m_styled || m_styledDark != p.dark) {
-            setStyleSheet(consoleListStyleSheet(p));
-            m_styled = true;
-            m_styledDark = p.dark;
-        }
-        m_add->setEnabled(!state.isSavingConfig);
-        m_saveLine->show(state);
-        clearConsoleLayout(m_rows);
         for (const AdminPromo& promo : state.promos)
-            m_rows->addWidget(promoRow(promo, state.isSavingConfig));
-        m_rows->addStretch(1);
-        announceIfSaved(state);
+            rows->addWidget(promoRow(promo, state.isSavingConfig));
     }
+    void addPressed() override { showAddPromoDialog(); }
+    void rendered(const AdminState& state) override { announceIfSaved(state); }
 
 private:
     QWidget* promoRow(const AdminPromo& promo, bool saving)
@@ -148,12 +111,7 @@ private:
             frame().showSnack(*text, ConsoleSnack::success);
     }
 
-    QPushButton* m_add;
-    ConsoleSaveLine* m_saveLine;
-    QVBoxLayout* m_rows;
     SavedEditAnnouncement m_announcement;
-    bool m_styled = false;
-    bool m_styledDark = false;
 };
 
 } // namespace
