@@ -26,6 +26,15 @@ std::optional<QString> text(const QJsonObject& json, std::initializer_list<const
     return std::nullopt;
 }
 
+QString scalarText(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 15);
+    return {};
+}
+
 bool activeFlag(const QJsonObject& json)
 {
     return json.value(QLatin1String("active")).toBool(false) || json.value(QLatin1String("isActive")).toBool(false);

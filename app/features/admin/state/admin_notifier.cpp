@@ -13,6 +13,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
+#include "features/admin/models/operator_json.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -28,15 +29,6 @@ const QString kConfigVersionKey = QStringLiteral("cached_admin_system_config_ts"
 const QString kNotificationsTable = QStringLiteral("admin_notifications");
 const QString kConfigTable = QStringLiteral("admin_config");
 const QString kSystemConfig = QStringLiteral("system_config");
-
-QString configJsonText(const QJsonValue& v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 15);
-    return {};
-}
 
 // The document of a configuration row: its JSON column, else its body when that decodes.
 QJsonObject configDocumentOf(const QJsonObject& row)
@@ -66,8 +58,8 @@ AdminState mergedConfig(AdminState state, const QJsonObject& doc, bool withPromo
                         bool* announcementsPresent)
 {
     state.maintenanceMode = doc.value(QLatin1String("maintenance_mode")).toBool(false);
-    state.broadcastMessage = configJsonText(doc.value(QLatin1String("broadcast_message")));
-    const QString version = configJsonText(doc.value(QLatin1String("app_version")));
+    state.broadcastMessage = operator_json::scalarText(doc.value(QLatin1String("broadcast_message")));
+    const QString version = operator_json::scalarText(doc.value(QLatin1String("app_version")));
     if (!version.isEmpty())
         state.appVersion = version;
     *bannersPresent = doc.value(QLatin1String("banners")).isArray();
@@ -92,7 +84,7 @@ AdminState initialAdminState(const AdminNotifier::Cache& cache)
 {
     AdminState s;
     s.maintenanceMode = cache.config.value(QLatin1String("maintenance_mode")).toBool(false);
-    s.broadcastMessage = configJsonText(cache.config.value(QLatin1String("broadcast_message")));
+    s.broadcastMessage = operator_json::scalarText(cache.config.value(QLatin1String("broadcast_message")));
     s.banners = AdminDashboardBanner::listFromJson(cache.config.value(QLatin1String("banners")));
     s.announcements = AdminAnnouncement::listFromJson(cache.config.value(QLatin1String("announcements")));
     return s;
@@ -313,10 +305,10 @@ QCoro::Task<> AdminNotifier::loadAdminConfig(bool force)
                 co_return;
             }
             const QJsonObject probedRow = probed.value->first().toObject();
-            const QString probedId = configJsonText(probedRow.value(QLatin1String("id")));
+            const QString probedId = operator_json::scalarText(probedRow.value(QLatin1String("id")));
             if (!probedId.isEmpty())
                 memory().rowId = probedId;
-            fallbackVersion = configJsonText(probedRow.value(QLatin1String("created_at")));
+            fallbackVersion = operator_json::scalarText(probedRow.value(QLatin1String("created_at")));
             if (!fallbackVersion.isEmpty() && fallbackVersion == memory().version) {
                 m_loading = false;
                 co_return;
@@ -334,7 +326,7 @@ QCoro::Task<> AdminNotifier::loadAdminConfig(bool force)
             throw std::runtime_error(rows.errorText().toStdString());
         if (rows.value && !rows.value->isEmpty()) {
             const QJsonObject row = rows.value->first().toObject();
-            const QString rowId = configJsonText(row.value(QLatin1String("id")));
+            const QString rowId = operator_json::scalarText(row.value(QLatin1String("id")));
             if (!rowId.isEmpty())
                 memory().rowId = rowId;
             // Edits of this console that no save has carried yet stay as they are: the document
@@ -343,7 +335,7 @@ QCoro::Task<> AdminNotifier::loadAdminConfig(bool force)
                 m_loading = false;
                 co_return;
             }
-            QString version = configJsonText(row.value(QLatin1String("created_at")));
+            QString version = operator_json::scalarText(row.value(QLatin1String("created_at")));
             if (version.isEmpty())
                 version = fallbackVersion;
             if (!version.isEmpty()) {
@@ -369,7 +361,7 @@ QCoro::Task<> AdminNotifier::loadAdminConfig(bool force)
         co_return;
     AdminState next = state();
     next.maintenanceMode = row.value->value(QLatin1String("maintenance_mode")).toBool(false);
-    const QString broadcast = configJsonText(row.value->value(QLatin1String("broadcast_message")));
+    const QString broadcast = operator_json::scalarText(row.value->value(QLatin1String("broadcast_message")));
     if (!broadcast.isEmpty())
         next.broadcastMessage = broadcast;
     setState(std::move(next));

@@ -53,15 +53,6 @@ QJsonObject editsConfigDocument(const AdminState& s)
             {"announcements", announcements}};
 }
 
-QString editsText(const QJsonValue& v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 15);
-    return {};
-}
-
 AdminSaveResult editsFailure(const QString& why)
 {
     return {false, QStringLiteral("Not saved: ") + why};
@@ -186,7 +177,7 @@ QCoro::Task<AdminSaveResult> AdminNotifier::writeConfig(QJsonObject document, bo
         if (!found.ok())
             co_return editsFailure(found.errorText());
         if (found.value && !found.value->isEmpty())
-            rowId = editsText(found.value->first().toObject().value(QLatin1String("id")));
+            rowId = operator_json::scalarText(found.value->first().toObject().value(QLatin1String("id")));
     }
     BackendResult<QJsonArray> written;
     if (!rowId.isEmpty()) {
@@ -217,11 +208,11 @@ QCoro::Task<AdminSaveResult> AdminNotifier::writeConfig(QJsonObject document, bo
         co_return editsFailure(kEditsRefused);
     }
     const QJsonObject row = written.value->first().toObject();
-    const QString writtenId = editsText(row.value(QLatin1String("id")));
+    const QString writtenId = operator_json::scalarText(row.value(QLatin1String("id")));
     if (!writtenId.isEmpty())
         memory().rowId = writtenId;
     // The backend's own text of the time, so the next probe compares like with like.
-    const QString version = editsText(row.value(QLatin1String("created_at")));
+    const QString version = operator_json::scalarText(row.value(QLatin1String("created_at")));
     memory().version = version.isEmpty() ? stamp : version;
 
     BackendQuery global = client.from(kEditsGlobalTable);
