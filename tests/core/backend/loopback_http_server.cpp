@@ -57,12 +57,20 @@ void LoopbackHttpServer::read(QTcpSocket* socket)
         request.body = buffer.mid(end + 4, length);
         buffer.remove(0, end + 4 + length);
         requests.append(request);
+        if (onRequest) {
+            onRequest(socket, request);
+            continue;
+        }
         if (replies.isEmpty())
             continue;
-        const Reply reply = replies.takeFirst();
-        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " Canned\r\nContent-Type: application/json\r\n"
-                      "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body);
+        answer(socket, replies.takeFirst());
     }
+}
+
+void LoopbackHttpServer::answer(QTcpSocket* socket, const Reply& reply)
+{
+    socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " Canned\r\nContent-Type: application/json\r\n"
+                  "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body);
 }
 
 } // namespace tv::test

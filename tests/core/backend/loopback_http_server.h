@@ -1,9 +1,12 @@
 #pragma once
 // A canned HTTP server on 127.0.0.1 for the backend client's tests: it records each request
-// and answers with the next queued reply, or stays silent when none is queued.
+// and answers with the next queued reply, or stays silent when none is queued; or hands each
+// request to a handler of the test's own.
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtNetwork/QTcpServer>
+
+#include <functional>
 
 namespace tv::test {
 
@@ -26,6 +29,9 @@ public:
 
     QList<Request> requests;
     QList<Reply> replies;
+    // When set, each request goes here (after it is recorded) instead of to the queued replies.
+    std::function<void(QTcpSocket* socket, const Request& request)> onRequest;
+    static void answer(QTcpSocket* socket, const Reply& reply);
 
 private:
     void read(QTcpSocket* socket);

@@ -2,12 +2,12 @@
 // A loopback backend for the configuration store's tests: each request is answered by the first
 // rule that matches its method and target, or held until the test lets it go, so loads that run
 // side by side get their own answers and a save can be caught half way.
+#include "core/backend/loopback_http_server.h"
+
 #include <QtCore/QByteArray>
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtNetwork/QTcpServer>
 
 #include <functional>
 #include <optional>
@@ -33,8 +33,7 @@ public:
     };
 
     OperatorBackendScript();
-    ~OperatorBackendScript() override;
-    QString url() const;
+    QString url() const { return m_http.url(); }
 
     // Later rules win over earlier ones with the same method and part.
     void on(const QByteArray& method, const QString& targetPart, Reply reply);
@@ -52,11 +51,10 @@ private:
         QPointer<QTcpSocket> socket;
         Reply reply;
     };
-    void read(QTcpSocket* socket);
+    void handle(QTcpSocket* socket, const LoopbackHttpServer::Request& received);
     static void answer(QTcpSocket* socket, const Reply& reply);
 
-    QTcpServer m_server;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
+    LoopbackHttpServer m_http;
     QList<Rule> m_rules;
     QList<Held> m_held;
 };
