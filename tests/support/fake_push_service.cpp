@@ -1,10 +1,7 @@
 #include "fake_push_service.h"
 
 #include "core/config/build_settings.h"
-
-#include <boost/beast/http/error.hpp>
-#include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/string_body.hpp>
+#include "stand_in_http.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
@@ -20,8 +17,6 @@
 
 namespace tv::test {
 
-namespace http = boost::beast::http;
-
 namespace {
 QByteArray fakePushBioText(BIO* bio)
 {
@@ -32,8 +27,7 @@ QByteArray fakePushBioText(BIO* bio)
 } // namespace
 
 struct FakePushService::Connection {
-    std::unique_ptr<http::request_parser<http::string_body>> parser = std::make_unique<http::request_parser<http::string_body>>();
-    QByteArray pending;
+    StandInHttpReader reader;
     bool waiting = false;
 };
 
@@ -140,35 +134,10 @@ void FakePushService::read(QTcpSocket* socket)
     const std::shared_ptr<Connection> c = m_connections.value(socket);
     if (!c)
         return;
-    c->pending += socket->readAll();
-    while (!c->pending.isEmpty()) {
-        boost::beast::error_code ec;
-        const std::size_t used = c->parser->put(boost::asio::const_buffer(c->pending.constData(), std::size_t(c->pending.size())), ec);
-        c->pending.remove(0, qsizetype(used));
-        if (ec == http::error::need_more)
-            return;
-        if (ec) {
-            socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-            socket->disconnectFromHost();
-            return;
-        }
-        if (!c->parser->is_done()) {
-            if (used == 0)
-                return;
-            continue;
-        }
-        const auto& message = c->parser->get();
-        Request r;
-        r.target = QByteArray(message.target().data(), qsizetype(message.target().size()));
-        for (const auto& field : message)
-            r.headers.insert(QByteArray(field.name_string().data(), qsizetype(field.name_string().size())).toLower(),
-                             QByteArray(field.value().data(), qsizetype(field.value().size())));
-        r.body = QByteArray(message.body().data(), qsizetype(message.body().size()));
-        c->parser = std::make_unique<http::request_parser<http::string_body>>();
-        handle(socket, r);
-        if (!m_connections.contains(socket))
-            return;
-    }
+    c->reader.feed(socket, [this, socket](StandInRequest in) {
+        handle(socket, Request{std::move(in.target), std::move(in.headers), std::move(in.body)});
+        return m_connections.contains(socket);
+    });
 }
 
 void FakePushService::answer(QTcpSocket* socket, int status, const QByteArray& body, bool countsInFlight)

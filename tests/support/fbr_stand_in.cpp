@@ -1,8 +1,6 @@
 #include "fbr_stand_in.h"
 
-#include <boost/beast/http/error.hpp>
-#include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/string_body.hpp>
+#include "stand_in_http.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
@@ -12,11 +10,8 @@
 
 namespace tv::test {
 
-namespace http = boost::beast::http;
-
 struct FbrStandIn::Connection {
-    std::unique_ptr<http::request_parser<http::string_body>> parser = std::make_unique<http::request_parser<http::string_body>>();
-    QByteArray pending;
+    StandInHttpReader reader;
 };
 
 FbrStandIn::FbrStandIn(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {}
@@ -56,37 +51,12 @@ void FbrStandIn::read(QTcpSocket* socket)
     const std::shared_ptr<Connection> c = m_connections.value(socket);
     if (!c)
         return;
-    c->pending += socket->readAll();
-    while (!c->pending.isEmpty()) {
-        boost::beast::error_code ec;
-        const std::size_t used = c->parser->put(boost::asio::const_buffer(c->pending.constData(), std::size_t(c->pending.size())), ec);
-        c->pending.remove(0, qsizetype(used));
-        if (ec == http::error::need_more)
-            return;
-        if (ec) {
-            socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-            socket->disconnectFromHost();
-            return;
-        }
-        if (!c->parser->is_done()) {
-            if (used == 0)
-                return;
-            continue;
-        }
-        const auto& message = c->parser->get();
-        Request r;
-        r.method = QByteArray(message.method_string().data(), qsizetype(message.method_string().size()));
-        r.target = QByteArray(message.target().data(), qsizetype(message.target().size()));
-        for (const auto& field : message)
-            r.headers.insert(QByteArray(field.name_string().data(), qsizetype(field.name_string().size())).toLower(),
-                             QByteArray(field.value().data(), qsizetype(field.value().size())));
-        r.body = QByteArray(message.body().data(), qsizetype(message.body().size()));
+    c->reader.feed(socket, [this, socket](StandInRequest in) {
+        Request r{std::move(in.method), std::move(in.target), std::move(in.headers), std::move(in.body), {}};
         r.json = QJsonDocument::fromJson(r.body).object();
-        c->parser = std::make_unique<http::request_parser<http::string_body>>();
         handle(socket, std::move(r));
-        if (!m_connections.contains(socket))
-            return;
-    }
+        return m_connections.contains(socket);
+    });
 }
 
 QString FbrStandIn::invoiceFor(const Request& request)
