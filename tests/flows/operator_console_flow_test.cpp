@@ -117,6 +117,9 @@ protected:
     {
         test::settle();
         test::renderPng(*root, name + "_1366", 1366, 768);
+        // The way a window is dragged narrower: past the wide layout's least width first.
+        root->resize(400, 768);
+        test::settle();
         test::renderPng(*root, name + "_400", 400, 768);
         root->resize(1366, 768);
         test::settle();
@@ -230,6 +233,15 @@ TEST_F(OperatorConsoleFlowTest, TheOperatorSignsInRunsTheConsoleAndEveryShopFoll
     })) << "the two rows were not both saved";
     ASSERT_TRUE(test::waitUntil([&] { return label("maintenanceBadgeText") && label("maintenanceBadgeText")->isVisible(); }));
     EXPECT_EQ(label("maintenanceBadgeText")->text(), "MAINTENANCE");
+    // With the badge in the app bar the console still narrows to its drawer layout.
+    for (int i = 0; i < 2; ++i) {
+        root->resize(400, 768);
+        test::settle();
+    }
+    EXPECT_LT(root->width(), AdminDashboardScreen::kWideFrom) << "the app bar holds the window at the wide layout";
+    EXPECT_FALSE(console()->isWide());
+    root->resize(1366, 768);
+    test::settle();
     pictures("console_settings");
     ASSERT_TRUE(test::waitUntil([&] { return watching.admin->state().maintenanceMode; }, std::chrono::seconds(20)))
         << "the shop's counter did not see maintenance mode";
