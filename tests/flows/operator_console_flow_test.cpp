@@ -268,6 +268,12 @@ TEST_F(OperatorConsoleFlowTest, TheOperatorSignsInRunsTheConsoleAndEveryShopFoll
     }, std::chrono::seconds(20))) << "the shop's counter did not get the banner";
     EXPECT_TRUE(watching.admin->state().maintenanceMode);
     pictures("console_banners");
+    // The views the operator passes on the way out, for the pictures.
+    const std::pair<int, const char*> others[] = {{6, "console_promotions"}, {5, "console_audit_log"}, {8, "console_ad_campaigns"}, {9, "console_recycle_bin"}};
+    for (const auto& [index, name] : others) {
+        ASSERT_NO_FATAL_FAILURE(openView(index));
+        pictures(name);
+    }
 
     // Out to the shop's own pages; the console is shut behind the operator.
     click("exitToAppButton");
