@@ -25,7 +25,8 @@ public:
             fields.adCampaignsFilled = true;
         }
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
+        // The same inset from the side panel and the window's edge as the other views.
+        column->setContentsMargins(20, 16, 20, 12);
         column->setSpacing(12);
         auto* header = new QHBoxLayout;
         auto* title = new QLabel(QStringLiteral("Ad Campaigns"), this);

@@ -174,7 +174,9 @@ QWidget* AdminDashboardScreen::buildAppBar()
     titles->setSpacing(0);
     m_title = new QLabel(QStringLiteral("Super Admin Panel"), m_appBar);
     m_title->setObjectName("consoleTitle");
-    m_title->setMinimumWidth(0);
+    // The title gives way before the actions do: its full width must not hold the window at
+    // the wide layout's width, or the console could never be narrowed to its drawer.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_version = new QLabel(m_appBar);
     m_version->setObjectName("consoleVersion");
     titles->addWidget(m_title);

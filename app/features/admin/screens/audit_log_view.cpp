@@ -56,7 +56,8 @@ public:
     {
         setObjectName("auditLogView");
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
+        // The same inset from the side panel and the window's edge as the other views.
+        column->setContentsMargins(20, 16, 20, 12);
         column->setSpacing(12);
         m_search = new QLineEdit(this);
         m_search->setObjectName("auditSearch");
