@@ -104,7 +104,7 @@ NotificationCenterScreen::NotificationCenterScreen(QWidget* parent) : QWidget(pa
     m_chip->setObjectName("unreadChip");
     m_chip->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 10px; padding: 2px 8px; font-size: 11px; font-weight: 700;")
                               .arg(c.primary.name()));
-    row->addWidget(m_chip);
+    row->addWidget(m_chip, 0, Qt::AlignVCenter);
     row->addStretch(1);
     m_markAll = centreBarTool(IconKind::checkCircle, translate(QStringLiteral("Mark all as read")), "markAllReadButton", bar);
     connect(m_markAll, &QToolButton::clicked, this, [this] { startDetached(markAllAsRead()); });
