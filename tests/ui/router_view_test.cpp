@@ -50,6 +50,9 @@ TEST_F(RouterViewTest, APageOpensWithTheKeysInItsFirstField)
 
 TEST_F(RouterViewTest, PlaceholderPagesAreTitledForReadersNotWithTheirClass)
 {
+    // Every routed page is built now; the route stands in as one still to come.
+    PageRegistry::instance().add("NotificationCenterScreen",
+                                 [](const QVariantMap& a) { return PageRegistry::instance().createPlaceholder("NotificationCenterScreen", a); });
     routerProvider().go("/notifications");
     auto* page = qobject_cast<PlaceholderPage*>(view->currentPage());
     ASSERT_TRUE(page);

@@ -31,6 +31,11 @@ QWidget* PageRegistry::create(const QString& page, const QVariantMap& args) cons
 {
     if (const auto it = m_factories.find(page); it != m_factories.end())
         return (*it)(args);
+    return createPlaceholder(page, args);
+}
+
+QWidget* PageRegistry::createPlaceholder(const QString& page, const QVariantMap& args) const
+{
     if (m_placeholderFactory)
         return m_placeholderFactory(page, args);
     return new PlaceholderPage(page, m_placeholderNote(), args);

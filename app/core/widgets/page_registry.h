@@ -30,6 +30,8 @@ public:
     bool has(const QString& page) const { return m_factories.contains(page); }
     // May throw: a page that fails to build is the router view's to replace.
     QWidget* create(const QString& page, const QVariantMap& args) const;
+    // The stand-in the page would get with no factory of its own, registered or not.
+    QWidget* createPlaceholder(const QString& page, const QVariantMap& args) const;
 
 private:
     QHash<QString, Factory> m_factories;

@@ -16,6 +16,7 @@
 #include "core/widgets/kit_theme.h"
 #include "features/admin/state/admin_notifier.h"
 #include "features/business/state/business_notifier.h"
+#include "features/notifications/widgets/unread_bell_badge.h"
 #include "features/dashboard/services/mobile_home_rules.h"
 #include "features/shell/widgets/app_drawer.h"
 #include "features/shell/widgets/business_selection_sheet.h"
@@ -371,7 +372,7 @@ QWidget* MobileHomeView::buildHeader()
     connect(m_refresh, &QToolButton::clicked, this, [this] { startDetached(refresh()); });
     row->addWidget(m_refresh);
 
-    // The application keeps no count of unread notifications yet, so the bell shows none.
+    // The unread count rides on the bell and follows the inbox.
     auto* bell = new QToolButton(header);
     bell->setObjectName("homeBellButton");
     bell->setFixedSize(40, 40);
@@ -381,6 +382,7 @@ QWidget* MobileHomeView::buildHeader()
     bell->setAutoRaise(true);
     connect(bell, &QToolButton::clicked, this, [] { pushHomeRoute(QStringLiteral("/notifications")); });
     row->addWidget(bell);
+    new UnreadBellBadge(bell);
     return header;
 }
 

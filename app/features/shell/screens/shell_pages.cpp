@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/placeholder_page.h"
+#include "features/notifications/screens/notification_center_screen.h"
 #include "features/shell/models/page_frames.h"
 #include "features/shell/state/search_feed.h"
 #include "features/shell/widgets/coming_later_page.h"
@@ -34,6 +35,19 @@ void registerShellPages()
     pages.add(QStringLiteral("SearchScreen"), [](const QVariantMap&) {
         followStoresForSearch(AppContext::current().scope());
         return new SearchScreen;
+    });
+    // The centre is built below the frame, so the frame puts itself around it here.
+    pages.wrap(QStringLiteral("NotificationCenterScreen"), [](PageRegistry::Factory centre) -> PageRegistry::Factory {
+        return [centre](const QVariantMap& args) -> QWidget* {
+            QWidget* built = centre(args);
+            auto* screen = qobject_cast<NotificationCenterScreen*>(built);
+            if (!screen)
+                return built;
+            auto* scaffold = new DesktopLayoutScaffold(screen, QStringLiteral("/notifications"), translate(QStringLiteral("Notifications")));
+            QObject::connect(scaffold, &DesktopLayoutScaffold::framedChanged, screen, &NotificationCenterScreen::setFramed);
+            screen->setFramed(scaffold->isFramed());
+            return scaffold;
+        };
     });
 }
 

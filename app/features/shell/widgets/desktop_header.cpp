@@ -14,6 +14,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
 #include "features/business/state/business_notifier.h"
+#include "features/notifications/widgets/unread_bell_badge.h"
 #include "features/shell/models/frame_names.h"
 #include "frame_actions.h"
 #include "frame_style.h"
@@ -93,6 +94,7 @@ DesktopHeader::DesktopHeader(std::optional<QString> title, QWidget* parent) : QF
     m_bell->setToolTip(translate(QStringLiteral("Notifications")));
     connect(m_bell, &QToolButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/notifications"))); });
     row->addWidget(m_bell);
+    m_bellBadge = new UnreadBellBadge(m_bell);
 
     m_account = roundButton("accountMenuButton", this);
     m_account->setFixedSize(44, 44);
@@ -146,16 +148,8 @@ void DesktopHeader::refresh()
                               .arg(ink, dark ? "#1F2937" : "#F1F5F9"));
     m_theme->setIcon(makeIcon(dark ? IconKind::sun : IconKind::moon, QColor(ink), 20));
     m_theme->setToolTip(translate(dark ? QStringLiteral("Switch to Light Mode") : QStringLiteral("Switch to Dark Mode")));
-    // The bell's dot is always shown.
-    QPixmap bell = makeIcon(IconKind::bell, QColor(ink), 20).pixmap(QSize(20, 20), 2.0);
-    {
-        QPainter p(&bell);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xEF, 0x44, 0x44));
-        p.drawEllipse(QPointF(16, 4), 3.2, 3.2);
-    }
-    m_bell->setIcon(QIcon(bell));
+    m_bell->setIcon(makeIcon(IconKind::bell, QColor(ink), 20));
+    m_bellBadge->refresh();
 
     m_avatar->setName(displayName);
     m_avatar->setPhotoUrl(user ? user->profilePicPath : std::nullopt);

@@ -12,6 +12,7 @@ class QToolButton;
 namespace tv {
 
 class EntityAvatar;
+class UnreadBellBadge;
 
 class DesktopHeader : public QFrame {
     Q_OBJECT
@@ -43,6 +44,7 @@ private:
     QLabel* m_date;
     QToolButton* m_theme;
     QToolButton* m_bell;
+    UnreadBellBadge* m_bellBadge;
     QToolButton* m_account;
     EntityAvatar* m_avatar;
     QMenu* m_menu;

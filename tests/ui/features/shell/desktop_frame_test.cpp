@@ -119,6 +119,12 @@ protected:
         Clock::setInstance(nullptr);
         AppTest::TearDown();
     }
+    // Every routed page is built now; the centre's route stands in as a page still to come.
+    static void standInForTheCentre()
+    {
+        PageRegistry::instance().add("NotificationCenterScreen",
+                                     [](const QVariantMap& a) { return PageRegistry::instance().createPlaceholder("NotificationCenterScreen", a); });
+    }
     // The page a route shows, built and shown at that size.
     DesktopLayoutScaffold& framedPage(const char* pageName, int width = 1366, int height = 768, QVariantMap args = {})
     {
@@ -160,6 +166,7 @@ protected:
 
 TEST_F(DesktopFrameTest, TheFrameShowsFrom850PixelsAndNeverOnACashierDevice)
 {
+    standInForTheCentre();
     auto& frame = framedPage("NotificationCenterScreen", 849);
     auto* body = page->findChild<ComingLaterPage*>();
     ASSERT_TRUE(body);
@@ -484,6 +491,7 @@ TEST_F(DesktopFrameTest, UnknownCodesAndBillsAndTypingInFields)
     EXPECT_EQ(routerProvider().stack().last().extra.toMap().value("isExistingInvoice"), true);
 
     // With the keys in a text field they are the user's.
+    standInForTheCentre();
     routerProvider().go("/notifications");
     framedPage("NotificationCenterScreen");
     auto* field = new QLineEdit(page->findChild<ComingLaterPage*>());
