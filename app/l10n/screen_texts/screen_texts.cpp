@@ -93,6 +93,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         settingsTexts(),
         referralTexts(),
         operatorSignInTexts(),
+        notificationBannerTexts(),
     };
     return tables;
 }

@@ -90,5 +90,6 @@ std::span<const ScreenText> moreTexts();
 std::span<const ScreenText> settingsTexts();
 std::span<const ScreenText> referralTexts();
 std::span<const ScreenText> operatorSignInTexts();
+std::span<const ScreenText> notificationBannerTexts();
 
 } // namespace tv::l10n
