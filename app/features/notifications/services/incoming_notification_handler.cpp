@@ -145,7 +145,7 @@ QCoro::Task<IncomingNotificationHandler::Outcome> IncomingNotificationHandler::h
     // Marked before the first wait on the inbox, so the second of a sending's broadcast and row
     // insert, arriving meanwhile, finds the mark.
     const QString signature = NotificationStorageService::createSignature(title, body);
-    if (m_recent.contains(id) || m_recent.contains(signature)) {
+    if (m_recent.contains(id) || (!signature.isEmpty() && m_recent.contains(signature))) {
         notice(QStringLiteral("Duplicate incoming notification skipped: "), id + QStringLiteral(" / ") + signature);
         co_return Outcome::duplicate;
     }
@@ -175,7 +175,8 @@ QCoro::Task<IncomingNotificationHandler::Outcome> IncomingNotificationHandler::h
 void IncomingNotificationHandler::remember(const QString& id, const QString& signature)
 {
     for (const QString& key : {id, signature})
-        ++m_recent[key];
+        if (!key.isEmpty())
+            ++m_recent[key];
     Clock::instance().schedule(kDuplicateWindow, this, [this, id, signature] {
         for (const QString& key : {id, signature}) {
             auto it = m_recent.find(key);
