@@ -76,6 +76,7 @@ public:
         // The operator's title and body are shown as written, in whatever language they came.
         auto* titleLabel = new ElidedLabel(title, "titleSmall", 1, this);
         titleLabel->setObjectName(QStringLiteral("bannerTitle"));
+        m_title = titleLabel;
         titleLabel->setProperty("tvData", true);
         titleLabel->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(c.onSurface.name()));
         heading->addWidget(titleLabel, 1);
@@ -87,6 +88,7 @@ public:
         column->addLayout(heading);
         auto* bodyLabel = new ElidedLabel(body, "bodyMedium", 2, this);
         bodyLabel->setObjectName(QStringLiteral("bannerBody"));
+        m_body = bodyLabel;
         bodyLabel->setProperty("tvData", true);
         bodyLabel->setStyleSheet(QStringLiteral("color: %1;").arg(KitTheme::rgba(c.onSurface, 0.75)));
         column->addWidget(bodyLabel);
@@ -178,8 +180,10 @@ private:
         QWidget* window = parentWidget();
         const int w = std::max(200, std::min(kBannerMaxWidth, window->width() - 2 * kBannerMargin));
         setFixedWidth(w);
-        const int h = layout()->hasHeightForWidth() ? layout()->heightForWidth(w) : layout()->sizeHint().height();
-        setFixedHeight(std::max(64, h));
+        // Room for the title line and two body lines, whatever the labels hint before they are laid out.
+        const QMargins m = layout()->contentsMargins();
+        const int text = m_title->sizeHint().height() + 4 + 2 * m_body->fontMetrics().lineSpacing() + 4;
+        setFixedHeight(std::max({64, layout()->sizeHint().height(), m.top() + m.bottom() + text}));
         if (!m_slide || m_slide->state() != QAbstractAnimation::Running)
             move(homePos());
     }
@@ -204,6 +208,8 @@ private:
     std::function<void()> m_onTap;
     std::function<void()> m_onClose;
     QPropertyAnimation* m_slide = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_body = nullptr;
     QPoint m_pressAt;
     bool m_pressed = false;
     bool m_closing = false;
