@@ -1,6 +1,7 @@
 #include "push_notification_receiver_service.h"
 
 #include "core/app_context.h"
+#include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_query.h"
 #include "core/backend/realtime_channel.h"
@@ -15,6 +16,8 @@
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QSysInfo>
+
+#include <utility>
 
 namespace tv {
 
@@ -51,6 +54,14 @@ QCoro::Task<> PushNotificationReceiverService::initialize()
 {
     PushNotificationReceiverService& self = instance();
     self.subscribeToRealtimeNotifications();
+    // Every sign-in of this run (the automatic one at start, one by mobile number) registers the
+    // device's topics and token, without holding up the sign-in.
+    if (!std::exchange(self.m_watchingSignIns, true)) {
+        QObject::connect(&self.m_context.service<BackendClient>().auth(), &BackendAuth::authStateChanged, &self, [](AuthChange change) {
+            if (change == AuthChange::SignedIn)
+                startDetached(PushNotificationReceiverService::syncUserTopicsAndToken());
+        });
+    }
     notice(QStringLiteral("Push receiver: "),
            QStringLiteral("background push is skipped on the desktop; operator notifications arrive on the realtime channel"));
     co_return;

@@ -56,6 +56,7 @@ private:
     AppContext& m_context;
     std::unique_ptr<IncomingNotificationHandler> m_handler;
     QPointer<RealtimeChannel> m_channel;
+    bool m_watchingSignIns = false;
     int m_subscriptions = 0;
     int m_retryCount = 0;
     // A retry is cancelled by moving the generation on; the timer it started then does nothing.
