@@ -19,6 +19,7 @@ const QString kInboxDeletedIdsName = QStringLiteral("deleted_ids");
 const QString kInboxDeletedSignaturesName = QStringLiteral("deleted_signatures");
 const QString kInboxReadSignaturesName = QStringLiteral("read_signatures");
 const QString kInboxWatermarkName = QStringLiteral("watermark");
+const QString kInboxWatermarkIdName = QStringLiteral("watermark_id");
 
 // The device-wide keys this device used before each user had an inbox of their own.
 const QString kDeviceListKey = QStringLiteral("talvoro_user_notifications");
@@ -116,6 +117,8 @@ NotificationInboxFile::Inbox& NotificationInboxFile::inbox(const QString& owner)
                 box.readSignatures = inboxListOf(value.value_or(QString()));
             else if (name == kInboxWatermarkName)
                 box.watermark = value.value_or(QString());
+            else if (name == kInboxWatermarkIdName)
+                box.watermarkId = value.value_or(QString());
         });
     } catch (const std::exception& e) {
         notice(QStringLiteral("Error reading stored notifications: "), QString::fromUtf8(e.what()));
@@ -267,11 +270,24 @@ bool NotificationInboxFile::setClearedAt(const QString& owner, const QString& ut
     return true;
 }
 
-bool NotificationInboxFile::setWatermark(const QString& owner, const QString& watermark)
+bool NotificationInboxFile::setWatermark(const QString& owner, const QString& watermark, const QString& watermarkId)
 {
-    if (!setValue(owner, kInboxWatermarkName, watermark))
+    SqliteConnection* db = file();
+    if (!db)
         return false;
-    inbox(owner).watermark = watermark;
+    try {
+        // Both or neither: a time with another row's id would skip or repeat rows.
+        SqliteTransaction tx(*db);
+        db->run("INSERT OR REPLACE INTO inbox_values (owner, name, value) VALUES (?, ?, ?)", {owner, kInboxWatermarkName, watermark});
+        db->run("INSERT OR REPLACE INTO inbox_values (owner, name, value) VALUES (?, ?, ?)", {owner, kInboxWatermarkIdName, watermarkId});
+        tx.commit();
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Error saving notifications: "), QString::fromUtf8(e.what()));
+        return false;
+    }
+    Inbox& box = inbox(owner);
+    box.watermark = watermark;
+    box.watermarkId = watermarkId;
     return true;
 }
 

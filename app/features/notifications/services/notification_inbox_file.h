@@ -32,6 +32,7 @@ public:
         QStringList deletedSignatures;
         QStringList readSignatures;
         QString watermark;
+        QString watermarkId; // the id of the last row read at the watermark's time
         QSet<QString> deletedIdSet;
         QSet<QString> readSignatureSet;
     };
@@ -47,7 +48,7 @@ public:
     bool setDeletedSignatures(const QString& owner, const QStringList& signatures);
     bool setReadSignatures(const QString& owner, const QStringList& signatures);
     bool setClearedAt(const QString& owner, const QString& utcText);
-    bool setWatermark(const QString& owner, const QString& watermark);
+    bool setWatermark(const QString& owner, const QString& watermark, const QString& watermarkId);
 
 private:
     SqliteConnection* file();

@@ -36,7 +36,10 @@ const QString kInboxBucket = QStringLiteral("attachments");
 // What one run of the application keeps beside the stored inbox.
 struct NotificationInboxRun {
     QTimer* uploadTimer = nullptr;
-    std::optional<QDateTime> lastCloudPull;
+    // One upload at a time, so this device's documents reach the backend in the order they were made.
+    bool uploading = false;
+    QSet<QString> uploadsWaiting;
+    QHash<QString, QDateTime> lastCloudPull; // per user: the next user's document is theirs to pull
     bool pulling = false;
     QSet<QString> recentlyShown;
     QSet<QString> loggedBadRows;
@@ -133,14 +136,31 @@ QCoro::Task<> uploadCloudState(AppContext& context, QString owner)
     // Nobody known: the state stays on this device.
     if (owner.isEmpty())
         co_return;
-    try {
-        const QByteArray bytes = QJsonDocument(cloudDocument(context.service<NotificationInboxFile>().inbox(owner)))
-                                     .toJson(QJsonDocument::Compact);
-        QCoro::Task<BackendResult<QString>> sending = context.service<BackendClient>().storage().upload(
-            kInboxBucket, cloudPath(owner), bytes, QStringLiteral("application/json"), true, QStringLiteral("300"));
-        co_await std::move(sending);
-    } catch (...) {
+    const std::weak_ptr<const void> alive = context.aliveToken();
+    NotificationInboxRun& run = inboxRun(context);
+    if (run.uploading) {
+        // The document is built afresh when its turn comes, so one later upload covers them all.
+        run.uploadsWaiting.insert(owner);
+        co_return;
     }
+    run.uploading = true;
+    for (;;) {
+        try {
+            const QByteArray bytes = QJsonDocument(cloudDocument(context.service<NotificationInboxFile>().inbox(owner)))
+                                         .toJson(QJsonDocument::Compact);
+            QCoro::Task<BackendResult<QString>> sending = context.service<BackendClient>().storage().upload(
+                kInboxBucket, cloudPath(owner), bytes, QStringLiteral("application/json"), true, QStringLiteral("300"));
+            co_await std::move(sending);
+        } catch (...) {
+        }
+        if (alive.expired())
+            co_return;
+        if (run.uploadsWaiting.isEmpty())
+            break;
+        owner = *run.uploadsWaiting.cbegin();
+        run.uploadsWaiting.remove(owner);
+    }
+    run.uploading = false;
 }
 
 void triggerCloudUpload(AppContext& context, const QString& owner, bool immediate)
@@ -168,13 +188,16 @@ void publishInbox(AppContext& context, const QString& owner)
     emit context.service<NotificationInboxEvents>().listSaved(visibleItems(context.service<NotificationInboxFile>().inbox(owner)));
 }
 
-bool saveInbox(AppContext& context, const QString& owner, const QList<AppNotificationItem>& items, bool immediate)
+enum class InboxUpload { debounced, immediate, none };
+
+bool saveInbox(AppContext& context, const QString& owner, const QList<AppNotificationItem>& items, InboxUpload upload)
 {
     try {
         if (!context.service<NotificationInboxFile>().saveList(owner, items))
             return false;
         publishInbox(context, owner);
-        triggerCloudUpload(context, owner, immediate);
+        if (upload != InboxUpload::none)
+            triggerCloudUpload(context, owner, upload == InboxUpload::immediate);
         return true;
     } catch (...) {
         notice(QStringLiteral("Error saving notifications: "), error_hooks::currentExceptionText());
@@ -329,7 +352,7 @@ QCoro::Task<> NotificationStorageService::markAsRead(QString id)
         }
     if (!signature.isEmpty())
         recordReadSignatures(file, owner, {signature});
-    saveInbox(context, owner, list, true);
+    saveInbox(context, owner, list, InboxUpload::immediate);
     co_return;
 }
 
@@ -345,7 +368,7 @@ QCoro::Task<> NotificationStorageService::markAllAsRead()
         item = item.readCopy();
     }
     recordReadSignatures(file, owner, signatures);
-    saveInbox(context, owner, list, true);
+    saveInbox(context, owner, list, InboxUpload::immediate);
     co_return;
 }
 
@@ -368,7 +391,7 @@ QCoro::Task<> NotificationStorageService::deleteNotification(QString id)
         file.setDeletedIds(owner, ids, false);
     }
     list.removeIf([&id](const AppNotificationItem& item) { return item.id == id; });
-    saveInbox(context, owner, list, true);
+    saveInbox(context, owner, list, InboxUpload::immediate);
     co_return;
 }
 
@@ -379,7 +402,7 @@ QCoro::Task<> NotificationStorageService::clearAll()
     NotificationInboxFile& file = context.service<NotificationInboxFile>();
     recordDeletedItems(file, owner, visibleItems(file.inbox(owner)));
     file.setClearedAt(owner, Clock::instance().now().toUTC().toString(Qt::ISODateWithMs));
-    saveInbox(context, owner, {}, true);
+    saveInbox(context, owner, {}, InboxUpload::immediate);
     co_return;
 }
 
@@ -392,9 +415,9 @@ QCoro::Task<> NotificationStorageService::syncCloudState()
     const QDateTime now = Clock::instance().now();
     if (owner.isEmpty() || !context.service<ConnectivityService>().isOnline())
         co_return;
-    if (run.lastCloudPull && run.lastCloudPull->secsTo(now) < 600)
+    if (const auto last = run.lastCloudPull.constFind(owner); last != run.lastCloudPull.constEnd() && last->secsTo(now) < 600)
         co_return;
-    run.lastCloudPull = now;
+    run.lastCloudPull.insert(owner, now);
     try {
         QCoro::Task<BackendResult<QByteArray>> fetching = context.service<BackendClient>().storage().download(kInboxBucket, cloudPath(owner));
         const BackendResult<QByteArray> got = co_await std::move(fetching);
@@ -502,27 +525,42 @@ QCoro::Task<> NotificationStorageService::syncFromBackend()
         const QString phoneDigits = notification_recipients::phoneDigitsOf(user.phone.value_or(QString()));
         NotificationInboxFile& file = context.service<NotificationInboxFile>();
 
-        // Page by page, oldest first, so the watermark only ever moves over rows this pull read.
+        // Page by page, oldest first, so the watermark only ever moves over rows this pull read. The
+        // key is the time and the id of the last row read: rows sharing one time across a page's
+        // end are neither lost nor read twice.
+        bool anyAdded = false;
+        const auto uploadOnce = [&] {
+            if (anyAdded)
+                triggerCloudUpload(context, owner, true);
+        };
         for (;;) {
             const QString watermark = file.inbox(owner).watermark;
+            const QString watermarkId = file.inbox(owner).watermarkId;
             BackendQuery query = context.service<BackendClient>()
                                      .from(QStringLiteral("admin_notifications"))
                                      .select(QStringLiteral("id,title,body,created_at,target_type,target_users,fcm_message_id,extra_data"))
                                      .neq(QStringLiteral("target_type"), QStringLiteral("system_config"));
-            if (!watermark.isEmpty())
+            if (!watermark.isEmpty() && !watermarkId.isEmpty())
+                query.anyOf({BackendFilter::gt(QStringLiteral("created_at"), watermark),
+                             BackendFilter::allOf({BackendFilter::eq(QStringLiteral("created_at"), watermark),
+                                                   BackendFilter::gt(QStringLiteral("id"), watermarkId)})});
+            else if (!watermark.isEmpty())
                 query.gt(QStringLiteral("created_at"), watermark);
-            query.order(QStringLiteral("created_at"), true, false).limit(kInboxPageSize);
+            query.order(QStringLiteral("created_at"), true, false).order(QStringLiteral("id"), true).limit(kInboxPageSize);
             QCoro::Task<BackendResult<QJsonArray>> reading = query.execute();
             const BackendResult<QJsonArray> page = co_await std::move(reading);
             if (alive.expired())
                 co_return;
             if (!page.ok()) {
                 notice(QStringLiteral("Sync notifications notice: "), page.errorText());
+                uploadOnce();
                 co_return;
             }
             const QJsonArray rows = page.value.value_or(QJsonArray());
-            if (rows.isEmpty())
+            if (rows.isEmpty()) {
+                uploadOnce();
                 co_return;
+            }
 
             NotificationInboxFile::Inbox& box = file.inbox(owner);
             QList<AppNotificationItem> list = visibleItems(box);
@@ -530,7 +568,9 @@ QCoro::Task<> NotificationStorageService::syncFromBackend()
             if (box.clearedAt && AppNotificationItem::parseTime(*box.clearedAt).isValid())
                 cleared = AppNotificationItem::parseTime(*box.clearedAt).toUTC();
             QString maximum = watermark;
+            QString maximumId = watermarkId;
             QList<AppNotificationItem> added;
+            QList<std::pair<QString, QString>> banners;
             const QDateTime now = Clock::instance().now();
             for (const QJsonValue& value : rows) {
                 const QJsonObject row = value.toObject();
@@ -540,8 +580,11 @@ QCoro::Task<> NotificationStorageService::syncFromBackend()
                 const QJsonValue titleValue = row.value(QLatin1String("title"));
                 const QString title = titleValue.isString() ? titleValue.toString() : QStringLiteral("Announcement");
                 const QString body = rowText(row.value(QLatin1String("body")));
-                if (!createdAt.isEmpty() && (maximum.isEmpty() || createdAt > maximum))
+                // Rows come in key order: the last one with a time is the new key.
+                if (!createdAt.isEmpty()) {
                     maximum = createdAt;
+                    maximumId = id;
+                }
                 if (rowUnreadable(row)) {
                     if (!run.loggedBadRows.contains(id)) {
                         run.loggedBadRows.insert(id);
@@ -581,25 +624,37 @@ QCoro::Task<> NotificationStorageService::syncFromBackend()
                 if (minutes <= 5 && !run.recentlyShown.contains(id) && !run.recentlyShown.contains(signature)) {
                     run.recentlyShown.insert(id);
                     run.recentlyShown.insert(signature);
-                    AppContext* ctx = &context;
-                    QTimer::singleShot(0, &run.owner, [ctx, title, body] {
-                        notification_banner::present(title, body, [ctx] {
-                            startDetached(routerProvider(ctx->scope()).push(QStringLiteral("/notifications")));
-                        });
-                    });
+                    banners.append({title, body});
                 }
             }
             if (!added.isEmpty()) {
                 std::stable_sort(list.begin(), list.end(),
                                  [](const AppNotificationItem& a, const AppNotificationItem& b) { return a.timestamp > b.timestamp; });
-                // The rows stay unread by the watermark until they are stored.
-                if (!saveInbox(context, owner, list, true))
+                // The rows stay unread by the watermark until they are stored. The cloud document
+                // goes up once, when the pull ends.
+                if (!saveInbox(context, owner, list, InboxUpload::none)) {
+                    uploadOnce();
                     co_return;
+                }
+                anyAdded = true;
+                // A banner only for what the inbox now holds, after this step of the pull.
+                AppContext* ctx = &context;
+                for (const auto& [title, body] : banners)
+                    QTimer::singleShot(0, &run.owner, [ctx, title, body] {
+                        notification_banner::present(title, body, [ctx] {
+                            startDetached(routerProvider(ctx->scope()).push(QStringLiteral("/notifications")));
+                        });
+                    });
             }
-            if (!maximum.isEmpty() && maximum != watermark && !file.setWatermark(owner, maximum))
+            if (!maximum.isEmpty() && (maximum != watermark || maximumId != watermarkId)
+                && !file.setWatermark(owner, maximum, maximumId)) {
+                uploadOnce();
                 co_return;
-            if (rows.size() < kInboxPageSize)
+            }
+            if (rows.size() < kInboxPageSize) {
+                uploadOnce();
                 co_return;
+            }
             // The next page waits for the event loop, so a long backlog never holds the window up.
             QCoro::Task<> pausing = QCoro::sleepFor(std::chrono::milliseconds(0));
             co_await std::move(pausing);
