@@ -306,3 +306,75 @@ TEST_F(NotificationInboxPullTest, ADeleteOnOneCounterIsHonouredOnTheOtherAfterTh
 
 } // namespace
 } // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// The user's cloud document as another counter left it, taken in by this counter's pull of it.
+class NotificationCloudStateTest : public NotificationInboxPullTest {
+protected:
+    void putDocument(const QJsonObject& doc)
+    {
+        const QString path = QStringLiteral("notification_state/") + signedInUserId() + QStringLiteral(".json");
+        QCoro::Task<BackendResult<QString>> sending = BackendClient::instance().storage().upload(
+            QStringLiteral("attachments"), path, QJsonDocument(doc).toJson(QJsonDocument::Compact), QStringLiteral("application/json"), true,
+            QStringLiteral("300"));
+        ASSERT_TRUE(run(std::move(sending)).ok());
+    }
+    static QJsonObject itemJson(const QString& id, const QDateTime& at)
+    {
+        AppNotificationItem item;
+        item.id = id;
+        item.title = QStringLiteral("From the cloud ") + id;
+        item.body = QStringLiteral("b");
+        item.timestamp = at.toUTC();
+        return item.toJson();
+    }
+    // The next start of this counter, signed in again from its saved session.
+    void startAgain()
+    {
+        restartApp();
+        connectClient();
+        ASSERT_TRUE(waitUntil([] { return BackendClient::instance().auth().isSignedIn(); }, std::chrono::seconds(20)));
+    }
+};
+
+TEST_F(NotificationCloudStateTest, AClearTimeAheadOfTheClockIsIgnored)
+{
+    connectClient();
+    signInByCode(uniqueEmail("shop"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    putDocument({{"cleared_at", now.addSecs(3600).toString(Qt::ISODateWithMs)}, {"items", QJsonArray{}}});
+    run(NotificationStorageService::syncCloudState());
+    EXPECT_FALSE(run(NotificationStorageService::getClearedAt()).has_value()) << "a clear from the future would hide what is still to come";
+
+    startAgain();
+    const QDateTime past = now.addSecs(-3600);
+    putDocument({{"cleared_at", past.toString(Qt::ISODateWithMs)}, {"items", QJsonArray{}}});
+    run(NotificationStorageService::syncCloudState());
+    const std::optional<QDateTime> cleared = run(NotificationStorageService::getClearedAt());
+    ASSERT_TRUE(cleared.has_value());
+    EXPECT_EQ(cleared->toMSecsSinceEpoch(), past.toMSecsSinceEpoch());
+}
+
+TEST_F(NotificationCloudStateTest, AFreshInboxAdoptsTheCloudItemsOnceAndNeverAfterItSavedAList)
+{
+    connectClient();
+    signInByCode(uniqueEmail("shop"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    putDocument({{"deleted_ids", QJsonArray{"gone"}},
+                 {"items", QJsonArray{itemJson("kept", now.addSecs(-60)), itemJson("gone", now.addSecs(-30))}}});
+    run(NotificationStorageService::syncCloudState());
+    EXPECT_EQ(storedIds(), (QSet<QString>{"kept"}));
+
+    // Emptied here, then another counter's items: this inbox has a list of its own now.
+    run(NotificationStorageService::deleteNotification(QStringLiteral("kept")));
+    ASSERT_TRUE(storedIds().isEmpty());
+    startAgain();
+    putDocument({{"items", QJsonArray{itemJson("kept", now.addSecs(-60)), itemJson("later", now.addSecs(-10))}}});
+    run(NotificationStorageService::syncCloudState());
+    EXPECT_TRUE(storedIds().isEmpty()) << "an inbox that saved a list took the cloud items again";
+}
+
+} // namespace
+} // namespace tv::test

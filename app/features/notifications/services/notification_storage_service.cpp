@@ -312,13 +312,17 @@ QCoro::Task<QList<AppNotificationItem>> NotificationStorageService::getNotificat
 QCoro::Task<QSet<QString>> NotificationStorageService::getReadSignatures()
 {
     AppContext& context = AppContext::current();
-    co_return context.service<NotificationInboxFile>().inbox(inboxOwner(context)).readSignatureSet;
+    // A copy: co_return of a member lvalue would move the record out of the inbox.
+    const QSet<QString> signatures = context.service<NotificationInboxFile>().inbox(inboxOwner(context)).readSignatureSet;
+    co_return signatures;
 }
 
 QCoro::Task<QSet<QString>> NotificationStorageService::getDeletedIds()
 {
     AppContext& context = AppContext::current();
-    co_return context.service<NotificationInboxFile>().inbox(inboxOwner(context)).deletedIdSet;
+    // A copy: co_return of a member lvalue would move the record out of the inbox.
+    const QSet<QString> ids = context.service<NotificationInboxFile>().inbox(inboxOwner(context)).deletedIdSet;
+    co_return ids;
 }
 
 QCoro::Task<std::optional<QDateTime>> NotificationStorageService::getClearedAt()
