@@ -24,6 +24,9 @@ const QSet<QString> kBusinessFolders{"retail_sync", "categories", "product_image
 const QSet<QString> kPublicFolders{"tv_media", "transactions"};
 const QString kMirrorFolder = QStringLiteral("retail_sync");
 const QString kMediaFolder = QStringLiteral("tv_media");
+// Each account's notification state document: "notification_state/<the account's id>.json",
+// read and written by that account alone, whoever asks first.
+const QString kNotificationStateFolder = QStringLiteral("notification_state");
 // The mirror documents that hold the shop's own settings (the counter's, the printer studio's and
 // the labels'): kept on pages a cashier's counter never opens, as their tables are.
 const QSet<QString> kSettingsDocuments{"pos_settings.json", "printer_studio_settings.json", "barcode_settings.json"};
@@ -107,6 +110,9 @@ void StorageHandler::requireAccess(const Request& r, const QString& name, Access
             return m_db.scalar("SELECT public.tv_has_business_access($1)", {businessOf(name).toUtf8()}) == QByteArray("t");
         });
         if (!allowed)
+            refused();
+    } else if (folder == kNotificationStateFolder) {
+        if (name != kNotificationStateFolder + QLatin1Char('/') + r.caller.uid() + QStringLiteral(".json"))
             refused();
     } else {
         // Elsewhere an object belongs to whoever stored it first.

@@ -13,7 +13,8 @@ struct StorageLimits {
 
 // /storage/v1/object/: upload, download, remove and public reads of the "attachments" bucket.
 // Objects under a business's folder need access to that business and go when it is deleted;
-// objects elsewhere belong to the account that stored them; only tv_media/ and transactions/
+// objects elsewhere belong to the account that stored them, except that
+// notification_state/<account id>.json is that account's alone; only tv_media/ and transactions/
 // (random names) read publicly, and only as images or PDF documents. A linked device's
 // credential writes as it writes rows: a new object is an add, a replaced one an edit (a mirror
 // document, a list every add rewrites, an add), a removal a delete, each asked of its device row

@@ -24,6 +24,10 @@ struct AppNotificationItem {
     static QString signatureOf(const QString& title, const QString& body);
     // The same id, or the same signature within 10 whole minutes (times in UTC).
     bool isSameAs(const AppNotificationItem& other) const;
+    // At most 10 whole minutes apart (the difference truncated toward zero).
+    static bool withinTenMinutes(const QDateTime& a, const QDateTime& b);
+    // An ISO-8601 text with or without milliseconds and zone; invalid when unreadable.
+    static QDateTime parseTime(const QString& text);
 
     bool operator==(const AppNotificationItem&) const = default;
 };

@@ -3,6 +3,8 @@
 // whether a notification is meant for that user.
 #include <QCoro/QCoroTask>
 #include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
+#include <QtCore/QStringList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
@@ -21,6 +23,12 @@ QCoro::Task<CurrentUserInfo> currentUserInfo();
 // The texts that stand for the user: id, (the inbox's cloud key when given), active business id,
 // phone digits and phone tail; each only when non-empty.
 QSet<QString> identifiersOf(const CurrentUserInfo& user, const QString& cloudKey, const QString& activeBusinessId);
+
+// The phone without its non-digits; its last 10 digits (all of them when fewer).
+QString phoneDigitsOf(const QString& phone);
+QString phoneTailOf(const QString& phoneDigits);
+// target_users as a list, a JSON array text or an array literal; anything else: empty.
+QStringList targetListOf(const QJsonValue& targetUsers);
 
 enum class Reader { liveReceiver, inboxPull }; // a missing target_type: tested / counts as "all"
 

@@ -6,6 +6,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
+#include <QtCore/QMetaObject>
+
+class QTimer;
 
 namespace tv {
 
@@ -25,6 +28,12 @@ public:
     void dispose();
 
     int unreadCount() const;
+
+private:
+    QCoro::Task<> refreshFromStore();
+
+    QMetaObject::Connection m_subscription;
+    QTimer* m_timer = nullptr;
 };
 
 // Lives for the whole run: neither sign-out nor a business switch resets it.

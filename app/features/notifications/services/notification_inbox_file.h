@@ -1,0 +1,64 @@
+#pragma once
+// The inbox on disk: one file of the device's data folder holding, per signed-in user, the stored
+// items and the read, deleted and cleared records. Sign-out and the wipe of the shop's tables leave
+// it alone; each user keeps their own. The user's state is held in memory after its first read, so
+// a read of a large inbox and a single add never pay for the whole list.
+#include "features/notifications/models/app_notification_item.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace tv {
+
+class AppContext;
+class SqliteConnection;
+
+class NotificationInboxFile {
+public:
+    explicit NotificationInboxFile(AppContext& context);
+    ~NotificationInboxFile();
+
+    // One user's inbox; owner "" is the inbox of a device with nobody signed in.
+    struct Inbox {
+        bool listStored = false;  // a list was ever saved (even an empty one)
+        QList<AppNotificationItem> items;  // stored order, front first
+        std::optional<QString> clearedAt;
+        QStringList deletedIds;
+        QStringList deletedSignatures;
+        QStringList readSignatures;
+        QString watermark;
+        QString watermarkId; // the id of the last row read at the watermark's time
+        QSet<QString> deletedIdSet;
+        QSet<QString> readSignatureSet;
+    };
+
+    // The owner's inbox, read from the file on first use. The first signed-in owner also takes
+    // over, once, the inbox this device kept for everybody before inboxes were per user.
+    Inbox& inbox(const QString& owner);
+
+    // Every write goes to the file at once; false (and the memory unchanged) when it could not.
+    bool saveList(const QString& owner, const QList<AppNotificationItem>& items);
+    bool addFront(const QString& owner, const AppNotificationItem& item);
+    bool setDeletedIds(const QString& owner, const QStringList& ids, bool dropDeletedSignatures);
+    bool setDeletedSignatures(const QString& owner, const QStringList& signatures);
+    bool setReadSignatures(const QString& owner, const QStringList& signatures);
+    bool setClearedAt(const QString& owner, const QString& utcText);
+    bool setWatermark(const QString& owner, const QString& watermark, const QString& watermarkId);
+
+private:
+    SqliteConnection* file();
+    void adoptDeviceInbox(const QString& owner);
+    bool setValue(const QString& owner, const QString& name, const std::optional<QString>& value);
+
+    AppContext& m_context;
+    std::unique_ptr<SqliteConnection> m_file;
+    bool m_failed = false;
+    QHash<QString, std::shared_ptr<Inbox>> m_inboxes;
+};
+
+} // namespace tv
