@@ -3,6 +3,7 @@
 // while the page is open. Each step checks the figures it shows; the last one takes its pictures.
 #include "core/utils/clock.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/labeled_field.h"
 #include "features/partnerships/widgets/capital_tx_tile.h"
 #include "features/partnerships/widgets/partnership_capital_tab.h"
 #include "features/partnerships/widgets/partnership_dialog.h"
@@ -14,6 +15,8 @@
 
 namespace tv {
 namespace {
+
+using test::waitUntil;
 
 constexpr QChar kFirstStrongIsolate{0x2068};
 constexpr QChar kPopIsolate{0x2069};
