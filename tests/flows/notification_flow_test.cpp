@@ -5,6 +5,7 @@
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/realtime_channel.h"
+#include "core/widgets/snack_bar.h"
 #include "features/notifications/services/notification_banner_hook.h"
 #include "features/notifications/services/push_notification_receiver_service.h"
 #include "features/notifications/widgets/notification_card.h"
@@ -14,6 +15,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QPropertyAnimation>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QUuid>
 #include <QtWidgets/QLabel>
@@ -56,6 +58,17 @@ protected:
             if (w->objectName() == QLatin1String("inAppNotificationBanner") && w->isVisible())
                 return w;
         return nullptr;
+    }
+    // The banner at rest where it slid to, so that a picture shows it, not its way in.
+    static bool bannerSettled()
+    {
+        QWidget* b = banner();
+        if (!b)
+            return false;
+        for (auto* slide : b->findChildren<QPropertyAnimation*>())
+            if (slide->state() == QAbstractAnimation::Running)
+                return false;
+        return b->geometry().top() >= 0;
     }
     static QString bannerText(const char* name)
     {
@@ -119,6 +132,8 @@ TEST_F(NotificationFlowTest, AnOperatorsPushToAnOpenDashboardShowsItsBannerOpens
     EXPECT_EQ(bannerText("bannerJustNow"), "Just now");
     EXPECT_EQ(bannerText("bannerTitle"), title);
     ASSERT_TRUE(test::waitUntil([&] { return bell() == "1"; })) << bell().toStdString();
+    SnackBar::dismiss(); // the sign-up's last word is not part of the picture
+    ASSERT_TRUE(test::waitUntil(bannerSettled));
     test::settle();
     test::renderPng(*root, "notification_banner_dashboard_en_1366", 1366, 768);
 
@@ -147,12 +162,14 @@ TEST_F(NotificationFlowTest, AnOperatorsPushToAnOpenDashboardShowsItsBannerOpens
         notification_banner::present(title, row.value("body").toString(), [] {});
         ASSERT_TRUE(test::waitUntil([] { return banner() != nullptr; }));
         EXPECT_EQ(bannerText("bannerJustNow"), u"ابھی ابھی"_qs);
+        ASSERT_TRUE(test::waitUntil(bannerSettled));
         test::settle();
         test::renderPng(*root, QStringLiteral("notification_banner_dashboard_ur_%1").arg(width), width, 768);
     }
     test::chooseLanguage(QStringLiteral("en"));
     root->resize(400, 768);
     notification_banner::present(title, row.value("body").toString(), [] {});
+    ASSERT_TRUE(test::waitUntil(bannerSettled));
     test::settle();
     test::renderPng(*root, "notification_banner_dashboard_en_400", 400, 768);
     root->resize(1366, 768);
