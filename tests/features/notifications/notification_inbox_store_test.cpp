@@ -3,6 +3,8 @@
 #include "features/notifications/services/notification_storage_service.h"
 #include "support/test_app.h"
 
+#include <functional>
+
 namespace tv::test {
 namespace {
 
@@ -39,6 +41,45 @@ TEST_F(NotificationInboxStoreTest, RecordingAListKeepsTheNewest500DeletedIds)
     // The record survives the next start.
     restartApp();
     EXPECT_EQ(run(NotificationStorageService::getDeletedIds()), deleted);
+}
+
+// What the list shows after each step, kept from step to step, equals what another start works
+// out from the stored file at that moment.
+TEST_F(NotificationInboxStoreTest, TheListShownAlwaysMatchesTheStoredInbox)
+{
+    const auto shown = [] {
+        QStringList out;
+        for (const AppNotificationItem& item : run(NotificationStorageService::getNotifications()))
+            out.append(item.id + (item.isRead ? QStringLiteral("+read") : QString()));
+        return out;
+    };
+    const std::function<void()> steps[] = {
+        [] { added(QStringLiteral("Eid offer"), QStringLiteral("Stock up"), QStringLiteral("a")); },
+        [] { added(QStringLiteral("New rates"), QStringLiteral("From Monday"), QStringLiteral("b")); },
+        [] { run(NotificationStorageService::markAsRead(QStringLiteral("a"))); },
+        // The same title and body again: answered by the first, nothing stored.
+        [] { added(QStringLiteral(" EID OFFER "), QStringLiteral("stock up"), QStringLiteral("c")); },
+        [] { added(QStringLiteral("Maintenance"), QStringLiteral("Tonight"), QStringLiteral("d")); },
+        [] { run(NotificationStorageService::deleteNotification(QStringLiteral("b"))); },
+        [] { added(QStringLiteral("New rates"), QStringLiteral("From Monday"), QStringLiteral("b")); },
+        [] { run(NotificationStorageService::markAllAsRead()); },
+        [] { added(QStringLiteral("Late notice"), QStringLiteral("x"), QStringLiteral("e")); },
+        [] { run(NotificationStorageService::clearAll()); },
+    };
+    int step = 0;
+    for (const auto& next : steps) {
+        next();
+        const QStringList live = shown();
+        {
+            AppContext fresh(home());
+            fresh.makeCurrent();
+            EXPECT_EQ(shown(), live) << "after step " << step;
+        }
+        context().makeCurrent();
+        ++step;
+    }
+    added(QStringLiteral("After the clear"), QStringLiteral("y"), QStringLiteral("f"));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("f")});
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
+#include <algorithm>
+
 namespace tv {
 
 namespace {
@@ -208,18 +210,26 @@ bool NotificationInboxFile::saveList(const QString& owner, const QList<AppNotifi
     Inbox& box = inbox(owner);
     box.items = items;
     box.listStored = true;
+    box.visible.reset();
     return true;
 }
 
 bool NotificationInboxFile::addFront(const QString& owner, const AppNotificationItem& item)
+{
+    return addVisibleItems(owner, {item});
+}
+
+bool NotificationInboxFile::addVisibleItems(const QString& owner, const QList<AppNotificationItem>& items)
 {
     SqliteConnection* db = file();
     if (!db)
         return false;
     try {
         SqliteTransaction tx(*db);
-        const qint64 top = db->scalar("SELECT COALESCE(MAX(seq), 0) FROM inbox_items WHERE owner = ?", {owner}).toLongLong();
-        db->run("INSERT INTO inbox_items (owner, seq, item) VALUES (?, ?, ?)", {owner, top + 1, QString::fromUtf8(inboxItemText(item))});
+        qint64 top = db->scalar("SELECT COALESCE(MAX(seq), 0) FROM inbox_items WHERE owner = ?", {owner}).toLongLong();
+        // The first given item ends up at the very front.
+        for (auto it = items.crbegin(); it != items.crend(); ++it)
+            db->run("INSERT INTO inbox_items (owner, seq, item) VALUES (?, ?, ?)", {owner, ++top, QString::fromUtf8(inboxItemText(*it))});
         db->run("INSERT OR REPLACE INTO inbox_values (owner, name, value) VALUES (?, ?, '')", {owner, kInboxListName});
         tx.commit();
     } catch (const std::exception& e) {
@@ -227,8 +237,31 @@ bool NotificationInboxFile::addFront(const QString& owner, const AppNotification
         return false;
     }
     Inbox& box = inbox(owner);
-    box.items.prepend(item);
+    box.items = items + box.items;
     box.listStored = true;
+    std::optional<qint64> clearedMs;
+    if (box.clearedAt && !box.clearedAt->isEmpty()) {
+        const QDateTime parsed = AppNotificationItem::parseTime(*box.clearedAt);
+        if (parsed.isValid())
+            clearedMs = parsed.toMSecsSinceEpoch();
+    }
+    const bool allVisible = std::all_of(items.cbegin(), items.cend(), [&](const AppNotificationItem& item) {
+        return !box.deletedIdSet.contains(item.id) && (!clearedMs || item.timestamp.toMSecsSinceEpoch() >= *clearedMs);
+    });
+    if (!allVisible)
+        box.visible.reset();
+    if (box.visible) {
+        Visible* visible = box.visible.get();
+        for (const AppNotificationItem& item : items) {
+            AppNotificationItem shown = !item.isRead && box.readSignatureSet.contains(item.signature()) ? item.readCopy() : item;
+            // Newest first; an item of the same time goes after those already there.
+            const auto at = std::upper_bound(visible->items.begin(), visible->items.end(), shown,
+                                             [](const AppNotificationItem& a, const AppNotificationItem& b) { return a.timestamp > b.timestamp; });
+            visible->items.insert(at, shown);
+            visible->ids.insert(item.id);
+            visible->signatureTimes[item.signature()].append(item.timestamp.toMSecsSinceEpoch());
+        }
+    }
     return true;
 }
 
@@ -239,6 +272,7 @@ bool NotificationInboxFile::setDeletedIds(const QString& owner, const QStringLis
     Inbox& box = inbox(owner);
     box.deletedIds = ids;
     box.deletedIdSet = QSet<QString>(ids.cbegin(), ids.cend());
+    box.visible.reset();
     if (dropDeletedSignatures && setValue(owner, kInboxDeletedSignaturesName, std::nullopt))
         box.deletedSignatures.clear();
     return true;
@@ -259,6 +293,7 @@ bool NotificationInboxFile::setReadSignatures(const QString& owner, const QStrin
     Inbox& box = inbox(owner);
     box.readSignatures = signatures;
     box.readSignatureSet = QSet<QString>(signatures.cbegin(), signatures.cend());
+    box.visible.reset();
     return true;
 }
 
@@ -266,7 +301,9 @@ bool NotificationInboxFile::setClearedAt(const QString& owner, const QString& ut
 {
     if (!setValue(owner, kInboxClearedName, utcText))
         return false;
-    inbox(owner).clearedAt = utcText;
+    Inbox& box = inbox(owner);
+    box.clearedAt = utcText;
+    box.visible.reset();
     return true;
 }
 

@@ -23,6 +23,14 @@ public:
     explicit NotificationInboxFile(AppContext& context);
     ~NotificationInboxFile();
 
+    // What the user sees of the stored items, newest first, with the ids and the times of each
+    // signature in it (for the same-notification rule); kept until the items or records change.
+    struct Visible {
+        QList<AppNotificationItem> items;
+        QSet<QString> ids;
+        QHash<QString, QList<qint64>> signatureTimes; // signature -> times in ms since the epoch
+    };
+
     // One user's inbox; owner "" is the inbox of a device with nobody signed in.
     struct Inbox {
         bool listStored = false;  // a list was ever saved (even an empty one)
@@ -35,6 +43,7 @@ public:
         QString watermarkId; // the id of the last row read at the watermark's time
         QSet<QString> deletedIdSet;
         QSet<QString> readSignatureSet;
+        std::shared_ptr<Visible> visible; // none: to be worked out again
     };
 
     // The owner's inbox, read from the file on first use. The first signed-in owner also takes
@@ -44,6 +53,9 @@ public:
     // Every write goes to the file at once; false (and the memory unchanged) when it could not.
     bool saveList(const QString& owner, const QList<AppNotificationItem>& items);
     bool addFront(const QString& owner, const AppNotificationItem& item);
+    // New items in front of the stored ones, in one write; each must be one the user sees (not
+    // deleted, not cleared, no same item in the inbox), so the visible list takes them as they are.
+    bool addVisibleItems(const QString& owner, const QList<AppNotificationItem>& items);
     bool setDeletedIds(const QString& owner, const QStringList& ids, bool dropDeletedSignatures);
     bool setDeletedSignatures(const QString& owner, const QStringList& signatures);
     bool setReadSignatures(const QString& owner, const QStringList& signatures);

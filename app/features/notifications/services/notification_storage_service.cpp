@@ -62,35 +62,56 @@ QString inboxOwner(AppContext& context)
     }
 }
 
-QList<AppNotificationItem> visibleItems(const NotificationInboxFile::Inbox& box)
+// What the user sees, worked out once per change of the inbox.
+const NotificationInboxFile::Visible& visibleView(NotificationInboxFile::Inbox& box)
 {
+    if (box.visible)
+        return *box.visible;
+    auto view = std::make_shared<NotificationInboxFile::Visible>();
     std::optional<QDateTime> cleared;
     if (box.clearedAt && !box.clearedAt->isEmpty()) {
         const QDateTime parsed = AppNotificationItem::parseTime(*box.clearedAt);
         if (parsed.isValid())
             cleared = parsed.toUTC();
     }
-    QList<AppNotificationItem> kept;
+    QList<AppNotificationItem>& kept = view->items;
     kept.reserve(box.items.size());
-    QSet<QString> keptIds;
-    QHash<QString, QList<qint64>> keptTimes; // signature -> times in ms
     for (const AppNotificationItem& item : box.items) {
         const qint64 ms = item.timestamp.toMSecsSinceEpoch();
         if (cleared && ms < cleared->toMSecsSinceEpoch())
             continue;
-        if (box.deletedIdSet.contains(item.id) || keptIds.contains(item.id))
+        if (box.deletedIdSet.contains(item.id) || view->ids.contains(item.id))
             continue;
         const QString signature = item.signature();
-        auto& times = keptTimes[signature];
+        auto& times = view->signatureTimes[signature];
         if (std::any_of(times.cbegin(), times.cend(), [ms](qint64 t) { return std::llabs((ms - t) / 60000) <= 10; }))
             continue;
         times.append(ms);
-        keptIds.insert(item.id);
+        view->ids.insert(item.id);
         kept.append(!item.isRead && box.readSignatureSet.contains(signature) ? item.readCopy() : item);
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const AppNotificationItem& a, const AppNotificationItem& b) { return a.timestamp > b.timestamp; });
-    return kept;
+    box.visible = std::move(view);
+    return *box.visible;
+}
+
+QList<AppNotificationItem> visibleItems(NotificationInboxFile::Inbox& box)
+{
+    return visibleView(box).items;
+}
+
+// Whether the visible list holds the id, or the signature within 10 whole minutes of the time.
+bool visibleHasSame(NotificationInboxFile::Inbox& box, const QString& id, const QString& signature, const QDateTime& at)
+{
+    const NotificationInboxFile::Visible& view = visibleView(box);
+    if (view.ids.contains(id))
+        return true;
+    const auto times = view.signatureTimes.constFind(signature);
+    if (times == view.signatureTimes.constEnd())
+        return false;
+    const qint64 ms = at.toMSecsSinceEpoch();
+    return std::any_of(times->cbegin(), times->cend(), [ms](qint64 t) { return std::llabs((ms - t) / 60000) <= 10; });
 }
 
 QStringList withoutDuplicates(const QStringList& list)
@@ -277,9 +298,10 @@ QCoro::Task<std::optional<AppNotificationItem>> NotificationStorageService::addN
         if (box.deletedIdSet.contains(id))
             co_return std::nullopt;
         const QString signature = AppNotificationItem::signatureOf(title, body);
-        for (const AppNotificationItem& item : visibleItems(box))
-            if (item.id == id || (item.signature() == signature && AppNotificationItem::withinTenMinutes(item.timestamp, now)))
-                co_return item;
+        if (visibleHasSame(box, id, signature, now))
+            for (const AppNotificationItem& item : visibleItems(box))
+                if (item.id == id || (item.signature() == signature && AppNotificationItem::withinTenMinutes(item.timestamp, now)))
+                    co_return item;
         AppNotificationItem item;
         item.id = id;
         item.title = title;
@@ -567,7 +589,9 @@ QCoro::Task<> NotificationStorageService::syncFromBackend()
             }
 
             NotificationInboxFile::Inbox& box = file.inbox(owner);
-            QList<AppNotificationItem> list = visibleItems(box);
+            // This page's new items, for the same-notification rule among themselves.
+            QSet<QString> pageIds;
+            QHash<QString, QList<qint64>> pageTimes;
             std::optional<QDateTime> cleared;
             if (box.clearedAt && AppNotificationItem::parseTime(*box.clearedAt).isValid())
                 cleared = AppNotificationItem::parseTime(*box.clearedAt).toUTC();
@@ -607,12 +631,18 @@ QCoro::Task<> NotificationStorageService::syncFromBackend()
                 if (box.deletedIdSet.contains(id) || (!fcmId.isEmpty() && box.deletedIdSet.contains(fcmId)))
                     continue;
                 const QString signature = AppNotificationItem::signatureOf(title, body);
-                const auto same = [&](const AppNotificationItem& item) {
-                    return item.id == id || (!fcmId.isEmpty() && item.id == fcmId)
-                           || (item.signature() == signature && AppNotificationItem::withinTenMinutes(item.timestamp, time));
+                const qint64 ms = time.toMSecsSinceEpoch();
+                const auto pageHasSame = [&] {
+                    if (pageIds.contains(id) || (!fcmId.isEmpty() && pageIds.contains(fcmId)))
+                        return true;
+                    const auto times = pageTimes.constFind(signature);
+                    return times != pageTimes.constEnd()
+                           && std::any_of(times->cbegin(), times->cend(), [ms](qint64 t) { return std::llabs((ms - t) / 60000) <= 10; });
                 };
-                if (std::any_of(list.cbegin(), list.cend(), same))
+                if (visibleHasSame(box, id, signature, time) || (!fcmId.isEmpty() && visibleView(box).ids.contains(fcmId)) || pageHasSame())
                     continue;
+                pageIds.insert(id);
+                pageTimes[signature].append(ms);
                 AppNotificationItem item;
                 item.id = id;
                 item.title = title;
@@ -622,7 +652,6 @@ QCoro::Task<> NotificationStorageService::syncFromBackend()
                 const QJsonValue extra = row.value(QLatin1String("extra_data"));
                 if (extra.isObject())
                     item.data = extra.toObject();
-                list.append(item);
                 added.append(item);
                 const qint64 minutes = std::llabs(time.toMSecsSinceEpoch() - now.toMSecsSinceEpoch()) / 60000;
                 if (minutes <= 5 && !run.recentlyShown.contains(id) && !run.recentlyShown.contains(signature)) {
@@ -632,14 +661,13 @@ QCoro::Task<> NotificationStorageService::syncFromBackend()
                 }
             }
             if (!added.isEmpty()) {
-                std::stable_sort(list.begin(), list.end(),
-                                 [](const AppNotificationItem& a, const AppNotificationItem& b) { return a.timestamp > b.timestamp; });
                 // The rows stay unread by the watermark until they are stored. The cloud document
                 // goes up once, when the pull ends.
-                if (!saveInbox(context, owner, list, InboxUpload::none)) {
+                if (!file.addVisibleItems(owner, added)) {
                     uploadOnce();
                     co_return;
                 }
+                publishInbox(context, owner);
                 anyAdded = true;
                 // A banner only for what the inbox now holds, after this step of the pull.
                 AppContext* ctx = &context;
