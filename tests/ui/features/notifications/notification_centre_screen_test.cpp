@@ -4,6 +4,7 @@
 #include "core/utils/clock.h"
 #include "core/widgets/app_dialog.h"
 #include "features/notifications/screens/notification_center_screen.h"
+#include "features/notifications/services/notification_inbox_file.h"
 #include "features/notifications/state/user_notifications_notifier.h"
 #include "features/notifications/widgets/notification_card.h"
 #include "features/notifications/widgets/unread_bell_badge.h"
@@ -50,9 +51,12 @@ protected:
     void putInbox()
     {
         const QDateTime now = clock.now();
-        userNotificationsProvider().setState({centreItem("n3", "Eid sale", now.addSecs(-30), false),
-                                              centreItem("n2", "New rates", now.addSecs(-59 * 60), false),
-                                              centreItem("n1", "Welcome", now.addDays(-3), true)});
+        const QList<AppNotificationItem> items{centreItem("n3", "Eid sale", now.addSecs(-30), false),
+                                               centreItem("n2", "New rates", now.addSecs(-59 * 60), false),
+                                               centreItem("n1", "Welcome", now.addDays(-3), true)};
+        // Stored as well: opening the centre reloads the list from the inbox.
+        ASSERT_TRUE(context().service<NotificationInboxFile>().saveList(QString(), items));
+        userNotificationsProvider().setState(items);
     }
     NotificationCenterScreen& open(int width = 400, int height = 760)
     {
