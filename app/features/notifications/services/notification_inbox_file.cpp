@@ -252,10 +252,12 @@ bool NotificationInboxFile::addVisibleItems(const QString& owner, const QList<Ap
         box.visible.reset();
     if (box.visible) {
         Visible* visible = box.visible.get();
-        for (const AppNotificationItem& item : items) {
+        // Newest first, and among equal times in stored order: the new items stand in front of the
+        // old ones, the first given foremost, so they go in last to first, each before its equals.
+        for (auto it = items.crbegin(); it != items.crend(); ++it) {
+            const AppNotificationItem& item = *it;
             AppNotificationItem shown = !item.isRead && box.readSignatureSet.contains(item.signature()) ? item.readCopy() : item;
-            // Newest first; an item of the same time goes after those already there.
-            const auto at = std::upper_bound(visible->items.begin(), visible->items.end(), shown,
+            const auto at = std::lower_bound(visible->items.begin(), visible->items.end(), shown,
                                              [](const AppNotificationItem& a, const AppNotificationItem& b) { return a.timestamp > b.timestamp; });
             visible->items.insert(at, shown);
             visible->ids.insert(item.id);
