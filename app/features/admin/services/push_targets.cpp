@@ -1,20 +1,14 @@
 #include "push_targets.h"
 
-#include <QtCore/QSet>
 
 namespace tv {
 
 namespace {
-QStringList pushTargetsDistinct(const QStringList& list)
+// Each once, where it first stood.
+QStringList pushTargetsDistinct(QStringList list)
 {
-    QStringList out;
-    QSet<QString> seen;
-    for (const QString& s : list)
-        if (!seen.contains(s)) {
-            seen.insert(s);
-            out.append(s);
-        }
-    return out;
+    list.removeDuplicates();
+    return list;
 }
 
 bool pushTargetsIsPhone(const QString& id)

@@ -114,18 +114,6 @@ bool visibleHasSame(NotificationInboxFile::Inbox& box, const QString& id, const 
     return std::any_of(times->cbegin(), times->cend(), [ms](qint64 t) { return std::llabs((ms - t) / 60000) <= 10; });
 }
 
-QStringList withoutDuplicates(const QStringList& list)
-{
-    QStringList out;
-    QSet<QString> seen;
-    for (const QString& s : list)
-        if (!seen.contains(s)) {
-            seen.insert(s);
-            out.append(s);
-        }
-    return out;
-}
-
 QStringList lastOf(QStringList list, int limit)
 {
     if (list.size() > limit)
@@ -232,7 +220,9 @@ void recordDeletedItems(NotificationInboxFile& file, const QString& owner, const
     for (const AppNotificationItem& item : items)
         if (!item.id.isEmpty())
             ids.append(item.id);
-    file.setDeletedIds(owner, lastOf(withoutDuplicates(ids), kInboxRecordLimit), true);
+    // The first of each stays, where it stood.
+    ids.removeDuplicates();
+    file.setDeletedIds(owner, lastOf(ids, kInboxRecordLimit), true);
 }
 
 void recordReadSignatures(NotificationInboxFile& file, const QString& owner, const QStringList& signatures)
@@ -241,7 +231,8 @@ void recordReadSignatures(NotificationInboxFile& file, const QString& owner, con
     for (const QString& s : signatures)
         if (!s.isEmpty())
             read.append(s);
-    file.setReadSignatures(owner, lastOf(withoutDuplicates(read), kInboxRecordLimit));
+    read.removeDuplicates();
+    file.setReadSignatures(owner, lastOf(read, kInboxRecordLimit));
 }
 
 QString rowText(const QJsonValue& v)
