@@ -1,6 +1,5 @@
 #include "push_targets.h"
 
-
 namespace tv {
 
 namespace {
