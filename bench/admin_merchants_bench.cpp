@@ -26,7 +26,7 @@ int main(int argc, char** argv)
                                          .businessType = QStringLiteral("General"),
                                          .status = i % 7 ? QStringLiteral("Active") : QStringLiteral("Blocked"),
                                          .createdAt = QDateTime::currentDateTime(),
-                                         .totalVolume = 0.0};
+                                         .totalVolume = Money{}};
     adminProvider().setState(state);
     AdminDashboardScreen console;
     console.resize(1366, 768);

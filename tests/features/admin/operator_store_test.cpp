@@ -438,7 +438,7 @@ TEST_F(OperatorStoreTest, ReferralTotalsCountRowsRewardsAndReferrers)
     test::run(admin.refreshAll());
     const admin::ReferralStats& stats = admin.state().referralStats;
     EXPECT_EQ(stats.totalReferrals, 7);
-    EXPECT_DOUBLE_EQ(stats.totalRewardsPaid, 200.0);
+    EXPECT_EQ(stats.totalRewardsPaid, Money::fromRupees(200));
     ASSERT_EQ(stats.topReferrers.size(), 3);
     EXPECT_EQ(stats.topReferrers[0].merchant.id, "A");
     EXPECT_EQ(stats.topReferrers[0].count, 3);
@@ -477,7 +477,7 @@ TEST(OperatorRecordTest, PromotionsMerchantsAndTheBannerEdgesAreRead)
     EXPECT_EQ(bare.name, "Noor Mart");
     EXPECT_EQ(bare.phone, "0311");
     EXPECT_EQ(bare.status, "Active");
-    EXPECT_DOUBLE_EQ(bare.totalVolume, 0.0);
+    EXPECT_EQ(bare.totalVolume, Money{});
     EXPECT_TRUE(bare.createdAt.isValid());
 }
 

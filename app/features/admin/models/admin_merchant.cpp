@@ -17,7 +17,8 @@ AdminMerchant AdminMerchant::fromProfileRow(const QJsonObject& row)
     const QDateTime created = QDateTime::fromString(text(row, {"created_at"}).value_or(QString()), Qt::ISODateWithMs);
     m.createdAt = created.isValid() ? created : Clock::instance().now();
     const QJsonValue volume = row.value(QLatin1String("total_volume"));
-    m.totalVolume = volume.isDouble() ? volume.toDouble() : volume.toString().toDouble();
+    const std::optional<Money> read = volume.isDouble() ? Money::fromDouble(volume.toDouble()) : Money::fromText(volume.toString());
+    m.totalVolume = read.value_or(Money{});
     return m;
 }
 

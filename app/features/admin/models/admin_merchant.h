@@ -1,5 +1,7 @@
 #pragma once
 // One merchant account as the operator console lists it, read from the backend's profiles.
+#include "core/utils/money.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
@@ -13,7 +15,7 @@ struct AdminMerchant {
     QString businessType{};
     QString status{}; // "Active" or "Blocked"
     QDateTime createdAt{};
-    double totalVolume = 0.0;
+    Money totalVolume{};
 
     static AdminMerchant fromProfileRow(const QJsonObject& row);
     bool isBlocked() const { return status == QLatin1String("Blocked"); }

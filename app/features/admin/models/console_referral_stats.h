@@ -1,6 +1,7 @@
 #pragma once
 // The console's referral totals over every account (not a user's own referral figures).
 #include "admin_merchant.h"
+#include "core/utils/money.h"
 
 #include <QtCore/QList>
 
@@ -14,7 +15,7 @@ struct TopReferrer {
 
 struct ReferralStats {
     int totalReferrals = 0;
-    double totalRewardsPaid = 0.0;
+    Money totalRewardsPaid{};
     QList<TopReferrer> topReferrers{}; // most referrals first
     bool operator==(const ReferralStats&) const = default;
 };

@@ -258,7 +258,7 @@ public:
         m_grid->setWide(frame().isWide());
 
         int active = 0;
-        double volume = 0.0;
+        Money volume;
         for (const AdminMerchant& m : state.merchants) {
             if (m.status == QLatin1String("Active"))
                 ++active;
@@ -268,12 +268,12 @@ public:
         const QStringList values{
             QString::number(state.merchants.size()),
             QString::number(active),
-            QStringLiteral("Rs ") + consoleCompactNumber(volume),
+            QStringLiteral("Rs ") + consoleCompactNumber(volume.toDouble()),
             QString::number(promos),
             QStringLiteral("0"),
             state.maintenanceMode ? QStringLiteral("Maintenance") : QStringLiteral("Healthy"),
             QString::number(state.referralStats.totalReferrals),
-            QStringLiteral("Rs ") + consoleCompactNumber(state.referralStats.totalRewardsPaid),
+            QStringLiteral("Rs ") + consoleCompactNumber(state.referralStats.totalRewardsPaid.toDouble()),
         };
         for (int i = 0; i < m_cards.size(); ++i) {
             QColor color = QColor::fromRgba(kDashboardCards[size_t(i)].color);

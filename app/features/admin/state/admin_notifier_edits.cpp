@@ -398,7 +398,7 @@ QCoro::Task<> AdminNotifier::loadReferralStats()
             order << referrer;
         ++counts[referrer];
     }
-    stats.totalRewardsPaid = rewarded * 100.0;
+    stats.totalRewardsPaid = Money::fromRupees(100) * rewarded;
     const QList<AdminMerchant>& merchants = state().merchants;
     for (const QString& referrer : order) {
         const auto known = std::find_if(merchants.cbegin(), merchants.cend(), [&referrer](const AdminMerchant& m) { return m.id == referrer; });

@@ -100,7 +100,7 @@ TEST_F(ConsoleFrameTest, TheOverviewCountsTheStoresMerchantsPromotionsAndState)
         s.maintenanceMode = r.maintenance;
         s.promos = {AdminPromo{.id = "P1", .active = true}, AdminPromo{.id = "P2", .active = true}, AdminPromo{.id = "P3", .active = false}};
         s.referralStats.totalReferrals = 6;
-        s.referralStats.totalRewardsPaid = 200.0;
+        s.referralStats.totalRewardsPaid = Money::fromRupees(200);
         adminProvider().setState(s);
         settle();
         EXPECT_EQ(statValue("statTotalMerchants"), r.total);

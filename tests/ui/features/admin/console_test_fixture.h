@@ -40,7 +40,7 @@ protected:
     }
 
     static AdminMerchant merchant(const QString& id, const QString& name, const QString& phone, bool blocked = false,
-                                  double volume = 0.0)
+                                  qint64 volumeRupees = 0)
     {
         return AdminMerchant{.id = id,
                              .name = name,
@@ -48,7 +48,7 @@ protected:
                              .businessType = QStringLiteral("General"),
                              .status = blocked ? QStringLiteral("Blocked") : QStringLiteral("Active"),
                              .createdAt = QDateTime(QDate(2025, 1, 10), QTime(9, 0)),
-                             .totalVolume = volume};
+                             .totalVolume = Money::fromRupees(volumeRupees)};
     }
     // Five shops of which Bilal's is blocked, with 12,500 of ledger volume between them.
     static QList<AdminMerchant> fiveMerchants()
