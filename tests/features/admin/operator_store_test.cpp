@@ -390,6 +390,12 @@ TEST_F(OperatorStoreTest, TheBlockSwitchShowsOnlyWhatTheBackendWrote)
                               QJsonObject{{"id", "u-noor"}, {"is_blocked", false}}};
     server.on("GET", "/rest/v1/profiles", {200, jsonBytes(profiles)});
     AdminNotifier& admin = started();
+    // A shop's home makes the store too: it reads no merchant, total or history of the console's.
+    EXPECT_EQ(count("GET", "/rest/v1/profiles"), 0);
+    EXPECT_EQ(count("GET", "/rest/v1/referrals"), 0);
+    test::run(admin.loadConsoleData());
+    test::run(admin.loadConsoleData());
+    EXPECT_EQ(count("GET", "/rest/v1/profiles"), 1) << "once per store";
     ASSERT_EQ(admin.state().merchants.size(), 2);
     EXPECT_EQ(admin.state().merchants[1].name, "Unknown");
     EXPECT_EQ(admin.state().merchants[1].businessType, "General");

@@ -105,6 +105,8 @@ AdminDashboardScreen::AdminDashboardScreen(QWidget* parent) : QWidget(parent)
         return;
     }
     m_store = &adminProvider();
+    // A store the shop's home made before has not read the console's own data yet.
+    startDetached(m_store->loadConsoleData());
     buildFrame();
     connect(m_store, &Notifier::changed, this, &AdminDashboardScreen::renderAll);
     selectView(ConsoleViewIndex::dashboard);

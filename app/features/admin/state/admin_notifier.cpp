@@ -14,11 +14,13 @@
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "features/admin/models/operator_json.h"
+#include "features/admin/services/operator_session.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
 
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -236,6 +238,23 @@ QCoro::Task<> AdminNotifier::initializeRealData()
     }
     if (!self || m_disposed)
         co_return;
+    // A shop's home reads only the configuration: the merchants, referral totals, send history
+    // and operator identity are the console's, read when it opens.
+    if (operator_session::signedIn()) {
+        auto console = loadConsoleData();
+        co_await std::move(console);
+        if (!self)
+            co_return;
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> AdminNotifier::loadConsoleData()
+{
+    // Once per store; the console's refresh reads merchants and totals again.
+    if (std::exchange(m_consoleDataAsked, true))
+        co_return;
+    QPointer<AdminNotifier> self(this);
     std::vector<QCoro::Task<>> loads;
     loads.push_back(loadMerchants());
     loads.push_back(loadReferralStats());
@@ -246,9 +265,7 @@ QCoro::Task<> AdminNotifier::initializeRealData()
     } catch (...) {
         // Each load keeps what the state had; the console shows its own gaps.
     }
-    if (!self)
-        co_return;
-    setLoading(false);
+    Q_UNUSED(self);
 }
 
 QCoro::Task<> AdminNotifier::loadPublicConfig()

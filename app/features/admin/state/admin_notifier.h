@@ -54,6 +54,10 @@ public:
     QCoro::Task<> loadPublicConfig();
     // Online only: the configuration, unless its version is the one already held.
     QCoro::Task<> refreshAll();
+    // The console's own data: merchants, referral totals, send history and the operator identity.
+    // Read at creation only while the operator is signed in to the console, else when it opens;
+    // once per store.
+    QCoro::Task<> loadConsoleData();
     // A configuration load runs; a load asked for meanwhile is dropped.
     bool configLoadRunning() const { return m_loading; }
 
@@ -129,6 +133,7 @@ private:
 
     AppContext& m_context;
     bool m_loading = false;
+    bool m_consoleDataAsked = false;
     bool m_disposed = false;
     QPointer<RealtimeChannel> m_channel;
     QPointer<QObject> m_reloadTicker;
