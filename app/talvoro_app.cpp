@@ -32,13 +32,12 @@ namespace {
 const QString kChangeRefusedText = QStringLiteral("The server did not accept a change made on this PC, so it was not kept.");
 const QString kDeletedElsewhereText = QStringLiteral("This record was deleted on another counter, so the change made here was not kept.");
 
-// "/" unless the platform opened the application with a link of its own scheme.
-QString initialLocation()
+// Where a link of the application's own scheme leads ("talvoro://admin" is "/admin"); empty for
+// any other link.
+QString locationOf(const QUrl& link)
 {
-    auto* links = PluginRegistry::instance().get<DeepLinksPlugin>(plugin_names::deepLinks);
-    const QUrl link = links ? links->initialLink() : QUrl();
     if (!link.isValid() || link.scheme() != QLatin1String("talvoro"))
-        return QStringLiteral("/");
+        return {};
     const QString path = link.host().isEmpty() ? link.path() : QLatin1Char('/') + link.host() + link.path();
     return link.hasQuery() ? path + QLatin1Char('?') + link.query() : path;
 }
@@ -50,8 +49,18 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto& router = routerProvider();
-    if (router.stack().isEmpty())
-        router.go(initialLocation());
+    auto* links = PluginRegistry::instance().get<DeepLinksPlugin>(plugin_names::deepLinks);
+    if (router.stack().isEmpty()) {
+        // "/" unless the platform opened the application with a link of its own scheme.
+        const QString linked = links ? locationOf(links->initialLink()) : QString();
+        router.go(linked.isEmpty() ? QStringLiteral("/") : linked);
+    }
+    // A link opened while the application runs leads there too.
+    if (links)
+        connect(links, &DeepLinksPlugin::linkReceived, this, [](const QUrl& link) {
+            if (const QString location = locationOf(link); !location.isEmpty())
+                routerProvider().go(location);
+        });
     // While the local file cannot be used, every page says so: nothing typed now would survive.
     column->addWidget(new StorageWarningBar(this));
     column->addWidget(new SessionEndedBar(this));

@@ -7,6 +7,9 @@
 #include "core/routing/router_provider.h"
 #include "core/security/quarn_mtd_shield.h"
 #include "core/services/preferences.h"
+#include "core/platform/linux/linux_desktop_plugins.h"
+#include "core/platform/plugin_registry.h"
+#include "features/admin/screens/admin_login_screen.h"
 #include "features/auth/screens/login_screen.h"
 #include "features/onboarding/screens/onboarding_screen.h"
 #include "features/onboarding/state/onboarding_seen.h"
@@ -19,6 +22,7 @@
 #include "l10n/locale_notifier.h"
 #include "support/render_png.h"
 #include "support/damaged_file.h"
+#include "support/fake_plugins.h"
 #include "support/test_app.h"
 #include "talvoro_app.h"
 #include "ui/features/layout_faults.h"
@@ -242,6 +246,43 @@ TEST_F(ShellTest, ADamagedDataFileOffersAFreshStartThatKeepsIt)
     EXPECT_TRUE(OfflineDatabase::instance().isPersistent());
     EXPECT_TRUE(app.findChild<QWidget*>("storageWarningBar")->isHidden());
     EXPECT_EQ(QDir(home()).entryList({"talvoro_offline.damaged-*.db"}).size(), 1) << "the damaged file is kept beside the new one";
+}
+
+TEST_F(ShellTest, ALinkOfTheOwnSchemeOpensItsPageAtStartAndWhileRunning)
+{
+    // The operator console has no entry in the shop's menus: "talvoro://admin" is its way in.
+    auto* links = static_cast<test::FakeDeepLinks*>(PluginRegistry::instance().get<DeepLinksPlugin>(plugin_names::deepLinks));
+    ASSERT_TRUE(links);
+    links->initial = QUrl(QStringLiteral("talvoro://admin"));
+    auto& app = makeRoot();
+    test::settle();
+    EXPECT_EQ(routerProvider().location(), "/admin");
+    EXPECT_TRUE(qobject_cast<AdminLoginScreen*>(app.routerView().currentPage()));
+    links->initial = QUrl();
+
+    routerProvider().go("/");
+    links->receive(QUrl(QStringLiteral("https://talvoro.app/admin")));
+    EXPECT_NE(routerProvider().location(), "/admin") << "a link of another scheme leads nowhere";
+    links->receive(QUrl(QStringLiteral("talvoro://admin/login")));
+    test::settle();
+    EXPECT_EQ(routerProvider().location(), "/admin/login");
+}
+
+TEST_F(ShellTest, TheDesktopHandsTheStartLinkOverAsAnArgument)
+{
+    struct Case {
+        QStringList arguments;
+        const char* link;
+    };
+    const Case cases[] = {
+        {{"talvoro"}, ""},
+        {{"talvoro", "talvoro://admin"}, "talvoro://admin"},
+        {{"talvoro", "--verbose", "talvoro://notifications?x=1"}, "talvoro://notifications?x=1"},
+        {{"talvoro://admin"}, ""}, // the program's own name is never a link
+        {{"talvoro", "https://talvoro.app/admin", "/admin"}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinuxDeepLinksPlugin::linkAmong(c.arguments).toString(), QString::fromLatin1(c.link)) << c.arguments.join(' ').toStdString();
 }
 
 TEST_F(ShellTest, ErrorViewPicture)

@@ -2,6 +2,7 @@
 
 #include "xdg_scheme_handlers.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
@@ -29,6 +30,21 @@ QCoro::Task<bool> LinuxUrlLauncherPlugin::launch(QUrl url)
 LinuxDeepLinksPlugin::LinuxDeepLinksPlugin(QObject* parent) : DeepLinksPlugin(parent)
 {
     QDesktopServices::setUrlHandler(QStringLiteral("talvoro"), this, "handleUrl");
+}
+
+QUrl LinuxDeepLinksPlugin::initialLink() const
+{
+    return linkAmong(QCoreApplication::arguments());
+}
+
+QUrl LinuxDeepLinksPlugin::linkAmong(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QUrl link(arguments[i], QUrl::StrictMode);
+        if (link.isValid() && link.scheme() == QLatin1String("talvoro"))
+            return link;
+    }
+    return {};
 }
 
 LinuxDeepLinksPlugin::~LinuxDeepLinksPlugin()

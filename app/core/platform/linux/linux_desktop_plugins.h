@@ -15,13 +15,16 @@ public:
     QCoro::Task<bool> launch(QUrl url) override;
 };
 
-// Links of the "talvoro" scheme opened from inside the application come back here.
+// Links of the "talvoro" scheme: the one the desktop started the program with (its launcher
+// hands the link over as an argument) and those opened from inside the application.
 class LinuxDeepLinksPlugin : public DeepLinksPlugin {
     Q_OBJECT
 public:
     explicit LinuxDeepLinksPlugin(QObject* parent = nullptr);
     ~LinuxDeepLinksPlugin() override;
-    QUrl initialLink() const override { return {}; }
+    QUrl initialLink() const override;
+    // The first argument after the program's name that is a link of the "talvoro" scheme.
+    static QUrl linkAmong(const QStringList& arguments);
 public slots:
     void handleUrl(const QUrl& url) { emit linkReceived(url); }
 };
