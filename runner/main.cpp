@@ -66,7 +66,8 @@ int main(int argc, char** argv)
     if (!entry)
         return fail(QStringLiteral("the application library %1 has no entry point").arg(path));
 
-    // Forward the arguments after the program name; the application ignores them.
+    // Forward the arguments after the program name; of them, the application reads only a start
+    // link of its own scheme ("talvoro://admin").
     if (entry(&window, argc - 1, argv + 1) != 0)
         return fail(QStringLiteral("the application could not start"));
 
