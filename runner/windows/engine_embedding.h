@@ -68,4 +68,8 @@ public:
     virtual unsigned monitorDpi(HMONITOR monitor) = 0;
 };
 
+// The program's engine: Qt with the application library in talvoro.exe, a plain stand-in in the
+// smoke programs. Defined once per program.
+std::unique_ptr<EngineEmbedding> makeEngineEmbedding();
+
 } // namespace tv::runner
