@@ -52,6 +52,21 @@ int failStart(const QString& reason, const QString& file = {})
                                           tellStartFailure);
 }
 
+// What the loader said, without the library's path the message names anyway: "file too short",
+// or the missing library it needs ("libfoo.so.1: cannot open shared object file: …").
+QString loaderDetail(const QLibrary& library, const QString& path)
+{
+    QString detail = library.errorString();
+    const QString prefix = QStringLiteral("Cannot load library %1: ").arg(path);
+    if (detail.startsWith(prefix))
+        detail = detail.mid(prefix.size());
+    if (detail.startsWith(QLatin1Char('(')) && detail.endsWith(QLatin1Char(')')))
+        detail = detail.mid(1, detail.size() - 2);
+    if (detail.startsWith(path + QStringLiteral(": ")))
+        detail = detail.mid(path.size() + 2);
+    return detail;
+}
+
 long long monotonicNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -59,12 +74,14 @@ long long monotonicNs()
 }
 
 // Development aid (TALVORO_SHOW_TRACE=1): one line on standard error once the shown window has
-// been exposed and painted: why it was shown, and the moments (steady clock, ns) of the first frame
-// (-1 when none came), of the show and of the end of that first paint.
+// been exposed and painted: why it was shown, and the moments (steady clock, ns) at which the wait
+// for the first frame began, of the first frame (-1 when none came), of the show and of the end of
+// that first paint.
 class ShowTrace : public QObject {
 public:
     explicit ShowTrace(QWidget& window) : QObject(&window), m_window(window) {}
 
+    void waitBegins() { m_waitNs = monotonicNs(); }
     void firstFrame() { m_firstFrameNs = monotonicNs(); }
     void shown(const char* cause, long long shownNs)
     {
@@ -82,8 +99,8 @@ protected:
         // The window paints while it handles its expose: handled here, so the moment after it is known.
         watched->removeEventFilter(this);
         const bool handled = watched->event(event);
-        std::fprintf(stderr, "talvoro-show: cause=%s firstFrame=%lld shown=%lld painted=%lld\n", m_cause, m_firstFrameNs,
-                     m_shownNs, monotonicNs());
+        std::fprintf(stderr, "talvoro-show: cause=%s wait=%lld firstFrame=%lld shown=%lld painted=%lld\n", m_cause,
+                     m_waitNs, m_firstFrameNs, m_shownNs, monotonicNs());
         std::fflush(stderr);
         return handled;
     }
@@ -91,6 +108,7 @@ protected:
 private:
     QWidget& m_window;
     const char* m_cause = "";
+    long long m_waitNs = -1;
     long long m_firstFrameNs = -1;
     long long m_shownNs = -1;
 };
@@ -141,7 +159,8 @@ int main(int argc, char** argv)
         return failStart(QStringLiteral("the application library is missing"), path);
     QLibrary library(path);
     if (!library.load())
-        return failStart(QStringLiteral("the application library could not be loaded (%1)").arg(library.errorString()), path);
+        return failStart(QStringLiteral("the application library could not be loaded (%1)").arg(loaderDetail(library, path)),
+                         path);
     auto entry = reinterpret_cast<EntryPoint>(library.resolve("talvoro_app_main"));
     if (!entry)
         return failStart(QStringLiteral("the application library has no entry point talvoro_app_main"), path);
@@ -164,6 +183,8 @@ int main(int argc, char** argv)
     // Shown when the application says its first page is in and laid out, or when the wait for
     // that runs out: the window never stays hidden. The timer is precise, since a coarse one may
     // fire a twentieth early.
+    if (trace)
+        trace->waitBegins();
     show.start([&window](std::chrono::milliseconds delay, std::function<void()> done) {
         QTimer::singleShot(delay, Qt::PreciseTimer, &window, std::move(done));
     });
