@@ -65,8 +65,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace tv {
 
@@ -125,7 +129,7 @@ void registerPages()
     DesktopLayoutScaffold::setMultiDeviceOpener([](QWidget* host) { openMultiDeviceSheet(host); });
 }
 
-QCoro::Task<> appMain(QWidget* window)
+QCoro::Task<> appMain(QWidget* window, std::function<void()> firstFrame)
 {
     QPointer<QWidget> host(window);
     StartupSteps steps = StartupSteps::standard();
@@ -135,12 +139,63 @@ QCoro::Task<> appMain(QWidget* window)
         registerPages();
     };
     steps.installErrorView = [] { RouterView::setErrorViewBuilder([] { return new ErrorView; }); };
-    steps.startRoot = [host] {
+    // Shared by the steps' copies. The host hears of the first frame once; until then the deferred
+    // start is held back, so its work runs after the shown window has painted, not before.
+    struct FirstFrameGate {
+        std::function<void()> tell;
+        bool armed = false;
+        std::function<void()> held;
+        std::function<void(std::function<void()>)> queue;
+        void release()
+        {
+            armed = false;
+            if (!held)
+                return;
+            if (queue)
+                queue(std::exchange(held, {}));
+            else
+                std::exchange(held, {})();
+        }
+    };
+    auto gate = std::make_shared<FirstFrameGate>();
+    gate->tell = std::move(firstFrame);
+    if (gate->tell) {
+        gate->queue = steps.queueMicrotask;
+        steps.queueMicrotask = [gate](std::function<void()> deferred) {
+            if (gate->armed) {
+                gate->held = std::move(deferred);
+            } else if (gate->queue) {
+                gate->queue(std::move(deferred));
+            } else {
+                deferred();
+            }
+        };
+    }
+    steps.startRoot = [host, gate] {
         if (!host)
             throw std::runtime_error("the main window is gone");
         auto* layout = host->layout() ? host->layout() : new QVBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new TalvoroApp(host));
+        auto* root = new TalvoroApp(host);
+        layout->addWidget(root);
+        // The root view built its first page above. A hidden window lays itself out only when
+        // shown, so the layout runs here, a turn later, before the host is told; the root as the
+        // timer's context means nothing is told once the window is gone.
+        if (gate->tell && !gate->armed) {
+            gate->armed = true;
+            QObject::connect(root, &QObject::destroyed, [gate] { gate->release(); });
+            QTimer::singleShot(0, root, [host, gate] {
+                if (!host || !gate->tell) {
+                    gate->release();
+                    return;
+                }
+                if (QLayout* hostLayout = host->layout())
+                    hostLayout->activate();
+                const std::function<void()> tell = std::exchange(gate->tell, {});
+                tell();
+                gate->release();
+            });
+        }
         // The home's figures, one read of aggregates: the lock screen's PIN opens the home with them.
         preloadAfterFirstSignedInFrame(AppContext::current(), [](AppContext& context) {
             homeFiguresProvider(context.scope());

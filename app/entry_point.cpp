@@ -6,15 +6,23 @@
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QWidget>
 
-extern "C" Q_DECL_EXPORT int talvoro_app_main(QWidget* window, int argc, const char* const* argv)
+#include <functional>
+
+// `firstFrame` (may be null) is called once with `context`, on this thread, when the root view has
+// put its first page into the window and laid it out: the runner shows the window then.
+extern "C" Q_DECL_EXPORT int talvoro_app_main(QWidget* window, int argc, const char* const* argv,
+                                              void (*firstFrame)(void* context), void* context)
 {
     // The arguments are forwarded by the runner and deliberately unused.
     Q_UNUSED(argc);
     Q_UNUSED(argv);
     if (!window)
         return 1;
-    auto* context = new tv::AppContext({}, QCoreApplication::instance());
-    Q_UNUSED(context);
-    tv::startDetached(tv::appMain(window));
+    auto* appContext = new tv::AppContext({}, QCoreApplication::instance());
+    Q_UNUSED(appContext);
+    std::function<void()> onFirstFrame;
+    if (firstFrame)
+        onFirstFrame = [firstFrame, context] { firstFrame(context); };
+    tv::startDetached(tv::appMain(window, std::move(onFirstFrame)));
     return 0;
 }

@@ -68,7 +68,8 @@
 #include <string>
 #include <unistd.h>
 
-extern "C" int talvoro_app_main(QWidget* window, int argc, const char* const* argv);
+extern "C" int talvoro_app_main(QWidget* window, int argc, const char* const* argv, void (*firstFrame)(void*),
+                                void* context);
 
 using namespace tv;
 using namespace tv::bench;
@@ -271,7 +272,7 @@ int runApplication(int argc, char** argv)
     tv::registerLinuxPlugins();
     StartWatch watch(window);
     app.installEventFilter(&watch);
-    if (talvoro_app_main(&window, 0, nullptr) != 0) {
+    if (talvoro_app_main(&window, 0, nullptr, nullptr, nullptr) != 0) {
         std::printf("@failed the application could not start\n");
         return 1;
     }

@@ -8,8 +8,6 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 
-#include <algorithm>
-
 namespace tv {
 
 namespace {
@@ -26,16 +24,12 @@ QSettings settings()
 
 QRect WindowPlacement::initialGeometry(const QRect& available, const std::optional<QRect>& saved)
 {
-    // A place on a screen that is gone, or too small to grab, is forgotten.
-    if (saved && saved->width() >= 200 && saved->height() >= 150 && available.intersects(*saved)) {
-        QRect place(saved->topLeft(), saved->size().boundedTo(available.size()));
-        place.moveLeft(std::clamp(place.left(), available.left(), available.right() + 1 - place.width()));
-        place.moveTop(std::clamp(place.top(), available.top(), available.bottom() + 1 - place.height()));
-        return place;
-    }
-    if (available.contains(kFirstGeometry))
-        return kFirstGeometry;
-    return available;
+    const auto toPlain = [](const QRect& r) { return runner::WindowRect{r.x(), r.y(), r.width(), r.height()}; };
+    std::optional<runner::WindowRect> savedPlace;
+    if (saved)
+        savedPlace = toPlain(*saved);
+    const runner::WindowRect place = runner::initialPlacement(toPlain(available), savedPlace, toPlain(kFirstGeometry));
+    return {place.x, place.y, place.width, place.height};
 }
 
 void WindowPlacement::restore(QWidget& window)

@@ -35,6 +35,11 @@ std::string wideToUtf8(const char16_t* text)
     std::size_t length = 0;
     while (length < kMaxArgumentUnits && text[length] != 0)
         ++length;
+    // The cut is ours: it never takes the first half of a pair without the second, which would
+    // turn a valid argument into an invalid one. The unit after the cut can be read, since the
+    // text goes on at least to its zero.
+    if (length == kMaxArgumentUnits && isHighSurrogate(text[length - 1]) && isLowSurrogate(text[length]))
+        --length;
     std::string out;
     out.reserve(length * 3);
     for (std::size_t i = 0; i < length; ++i) {

@@ -5,7 +5,8 @@
 
 namespace tv::runner {
 
-// At most this many UTF-16 units of one argument are read.
+// At most this many UTF-16 units of one argument are read; a pair the limit would split is left out
+// whole, so a valid argument stays valid when cut.
 inline constexpr std::size_t kMaxArgumentUnits = 32767;
 
 // The text up to its terminating zero (at most kMaxArgumentUnits units) in UTF-8. A null text, an

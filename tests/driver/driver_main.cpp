@@ -15,7 +15,8 @@
 #include <cstdio>
 #include <unistd.h>
 
-extern "C" int talvoro_app_main(QWidget* window, int argc, const char* const* argv);
+extern "C" int talvoro_app_main(QWidget* window, int argc, const char* const* argv, void (*firstFrame)(void*),
+                                void* context);
 
 int main(int argc, char** argv)
 {
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
     window.setWindowTitle(QStringLiteral("Talvoro - Professional Business Accounting"));
     window.resize(1366, 768);
     tv::registerLinuxPlugins();
-    if (talvoro_app_main(&window, argc - 1, argv + 1) != 0) {
+    if (talvoro_app_main(&window, argc - 1, argv + 1, nullptr, nullptr) != 0) {
         std::fprintf(stderr, "talvoro-driver: the application could not start\n");
         return 1;
     }

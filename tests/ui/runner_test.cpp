@@ -4,11 +4,15 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -96,19 +100,105 @@ TEST(RunnerTest, TheFirstWindowFitsTheScreenAndItsPlaceIsRemembered)
     }
 }
 
-TEST(RunnerTest, MissingApplicationLibraryExitsOneWithAReason)
-{
+// The program copied into a folder of its own, with what its data folder gets to hold.
+struct LoneProgram {
     QTemporaryDir dir;
-    ASSERT_TRUE(QFile::copy(kBin + "/talvoro", dir.filePath("talvoro")));
-    ASSERT_TRUE(QFile::copy(kBin + "/libtalvoro_platform.so", dir.filePath("libtalvoro_platform.so")));
-    QFile::setPermissions(dir.filePath("talvoro"), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+    QString program() const { return dir.filePath("talvoro"); }
+    QString data() const { return dir.filePath("data"); }
+    LoneProgram()
+    {
+        EXPECT_TRUE(QFile::copy(kBin + "/talvoro", program()));
+        EXPECT_TRUE(QFile::copy(kBin + "/libtalvoro_platform.so", dir.filePath("libtalvoro_platform.so")));
+        QFile::setPermissions(program(), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+    }
+};
+
+TEST(RunnerTest, AStartThatCannotGoOnExitsOneNamingTheFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const LoneProgram&)> prepare;
+        QString reason;
+        bool namesTheLibrary; // else the data folder
+    };
+    const Case cases[] = {
+        {"no data folder", [](const LoneProgram&) {}, "the data folder is missing", false},
+        {"no application library", [](const LoneProgram& p) { QDir().mkpath(p.data()); },
+         "the application library is missing", true},
+        {"a library that is no library",
+         [](const LoneProgram& p) {
+             QDir().mkpath(p.data());
+             QFile f(p.data() + "/libapp.so");
+             f.open(QIODevice::WriteOnly);
+             f.write("not a shared object");
+         },
+         "the application library could not be loaded", true},
+        {"a library without the entry point",
+         [](const LoneProgram& p) {
+             QDir().mkpath(p.data());
+             QFile::copy(kBin + "/libtalvoro_platform.so", p.data() + "/libapp.so");
+         },
+         "the application library has no entry point", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoneProgram lone;
+        c.prepare(lone);
+        QProcess p;
+        p.setProcessEnvironment(env(lone.dir.path()));
+        p.start(lone.program());
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        const QString file = c.namesTheLibrary ? lone.data() + "/libapp.so" : lone.data();
+        EXPECT_TRUE(err.contains("talvoro: Talvoro could not start: " + c.reason)) << err.toStdString();
+        EXPECT_TRUE(err.contains(file)) << err.toStdString();
+        EXPECT_EQ(err.count("could not start"), 1) << err.toStdString();
+    }
+}
+
+// The moments the program's show trace reports, in steady-clock nanoseconds.
+struct ShowTraceLine {
+    QString cause;
+    qint64 wait = -1;
+    qint64 firstFrame = -1;
+    qint64 shown = -1;
+    qint64 painted = -1;
+};
+
+std::vector<ShowTraceLine> showTraceLines(const QString& err)
+{
+    std::vector<ShowTraceLine> lines;
+    static const QRegularExpression line(
+        QStringLiteral(R"(talvoro-show: cause=(\w+) wait=(-?\d+) firstFrame=(-?\d+) shown=(-?\d+) painted=(-?\d+))"));
+    for (auto it = line.globalMatch(err); it.hasNext();) {
+        const auto m = it.next();
+        lines.push_back({m.captured(1), m.captured(2).toLongLong(), m.captured(3).toLongLong(), m.captured(4).toLongLong(),
+                         m.captured(5).toLongLong()});
+    }
+    return lines;
+}
+
+TEST(RunnerTest, TheWindowIsShownOnTheApplicationsFirstFrameOnce)
+{
+    QTemporaryDir home;
     QProcess p;
-    p.setProcessEnvironment(env(dir.path()));
-    p.start(dir.filePath("talvoro"));
-    ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_EQ(p.exitCode(), 1);
+    auto e = env(home.path());
+    // Open past the latest moment, so a window shown by the wait running out would say so.
+    e.insert("TALVORO_EXIT_AFTER_MS", "2600");
+    e.insert("TALVORO_SHOW_TRACE", "1");
+    p.setProcessEnvironment(e);
+    p.start(kBin + "/talvoro");
+    ASSERT_TRUE(p.waitForFinished(30000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_TRUE(err.contains("cannot load the application library")) << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    const auto lines = showTraceLines(err);
+    ASSERT_EQ(lines.size(), 1u) << err.toStdString();
+    const ShowTraceLine& shown = lines.front();
+    EXPECT_EQ(shown.cause, "firstFrame");
+    EXPECT_GE(shown.firstFrame, shown.wait);
+    EXPECT_GE(shown.shown, shown.firstFrame);
+    EXPECT_GE(shown.painted, shown.shown);
 }
 
 TEST(RunnerTest, NoDisplayExitsOne)
