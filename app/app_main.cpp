@@ -71,6 +71,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace tv {
 
@@ -144,17 +145,17 @@ QCoro::Task<> appMain(QWidget* window, std::function<void()> firstFrame)
     struct FirstFrameGate {
         std::function<void()> tell;
         bool armed = false;
-        std::function<void()> held;
+        std::vector<std::function<void()>> held;
         std::function<void(std::function<void()>)> queue;
         void release()
         {
             armed = false;
-            if (!held)
-                return;
-            if (queue)
-                queue(std::exchange(held, {}));
-            else
-                std::exchange(held, {})();
+            for (std::function<void()>& deferred : std::exchange(held, {})) {
+                if (queue)
+                    queue(std::move(deferred));
+                else
+                    deferred();
+            }
         }
     };
     auto gate = std::make_shared<FirstFrameGate>();
@@ -163,7 +164,7 @@ QCoro::Task<> appMain(QWidget* window, std::function<void()> firstFrame)
         gate->queue = steps.queueMicrotask;
         steps.queueMicrotask = [gate](std::function<void()> deferred) {
             if (gate->armed) {
-                gate->held = std::move(deferred);
+                gate->held.push_back(std::move(deferred));
             } else if (gate->queue) {
                 gate->queue(std::move(deferred));
             } else {
