@@ -11,7 +11,7 @@
 #include "screen_bench_app.h"
 
 #include "core/documents/report_theme.h"
-#include "core/platform/linux/linux_printing_plugin.h"
+#include "core/platform/desktop/desktop_printing_plugin.h"
 #include "core/platform/plugin_registry.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/printer/state/printer_studio_notifier.h"
@@ -98,7 +98,7 @@ void measure(QApplication& app, int lines)
     }
 
     // The exact preview, with the desktop's own print service.
-    PluginRegistry::instance().registerPlugin(QLatin1String(plugin_names::printing), new LinuxPrintingPlugin);
+    PluginRegistry::instance().registerPlugin(QLatin1String(plugin_names::printing), new DesktopPrintingPlugin);
     {
         PrinterStudioScreen screen;
         screen.resize(1366, 768);

@@ -29,7 +29,7 @@
 
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
-#include "core/platform/linux/linux_secure_storage_plugin.h"
+#include "core/platform/desktop/desktop_secure_storage_plugin.h"
 #include "core/platform/linux/register_linux_plugins.h"
 #include "core/routing/router_provider.h"
 #include "core/security/quarn_mtd_shield.h"
@@ -318,7 +318,7 @@ std::optional<QString> seedShop(const QString& home, big_shop::Size size)
         QCoro::waitFor(BusinessService::instance().setActiveBusinessId(kShop, kOwner));
         c.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     }
-    LinuxSecureStoragePlugin secrets(home);
+    DesktopSecureStoragePlugin secrets(home);
     const UserProfile owner{.id = kOwner, .fullName = QStringLiteral("Ali Raza"), .email = QStringLiteral("ali@bazaar.pk")};
     const std::pair<QString, QString> values[] = {
         {QStringLiteral("user_session"), QString::fromUtf8(QJsonDocument(owner.toJson()).toJson(QJsonDocument::Compact))},

@@ -7,7 +7,7 @@
 #include "core/routing/router_provider.h"
 #include "core/security/quarn_mtd_shield.h"
 #include "core/services/preferences.h"
-#include "core/platform/linux/linux_desktop_plugins.h"
+#include "core/platform/desktop/desktop_plugins.h"
 #include "core/platform/plugin_registry.h"
 #include "features/admin/screens/admin_login_screen.h"
 #include "features/auth/screens/login_screen.h"
@@ -282,7 +282,7 @@ TEST_F(ShellTest, TheDesktopHandsTheStartLinkOverAsAnArgument)
         {{"talvoro", "https://talvoro.app/admin", "/admin"}, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LinuxDeepLinksPlugin::linkAmong(c.arguments).toString(), QString::fromLatin1(c.link)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(DesktopDeepLinksPlugin::linkAmong(c.arguments).toString(), QString::fromLatin1(c.link)) << c.arguments.join(' ').toStdString();
 }
 
 TEST_F(ShellTest, ErrorViewPicture)

@@ -20,8 +20,11 @@ void PluginRegistry::registerPlugin(const QString& name, QObject* plugin)
 {
     if (QObject* old = m_plugins.take(name); old && old != plugin)
         delete old;
-    if (plugin)
+    m_order.removeOne(name);
+    if (plugin) {
         m_plugins.insert(name, plugin);
+        m_order.append(name);
+    }
 }
 
 QObject* PluginRegistry::plugin(const QString& name) const
@@ -29,17 +32,11 @@ QObject* PluginRegistry::plugin(const QString& name) const
     return m_plugins.value(name, nullptr);
 }
 
-QStringList PluginRegistry::registeredNames() const
-{
-    QStringList names = m_plugins.keys();
-    names.sort();
-    return names;
-}
-
 void PluginRegistry::clear()
 {
     qDeleteAll(m_plugins);
     m_plugins.clear();
+    m_order.clear();
 }
 
 } // namespace tv

@@ -21,7 +21,8 @@ public:
     void registerPlugin(const QString& name, QObject* plugin);
     QObject* plugin(const QString& name) const;
     bool has(const QString& name) const { return plugin(name) != nullptr; }
-    QStringList registeredNames() const;
+    // The names held, in the order they were registered; a name registered again moves to the end.
+    QStringList registeredNames() const { return m_order; }
     void clear();
 
     template <typename T>
@@ -30,6 +31,7 @@ public:
 private:
     PluginRegistry() = default;
     QHash<QString, QObject*> m_plugins;
+    QStringList m_order;
 };
 
 namespace plugin_names {

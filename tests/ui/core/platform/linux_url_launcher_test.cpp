@@ -1,6 +1,6 @@
 // Whether this desktop has an application for a link: read from the freedesktop association
 // files, so a reminder link nothing is registered for is refused rather than silently dropped.
-#include "core/platform/linux/linux_desktop_plugins.h"
+#include "core/platform/linux/linux_url_launcher_plugin.h"
 #include "core/platform/linux/xdg_scheme_handlers.h"
 #include "support/test_app.h"
 

@@ -2,7 +2,7 @@
 // and the active business it stores again are the ones both files already hold, so neither file is
 // rewritten more than once, and a later start reads the same values.
 #include "core/app_context.h"
-#include "core/platform/linux/linux_secure_storage_plugin.h"
+#include "core/platform/desktop/desktop_secure_storage_plugin.h"
 #include "core/platform/plugin_registry.h"
 #include "core/security/quarn_mtd_shield.h"
 #include "core/services/preferences.h"
@@ -28,7 +28,7 @@ protected:
         qputenv("TALVORO_SECURE_STORE", "file");
         AppTest::SetUp();
         home = qEnvironmentVariable("TALVORO_HOME");
-        PluginRegistry::instance().registerPlugin(plugin_names::secureStorage, store = new LinuxSecureStoragePlugin(home));
+        PluginRegistry::instance().registerPlugin(plugin_names::secureStorage, store = new DesktopSecureStoragePlugin(home));
     }
     void TearDown() override
     {
@@ -73,7 +73,7 @@ protected:
     }
 
     QString home;
-    LinuxSecureStoragePlugin* store = nullptr;
+    DesktopSecureStoragePlugin* store = nullptr;
     std::vector<std::string> beforeUnlock;
     int prefsWrites = 0;
     int secureWrites = 0;

@@ -7,7 +7,7 @@
 #include "features/printer_studio/widgets/studio_printer_session.h"
 
 #include "core/documents/report_theme.h"
-#include "core/platform/linux/linux_printing_plugin.h"
+#include "core/platform/desktop/desktop_printing_plugin.h"
 #include "core/platform/plugin_registry.h"
 #include "support/test_paths.h"
 #include "ui/features/screen_test.h"
@@ -188,7 +188,7 @@ TEST_F(StudioCupsTestPrintTest, TheTestReceiptReachesARealCupsQueue)
     if (const std::optional<QString> why = cups.start())
         GTEST_SKIP() << "a private CUPS server could not run here: " << why->toStdString();
     pointCupsClientAt(cups.socket().toUtf8());
-    PluginRegistry::instance().registerPlugin(QLatin1String(plugin_names::printing), new LinuxPrintingPlugin);
+    PluginRegistry::instance().registerPlugin(QLatin1String(plugin_names::printing), new DesktopPrintingPlugin);
     setReportFontDirectory(binDir() + QStringLiteral("/data/fonts"));
 
     QWidget host;

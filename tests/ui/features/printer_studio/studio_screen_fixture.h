@@ -5,7 +5,7 @@
 #include "features/printer_studio/screens/printer_studio_screen.h"
 
 #include "core/documents/report_background.h"
-#include "core/platform/linux/linux_printing_plugin.h"
+#include "core/platform/desktop/desktop_printing_plugin.h"
 #include "core/documents/report_theme.h"
 #include "support/fake_clock.h"
 #include "support/test_paths.h"
@@ -31,7 +31,7 @@ public:
     PlatformResult<QList<QByteArray>> rasterisePdf(const QByteArray& pdf, double dotsPerInch) const override
     {
         ++rasterisedDocuments;
-        return LinuxPrintingPlugin().rasterisePdf(pdf, dotsPerInch);
+        return DesktopPrintingPlugin().rasterisePdf(pdf, dotsPerInch);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "linux_secure_storage_plugin.h"
+#include "desktop_secure_storage_plugin.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QDebug>
@@ -28,7 +28,7 @@ QCoro::Task<QKeychain::Error> runJob(QKeychain::Job* job)
 }
 } // namespace
 
-LinuxSecureStoragePlugin::LinuxSecureStoragePlugin(QString home, QObject* parent)
+DesktopSecureStoragePlugin::DesktopSecureStoragePlugin(QString home, QObject* parent)
     : SecureStoragePlugin(parent),
       m_service(QStringLiteral("Talvoro:") + home),
       m_filePath(home + QStringLiteral("/secure_store.json"))
@@ -38,7 +38,7 @@ LinuxSecureStoragePlugin::LinuxSecureStoragePlugin(QString home, QObject* parent
         switchToFile(QStringLiteral("file store requested"));
 }
 
-QCoro::Task<bool> LinuxSecureStoragePlugin::keyringAnswers()
+QCoro::Task<bool> DesktopSecureStoragePlugin::keyringAnswers()
 {
     if (m_probed)
         co_return !m_fileFallback;
@@ -51,7 +51,7 @@ QCoro::Task<bool> LinuxSecureStoragePlugin::keyringAnswers()
     co_return !m_fileFallback;
 }
 
-void LinuxSecureStoragePlugin::switchToFile(const QString& reason)
+void DesktopSecureStoragePlugin::switchToFile(const QString& reason)
 {
     m_probed = true;
     if (m_fileFallback)
@@ -60,29 +60,33 @@ void LinuxSecureStoragePlugin::switchToFile(const QString& reason)
     qInfo().noquote() << "Secure storage notice: " + reason + "; keeping secrets in " + m_filePath + " (owner-only)";
 }
 
-QJsonObject LinuxSecureStoragePlugin::loadFile() const
+QJsonObject DesktopSecureStoragePlugin::loadFile() const
 {
     QFile f(m_filePath);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
+    const std::optional<QByteArray> plain = unsealed(f.readAll());
+    return plain ? QJsonDocument::fromJson(*plain).object() : QJsonObject();
 }
 
-PlatformStatus LinuxSecureStoragePlugin::saveFile(const QJsonObject& values)
+PlatformStatus DesktopSecureStoragePlugin::saveFile(const QJsonObject& values)
 {
+    const std::optional<QByteArray> bytes = sealed(QJsonDocument(values).toJson(QJsonDocument::Compact));
+    if (!bytes)
+        return PlatformStatus::failure(QStringLiteral("the secrets could not be sealed"));
     ++m_fileWrites;
     QSaveFile f(m_filePath);
     if (!f.open(QIODevice::WriteOnly))
         return PlatformStatus::failure(f.errorString());
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(QJsonDocument(values).toJson(QJsonDocument::Compact));
+    f.write(*bytes);
     if (!f.commit())
         return PlatformStatus::failure(f.errorString());
     QFile::setPermissions(m_filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return PlatformStatus::success();
 }
 
-QCoro::Task<PlatformResult<QString>> LinuxSecureStoragePlugin::read(QString key)
+QCoro::Task<PlatformResult<QString>> DesktopSecureStoragePlugin::read(QString key)
 {
     if (!co_await keyringAnswers()) {
         const auto v = loadFile().value(key);
@@ -102,7 +106,7 @@ QCoro::Task<PlatformResult<QString>> LinuxSecureStoragePlugin::read(QString key)
     co_return PlatformResult<QString>::success(job->textData());
 }
 
-QCoro::Task<PlatformStatus> LinuxSecureStoragePlugin::write(QString key, QString value)
+QCoro::Task<PlatformStatus> DesktopSecureStoragePlugin::write(QString key, QString value)
 {
     if (!co_await keyringAnswers())
         co_return writeToFile({{key, value}});
@@ -114,7 +118,7 @@ QCoro::Task<PlatformStatus> LinuxSecureStoragePlugin::write(QString key, QString
                                         : PlatformStatus::failure(QStringLiteral("keyring error %1").arg(int(err)));
 }
 
-QCoro::Task<PlatformStatus> LinuxSecureStoragePlugin::writeAll(Entries entries)
+QCoro::Task<PlatformStatus> DesktopSecureStoragePlugin::writeAll(Entries entries)
 {
     if (!co_await keyringAnswers())
         co_return writeToFile(entries);
@@ -122,7 +126,7 @@ QCoro::Task<PlatformStatus> LinuxSecureStoragePlugin::writeAll(Entries entries)
 }
 
 // Rewriting what the file holds would cost a sync and a rename for nothing.
-PlatformStatus LinuxSecureStoragePlugin::writeToFile(const Entries& entries)
+PlatformStatus DesktopSecureStoragePlugin::writeToFile(const Entries& entries)
 {
     auto values = loadFile();
     bool changed = false;
@@ -135,7 +139,7 @@ PlatformStatus LinuxSecureStoragePlugin::writeToFile(const Entries& entries)
     return changed ? saveFile(values) : PlatformStatus::success();
 }
 
-QCoro::Task<PlatformStatus> LinuxSecureStoragePlugin::remove(QString key)
+QCoro::Task<PlatformStatus> DesktopSecureStoragePlugin::remove(QString key)
 {
     if (!co_await keyringAnswers()) {
         auto values = loadFile();
@@ -154,4 +158,4 @@ QCoro::Task<PlatformStatus> LinuxSecureStoragePlugin::remove(QString key)
 
 } // namespace tv
 
-#include "moc_linux_secure_storage_plugin.cpp"
+#include "moc_desktop_secure_storage_plugin.cpp"

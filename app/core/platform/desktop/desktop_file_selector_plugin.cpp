@@ -1,4 +1,4 @@
-#include "linux_file_selector_plugin.h"
+#include "desktop_file_selector_plugin.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
@@ -59,7 +59,7 @@ QString pickedFile(QFileDialog& dialog)
 
 } // namespace
 
-QString LinuxFileSelectorPlugin::startFolder(const QStringList& filters)
+QString DesktopFileSelectorPlugin::startFolder(const QStringList& filters)
 {
     if (picturesOnly(filters)) {
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -69,21 +69,21 @@ QString LinuxFileSelectorPlugin::startFolder(const QStringList& filters)
     return QDir::homePath();
 }
 
-std::unique_ptr<QFileDialog> LinuxFileSelectorPlugin::makeDialog(const QString& title, const QStringList& filters)
+std::unique_ptr<QFileDialog> DesktopFileSelectorPlugin::makeDialog(const QString& title, const QStringList& filters)
 {
     auto dialog = std::make_unique<QFileDialog>(dialogParent(), title, startFolder(filters), joined(filters));
     dialog->setStyleSheet(kPlainLook);
     return dialog;
 }
 
-QCoro::Task<QString> LinuxFileSelectorPlugin::openFile(QString title, QStringList filters)
+QCoro::Task<QString> DesktopFileSelectorPlugin::openFile(QString title, QStringList filters)
 {
     const auto dialog = makeDialog(title, filters);
     dialog->setFileMode(QFileDialog::ExistingFile);
     co_return pickedFile(*dialog);
 }
 
-QCoro::Task<QStringList> LinuxFileSelectorPlugin::openFiles(QString title, QStringList filters)
+QCoro::Task<QStringList> DesktopFileSelectorPlugin::openFiles(QString title, QStringList filters)
 {
     const auto dialog = makeDialog(title, filters);
     dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -92,7 +92,7 @@ QCoro::Task<QStringList> LinuxFileSelectorPlugin::openFiles(QString title, QStri
     co_return dialog->selectedFiles();
 }
 
-QCoro::Task<QString> LinuxFileSelectorPlugin::saveFile(QString title, QString suggestedName, QStringList filters)
+QCoro::Task<QString> DesktopFileSelectorPlugin::saveFile(QString title, QString suggestedName, QStringList filters)
 {
     const auto dialog = makeDialog(title, filters);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -102,7 +102,7 @@ QCoro::Task<QString> LinuxFileSelectorPlugin::saveFile(QString title, QString su
     co_return pickedFile(*dialog);
 }
 
-QCoro::Task<QString> LinuxFileSelectorPlugin::directory(QString title)
+QCoro::Task<QString> DesktopFileSelectorPlugin::directory(QString title)
 {
     const auto dialog = makeDialog(title, {});
     dialog->setFileMode(QFileDialog::Directory);
@@ -112,4 +112,4 @@ QCoro::Task<QString> LinuxFileSelectorPlugin::directory(QString title)
 
 } // namespace tv
 
-#include "moc_linux_file_selector_plugin.cpp"
+#include "moc_desktop_file_selector_plugin.cpp"

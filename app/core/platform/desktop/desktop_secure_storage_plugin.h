@@ -3,14 +3,17 @@
 
 #include <QtCore/QJsonObject>
 
+#include <optional>
+
 namespace tv {
 
-// Secrets in the desktop's keyring through QtKeychain. When no keyring answers, secrets go to a
-// file in the data folder that only this user may read, and one notice line says so.
-class LinuxSecureStoragePlugin : public SecureStoragePlugin {
+// Secrets in the desktop's credential store through QtKeychain (the keyring on Linux, the
+// Credential Manager on Windows). When none answers, secrets go to a file in the data folder that
+// only this user may read, and one notice line says so.
+class DesktopSecureStoragePlugin : public SecureStoragePlugin {
     Q_OBJECT
 public:
-    explicit LinuxSecureStoragePlugin(QString home, QObject* parent = nullptr);
+    explicit DesktopSecureStoragePlugin(QString home, QObject* parent = nullptr);
 
     QCoro::Task<PlatformResult<QString>> read(QString key) override;
     QCoro::Task<PlatformStatus> write(QString key, QString value) override;
@@ -20,6 +23,13 @@ public:
     bool usesFileFallback() const { return m_fileFallback; }
     // How many times the fallback file was rewritten.
     int fileWrites() const { return m_fileWrites; }
+
+protected:
+    // The fallback file's bytes as stored and as read back. Plain JSON here: the file's owner-only
+    // mode keeps it. A platform whose file modes do not keep others out seals it instead; an
+    // unreadable file reads as empty, and a secret that cannot be sealed is not written.
+    virtual std::optional<QByteArray> sealed(const QByteArray& plain) const { return plain; }
+    virtual std::optional<QByteArray> unsealed(const QByteArray& stored) const { return stored; }
 
 private:
     QCoro::Task<bool> keyringAnswers();

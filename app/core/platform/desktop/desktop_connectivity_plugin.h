@@ -5,10 +5,10 @@ namespace tv {
 
 // Reachability from the operating system's network manager; unknown counts as online so the
 // application's own probe decides.
-class LinuxConnectivityPlugin : public ConnectivityPlugin {
+class DesktopConnectivityPlugin : public ConnectivityPlugin {
     Q_OBJECT
 public:
-    explicit LinuxConnectivityPlugin(QObject* parent = nullptr);
+    explicit DesktopConnectivityPlugin(QObject* parent = nullptr);
     bool isOnline() const override { return m_online; }
 
 private:

@@ -1,5 +1,5 @@
 // The desktop's file dialog as the pictures and logos open it.
-#include "core/platform/linux/linux_file_selector_plugin.h"
+#include "core/platform/desktop/desktop_file_selector_plugin.h"
 #include "core/widgets/buttons.h"
 #include "ui/core/widgets/kit_test.h"
 
@@ -11,7 +11,7 @@
 namespace tv {
 namespace {
 
-class LinuxFileSelectorTest : public test::KitTest {
+class DesktopFileSelectorTest : public test::KitTest {
 protected:
     void SetUp() override
     {
@@ -30,19 +30,19 @@ protected:
 
 const QStringList kPictures{QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.bmp *.gif)")};
 
-TEST_F(LinuxFileSelectorTest, PicturesOpenInThePicturesFolderElseAtHome)
+TEST_F(DesktopFileSelectorTest, PicturesOpenInThePicturesFolderElseAtHome)
 {
-    EXPECT_EQ(LinuxFileSelectorPlugin::startFolder(kPictures), QDir::homePath()) << "no Pictures folder yet";
+    EXPECT_EQ(DesktopFileSelectorPlugin::startFolder(kPictures), QDir::homePath()) << "no Pictures folder yet";
     ASSERT_TRUE(QDir(m_home.path()).mkpath("Pictures"));
-    EXPECT_EQ(LinuxFileSelectorPlugin::startFolder(kPictures), m_home.filePath("Pictures"));
-    EXPECT_EQ(LinuxFileSelectorPlugin::startFolder({"Backups (*.tvbak)"}), QDir::homePath()) << "other files start at home";
-    const auto dialog = LinuxFileSelectorPlugin::makeDialog("Choose a picture", kPictures);
+    EXPECT_EQ(DesktopFileSelectorPlugin::startFolder(kPictures), m_home.filePath("Pictures"));
+    EXPECT_EQ(DesktopFileSelectorPlugin::startFolder({"Backups (*.tvbak)"}), QDir::homePath()) << "other files start at home";
+    const auto dialog = DesktopFileSelectorPlugin::makeDialog("Choose a picture", kPictures);
     EXPECT_EQ(QDir(dialog->directory()).absolutePath(), m_home.filePath("Pictures"));
 }
 
-TEST_F(LinuxFileSelectorTest, QtsOwnDialogKeepsThePlainLookOfTheDesktop)
+TEST_F(DesktopFileSelectorTest, QtsOwnDialogKeepsThePlainLookOfTheDesktop)
 {
-    const auto dialog = LinuxFileSelectorPlugin::makeDialog("Choose a picture", kPictures);
+    const auto dialog = DesktopFileSelectorPlugin::makeDialog("Choose a picture", kPictures);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->show();
     QCoreApplication::processEvents();

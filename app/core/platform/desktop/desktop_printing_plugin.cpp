@@ -1,4 +1,4 @@
-#include "linux_printing_plugin.h"
+#include "desktop_printing_plugin.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QSaveFile>
@@ -47,17 +47,17 @@ PlatformStatus paintPdf(const QByteArray& pdf, QPrinter& printer, bool usePrinte
 
 } // namespace
 
-QStringList LinuxPrintingPlugin::printerNames() const
+QStringList DesktopPrintingPlugin::printerNames() const
 {
     return QPrinterInfo::availablePrinterNames();
 }
 
-QString LinuxPrintingPlugin::defaultPrinterName() const
+QString DesktopPrintingPlugin::defaultPrinterName() const
 {
     return QPrinterInfo::defaultPrinterName();
 }
 
-bool LinuxPrintingPlugin::isPrinterAvailable(const QString& printerName) const
+bool DesktopPrintingPlugin::isPrinterAvailable(const QString& printerName) const
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull())
@@ -66,7 +66,7 @@ bool LinuxPrintingPlugin::isPrinterAvailable(const QString& printerName) const
     return state != QPrinter::Aborted && state != QPrinter::Error;
 }
 
-QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printPdf(QByteArray pdf, QString printerName, QString jobName,
+QCoro::Task<PlatformStatus> DesktopPrintingPlugin::printPdf(QByteArray pdf, QString printerName, QString jobName,
                                                           bool usePrinterSettings)
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
@@ -77,7 +77,7 @@ QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printPdf(QByteArray pdf, QStrin
     co_return paintPdf(pdf, printer, usePrinterSettings);
 }
 
-QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printWithDialog(QByteArray pdf, QString jobName,
+QCoro::Task<PlatformStatus> DesktopPrintingPlugin::printWithDialog(QByteArray pdf, QString jobName,
                                                                  std::optional<PrintPageSetup> page)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -91,7 +91,7 @@ QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printWithDialog(QByteArray pdf,
     co_return printOnto(pdf, printer);
 }
 
-PlatformStatus LinuxPrintingPlugin::printOnto(const QByteArray& pdf, QPrinter& printer)
+PlatformStatus DesktopPrintingPlugin::printOnto(const QByteArray& pdf, QPrinter& printer)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         QSaveFile file(printer.outputFileName());
@@ -102,7 +102,7 @@ PlatformStatus LinuxPrintingPlugin::printOnto(const QByteArray& pdf, QPrinter& p
     return paintPdf(pdf, printer, true);
 }
 
-PlatformResult<QList<QByteArray>> LinuxPrintingPlugin::rasterisePdf(const QByteArray& pdf, double dotsPerInch) const
+PlatformResult<QList<QByteArray>> DesktopPrintingPlugin::rasterisePdf(const QByteArray& pdf, double dotsPerInch) const
 {
     QBuffer buffer;
     buffer.setData(pdf);
@@ -129,4 +129,4 @@ PlatformResult<QList<QByteArray>> LinuxPrintingPlugin::rasterisePdf(const QByteA
 
 } // namespace tv
 
-#include "moc_linux_printing_plugin.cpp"
+#include "moc_desktop_printing_plugin.cpp"

@@ -1,6 +1,6 @@
 // What the print dialog's "print to file" makes of a document: the document itself, its pages at
 // their own size, never the dialog's default paper with the page drawn across it.
-#include "core/platform/linux/linux_printing_plugin.h"
+#include "core/platform/desktop/desktop_printing_plugin.h"
 
 #include "support/test_app.h"
 
@@ -16,7 +16,7 @@
 namespace tv {
 namespace {
 
-class LinuxPrintingPluginTest : public test::AppTest {};
+class DesktopPrintingPluginTest : public test::AppTest {};
 
 // One 50 × 25 mm label.
 QByteArray labelPdf()
@@ -34,7 +34,7 @@ QByteArray labelPdf()
     return bytes;
 }
 
-TEST_F(LinuxPrintingPluginTest, PrintingToAPdfFileKeepsTheDocumentsOwnPages)
+TEST_F(DesktopPrintingPluginTest, PrintingToAPdfFileKeepsTheDocumentsOwnPages)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -44,7 +44,7 @@ TEST_F(LinuxPrintingPluginTest, PrintingToAPdfFileKeepsTheDocumentsOwnPages)
     printer.setOutputFileName(dir.filePath(QStringLiteral("labels.pdf")));
     printer.setPageSize(QPageSize(QPageSize::Letter)); // what the dialog's PDF printer starts on
 
-    ASSERT_TRUE(LinuxPrintingPlugin::printOnto(pdf, printer).ok());
+    ASSERT_TRUE(DesktopPrintingPlugin::printOnto(pdf, printer).ok());
     QFile written(dir.filePath(QStringLiteral("labels.pdf")));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
@@ -61,7 +61,7 @@ TEST_F(LinuxPrintingPluginTest, PrintingToAPdfFileKeepsTheDocumentsOwnPages)
 
     // A file that cannot be written is said, not passed as printed.
     printer.setOutputFileName(dir.filePath(QStringLiteral("missing/folder/labels.pdf")));
-    EXPECT_FALSE(LinuxPrintingPlugin::printOnto(pdf, printer).ok());
+    EXPECT_FALSE(DesktopPrintingPlugin::printOnto(pdf, printer).ok());
 }
 
 } // namespace

@@ -6,7 +6,7 @@ class QPrinter;
 namespace tv {
 
 // Printers through QtPrintSupport; PDF pages are rasterised with QtPdf at the printer's resolution.
-class LinuxPrintingPlugin : public PrintingPlugin {
+class DesktopPrintingPlugin : public PrintingPlugin {
     Q_OBJECT
 public:
     using PrintingPlugin::PrintingPlugin;

@@ -9,7 +9,7 @@ namespace tv {
 
 // The desktop's own file dialog where it offers one; else Qt's, in the plain look of the desktop
 // rather than the application's cards and big buttons.
-class LinuxFileSelectorPlugin : public FileSelectorPlugin {
+class DesktopFileSelectorPlugin : public FileSelectorPlugin {
     Q_OBJECT
 public:
     using FileSelectorPlugin::FileSelectorPlugin;

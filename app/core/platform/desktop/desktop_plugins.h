@@ -1,27 +1,20 @@
 #pragma once
-// Plugins the Linux desktop serves through its URL and file handlers.
+// Plugins every desktop serves alike: links of the application's scheme, sharing through the file
+// manager and the clipboard, and the permissions a desktop program always holds.
 #include "core/platform/deep_links_plugin.h"
 #include "core/platform/permissions_plugin.h"
 #include "core/platform/share_plugin.h"
-#include "core/platform/url_launcher_plugin.h"
 
 namespace tv {
 
-class LinuxUrlLauncherPlugin : public UrlLauncherPlugin {
-    Q_OBJECT
-public:
-    using UrlLauncherPlugin::UrlLauncherPlugin;
-    bool canLaunch(const QUrl& url) const override;
-    QCoro::Task<bool> launch(QUrl url) override;
-};
-
 // Links of the "talvoro" scheme: the one the desktop started the program with (its launcher
-// hands the link over as an argument) and those opened from inside the application.
-class LinuxDeepLinksPlugin : public DeepLinksPlugin {
+// hands the link over as an argument) and those opened from inside the application. Making the
+// desktop hand such links to this program is the platform's part.
+class DesktopDeepLinksPlugin : public DeepLinksPlugin {
     Q_OBJECT
 public:
-    explicit LinuxDeepLinksPlugin(QObject* parent = nullptr);
-    ~LinuxDeepLinksPlugin() override;
+    explicit DesktopDeepLinksPlugin(QObject* parent = nullptr);
+    ~DesktopDeepLinksPlugin() override;
     QUrl initialLink() const override;
     // The first argument after the program's name that is a link of the "talvoro" scheme.
     static QUrl linkAmong(const QStringList& arguments);
@@ -30,7 +23,7 @@ public slots:
 };
 
 // A desktop has no share sheet: files are shown in their folder, texts go to the clipboard.
-class LinuxSharePlugin : public SharePlugin {
+class DesktopSharePlugin : public SharePlugin {
     Q_OBJECT
 public:
     using SharePlugin::SharePlugin;
@@ -39,7 +32,7 @@ public:
 };
 
 // Desktop programs hold every run-time permission.
-class LinuxPermissionsPlugin : public PermissionsPlugin {
+class DesktopPermissionsPlugin : public PermissionsPlugin {
     Q_OBJECT
 public:
     using PermissionsPlugin::PermissionsPlugin;

@@ -1,6 +1,4 @@
-#include "linux_desktop_plugins.h"
-
-#include "xdg_scheme_handlers.h"
+#include "desktop_plugins.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -10,34 +8,17 @@
 
 namespace tv {
 
-bool LinuxUrlLauncherPlugin::canLaunch(const QUrl& url) const
-{
-    if (!url.isValid() || url.scheme().isEmpty())
-        return false;
-    // A local file opens in its type's application or the file manager, which every desktop has.
-    if (url.isLocalFile())
-        return true;
-    return XdgSchemeHandlers(XdgSchemeHandlers::ofThisSession()).hasHandler(url.scheme());
-}
-
-QCoro::Task<bool> LinuxUrlLauncherPlugin::launch(QUrl url)
-{
-    // The desktop's opener says yes to any link it could start for, even one it then has no
-    // application for; a link nothing is registered for is refused here, so the caller can say so.
-    co_return canLaunch(url) && QDesktopServices::openUrl(url);
-}
-
-LinuxDeepLinksPlugin::LinuxDeepLinksPlugin(QObject* parent) : DeepLinksPlugin(parent)
+DesktopDeepLinksPlugin::DesktopDeepLinksPlugin(QObject* parent) : DeepLinksPlugin(parent)
 {
     QDesktopServices::setUrlHandler(QStringLiteral("talvoro"), this, "handleUrl");
 }
 
-QUrl LinuxDeepLinksPlugin::initialLink() const
+QUrl DesktopDeepLinksPlugin::initialLink() const
 {
     return linkAmong(QCoreApplication::arguments());
 }
 
-QUrl LinuxDeepLinksPlugin::linkAmong(const QStringList& arguments)
+QUrl DesktopDeepLinksPlugin::linkAmong(const QStringList& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QUrl link(arguments[i], QUrl::StrictMode);
@@ -47,12 +28,12 @@ QUrl LinuxDeepLinksPlugin::linkAmong(const QStringList& arguments)
     return {};
 }
 
-LinuxDeepLinksPlugin::~LinuxDeepLinksPlugin()
+DesktopDeepLinksPlugin::~DesktopDeepLinksPlugin()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("talvoro"));
 }
 
-QCoro::Task<PlatformStatus> LinuxSharePlugin::shareFiles(QStringList paths, QString text, QString subject)
+QCoro::Task<PlatformStatus> DesktopSharePlugin::shareFiles(QStringList paths, QString text, QString subject)
 {
     // The desktop has no share sheet: the file manager shows the file, the text waits on the
     // clipboard, and there is no place for a subject.
@@ -67,7 +48,7 @@ QCoro::Task<PlatformStatus> LinuxSharePlugin::shareFiles(QStringList paths, QStr
         : PlatformStatus::failure(QStringLiteral("no file manager answered"));
 }
 
-QCoro::Task<PlatformStatus> LinuxSharePlugin::shareText(QString text)
+QCoro::Task<PlatformStatus> DesktopSharePlugin::shareText(QString text)
 {
     QGuiApplication::clipboard()->setText(text);
     co_return PlatformStatus::success();
@@ -75,4 +56,4 @@ QCoro::Task<PlatformStatus> LinuxSharePlugin::shareText(QString text)
 
 } // namespace tv
 
-#include "moc_linux_desktop_plugins.cpp"
+#include "moc_desktop_plugins.cpp"

@@ -1,5 +1,5 @@
 #pragma once
-// Plugins that a Linux desktop has no service for: each says so honestly.
+// Plugins that a desktop has no service for: each says so honestly.
 #include "core/platform/local_auth_plugin.h"
 #include "core/platform/push_messaging_plugin.h"
 #include "core/platform/speech_plugin.h"

@@ -1,6 +1,6 @@
 // Without a keyring, secrets live in one owner-only file: it is rewritten only when a secret
 // changes, and a later start reads what this one wrote.
-#include "core/platform/linux/linux_secure_storage_plugin.h"
+#include "core/platform/desktop/desktop_secure_storage_plugin.h"
 
 #include "support/test_app.h"
 
@@ -15,14 +15,14 @@ namespace {
 
 struct FileStore {
     explicit FileStore(const QString& home) : plugin(home) {}
-    LinuxSecureStoragePlugin plugin;
+    DesktopSecureStoragePlugin plugin;
     bool write(const QString& key, const QString& value) { return test::run(plugin.write(key, value)).ok(); }
     bool remove(const QString& key) { return test::run(plugin.remove(key)).ok(); }
     bool writeAll(SecureStoragePlugin::Entries entries) { return test::run(plugin.writeAll(std::move(entries))).ok(); }
     std::optional<QString> read(const QString& key) { return test::run(plugin.read(key)).value; }
 };
 
-TEST(LinuxSecureStoragePluginTest, TheFileIsRewrittenOnlyForAChange)
+TEST(DesktopSecureStoragePluginTest, TheFileIsRewrittenOnlyForAChange)
 {
     qputenv("TALVORO_SECURE_STORE", "file");
     const auto unset = qScopeGuard([] { qunsetenv("TALVORO_SECURE_STORE"); });
@@ -60,6 +60,49 @@ TEST(LinuxSecureStoragePluginTest, TheFileIsRewrittenOnlyForAChange)
         EXPECT_EQ(again.read("sub_device_role"), c.role);
         EXPECT_EQ(again.read("is_sub_device"), std::optional<QString>("false"));
     }
+}
+
+// A platform that seals the fallback file: the secret never lies in the file as written, and a
+// seal that fails is reported and leaves the file as it was.
+class SealingStore : public DesktopSecureStoragePlugin {
+public:
+    using DesktopSecureStoragePlugin::DesktopSecureStoragePlugin;
+    bool sealFails = false;
+
+protected:
+    std::optional<QByteArray> sealed(const QByteArray& plain) const override
+    {
+        if (sealFails)
+            return std::nullopt;
+        return QByteArray("sealed:") + plain.toBase64();
+    }
+    std::optional<QByteArray> unsealed(const QByteArray& stored) const override
+    {
+        if (!stored.startsWith("sealed:"))
+            return std::nullopt;
+        return QByteArray::fromBase64(stored.mid(7));
+    }
+};
+
+TEST(DesktopSecureStoragePluginTest, ASealedFileHoldsNoSecretInTheClearAndAFailedSealWritesNothing)
+{
+    qputenv("TALVORO_SECURE_STORE", "file");
+    const auto unset = qScopeGuard([] { qunsetenv("TALVORO_SECURE_STORE"); });
+    QTemporaryDir home;
+    SealingStore store(home.path());
+    ASSERT_TRUE(test::run(store.write("pin_hash", "secret-4321")).ok());
+    QFile file(home.filePath("secure_store.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    EXPECT_FALSE(written.contains("secret-4321"));
+    EXPECT_EQ(test::run(SealingStore(home.path()).read("pin_hash")).value, std::optional<QString>("secret-4321"));
+
+    store.sealFails = true;
+    EXPECT_FALSE(test::run(store.write("pin_hash", "other-1111")).ok());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), written);
+    EXPECT_EQ(test::run(SealingStore(home.path()).read("pin_hash")).value, std::optional<QString>("secret-4321"));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "linux_connectivity_plugin.h"
+#include "desktop_connectivity_plugin.h"
 
 #include <QtNetwork/QNetworkInformation>
 
@@ -11,7 +11,7 @@ bool reachable(QNetworkInformation::Reachability r)
 }
 } // namespace
 
-LinuxConnectivityPlugin::LinuxConnectivityPlugin(QObject* parent) : ConnectivityPlugin(parent)
+DesktopConnectivityPlugin::DesktopConnectivityPlugin(QObject* parent) : ConnectivityPlugin(parent)
 {
     if (!QNetworkInformation::loadDefaultBackend() || !QNetworkInformation::instance())
         return;
@@ -28,4 +28,4 @@ LinuxConnectivityPlugin::LinuxConnectivityPlugin(QObject* parent) : Connectivity
 
 } // namespace tv
 
-#include "moc_linux_connectivity_plugin.cpp"
+#include "moc_desktop_connectivity_plugin.cpp"
