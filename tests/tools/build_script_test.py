@@ -36,13 +36,16 @@ CASES = [
 
 
 class BuildScriptTest(unittest.TestCase):
-    def run_case(self, configured_for, has_ninja, fuzz_for=None, args=(), fuzz_fails=False):
-        """fuzz_for: where the fuzz target's cache says it was configured (None: no such cache)."""
+    def run_case(self, configured_for, has_ninja, fuzz_for=None, args=(), fuzz_fails=False,
+                 subproject=("fuzz", "fuzz", "request_fuzz")):
+        """fuzz_for: where the sub-project's cache says it was configured (None: no such cache);
+        subproject: its build folder, source folder and target."""
         with tempfile.TemporaryDirectory() as root:
             checkout = os.path.join(root, "checkout")
             other = os.path.join(root, "other")
             os.makedirs(os.path.join(checkout, "scripts"))
             os.makedirs(os.path.join(checkout, "fuzz"))
+            os.makedirs(os.path.join(checkout, "runner", "windows"))
             os.makedirs(other)
             shutil.copy(BUILD, os.path.join(checkout, "scripts", "build"))
             bin_dir = os.path.join(root, "bin")
@@ -59,10 +62,11 @@ class BuildScriptTest(unittest.TestCase):
                 if has_ninja:
                     with open(os.path.join(checkout, "build", "build.ninja"), "w") as f:
                         f.write("build request_fuzz-configure: phony request_fuzz-prefix/src/request_fuzz-stamp/request_fuzz-configure\n")
-            fuzz = os.path.join(checkout, "build", "fuzz")
-            stamp = os.path.join(checkout, "build", "request_fuzz-prefix", "src", "request_fuzz-stamp", "request_fuzz-configure")
+            build_folder, source_folder, target = subproject
+            fuzz = os.path.join(checkout, "build", build_folder)
+            stamp = os.path.join(checkout, "build", target + "-prefix", "src", target + "-stamp", target + "-configure")
             if fuzz_for is not None:
-                folder = {"HERE": os.path.join(os.path.realpath(checkout), "fuzz")}.get(fuzz_for, fuzz_for)
+                folder = {"HERE": os.path.join(os.path.realpath(checkout), source_folder)}.get(fuzz_for, fuzz_for)
                 os.makedirs(os.path.join(fuzz, "CMakeFiles"))
                 os.makedirs(os.path.dirname(stamp))
                 with open(os.path.join(fuzz, "CMakeCache.txt"), "w") as f:
@@ -92,16 +96,20 @@ class BuildScriptTest(unittest.TestCase):
                 self.assertIn("--build --preset default -- -k 0", called)
                 self.assertIn("CMAKE_HOME_DIRECTORY:INTERNAL=%s\n" % checkout, cache)
 
-    def test_the_fuzz_targets_own_folder(self):
-        # (name, where the fuzz cache says it was configured, kept)
-        for name, fuzz_for, kept in [
-            ("configured here", "HERE", True),
-            ("copied from another folder", "/elsewhere/talvoro/fuzz", False),
+    def test_the_subprojects_own_folders(self):
+        # (name, sub-project, where its cache says it was configured, kept)
+        fuzz = ("fuzz", "fuzz", "request_fuzz")
+        windows = ("windows-runner", "runner/windows", "windows_runner")
+        for name, subproject, fuzz_for, kept in [
+            ("fuzz target configured here", fuzz, "HERE", True),
+            ("fuzz target copied from another folder", fuzz, "/elsewhere/talvoro/fuzz", False),
+            ("Windows runner configured here", windows, "HERE", True),
+            ("Windows runner copied from another folder", windows, "/elsewhere/talvoro/runner/windows", False),
         ]:
             with self.subTest(name):
-                done, called, _, _, fuzz_kept = self.run_case("HERE", True, fuzz_for=fuzz_for)
+                done, called, _, _, fuzz_kept = self.run_case("HERE", True, fuzz_for=fuzz_for, subproject=subproject)
                 self.assertEqual(done.returncode, 0, done.stderr)
-                self.assertEqual(fuzz_kept, kept, "the fuzz cache and its configure stamp")
+                self.assertEqual(fuzz_kept, kept, "the sub-project's cache and its configure stamp")
                 self.assertEqual(called[:2], ["--build --preset default --target request_fuzz-configure",
                                               "--build --preset default -- -k 0"])
 
