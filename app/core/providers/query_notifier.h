@@ -5,7 +5,9 @@
 // invalidations while it runs (a burst of pulled rows, a sale's several tables) ask for one
 // more read after it, not one each. Rows of its tables arriving from
 // the backend read it again; the application reset (business switch, clearing all data) empties
-// it and reads again, so it never shows another business's books.
+// it and reads again, so it never shows another business's books. A notifier that can tell its
+// answer still holds (answerHolds) gets it back at once after a switch's reset that left the
+// same business active, in place of a read: an unlock resets every store without a switch.
 //
 // State is ListState<Record> or QueryState<T>: anything with a Value, a Status of loading, data
 // and error, a static data(Value) and an error text.
@@ -23,6 +25,8 @@
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace tv {
 
@@ -45,6 +49,10 @@ public:
                 self->forgetAndRead();
         };
         store.resetReads = true;
+        store.signOutState = [self] {
+            if (self)
+                self->forgetAndRead(false);
+        };
         store.tables = std::move(tables);
         store.load = [self] { return readAgain(self); };
         context.service<AppResetService>().registerStore(std::move(store), this);
@@ -71,12 +79,21 @@ protected:
     // screen follows may pass it over and read when one does.
     virtual bool readWanted() const { return true; }
     virtual void readPassedOver() {}
+    // Asked after a switch's reset left active the business the published answer was read for:
+    // whether reading now would answer the same (nothing written, asked or passed over since).
+    virtual bool answerHolds() const { return false; }
 
 private:
     // The rows of the business or the data that was there are dropped at once, not kept beside
     // the loading state, so no screen shows them while the new books are read.
-    void forgetAndRead()
+    // An answer of a business may be kept aside, never shown, until the read after the reset
+    // knows which business is active.
+    void forgetAndRead(bool mayKeep = true)
     {
+        m_kept.reset();
+        if (mayKeep && !m_answeredFor.isEmpty() && this->state().status == State::Status::data)
+            m_kept = Kept{m_answeredFor, this->state()};
+        m_answeredFor.clear();
         this->setState({});
         invalidate();
     }
@@ -121,12 +138,18 @@ private:
                 self->setState(State::data(Value{}));
                 co_return;
             }
+            if (std::optional<Kept> kept = std::exchange(self->m_kept, std::nullopt); kept && kept->business == business && self->answerHolds()) {
+                self->m_answeredFor = business;
+                self->setState(std::move(kept->answer));
+                co_return;
+            }
             QueryOutcome<Value> answer = co_await read(business);
             if (!current(self, generation))
                 co_return;
-            if (answer.ok())
+            if (answer.ok()) {
+                self->m_answeredFor = business;
                 self->setState(State::data(std::move(*answer.value)));
-            else
+            } else
                 self->fail(answer.error);
         } catch (...) {
             if (current(self, generation))
@@ -142,8 +165,16 @@ private:
         this->setState(std::move(failed));
     }
 
+    struct Kept {
+        QString business;
+        State answer;
+    };
+
     AppContext& m_context;
     Read m_read;
+    // The business of the answer published, while it is published.
+    QString m_answeredFor;
+    std::optional<Kept> m_kept;
     int m_generation = 0;
     bool m_reading = false;
     bool m_readAgain = false;

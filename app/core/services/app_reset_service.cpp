@@ -82,9 +82,12 @@ void AppResetService::resetStores(bool signOut)
         clear();
     m_context.service<RetailCloudMirror>().clearMemoryCaches();
     m_context.scope().resetAll();
-    for (const FeatureStore& s : liveStores())
-        if (s.resetState && (signOut || s.scope == Scope::business))
+    for (const FeatureStore& s : liveStores()) {
+        if (signOut && s.signOutState)
+            s.signOutState();
+        else if (s.resetState && (signOut || s.scope == Scope::business))
             s.resetState();
+    }
     invalidateDerived();
 }
 

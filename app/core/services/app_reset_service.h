@@ -34,6 +34,9 @@ public:
         // resetState reads the store again itself: a reload right after the reset asks no
         // second read, which would only overtake the first.
         bool resetReads = false;
+        // A sign-out's reset, in place of resetState when set: the account's books are going, so
+        // nothing read before it may stay, where a switch's reset may keep what provably holds.
+        std::function<void()> signOutState;
     };
     // With an owner the store takes part only while the owner lives, so a notifier made again
     // after a reset is not reset twice through its dead predecessor.

@@ -2,6 +2,9 @@
 // through the bill store counted once in the chart, and the figures read on the database worker,
 // again after a store's write, with an overtaken answer dropped.
 #include "core/services/app_reset_service.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/services/business_service.h"
 #include "core/providers/device_permission_notifier.h"
 #include "features/dashboard/services/dashboard_chart_helper.h"
 #include "features/dashboard/services/dashboard_figures_calculator.h"
@@ -19,6 +22,7 @@
 
 #include "core/utils/clock.h"
 #include "features/dashboard/dashboard_fixed_zone.h"
+#include "support/fake_clock.h"
 #include "support/local_bills.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
@@ -346,6 +350,58 @@ TEST_F(DashboardFiguresStoreTest, ANotifierGoneBeforeItsAnswerLandsIsLeftAlone)
     ASSERT_TRUE(create(sale(1)));
     test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(gate.entered.load(), entered);
+}
+
+
+// An unlock resets every store without a switch: figures that provably still hold (same
+// business, same day, no write into the file since their read) come back at once with no read;
+// anything else reads again, and until then no figure of before the reset shows.
+TEST_F(DashboardFiguresStoreTest, AResetKeepsTheFiguresOnlyWhileNothingMovedSinceTheirRead)
+{
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223"})));
+    const QDateTime lastMinute(Clock::instance().now().date(), QTime(23, 59), Qt::LocalTime);
+    test::FakeClock lateClock(lastMinute);
+    const auto switchReset = [] { AppResetService::instance().resetAllProvidersForBusinessSwitch(); };
+    const struct {
+        const char* name;
+        std::function<void()> between;
+        qint64 customersAfter;
+        bool kept;
+        std::function<void()> reset;
+        bool late = false;
+    } cases[] = {
+        {"nothing between", {}, 1, true, switchReset},
+        {"the day turned", [&] { lateClock.advance(std::chrono::minutes(2)); }, 1, false, switchReset, true},
+        {"a row written into the file behind the stores",
+         [] { OfflineDatabase::instance().connection().exec("UPDATE customers SET _sync_status = 'pending_delete'"); }, 0, false, switchReset},
+        {"another business active",
+         [] { test::run(BusinessService::instance().setActiveBusinessId(QStringLiteral("7d6c1b8e-2f3a-4c5d-9e8f-0a1b2c3d4e5f"))); }, 0, false,
+         switchReset},
+        {"a sign-out", {}, 0, false, [] { AppResetService::instance().clearAllAppData(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.late)
+            Clock::setInstance(&lateClock);
+        WorkerGate gate;
+        gate.open.release(1000);
+        HomeFiguresNotifier figures(context().scope());
+        figures.setBeforeRead(gate.hook());
+        figures.invalidate();
+        ASSERT_TRUE(test::waitUntil([&] { return gate.entered >= 1 && figures.state().loaded(); }));
+        const int before = gate.entered;
+        bool oldShown = false;
+        QObject::connect(&figures, &Notifier::changed, [&] { oldShown |= !c.kept && figures.state().value && gate.entered == before; });
+        if (c.between)
+            c.between();
+        c.reset();
+        ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }, std::chrono::seconds(15)));
+        EXPECT_EQ(gate.entered > before, !c.kept) << "read again";
+        EXPECT_FALSE(oldShown) << "a figure of before the reset shown while it did not hold";
+        EXPECT_EQ(figures.state().value->customers, c.customersAfter);
+        if (c.late)
+            Clock::setInstance(nullptr);
+    }
 }
 
 } // namespace

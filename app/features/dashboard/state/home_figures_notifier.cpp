@@ -9,6 +9,8 @@
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
 
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/offline/worker_read.h"
 #include "core/providers/device_permission_notifier.h"
@@ -16,10 +18,14 @@
 #include "core/providers/scope_store_follower.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
 
 #include <QtCore/QPointer>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace tv {
@@ -39,27 +45,48 @@ bool movesFigures(QObject* notifier)
            || qobject_cast<SupplierNotifier*>(notifier);
 }
 
+std::pair<qint64, qint64> homeFiguresFileStamp(OfflineDatabase& database)
+{
+    SqliteConnection& c = database.connection();
+    return {c.scalar("PRAGMA data_version").toLongLong(), sqlite3_total_changes64(c.raw())};
+}
+
 } // namespace
+
+QCoro::Task<QueryOutcome<HomeFigures>> HomeFiguresNotifier::readFigures(ProviderScope& scope, std::shared_ptr<Asked> asked, QString businessId)
+{
+    // A read started now covers every change passed over before it.
+    asked->stale = false;
+    asked->lastRead.reset();
+    const QString period = asked->period;
+    const QDateTime now = Clock::instance().now();
+    const AppLocale locale = localeProvider(scope).state();
+    const std::function<void()> before = asked->beforeRead;
+    AppContext& context = scope.context();
+    const ContextAlive alive = ContextAlive::of(context);
+    OfflineDatabase& database = context.service<OfflineDatabase>();
+    // Open first, so the stamp below never opens the file on the window's thread.
+    QCoro::Task<SqliteConnection*> opening = database.database();
+    co_await std::move(opening);
+    alive.check();
+    // Stamped before the worker reads: a write after this, even one the read saw, counts as one
+    // the figures may not hold.
+    asked->lastRead = Asked::Over{homeFiguresFileStamp(database), now.toLocalTime().date(), period};
+    std::function<HomeFigures(SqliteConnection&)> job = [before, businessId, period, now, locale](SqliteConnection& c) {
+        if (before)
+            before();
+        return home_figures_rows::read(c, businessId, period, now, locale);
+    };
+    QCoro::Task<QueryOutcome<HomeFigures>> reading =
+        worker_read::onWorker<HomeFigures>(context, QStringLiteral("Home figures"), QStringLiteral("The home's figures could not be read"), std::move(job));
+    co_return co_await std::move(reading);
+}
 
 HomeFiguresNotifier::HomeFiguresNotifier(ProviderScope& scope) : HomeFiguresNotifier(scope, std::make_shared<Asked>()) {}
 
 HomeFiguresNotifier::HomeFiguresNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked)
     : QueryNotifier(scope.context(), QStringLiteral("homeFigures"), kTables,
-                    [&scope, asked](QString businessId) -> QCoro::Task<QueryOutcome<HomeFigures>> {
-                        // A read started now covers every change passed over before it.
-                        asked->stale = false;
-                        const QString period = asked->period;
-                        const QDateTime now = Clock::instance().now();
-                        const AppLocale locale = localeProvider(scope).state();
-                        const std::function<void()> before = asked->beforeRead;
-                        return worker_read::onWorker<HomeFigures>(scope.context(), QStringLiteral("Home figures"),
-                                                                  QStringLiteral("The home's figures could not be read"),
-                                                                  [before, businessId, period, now, locale](SqliteConnection& c) {
-                                                                      if (before)
-                                                                          before();
-                                                                      return home_figures_rows::read(c, businessId, period, now, locale);
-                                                                  });
-                    }),
+                    [&scope, asked](QString businessId) { return readFigures(scope, asked, std::move(businessId)); }),
       m_scope(scope), m_asked(std::move(asked))
 {
     m_soon.setSingleShot(true);
@@ -100,6 +127,18 @@ bool HomeFiguresNotifier::readWanted() const
 void HomeFiguresNotifier::readPassedOver()
 {
     m_asked->stale = true;
+}
+
+bool HomeFiguresNotifier::answerHolds() const
+{
+    const std::optional<Asked::Over>& over = m_asked->lastRead;
+    if (!over || m_asked->stale || over->period != m_asked->period || over->day != Clock::instance().now().toLocalTime().date())
+        return false;
+    try {
+        return homeFiguresFileStamp(context().service<OfflineDatabase>()) == over->file;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void HomeFiguresNotifier::follow()

@@ -3,15 +3,21 @@
 // answer is in the state holds none, so the home shows that it is still reading, never a zero.
 // Read again when rows of the books arrive from the backend, when the backend took this device's
 // changes, and when a store of the books that is open publishes (a write, or another counter's
-// rows it loaded); it holds no store's list and makes no store.
+// rows it loaded); it holds no store's list and makes no store. The reset of an unlock, which
+// leaves the business as it was, keeps the figures shown when the file took no write since they
+// were read (and the day and the period are theirs): the home then shows them on its first
+// frames, where reading them again would show "Loading…" for as long as the read takes.
 #include "core/providers/query_notifier.h"
 #include "core/providers/query_state.h"
 #include "features/dashboard/models/home_figures.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace tv {
 
@@ -47,8 +53,17 @@ private:
         std::function<void()> beforeRead;
         // A change came that no read has covered yet, passed over while no home followed.
         bool stale = false;
+        // What the latest read began on: the file's write stamp (data_version, total changes of
+        // the window's connection), the day of its "today" and the period.
+        struct Over {
+            std::pair<qint64, qint64> file;
+            QDate day;
+            QString period;
+        };
+        std::optional<Over> lastRead;
     };
     HomeFiguresNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked);
+    static QCoro::Task<QueryOutcome<HomeFigures>> readFigures(ProviderScope& scope, std::shared_ptr<Asked> asked, QString businessId);
     void watchStore(QObject* notifier);
 
     ProviderScope& m_scope;
@@ -56,6 +71,7 @@ private:
     QTimer m_soon;
     bool readWanted() const override;
     void readPassedOver() override;
+    bool answerHolds() const override;
 
     int m_followers = 0;
     bool m_everFollowed = false;
