@@ -429,7 +429,7 @@ Figures figuresOf(SqliteConnection& c, const QString& businessId, const AllEntri
     if (w.none)
         return f;
     // The figures of the whole list under a party filter alone are kept.
-    if (filter.searchText.isEmpty() && !filter.startDate && !filter.endDate && sumsKept(c, businessId)) {
+    if (figuresKept(filter) && sumsKept(c, businessId)) {
         const QVariantList kept{businessId, int(filter.party)};
         c.eachRow("SELECT entries, got, gave FROM _entry_links_totals WHERE business_id = ? AND kind = ?", kept, [&](const SqliteCells& cells) {
             f.entries = cells.integer(0);
@@ -640,6 +640,25 @@ Page page(SqliteConnection& c, const QString& businessId, const AllEntriesFilter
         std::reverse(held.begin(), held.end());
     }
     out.rows = rowsOf(c, businessId, held, balance);
+    return out;
+}
+
+bool figuresKept(const AllEntriesFilter& filter)
+{
+    return filter.searchText.isEmpty() && !filter.startDate && !filter.endDate;
+}
+
+Page firstRows(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, int count)
+{
+    Page out;
+    out.version = version(c, businessId);
+    const Where w = whereOf(c, businessId, filter);
+    if (w.none || count <= 0)
+        return out;
+    out.rows = rowsOf(c, businessId, readHeld(c, businessId, w.sql + kOrder + " LIMIT ?", w.binds + QVariantList{count}), Money());
+    // Counted from a net not read: no balance rather than a wrong one.
+    for (PageRow& r : out.rows)
+        r.row.runningBalance = Money();
     return out;
 }
 

@@ -26,8 +26,9 @@ struct AllEntriesPage {
     // The filter the page was read under.
     AllEntriesFilter filter;
     entry_links::Page page;
-    // False for the newest entries shown while the file first makes its decisions: their figures
-    // and running balances are not the book's.
+    // False for the newest entries shown while the file first makes its decisions, or for a new
+    // filter's first rows read ahead of its figures: their figures and running balances are not
+    // the book's.
     bool known = true;
 };
 
@@ -93,6 +94,8 @@ private:
     static QCoro::Task<QueryOutcome<AllEntriesPage>> read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId);
     // Shows the newest entries while the state holds no page of the book and nothing changed since `asked`.
     void showStretch(AllEntriesPage stretch, quint64 asked);
+    // Shows a new filter's first rows, ahead of its figures, while nothing changed since `asked`.
+    void showFirstRows(AllEntriesPage rows, quint64 asked);
 
     std::shared_ptr<Ask> m_ask;
     QTimer* m_soon;
