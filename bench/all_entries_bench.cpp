@@ -39,6 +39,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -458,23 +459,34 @@ bool benchTheShop(QApplication& app)
             ids << r.row.transaction.id;
         return ids;
     };
+    // A search whose first screen no quick read finds has none to time.
+    const auto firstIds = [&](const AllEntriesFilter& filter) {
+        const std::optional<entry_links::Page> first = entry_links::firstRows(db, kBusiness, filter, 330);
+        return first ? std::optional<QStringList>(idsOf(first->rows)) : std::nullopt;
+    };
     QHash<QString, qint64> found;
     QStringList differ;
+    QSet<QString> slowScan;
     const Rounds searched = runRounds(3, [&](Rounds& r) {
         for (const Search& search : searches) {
             const AllEntriesFilter filter{.searchText = search.text};
             const entry_links::Page whole = entry_links::page(db, kBusiness, filter, 0, 330);
-            const QStringList first = idsOf(entry_links::firstRows(db, kBusiness, filter, 330).rows);
+            const std::optional<QStringList> first = firstIds(filter);
             found.insert(search.text, whole.figures.entries);
             r.time(search.what, [&] { (void)entry_links::firstRows(db, kBusiness, filter, 330); });
             r.time(std::string(search.what) + " figures", [&] { (void)entry_links::page(db, kBusiness, filter, 0, 330); });
             db.run("UPDATE _entry_search_fill SET done = 0");
             const entry_links::Page scanned = entry_links::page(db, kBusiness, filter, 0, 330);
-            const QStringList scannedFirst = idsOf(entry_links::firstRows(db, kBusiness, filter, 330).rows);
+            const std::optional<QStringList> scannedFirst = firstIds(filter);
+            if (!scannedFirst)
+                slowScan.insert(search.text);
             r.time(std::string(search.what) + " scan", [&] { (void)entry_links::firstRows(db, kBusiness, filter, 330); });
             r.time(std::string(search.what) + " scan figures", [&] { (void)entry_links::page(db, kBusiness, filter, 0, 330); });
             db.run("UPDATE _entry_search_fill SET done = 1");
-            if (whole.figures != scanned.figures || first != scannedFirst || first != idsOf(whole.rows) || idsOf(whole.rows) != idsOf(scanned.rows))
+            // The trigram texts' first screen is the page's first rows, and the page is the scan's;
+            // a scan's first screen, when a quick read finds one, is the same.
+            if (whole.figures != scanned.figures || idsOf(whole.rows) != idsOf(scanned.rows) || first != idsOf(whole.rows) ||
+                (scannedFirst && *scannedFirst != idsOf(whole.rows)))
                 differ << search.text;
         }
     });
@@ -505,7 +517,9 @@ bool benchTheShop(QApplication& app)
             printGoalFigure(what, searched.spread(search.what), "< 50 ms");
             printGoalFigure("    then the figures and balances", searched.spread(std::string(search.what) + " figures"),
                             "(on the worker, after the rows)");
-            printGoalFigure("    first screen by the texts themselves", searched.spread(std::string(search.what) + " scan"), "(before the texts)");
+            printGoalFigure("    first screen by the texts themselves", searched.spread(std::string(search.what) + " scan"),
+                            slowScan.contains(search.text) ? "(before the texts: none found in the newest, the page brings them)"
+                                                           : "(before the texts)");
             printGoalFigure("    then the figures and balances", searched.spread(std::string(search.what) + " scan figures"),
                             "(before the texts, after the rows)");
         }

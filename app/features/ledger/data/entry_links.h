@@ -94,8 +94,9 @@ bool figuresKept(const AllEntriesFilter& filter);
 // The newest `count` rows under the filter without its figures, for a list to show while they are
 // added up: read in the list's order and stopped at the count (a common text stops early), the few
 // entries a rare text may be in looked up by their keys. After settle(); figures and running
-// balances are zero, not the book's.
-Page firstRows(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, int count);
+// balances are zero, not the book's. None when no quick read finds them (a short text few entries
+// hold): the page with the figures brings them.
+std::optional<Page> firstRows(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, int count);
 // Every row under the filter, as page() gives them (a report's rows).
 QList<PageRow> allRows(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter);
 

@@ -137,7 +137,10 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
         std::function<First(SqliteConnection&)> newest = [businessId, links, filter, count](SqliteConnection& c) -> First {
             if (!entry_links::kept(c, businessId) || !entry_links::settle(c, businessId, links))
                 return std::nullopt;
-            return AllEntriesPage{filter, inSnapshot(c, [&] { return entry_links::firstRows(c, businessId, filter, count); }), false};
+            std::optional<entry_links::Page> rows = inSnapshot(c, [&] { return entry_links::firstRows(c, businessId, filter, count); });
+            if (!rows)
+                return std::nullopt;
+            return AllEntriesPage{filter, std::move(*rows), false};
         };
         const quint64 firstAsked = ask->changes;
         QCoro::Task<QueryOutcome<First>> reading = worker_read::onWorker<First>(context, what, kFailure, std::move(newest));
