@@ -288,6 +288,12 @@ bool benchTheSearchInTheList(QApplication& app)
             GuiGapWatch watch(kTickMs);
             QElapsedTimer step;
             step.start();
+            double answered = -1;
+            const QMetaObject::Connection heard = QObject::connect(&view->entriesNotifier(), &Notifier::changed, view, [&] {
+                const AllEntriesPage* page = view->entriesNotifier().page();
+                if (answered < 0 && page && page->filter.searchText == text)
+                    answered = double(step.nsecsElapsed()) / 1e6;
+            });
             view->searchField()->setText(text);
             view->applySearchNow();
             const auto shows = [&] {
@@ -297,6 +303,8 @@ bool benchTheSearchInTheList(QApplication& app)
             failed = !waitForList(app, shows) || failed;
             (void)view->grab();
             r.record(text.toStdString() + " rows", double(step.nsecsElapsed()) / 1e6);
+            r.record(text.toStdString() + " answered", answered);
+            QObject::disconnect(heard);
             failed = !waitForList(app, [&] { return view->listed(); }) || failed;
             (void)view->grab();
             r.record(text.toStdString() + " figures", double(step.nsecsElapsed()) / 1e6);
@@ -315,6 +323,7 @@ bool benchTheSearchInTheList(QApplication& app)
         char what[96];
         std::snprintf(what, sizeof what, "  \"%s\": first rows shown", qPrintable(text));
         printGoalFigure(what, rounds.spread(key + " rows"), "< 50 ms");
+        printGoalFigure("    of which: the rows' answer came", rounds.spread(key + " answered"), "(part of the first rows)");
         printGoalFigure("    then its figures and balances shown", rounds.spread(key + " figures"), "(on the worker, after the rows)");
         printGoalFigure("    longest GUI gap meanwhile", rounds.spread(key + " gap"), "< 50 ms");
     }
@@ -424,6 +433,7 @@ bool benchTheShop(QApplication& app)
         db.run("UPDATE customers SET name = name || ' ' WHERE id = (SELECT customer_id FROM transactions WHERE business_id = ? AND customer_id IS NOT NULL LIMIT 1)",
                {kBusiness});
         r.time("settle", [&] { entry_links::settle(db, kBusiness, rule); });
+        r.time("settled", [&] { entry_links::settle(db, kBusiness, rule); });
         r.time("figures", [&] { (void)entry_links::figures(db, kBusiness, {}); });
         r.time("search", [&] { (void)entry_links::figures(db, kBusiness, {.searchText = QStringLiteral("ali 7")}); });
         r.time("first page", [&] { (void)entry_links::page(db, kBusiness, {}, 0, 330); });
@@ -433,6 +443,7 @@ bool benchTheShop(QApplication& app)
     printGoalFigure("of which: the newest stretch read", parts.spread("newest"), "(part of the first rows)");
     printGoalFigure("per-entry decisions made for the whole book (once per file)", links.spread("fill"), "(no goal: on the worker, once)");
     printGoalFigure("per-entry decisions after a customer's rename", links.spread("settle"), "(no goal: on the worker)");
+    printGoalFigure("per-entry decisions when nothing changed", links.spread("settled"), "(part of every read)");
     printGoalFigure("the book's figures by SQL", links.spread("figures"), "(no goal: on the worker)");
     printGoalFigure("the book's figures under a search by SQL", links.spread("search"), "(no goal: on the worker)");
     printGoalFigure("a page of 330 rows with the figures, newest", links.spread("first page"), "(no goal: on the worker)");

@@ -659,18 +659,23 @@ constexpr qint64 kFirstRowsRead = 20000;
 // Looking an entry up by its key costs about four times reading one in the list's order.
 constexpr qint64 kLookupCost = 4;
 
-// The first `count` rows under the filter among the newest `within` rows of the book (all: -1).
+// The first `count` rows under the filter among the newest `within` rows of the book and those of
+// their last moment (all: -1): a stretch from the newest on, so the first `count` found there are
+// the filter's first whenever that many are found. The stretch ends at a moment read from the
+// order's index alone, and the read stops there.
 QList<Held> firstHeld(SqliteConnection& c, const QString& businessId, const Where& w, int count, qint64 within)
 {
-    if (within < 0)
-        return readHeld(c, businessId, w.sql + kOrder + " LIMIT ?", w.binds + QVariantList{count});
-    // The rows the filter keeps among the newest: the first `count` of them are the filter's
-    // first whenever that many are found.
-    static const QByteArray whole = " FROM _entry_links WHERE";
-    Q_ASSERT(w.sql.startsWith(whole));
-    const QByteArray newest = QByteArray(" FROM (SELECT * FROM _entry_links WHERE business_id = ?") + kOrder + " LIMIT ?) WHERE" +
-                              w.sql.mid(whole.size());
-    return readHeld(c, businessId, newest + kOrder + " LIMIT ?", QVariantList{businessId, within} + w.binds + QVariantList{count});
+    QByteArray sql = w.sql;
+    QVariantList binds = w.binds;
+    if (within >= 0) {
+        const QVariant from = c.scalar("SELECT at_ms FROM _entry_links WHERE business_id = ? ORDER BY at_ms DESC LIMIT 1 OFFSET ?",
+                                       {businessId, std::max<qint64>(within - 1, 0)});
+        if (from.isValid() && !from.isNull()) {
+            sql += " AND at_ms >= ?";
+            binds << from;
+        }
+    }
+    return readHeld(c, businessId, sql + kOrder + " LIMIT ?", binds + QVariantList{count});
 }
 
 qint64 bookEntries(SqliteConnection& c, const QString& businessId)
