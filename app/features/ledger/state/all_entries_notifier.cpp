@@ -137,7 +137,8 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
         std::function<First(SqliteConnection&)> newest = [businessId, links, filter, count](SqliteConnection& c) -> First {
             if (!entry_links::kept(c, businessId) || !entry_links::settle(c, businessId, links))
                 return std::nullopt;
-            std::optional<entry_links::Page> rows = inSnapshot(c, [&] { return entry_links::firstRows(c, businessId, filter, count); });
+            std::optional<entry_links::Page> rows =
+                inSnapshot(c, [&] { return entry_links::firstRows(c, businessId, filter, std::min(count, kFirstScreen)); });
             if (!rows)
                 return std::nullopt;
             return AllEntriesPage{filter, std::move(*rows), false};

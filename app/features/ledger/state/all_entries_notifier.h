@@ -54,6 +54,9 @@ public:
     static constexpr int kFirstStretch = 200;
     // Rows held beyond those on screen, each way: a scroll of a few screens reads nothing.
     static constexpr int kAround = 150;
+    // Rows a new filter shows ahead of its figures: more than a tall screen holds, and a search
+    // read in the list's order stops after them.
+    static constexpr int kFirstScreen = 60;
 
     AllEntriesNotifier(AppContext& context, LinkRule rule, LookedUp lookedUp, Names banks, QObject* parent = nullptr);
 
