@@ -39,11 +39,13 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
 
@@ -271,6 +273,63 @@ bool benchTheDetail(QApplication& app, SqliteConnection& db)
     return true;
 }
 
+// A search typed into the list on the big shop: its first rows painted, then its figures, and
+// the GUI thread's longest gap meanwhile; false when they never came.
+bool benchTheSearchInTheList(QApplication& app)
+{
+    const QStringList texts{QStringLiteral("goods 16 bags"), QStringLiteral("goods"), QStringLiteral("7")};
+    bool failed = false;
+    const Rounds rounds = runRounds(3, [&](Rounds& r) {
+        auto* view = new AllTransactionsView(true);
+        view->resize(1366, 768);
+        view->show();
+        failed = !waitForList(app, [&] { return view->listed(); }) || failed;
+        for (const QString& text : texts) {
+            GuiGapWatch watch(kTickMs);
+            QElapsedTimer step;
+            step.start();
+            double answered = -1;
+            const QMetaObject::Connection heard = QObject::connect(&view->entriesNotifier(), &Notifier::changed, view, [&] {
+                const AllEntriesPage* page = view->entriesNotifier().page();
+                if (answered < 0 && page && page->filter.searchText == text)
+                    answered = double(step.nsecsElapsed()) / 1e6;
+            });
+            view->searchField()->setText(text);
+            view->applySearchNow();
+            const auto shows = [&] {
+                const std::optional<AllEntriesPage>& page = view->ledger().page();
+                return page && page->filter.searchText == text && view->ledger().rowCount() > 0;
+            };
+            failed = !waitForList(app, shows) || failed;
+            (void)view->grab();
+            r.record(text.toStdString() + " rows", double(step.nsecsElapsed()) / 1e6);
+            r.record(text.toStdString() + " answered", answered);
+            QObject::disconnect(heard);
+            failed = !waitForList(app, [&] { return view->listed(); }) || failed;
+            (void)view->grab();
+            r.record(text.toStdString() + " figures", double(step.nsecsElapsed()) / 1e6);
+            r.record(text.toStdString() + " gap", watch.stop());
+        }
+        delete view;
+        app.processEvents();
+    });
+    if (failed) {
+        std::printf("all_entries_bench: FAILED: a search's rows or figures did not show within %d s; no figures\n", kRowsWaitMs / 1000);
+        return false;
+    }
+    std::printf("a search typed into the list on the big shop:\n");
+    for (const QString& text : texts) {
+        const std::string key = text.toStdString();
+        char what[96];
+        std::snprintf(what, sizeof what, "  \"%s\": first rows shown", qPrintable(text));
+        printGoalFigure(what, rounds.spread(key + " rows"), "< 50 ms");
+        printGoalFigure("    of which: the rows' answer came", rounds.spread(key + " answered"), "(part of the first rows)");
+        printGoalFigure("    then its figures and balances shown", rounds.spread(key + " figures"), "(on the worker, after the rows)");
+        printGoalFigure("    longest GUI gap meanwhile", rounds.spread(key + " gap"), "< 50 ms");
+    }
+    return true;
+}
+
 // The list as a user meets it on the big shop; false when its rows never came.
 bool benchTheShop(QApplication& app)
 {
@@ -374,6 +433,7 @@ bool benchTheShop(QApplication& app)
         db.run("UPDATE customers SET name = name || ' ' WHERE id = (SELECT customer_id FROM transactions WHERE business_id = ? AND customer_id IS NOT NULL LIMIT 1)",
                {kBusiness});
         r.time("settle", [&] { entry_links::settle(db, kBusiness, rule); });
+        r.time("settled", [&] { entry_links::settle(db, kBusiness, rule); });
         r.time("figures", [&] { (void)entry_links::figures(db, kBusiness, {}); });
         r.time("search", [&] { (void)entry_links::figures(db, kBusiness, {.searchText = QStringLiteral("ali 7")}); });
         r.time("first page", [&] { (void)entry_links::page(db, kBusiness, {}, 0, 330); });
@@ -383,35 +443,62 @@ bool benchTheShop(QApplication& app)
     printGoalFigure("of which: the newest stretch read", parts.spread("newest"), "(part of the first rows)");
     printGoalFigure("per-entry decisions made for the whole book (once per file)", links.spread("fill"), "(no goal: on the worker, once)");
     printGoalFigure("per-entry decisions after a customer's rename", links.spread("settle"), "(no goal: on the worker)");
+    printGoalFigure("per-entry decisions when nothing changed", links.spread("settled"), "(part of every read)");
     printGoalFigure("the book's figures by SQL", links.spread("figures"), "(no goal: on the worker)");
     printGoalFigure("the book's figures under a search by SQL", links.spread("search"), "(no goal: on the worker)");
     printGoalFigure("a page of 330 rows with the figures, newest", links.spread("first page"), "(no goal: on the worker)");
     printGoalFigure("a page of 330 rows with the figures, oldest", links.spread("oldest page"), "(no goal: on the worker)");
     printGoalFigure("a page of 330 rows under a search", links.spread("search page"), "< 50 ms (on the worker)");
-    // A search's page through the trigram texts against the same page read from the decisions'
-    // own texts (as a file whose texts are not filled yet reads it), rare texts to common ones.
+    // A search's first screen of rows (read ahead of its figures) and then its page with the
+    // figures, through the trigram texts and from the decisions' own texts (as a file whose texts
+    // are not filled yet reads them), rare texts to common ones. Both ways find the same rows.
     struct Search {
         const char* what;
         QString text;
-        const char* goal;
     };
     const QList<Search> searches{
-        {"one customer's name", QStringLiteral("customer 4321"), "< 50 ms"},
-        {"a hundred suppliers' names", QStringLiteral("supplier 12"), "< 50 ms"},
-        {"one of the notes", QStringLiteral("goods 16 bags"), "< 50 ms"},
-        {"a text no entry holds", QStringLiteral("ali 7"), "< 50 ms"},
-        {"half the book's notes", QStringLiteral("goods"), "(common: read in the list's order)"},
-        {"one letter", QStringLiteral("7"), "(too short for trigrams)"},
+        {"one customer's name", QStringLiteral("customer 4321")},
+        {"a hundred suppliers' names", QStringLiteral("supplier 12")},
+        {"one of the notes", QStringLiteral("goods 16 bags")},
+        {"a text no entry holds", QStringLiteral("ali 7")},
+        {"half the book's notes", QStringLiteral("goods")},
+        {"one letter", QStringLiteral("7")},
+    };
+    const auto idsOf = [](const QList<entry_links::PageRow>& rows) {
+        QStringList ids;
+        for (const entry_links::PageRow& r : rows)
+            ids << r.row.transaction.id;
+        return ids;
+    };
+    // A search whose first screen no quick read finds has none to time.
+    const auto firstIds = [&](const AllEntriesFilter& filter) {
+        const std::optional<entry_links::Page> first = entry_links::firstRows(db, kBusiness, filter, 330);
+        return first ? std::optional<QStringList>(idsOf(first->rows)) : std::nullopt;
     };
     QHash<QString, qint64> found;
+    QStringList differ;
+    QSet<QString> slowScan;
     const Rounds searched = runRounds(3, [&](Rounds& r) {
         for (const Search& search : searches) {
             const AllEntriesFilter filter{.searchText = search.text};
-            found.insert(search.text, entry_links::page(db, kBusiness, filter, 0, 330).figures.entries);
-            r.time(search.what, [&] { (void)entry_links::page(db, kBusiness, filter, 0, 330); });
+            const entry_links::Page whole = entry_links::page(db, kBusiness, filter, 0, 330);
+            const std::optional<QStringList> first = firstIds(filter);
+            found.insert(search.text, whole.figures.entries);
+            r.time(search.what, [&] { (void)entry_links::firstRows(db, kBusiness, filter, 330); });
+            r.time(std::string(search.what) + " figures", [&] { (void)entry_links::page(db, kBusiness, filter, 0, 330); });
             db.run("UPDATE _entry_search_fill SET done = 0");
-            r.time(std::string(search.what) + " scan", [&] { (void)entry_links::page(db, kBusiness, filter, 0, 330); });
+            const entry_links::Page scanned = entry_links::page(db, kBusiness, filter, 0, 330);
+            const std::optional<QStringList> scannedFirst = firstIds(filter);
+            if (!scannedFirst)
+                slowScan.insert(search.text);
+            r.time(std::string(search.what) + " scan", [&] { (void)entry_links::firstRows(db, kBusiness, filter, 330); });
+            r.time(std::string(search.what) + " scan figures", [&] { (void)entry_links::page(db, kBusiness, filter, 0, 330); });
             db.run("UPDATE _entry_search_fill SET done = 1");
+            // The trigram texts' first screen is the page's first rows, and the page is the scan's;
+            // a scan's first screen, when a quick read finds one, is the same.
+            if (whole.figures != scanned.figures || idsOf(whole.rows) != idsOf(scanned.rows) || first != idsOf(whole.rows) ||
+                (scannedFirst && *scannedFirst != idsOf(whole.rows)))
+                differ << search.text;
         }
     });
     // The texts of a file that kept its decisions before them, filled batch by batch.
@@ -428,12 +515,25 @@ bool benchTheShop(QApplication& app)
     });
     const bool filledWhole = entry_search::filled(db) &&
                              db.scalar("SELECT count(*) FROM _entry_search_keys").toLongLong() == db.scalar("SELECT count(*) FROM _entry_links").toLongLong();
-    std::printf("  a page of 330 rows under a search (worker), through the trigram texts and by the texts themselves:\n");
-    for (const Search& search : searches) {
-        char what[96];
-        std::snprintf(what, sizeof what, "  \"%s\": %s, %lld found", qPrintable(search.text), search.what, qlonglong(found.value(search.text)));
-        printGoalFigure(what, searched.spread(search.what), search.goal);
-        printGoalFigure("    the same by the texts themselves", searched.spread(std::string(search.what) + " scan"), "(before the texts)");
+    differ.removeDuplicates();
+    if (!differ.isEmpty()) {
+        std::printf("  a search through the trigram texts: FAILED (rows or figures not those the texts themselves give for \"%s\"); no figures\n",
+                    qPrintable(differ.join(QStringLiteral("\", \""))));
+    } else {
+        std::printf("  a search's first screen of 330 rows (worker), then its page with the figures, through the trigram texts and by the\n"
+                    "  texts themselves (the same rows and figures both ways):\n");
+        for (const Search& search : searches) {
+            char what[96];
+            std::snprintf(what, sizeof what, "  \"%s\": %s, %lld found", qPrintable(search.text), search.what, qlonglong(found.value(search.text)));
+            printGoalFigure(what, searched.spread(search.what), "< 50 ms");
+            printGoalFigure("    then the figures and balances", searched.spread(std::string(search.what) + " figures"),
+                            "(on the worker, after the rows)");
+            printGoalFigure("    first screen by the texts themselves", searched.spread(std::string(search.what) + " scan"),
+                            slowScan.contains(search.text) ? "(before the texts: none found in the newest, the page brings them)"
+                                                           : "(before the texts)");
+            printGoalFigure("    then the figures and balances", searched.spread(std::string(search.what) + " scan figures"),
+                            "(before the texts, after the rows)");
+        }
     }
     if (filledWhole) {
         printGoalFigure("search texts filled for a kept book: one batch", filling.spread("batch"), "< 50 ms (a write the list's reads wait for)");
@@ -444,7 +544,7 @@ bool benchTheShop(QApplication& app)
     }
     printGoalFigure("the whole book read from the file (a file that takes no writes)", parts.spread("read"), "(no goal)");
     printGoalFigure("the whole book prepared in memory (same)", parts.spread("prepare"), "(no goal)");
-    return benchTheDetail(app, db);
+    return benchTheSearchInTheList(app) && benchTheDetail(app, db);
 }
 
 } // namespace

@@ -30,7 +30,10 @@ QString quoted(QString term)
     return QLatin1Char('"') + term.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-std::optional<QString> trigramQuery(const QString& search)
+namespace {
+
+// The query of the trigrams starting every `step` letters, and the last one.
+std::optional<QString> trigramsEvery(const QString& search, qsizetype step)
 {
     const QList<uint> letters = search.toUcs4();
     if (letters.size() < 3)
@@ -40,14 +43,29 @@ std::optional<QString> trigramQuery(const QString& search)
             return std::nullopt;
     QStringList terms;
     QSet<QString> seen;
-    for (qsizetype i = 0; i + 3 <= letters.size(); ++i) {
+    const qsizetype last = letters.size() - 3;
+    for (qsizetype i = 0; i <= last; i = i < last && i + step > last ? last : i + step) {
         QString term = QString::fromUcs4(reinterpret_cast<const char32_t*>(letters.constData() + i), 3);
-        if (seen.contains(term))
-            continue;
-        seen.insert(term);
-        terms << quoted(term);
+        if (!seen.contains(term)) {
+            seen.insert(term);
+            terms << quoted(term);
+        }
+        if (i == last)
+            break;
     }
     return terms.join(QLatin1String(" AND "));
+}
+
+} // namespace
+
+std::optional<QString> trigramQuery(const QString& search)
+{
+    return trigramsEvery(search, 1);
+}
+
+std::optional<QString> sparseTrigramQuery(const QString& search)
+{
+    return trigramsEvery(search, 3);
 }
 
 QCoro::Task<> fillOnWorker(AppContext& context, std::function<bool(SqliteConnection&)> batch, QString noticePrefix)

@@ -21,6 +21,10 @@ QString quoted(QString term);
 // The text a search looks for as an FTS query of its trigrams, every text that holds it holding
 // each of them; none for a text of fewer than three letters, or one the trigrams cannot carry.
 std::optional<QString> trigramQuery(const QString& search);
+// The same over fewer trigrams, every third and the last, so each letter stays in one: a text
+// that holds the search holds them all, and an index answers it in a fraction of the time (an FTS
+// query costs each term's rows, so a long text's many common trigrams cost more than they narrow).
+std::optional<QString> sparseTrigramQuery(const QString& search);
 
 // Runs `batch` on the database worker, one job per batch, until it answers that the index is
 // filled, so no write holds the file long and the screens' reads go between batches. An error

@@ -470,6 +470,32 @@ protected:
                     EXPECT_EQ(rowText(got.rows[i].row, got.rows[i].noteLine), rowText(want.rows[i].row, want.rows[i].noteLine))
                         << "offset " << offset << " row " << i;
             }
+            expectFirstRowsAsPaged(business, filter);
+        }
+    }
+    // A search's first screen, read ahead of its figures through the texts and without them, is
+    // the page's first rows without their balances (a small book's is always found).
+    void expectFirstRowsAsPaged(const QString& business, const AllEntriesFilter& filter)
+    {
+        for (const int count : {3, 500}) {
+            const entry_links::Page page = entry_links::page(db(), business, filter, 0, count);
+            std::vector<std::string> want;
+            for (entry_links::PageRow r : page.rows) {
+                r.row.runningBalance = Money();
+                want.push_back(rowText(r.row, r.noteLine));
+            }
+            const QVariant done = db().scalar("SELECT done FROM _entry_search_fill");
+            for (const bool throughTexts : {true, false}) {
+                db().run("UPDATE _entry_search_fill SET done = ?", {throughTexts ? done : QVariant(0)});
+                const std::optional<entry_links::Page> first = entry_links::firstRows(db(), business, filter, count);
+                db().run("UPDATE _entry_search_fill SET done = ?", {done});
+                ASSERT_TRUE(first) << "count " << count << (throughTexts ? " through the texts" : " without them");
+                std::vector<std::string> got;
+                for (const entry_links::PageRow& r : first->rows)
+                    got.push_back(rowText(r.row, r.noteLine));
+                EXPECT_EQ(got, want) << "count " << count << (throughTexts ? " through the texts" : " without them");
+                EXPECT_EQ(first->figures, entry_links::Figures{}) << "no figure before it is added up";
+            }
         }
     }
     // The texts hold each decision once, as it reads now.

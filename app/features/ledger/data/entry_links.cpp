@@ -292,13 +292,15 @@ struct Where {
     bool none = false;
 };
 
-Where whereOf(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter)
+// narrow: whether the few entries a text may be in are looked up by their keys, else the
+// decisions are read in their order.
+Where whereOf(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, bool narrow = true)
 {
     const QString needle = filter.searchText.toLower();
     Where w{" FROM _entry_links WHERE business_id = ?", {businessId}};
     // The few entries whose trigrams hold the text are looked up by their keys; each is still
     // decided by its text, so the rows are those the text itself finds.
-    if (const std::optional<entry_search::Among> among = entry_search::candidates(c, businessId, needle)) {
+    if (const std::optional<entry_search::Among> among = narrow ? entry_search::candidates(c, businessId, needle) : std::nullopt) {
         w.sql = among->from + " WHERE business_id = ?";
         w.binds = among->binds;
         w.binds << businessId;
@@ -429,7 +431,7 @@ Figures figuresOf(SqliteConnection& c, const QString& businessId, const AllEntri
     if (w.none)
         return f;
     // The figures of the whole list under a party filter alone are kept.
-    if (filter.searchText.isEmpty() && !filter.startDate && !filter.endDate && sumsKept(c, businessId)) {
+    if (figuresKept(filter) && sumsKept(c, businessId)) {
         const QVariantList kept{businessId, int(filter.party)};
         c.eachRow("SELECT entries, got, gave FROM _entry_links_totals WHERE business_id = ? AND kind = ?", kept, [&](const SqliteCells& cells) {
             f.entries = cells.integer(0);
@@ -640,6 +642,82 @@ Page page(SqliteConnection& c, const QString& businessId, const AllEntriesFilter
         std::reverse(held.begin(), held.end());
     }
     out.rows = rowsOf(c, businessId, held, balance);
+    return out;
+}
+
+bool figuresKept(const AllEntriesFilter& filter)
+{
+    return filter.searchText.isEmpty() && !filter.startDate && !filter.endDate;
+}
+
+namespace {
+
+// Rows read in the list's order while a search looks for its first screen, when the texts cannot
+// narrow it: about 30 ms of reading on the big shop; a text that fills no screen in them waits
+// for the page with its figures.
+constexpr qint64 kFirstRowsRead = 20000;
+// Looking an entry up by its key costs about four times reading one in the list's order.
+constexpr qint64 kLookupCost = 4;
+
+// The first `count` rows under the filter among the newest `within` rows of the book and those of
+// their last moment (all: -1): a stretch from the newest on, so the first `count` found there are
+// the filter's first whenever that many are found. The stretch ends at a moment read from the
+// order's index alone, and the read stops there.
+QList<Held> firstHeld(SqliteConnection& c, const QString& businessId, const Where& w, int count, qint64 within)
+{
+    QByteArray sql = w.sql;
+    QVariantList binds = w.binds;
+    if (within >= 0) {
+        const QVariant from = c.scalar("SELECT at_ms FROM _entry_links WHERE business_id = ? ORDER BY at_ms DESC LIMIT 1 OFFSET ?",
+                                       {businessId, std::max<qint64>(within - 1, 0)});
+        if (from.isValid() && !from.isNull()) {
+            sql += " AND at_ms >= ?";
+            binds << from;
+        }
+    }
+    return readHeld(c, businessId, sql + kOrder + " LIMIT ?", binds + QVariantList{count});
+}
+
+qint64 bookEntries(SqliteConnection& c, const QString& businessId)
+{
+    const QVariant n = c.scalar("SELECT entries FROM _entry_links_totals WHERE business_id = ? AND kind = ?", {businessId, int(EntryPartyFilter::all)});
+    return n.isValid() && !n.isNull() ? n.toLongLong() : -1;
+}
+
+} // namespace
+
+std::optional<Page> firstRows(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, int count)
+{
+    Page out;
+    out.version = version(c, businessId);
+    const Where scan = whereOf(c, businessId, filter, false);
+    if (scan.none || count <= 0)
+        return out;
+    const QString needle = filter.searchText.toLower();
+    const std::optional<qint64> may = needle.isEmpty() ? std::nullopt : entry_search::mayHold(c, needle);
+    const qint64 book = bookEntries(c, businessId);
+    std::optional<QList<Held>> held;
+    if (may && *may <= entry_search::kMostCandidates) {
+        // Read in order while that costs less than looking each entry up; the rows a screen needs
+        // if every entry found holds the text.
+        if (*may > 0 && book > 0 && count * book / *may < kLookupCost * *may) {
+            QList<Held> newest = firstHeld(c, businessId, scan, count, kLookupCost * *may);
+            if (newest.size() >= count)
+                held = std::move(newest);
+        }
+        // Their trigrams met more often than the text itself: the entries found, by their keys.
+        if (!held)
+            held = firstHeld(c, businessId, whereOf(c, businessId, filter), count, -1);
+    } else {
+        QList<Held> newest = firstHeld(c, businessId, scan, count, kFirstRowsRead);
+        if (newest.size() < count && (book < 0 || book > kFirstRowsRead))
+            return std::nullopt;
+        held = std::move(newest);
+    }
+    out.rows = rowsOf(c, businessId, *held, Money());
+    // Counted from a net not read: no balance rather than a wrong one.
+    for (PageRow& r : out.rows)
+        r.row.runningBalance = Money();
     return out;
 }
 

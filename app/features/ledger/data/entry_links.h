@@ -88,6 +88,15 @@ struct Page {
 // a page of the same filter read earlier, whose figures stand while the decisions are unchanged.
 Page page(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, qint64 offset, int count,
           const Page* before = nullptr);
+// Whether the filter's figures are kept as the decisions are written (a party filter alone), so a
+// page reads them at once; any other filter adds them up over the book.
+bool figuresKept(const AllEntriesFilter& filter);
+// The newest `count` rows under the filter without its figures, for a list to show while they are
+// added up: read in the list's order and stopped at the count (a common text stops early), the few
+// entries a rare text may be in looked up by their keys. After settle(); figures and running
+// balances are zero, not the book's. None when no quick read finds them (a short text few entries
+// hold): the page with the figures brings them.
+std::optional<Page> firstRows(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter, int count);
 // Every row under the filter, as page() gives them (a report's rows).
 QList<PageRow> allRows(SqliteConnection& c, const QString& businessId, const AllEntriesFilter& filter);
 

@@ -119,9 +119,18 @@ void dropping(SqliteConnection& c, const QString& businessId, const QByteArray& 
         merge(c);
 }
 
+std::optional<qint64> mayHold(SqliteConnection& c, const QString& needle, int most)
+{
+    const std::optional<QString> query = trigram_search::sparseTrigramQuery(needle);
+    if (!query || !filled(c))
+        return std::nullopt;
+    return c.scalar("SELECT count(*) FROM (SELECT rowid FROM _entry_search WHERE _entry_search MATCH ? LIMIT ?)", {*query, most + 1}).toLongLong();
+}
+
 std::optional<Among> candidates(SqliteConnection& c, const QString& businessId, const QString& needle, int most)
 {
-    const std::optional<QString> query = trigram_search::trigramQuery(needle);
+    // Each entry is still tested by its own text: the fewer trigrams find more than hold it, never less.
+    const std::optional<QString> query = trigram_search::sparseTrigramQuery(needle);
     if (!query || !filled(c))
         return std::nullopt;
     // Matched once: the page's figures and rows then read the same few ids.

@@ -40,6 +40,10 @@ struct Among {
     QByteArray from;
     QVariantList binds;
 };
+// How many entries of any business the texts say may hold `needle`, up to `most` + 1 (past that
+// the text is common); none when the texts cannot narrow it (as for candidates()). A count alone
+// costs a few milliseconds, so a read may choose its way before it looks the entries up.
+std::optional<qint64> mayHold(SqliteConnection& c, const QString& needle, int most = kMostCandidates);
 std::optional<Among> candidates(SqliteConnection& c, const QString& businessId, const QString& needle, int most = kMostCandidates);
 
 } // namespace entry_search

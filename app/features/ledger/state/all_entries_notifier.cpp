@@ -130,6 +130,31 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
     std::optional<entry_links::Page> before;
     if (const AllEntriesPage* held = ask->owner ? ask->owner->page() : nullptr; held && held->known && held->filter == filter)
         before = held->page;
+    // A new filter whose figures are added up over the book (a search, a date range) shows its
+    // newest rows first, read up to the screen's few, its figures and balances coming after them.
+    if (!before && offset == 0 && !entry_links::figuresKept(filter) && ask->owner) {
+        using First = std::optional<AllEntriesPage>;
+        std::function<First(SqliteConnection&)> newest = [businessId, links, filter, count](SqliteConnection& c) -> First {
+            if (!entry_links::kept(c, businessId) || !entry_links::settle(c, businessId, links))
+                return std::nullopt;
+            std::optional<entry_links::Page> rows =
+                inSnapshot(c, [&] { return entry_links::firstRows(c, businessId, filter, std::min(count, kFirstScreen)); });
+            if (!rows)
+                return std::nullopt;
+            return AllEntriesPage{filter, std::move(*rows), false};
+        };
+        const quint64 firstAsked = ask->changes;
+        QCoro::Task<QueryOutcome<First>> reading = worker_read::onWorker<First>(context, what, kFailure, std::move(newest));
+        QueryOutcome<First> first = co_await std::move(reading);
+        if (alive.gone())
+            co_return QueryOutcome<AllEntriesPage>{std::nullopt, kFailure};
+        if (first.ok() && *first.value && ask->owner)
+            ask->owner->showFirstRows(std::move(**first.value), firstAsked);
+        // Another filter asked meanwhile reads next: this one's figures are not wanted (its
+        // answer is dropped).
+        if (!(ask->filter == filter))
+            co_return QueryOutcome<AllEntriesPage>{std::nullopt, kFailure};
+    }
     // Whether the search texts of a file that takes writes still wait for their fill.
     auto unfilled = std::make_shared<std::atomic_bool>(false);
     std::function<AllEntriesPage(SqliteConnection&)> paged = [businessId, rule, banks, links, filter, offset, count, unfilled,
@@ -177,6 +202,17 @@ void AllEntriesNotifier::showStretch(AllEntriesPage stretch, quint64 asked)
         return;
     QueryState<AllEntriesPage> showing = state();
     showing.value = std::move(stretch);
+    setState(std::move(showing));
+}
+
+void AllEntriesNotifier::showFirstRows(AllEntriesPage rows, quint64 asked)
+{
+    // A read since (a write, another filter) answers for itself; a page of this filter with its
+    // figures stands.
+    if (m_ask->changes != asked || !(rows.filter == m_ask->filter) || (page() && page()->known && page()->filter == rows.filter))
+        return;
+    QueryState<AllEntriesPage> showing = state();
+    showing.value = std::move(rows);
     setState(std::move(showing));
 }
 

@@ -26,8 +26,9 @@ struct AllEntriesPage {
     // The filter the page was read under.
     AllEntriesFilter filter;
     entry_links::Page page;
-    // False for the newest entries shown while the file first makes its decisions: their figures
-    // and running balances are not the book's.
+    // False for the newest entries shown while the file first makes its decisions, or for a new
+    // filter's first rows read ahead of its figures: their figures and running balances are not
+    // the book's.
     bool known = true;
 };
 
@@ -53,6 +54,9 @@ public:
     static constexpr int kFirstStretch = 200;
     // Rows held beyond those on screen, each way: a scroll of a few screens reads nothing.
     static constexpr int kAround = 150;
+    // Rows a new filter shows ahead of its figures: more than a tall screen holds, and a search
+    // read in the list's order stops after them.
+    static constexpr int kFirstScreen = 60;
 
     AllEntriesNotifier(AppContext& context, LinkRule rule, LookedUp lookedUp, Names banks, QObject* parent = nullptr);
 
@@ -93,6 +97,8 @@ private:
     static QCoro::Task<QueryOutcome<AllEntriesPage>> read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId);
     // Shows the newest entries while the state holds no page of the book and nothing changed since `asked`.
     void showStretch(AllEntriesPage stretch, quint64 asked);
+    // Shows a new filter's first rows, ahead of its figures, while nothing changed since `asked`.
+    void showFirstRows(AllEntriesPage rows, quint64 asked);
 
     std::shared_ptr<Ask> m_ask;
     QTimer* m_soon;

@@ -329,6 +329,53 @@ QStringList heldRows(const AllTransactionsView& view, int from, int to)
     return out;
 }
 
+// A search shows its newest rows as soon as they are read, its figures and balances coming after
+// them: meanwhile each figure says it is coming, never the last filter's figure nor a zero.
+TEST_F(AllTransactionsViewTest, ASearchShowsItsRowsBeforeItsFiguresAndNoFigureOfTheLastFilter)
+{
+    const int count = 2000;
+    storeBigBook(count, [](int i) { return i % 3 == 0 ? QStringLiteral("Rice %1 kg").arg(i) : QStringLiteral("sale %1").arg(i); });
+    AllTransactionsView view(false);
+    view.resize(420, 800);
+    view.show();
+    read(view);
+    const QString everything = view.entriesLabel()->text();
+    ASSERT_EQ(everything, QStringLiteral("Entries\n%1").arg(count));
+    const QString allGot = view.gotLabel()->text();
+    struct Seen {
+        bool known;
+        int rows;
+        QString entries;
+        QString got;
+    };
+    QList<Seen> seen;
+    QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] {
+        const std::optional<AllEntriesPage>& page = view.ledger().page();
+        if (page && page->filter.searchText == QStringLiteral("rice"))
+            seen.append({view.ledger().figuresKnown(), view.ledger().rowCount(), view.entriesLabel()->text(), view.gotLabel()->text()});
+    });
+    view.searchField()->setText(QStringLiteral("rice"));
+    view.applySearchNow();
+    read(view);
+    const int rice = (count + 2) / 3;
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_FALSE(seen.front().known) << "the rows came first";
+    EXPECT_GT(seen.front().rows, 0);
+    EXPECT_LT(seen.front().rows, rice) << "a screen's few, not the whole search";
+    for (const Seen& s : seen) {
+        if (s.known)
+            continue;
+        EXPECT_EQ(s.entries, QStringLiteral("Entries\n\u2026")) << "not " << everything.toStdString();
+        EXPECT_EQ(s.got, QStringLiteral("\u2026")) << "not " << allGot.toStdString();
+    }
+    EXPECT_TRUE(seen.back().known);
+    EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n%1").arg(rice));
+    EXPECT_EQ(view.ledger().rowCount(), rice);
+    EXPECT_EQ(view.ledger().runningBalanceAt(0), view.ledger().totalGot() - view.ledger().totalGave());
+    EXPECT_EQ(heldRows(view, 0, 50), inMemoryRows({.searchText = QStringLiteral("rice")}, 0, 50));
+}
+
+
 // A file whose decisions were kept before their search texts: the list fills the texts on the
 // worker once it reads, searching the decisions themselves meanwhile, and through the texts once
 // they hold every entry, with the same rows.
