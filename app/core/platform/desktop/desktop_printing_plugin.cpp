@@ -14,14 +14,20 @@ namespace tv {
 
 namespace {
 
+// Reads a PDF held in memory into `doc`; `buffer` must outlive the document's use.
+bool openPdf(const QByteArray& pdf, QBuffer& buffer, QPdfDocument& doc)
+{
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    doc.load(&buffer);
+    return doc.status() == QPdfDocument::Status::Ready && doc.pageCount() > 0;
+}
+
 PlatformStatus paintPdf(const QByteArray& pdf, QPrinter& printer, bool usePrinterSettings)
 {
     QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
     QPdfDocument doc;
-    doc.load(&buffer);
-    if (doc.status() != QPdfDocument::Status::Ready || doc.pageCount() == 0)
+    if (!openPdf(pdf, buffer, doc))
         return PlatformStatus::failure(QStringLiteral("the document could not be read"));
 
     if (!usePrinterSettings) {
@@ -105,11 +111,8 @@ PlatformStatus DesktopPrintingPlugin::printOnto(const QByteArray& pdf, QPrinter&
 PlatformResult<QList<QByteArray>> DesktopPrintingPlugin::rasterisePdf(const QByteArray& pdf, double dotsPerInch) const
 {
     QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
     QPdfDocument doc;
-    doc.load(&buffer);
-    if (doc.status() != QPdfDocument::Status::Ready || doc.pageCount() == 0)
+    if (!openPdf(pdf, buffer, doc))
         return PlatformResult<QList<QByteArray>>::failure(QStringLiteral("the document could not be read"));
     QList<QByteArray> pages;
     const double scale = dotsPerInch / 72.0;
