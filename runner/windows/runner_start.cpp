@@ -1,6 +1,7 @@
 #include "runner_start.h"
 
 #include "../common/start_failure.h"
+#include "../common/utf16_to_utf8.h"
 #include "com_apartment.h"
 #include "command_line.h"
 #include "engine_embedding.h"
@@ -16,14 +17,10 @@ namespace {
 
 const wchar_t* const kWindowTitle = L"Talvoro - Professional Business Accounting";
 
+// A path in the failure's message; wchar_t is UTF-16 on Windows.
 std::string startWideToUtf8(const std::wstring& text)
 {
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
+    return wideToUtf8(reinterpret_cast<const char16_t*>(text.c_str()));
 }
 
 bool startFolderExists(const std::wstring& path)
