@@ -429,32 +429,6 @@ bool settleIfFree(SqliteConnection& c, const QString& businessId)
 
 } // namespace
 
-namespace {
-
-// The names as a JSON array of texts, each the UTF-8 the cells hold for it.
-QString groupSumsNamesJson(const QSet<QString>& names)
-{
-    QByteArray out = "[";
-    for (const QString& name : names) {
-        if (out.size() > 1)
-            out += ',';
-        out += '"';
-        for (const char ch : name.toUtf8()) {
-            if (ch == '"' || ch == '\\')
-                out += '\\';
-            if (static_cast<unsigned char>(ch) < 0x20)
-                out += "\\u00" + QByteArray::number(static_cast<unsigned char>(ch), 16).rightJustified(2, '0');
-            else
-                out += ch;
-        }
-        out += '"';
-    }
-    out += ']';
-    return QString::fromUtf8(out);
-}
-
-} // namespace
-
 void settle(SqliteConnection& c, const QString& businessId)
 {
     settleIfFree(c, businessId);
@@ -469,20 +443,34 @@ Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>&
         out.groups = groupedInMemory(c, businessId, names);
         return out;
     }
-    // A cash-book group without party columns or a tag whose texts name none of the parties is
-    // only the money it took in: most of a big cash book, summed by the statement and never made
-    // a group. The names go in as they are compared, text for text.
-    const QByteArray unnamed = "(part = " + QByteArray::number(int(Part::cash)) +
-                               " AND k1 IS NULL AND k2 IS NULL AND k3 IS NULL AND coalesce(k5 IN (SELECT value FROM json_each(?1)), 0) = 0 "
-                               "AND coalesce(k6 IN (SELECT value FROM json_each(?1)), 0) = 0)";
-    const QVariantList binds{groupSumsNamesJson(names), businessId};
-    out.unnamedCashIn =
-        c.scalar("SELECT coalesce(sum(CASE WHEN k7 <> 0 THEN paisas ELSE 0 END), 0) FROM _ledger_groups WHERE business_id = ?2 AND " + unnamed, binds)
-            .toLongLong();
     using Kind = SqliteCells::Kind;
-    c.eachRow("SELECT part, k1, k2, k3, k4, k5, k6, k7, paisas, cash_in FROM _ledger_groups WHERE business_id = ?2 AND NOT " + unnamed, binds,
+    // The names as the cells hold them, so a cell is looked up without a text made of it; made
+    // when the first group asks, since a book of ledger entries alone never does.
+    std::optional<QSet<QByteArray>> utf8Names;
+    const auto named = [&](const SqliteCells& cells, int i) {
+        if (cells.kind(i) == Kind::null)
+            return false;
+        if (!utf8Names) {
+            utf8Names.emplace();
+            utf8Names->reserve(names.size());
+            for (const QString& name : names)
+                utf8Names->insert(name.toUtf8());
+        }
+        const QByteArrayView text = cells.bytes(i);
+        return utf8Names->contains(QByteArray::fromRawData(text.data(), text.size()));
+    };
+    // One pass over the groups. A cash-book group without party columns or a tag whose texts
+    // name none of the parties is only the money it took in: most of a big cash book, summed here
+    // and never made a group.
+    c.eachRow("SELECT part, k1, k2, k3, k4, k5, k6, k7, paisas, cash_in FROM _ledger_groups WHERE business_id = ?", {businessId},
               [&](const SqliteCells& cells) {
                   const Part part = Part(cells.integer(0));
+                  if (part == Part::cash && cells.kind(1) == Kind::null && cells.kind(2) == Kind::null && cells.kind(3) == Kind::null
+                      && !named(cells, 5) && !named(cells, 6)) {
+                      if (cells.integer(7) != 0)
+                          out.unnamedCashIn += cells.integer(8);
+                      return;
+                  }
                   const auto text = [&](int i) { return ledger_groups::textOrNone(cells, i + 1); };
                   const auto integer = [&](int i) { return cells.kind(i + 1) == Kind::null ? 0 : cells.integer(i + 1); };
                   out.groups.append(groupOf(part, text, integer, names, cells.integer(8), cells.integer(9)));
