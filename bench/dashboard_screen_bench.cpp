@@ -264,6 +264,9 @@ int main(int argc, char** argv)
     {
         const World w = home_rows::makeWorld(QDateTime::currentDateTime());
         home_rows::writeBooks(OfflineDatabase::instance().connection(), w, kShop);
+        // A start opens a file its last run closed, its log folded in: the books just written
+        // are folded in too, or every page the rounds read is looked up in a log of the whole shop.
+        OfflineDatabase::instance().connection().exec("PRAGMA wal_checkpoint(TRUNCATE)");
     }
     std::printf("dashboard_screen_bench: %d bills, %d ledger entries of %d parties (%d customers), %d cash-book entries; the home at %d x %d\n",
                 kBills, kEntries, kParties, kFirstSupplier, kCash, kWidth, kHeight);

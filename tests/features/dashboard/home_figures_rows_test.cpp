@@ -147,6 +147,15 @@ TEST_F(HomeFiguresRowsTest, TheAggregatesCountAsTheListsWereCounted)
         // under "Sales" is the till's figure, as it is for the day's sales beside the chart.
         {"a sale typed into the cash book is money in, not a sale", [&] { cash("c3", "cash_in", 500, at(12, 11), "Sales"); },
          {120, 40, 0, 25, 70, 0}, 1100, 48, 2, 255 + 500},
+        // Inside a stretch a date counts by its text; within a day of its edges by its instant.
+        {"dates whose zone takes them across a stretch's edge, or leaves them inside it", [&] {
+             bill("z1", 11, "2026-12-06T02:00:00+09:00"); // the 5th, 22:00 here
+             bill("z2", 13, "2026-12-05T20:00:00Z");      // the 6th, 01:00 here
+             bill("z3", 17, "2026-12-03T21:00:00Z");      // the 4th
+             entry("z4", 19, "2026-12-10T23:30:00-02:00", "ali", "credit_entry"); // the 11th
+             cash("z5", "cash_out", 7, "2026-12-01T03:00:00+08:00", "Purchase");  // the 1st, midnight here
+             cash("z6", "cash_out", 3, "2026-12-01T03:00:00+09:00", "Purchase");  // the 30th of November
+         }, {148, 53, 19, 25, 70, 0}, 1107, 48, 2, 255 + 500 + 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

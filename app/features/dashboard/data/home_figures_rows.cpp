@@ -88,15 +88,15 @@ Money purchases(SqliteConnection& c, const QString& businessId, const QDate& fir
         QByteArray("SELECT (SELECT coalesce(sum(CAST(ROUND(t.amount * 100) AS INTEGER)), 0) FROM transactions t WHERE t.business_id = ? AND ") +
         "coalesce(t._sync_status, '') <> 'pending_delete' AND (t.sub_type = 'credit_entry' OR (coalesce(t.sub_type, '') = '' AND t.type = 'credit')) "
         "AND coalesce(trim(t.supplier_id), '') <> '' AND coalesce(trim(t.customer_id), '') = '' AND " +
-        local_days::within("t.transaction_date") +
+        local_days::spanning("t.transaction_date") +
         ") + (SELECT coalesce(sum(CAST(ROUND(e.amount * 100) AS INTEGER)), 0) FROM cash_entries e WHERE e.business_id = ? "
         "AND coalesce(e._sync_status, '') <> 'pending_delete' AND e.direction = 'cash_out' AND lower(trim(coalesce(e.category, ''))) = 'purchase' "
         "AND NOT EXISTS (SELECT 1 FROM transactions l WHERE l.id = e.id) AND " +
-        local_days::within("e.entry_date") + ")";
+        local_days::spanning("e.entry_date") + ")";
     QVariantList binds{businessId};
-    binds += local_days::binds(first, last.addDays(1));
+    binds += local_days::spanningBinds(first, last.addDays(1));
     binds += businessId;
-    binds += local_days::binds(first, last.addDays(1));
+    binds += local_days::spanningBinds(first, last.addDays(1));
     return Money::fromPaisas(c.scalar(sql, binds).toLongLong());
 }
 
@@ -105,9 +105,9 @@ Money expenses(SqliteConnection& c, const QString& businessId, const QDate& firs
     // Money taken in through the expense book lowers the month's expenses: out less in.
     const QByteArray sql = "SELECT coalesce(sum(CASE WHEN " + expense_book_rows::cashIn("description", "category") +
                            " = 1 THEN -1 ELSE 1 END * CAST(ROUND(amount * 100) AS INTEGER)), 0) FROM expense_entries WHERE business_id = ? AND " +
-                           kNotDeleted + " AND " + local_days::within("expense_date");
+                           kNotDeleted + " AND " + local_days::spanning("expense_date");
     QVariantList binds{businessId};
-    binds += local_days::binds(first, last.addDays(1));
+    binds += local_days::spanningBinds(first, last.addDays(1));
     return Money::fromPaisas(c.scalar(sql, binds).toLongLong());
 }
 

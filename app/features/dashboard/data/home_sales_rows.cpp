@@ -45,16 +45,16 @@ QList<Money> salesOfRuns(SqliteConnection& c, const QString& businessId, const Q
         return out;
     // Each run its own pair of sums by the day's rule, all in one statement: a run's index range
     // reads its days and one either side, so a run longer than a day reads fewer rows twice than
-    // days read one by one would.
+    // days read one by one would; only the rows of its first and last days are read as dates.
     QByteArray sql = "SELECT ";
     QVariantList binds;
     for (qsizetype i = 0; i < runs.size(); ++i) {
         if (i > 0)
             sql += ", ";
-        sql += "(SELECT coalesce(sum(" + kBillPaisas + "), 0) FROM invoices i WHERE " + kBillCounted + " AND " + local_days::within("i.created_at") +
+        sql += "(SELECT coalesce(sum(" + kBillPaisas + "), 0) FROM invoices i WHERE " + kBillCounted + " AND " + local_days::spanning("i.created_at") +
                ") + (SELECT coalesce(sum(" + kEntryPaisas + "), 0) FROM transactions t WHERE " + kEntryCounted + " AND " +
-               local_days::within("t.transaction_date") + ")";
-        const QVariantList days = local_days::binds(runs[i].first, runs[i].second.addDays(1));
+               local_days::spanning("t.transaction_date") + ")";
+        const QVariantList days = local_days::spanningBinds(runs[i].first, runs[i].second.addDays(1));
         binds << businessId;
         binds += days;
         binds << businessId;

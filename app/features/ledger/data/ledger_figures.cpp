@@ -173,10 +173,19 @@ QList<TransactionModel> newestEntries(SqliteConnection& c, const QString& busine
         if (auto t = ledger_entry_cells::read(cells))
             out.append(std::move(*t));
     });
-    std::stable_sort(out.begin(), out.end(), [](const TransactionModel& a, const TransactionModel& b) { return a.transactionDate > b.transactionDate; });
-    if (out.size() > count)
-        out.resize(count);
-    return out;
+    // Newest instant first, entries of one instant in the statement's order. Each instant is
+    // worked out once (every read date is valid): compared as dates, each comparison converts
+    // both again.
+    QList<std::pair<qint64, qsizetype>> order;
+    order.reserve(out.size());
+    for (qsizetype i = 0; i < out.size(); ++i)
+        order.append({out[i].transactionDate.toMSecsSinceEpoch(), i});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<TransactionModel> newest;
+    newest.reserve(std::min<qsizetype>(count, order.size()));
+    for (qsizetype i = 0; i < order.size() && i < count; ++i)
+        newest.append(std::move(out[order[i].second]));
+    return newest;
 }
 
 DashboardStats dashboard(SqliteConnection& c, const QString& businessId, const QDateTime& now)

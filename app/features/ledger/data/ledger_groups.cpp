@@ -223,6 +223,7 @@ struct Reach {
     QSet<QString> tagIds;   // ids named by a tag
     QSet<QString> tagNames; // whole-name keys named by a tag without an id
     QHash<QString, int> phones; // phone key to the listed parties (both kinds) that carry it
+    QList<QString> phoneKeys[2]; // each listed party's phone key, customers then suppliers, in list order
 };
 
 Reach reachOf(const Parties& parties, const QList<PartyLedger::TaggedEntry>& entries)
@@ -238,11 +239,16 @@ Reach reachOf(const Parties& parties, const QList<PartyLedger::TaggedEntry>& ent
             r.tagNames.insert(name);
         }
     }
-    for (const auto* list : {&parties.customers, &parties.suppliers})
-        for (const LedgerParty& p : *list)
-            if (!p.id.isEmpty())
-                if (const QString phone = PartyLedger::phoneKey(p.phone); !phone.isEmpty())
-                    ++r.phones[phone];
+    const QList<LedgerParty>* lists[2] = {&parties.customers, &parties.suppliers};
+    for (int side = 0; side < 2; ++side) {
+        QList<QString>& keys = r.phoneKeys[side];
+        keys.reserve(lists[side]->size());
+        for (const LedgerParty& p : *lists[side]) {
+            keys.append(p.id.isEmpty() ? QString() : PartyLedger::phoneKey(p.phone));
+            if (!keys.last().isEmpty())
+                ++r.phones[keys.last()];
+        }
+    }
     return r;
 }
 
@@ -272,10 +278,12 @@ Net readNet(SqliteConnection& c, const QString& businessId, const Parties& parti
         for (qsizetype i = 0; i < s.listed->size(); ++i)
             if (!(*s.listed)[i].id.isEmpty())
                 s.at.insert((*s.listed)[i].id, i);
-        for (const LedgerParty& p : *s.listed) {
+        const QList<QString>& phones = reach.phoneKeys[&s == &sides[0] ? 0 : 1];
+        for (qsizetype i = 0; i < s.listed->size(); ++i) {
+            const LedgerParty& p = (*s.listed)[i];
             if (p.id.isEmpty())
                 continue;
-            const QString phone = PartyLedger::phoneKey(p.phone);
+            const QString& phone = phones[i];
             if (reach.tagIds.contains(p.id) || (!reach.tagNames.isEmpty() && reach.tagNames.contains(PartyLedger::nameKey(p.name)))
                 || (!phone.isEmpty() && reach.phones.value(phone) > 1))
                 s.general.insert(p.id);
