@@ -70,7 +70,14 @@ protected:
                    .toInt()
                == 1;
     }
-    static void syncHere() { test::run(SyncEngine::instance().syncAll(true)); }
+    // A sync asked while one runs (a live notice's pull) only asks for one more after it and
+    // returns: the counter is in step once the engine is idle again.
+    static void syncHere()
+    {
+        test::run(SyncEngine::instance().syncAll(true));
+        EXPECT_TRUE(test::waitUntil([] { return SyncEngine::instance().status() == SyncStatus::idle; }))
+            << "the sync under way ends";
+    }
 
     // An entry of the current counter, with its goods when it sells Chai; its id.
     QString add(CashDirection direction, qint64 rupees, bool aliWithChai = false)
