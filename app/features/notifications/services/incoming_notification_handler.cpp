@@ -8,6 +8,7 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
+#include "core/utils/json_row_reader.h"
 #include "core/utils/notice_log.h"
 #include "features/notifications/services/notification_banner_hook.h"
 #include "features/notifications/services/notification_storage_service.h"
@@ -20,16 +21,12 @@ namespace tv {
 namespace {
 const QString kIncomingNotice = QStringLiteral("Realtime notification handling notice: ");
 
+// A plain value in its text form; absent, null, a list or a map give the fallback.
 QString incomingText(const QJsonObject& payload, const char* key, const QString& fallback)
 {
-    const QJsonValue v = payload.value(QLatin1String(key));
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return fallback;
+    QString text = fallback;
+    JsonRowReader(payload).anyText(key, text);
+    return text;
 }
 
 QString incomingPhoneDigits(const std::optional<QString>& phone)
