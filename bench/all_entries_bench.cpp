@@ -4,7 +4,9 @@
 // show, a scroll step of one screen painted, a jump to the oldest rows until they show, and the
 // GUI thread's longest gap over all of it (goal under 50 ms); the rows the list holds; a page's
 // read on the worker; and the entry detail opened on the same shop (the ledger entries it reads,
-// goal 0). A round whose rows never came prints FAILED and no figure.
+// goal 0); a search typed into the list, rare texts to common ones, its first rows within 50 ms,
+// also for a letter typed while the last text's figures are read (those figures the scan's). A
+// round whose rows never came prints FAILED and no figure.
 // Then 500,000 entries of 10,000 customers and 2,000 suppliers (some named
 // only by a party tag, some cash sales): preparing the list once when the stores change, then
 // each change of filter (a search letter, the party filter, a date range) with the running
@@ -277,8 +279,14 @@ bool benchTheDetail(QApplication& app, SqliteConnection& db)
 // the GUI thread's longest gap meanwhile; false when they never came.
 bool benchTheSearchInTheList(QApplication& app)
 {
-    const QStringList texts{QStringLiteral("goods 16 bags"), QStringLiteral("goods"), QStringLiteral("7")};
+    const QStringList texts{QStringLiteral("goods 16 bags"), QStringLiteral("goods"), QStringLiteral("7"), QStringLiteral("qu"), QStringLiteral("q")};
+    // A letter typed after "goods" while its figures are read.
+    const QString typed = QStringLiteral("goods ");
+    SqliteConnection& db = OfflineDatabase::instance().connection();
+    const entry_links::Figures typedFigures = entry_links::figures(db, kBusiness, {.searchText = typed});
     bool failed = false;
+    bool wrongFigures = false;
+    int typedWhileReading = 0;
     const Rounds rounds = runRounds(3, [&](Rounds& r) {
         auto* view = new AllTransactionsView(true);
         view->resize(1366, 768);
@@ -310,6 +318,38 @@ bool benchTheSearchInTheList(QApplication& app)
             r.record(text.toStdString() + " figures", double(step.nsecsElapsed()) / 1e6);
             r.record(text.toStdString() + " gap", watch.stop());
         }
+        {
+            view->searchField()->setText(QStringLiteral("goods"));
+            view->applySearchNow();
+            failed = !waitForList(app, [&] {
+                const std::optional<AllEntriesPage>& page = view->ledger().page();
+                return page && page->filter.searchText == QStringLiteral("goods") && view->ledger().rowCount() > 0;
+            }) || failed;
+            typedWhileReading += view->listed() ? 0 : 1;
+            GuiGapWatch watch(kTickMs);
+            QElapsedTimer step;
+            step.start();
+            // Every figure shown for the new text is its own, never the last text's.
+            const QMetaObject::Connection heard = QObject::connect(&view->entriesNotifier(), &Notifier::changed, view, [&] {
+                const AllEntriesPage* page = view->entriesNotifier().page();
+                if (page && page->filter.searchText == typed && page->known && page->page.figures != typedFigures)
+                    wrongFigures = true;
+            });
+            view->searchField()->setText(typed);
+            view->applySearchNow();
+            failed = !waitForList(app, [&] {
+                const std::optional<AllEntriesPage>& page = view->ledger().page();
+                return page && page->filter.searchText == typed && view->ledger().rowCount() > 0;
+            }) || failed;
+            (void)view->grab();
+            r.record("typed rows", double(step.nsecsElapsed()) / 1e6);
+            failed = !waitForList(app, [&] { return view->listed(); }) || failed;
+            (void)view->grab();
+            r.record("typed figures", double(step.nsecsElapsed()) / 1e6);
+            r.record("typed gap", watch.stop());
+            QObject::disconnect(heard);
+            wrongFigures = wrongFigures || view->ledger().figures() != typedFigures;
+        }
         delete view;
         app.processEvents();
     });
@@ -327,6 +367,17 @@ bool benchTheSearchInTheList(QApplication& app)
         printGoalFigure("    then its figures and balances shown", rounds.spread(key + " figures"), "(on the worker, after the rows)");
         printGoalFigure("    longest GUI gap meanwhile", rounds.spread(key + " gap"), "< 50 ms");
     }
+    if (wrongFigures) {
+        std::printf("  a letter typed while \"goods\"'s figures are read: FAILED (figures not the scan's for \"%s\"); no figures\n",
+                    qPrintable(typed));
+        return false;
+    }
+    char typedWhat[96];
+    std::snprintf(typedWhat, sizeof typedWhat, "  \"%s\" typed while \"goods\"'s figures are read (%d of 3 rounds): first rows",
+                  qPrintable(typed), typedWhileReading);
+    printGoalFigure(typedWhat, rounds.spread("typed rows"), "< 50 ms");
+    printGoalFigure("    then its figures (the scan's) and balances shown", rounds.spread("typed figures"), "(on the worker, after the rows)");
+    printGoalFigure("    longest GUI gap meanwhile", rounds.spread("typed gap"), "< 50 ms");
     return true;
 }
 
@@ -339,6 +390,10 @@ bool benchTheShop(QApplication& app)
         std::printf("all_entries_bench: FAILED: %s\n", qPrintable(*failed));
         return false;
     }
+    // A dozen entries spread over the book hold a letter no other holds: a short rare text.
+    db.run("UPDATE transactions SET notes = 'Quetta route' WHERE business_id = ? AND id IN ('t-500', 't-17000', 't-33500', 't-50000', 't-66500', 't-83000', "
+           "'t-99500', 't-116000', 't-132500', 't-149000', 't-165500', 't-182000')",
+           {kBusiness});
     const int listed = db.scalar("SELECT count(*) FROM transactions WHERE business_id = ?", {kBusiness}).toInt();
     const int customersListed = db.scalar("SELECT count(*) FROM transactions WHERE business_id = ? AND coalesce(customer_id, '') <> ''",
                                           {kBusiness}).toInt();
@@ -463,6 +518,8 @@ bool benchTheShop(QApplication& app)
         {"a text no entry holds", QStringLiteral("ali 7")},
         {"half the book's notes", QStringLiteral("goods")},
         {"one letter", QStringLiteral("7")},
+        {"two letters a dozen entries hold", QStringLiteral("qu")},
+        {"one letter a dozen entries hold", QStringLiteral("q")},
     };
     const auto idsOf = [](const QList<entry_links::PageRow>& rows) {
         QStringList ids;

@@ -434,7 +434,7 @@ protected:
     {
         using P = EntryPartyFilter;
         QList<AllEntriesFilter> out;
-        for (const char* text : {"ali", "ALI RAZA", "from customer", "mart", "khalid bhai", "nobody", "(payment", "[party:", "141", "1", "10", "a", "ks",
+        for (const char* text : {"ali", "ALI RAZA", "from customer", "mart", "khalid bhai", "nobody", "(payment", "[party:", "141", "1", "10", "a", "ks", "0", "q", "ç", "ع", "%\"", ")",
                                  "bank", "hbl main", "rice from market", "ödeme çağrı", "علی", "\"50%\"", "50%", "\"", "zzz", "from ali (bill #12)"}) {
             const QString search = QString::fromUtf8(text);
             for (P p : {P::all, P::customer, P::supplier, P::cash})
@@ -597,7 +597,8 @@ TEST_F(EntrySearchTest, AFileWithoutTheTextsSearchesTheDecisionsThemselves)
     expectAsInMemory(business);
 }
 
-// Past the most entries a text may be looked up in, it reads the decisions in their order.
+// Past the most entries a text may be looked up in, it reads the decisions in their order; a short
+// text too, once its trigrams hold more.
 TEST_F(EntrySearchTest, ACommonTextIsNotNarrowed)
 {
     const QString business = QStringLiteral("biz-common");
@@ -605,7 +606,12 @@ TEST_F(EntrySearchTest, ACommonTextIsNotNarrowed)
     ASSERT_TRUE(entry_links::settle(db(), business, rule()));
     EXPECT_TRUE(entry_search::candidates(db(), business, "from", 100));
     EXPECT_FALSE(entry_search::candidates(db(), business, "from", 3));
-    EXPECT_FALSE(entry_search::candidates(db(), business, "fr")) << "too short for a trigram";
+    // A text of one or two letters narrows through the trigrams that begin with it, while few hold it.
+    EXPECT_TRUE(entry_search::candidates(db(), business, "fr", 100));
+    EXPECT_FALSE(entry_search::candidates(db(), business, "fr", 3));
+    EXPECT_TRUE(entry_search::candidates(db(), business, "q")) << "a letter no entry holds narrows to none";
+    EXPECT_EQ(entry_search::mayHold(db(), "q"), 0);
+    EXPECT_FALSE(entry_search::candidates(db(), business, "ç")) << "a letter the texts fold again is left to the texts";
     EXPECT_TRUE(entry_search::candidates(db(), business, "zzz")) << "a text no entry holds narrows to none";
 }
 

@@ -658,6 +658,10 @@ namespace {
 constexpr qint64 kFirstRowsRead = 20000;
 // Looking an entry up by its key costs about four times reading one in the list's order.
 constexpr qint64 kLookupCost = 4;
+// The newest rows read in order before the texts are asked how many entries may hold a search:
+// a few milliseconds, in which a text one entry in seventy holds fills a screen (asking the texts
+// costs more than that when its trigrams are common).
+constexpr qint64 kFirstRowsProbe = 4000;
 
 // The first `count` rows under the filter among the newest `within` rows of the book and those of
 // their last moment (all: -1): a stretch from the newest on, so the first `count` found there are
@@ -694,10 +698,12 @@ std::optional<Page> firstRows(SqliteConnection& c, const QString& businessId, co
     if (scan.none || count <= 0)
         return out;
     const QString needle = filter.searchText.toLower();
-    const std::optional<qint64> may = needle.isEmpty() ? std::nullopt : entry_search::mayHold(c, needle);
-    const qint64 book = bookEntries(c, businessId);
     std::optional<QList<Held>> held;
-    if (may && *may <= entry_search::kMostCandidates) {
+    if (QList<Held> newest = firstHeld(c, businessId, scan, count, kFirstRowsProbe); newest.size() >= count)
+        held = std::move(newest);
+    const std::optional<qint64> may = held || needle.isEmpty() ? std::nullopt : entry_search::mayHold(c, needle);
+    const qint64 book = bookEntries(c, businessId);
+    if (!held && may && *may <= entry_search::kMostCandidates) {
         // Read in order while that costs less than looking each entry up; the rows a screen needs
         // if every entry found holds the text.
         if (*may > 0 && book > 0 && count * book / *may < kLookupCost * *may) {
@@ -708,7 +714,7 @@ std::optional<Page> firstRows(SqliteConnection& c, const QString& businessId, co
         // Their trigrams met more often than the text itself: the entries found, by their keys.
         if (!held)
             held = firstHeld(c, businessId, whereOf(c, businessId, filter), count, -1);
-    } else {
+    } else if (!held) {
         QList<Held> newest = firstHeld(c, businessId, scan, count, kFirstRowsRead);
         if (newest.size() < count && (book < 0 || book > kFirstRowsRead))
             return std::nullopt;

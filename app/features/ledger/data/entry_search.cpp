@@ -7,6 +7,10 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
+#include <sqlite3.h>
+
+#include <memory>
+
 namespace tv::entry_search {
 
 namespace {
@@ -29,6 +33,116 @@ bool kept(SqliteConnection& c)
 void merge(SqliteConnection& c)
 {
     c.run("INSERT INTO _entry_search (_entry_search) VALUES ('optimize')");
+}
+
+// A text of one or two letters is looked for by the index's own terms that begin with it: no more
+// of them than this, each read from the index with its count.
+constexpr int kMostShortTerms = 200;
+// The mark that ends each searched text (and parts it): no text looked for holds it.
+constexpr char32_t kTextMark = 1;
+
+// Whether the index holds `needle`'s letters as they are, so its terms can be found by their first
+// letters: small ASCII letters, digits and signs, and letters of a script without capitals (Urdu's);
+// a letter the index would fold again is left to the texts themselves.
+bool shortTextFoldsToItself(const QString& needle)
+{
+    const QList<uint> letters = needle.toUcs4();
+    if (letters.isEmpty() || letters.size() > 2)
+        return false;
+    for (const uint letter : letters) {
+        if (letter == 0 || letter == kTextMark || (letter >= 0xD800 && letter <= 0xDFFF))
+            return false;
+        if (letter < 0x80) {
+            if (letter >= 'A' && letter <= 'Z')
+                return false;
+            continue;
+        }
+        const QChar::Category kind = QChar::category(char32_t(letter));
+        if (kind == QChar::Letter_Lowercase || kind == QChar::Letter_Uppercase || kind == QChar::Letter_Titlecase)
+            return false;
+    }
+    return true;
+}
+
+// The index's terms, counted, as this connection's own table (nothing is written to the file).
+bool shortTermsReadable(SqliteConnection& c)
+{
+    if (c.scalar("SELECT count(*) FROM temp.sqlite_master WHERE name = '_entry_search_terms'").toInt() > 0)
+        return true;
+    try {
+        c.exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp._entry_search_terms USING fts5vocab(main, _entry_search, row)");
+        return true;
+    } catch (const SqliteError&) {
+        // A connection that takes no writes makes no table of its own either: the texts answer.
+        return false;
+    }
+}
+
+// What the index says of a text of one or two letters: every text that holds it has a term that
+// begins with it (each letter of a text is followed by at least the two marks that end it), so
+// the entries of those terms are those that may hold it.
+struct ShortTerms {
+    // Any of the terms, as an FTS query; none when no entry may hold the text.
+    std::optional<QString> query;
+    // Up to how many entries hold them (each counted once per term it has).
+    qint64 entries = 0;
+    // More than `most` entries or more terms than are looked up: the text is common.
+    bool common = false;
+};
+
+std::optional<ShortTerms> shortTermsOf(SqliteConnection& c, const QString& needle, int most)
+{
+    if (!shortTextFoldsToItself(needle) || !shortTermsReadable(c))
+        return std::nullopt;
+    // Stepped here, not through the connection's rows: a common text stops at its first terms, and
+    // each term costs the reading of all its entries.
+    const QByteArray sql = "SELECT term, doc FROM temp._entry_search_terms WHERE term >= ?1 AND term < ?1 || char(1114111)";
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(c.raw(), sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        throw SqliteError(std::string("prepare: ") + sqlite3_errmsg(c.raw()));
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, &sqlite3_finalize);
+    const QByteArray first = needle.toUtf8();
+    sqlite3_bind_text(raw, 1, first.constData(), int(first.size()), SQLITE_TRANSIENT);
+    ShortTerms out;
+    QStringList terms;
+    for (int rc = sqlite3_step(raw);; rc = sqlite3_step(raw)) {
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            throw SqliteError(std::string("step: ") + sqlite3_errmsg(c.raw()));
+        out.entries += sqlite3_column_int64(raw, 1);
+        terms << trigram_search::quoted(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)), sqlite3_column_bytes(raw, 0)));
+        if (out.entries > most || terms.size() > kMostShortTerms) {
+            out.common = true;
+            return out;
+        }
+    }
+    if (!terms.isEmpty())
+        out.query = terms.join(QLatin1String(" OR "));
+    return out;
+}
+
+// The query the index answers for a search text, as for candidates(); nullopt in `query` with
+// common set when the text is common.
+struct Narrowed {
+    std::optional<QString> query;
+    bool common = false;
+    // Nothing in the index holds the text.
+    bool none = false;
+};
+
+std::optional<Narrowed> narrowedOf(SqliteConnection& c, const QString& needle, int most)
+{
+    if (!filled(c))
+        return std::nullopt;
+    if (const std::optional<QString> query = trigram_search::sparseTrigramQuery(needle))
+        return Narrowed{query};
+    const std::optional<ShortTerms> terms = shortTermsOf(c, needle, most);
+    if (!terms)
+        return std::nullopt;
+    return Narrowed{terms->query, terms->common, !terms->common && !terms->query};
 }
 
 } // namespace
@@ -121,21 +235,29 @@ void dropping(SqliteConnection& c, const QString& businessId, const QByteArray& 
 
 std::optional<qint64> mayHold(SqliteConnection& c, const QString& needle, int most)
 {
-    const std::optional<QString> query = trigram_search::sparseTrigramQuery(needle);
-    if (!query || !filled(c))
+    const std::optional<Narrowed> narrowed = narrowedOf(c, needle, most);
+    if (!narrowed)
         return std::nullopt;
-    return c.scalar("SELECT count(*) FROM (SELECT rowid FROM _entry_search WHERE _entry_search MATCH ? LIMIT ?)", {*query, most + 1}).toLongLong();
+    if (narrowed->common)
+        return qint64(most) + 1;
+    if (narrowed->none)
+        return 0;
+    return c.scalar("SELECT count(*) FROM (SELECT rowid FROM _entry_search WHERE _entry_search MATCH ? LIMIT ?)", {*narrowed->query, most + 1})
+        .toLongLong();
 }
 
 std::optional<Among> candidates(SqliteConnection& c, const QString& businessId, const QString& needle, int most)
 {
-    // Each entry is still tested by its own text: the fewer trigrams find more than hold it, never less.
-    const std::optional<QString> query = trigram_search::sparseTrigramQuery(needle);
-    if (!query || !filled(c))
+    // Each entry is still tested by its own text: the fewer trigrams (or the terms a short text
+    // begins) find more than hold it, never less.
+    const std::optional<Narrowed> narrowed = narrowedOf(c, needle, most);
+    if (!narrowed || narrowed->common)
         return std::nullopt;
     // Matched once: the page's figures and rows then read the same few ids.
     QJsonArray ids;
-    c.eachRow(kMatching, {*query, businessId, most + 1}, [&ids](const SqliteCells& cells) { ids.append(QString::fromUtf8(cells.bytes(0))); });
+    if (narrowed->query)
+        c.eachRow(kMatching, {*narrowed->query, businessId, most + 1},
+                  [&ids](const SqliteCells& cells) { ids.append(QString::fromUtf8(cells.bytes(0))); });
     if (ids.size() > most)
         return std::nullopt;
     // The few matches lead, each decision found by its key (CROSS JOIN keeps them the outer loop).

@@ -34,8 +34,9 @@ void dropping(SqliteConnection& c, const QString& businessId, const QByteArray& 
 
 // The business's entries whose text may hold `needle` (already in small letters), as the SQL from
 // " FROM" on that joins them to their decisions, over its binds; every entry that holds it is
-// among them. None when the texts are not filled, the needle is shorter than three letters or the
-// trigrams cannot carry it, or more than `most` entries may hold it.
+// among them. A needle of three letters or more is looked for by its trigrams, one of one or two
+// letters by the trigrams that begin with it. None when the texts are not filled or cannot carry
+// the needle (a letter they would fold again), or more than `most` entries may hold it.
 struct Among {
     QByteArray from;
     QVariantList binds;

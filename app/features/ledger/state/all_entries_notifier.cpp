@@ -1,5 +1,6 @@
 #include "all_entries_notifier.h"
 
+#include "features/ledger/state/all_entries_reader.h"
 #include "features/ledger/state/book_store_watch.h"
 #include "features/ledger/state/entry_search_fill.h"
 
@@ -11,6 +12,7 @@
 #include "features/ledger/data/entry_search.h"
 #include "core/utils/async.h"
 #include "core/utils/context_alive.h"
+#include "core/utils/notice_log.h"
 #include "transaction_notifier.h"
 
 #include <QtCore/QTimer>
@@ -67,6 +69,34 @@ auto inSnapshot(SqliteConnection& c, const Read& read)
 
 } // namespace
 
+// Outside an anonymous namespace: g++ warns about coroutine frames of internal templates.
+namespace all_entries_reads {
+
+// One read on the list's own reader; a failure comes back as the outcome's error, "<failure>:
+// <why>", logged under `what`. A read stopped for a newer filter answers nothing and logs nothing:
+// its asker has moved on.
+template <typename T>
+QCoro::Task<QueryOutcome<T>> onReader(AllEntriesReader& reader, QString what, QString failure, std::function<T(SqliteConnection&)> read,
+                                      AllEntriesReader::Wanted wanted = {})
+{
+    auto answer = std::make_shared<std::optional<T>>();
+    std::function<void(SqliteConnection&)> job = [read = std::move(read), answer](SqliteConnection& c) { answer->emplace(read(c)); };
+    // Named, not a temporary of the co_await: g++ 12 may end those before the await resumes.
+    QCoro::Task<AllEntriesReader::Outcome> running = reader.run(std::move(job), std::move(wanted));
+    const AllEntriesReader::Outcome outcome = co_await std::move(running);
+    if (outcome.stopped)
+        co_return QueryOutcome<T>{std::nullopt, failure};
+    if (outcome.error) {
+        notice(what + QStringLiteral(" error: "), *outcome.error);
+        co_return QueryOutcome<T>{std::nullopt, failure + QStringLiteral(": ") + *outcome.error};
+    }
+    co_return QueryOutcome<T>{std::move(*answer), {}};
+}
+
+} // namespace all_entries_reads
+
+using all_entries_reads::onReader;
+
 const QStringList& AllEntriesNotifier::tables()
 {
     static const QStringList all{TransactionNotifier::kTable, CashEntryNotifier::kTable, ExpenseEntryNotifier::kTable,
@@ -79,10 +109,19 @@ AllEntriesNotifier::AllEntriesNotifier(AppContext& context, LinkRule rule, Looke
 {
 }
 
-AllEntriesNotifier::AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent)
+std::shared_ptr<AllEntriesNotifier::Ask> AllEntriesNotifier::withReader(AppContext& context, std::shared_ptr<Ask> ask)
+{
+    // Before the first read, which the store starts as it is made.
+    ask->reader = std::make_shared<AllEntriesReader>(context);
+    return ask;
+}
+
+AllEntriesNotifier::~AllEntriesNotifier() = default;
+
+AllEntriesNotifier::AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask> given, QObject* parent)
     : QueryNotifier(context, QStringLiteral("allEntries"), tables(),
-                    [ask, &context](QString businessId) { return read(context, ask, std::move(businessId)); }, parent),
-      m_ask(std::move(ask)), m_soon(new QTimer(this))
+                    [ask = withReader(context, given), &context](QString businessId) { return read(context, ask, std::move(businessId)); }, parent),
+      m_ask(std::move(given)), m_soon(new QTimer(this))
 {
     m_ask->owner = this;
     connect(this, &Notifier::changed, this, [ask = m_ask.get()] { ++ask->changes; });
@@ -107,6 +146,9 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
     const qint64 offset = ask->offset;
     const int count = ask->count;
     const quint64 asked = ask->changes;
+    const std::shared_ptr<AllEntriesReader> reader = ask->reader;
+    // Whether this filter is still the one asked for, from the reader's thread.
+    const AllEntriesReader::Wanted wanted = [filters = ask->filters, turn = ask->filters->load()] { return filters->load() == turn; };
     const bool anyKnown = ask->owner && ask->owner->page() && ask->owner->page()->known;
     if (!anyKnown) {
         // A file that keeps no decisions makes them first (seconds on a big shop): its newest
@@ -119,7 +161,7 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
             return AllEntriesPage{filter, pageInMemory(rows, rule, banks, filter, 0, kFirstStretch), rows.whole};
         };
         // Named, not a temporary of the co_await: g++ 12 may end those before the await resumes.
-        QCoro::Task<QueryOutcome<Stretch>> reading = worker_read::onWorker<Stretch>(context, what, kFailure, std::move(newest));
+        QCoro::Task<QueryOutcome<Stretch>> reading = onReader<Stretch>(*reader, what, kFailure, std::move(newest));
         QueryOutcome<Stretch> first = co_await std::move(reading);
         if (alive.gone())
             co_return QueryOutcome<AllEntriesPage>{std::nullopt, kFailure};
@@ -134,17 +176,19 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
     // newest rows first, read up to the screen's few, its figures and balances coming after them.
     if (!before && offset == 0 && !entry_links::figuresKept(filter) && ask->owner) {
         using First = std::optional<AllEntriesPage>;
-        std::function<First(SqliteConnection&)> newest = [businessId, links, filter, count](SqliteConnection& c) -> First {
+        std::function<First(SqliteConnection&)> newest = [businessId, links, filter, count, wanted](SqliteConnection& c) -> First {
             if (!entry_links::kept(c, businessId) || !entry_links::settle(c, businessId, links))
                 return std::nullopt;
-            std::optional<entry_links::Page> rows =
-                inSnapshot(c, [&] { return entry_links::firstRows(c, businessId, filter, std::min(count, kFirstScreen)); });
+            std::optional<entry_links::Page> rows = inSnapshot(c, [&] {
+                const AllEntriesReader::StopWhenUnwanted stop(c, wanted, "rows");
+                return entry_links::firstRows(c, businessId, filter, std::min(count, kFirstScreen));
+            });
             if (!rows)
                 return std::nullopt;
             return AllEntriesPage{filter, std::move(*rows), false};
         };
         const quint64 firstAsked = ask->changes;
-        QCoro::Task<QueryOutcome<First>> reading = worker_read::onWorker<First>(context, what, kFailure, std::move(newest));
+        QCoro::Task<QueryOutcome<First>> reading = onReader<First>(*reader, what, kFailure, std::move(newest), wanted);
         QueryOutcome<First> first = co_await std::move(reading);
         if (alive.gone())
             co_return QueryOutcome<AllEntriesPage>{std::nullopt, kFailure};
@@ -157,15 +201,19 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
     }
     // Whether the search texts of a file that takes writes still wait for their fill.
     auto unfilled = std::make_shared<std::atomic_bool>(false);
-    std::function<AllEntriesPage(SqliteConnection&)> paged = [businessId, rule, banks, links, filter, offset, count, unfilled,
+    // The figures of a common text take a few hundred milliseconds: a letter typed meanwhile
+    // stops them, the decisions settled before them staying settled.
+    std::function<AllEntriesPage(SqliteConnection&)> paged = [businessId, rule, banks, links, filter, offset, count, unfilled, wanted,
                                                              before = std::move(before)](SqliteConnection& c) {
         if (!entry_links::settle(c, businessId, links))
             return AllEntriesPage{filter, pageInMemory(all_entries_rows::read(c, businessId), rule, banks, filter, offset, count)};
         unfilled->store(!entry_search::filled(c));
-        return AllEntriesPage{filter,
-                              inSnapshot(c, [&] { return entry_links::page(c, businessId, filter, offset, count, before ? &*before : nullptr); })};
+        return AllEntriesPage{filter, inSnapshot(c, [&] {
+                                  const AllEntriesReader::StopWhenUnwanted stop(c, wanted, "figures");
+                                  return entry_links::page(c, businessId, filter, offset, count, before ? &*before : nullptr);
+                              })};
     };
-    QCoro::Task<QueryOutcome<AllEntriesPage>> reading = worker_read::onWorker<AllEntriesPage>(context, what, kFailure, std::move(paged));
+    QCoro::Task<QueryOutcome<AllEntriesPage>> reading = onReader<AllEntriesPage>(*reader, what, kFailure, std::move(paged), wanted);
     QueryOutcome<AllEntriesPage> out = co_await std::move(reading);
     if (!alive.gone() && unfilled->load())
         startDetached(entry_search_fill::run(context));
@@ -221,6 +269,7 @@ void AllEntriesNotifier::setFilter(const AllEntriesFilter& filter)
     if (filter == m_ask->filter)
         return;
     m_ask->filter = filter;
+    ++*m_ask->filters;
     m_ask->offset = 0;
     invalidate();
 }
@@ -267,6 +316,8 @@ void AllEntriesNotifier::readSoon()
 void AllEntriesNotifier::setShown(bool shown)
 {
     m_shown = shown;
+    if (!shown)
+        m_ask->reader->release();
     if (shown && m_stale) {
         m_stale = false;
         m_soon->start();

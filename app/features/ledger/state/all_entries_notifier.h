@@ -5,7 +5,9 @@
 // expense store announces, or rows of its tables pulled from the backend, read the held stretch
 // again; an older answer never overwrites a newer one, and a burst of changes asks for one read.
 // A file that keeps no decisions yet shows its newest entries while it makes them (once); a file
-// that takes no writes is read whole in memory by the same rule.
+// that takes no writes is read whole in memory by the same rule. Its reads run on a thread and a
+// connection of their own (AllEntriesReader); a read of a filter that was replaced meanwhile
+// stops where it is and shows nothing, so the new filter's rows never wait for the old figures.
 #include "features/ledger/data/entry_links.h"
 #include "features/ledger/services/all_entries_ledger.h"
 
@@ -17,10 +19,13 @@
 
 class QTimer;
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 namespace tv {
+
+class AllEntriesReader;
 
 struct AllEntriesPage {
     // The filter the page was read under.
@@ -59,6 +64,7 @@ public:
     static constexpr int kFirstScreen = 60;
 
     AllEntriesNotifier(AppContext& context, LinkRule rule, LookedUp lookedUp, Names banks, QObject* parent = nullptr);
+    ~AllEntriesNotifier() override;
 
     // Reads again once the changes announced in this turn of the event loop are in; while no
     // list shows the book, once one does.
@@ -92,8 +98,12 @@ private:
         QPointer<AllEntriesNotifier> owner;
         // Changes of the state so far: a stretch read is shown only when nothing changed since.
         quint64 changes = 0;
+        // Filters set so far, asked from the reader's thread: a read of an older one stops.
+        std::shared_ptr<std::atomic<quint64>> filters = std::make_shared<std::atomic<quint64>>(0);
+        std::shared_ptr<AllEntriesReader> reader;
     };
-    AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask> ask, QObject* parent);
+    AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask> given, QObject* parent);
+    static std::shared_ptr<Ask> withReader(AppContext& context, std::shared_ptr<Ask> ask);
     static QCoro::Task<QueryOutcome<AllEntriesPage>> read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId);
     // Shows the newest entries while the state holds no page of the book and nothing changed since `asked`.
     void showStretch(AllEntriesPage stretch, quint64 asked);

@@ -24,6 +24,7 @@
 #include "features/ledger/data/entry_search.h"
 #include "features/ledger/state/entry_search_fill.h"
 #include "features/ledger/state/all_entries_notifier.h"
+#include "features/ledger/state/all_entries_reader.h"
 #include "features/parties/services/linked_party_resolver.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/ledger/widgets/all_transactions_model.h"
@@ -38,6 +39,7 @@
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QThread>
 #include <QtPdf/QPdfDocument>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -50,7 +52,10 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <string_view>
 
 namespace tv {
 namespace {
@@ -375,6 +380,69 @@ TEST_F(AllTransactionsViewTest, ASearchShowsItsRowsBeforeItsFiguresAndNoFigureOf
     EXPECT_EQ(heldRows(view, 0, 50), inMemoryRows({.searchText = QStringLiteral("rice")}, 0, 50));
 }
 
+// A letter typed while the last search's figures are read stops that read in the middle of its
+// SQL: the new text's first rows come next, then its own figures, and nothing of the stopped
+// read is ever shown. The reader's hook holds the first figures read until it is stopped.
+TEST_F(AllTransactionsViewTest, AFiguresReadOvertakenByANewSearchShowsNothingAndTheNewRowsComeFirst)
+{
+    const int count = 2000;
+    storeBigBook(count, [](int i) { return i % 3 == 0 ? QStringLiteral("Rice %1 kg").arg(i) : QStringLiteral("sale %1").arg(i); });
+    AllTransactionsView view(false);
+    view.resize(420, 800);
+    view.show();
+    read(view);
+    std::atomic_bool holding = false;
+    std::atomic_bool unwanted = false;
+    std::atomic_bool wentOn = false;
+    std::atomic<const void*> heldRead = nullptr;
+    AllEntriesReader::setCheckHook([&](const char* what, const AllEntriesReader::Wanted& wanted) {
+        if (std::string_view(what) != "figures")
+            return;
+        if (heldRead.load()) {
+            // A check of the held read after it was no longer wanted: it went on instead of stopping.
+            wentOn = wentOn || (heldRead.load() == &wanted && !wanted());
+            return;
+        }
+        heldRead = &wanted;
+        holding = true;
+        // Bounded, so a read that never stops ends the test rather than hangs it.
+        for (int waited = 0; wanted() && waited < 20000; ++waited)
+            QThread::msleep(1);
+        unwanted = !wanted();
+        holding = false;
+    });
+    struct Seen {
+        QString text;
+        bool known;
+    };
+    QList<Seen> seen;
+    QObject::connect(&view.entriesNotifier(), &Notifier::changed, &view, [&] {
+        if (const AllEntriesPage* page = view.entriesNotifier().page())
+            seen.append({page->filter.searchText, page->known});
+    });
+    view.searchField()->setText(QStringLiteral("rice"));
+    view.applySearchNow();
+    ASSERT_TRUE(test::waitUntil([&] { return holding.load(); })) << "the figures of \"rice\" are being read";
+    view.searchField()->setText(QStringLiteral("sale"));
+    view.applySearchNow();
+    read(view);
+    AllEntriesReader::setCheckHook({});
+    EXPECT_TRUE(unwanted) << "the figures read of \"rice\" was held until the new text was asked";
+    EXPECT_FALSE(wentOn) << "the figures read of \"rice\" stopped as soon as it was not wanted";
+    for (const Seen& s : seen)
+        EXPECT_FALSE(s.text == QStringLiteral("rice") && s.known) << "a figure of the stopped read was shown";
+    const auto firstSale = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.text == QStringLiteral("sale"); });
+    ASSERT_NE(firstSale, seen.end());
+    EXPECT_FALSE(firstSale->known) << "the new text's first rows came before its figures";
+    const int sales = count - (count + 2) / 3;
+    EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n%1").arg(sales));
+    EXPECT_EQ(heldRows(view, 0, 50), inMemoryRows({.searchText = QStringLiteral("sale")}, 0, 50));
+    // The stopped read left the reader's connection as it found it: the same search reads whole again.
+    view.searchField()->setText(QStringLiteral("rice"));
+    view.applySearchNow();
+    read(view);
+    EXPECT_EQ(heldRows(view, 0, 50), inMemoryRows({.searchText = QStringLiteral("rice")}, 0, 50));
+}
 
 // A file whose decisions were kept before their search texts: the list fills the texts on the
 // worker once it reads, searching the decisions themselves meanwhile, and through the texts once
