@@ -124,7 +124,12 @@ AllEntriesNotifier::AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask>
       m_ask(std::move(given)), m_soon(new QTimer(this))
 {
     m_ask->owner = this;
-    connect(this, &Notifier::changed, this, [ask = m_ask.get()] { ++ask->changes; });
+    // A loading state is no answer: a read asked meanwhile (a party list's load, a write) leaves the
+    // rows being read worth showing until its own come.
+    connect(this, &Notifier::changed, this, [this, ask = m_ask.get()] {
+        if (state().status != QueryState<AllEntriesPage>::Status::loading)
+            ++ask->changes;
+    });
     m_soon->setSingleShot(true);
     m_soon->setInterval(0);
     connect(m_soon, &QTimer::timeout, this, &AllEntriesNotifier::invalidate);
@@ -246,7 +251,7 @@ QCoro::Task<QueryOutcome<AllEntriesReportRows>> AllEntriesNotifier::readReport(A
 
 void AllEntriesNotifier::showStretch(AllEntriesPage stretch, quint64 asked)
 {
-    if (m_ask->changes != asked || (page() && page()->known))
+    if (m_ask->changes != asked || !(stretch.filter == m_ask->filter) || (page() && page()->known))
         return;
     QueryState<AllEntriesPage> showing = state();
     showing.value = std::move(stretch);

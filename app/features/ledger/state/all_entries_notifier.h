@@ -96,7 +96,8 @@ private:
         qint64 offset = 0;
         int count = 2 * kAround;
         QPointer<AllEntriesNotifier> owner;
-        // Changes of the state so far: a stretch read is shown only when nothing changed since.
+        // Answers published so far (a loading state is none): a stretch or a filter's first rows
+        // are shown only when no answer came since they were asked.
         quint64 changes = 0;
         // Filters set so far, asked from the reader's thread: a read of an older one stops.
         std::shared_ptr<std::atomic<quint64>> filters = std::make_shared<std::atomic<quint64>>(0);
@@ -105,9 +106,10 @@ private:
     AllEntriesNotifier(AppContext& context, std::shared_ptr<Ask> given, QObject* parent);
     static std::shared_ptr<Ask> withReader(AppContext& context, std::shared_ptr<Ask> ask);
     static QCoro::Task<QueryOutcome<AllEntriesPage>> read(AppContext& context, std::shared_ptr<Ask> ask, QString businessId);
-    // Shows the newest entries while the state holds no page of the book and nothing changed since `asked`.
+    // Shows the newest entries while the state holds no page of the book, the filter is the same
+    // and no answer came since `asked`.
     void showStretch(AllEntriesPage stretch, quint64 asked);
-    // Shows a new filter's first rows, ahead of its figures, while nothing changed since `asked`.
+    // Shows a new filter's first rows, ahead of its figures, while no answer came since `asked`.
     void showFirstRows(AllEntriesPage rows, quint64 asked);
 
     std::shared_ptr<Ask> m_ask;
