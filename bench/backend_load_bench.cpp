@@ -647,9 +647,12 @@ int main(int argc, char** argv)
     }
     using bench::describe;
     const int cores = int(serverProcessors.size());
+    // The harness's server takes the pool size from the environment when it is given there.
+    const QString poolGiven = qEnvironmentVariable("TALVORO_BACKEND_DB_POOL");
     std::printf("mixed REST load (read, insert, upsert of 5, patch, delete), %d rounds of %d ms per phase, on %d cores, the server's "
-                "default pool of %d database connections:\n",
-                kRounds, kPhaseMs, cores, tvb::defaultDbPool());
+                "%s of %s database connections:\n",
+                kRounds, kPhaseMs, cores, poolGiven.isEmpty() ? "default pool" : "pool (TALVORO_BACKEND_DB_POOL)",
+                qPrintable(poolGiven.isEmpty() ? QString::number(tvb::defaultDbPool()) : poolGiven));
     const bool shared = g_clientProcessors.empty() ||
         std::any_of(g_clientProcessors.begin(), g_clientProcessors.end(),
                     [&](int c) { return std::find(serverProcessors.begin(), serverProcessors.end(), c) != serverProcessors.end(); });
@@ -659,7 +662,7 @@ int main(int argc, char** argv)
                     qPrintable(listOf(serverProcessors)));
     else
         std::printf("  server and PostgreSQL on processors %s, the clients on %s%s\n", qPrintable(listOf(serverProcessors)),
-                    qPrintable(listOf(g_clientProcessors)), shared ? " (they overlap: the clients' work counts against the server)" : "");
+                    qPrintable(listOf(g_clientProcessors)), shared ? " (they overlap: the clients' work counts against the server)" : ", processors of their own");
     std::printf("  1 client:    %s, p50 %s\n", describe(rounds.spread("one/s"), "req/s").c_str(), describe(rounds.spread("one p50")).c_str());
     std::printf("  %d clients:  %s, p50 %s, p99 %s\n", kClients, describe(rounds.spread("many/s"), "req/s").c_str(),
                 describe(rounds.spread("many p50")).c_str(), describe(rounds.spread("many p99")).c_str());
