@@ -6,8 +6,10 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/lasting_thread_pool.h"
+#include "core/utils/notice_log.h"
 
 #include <QtCore/QMutex>
+#include <QtCore/QSemaphore>
 #include <QtCore/QThreadPool>
 
 #include <sqlite3.h>
@@ -40,6 +42,10 @@ std::shared_ptr<const CheckHook>& allEntriesCheckHook()
 // SQLite asks every this many steps of a statement whether to go on: a few microseconds apart.
 constexpr int kStopCheckSteps = 1000;
 
+// How long the list's end waits for its connection to close (a read of a common text's figures
+// takes a few hundred milliseconds on a big shop).
+constexpr int kCloseWaitMs = 5000;
+
 } // namespace
 
 // Touched on the reader's thread only (its jobs follow each other there).
@@ -54,7 +60,16 @@ AllEntriesReader::AllEntriesReader(AppContext& context) : m_context(context), m_
 
 AllEntriesReader::~AllEntriesReader()
 {
-    release();
+    // Waited for: the list goes before the window's connection closes, and the connection that
+    // closes last folds the log into the file, after the clean close took the file's stamp (the
+    // next start would then check the whole file again). A read still running ends first.
+    auto closed = std::make_shared<QSemaphore>();
+    allEntriesReadPool()->start([held = m_held, closed] {
+        held->conn.reset();
+        closed->release();
+    });
+    if (!closed->tryAcquire(1, kCloseWaitMs))
+        notice(QStringLiteral("AllEntriesReader notice: "), QStringLiteral("the list's connection was still in use at its close"));
 }
 
 void AllEntriesReader::release()
