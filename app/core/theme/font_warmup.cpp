@@ -2,6 +2,9 @@
 
 #include "app_theme.h"
 
+#include "core/documents/report_background.h"
+#include "core/utils/lasting_thread_pool.h"
+
 #include <QtCore/QHash>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QFontMetricsF>
@@ -56,13 +59,88 @@ QList<QFont> greetingFonts()
     return {QGuiApplication::font(), styled({16, 700}), styled({19, 800})};
 }
 
-bool draws(const QFont& font, char32_t codePoint)
+namespace {
+
+// Read and written on the GUI thread only.
+QHash<QString, bool>& knownDraws()
 {
     static QHash<QString, bool> known;
-    const QString key = font.key() + u'|' + QString::number(codePoint);
+    return known;
+}
+
+QString drawsKey(const QFont& font, char32_t codePoint)
+{
+    return font.key() + u'|' + QString::number(codePoint);
+}
+
+// A font matched as this one is, with a private of its own: a copy shares its private with the
+// font, and a thread that asks a font for its engine writes the engine it made into that private.
+QFont matchedAlike(const QFont& font)
+{
+    QFont own(font.families());
+    own.setWeight(font.weight());
+    own.setStyle(font.style());
+    own.setStretch(font.stretch());
+    own.setStyleStrategy(font.styleStrategy());
+    if (font.pixelSize() > 0)
+        own.setPixelSize(font.pixelSize());
+    else
+        own.setPointSizeF(font.pointSizeF());
+    return own;
+}
+
+// A thread that ends once its question is answered: the fonts it made for the question, faces
+// and mapped files, go with it, where the report thread would keep them for the run.
+QThreadPool* fontQuestionPool()
+{
+    static QThreadPool* pool = newLastingThreadPool(QStringLiteral("font questions"), 1, 0);
+    return pool;
+}
+
+} // namespace
+
+bool draws(const QFont& font, char32_t codePoint)
+{
+    QHash<QString, bool>& known = knownDraws();
+    const QString key = drawsKey(font, codePoint);
     if (const auto it = known.constFind(key); it != known.constEnd())
         return *it;
     return known[key] = QFontMetrics(font).inFontUcs4(codePoint);
+}
+
+QCoro::Task<QList<bool>> learnDraws(QList<QFont> fonts, char32_t codePoint)
+{
+    QStringList keys;
+    QList<QFont> asked;
+    QList<qsizetype> answerOf; // each font's place among the asked, -1 where its answer is kept already
+    for (const QFont& font : std::as_const(fonts)) {
+        keys.append(drawsKey(font, codePoint));
+        const bool known = knownDraws().contains(keys.last());
+        answerOf.append(known ? -1 : asked.size());
+        if (!known)
+            asked.append(matchedAlike(font));
+    }
+    fonts.clear();
+    QList<bool> found;
+    if (!asked.isEmpty()) {
+        auto asking = runInBackground(fontQuestionPool(), [asked = std::move(asked), codePoint]() mutable {
+            QList<bool> answers;
+            for (const QFont& font : std::as_const(asked))
+                answers.append(QFontMetrics(font).inFontUcs4(codePoint));
+            // Let go of them here, where their engines were made.
+            asked.clear();
+            return answers;
+        });
+        found = co_await std::move(asking);
+    }
+    QList<bool> answers;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const qsizetype at = answerOf[i];
+        if (at >= 0 && at < found.size())
+            knownDraws().insert(keys[i], found[at]);
+        answers.append(knownDraws().value(keys[i], false));
+    }
+    co_return answers;
 }
 
 void warm(const QFont& font)

@@ -3,6 +3,7 @@
 // loaded, and its glyphs are drawn once into the painter's glyph cache. A screen built while the
 // person at the PC waits (the lock screen waiting for the PIN) can have the fonts of the next one
 // made ready, one at a time, so that screen's first paint finds them made.
+#include <QCoro/QCoroTask>
 #include <QtCore/QList>
 #include <QtGui/QFont>
 
@@ -21,6 +22,11 @@ QList<QFont> greetingFonts();
 // every fallback font (milliseconds) and is the same for the same font, so it is kept per font
 // for the run: a screen asks it on every frame it builds, the lock screen ahead of the home.
 bool draws(const QFont& font, char32_t codePoint);
+// Finds draws()'s answer for each font on a thread of its own and keeps it once back on this one,
+// so a later draws() of the same font is a look-up: the fonts' fallbacks are matched one by one,
+// tens of milliseconds no turn of this thread's event loop should wait behind. Gives the answers
+// in the order of the fonts.
+QCoro::Task<QList<bool>> learnDraws(QList<QFont> fonts, char32_t codePoint);
 // The waving hand of the home's greeting.
 inline constexpr char32_t kWavingHand = 0x1F44B;
 

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/routing/router_provider.h"
 #include "core/theme/font_warmup.h"
+#include "core/utils/async.h"
 #include "core/widgets/icon_font.h"
 
 #include <QtCore/QPointer>
@@ -24,18 +25,15 @@ bool locked(AppContext& context)
 // The sides the home's icons are drawn at: the icon font is made once per side.
 constexpr int kIconSides[] = {10, 14, 16, 17, 18, 20, 22, 24, 26, 28, 32, 40};
 
-// One step a turn: the home's fonts, the greeting's question of its fonts, the icon font's sides.
+// One step a turn: the home's fonts, then the icon font's sides.
 struct Steps {
     QList<QFont> home = font_warmup::homeFonts();
-    QList<QFont> greeting = font_warmup::greetingFonts();
-    qsizetype size() const { return home.size() + greeting.size() + qsizetype(std::size(kIconSides)); }
+    qsizetype size() const { return home.size() + qsizetype(std::size(kIconSides)); }
     void run(qsizetype i) const
     {
         if (i < home.size())
             return font_warmup::warm(home[i]);
-        if (i -= home.size(); i < greeting.size())
-            return (void)font_warmup::draws(greeting[i], font_warmup::kWavingHand);
-        i -= greeting.size();
+        i -= home.size();
         static QImage canvas(64, 64, QImage::Format_RGB32);
         QPainter painter(&canvas);
         painter.translate(32, 32);
@@ -58,6 +56,9 @@ void warmHomeWhileLocked(AppContext& context)
 {
     if (!locked(context))
         return;
+    // The greeting's question of its fonts goes to a thread of its own: no one step of it is
+    // short enough for a turn of this one.
+    startDetached(font_warmup::learnDraws(font_warmup::greetingFonts(), font_warmup::kWavingHand));
     auto steps = std::make_shared<const Steps>();
     QPointer<AppContext> alive(&context);
     QTimer::singleShot(0, &context, [alive, steps] { warmNext(alive, steps, 0); });

@@ -4,6 +4,7 @@
 #include "core/theme/font_warmup.h"
 #include "kit_test.h"
 
+#include <QCoro/QCoroTask>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QLabel>
 
@@ -69,6 +70,42 @@ TEST_F(FontWarmupTest, WhetherAFontDrawsACodePointIsAskedOncePerFont)
         EXPECT_EQ(font_warmup::draws(font, codePoint), drawn) << "the kept answer";
     }
     EXPECT_TRUE(font_warmup::draws(font, U'A'));
+}
+
+// Asked on a thread of their own, the answers are the ones this thread finds for the same fonts,
+// kept for draws(), and the fonts asked about are left as they were: a copy sent there that lost
+// how the font falls back (an Arabic letter Inter lacks, drawn only by a fallback) or that shared
+// its private with the caller's font would show here.
+TEST_F(FontWarmupTest, AnswersLearntOnAnotherThreadAreThisThreadsAndKept)
+{
+    QFont unmerged = font_warmup::homeFonts().last();
+    unmerged.setStyleStrategy(QFont::NoFontMerging);
+    QList<QFont> fonts = font_warmup::greetingFonts();
+    fonts.append(unmerged);
+    const struct {
+        const char* name;
+        char32_t codePoint;
+    } cases[] = {{"a Latin letter", U'A'}, {"the waving hand", font_warmup::kWavingHand}, {"an Arabic letter", U'\u0627'}, {"a private-use point", 0xE001}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList keysBefore;
+        for (const QFont& font : fonts)
+            keysBefore.append(font.key());
+        const QList<bool> learnt = QCoro::waitFor(font_warmup::learnDraws(fonts, c.codePoint));
+        ASSERT_EQ(learnt.size(), fonts.size());
+        for (qsizetype i = 0; i < fonts.size(); ++i) {
+            SCOPED_TRACE(fonts[i].toString().toStdString());
+            EXPECT_EQ(fonts[i].key(), keysBefore[i]);
+            const bool here = QFontMetrics(fonts[i]).inFontUcs4(c.codePoint);
+            EXPECT_EQ(learnt[i], here);
+            EXPECT_EQ(font_warmup::draws(fonts[i], c.codePoint), here) << "the kept answer";
+        }
+    }
+    // The Arabic letter tells the two apart: with fallbacks a font draws it, without them Inter does not.
+    EXPECT_TRUE(font_warmup::draws(fonts.first(), U'\u0627'));
+    EXPECT_FALSE(font_warmup::draws(unmerged, U'\u0627'));
+    // Asked again, the kept answer comes back.
+    EXPECT_EQ(QCoro::waitFor(font_warmup::learnDraws({unmerged}, U'\u0627')), QList<bool>{false});
 }
 
 } // namespace
