@@ -750,6 +750,57 @@ const QHash<QString, QByteArray>& tables()
     "  INSERT INTO _ledger_changed (business_id, id) SELECT OLD.business_id, OLD.id WHERE NOT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = OLD.business_id AND id = OLD.id);\n"
     "END;\n"
 },
+        // The cash-book groups that name no party by a column or a tag, kept apart: most of a big
+        // cash book (a bill's cash, money of the till's own), which a read takes as one total. Whether
+        // such a group's texts name a party depends on the parties' whole names, kept here as of the
+        // last read; a party added, renamed or removed notes its business, and the next read puts the
+        // names and the groups they decide right. Never sent.
+        {QStringLiteral("_ledger_names"),
+    "CREATE TABLE IF NOT EXISTS _ledger_names (\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  key TEXT NOT NULL,\n"
+    "  PRIMARY KEY (business_id, key)\n"
+    ") WITHOUT ROWID\n"},
+        {QStringLiteral("_ledger_named"),
+    "CREATE TABLE IF NOT EXISTS _ledger_named (\n"
+    "  group_id INTEGER PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL\n"
+    ")\n"},
+        // What the groups that name no party took in; its row marks the business's names as kept.
+        {QStringLiteral("_ledger_unnamed"),
+    "CREATE TABLE IF NOT EXISTS _ledger_unnamed (\n"
+    "  business_id TEXT PRIMARY KEY,\n"
+    "  paisas INTEGER NOT NULL\n"
+    ")\n"},
+        {QStringLiteral("_ledger_names_changed"),
+    "CREATE TABLE IF NOT EXISTS _ledger_names_changed (\n"
+    "  business_id TEXT PRIMARY KEY\n"
+    ");\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_names_customers_insert AFTER INSERT ON customers BEGIN\n"
+    "  INSERT INTO _ledger_names_changed (business_id) SELECT NEW.business_id WHERE NOT EXISTS (SELECT 1 FROM _ledger_names_changed WHERE business_id = NEW.business_id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_names_customers_edit AFTER UPDATE ON customers\n"
+    "  WHEN OLD.business_id IS NOT NEW.business_id OR OLD.name IS NOT NEW.name OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
+    "  INSERT INTO _ledger_names_changed (business_id) SELECT OLD.business_id WHERE NOT EXISTS (SELECT 1 FROM _ledger_names_changed WHERE business_id = OLD.business_id);\n"
+    "  INSERT INTO _ledger_names_changed (business_id) SELECT NEW.business_id WHERE NOT EXISTS (SELECT 1 FROM _ledger_names_changed WHERE business_id = NEW.business_id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_names_customers_delete AFTER DELETE ON customers BEGIN\n"
+    "  INSERT INTO _ledger_names_changed (business_id) SELECT OLD.business_id WHERE NOT EXISTS (SELECT 1 FROM _ledger_names_changed WHERE business_id = OLD.business_id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_names_suppliers_insert AFTER INSERT ON suppliers BEGIN\n"
+    "  INSERT INTO _ledger_names_changed (business_id) SELECT NEW.business_id WHERE NOT EXISTS (SELECT 1 FROM _ledger_names_changed WHERE business_id = NEW.business_id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_names_suppliers_edit AFTER UPDATE ON suppliers\n"
+    "  WHEN OLD.business_id IS NOT NEW.business_id OR OLD.name IS NOT NEW.name OR (coalesce(OLD._sync_status, '') = 'pending_delete') IS NOT (coalesce(NEW._sync_status, '') = 'pending_delete')\n"
+    "BEGIN\n"
+    "  INSERT INTO _ledger_names_changed (business_id) SELECT OLD.business_id WHERE NOT EXISTS (SELECT 1 FROM _ledger_names_changed WHERE business_id = OLD.business_id);\n"
+    "  INSERT INTO _ledger_names_changed (business_id) SELECT NEW.business_id WHERE NOT EXISTS (SELECT 1 FROM _ledger_names_changed WHERE business_id = NEW.business_id);\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS _ledger_names_suppliers_delete AFTER DELETE ON suppliers BEGIN\n"
+    "  INSERT INTO _ledger_names_changed (business_id) SELECT OLD.business_id WHERE NOT EXISTS (SELECT 1 FROM _ledger_names_changed WHERE business_id = OLD.business_id);\n"
+    "END;\n"
+},
         // What the all-entries list decides per entry (the party it counts for, its side, the linked
         // party and its kind, the searched text), so its figures, filters and searches are SQL over
         // an index. The decision is the app's own rule, made when the list reads; triggers in plain
@@ -1187,6 +1238,12 @@ const QHash<QString, QByteArray>& indexes()
         // The till's day rows and its newest rows.
         {QStringLiteral("idx_till_rows_day"), "CREATE INDEX IF NOT EXISTS idx_till_rows_day ON _till_rows(business_id, day, got, paisas, category)"},
         {QStringLiteral("idx_till_rows_at"), "CREATE INDEX IF NOT EXISTS idx_till_rows_at ON _till_rows(business_id, at)"},
+        // The groups a read takes one by one: every group but those that name no party by a column
+        // or a tag. And the groups a party's whole name decides, found by the name.
+        {QStringLiteral("idx_ledger_groups_named"), "CREATE INDEX IF NOT EXISTS idx_ledger_groups_named ON _ledger_groups(business_id) "
+         "WHERE NOT (part = 1 AND k1 IS NULL AND k2 IS NULL AND k3 IS NULL)"},
+        {QStringLiteral("idx_ledger_groups_description"), "CREATE INDEX IF NOT EXISTS idx_ledger_groups_description ON _ledger_groups(business_id, k5) WHERE k5 IS NOT NULL"},
+        {QStringLiteral("idx_ledger_groups_category"), "CREATE INDEX IF NOT EXISTS idx_ledger_groups_category ON _ledger_groups(business_id, k6) WHERE k6 IS NOT NULL"},
         {QStringLiteral("idx_ledger_parts_group"), "CREATE INDEX IF NOT EXISTS idx_ledger_parts_group ON _ledger_parts(group_id)"},
         {QStringLiteral("idx_stock_movements_product"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_product ON stock_movements(business_id, product_id, moved_at)"},
         // A pull's merge leaves the rows with a change of this PC's waiting (remote_merge's

@@ -66,8 +66,8 @@ TEST_F(LocalSchemaTest, AFreshFileHasTheWholeLayout)
     for (const QString& t : want.tables.keys())
         EXPECT_EQ(got.tables.value(t), want.tables.value(t)) << t.toStdString();
     EXPECT_EQ(got.indexes, want.indexes);
-    EXPECT_EQ(got.tables.size(), 88);
-    EXPECT_EQ(got.indexes.size(), 86);
+    EXPECT_EQ(got.tables.size(), 92);
+    EXPECT_EQ(got.indexes.size(), 89);
     EXPECT_EQ(c->scalar("PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(c->scalar("PRAGMA synchronous").toInt(), 2) << "FULL";
 }

@@ -110,6 +110,21 @@ TEST_F(HomeSalesRowsTest, RowsCountOnTheLocalDayOfTheirDateAndByWhatTheyAre)
     EXPECT_EQ(salesOf(day.addDays(-1)), rs(5000));
     EXPECT_EQ(salesOf(day.addDays(1)), rs(1000));
     EXPECT_TRUE(home_sales_rows::salesOfRuns(db(), business, {}).isEmpty());
+
+    // A chart's runs in any order and length: days read together in one pass, runs of a week or
+    // a month by their own sums, runs far apart, an empty run; each the sum of its days.
+    const QList<std::pair<QDate, QDate>> runs{{day.addDays(-10), day.addDays(3)}, {day, day},           {day.addDays(1), day.addDays(1)},
+                                              {day.addDays(-1), day.addDays(-1)}, {day.addDays(-40), day.addDays(-40)},
+                                              {day.addDays(-3), day.addDays(-1)}, {day.addDays(-2), day.addDays(2)},
+                                              {day.addDays(2), day.addDays(1)}};
+    const QList<Money> got = home_sales_rows::salesOfRuns(db(), business, runs);
+    ASSERT_EQ(got.size(), runs.size());
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE("run " + std::to_string(i));
+        const Money want = runs[i].first > runs[i].second ? Money() : home_sales_rows::salesOfDays(db(), business, runs[i].first, runs[i].second);
+        EXPECT_EQ(got[i], want);
+    }
+    EXPECT_EQ(got[0], rs(100 + 20 + 3 + 7 - 30 + 9 + 5000 + 1000));
 }
 
 } // namespace

@@ -565,6 +565,95 @@ TEST_F(LedgerFiguresTest, TheSumsFollowRowsWrittenEditedDeletedAndPulledAfterThe
         << "a read settles every change it saw";
 }
 
+// The cash book's entries whose texts alone may name a party are summed apart from the others by
+// the names the parties had at the last read: a party added, renamed or removed after them moves
+// them in or out of that sum.
+TEST_F(LedgerFiguresTest, TheCashBooksTextsFollowPartiesAddedRenamedAndRemovedAfterThem)
+{
+    const Shop& shop = cases()[4].shop; // texts against archived, deleted, blank and differently written names
+    const QString business = QStringLiteral("biz-names");
+    store(shop, business);
+    const auto sql = [](QByteArray text, QVariantList binds = {}) {
+        return [text, binds](SqliteConnection& c, const QString&, const QString&) { c.run(text, binds); };
+    };
+    const auto row = [](const char* table, Row r) {
+        return [table, r](SqliteConnection& c, const QString& business, const QString&) { insert(c, table, r, business); };
+    };
+    const QList<Change> changes{
+        {"a customer added whom a text already names", row("customers", customer("c10", "Nobody", ""))},
+        {"a supplier added with a name a customer has: the text names neither", row("suppliers", supplier("s3", "nobody", ""))},
+        {"that supplier renamed: the text names the customer again", sql("UPDATE suppliers SET name = 'Wholesale' WHERE id = 's3'")},
+        {"a customer renamed: the text no longer names them", sql("UPDATE customers SET name = 'Zarina' WHERE id = 'c4'")},
+        {"a supplier renamed to a name a category holds", sql("UPDATE suppliers SET name = 'Grocer' WHERE id = 's1'")},
+        {"a cash-book entry naming no party", row("cash_entries", cash({"n1", 77, kIn, {}, {}, "Walk-in sale"}))},
+        {"a cash-book entry whose category names the renamed supplier", row("cash_entries", cash({"n2", 44, kOut, {}, {}, {}, "grocer"}))},
+        {"a deleted customer's delete taken back", sql("UPDATE customers SET _sync_status = 'pending' WHERE id = 'c8'")},
+        {"a customer waiting for its delete", sql("UPDATE customers SET _sync_status = 'pending_delete' WHERE id = 'c10'")},
+        {"a customer deleted", sql("DELETE FROM customers WHERE id = 'c1'")},
+        {"a customer moved to another business", sql("UPDATE customers SET business_id = 'elsewhere' WHERE id = 'c8'")},
+        {"a text edited to name no party", sql("UPDATE cash_entries SET description = 'Tea' WHERE id = 'k1'")},
+        {"a text edited to name a party", sql("UPDATE cash_entries SET description = 'Wholesale' WHERE id = 'n1'")},
+        {"a tagged entry for an id no list holds", row("cash_entries", cash({"n3", 19, kIn, {}, {}, "[Party:customer:c77:Ghost]"}))},
+        {"a customer sharing a supplier's phone, whom a text names",
+         [](SqliteConnection& c, const QString& business, const QString&) {
+             c.run("UPDATE suppliers SET phone_number = '0300 9999999' WHERE id = 's3'");
+             insert(c, "customers", customer("c11", "Walk-in sale", "+92 300 9999999"), business);
+         }},
+        {"a party added by a connection without the books' functions",
+         [](SqliteConnection&, const QString& business, const QString& file) {
+             SqliteConnection other(file);
+             insert(other, "customers", customer("c12", "Tea", ""), business);
+         }},
+        {"many parties pulled at once, one of them named by a text",
+         [](SqliteConnection& c, const QString& business, const QString&) {
+             SqliteTransaction pull(c);
+             for (int i = 0; i < 300; ++i)
+                 insert(c, "customers", customer(QStringLiteral("p%1").arg(i), i == 150 ? QStringLiteral("Nobody") : QStringLiteral("Pulled %1").arg(i), ""),
+                        business);
+             pull.commit();
+         }},
+        {"many of them removed at once", sql("DELETE FROM customers WHERE id LIKE 'p%' AND id <> 'p150'")},
+        {"every party deleted",
+         [](SqliteConnection& c, const QString&, const QString&) {
+             c.run("DELETE FROM customers");
+             c.run("DELETE FROM suppliers");
+         }},
+    };
+    const QString file = context().service<OfflineDatabase>().filePath();
+    (void)ledger_figures::dashboard(db(), business, kNow);
+    const auto kept = [&] {
+        return db().scalar("SELECT (SELECT paisas FROM _ledger_unnamed WHERE business_id = ?1) || ':' || (SELECT group_concat(texts, ',') FROM (SELECT "
+                           "coalesce(g.k5, '') || '/' || coalesce(g.k6, '') AS texts FROM _ledger_named d JOIN _ledger_groups g ON "
+                           "g.group_id = d.group_id WHERE d.business_id = ?1 ORDER BY 1))",
+                           {business})
+            .toString();
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply(db(), business, file);
+        const auto ref = reference(storedShop(db(), business), business);
+        const DashboardStats stats = ledger_figures::dashboard(db(), business, kNow);
+        EXPECT_EQ(stats.totalToGet, ref->stats.totalToGet);
+        EXPECT_EQ(stats.totalToGive, ref->stats.totalToGive);
+        EXPECT_EQ(stats.totalCashIn, ref->stats.totalCashIn);
+        EXPECT_EQ(stats.todayReceived, ref->stats.todayReceived);
+        EXPECT_EQ(stats.todayDebit, ref->stats.todayDebit);
+        const QStringList ids = idsOf(storedShop(db(), business)) + QStringList{"c1", "c4", "c8", "c10", "c77", "s1", "s3"};
+        for (PartyKind kind : {PartyKind::customer, PartyKind::supplier}) {
+            const QHash<QString, Money> balances = ledger_figures::balancesOf(db(), business, kind, ids);
+            for (const QString& id : ids)
+                EXPECT_EQ(balances.value(id), ref->ledger.balanceOf(kind, id)) << (kind == PartyKind::customer ? "customer " : "supplier ") << id.toStdString();
+        }
+        // What the reads kept is what a first read works out afresh.
+        const QString settled = kept();
+        db().run("DELETE FROM _ledger_unnamed WHERE business_id = ?", {business});
+        (void)ledger_figures::partyTotals(db(), business);
+        EXPECT_EQ(settled, kept());
+    }
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM _ledger_names_changed WHERE business_id = ?", {business}).toInt(), 0)
+        << "a read settles every party change it saw";
+}
+
 // Another connection's write, made while the reading connection runs its statements, at the
 // first moment the reader is in the state asked for: the other connection does not wait for a
 // lock, so a write the reader's lock holds back is refused and tried again at the next moment.
@@ -697,6 +786,39 @@ TEST_F(LedgerFiguresTest, OnlyAChangeTheSumsReadNotesARow)
         ASSERT_EQ(db().scalar("SELECT count(*) FROM _ledger_changed").toInt(), 0);
         ASSERT_EQ(db().run(QByteArray("UPDATE ") + u.table + " SET " + u.set + " WHERE id = ?", {u.id}), 1);
         EXPECT_EQ(db().scalar("SELECT count(*) FROM _ledger_changed WHERE id = ?", {u.id}).toInt(), u.noted ? 1 : 0);
+    }
+    expectTheEnginesFigures(db(), "biz");
+}
+
+// A party's phone, balance or sync state moves no name: only a change of its name, its business
+// or its delete notes its business.
+TEST_F(LedgerFiguresTest, OnlyAChangeOfAPartysNameNotesItsBusiness)
+{
+    store(cases()[4].shop, "biz");
+    struct Update {
+        const char* what;
+        const char* table;
+        const char* id;
+        const char* set;
+        bool noted;
+    };
+    const Update updates[] = {
+        {"a customer marked synced", "customers", "c1", "_sync_status = 'synced', _local_updated_at = 'later'", false},
+        {"a customer's phone", "customers", "c1", "phone_number = '0300 1231231'", false},
+        {"a customer's balance", "customers", "c1", "cached_balance = 99", false},
+        {"a customer's name", "customers", "c1", "name = 'Aliya'", true},
+        {"a customer waiting for its delete", "customers", "c1", "_sync_status = 'pending_delete'", true},
+        {"a supplier marked synced", "suppliers", "s1", "_sync_status = 'synced'", false},
+        {"a supplier's name", "suppliers", "s1", "name = 'Store'", true},
+        {"a supplier moved to another business", "suppliers", "s1", "business_id = 'other'", true},
+    };
+    for (const Update& u : updates) {
+        SCOPED_TRACE(u.what);
+        (void)ledger_figures::partyTotals(db(), "biz");
+        (void)ledger_figures::partyTotals(db(), "other");
+        ASSERT_EQ(db().scalar("SELECT count(*) FROM _ledger_names_changed").toInt(), 0);
+        ASSERT_EQ(db().run(QByteArray("UPDATE ") + u.table + " SET " + u.set + " WHERE id = ?", {u.id}), 1);
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM _ledger_names_changed WHERE business_id = 'biz'").toInt(), u.noted ? 1 : 0);
     }
     expectTheEnginesFigures(db(), "biz");
 }

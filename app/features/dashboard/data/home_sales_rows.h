@@ -22,7 +22,8 @@ namespace home_sales_rows {
 Money daySales(SqliteConnection& c, const QString& businessId, const QDate& day);
 // The same over whole local days, both ends included.
 Money salesOfDays(SqliteConnection& c, const QString& businessId, const QDate& first, const QDate& last);
-// The salesOfDays() of each run of days (first, last), in one read.
+// The salesOfDays() of each run of days (first, last), in one read of the short runs' days and
+// one of the long runs.
 QList<Money> salesOfRuns(SqliteConnection& c, const QString& businessId, const QList<std::pair<QDate, QDate>>& runs);
 
 

@@ -234,9 +234,104 @@ struct Filling {
     QList<Placed> placed;
 };
 
+static_assert(int(Part::cash) == 1, "the kept groups name the cash book's part by its number");
+// A cash-book group of g that names no party by a column or a tag: its texts alone may.
+constexpr char kPartyless[] = "g.part = 1 AND g.k1 IS NULL AND g.k2 IS NULL AND g.k3 IS NULL";
+// Whether the description or the category of the group g is one of the kept names.
+constexpr char kNamed[] = "(EXISTS (SELECT 1 FROM _ledger_names n WHERE n.business_id = g.business_id AND n.key = g.k5) OR "
+                          "EXISTS (SELECT 1 FROM _ledger_names n WHERE n.business_id = g.business_id AND n.key = g.k6))";
+// The money a group g that names no party adds to the unnamed total.
+constexpr char kUnnamedIn[] = "coalesce(sum(CASE WHEN g.k7 <> 0 AND NOT EXISTS (SELECT 1 FROM _ledger_named d WHERE d.group_id = g.group_id) "
+                              "THEN g.paisas END), 0)";
+
+// The whole-name keys of the business's parties now, as the figures' resolver reads them.
+QByteArray partyNamesSql()
+{
+    return "SELECT k FROM (SELECT tv_name_key(name, 0) AS k FROM customers WHERE business_id = ?1 AND coalesce(_sync_status, '') <> "
+           "'pending_delete' UNION SELECT tv_name_key(name, 0) FROM suppliers WHERE business_id = ?1 AND coalesce(_sync_status, '') <> "
+           "'pending_delete') WHERE k IS NOT NULL";
+}
+
+// The names, the groups they decide and the unnamed total worked out from the parties and the
+// groups: on the first fill, and for a file whose sums were kept before the names were.
+void fillNames(SqliteConnection& c, const QString& businessId)
+{
+    for (const char* table : {"_ledger_names", "_ledger_named", "_ledger_unnamed", "_ledger_names_changed"})
+        c.run(QByteArray("DELETE FROM ") + table + " WHERE business_id = ?", {businessId});
+    c.run("INSERT INTO _ledger_names (business_id, key) SELECT ?1, k FROM (" + partyNamesSql() + ")", {businessId});
+    c.run(QByteArray("INSERT INTO _ledger_named (group_id, business_id) SELECT g.group_id, g.business_id FROM _ledger_groups g WHERE g.business_id = ? AND ") +
+              kPartyless + " AND " + kNamed,
+          {businessId});
+    c.run(QByteArray("INSERT INTO _ledger_unnamed (business_id, paisas) SELECT ?1, ") + kUnnamedIn + " FROM _ledger_groups g WHERE g.business_id = ?1 AND " +
+              kPartyless,
+          {businessId});
+}
+
+// The groups of the business that name no party but by texts, among them those whose texts hold
+// the key: taken out of the unnamed total and put back by the names of the moment.
+void redecideNamed(SqliteConnection& c, const QString& businessId, const QByteArray& where, const QVariantList& binds)
+{
+    const QByteArray groups = "FROM _ledger_groups g WHERE g.business_id = ? AND " + QByteArray(kPartyless) + " AND " + where;
+    const QVariantList all = QVariantList{businessId} + binds;
+    c.run("UPDATE _ledger_unnamed SET paisas = paisas - (SELECT " + QByteArray(kUnnamedIn) + ' ' + groups + ") WHERE business_id = ?",
+          all + QVariantList{businessId});
+    c.run("DELETE FROM _ledger_named WHERE group_id IN (SELECT g.group_id " + groups + ")", all);
+    c.run("INSERT INTO _ledger_named (group_id, business_id) SELECT g.group_id, g.business_id " + groups + " AND " + kNamed, all);
+    c.run("UPDATE _ledger_unnamed SET paisas = paisas + (SELECT " + QByteArray(kUnnamedIn) + ' ' + groups + ") WHERE business_id = ?",
+          all + QVariantList{businessId});
+}
+
+// A party added, renamed or removed since the last read: the names that came or went decide
+// again the groups whose texts hold them.
+void settleNames(SqliteConnection& c, const QString& businessId)
+{
+    if (!c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_unnamed WHERE business_id = ?)", {businessId}).toBool()) {
+        fillNames(c, businessId);
+        return;
+    }
+    if (!c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_names_changed WHERE business_id = ?)", {businessId}).toBool())
+        return;
+    // Many names moved (a pull of the parties) are worked out afresh in one pass over the groups
+    // rather than a lookup of each name's groups.
+    constexpr qsizetype kMovedAtMost = 200;
+    QSet<QString> now, kept;
+    c.eachRow(partyNamesSql(), {businessId}, [&](const SqliteCells& cells) { now.insert(QString::fromUtf8(cells.bytes(0))); });
+    c.eachRow("SELECT key FROM _ledger_names WHERE business_id = ?", {businessId},
+              [&](const SqliteCells& cells) { kept.insert(QString::fromUtf8(cells.bytes(0))); });
+    QList<QString> gone, came;
+    for (const QString& key : kept)
+        if (!now.contains(key))
+            gone.append(key);
+    for (const QString& key : now)
+        if (!kept.contains(key))
+            came.append(key);
+    if (gone.size() + came.size() > kMovedAtMost) {
+        fillNames(c, businessId);
+        return;
+    }
+    for (const QString& key : gone)
+        c.run("DELETE FROM _ledger_names WHERE business_id = ? AND key = ?", {businessId, key});
+    for (const QString& key : came)
+        c.run("INSERT INTO _ledger_names (business_id, key) VALUES (?, ?)", {businessId, key});
+    const QList<QString> moved = gone + came;
+    for (const QString& key : moved)
+        redecideNamed(c, businessId, "(g.k5 = ? OR g.k6 = ?)", {key, key});
+    c.run("DELETE FROM _ledger_names_changed WHERE business_id = ?", {businessId});
+}
+
+// Whether a read has anything to put right first.
+bool unsettled(SqliteConnection& c, const QString& businessId)
+{
+    return c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = ?1) OR EXISTS (SELECT 1 FROM _ledger_names_changed "
+                    "WHERE business_id = ?1) OR NOT EXISTS (SELECT 1 FROM _ledger_unnamed WHERE business_id = ?1)",
+                    {businessId})
+        .toBool();
+}
+
 void clearSums(SqliteConnection& c, const QString& businessId)
 {
-    for (const char* table : {"_ledger_parts", "_ledger_groups", "_ledger_changed", "_ledger_sums_filled"})
+    for (const char* table : {"_ledger_parts", "_ledger_groups", "_ledger_changed", "_ledger_sums_filled", "_ledger_names", "_ledger_named",
+                              "_ledger_unnamed", "_ledger_names_changed"})
         c.run(QByteArray("DELETE FROM ") + table + " WHERE business_id = ?", {businessId});
 }
 
@@ -284,6 +379,7 @@ void fillAtOnce(SqliteConnection& c, const QString& businessId)
     const Filling f = sumsOf(c, businessId);
     writeParts(c, businessId, f, 0, f.placed.size());
     writeGroups(c, businessId, f);
+    fillNames(c, businessId);
 }
 
 // In transactions of its own: the book is walked in one read snapshot without the write lock and
@@ -308,8 +404,10 @@ void fillInChunks(SqliteConnection& c, const QString& businessId)
         const qsizetype to = std::min(f.placed.size(), from + kFillChunk);
         SqliteTransaction chunk(c);
         writeParts(c, businessId, f, from, to);
-        if (to == f.placed.size())
+        if (to == f.placed.size()) {
             writeGroups(c, businessId, f);
+            fillNames(c, businessId);
+        }
         chunk.commit();
         if (to == f.placed.size())
             break;
@@ -346,6 +444,10 @@ void settleChanged(SqliteConnection& c, const QString& businessId)
         if (group.isNull()) {
             const qint64 id = c.scalar("SELECT coalesce(max(group_id), 0) + 1 FROM _ledger_groups").toLongLong();
             c.run(kGroupInsert, QVariantList{id, businessId, int(s.part)} + keyBinds(s.key) + QVariantList{0, 0, 0});
+            c.run(QByteArray("INSERT INTO _ledger_named (group_id, business_id) SELECT g.group_id, g.business_id FROM _ledger_groups g "
+                             "WHERE g.group_id = ? AND ") +
+                      kPartyless + " AND " + kNamed,
+                  {id});
             group = id;
         }
         Delta& d = deltas[group.toLongLong()];
@@ -357,7 +459,12 @@ void settleChanged(SqliteConnection& c, const QString& businessId)
     for (auto it = deltas.constBegin(); it != deltas.constEnd(); ++it) {
         c.run("UPDATE _ledger_groups SET paisas = paisas + ?, cash_in = cash_in + ?, entries = entries + ? WHERE group_id = ?",
               {it->paisas, it->cashIn, it->entries, it.key()});
+        c.run(QByteArray("UPDATE _ledger_unnamed SET paisas = paisas + ?1 WHERE business_id = ?2 AND EXISTS (SELECT 1 FROM _ledger_groups g "
+                         "WHERE g.group_id = ?3 AND ") +
+                  kPartyless + " AND g.k7 <> 0 AND NOT EXISTS (SELECT 1 FROM _ledger_named d WHERE d.group_id = g.group_id))",
+              {it->paisas, businessId, it.key()});
         c.run("DELETE FROM _ledger_groups WHERE group_id = ? AND entries <= 0", {it.key()});
+        c.run("DELETE FROM _ledger_named WHERE group_id = ?1 AND NOT EXISTS (SELECT 1 FROM _ledger_groups WHERE group_id = ?1)", {it.key()});
     }
     c.run("DELETE FROM _ledger_changed WHERE business_id = ?", {businessId});
 }
@@ -405,6 +512,7 @@ bool settleIfFree(SqliteConnection& c, const QString& businessId)
         SqliteSavepoint settling(c);
         if (filled()) {
             noteExpensesTakenIn(c, businessId);
+            settleNames(c, businessId);
             settleChanged(c, businessId);
         }
         else
@@ -419,9 +527,10 @@ bool settleIfFree(SqliteConnection& c, const QString& businessId)
             fillInChunks(c, businessId);
     }
     noteExpensesTakenIn(c, businessId);
-    if (!c.scalar("SELECT EXISTS (SELECT 1 FROM _ledger_changed WHERE business_id = ?)", {businessId}).toBool())
+    if (!unsettled(c, businessId))
         return true;
     SqliteTransaction settling(c);
+    settleNames(c, businessId);
     settleChanged(c, businessId);
     settling.commit();
     return true;
@@ -459,22 +568,28 @@ Groups read(SqliteConnection& c, const QString& businessId, const QSet<QString>&
         const QByteArrayView text = cells.bytes(i);
         return utf8Names->contains(QByteArray::fromRawData(text.data(), text.size()));
     };
-    // One pass over the groups. A cash-book group without party columns or a tag whose texts
-    // name none of the parties is only the money it took in: most of a big cash book, summed here
-    // and never made a group.
-    c.eachRow("SELECT part, k1, k2, k3, k4, k5, k6, k7, paisas, cash_in FROM _ledger_groups WHERE business_id = ?", {businessId},
-              [&](const SqliteCells& cells) {
-                  const Part part = Part(cells.integer(0));
-                  if (part == Part::cash && cells.kind(1) == Kind::null && cells.kind(2) == Kind::null && cells.kind(3) == Kind::null
-                      && !named(cells, 5) && !named(cells, 6)) {
-                      if (cells.integer(7) != 0)
-                          out.unnamedCashIn += cells.integer(8);
-                      return;
-                  }
-                  const auto text = [&](int i) { return ledger_groups::textOrNone(cells, i + 1); };
-                  const auto integer = [&](int i) { return cells.kind(i + 1) == Kind::null ? 0 : cells.integer(i + 1); };
-                  out.groups.append(groupOf(part, text, integer, names, cells.integer(8), cells.integer(9)));
-              });
+    // The cash-book groups without party columns or a tag whose texts name none of the parties
+    // are only the money they took in: most of a big cash book, kept as one total and never read
+    // one by one. The others are read through the index that leaves those out, and the few whose
+    // texts the kept names decide through their list. A group's texts are looked up in the names
+    // the parties were read with: a party written since the names were kept counts as it did then.
+    out.unnamedCashIn = c.scalar("SELECT paisas FROM _ledger_unnamed WHERE business_id = ?", {businessId}).toLongLong();
+    const QByteArray columns = "g.part, g.k1, g.k2, g.k3, g.k4, g.k5, g.k6, g.k7, g.paisas, g.cash_in";
+    const QByteArray sql = "SELECT " + columns + " FROM _ledger_groups g INDEXED BY idx_ledger_groups_named WHERE g.business_id = ?1 AND NOT (" +
+                           kPartyless + ") UNION ALL SELECT " + columns +
+                           " FROM _ledger_named d JOIN _ledger_groups g ON g.group_id = d.group_id WHERE d.business_id = ?1";
+    c.eachRow(sql, {businessId}, [&](const SqliteCells& cells) {
+        const Part part = Part(cells.integer(0));
+        if (part == Part::cash && cells.kind(1) == Kind::null && cells.kind(2) == Kind::null && cells.kind(3) == Kind::null && !named(cells, 5)
+            && !named(cells, 6)) {
+            if (cells.integer(7) != 0)
+                out.unnamedCashIn += cells.integer(8);
+            return;
+        }
+        const auto text = [&](int i) { return ledger_groups::textOrNone(cells, i + 1); };
+        const auto integer = [&](int i) { return cells.kind(i + 1) == Kind::null ? 0 : cells.integer(i + 1); };
+        out.groups.append(groupOf(part, text, integer, names, cells.integer(8), cells.integer(9)));
+    });
     return out;
 }
 

@@ -47,7 +47,8 @@ struct Groups {
     // description or category that is one of the names.
     qint64 unnamedCashIn = 0;
 };
-// Every group of the business, its sums current; names are the whole-name keys of its parties. A
+// Every group of the business, its sums current; names are the whole-name keys of its parties (the
+// groups that name no party but by texts are decided by the names the file keeps, settled first). A
 // file that takes no writes (the read-only stand-in of an unusable one) has them worked out in
 // memory, every group listed; so has a read in a caller's transaction while another connection
 // fills the sums.
