@@ -43,11 +43,11 @@ using namespace tv::bench;
 namespace {
 
 constexpr int kPushRows = 10000;
-constexpr int kPushRounds = 5;
+constexpr int kPushRounds = 9;
 constexpr int kBigPushRows = 100000;
 constexpr int kBigPushRounds = 2;
 constexpr int kPullRows = 50000;
-constexpr int kMergeRounds = 5;
+constexpr int kMergeRounds = 9;
 constexpr int kPullRounds = 3;
 
 QString newId()

@@ -51,6 +51,7 @@ public:
                const Defaults& defaults)
         : m_db(c),
           m_columns(latin1Of(columns)),
+          m_idColumn(int(columns.indexOf(QLatin1String("id")))),
           m_keyCount(keyCount),
           m_nested(latin1Of(nested)),
           m_statement(c, sqlFor(table, rule, columns, defaults)),
@@ -61,8 +62,9 @@ public:
     enum class Stored { no, written, unchanged };
     // Stores the row when it has this shape: as many keys, each stored column among them with a
     // plain value, and the keys left out for holding an object or a list holding one still.
-    // Answers no, storing nothing, for a row of another shape.
-    Stored storeIfFits(const QJsonObject& row, const QByteArray& status, const QByteArray& stamp)
+    // Answers no, storing nothing, for a row of another shape. textId: the row's id as UTF-8 when
+    // it is a text, which the caller read already (empty otherwise: the id is bound as it lies).
+    Stored storeIfFits(const QJsonObject& row, const QByteArray& textId, const QByteArray& status, const QByteArray& stamp)
     {
         if (row.size() != m_keyCount)
             return Stored::no;
@@ -71,7 +73,7 @@ public:
             if (!v.isObject() && !v.isArray())
                 return Stored::no;
         }
-        if (!bindRow(m_statement, row, status, stamp))
+        if (!bindRow(m_statement, row, textId, status, stamp))
             return Stored::no;
         try {
             m_statement.run();
@@ -82,7 +84,7 @@ public:
                 throw;
             if (!m_replace)
                 m_replace = std::make_unique<SqliteRowStatement>(m_db, m_replaceSql);
-            bindRow(*m_replace, row, status, stamp);
+            bindRow(*m_replace, row, textId, status, stamp);
             m_replace->run();
             return Stored::written;
         }
@@ -90,10 +92,16 @@ public:
     }
 
 private:
-    bool bindRow(SqliteRowStatement& statement, const QJsonObject& row, const QByteArray& status, const QByteArray& stamp)
+    bool bindRow(SqliteRowStatement& statement, const QJsonObject& row, const QByteArray& textId, const QByteArray& status,
+                 const QByteArray& stamp)
     {
         const int n = int(m_columns.size());
         for (int i = 0; i < n; ++i) {
+            // Looked up once a row: the merge read it already to tell kept rows apart.
+            if (i == m_idColumn && !textId.isEmpty()) {
+                statement.bindText(i, textId);
+                continue;
+            }
             const QJsonValue v = row.value(QLatin1StringView(m_columns[i]));
             if (v.isUndefined() || v.isObject() || v.isArray())
                 return false;
@@ -158,6 +166,7 @@ private:
 
     SqliteConnection& m_db;
     std::vector<QByteArray> m_columns;
+    int m_idColumn;
     qsizetype m_keyCount;
     std::vector<QByteArray> m_nested;
     SqliteRowStatement m_statement;
@@ -184,11 +193,16 @@ std::unique_ptr<MergeShape> shapeOf(SqliteConnection& c, const RemoteRows& remot
     return std::make_unique<MergeShape>(c, remote.table, remote.rule, columns, row.size(), nested, defaults);
 }
 
-QString idOf(const QJsonObject& row)
+// The row's id; `text` gets it as UTF-8 when the answer gives it as a text.
+QString idOf(const QJsonObject& row, QByteArray* text = nullptr)
 {
     const QJsonValue v = row.value(QLatin1String("id"));
-    if (v.isString())
-        return v.toString();
+    if (v.isString()) {
+        QString id = v.toString();
+        if (text)
+            *text = id.toUtf8();
+        return id;
+    }
     if (v.isDouble())
         return v.toVariant().toString();
     return {};
@@ -196,8 +210,9 @@ QString idOf(const QJsonObject& row)
 
 // The answer's ids the sweep must leave, looked up in memory by the sweep's one statement
 // (tv_merge_answered(id)): a list of every id handed to SQL cost a fifth of a merge that found
-// every row as answered. The set is the one of the merge running on this thread.
-thread_local const QSet<QString>* t_answered = nullptr;
+// every row as answered. The set is the one of the merge running on this thread; its ids are kept
+// as UTF-8, as SQLite hands the column over, so a look-up converts nothing.
+thread_local const QSet<QByteArray>* t_answered = nullptr;
 
 void mergeAnswered(sqlite3_context* ctx, int, sqlite3_value** args)
 {
@@ -207,12 +222,12 @@ void mergeAnswered(sqlite3_context* ctx, int, sqlite3_value** args)
     else if (!bytes)
         sqlite3_result_null(ctx); // as NOT IN has it: a NULL id is in no list, nor out of one
     else
-        sqlite3_result_int(ctx, t_answered->contains(QString::fromUtf8(bytes, sqlite3_value_bytes(args[0]))) ? 1 : 0);
+        sqlite3_result_int(ctx, t_answered->contains(QByteArray::fromRawData(bytes, sqlite3_value_bytes(args[0]))) ? 1 : 0);
 }
 
 class AnsweredIds {
 public:
-    AnsweredIds(SqliteConnection& c, const QSet<QString>& ids)
+    AnsweredIds(SqliteConnection& c, const QSet<QByteArray>& ids)
     {
         if (c.scalar("SELECT count(*) FROM pragma_function_list WHERE name = 'tv_merge_answered'").toInt() == 0
             && sqlite3_create_function_v2(c.raw(), "tv_merge_answered", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, mergeAnswered, nullptr, nullptr,
@@ -313,37 +328,42 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     const bool sweepSome = !remote.sweepIds.isEmpty();
     // The answer's ids, for a sweep of some ids; for a sweep of the whole table, only those of the
     // answer's rows this merge did not write (the written ones carry its stamp).
-    QSet<QString> answered;
+    QSet<QByteArray> answered;
     answered.reserve(remote.present ? remote.present->size() : remote.rows.size());
     // A check's ids are the ones the sweep leaves.
     if (remote.present)
         for (const QJsonValue& v : *remote.present)
             if (const QString id = idOf(v.toObject()); !id.isEmpty())
-                answered.insert(id);
+                answered.insert(id.toUtf8());
     for (const QJsonValue& v : remote.rows) {
         QJsonObject row = v.toObject();
-        const QString id = idOf(row);
+        QByteArray textId;
+        const QString id = idOf(row, &textId);
         if (id.isEmpty()) {
             ++out.kept;
             continue;
         }
+        const QByteArray key = textId.isEmpty() ? id.toUtf8() : textId;
         if (sweepSome)
-            answered.insert(id);
+            answered.insert(key);
         if (kept.contains(id)) {
             ++out.kept;
             if (!sweepSome)
-                answered.insert(id);
+                answered.insert(key);
             continue;
         }
-        if (remote.adjust)
+        if (remote.adjust) {
             remote.adjust(row);
+            // The adjuster may have given the row another id: bound as it now lies.
+            textId.clear();
+        }
         try {
             // Values a shape bound before it found the row is not of it are bound again, or
             // cleared, by that shape's next row.
-            MergeShape::Stored stored = shape ? shape->storeIfFits(row, synced, stampText) : MergeShape::Stored::no;
+            MergeShape::Stored stored = shape ? shape->storeIfFits(row, textId, synced, stampText) : MergeShape::Stored::no;
             if (stored == MergeShape::Stored::no) {
                 for (const auto& known : shapes)
-                    if (known.get() != shape && (stored = known->storeIfFits(row, synced, stampText)) != MergeShape::Stored::no) {
+                    if (known.get() != shape && (stored = known->storeIfFits(row, textId, synced, stampText)) != MergeShape::Stored::no) {
                         shape = known.get();
                         break;
                     }
@@ -351,7 +371,7 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
             if (stored == MergeShape::Stored::no) {
                 shapes.push_back(shapeOf(c, remote, local, defaults, row));
                 shape = shapes.back().get();
-                stored = shape->storeIfFits(row, synced, stampText);
+                stored = shape->storeIfFits(row, textId, synced, stampText);
                 if (stored == MergeShape::Stored::no)
                     throw SqliteError("a row of no shape");
             }
@@ -360,11 +380,11 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
                 ++out.unchanged;
                 // Not written, so without this merge's stamp: the sweep is told it is answered.
                 if (!sweepSome)
-                    answered.insert(id);
+                    answered.insert(key);
             }
         } catch (const SqliteError& e) {
             if (!sweepSome)
-                answered.insert(id);
+                answered.insert(key);
             if (out.refused++ == 0)
                 notice(QStringLiteral("Pull notice for %1: ").arg(remote.table), QString::fromUtf8(e.what()));
         }

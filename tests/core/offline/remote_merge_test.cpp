@@ -137,6 +137,38 @@ TEST_F(RemoteMergeTest, AnAnswerWritesOnlyTheRowsThatDiffer)
     }
 }
 
+// A row's id is stored as the answer gives it (a number as the column takes it), and a table whose pull
+// hook gives a row another id stores the row under that one, never under the id it came with.
+TEST_F(RemoteMergeTest, ARowIsStoredUnderTheIdItEndsWith)
+{
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    const auto supplier = [](const QJsonValue& id, const char* name) {
+        return QJsonObject{{"id", id}, {"business_id", "b1"}, {"name", name}, {"phone_number", "0321 7654321"}};
+    };
+    struct Case {
+        const char* name;
+        QJsonArray rows;
+        TableSpec::RowAdjuster adjust;
+        QStringList stored; // "id:type", in id order
+    };
+    const Case cases[] = {
+        {"text and number ids", {supplier("s1", "Green Mart"), supplier(7, "Madina Store"), supplier("s2", "Old Shop")}, {},
+         {"7:text", "s1:text", "s2:text"}},
+        {"ids the pull hook changes",
+         {supplier("s1", "Green Mart"), supplier("s2", "Madina Store")},
+         [](QJsonObject& row) { row.insert("id", "moved-" + row.value("id").toString()); },
+         {"moved-s1:text", "moved-s2:text"}},
+    };
+    for (const Case& t : cases) {
+        c.run("DELETE FROM suppliers");
+        RemoteRows remote = remoteRowsFor(context(), TableSpecs::of("suppliers"), t.rows, "b1", false);
+        remote.adjust = t.adjust;
+        EXPECT_EQ(mergeRemoteRows(c, remote).stored, t.rows.size()) << t.name;
+        EXPECT_EQ(c.scalar("SELECT group_concat(id || ':' || typeof(id), ',') FROM (SELECT id FROM suppliers ORDER BY id)").toString(),
+                  t.stored.join(',')) << t.name;
+    }
+}
+
 // Every fate a stored row can meet in a whole answer, in one answer: found as answered (plain and
 // non-ASCII ids), edited, refused, absent and synced (swept), or absent and kept for a reason of
 // its own (pending, queued, on its way when asked, written since, another business's).
