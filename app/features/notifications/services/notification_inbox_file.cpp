@@ -5,9 +5,12 @@
 #include "core/services/preferences.h"
 #include "core/utils/notice_log.h"
 
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDir>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QThreadPool>
 
 #include <algorithm>
 
@@ -63,26 +66,71 @@ QByteArray inboxItemText(const AppNotificationItem& item)
 
 NotificationInboxFile::NotificationInboxFile(AppContext& context) : m_context(context) {}
 
-NotificationInboxFile::~NotificationInboxFile() = default;
+NotificationInboxFile::~NotificationInboxFile()
+{
+    if (m_opening)
+        m_opening->waitForFinished();
+}
+
+void NotificationInboxFile::startOpen()
+{
+    if (m_opening || m_file || m_failed)
+        return;
+    const QString home = m_context.home();
+    m_opening = QtConcurrent::run(QThreadPool::globalInstance(), [home]() -> Opening {
+        Opening out;
+        try {
+            QDir().mkpath(home);
+            auto opened = std::make_shared<SqliteConnection>(QDir(home).filePath(QStringLiteral("notification_inbox.sqlite")));
+            opened->exec("PRAGMA journal_mode=WAL");
+            opened->exec("PRAGMA synchronous=NORMAL");
+            opened->exec("CREATE TABLE IF NOT EXISTS inbox_items (owner TEXT NOT NULL, seq INTEGER NOT NULL, item TEXT NOT NULL,"
+                         " PRIMARY KEY (owner, seq))");
+            opened->exec("CREATE TABLE IF NOT EXISTS inbox_values (owner TEXT NOT NULL, name TEXT NOT NULL, value TEXT,"
+                         " PRIMARY KEY (owner, name))");
+            out.file = std::move(opened);
+        } catch (const std::exception& e) {
+            out.error = QString::fromUtf8(e.what());
+        }
+        return out;
+    });
+}
+
+void NotificationInboxFile::takeOpen()
+{
+    if (m_file || m_failed || !m_opening)
+        return;
+    const Opening done = m_opening->result();
+    m_opening.reset();
+    // From here on the connection is used on this thread only.
+    m_file = done.file;
+    if (!m_file) {
+        m_failed = true;
+        notice(QStringLiteral("Error opening the notification inbox: "), done.error);
+    }
+}
+
+QCoro::Task<bool> NotificationInboxFile::opened()
+{
+    if (m_file || m_failed)
+        co_return true;
+    startOpen();
+    const std::weak_ptr<const void> alive = m_context.aliveToken();
+    QFuture<Opening> opening = *m_opening;
+    co_await opening;
+    if (alive.expired())
+        co_return false;
+    takeOpen();
+    co_return true;
+}
 
 SqliteConnection* NotificationInboxFile::file()
 {
     if (m_file || m_failed)
         return m_file.get();
-    try {
-        QDir().mkpath(m_context.home());
-        auto opened = std::make_unique<SqliteConnection>(QDir(m_context.home()).filePath(QStringLiteral("notification_inbox.sqlite")));
-        opened->exec("PRAGMA journal_mode=WAL");
-        opened->exec("PRAGMA synchronous=NORMAL");
-        opened->exec("CREATE TABLE IF NOT EXISTS inbox_items (owner TEXT NOT NULL, seq INTEGER NOT NULL, item TEXT NOT NULL,"
-                     " PRIMARY KEY (owner, seq))");
-        opened->exec("CREATE TABLE IF NOT EXISTS inbox_values (owner TEXT NOT NULL, name TEXT NOT NULL, value TEXT,"
-                     " PRIMARY KEY (owner, name))");
-        m_file = std::move(opened);
-    } catch (const std::exception& e) {
-        m_failed = true;
-        notice(QStringLiteral("Error opening the notification inbox: "), QString::fromUtf8(e.what()));
-    }
+    startOpen();
+    m_opening->waitForFinished();
+    takeOpen();
     return m_file.get();
 }
 

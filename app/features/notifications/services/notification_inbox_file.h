@@ -5,6 +5,8 @@
 // a read of a large inbox and a single add never pay for the whole list.
 #include "features/notifications/models/app_notification_item.h"
 
+#include <QCoro/QCoroTask>
+#include <QtCore/QFuture>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSet>
@@ -21,7 +23,15 @@ class SqliteConnection;
 class NotificationInboxFile {
 public:
     explicit NotificationInboxFile(AppContext& context);
+    // Waits for an open still running, so its thread never outlives the data folder's context.
     ~NotificationInboxFile();
+
+    // The file opened and its tables made on a pool thread: the home's first frame is built while
+    // it runs (a new file's tables cost a flush to disk). Every caller that comes meanwhile waits
+    // for the same open; false when the context went away while it ran (touch nothing then).
+    // Done at once when the file is open or could not be opened. The calls below, made before it
+    // finished, wait for the open on the calling thread.
+    QCoro::Task<bool> opened();
 
     // What the user sees of the stored items, newest first, with the ids and the times of each
     // signature in it (for the same-notification rule); kept until the items or records change.
@@ -63,13 +73,22 @@ public:
     bool setWatermark(const QString& owner, const QString& watermark, const QString& watermarkId);
 
 private:
+    // What the pool thread's open hands over: the file, or why it could not be opened.
+    struct Opening {
+        std::shared_ptr<SqliteConnection> file;
+        QString error;
+    };
+
     SqliteConnection* file();
+    void startOpen();
+    void takeOpen();
     void adoptDeviceInbox(const QString& owner);
     bool setValue(const QString& owner, const QString& name, const std::optional<QString>& value);
 
     AppContext& m_context;
-    std::unique_ptr<SqliteConnection> m_file;
+    std::shared_ptr<SqliteConnection> m_file;
     bool m_failed = false;
+    std::optional<QFuture<Opening>> m_opening;
     QHash<QString, std::shared_ptr<Inbox>> m_inboxes;
 };
 

@@ -197,6 +197,14 @@ void publishInbox(AppContext& context, const QString& owner)
     emit context.service<NotificationInboxEvents>().listSaved(visibleItems(context.service<NotificationInboxFile>().inbox(owner)));
 }
 
+// Every way in waits for the file's open first, so what comes while it runs is neither lost
+// nor answered from an inbox not yet read; false: the context went away meanwhile.
+QCoro::Task<bool> inboxOpened(AppContext& context)
+{
+    QCoro::Task<bool> opening = context.service<NotificationInboxFile>().opened();
+    co_return co_await std::move(opening);
+}
+
 enum class InboxUpload { debounced, immediate, none };
 
 bool saveInbox(AppContext& context, const QString& owner, const QList<AppNotificationItem>& items, InboxUpload upload)
@@ -279,6 +287,9 @@ QCoro::Task<std::optional<AppNotificationItem>> NotificationStorageService::addN
                                                                                           std::optional<QJsonObject> data)
 {
     AppContext& context = AppContext::current();
+    QCoro::Task<bool> opening = inboxOpened(context);
+    if (!co_await std::move(opening))
+        co_return std::nullopt;
     try {
         const QString owner = inboxOwner(context);
         NotificationInboxFile& file = context.service<NotificationInboxFile>();
@@ -314,6 +325,9 @@ QCoro::Task<std::optional<AppNotificationItem>> NotificationStorageService::addN
 QCoro::Task<QList<AppNotificationItem>> NotificationStorageService::getNotifications()
 {
     AppContext& context = AppContext::current();
+    QCoro::Task<bool> opening = inboxOpened(context);
+    if (!co_await std::move(opening))
+        co_return QList<AppNotificationItem>{};
     try {
         co_return visibleItems(context.service<NotificationInboxFile>().inbox(inboxOwner(context)));
     } catch (...) {
@@ -325,6 +339,9 @@ QCoro::Task<QList<AppNotificationItem>> NotificationStorageService::getNotificat
 QCoro::Task<QSet<QString>> NotificationStorageService::getReadSignatures()
 {
     AppContext& context = AppContext::current();
+    QCoro::Task<bool> opening = inboxOpened(context);
+    if (!co_await std::move(opening))
+        co_return QSet<QString>{};
     // A copy: co_return of a member lvalue would move the record out of the inbox.
     const QSet<QString> signatures = context.service<NotificationInboxFile>().inbox(inboxOwner(context)).readSignatureSet;
     co_return signatures;
@@ -333,6 +350,9 @@ QCoro::Task<QSet<QString>> NotificationStorageService::getReadSignatures()
 QCoro::Task<QSet<QString>> NotificationStorageService::getDeletedIds()
 {
     AppContext& context = AppContext::current();
+    QCoro::Task<bool> opening = inboxOpened(context);
+    if (!co_await std::move(opening))
+        co_return QSet<QString>{};
     // A copy: co_return of a member lvalue would move the record out of the inbox.
     const QSet<QString> ids = context.service<NotificationInboxFile>().inbox(inboxOwner(context)).deletedIdSet;
     co_return ids;
@@ -341,6 +361,9 @@ QCoro::Task<QSet<QString>> NotificationStorageService::getDeletedIds()
 QCoro::Task<std::optional<QDateTime>> NotificationStorageService::getClearedAt()
 {
     AppContext& context = AppContext::current();
+    QCoro::Task<bool> opening = inboxOpened(context);
+    if (!co_await std::move(opening))
+        co_return std::nullopt;
     const auto& cleared = context.service<NotificationInboxFile>().inbox(inboxOwner(context)).clearedAt;
     if (!cleared || cleared->isEmpty())
         co_return std::nullopt;
@@ -358,6 +381,9 @@ QString NotificationStorageService::createSignature(const QString& title, const 
 QCoro::Task<> NotificationStorageService::markAsRead(QString id)
 {
     AppContext& context = AppContext::current();
+    QCoro::Task<bool> opening = inboxOpened(context);
+    if (!co_await std::move(opening))
+        co_return;
     const QString owner = inboxOwner(context);
     NotificationInboxFile& file = context.service<NotificationInboxFile>();
     QList<AppNotificationItem> list = visibleItems(file.inbox(owner));
@@ -376,6 +402,9 @@ QCoro::Task<> NotificationStorageService::markAsRead(QString id)
 QCoro::Task<> NotificationStorageService::markAllAsRead()
 {
     AppContext& context = AppContext::current();
+    QCoro::Task<bool> opening = inboxOpened(context);
+    if (!co_await std::move(opening))
+        co_return;
     const QString owner = inboxOwner(context);
     NotificationInboxFile& file = context.service<NotificationInboxFile>();
     QList<AppNotificationItem> list = visibleItems(file.inbox(owner));
@@ -392,6 +421,9 @@ QCoro::Task<> NotificationStorageService::markAllAsRead()
 QCoro::Task<> NotificationStorageService::deleteNotification(QString id)
 {
     AppContext& context = AppContext::current();
+    QCoro::Task<bool> opening = inboxOpened(context);
+    if (!co_await std::move(opening))
+        co_return;
     const QString owner = inboxOwner(context);
     NotificationInboxFile& file = context.service<NotificationInboxFile>();
     QList<AppNotificationItem> list = visibleItems(file.inbox(owner));
@@ -415,6 +447,9 @@ QCoro::Task<> NotificationStorageService::deleteNotification(QString id)
 QCoro::Task<> NotificationStorageService::clearAll()
 {
     AppContext& context = AppContext::current();
+    QCoro::Task<bool> opening = inboxOpened(context);
+    if (!co_await std::move(opening))
+        co_return;
     const QString owner = inboxOwner(context);
     NotificationInboxFile& file = context.service<NotificationInboxFile>();
     recordDeletedItems(file, owner, visibleItems(file.inbox(owner)));
@@ -444,6 +479,9 @@ QCoro::Task<> NotificationStorageService::syncCloudState()
         if (!parsed.isObject())
             co_return;
         const QJsonObject doc = parsed.object();
+        QCoro::Task<bool> opening = inboxOpened(context);
+        if (!co_await std::move(opening))
+            co_return;
         NotificationInboxFile& file = context.service<NotificationInboxFile>();
         NotificationInboxFile::Inbox& box = file.inbox(owner);
         const QJsonValue cleared = doc.value(QLatin1String("cleared_at"));
@@ -540,6 +578,9 @@ QCoro::Task<> NotificationStorageService::syncFromBackend()
             co_return;
         const QSet<QString> identifiers = notification_recipients::identifiersOf(user, owner, business);
         const QString phoneDigits = notification_recipients::phoneDigitsOf(user.phone.value_or(QString()));
+        QCoro::Task<bool> opening = inboxOpened(context);
+        if (!co_await std::move(opening))
+            co_return;
         NotificationInboxFile& file = context.service<NotificationInboxFile>();
 
         // Page by page, oldest first, so the watermark only ever moves over rows this pull read. The
