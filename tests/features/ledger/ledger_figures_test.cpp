@@ -752,19 +752,22 @@ TEST_F(LedgerFiguresTest, AnotherConnectionsWriteWhileTheSumsAreReadNeitherFails
     }
 }
 
+// One row's update of a table of cases that says whether the change was noted for the sums.
+struct NotingUpdate {
+    const char* what;
+    const char* table;
+    const char* id;
+    const char* set;
+    bool noted;
+    int applyTo(SqliteConnection& c) const { return c.run(QByteArray("UPDATE ") + table + " SET " + set + " WHERE id = ?", {id}); }
+};
+
 // The sync marks thousands of rows synced at once: a change that moves no sum notes no row.
 TEST_F(LedgerFiguresTest, OnlyAChangeTheSumsReadNotesARow)
 {
     store(cases()[3].shop, "biz");
     (void)ledger_figures::partyTotals(db(), "biz");
-    struct Update {
-        const char* what;
-        const char* table;
-        const char* id;
-        const char* set;
-        bool noted;
-    };
-    const Update updates[] = {
+    const NotingUpdate updates[] = {
         {"an entry marked synced", "transactions", "m1", "_sync_status = 'synced', _local_updated_at = 'later'", false},
         {"an entry's date", "transactions", "m1", "transaction_date = '2026-03-10T10:00:00.000'", false},
         {"an entry's amount", "transactions", "m1", "amount = 81", true},
@@ -780,11 +783,11 @@ TEST_F(LedgerFiguresTest, OnlyAChangeTheSumsReadNotesARow)
         {"an expense marked synced", "expense_entries", "k4", "_sync_status = 'synced', _local_updated_at = 'later'", false},
         {"an expense's description", "expense_entries", "k4", "description = 'Rent'", true},
     };
-    for (const Update& u : updates) {
+    for (const NotingUpdate& u : updates) {
         SCOPED_TRACE(u.what);
         (void)ledger_figures::partyTotals(db(), "biz"); // settles what was noted before
         ASSERT_EQ(db().scalar("SELECT count(*) FROM _ledger_changed").toInt(), 0);
-        ASSERT_EQ(db().run(QByteArray("UPDATE ") + u.table + " SET " + u.set + " WHERE id = ?", {u.id}), 1);
+        ASSERT_EQ(u.applyTo(db()), 1);
         EXPECT_EQ(db().scalar("SELECT count(*) FROM _ledger_changed WHERE id = ?", {u.id}).toInt(), u.noted ? 1 : 0);
     }
     expectTheEnginesFigures(db(), "biz");
@@ -795,14 +798,7 @@ TEST_F(LedgerFiguresTest, OnlyAChangeTheSumsReadNotesARow)
 TEST_F(LedgerFiguresTest, OnlyAChangeOfAPartysNameNotesItsBusiness)
 {
     store(cases()[4].shop, "biz");
-    struct Update {
-        const char* what;
-        const char* table;
-        const char* id;
-        const char* set;
-        bool noted;
-    };
-    const Update updates[] = {
+    const NotingUpdate updates[] = {
         {"a customer marked synced", "customers", "c1", "_sync_status = 'synced', _local_updated_at = 'later'", false},
         {"a customer's phone", "customers", "c1", "phone_number = '0300 1231231'", false},
         {"a customer's balance", "customers", "c1", "cached_balance = 99", false},
@@ -812,12 +808,12 @@ TEST_F(LedgerFiguresTest, OnlyAChangeOfAPartysNameNotesItsBusiness)
         {"a supplier's name", "suppliers", "s1", "name = 'Store'", true},
         {"a supplier moved to another business", "suppliers", "s1", "business_id = 'other'", true},
     };
-    for (const Update& u : updates) {
+    for (const NotingUpdate& u : updates) {
         SCOPED_TRACE(u.what);
         (void)ledger_figures::partyTotals(db(), "biz");
         (void)ledger_figures::partyTotals(db(), "other");
         ASSERT_EQ(db().scalar("SELECT count(*) FROM _ledger_names_changed").toInt(), 0);
-        ASSERT_EQ(db().run(QByteArray("UPDATE ") + u.table + " SET " + u.set + " WHERE id = ?", {u.id}), 1);
+        ASSERT_EQ(u.applyTo(db()), 1);
         EXPECT_EQ(db().scalar("SELECT count(*) FROM _ledger_names_changed WHERE business_id = 'biz'").toInt(), u.noted ? 1 : 0);
     }
     expectTheEnginesFigures(db(), "biz");
