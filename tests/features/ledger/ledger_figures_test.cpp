@@ -320,6 +320,16 @@ std::unique_ptr<Reference> reference(const Shop& shop, const QString& business)
     return ref;
 }
 
+// The home's cards the sums give against the engine's over the same rows.
+void expectCardsAsEngine(const DashboardStats& stats, const Reference& ref)
+{
+    EXPECT_EQ(stats.totalToGet, ref.stats.totalToGet);
+    EXPECT_EQ(stats.totalToGive, ref.stats.totalToGive);
+    EXPECT_EQ(stats.totalCashIn, ref.stats.totalCashIn);
+    EXPECT_EQ(stats.todayReceived, ref.stats.todayReceived);
+    EXPECT_EQ(stats.todayDebit, ref.stats.todayDebit);
+}
+
 // Every id a row of the shop names, known or not.
 QStringList idsOf(const Shop& shop)
 {
@@ -378,11 +388,7 @@ TEST_F(LedgerFiguresTest, TheAggregatesGiveWhatTheEngineGivesOverTheLists)
         const auto ref = reference(c.shop, business);
 
         const DashboardStats stats = ledger_figures::dashboard(db(), business, kNow);
-        EXPECT_EQ(stats.totalToGet, ref->stats.totalToGet);
-        EXPECT_EQ(stats.totalToGive, ref->stats.totalToGive);
-        EXPECT_EQ(stats.totalCashIn, ref->stats.totalCashIn);
-        EXPECT_EQ(stats.todayReceived, ref->stats.todayReceived);
-        EXPECT_EQ(stats.todayDebit, ref->stats.todayDebit);
+        expectCardsAsEngine(stats, *ref);
         const ledger_figures::PartyTotals totals = ledger_figures::partyTotals(db(), business);
         EXPECT_EQ(totals.customers, ref->ledger.netBalance(PartyKind::customer));
         EXPECT_EQ(totals.suppliers, ref->ledger.netBalance(PartyKind::supplier));
@@ -495,21 +501,27 @@ Shop storedShop(SqliteConnection& c, const QString& business)
 
 // Each change lands after the sums were read, on top of the ones before it.
 struct Change {
+    using Apply = std::function<void(SqliteConnection&, const QString& business, const QString& file)>;
     const char* what;
-    std::function<void(SqliteConnection&, const QString& business, const QString& file)> apply;
+    Apply apply;
 };
+
+// A change made by a statement, and one that stores a row into the business.
+Change::Apply sql(QByteArray text, QVariantList binds = {})
+{
+    return [text, binds](SqliteConnection& c, const QString&, const QString&) { c.run(text, binds); };
+}
+Change::Apply row(const char* table, Row r)
+{
+    return [table, r](SqliteConnection& c, const QString& business, const QString&) { insert(c, table, r, business); };
+}
+
 
 TEST_F(LedgerFiguresTest, TheSumsFollowRowsWrittenEditedDeletedAndPulledAfterThem)
 {
     const Shop& shop = cases()[3].shop; // the cash book's, with mirrors and an expense behind a cash entry
     const QString business = QStringLiteral("biz-later");
     store(shop, business);
-    const auto sql = [](QByteArray text, QVariantList binds = {}) {
-        return [text, binds](SqliteConnection& c, const QString&, const QString&) { c.run(text, binds); };
-    };
-    const auto row = [](const char* table, Row r) {
-        return [table, r](SqliteConnection& c, const QString& business, const QString&) { insert(c, table, r, business); };
-    };
     const QList<Change> changes{
         {"a new entry for a customer", row("transactions", ledger({"w1", 120, S::creditEntry, "c2"}))},
         {"an entry moved to another customer", sql("UPDATE transactions SET customer_id = 'c2' WHERE id = 'm1'")},
@@ -549,9 +561,7 @@ TEST_F(LedgerFiguresTest, TheSumsFollowRowsWrittenEditedDeletedAndPulledAfterThe
         change.apply(db(), business, file);
         const auto ref = reference(storedShop(db(), business), business);
         const DashboardStats stats = ledger_figures::dashboard(db(), business, kNow);
-        EXPECT_EQ(stats.totalToGet, ref->stats.totalToGet);
-        EXPECT_EQ(stats.totalToGive, ref->stats.totalToGive);
-        EXPECT_EQ(stats.totalCashIn, ref->stats.totalCashIn);
+        expectCardsAsEngine(stats, *ref);
         for (PartyKind kind : {PartyKind::customer, PartyKind::supplier}) {
             const QHash<QString, Money> balances = ledger_figures::balancesOf(db(), business, kind, ids);
             for (const QString& id : ids) {
@@ -573,12 +583,6 @@ TEST_F(LedgerFiguresTest, TheCashBooksTextsFollowPartiesAddedRenamedAndRemovedAf
     const Shop& shop = cases()[4].shop; // texts against archived, deleted, blank and differently written names
     const QString business = QStringLiteral("biz-names");
     store(shop, business);
-    const auto sql = [](QByteArray text, QVariantList binds = {}) {
-        return [text, binds](SqliteConnection& c, const QString&, const QString&) { c.run(text, binds); };
-    };
-    const auto row = [](const char* table, Row r) {
-        return [table, r](SqliteConnection& c, const QString& business, const QString&) { insert(c, table, r, business); };
-    };
     const QList<Change> changes{
         {"a customer added whom a text already names", row("customers", customer("c10", "Nobody", ""))},
         {"a supplier added with a name a customer has: the text names neither", row("suppliers", supplier("s3", "nobody", ""))},
@@ -633,11 +637,7 @@ TEST_F(LedgerFiguresTest, TheCashBooksTextsFollowPartiesAddedRenamedAndRemovedAf
         change.apply(db(), business, file);
         const auto ref = reference(storedShop(db(), business), business);
         const DashboardStats stats = ledger_figures::dashboard(db(), business, kNow);
-        EXPECT_EQ(stats.totalToGet, ref->stats.totalToGet);
-        EXPECT_EQ(stats.totalToGive, ref->stats.totalToGive);
-        EXPECT_EQ(stats.totalCashIn, ref->stats.totalCashIn);
-        EXPECT_EQ(stats.todayReceived, ref->stats.todayReceived);
-        EXPECT_EQ(stats.todayDebit, ref->stats.todayDebit);
+        expectCardsAsEngine(stats, *ref);
         const QStringList ids = idsOf(storedShop(db(), business)) + QStringList{"c1", "c4", "c8", "c10", "c77", "s1", "s3"};
         for (PartyKind kind : {PartyKind::customer, PartyKind::supplier}) {
             const QHash<QString, Money> balances = ledger_figures::balancesOf(db(), business, kind, ids);
