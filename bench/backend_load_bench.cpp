@@ -12,7 +12,9 @@
 // figure. Real counters are machines of their own: with TALVORO_BENCH_CLIENT_CORES (a processor
 // list such as "7-10") the clients' threads run on those processors and the server and PostgreSQL
 // keep the ones the bench was started on, so the clients' work is not counted as the server's
-// slowness. Prints; never fails on a number.
+// slowness. PostgreSQL writes every commit to disk before it answers, as a shop's server does (the
+// tests' harness leaves that off for speed), and the bench prints the settings it ran with.
+// Prints; never fails on a number.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "bench_http_shop.h"
@@ -561,6 +563,8 @@ int main(int argc, char** argv)
         }
     }
     QString why;
+    // A shop's PostgreSQL writes each commit to disk before it answers: so does this one.
+    BackendHarness::flushCommits();
     BackendHarness* h = BackendHarness::instance(&why);
     if (!h) {
         std::fprintf(stderr, "backend_load_bench: %s\n", qPrintable(why));
@@ -590,6 +594,12 @@ int main(int argc, char** argv)
                           "'%1-c' || g, g, 'credit', '2025-01-01' FROM generate_series(1, %2) g")
                .arg(heavy->business)
                .arg(kHeavyRows));
+
+    // Read from the server as it ran, not from what the harness asked of it.
+    const QString pgSettings =
+        h->sql(QStringLiteral("SELECT string_agg(name || '=' || current_setting(name), ', ' ORDER BY name) FROM pg_settings "
+                              "WHERE name IN ('fsync', 'synchronous_commit', 'full_page_writes', 'wal_sync_method', 'shared_buffers', "
+                              "'max_connections')"));
 
     bench::Rounds rounds;
     std::string otherWait = "none";
@@ -663,6 +673,7 @@ int main(int argc, char** argv)
     else
         std::printf("  server and PostgreSQL on processors %s, the clients on %s%s\n", qPrintable(listOf(serverProcessors)),
                     qPrintable(listOf(g_clientProcessors)), shared ? " (they overlap: the clients' work counts against the server)" : ", processors of their own");
+    std::printf("  PostgreSQL ran with %s\n", qPrintable(pgSettings));
     std::printf("  1 client:    %s, p50 %s\n", describe(rounds.spread("one/s"), "req/s").c_str(), describe(rounds.spread("one p50")).c_str());
     std::printf("  %d clients:  %s, p50 %s, p99 %s\n", kClients, describe(rounds.spread("many/s"), "req/s").c_str(),
                 describe(rounds.spread("many p50")).c_str(), describe(rounds.spread("many p99")).c_str());

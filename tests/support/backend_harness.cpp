@@ -40,6 +40,12 @@ quint16 freePort()
     return probe.serverPort();
 }
 
+bool& commitsFlushed()
+{
+    static bool flushed = false;
+    return flushed;
+}
+
 // At the application's end, while Qt is still whole: the harness's processes and sockets are
 // QObjects, which must not outlive it.
 void shutdown()
@@ -50,6 +56,11 @@ void shutdown()
 }
 
 } // namespace
+
+void BackendHarness::flushCommits()
+{
+    commitsFlushed() = true;
+}
 
 BackendHarness* BackendHarness::instance(QString* error)
 {
@@ -86,7 +97,8 @@ bool BackendHarness::start(QString* error)
         return false;
     const quint16 pgPort = freePort();
     // Room for the shared server's pool and a few spare servers' beside it (up to 32 connections each).
-    m_pgOptions = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=150").arg(m_dir).arg(pgPort);
+    const QString flush = commitsFlushed() ? QStringLiteral("-c fsync=on -c synchronous_commit=on") : QStringLiteral("-c fsync=off");
+    m_pgOptions = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 %3 -c max_connections=150").arg(m_dir).arg(pgPort).arg(flush);
     if (!m_cluster->start(m_pgOptions, error))
         return false;
     m_pgStarted = true;

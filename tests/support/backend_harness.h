@@ -50,6 +50,10 @@ class BackendHarness {
 public:
     // Starts everything on first use; nullptr (with the reason in *error) when it can't.
     static BackendHarness* instance(QString* error = nullptr);
+    // PostgreSQL flushes every commit to disk before it answers, as a shop's server does; the
+    // tests leave it off, which hides the commits' cost. Takes effect when called before the
+    // first instance() (benches call it first thing).
+    static void flushCommits();
 
     QString baseUrl() const { return m_baseUrl; }
     // The superuser's connection (schema set-up, fixtures, baselines).
