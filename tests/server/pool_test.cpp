@@ -251,6 +251,19 @@ TEST_F(PoolTest, ALongAnswerIsSentWhileItIsReadNotHeldWhole)
     EXPECT_EQ(rows.size(), 2000);
     EXPECT_EQ(rows.last().toObject().value("address").toString().size(), 20000);
 
+    // A request sent right behind a long answer, in the same write, is answered after it, once.
+    RawConnection pipelined(server->port());
+    ASSERT_TRUE(pipelined.send(request + "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + BackendHarness::publishableKey().toUtf8() +
+                               "\r\n\r\n"));
+    const auto first = pipelined.answer(60000);
+    ASSERT_TRUE(first.has_value()) << server->log().toStdString();
+    EXPECT_EQ(first->header("Transfer-Encoding"), "chunked");
+    EXPECT_EQ(QJsonDocument::fromJson(first->body).array().size(), 2000);
+    const auto then = pipelined.answer();
+    ASSERT_TRUE(then.has_value()) << server->log().toStdString();
+    EXPECT_EQ(then->status, 200);
+    EXPECT_FALSE(pipelined.answer(300).has_value()) << "one request, one answer";
+
     // The application's own network stack reads it the same.
     EXPECT_EQ(httpCall("GET", server->baseUrl() + "/rest/v1/customers?select=id&business_id=eq." + a.businessId, {}, headers(a.accessToken))
                   .json()
