@@ -15,6 +15,8 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -210,9 +212,80 @@ QString idOf(const QJsonObject& row, QByteArray* text = nullptr)
 
 // The answer's ids the sweep must leave, looked up in memory by the sweep's one statement
 // (tv_merge_answered(id)): a list of every id handed to SQL cost a fifth of a merge that found
-// every row as answered. The set is the one of the merge running on this thread; its ids are kept
-// as UTF-8, as SQLite hands the column over, so a look-up converts nothing.
-thread_local const QSet<QByteArray>* t_answered = nullptr;
+// every row as answered, and a set of separate byte arrays a quarter (each id an allocation of
+// its own, hashed and compared where it lay, and freed one by one). Here the ids lie in one block
+// and their places in one open table holding each id's hash. Ids are kept as UTF-8, as SQLite
+// hands the column over, so a look-up converts nothing.
+class MergeIdSet {
+public:
+    void reserve(qsizetype count)
+    {
+        m_bytes.reserve(std::size_t(count) * 36);
+        std::size_t places = 16;
+        while (places < std::size_t(count) * 2)
+            places *= 2;
+        if (places > m_slots.size())
+            rehash(places);
+    }
+    bool isEmpty() const { return m_count == 0; }
+    void insert(QByteArrayView id)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            rehash(std::max<std::size_t>(16, m_slots.size() * 2));
+        const std::size_t hash = qHashBits(id.data(), std::size_t(id.size()), 0);
+        Slot& slot = m_slots[find(id, hash)];
+        if (slot.at != kEmpty)
+            return;
+        slot = {hash, m_bytes.size(), std::size_t(id.size())};
+        m_bytes.append(id.data(), std::size_t(id.size()));
+        ++m_count;
+    }
+    bool contains(QByteArrayView id) const
+    {
+        if (m_count == 0)
+            return false;
+        return m_slots[find(id, qHashBits(id.data(), std::size_t(id.size()), 0))].at != kEmpty;
+    }
+
+private:
+    static constexpr std::size_t kEmpty = std::size_t(-1);
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t at = kEmpty;
+        std::size_t size = 0;
+    };
+    // The slot holding the id, or the empty one where it would go.
+    std::size_t find(QByteArrayView id, std::size_t hash) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.at == kEmpty
+                || (slot.hash == hash && slot.size == std::size_t(id.size()) && std::memcmp(m_bytes.data() + slot.at, id.data(), slot.size) == 0))
+                return i;
+        }
+    }
+    void rehash(std::size_t places)
+    {
+        std::vector<Slot> old(places);
+        old.swap(m_slots);
+        const std::size_t mask = places - 1;
+        for (const Slot& slot : old) {
+            if (slot.at == kEmpty)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (m_slots[i].at != kEmpty)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+    std::vector<Slot> m_slots;
+    std::string m_bytes;
+    std::size_t m_count = 0;
+};
+
+// The set of the merge running on this thread.
+thread_local const MergeIdSet* t_answered = nullptr;
 
 void mergeAnswered(sqlite3_context* ctx, int, sqlite3_value** args)
 {
@@ -222,12 +295,12 @@ void mergeAnswered(sqlite3_context* ctx, int, sqlite3_value** args)
     else if (!bytes)
         sqlite3_result_null(ctx); // as NOT IN has it: a NULL id is in no list, nor out of one
     else
-        sqlite3_result_int(ctx, t_answered->contains(QByteArray::fromRawData(bytes, sqlite3_value_bytes(args[0]))) ? 1 : 0);
+        sqlite3_result_int(ctx, t_answered->contains(QByteArrayView(bytes, sqlite3_value_bytes(args[0]))) ? 1 : 0);
 }
 
 class AnsweredIds {
 public:
-    AnsweredIds(SqliteConnection& c, const QSet<QByteArray>& ids)
+    AnsweredIds(SqliteConnection& c, const MergeIdSet& ids)
     {
         if (c.scalar("SELECT count(*) FROM pragma_function_list WHERE name = 'tv_merge_answered'").toInt() == 0
             && sqlite3_create_function_v2(c.raw(), "tv_merge_answered", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, mergeAnswered, nullptr, nullptr,
@@ -328,7 +401,7 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     const bool sweepSome = !remote.sweepIds.isEmpty();
     // The answer's ids, for a sweep of some ids; for a sweep of the whole table, only those of the
     // answer's rows this merge did not write (the written ones carry its stamp).
-    QSet<QByteArray> answered;
+    MergeIdSet answered;
     answered.reserve(remote.present ? remote.present->size() : remote.rows.size());
     // A check's ids are the ones the sweep leaves.
     if (remote.present)

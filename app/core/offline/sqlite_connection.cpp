@@ -191,6 +191,7 @@ SqliteRowStatement::SqliteRowStatement(SqliteConnection& c, const QByteArray& sq
 {
     if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_s, nullptr) != SQLITE_OK)
         fail(m_db, "prepare");
+    m_texts.resize(sqlite3_bind_parameter_count(m_s));
 }
 
 SqliteRowStatement::~SqliteRowStatement()
@@ -211,9 +212,8 @@ void SqliteRowStatement::bind(int position, const QJsonValue& value)
         break;
     }
     case QJsonValue::String: {
-        const QByteArray text = value.toString().toUtf8();
-        rc = sqlite3_bind_text(m_s, position + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        break;
+        bindText(position, value.toString().toUtf8());
+        return;
     }
     default: rc = sqlite3_bind_null(m_s, position + 1); break;
     }
@@ -223,7 +223,12 @@ void SqliteRowStatement::bind(int position, const QJsonValue& value)
 
 void SqliteRowStatement::bindText(int position, const QByteArray& utf8)
 {
-    if (sqlite3_bind_text(m_s, position + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+    if (position < 0 || position >= m_texts.size())
+        throw SqliteError("bind: no place " + std::to_string(position + 1));
+    // Shared, not copied: the kept copy holds the bytes while SQLite may read them.
+    QByteArray& text = m_texts[position];
+    text = utf8;
+    if (sqlite3_bind_text(m_s, position + 1, text.constData(), int(text.size()), SQLITE_STATIC) != SQLITE_OK)
         fail(m_db, "bind");
 }
 

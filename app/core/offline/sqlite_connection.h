@@ -127,6 +127,8 @@ public:
     // Positions count from 0. A JSON number is bound as it was written (an integer or a real),
     // a boolean as 0 or 1, null as NULL, a string as UTF-8 text.
     void bind(int position, const QJsonValue& value);
+    // The bytes are shared with the statement until the place is bound again: an array that
+    // owns its bytes (not one made fromRawData of a buffer that may go).
     void bindText(int position, const QByteArray& utf8);
     // Runs it with the values bound, then clears them for the next row.
     void run();
@@ -134,6 +136,9 @@ public:
 private:
     sqlite3* m_db;
     sqlite3_stmt* m_s = nullptr;
+    // The texts bound, kept until their place is bound again: SQLite reads them where they lie
+    // rather than copying each one, for every text of every row.
+    QList<QByteArray> m_texts;
 };
 
 // BEGIN on construction, ROLLBACK unless commit() was called.

@@ -137,6 +137,36 @@ TEST_F(RemoteMergeTest, AnAnswerWritesOnlyTheRowsThatDiffer)
     }
 }
 
+// An answer of thousands of rows, all stored as it has them but a few it lacks: every row it names
+// stays, unwritten, and exactly the ones it lacks are swept (the answered ids are looked up among
+// thousands, not a handful).
+TEST_F(RemoteMergeTest, ABigAnswerFoundAsStoredKeepsWhatItNamesAndSweepsWhatItLacks)
+{
+    test::FakeClock clock;
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    constexpr int kRows = 5000;
+    const auto supplier = [](int n) {
+        return QJsonObject{{"id", QStringLiteral("0b3c9d4e-%1-4f1a-9c2d-supplier").arg(n, 5, 10, QLatin1Char('0'))}, {"business_id", "b1"},
+                           {"name", QStringLiteral("Supplier %1").arg(n)}, {"phone_number", "0321 7654321"}, {"cached_balance", n}};
+    };
+    const auto merge = [&](const QJsonArray& rows) { return mergeRemoteRows(c, remoteRowsFor(context(), TableSpecs::of("suppliers"), rows, "b1", true)); };
+    QJsonArray all, fewer;
+    for (int n = 0; n < kRows; ++n) {
+        all.append(supplier(n));
+        if (n % 7 != 3)
+            fewer.append(supplier(n));
+    }
+    ASSERT_EQ(merge(all).stored, kRows);
+    clock.advance(std::chrono::milliseconds(5));
+    const MergeOutcome again = merge(fewer);
+    EXPECT_EQ(again.stored, int(fewer.size()));
+    EXPECT_EQ(again.unchanged, int(fewer.size()));
+    EXPECT_EQ(again.swept, kRows - int(fewer.size()));
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM suppliers WHERE business_id = 'b1'").toInt(), int(fewer.size()));
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM suppliers WHERE name IN ('Supplier 3', 'Supplier 10', 'Supplier 4994')").toInt(), 0);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM suppliers WHERE name IN ('Supplier 0', 'Supplier 4', 'Supplier 4999')").toInt(), 3);
+}
+
 // A row's id is stored as the answer gives it (a number as the column takes it), and a table whose pull
 // hook gives a row another id stores the row under that one, never under the id it came with.
 TEST_F(RemoteMergeTest, ARowIsStoredUnderTheIdItEndsWith)
