@@ -84,6 +84,9 @@ public:
         const bool clean = c && sqlite3_get_autocommit(c->raw()) != 0;
         int schema = 0;
         if (clean) {
+            // Kept between jobs for its schema and its prepared statements, not its pages: a long
+            // read (the home's figures) would otherwise hold its page cache for the rest of the run.
+            sqlite3_db_release_memory(c->raw());
             try {
                 schema = workerSchemaVersion(*c);
             } catch (const SqliteError&) {
