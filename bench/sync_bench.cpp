@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 using namespace tv;
 using namespace tv::bench;
@@ -395,19 +396,32 @@ int main(int argc, char** argv)
                     describe(rawProcessor).c_str(), 100.0 * rawProcessor.median / mergeProcessor.median);
         std::printf("GUI thread's longest stall during that merge: %s (goal < 50 ms; a tick every 4 ms)\n",
                     describe(mergeRounds.spread("stall")).c_str());
-        if (held == Held::asAnswered)
+        if (held == Held::none)
             rawUpsertMs = rawUpsert.median;
     }
     std::printf("apply of a %d-row pull, the lowest of the three: %.0f%% of raw throughput (goal \u2265 80%%, whether the rows exist or not)\n", kPullRows,
                 lowest);
 
-    // The whole pull as the engine runs it (request, answer, merge of every pulled table).
+    // The whole pull as the engine runs it (request, answer, merge of every pulled table), each
+    // round into a file that holds none of the rows and no point of the backend's to ask from: a
+    // later round would otherwise find nothing new and time thirty empty answers.
+    std::optional<int> pullShort;
     Rounds pulls = runRounds(kPullRounds, [&](Rounds& r) {
+        SqliteConnection& local = OfflineDatabase::instance().connection();
+        local.run("DELETE FROM customers WHERE business_id = ?", {pullBusiness});
+        local.run("DELETE FROM _pull_points WHERE business_id = ?", {pullBusiness});
+        local.run("DELETE FROM _pull_checks WHERE business_id = ?", {pullBusiness});
         meter.start();
         r.time("pull", [&] { QCoro::waitFor(SyncEngine::instance().pullRemoteChanges(pullBusiness, true)); });
         r.record("stall", meter.stop());
+        if (localCount(pullBusiness) != kPullRows)
+            pullShort = localCount(pullBusiness);
     });
-    std::printf("pullRemoteChanges of %d rows: %s, %.0f%% of the raw upsert's throughput (HTTP and JSON included); GUI thread's longest stall: "
+    if (pullShort) {
+        std::printf("FAILED: a whole pull stored %d of %d rows; no more figures\n", *pullShort, kPullRows);
+        return 1;
+    }
+    std::printf("pullRemoteChanges of %d rows: %s, %.0f%% of the raw upsert's throughput into a table without them (HTTP and JSON included); GUI thread's longest stall: "
                 "%s (goal < 50 ms)\n",
                 localCount(pullBusiness), describe(pulls.spread("pull")).c_str(), 100.0 * rawUpsertMs / pulls.spread("pull").median,
                 describe(pulls.spread("stall")).c_str());
