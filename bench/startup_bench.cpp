@@ -64,8 +64,10 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <unistd.h>
 
 extern "C" int talvoro_app_main(QWidget* window, int argc, const char* const* argv, void (*firstFrame)(void*),
@@ -104,24 +106,45 @@ void say(const char* kind, const char* name, long long value)
 std::atomic<bool> g_lockShown{false};
 std::atomic<int> g_bigReads{0};
 
-int traceStatement(unsigned, void*, void*, void* text)
+// A statement begun before that frame that names a big table counts as its read once it has
+// stepped through more than a handful of rows: a guard that probes one row ("NOT EXISTS (SELECT 1
+// FROM invoices)") is not one, and a scan that ends after the frame still is.
+constexpr int kBigReadSteps = 1000;
+std::mutex g_begunLock;
+std::unordered_set<sqlite3_stmt*> g_begunBeforeLock;
+
+int traceStatement(unsigned event, void*, void* p, void*)
 {
-    if (g_lockShown.load(std::memory_order_relaxed))
+    auto* statement = static_cast<sqlite3_stmt*>(p);
+    if (event == SQLITE_TRACE_STMT) {
+        if (!g_lockShown.load(std::memory_order_relaxed)) {
+            const std::lock_guard hold(g_begunLock);
+            g_begunBeforeLock.insert(statement);
+        }
+        return 0;
+    }
+    {
+        const std::lock_guard hold(g_begunLock);
+        if (!g_begunBeforeLock.erase(statement))
+            return 0;
+    }
+    const int steps = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 0);
+    if (steps <= kBigReadSteps)
         return 0;
     thread_local const QRegularExpression bigTable(
         QStringLiteral("\\b(FROM|JOIN)\\s+(products|transactions|invoices|invoice_items|customers|suppliers|cash_entries|stock_movements)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    const QString sql = QString::fromUtf8(static_cast<const char*>(text));
+    const QString sql = QString::fromUtf8(sqlite3_sql(statement));
     if (bigTable.match(sql).hasMatch()) {
         ++g_bigReads;
-        std::fprintf(stderr, "startup_bench: read before the PIN screen's first frame: %s\n", qPrintable(sql.left(160)));
+        std::fprintf(stderr, "startup_bench: read before the PIN screen's first frame (%d steps): %s\n", steps, qPrintable(sql.left(160)));
     }
     return 0;
 }
 
 int watchConnection(sqlite3* db, char**, const void*)
 {
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, traceStatement, nullptr);
     return SQLITE_OK;
 }
 
