@@ -10,7 +10,8 @@
 //    the worker's published ones and no "Loading…" is left on the page, with the GUI thread's
 //    longest gap from the first frame to then, and from then until what the home reads has come
 //    to rest.
-// The figures' read itself is timed apart too: the round reads them again to check them.
+// The figures' read itself is timed apart too: the round reads them again to check them, whole
+// and in the two halves the home reads side by side.
 // The home's figures live on once read, so each round is a fresh start: a new application
 // context on the same data folder. The home is then left for another
 // page and opened again, the way back with everything loaded. Figures are the min and median of
@@ -61,6 +62,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace tv;
 using namespace tv::bench;
@@ -319,6 +321,30 @@ int main(int argc, char** argv)
             const HomeFigures counted = home_figures_rows::read(OfflineDatabase::instance().connection(), kShop, DashboardChartHelper::kThisMonth,
                                                                 Clock::instance().now());
             reads.record("read", double(reading.nsecsElapsed()) / 1e6);
+            // The same read in its two halves side by side, each on a connection of its own, as
+            // the home reads them; the connections opened before the timing, as the one above was.
+            {
+                const QString path = OfflineDatabase::instance().connection().path();
+                SqliteConnection ledgerSide(path), salesSide(path);
+                const QDateTime now = Clock::instance().now();
+                home_figures_rows::LedgerHalf ledger;
+                QString ledgerFailed;
+                reading.restart();
+                std::thread ledgerRead([&] {
+                    try {
+                        ledger = home_figures_rows::readLedgerHalf(ledgerSide, kShop, now);
+                    } catch (const std::exception& e) {
+                        ledgerFailed = QString::fromUtf8(e.what());
+                    }
+                });
+                home_figures_rows::SalesHalf sales = home_figures_rows::readSalesHalf(salesSide, kShop, DashboardChartHelper::kThisMonth, now);
+                ledgerRead.join();
+                reads.record("halves", double(reading.nsecsElapsed()) / 1e6);
+                if (!ledgerFailed.isEmpty() || !(home_figures_rows::joined(std::move(ledger), std::move(sales)) == counted)) {
+                    failed = QStringLiteral("the figures read in two halves are not the ones read whole");
+                    break;
+                }
+            }
             const DesktopDashboardView* view = desktopOf(qobject_cast<const DashboardScreen*>(pages->currentPage()));
             const auto* total = view ? view->findChild<ElidedLabel*>(QStringLiteral("salesTotal")) : nullptr;
             if (!first.shownFigures.series.total.isPositive() || !(first.shownFigures == counted) || !total
@@ -349,5 +375,6 @@ int main(int argc, char** argv)
     printVisits("the home after a start (its figures read anew):", firstVisits);
     printVisits("back to the home (its figures kept from before):", returns);
     printLine("the figures' read (home_figures_rows::read) on its own", reads.spread("read"), "< 60 ms");
+    printLine("  the same read in its two halves side by side", reads.spread("halves"), "< 60 ms");
     return 0;
 }

@@ -1,11 +1,14 @@
 // The home's own figures: the month's purchases and expenses from a small fixture, a sale made
-// through the bill store counted once in the chart, and the figures read on the database worker,
-// again after a store's write, with an overtaken answer dropped.
+// through the bill store counted once in the chart, and the figures read in two halves side by
+// side, again after a store's write, with an overtaken answer dropped.
 #include "core/services/app_reset_service.h"
+#include "core/offline/database_worker.h"
 #include "core/offline/offline_database.h"
+#include "core/offline/side_reader.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
 #include "core/providers/device_permission_notifier.h"
+#include "features/dashboard/data/home_figures_rows.h"
 #include "features/dashboard/services/dashboard_chart_helper.h"
 #include "features/dashboard/services/dashboard_figures_calculator.h"
 #include "features/dashboard/state/home_figures_notifier.h"
@@ -35,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <thread>
 
 namespace tv::dashboard_figures_test {
 namespace {
@@ -141,6 +146,7 @@ protected:
         return s;
     }
     bool create(NewSale s) { return test::run(invoicesProvider().createInvoice(std::move(s))); }
+    QString business() { return test::run(BusinessService::instance().getActiveBusinessId()); }
 
     QString chai;
 };
@@ -350,6 +356,150 @@ TEST_F(DashboardFiguresStoreTest, ANotifierGoneBeforeItsAnswerLandsIsLeftAlone)
     ASSERT_TRUE(create(sale(1)));
     test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(gate.entered.load(), entered);
+}
+
+
+// The figures' two halves run side by side, each on a thread of its own: the ledger's on the
+// database worker, the sales' on the home's own reader. Neither is shown before the other is in;
+// the one answer published is the books' whole read.
+TEST_F(DashboardFiguresStoreTest, TheTwoHalvesAreReadSideBySideAndPublishedOnceBothAreIn)
+{
+    // A figure in each half: a cash sale (the chart, the day, the money received) and a customer.
+    ASSERT_TRUE(create(sale(3)));
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223"})));
+    const test::FakeClock clock(Clock::instance().now());
+    HomeFiguresNotifier figures(context().scope());
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }));
+
+    struct Gate {
+        std::atomic<int> ledger{0};
+        std::atomic<int> sales{0};
+        std::atomic<QThread*> ledgerThread{nullptr};
+        std::atomic<QThread*> salesThread{nullptr};
+        QSemaphore salesOpen;
+    };
+    // Outlives a read still held when the test ends.
+    auto gate = std::make_shared<Gate>();
+    figures.setBeforeHalf([gate](HomeFiguresNotifier::Half half) {
+        if (half == HomeFiguresNotifier::Half::ledger) {
+            gate->ledgerThread = QThread::currentThread();
+            ++gate->ledger;
+            return;
+        }
+        gate->salesThread = QThread::currentThread();
+        ++gate->sales;
+        gate->salesOpen.acquire();
+    });
+    QList<HomeFigures> published;
+    QObject::connect(&figures, &Notifier::changed, [&] {
+        if (figures.state().loaded())
+            published << *figures.state().value;
+    });
+    figures.invalidate();
+    ASSERT_TRUE(test::waitUntil([&] { return gate->ledger == 1 && gate->sales == 1; })) << "the halves were not read side by side";
+    EXPECT_NE(gate->ledgerThread.load(), gate->salesThread.load());
+    // The worker has one thread: a job after the ledger's half runs once that half is done.
+    test::run(DatabaseWorker::run(OfflineDatabase::instance(), [](SqliteConnection&) { return 0; }));
+    test::settle();
+    EXPECT_TRUE(figures.state().isLoading()) << "published with the sales half still out";
+    EXPECT_TRUE(published.isEmpty());
+
+    gate->salesOpen.release(100);
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }));
+    ASSERT_EQ(published.size(), 1);
+    const HomeFigures whole =
+        home_figures_rows::read(OfflineDatabase::instance().connection(), business(), DashboardChartHelper::kThisMonth, clock.now());
+    EXPECT_TRUE(published.first() == whole);
+    EXPECT_EQ(published.first().todaySales, rs(150));
+    EXPECT_EQ(published.first().ledger.todayReceived, rs(150));
+    EXPECT_EQ(published.first().customers, 1);
+}
+
+// A half that fails fails the read: its notice says why, and the figures shown before stay
+// whole, never the other half's new figures beside the old ones of the half that failed.
+TEST_F(DashboardFiguresStoreTest, AHalfThatFailsFailsTheReadAndLeavesNoHalfShown)
+{
+    for (const HomeFiguresNotifier::Half failing : {HomeFiguresNotifier::Half::ledger, HomeFiguresNotifier::Half::sales}) {
+        SCOPED_TRACE(failing == HomeFiguresNotifier::Half::ledger ? "the ledger's half" : "the sales' half");
+        HomeFiguresNotifier figures(context().scope());
+        ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }));
+        const HomeFigures before = *figures.state().value;
+        figures.setBeforeHalf([failing](HomeFiguresNotifier::Half half) {
+            if (half == failing)
+                throw SqliteError("disk I/O error");
+        });
+        QList<HomeFigures> shown;
+        QObject::connect(&figures, &Notifier::changed, [&] {
+            if (figures.state().value)
+                shown << *figures.state().value;
+        });
+        // A sale moves both halves: the day's sales and the money received.
+        ASSERT_TRUE(create(sale(1)));
+        figures.invalidate();
+        QString why;
+        ASSERT_TRUE(test::waitUntil([&] {
+            why = figures.state().error.value_or(QString());
+            return figures.state().status == QueryState<HomeFigures>::Status::error;
+        }));
+        EXPECT_EQ(why, QStringLiteral("The home's figures could not be read: disk I/O error"));
+        // The reads the sale's stores asked for fail the same way.
+        test::settle();
+        ASSERT_TRUE(test::waitUntil([&] { return !figures.state().isLoading(); }));
+        for (const HomeFigures& f : shown)
+            EXPECT_TRUE(f == before) << "figures other than those read before were shown";
+
+        figures.setBeforeHalf({});
+        figures.invalidate();
+        ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }));
+        EXPECT_EQ(figures.state().value->todaySales, before.todaySales + rs(50));
+        EXPECT_EQ(figures.state().value->ledger.todayReceived, before.ledger.todayReceived + rs(50));
+    }
+}
+
+// The sales half's connection is the home's own: held while a home follows the figures, let go
+// when none does, and closed before the window's connection at the end, a read still out let
+// finish first. Closing after it would change the file behind the stamp the window's close
+// took, and the next start would check every page of the file again.
+TEST_F(DashboardFiguresStoreTest, TheSideConnectionIsHeldOnlyWhileAHomeFollowsAndClosedBeforeTheWindows)
+{
+    // A start that checked the file, so the next one checks only a file that changed since.
+    restartApp();
+    test::run(OfflineDatabase::instance().database());
+    HomeFiguresNotifier& figures = homeFiguresProvider(context().scope());
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return !figures.holdsSideConnection(); })) << "held for figures read ahead, no home shown";
+    figures.follow();
+    figures.invalidate();
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().loaded(); }));
+    EXPECT_TRUE(figures.holdsSideConnection()) << "let go while a home follows";
+    figures.unfollow();
+    EXPECT_TRUE(test::waitUntil([&] { return !figures.holdsSideConnection(); })) << "held with no home shown";
+
+    figures.follow();
+    OfflineDatabase::instance().connection().run("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('c9', ?, 'Ali', '0300')",
+                                                 {business()});
+    auto held = std::make_shared<QSemaphore>();
+    auto entered = std::make_shared<std::atomic<bool>>(false);
+    figures.setBeforeHalf([held, entered](HomeFiguresNotifier::Half half) {
+        if (half == HomeFiguresNotifier::Half::sales) {
+            *entered = true;
+            held->acquire();
+        }
+    });
+    figures.invalidate();
+    ASSERT_TRUE(test::waitUntil([&] { return entered->load(); }));
+    // The ledger's half is over too: only the home's own connection is in use at the end.
+    test::run(DatabaseWorker::run(OfflineDatabase::instance(), [](SqliteConnection&) { return 0; }));
+    std::thread letGo([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        held->release();
+    });
+    const int open = SideReader::connectionsOpen();
+    restartApp();
+    EXPECT_EQ(SideReader::connectionsOpen(), open - 1) << "the home's connection outlived the window's";
+    letGo.join();
+    test::run(OfflineDatabase::instance().database());
+    EXPECT_EQ(OfflineDatabase::instance().fileChecksRun(), 0) << "the file changed after the window's connection closed";
 }
 
 

@@ -236,6 +236,18 @@ const QList<Case>& cases()
            ledger({"d11", 7, S::paymentGiven, {}, {}, "[Party:supplier::Noman]"}), ledger({"d12", 5, S::creditEntry, "unlisted"})},
           {},
           {}}},
+        // Only phones whose last digits repeat are compared by their keys: a landline whose
+        // last ten digits are a mobile's is someone else, a landline written twice is one person.
+        {"phones that end alike, written apart",
+         {{customer("c1", "Ali", "0300 1234567"), customer("c2", "Bilal", "042-35761234"), customer("c3", "Hina", "0321 7777777\n"),
+           customer("c4", "Saima", "1234567")},
+          {supplier("s1", "Landline", "9 300 1234567"), supplier("s2", "Bilal Depot", "04235761234"), supplier("s3", "Hina Store", "+923217777777"),
+           supplier("s4", "Saima Store", "01234567")},
+          {ledger({"q1", 500, S::creditEntry, "c1"}), ledger({"q2", 200, S::creditEntry, {}, "s1"}), ledger({"q3", 100, S::creditEntry, "c2"}),
+           ledger({"q4", 60, S::debitEntry, {}, "s2"}), ledger({"q5", 70, S::creditEntry, "c3"}), ledger({"q6", 40, S::paymentGiven, {}, "s3"}),
+           ledger({"q7", 25, S::creditEntry, "c4"}), ledger({"q8", 35, S::creditEntry, {}, "s4"})},
+          {},
+          {}}},
     };
     return all;
 }

@@ -116,29 +116,56 @@ qint64 customers(SqliteConnection& c, const QString& businessId)
     return c.scalar(QByteArray("SELECT count(*) FROM customers WHERE business_id = ? AND ") + kNotDeleted, {businessId}).toLongLong();
 }
 
-HomeFigures read(SqliteConnection& c, const QString& businessId, const QString& period, const QDateTime& now, const AppLocale& locale)
+LedgerHalf readLedgerHalf(SqliteConnection& c, const QString& businessId, const QDateTime& now)
+{
+    LedgerHalf h;
+    h.ledger = ledger_figures::dashboard(c, businessId, now);
+    h.recent = ledger_figures::newestEntries(c, businessId, HomeFigures::kRecentEntries);
+    return h;
+}
+
+SalesHalf readSalesHalf(SqliteConnection& c, const QString& businessId, const QString& period, const QDateTime& now, const AppLocale& locale)
 {
     const QDate today = now.toLocalTime().date();
     const QDate monthStart(today.year(), today.month(), 1);
     const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
-    HomeFigures f;
-    f.ledger = ledger_figures::dashboard(c, businessId, now);
-    f.recent = ledger_figures::newestEntries(c, businessId, HomeFigures::kRecentEntries);
-    f.period = period;
+    SalesHalf h;
+    h.period = period;
     // The chart's days, the month's and the two days of the hero in one read.
     const QList<DashboardChartHelper::Bucket> buckets = DashboardChartHelper::bucketsOf(period, now, locale);
     const QList<DashboardChartHelper::Bucket> month = DashboardChartHelper::bucketsOf(DashboardChartHelper::kThisMonth, now);
     const DaySales sales =
         daySalesOf(c, businessId, periodsOf(buckets) + periodsOf(month) + QList{std::pair{today, today}, std::pair{today.addDays(-1), today.addDays(-1)}});
-    f.series = seriesOf(buckets, sales);
+    h.series = seriesOf(buckets, sales);
     // The month's sales are the total of the month's chart: bars never below zero.
-    f.monthSales = seriesOf(month, sales).total;
-    f.monthPurchases = purchases(c, businessId, monthStart, monthEnd);
-    f.monthExpenses = expenses(c, businessId, monthStart, monthEnd);
-    f.todaySales = sales.of(today, today);
-    f.yesterdaySales = sales.of(today.addDays(-1), today.addDays(-1));
-    f.customers = customers(c, businessId);
+    h.monthSales = seriesOf(month, sales).total;
+    h.monthPurchases = purchases(c, businessId, monthStart, monthEnd);
+    h.monthExpenses = expenses(c, businessId, monthStart, monthEnd);
+    h.todaySales = sales.of(today, today);
+    h.yesterdaySales = sales.of(today.addDays(-1), today.addDays(-1));
+    h.customers = customers(c, businessId);
+    return h;
+}
+
+HomeFigures joined(LedgerHalf ledger, SalesHalf sales)
+{
+    HomeFigures f;
+    f.ledger = ledger.ledger;
+    f.recent = std::move(ledger.recent);
+    f.period = std::move(sales.period);
+    f.series = std::move(sales.series);
+    f.monthSales = sales.monthSales;
+    f.monthPurchases = sales.monthPurchases;
+    f.monthExpenses = sales.monthExpenses;
+    f.todaySales = sales.todaySales;
+    f.yesterdaySales = sales.yesterdaySales;
+    f.customers = sales.customers;
     return f;
+}
+
+HomeFigures read(SqliteConnection& c, const QString& businessId, const QString& period, const QDateTime& now, const AppLocale& locale)
+{
+    return joined(readLedgerHalf(c, businessId, now), readSalesHalf(c, businessId, period, now, locale));
 }
 
 } // namespace tv::home_figures_rows

@@ -10,6 +10,7 @@
 #include "l10n/locale_notifier.h"
 
 #include "core/offline/offline_database.h"
+#include "core/offline/side_reader.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/offline/worker_read.h"
@@ -61,7 +62,7 @@ QCoro::Task<QueryOutcome<HomeFigures>> HomeFiguresNotifier::readFigures(Provider
     const QString period = asked->period;
     const QDateTime now = Clock::instance().now();
     const AppLocale locale = localeProvider(scope).state();
-    const std::function<void()> before = asked->beforeRead;
+    const std::function<void(Half)> before = asked->beforeHalf;
     AppContext& context = scope.context();
     const ContextAlive alive = ContextAlive::of(context);
     OfflineDatabase& database = context.service<OfflineDatabase>();
@@ -69,20 +70,50 @@ QCoro::Task<QueryOutcome<HomeFigures>> HomeFiguresNotifier::readFigures(Provider
     QCoro::Task<SqliteConnection*> opening = database.database();
     co_await std::move(opening);
     alive.check();
-    // Stamped before the worker reads: a write after this, even one the read saw, counts as one
+    // Stamped before the halves are read: a write after this, even one the read saw, counts as one
     // the figures may not hold.
     asked->lastRead = Asked::Over{homeFiguresFileStamp(database), now.toLocalTime().date(), period};
-    std::function<HomeFigures(SqliteConnection&)> job = [before, businessId, period, now, locale](SqliteConnection& c) {
+    const QString failure = QStringLiteral("The home's figures could not be read");
+    const QString what = QStringLiteral("Home figures");
+    std::function<home_figures_rows::LedgerHalf(SqliteConnection&)> ledgerJob = [before, businessId, now](SqliteConnection& c) {
         if (before)
-            before();
-        return home_figures_rows::read(c, businessId, period, now, locale);
+            before(Half::ledger);
+        return home_figures_rows::readLedgerHalf(c, businessId, now);
     };
-    QCoro::Task<QueryOutcome<HomeFigures>> reading =
-        worker_read::onWorker<HomeFigures>(context, QStringLiteral("Home figures"), QStringLiteral("The home's figures could not be read"), std::move(job));
-    co_return co_await std::move(reading);
+    std::function<home_figures_rows::SalesHalf(SqliteConnection&)> salesJob = [before, businessId, period, now, locale](SqliteConnection& c) {
+        if (before)
+            before(Half::sales);
+        return home_figures_rows::readSalesHalf(c, businessId, period, now, locale);
+    };
+    // Both started before either is awaited, so they run side by side; each outcome is awaited
+    // whatever the other's, so no half is left running unheard.
+    // The sales on the home's own reader, the ledger on the shared worker: of the two ways round,
+    // the one that measured faster on a big shop.
+    QCoro::Task<QueryOutcome<home_figures_rows::SalesHalf>> sales =
+        side_read::onSide<home_figures_rows::SalesHalf>(*asked->side, what, failure, std::move(salesJob));
+    QCoro::Task<QueryOutcome<home_figures_rows::LedgerHalf>> ledger =
+        worker_read::onWorker<home_figures_rows::LedgerHalf>(context, what, failure, std::move(ledgerJob));
+    QueryOutcome<home_figures_rows::LedgerHalf> ledgerRead = co_await std::move(ledger);
+    QueryOutcome<home_figures_rows::SalesHalf> salesRead = co_await std::move(sales);
+    // A home no longer shown keeps no connection for the next read.
+    if (!asked->followed)
+        asked->side->release();
+    if (!ledgerRead.ok())
+        co_return QueryOutcome<HomeFigures>{std::nullopt, ledgerRead.error};
+    if (!salesRead.ok())
+        co_return QueryOutcome<HomeFigures>{std::nullopt, salesRead.error};
+    co_return QueryOutcome<HomeFigures>{home_figures_rows::joined(std::move(*ledgerRead.value), std::move(*salesRead.value)), {}};
 }
 
-HomeFiguresNotifier::HomeFiguresNotifier(ProviderScope& scope) : HomeFiguresNotifier(scope, std::make_shared<Asked>()) {}
+std::shared_ptr<HomeFiguresNotifier::Asked> HomeFiguresNotifier::askedWithReader(ProviderScope& scope)
+{
+    // Before the first read, which the base class starts as it is made.
+    auto asked = std::make_shared<Asked>();
+    asked->side = std::make_shared<SideReader>(scope.context(), QStringLiteral("home figures"));
+    return asked;
+}
+
+HomeFiguresNotifier::HomeFiguresNotifier(ProviderScope& scope) : HomeFiguresNotifier(scope, askedWithReader(scope)) {}
 
 HomeFiguresNotifier::HomeFiguresNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked)
     : QueryNotifier(scope.context(), QStringLiteral("homeFigures"), kTables,
@@ -95,6 +126,31 @@ HomeFiguresNotifier::HomeFiguresNotifier(ProviderScope& scope, std::shared_ptr<A
     connect(&localeProvider(scope), &Notifier::changed, this, &HomeFiguresNotifier::readSoon);
     connect(&context().service<SyncEngine>(), &SyncEngine::changesDelivered, this, &HomeFiguresNotifier::readSoon);
     new ScopeStoreFollower(scope, [this](QObject* store) { watchStore(store); }, this);
+}
+
+HomeFiguresNotifier::~HomeFiguresNotifier()
+{
+    // A read still out holds the reader until it lands. At the application's end that may be
+    // after the window's connection closed: the side connection closes now, before that one.
+    // Let go while the application runs, it closes once that read is over.
+    if (ContextAlive::of(context()).gone())
+        m_asked->side->close();
+    else
+        m_asked->side->release();
+}
+
+void HomeFiguresNotifier::setBeforeRead(std::function<void()> hook)
+{
+    if (!hook) {
+        m_asked->beforeHalf = {};
+        return;
+    }
+    m_asked->beforeHalf = [hook = std::move(hook)](Half) { hook(); };
+}
+
+bool HomeFiguresNotifier::holdsSideConnection() const
+{
+    return m_asked->side->holdsConnection();
 }
 
 void HomeFiguresNotifier::setPeriod(const QString& period)
@@ -145,6 +201,7 @@ void HomeFiguresNotifier::follow()
 {
     ++m_followers;
     m_everFollowed = true;
+    m_asked->followed = true;
     if (std::exchange(m_asked->stale, false))
         readSoon();
 }
@@ -152,6 +209,11 @@ void HomeFiguresNotifier::follow()
 void HomeFiguresNotifier::unfollow()
 {
     m_followers = std::max(0, m_followers - 1);
+    if (m_followers == 0) {
+        m_asked->followed = false;
+        // A home nobody shows holds no cache; the next one opens the connection again.
+        m_asked->side->release();
+    }
 }
 
 void HomeFiguresNotifier::watchStore(QObject* notifier)

@@ -1,6 +1,8 @@
 #pragma once
-// The home's figures, read from the books by one job on the database worker: until the first
-// answer is in the state holds none, so the home shows that it is still reading, never a zero.
+// The home's figures, read from the books in two halves side by side, the sales' on a side
+// reader of the home's own and the ledger's on the database worker, and published once both are
+// in: until the first answer is in the state holds none, so the home shows that it is still
+// reading, never a zero, and a half that fails makes the whole read fail.
 // Read again when rows of the books arrive from the backend, when the backend took this device's
 // changes, and when a store of the books that is open publishes (a write, or another counter's
 // rows it loaded); it holds no store's list and makes no store. The reset of an unlock, which
@@ -22,11 +24,13 @@
 namespace tv {
 
 class ProviderScope;
+class SideReader;
 
 class HomeFiguresNotifier : public QueryNotifier<QueryState<HomeFigures>> {
     Q_OBJECT
 public:
     explicit HomeFiguresNotifier(ProviderScope& scope);
+    ~HomeFiguresNotifier() override;
 
     // Chooses the chart's period and reads again; the figures shown keep the period they were
     // read for (value->period) until the new ones are in.
@@ -43,14 +47,22 @@ public:
     void follow();
     void unfollow();
 
-    // Runs on the worker before each read (tests hold the worker there).
-    void setBeforeRead(std::function<void()> hook) { m_asked->beforeRead = std::move(hook); }
+    // The halves of a read, each on a thread and a connection of its own.
+    enum class Half { ledger, sales };
+    // Runs where each half is read, before it (tests hold the halves there, or fail one).
+    void setBeforeRead(std::function<void()> hook);
+    void setBeforeHalf(std::function<void(Half)> hook) { m_asked->beforeHalf = std::move(hook); }
+    // Whether the home's side reader holds its connection open: only while a home shows the figures.
+    bool holdsSideConnection() const;
 
 private:
     // What a read asks for, shared with the reads: the base class reads from its constructor.
     struct Asked {
         QString period = QStringLiteral("This Month");
-        std::function<void()> beforeRead;
+        std::function<void(Half)> beforeHalf;
+        // The sales half's reader; its connection is let go while no home follows the figures.
+        std::shared_ptr<SideReader> side;
+        bool followed = false;
         // A change came that no read has covered yet, passed over while no home followed.
         bool stale = false;
         // What the latest read began on: the file's write stamp (data_version, total changes of
@@ -62,6 +74,7 @@ private:
         };
         std::optional<Over> lastRead;
     };
+    static std::shared_ptr<Asked> askedWithReader(ProviderScope& scope);
     HomeFiguresNotifier(ProviderScope& scope, std::shared_ptr<Asked> asked);
     static QCoro::Task<QueryOutcome<HomeFigures>> readFigures(ProviderScope& scope, std::shared_ptr<Asked> asked, QString businessId);
     void watchStore(QObject* notifier);

@@ -32,15 +32,18 @@ TransactionModel groupEntry(const movement_entries::CashParty& party, qint64 sig
     return t;
 }
 
-QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, const QString& businessId, bool archivable, bool dated)
+// The parties of a table, and each one's whole-name key in list order.
+QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, const QString& businessId, bool archivable, bool dated,
+                               QList<QString>& names)
 {
     QList<LedgerParty> out;
     // Only the cells the engine reads; every row is of the business asked for, which all of
     // them share as one text. The creation date only when asked (its parse is most of a big
-    // list's read).
+    // list's read). The table is walked in storage order: through the business's index every
+    // row would be a lookup of its own.
     const QByteArray sql = "SELECT id, name, phone_number, cached_balance" + QByteArray(archivable ? ", is_archived" : ", 0") +
                            QByteArray(dated ? ", created_at" : "") + " FROM " + table +
-                           " WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'";
+                           " NOT INDEXED WHERE business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete'";
     c.eachRow(sql, {businessId}, [&](const SqliteCells& cells) {
         LedgerParty p;
         p.id = textOrNone(cells, 0).value_or(QString());
@@ -55,6 +58,7 @@ QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, con
             if (when.isValid())
                 p.createdAt = when;
         }
+        names.append(PartyLedger::nameKey(p.name));
         out.append(std::move(p));
     });
     return out;
@@ -63,9 +67,10 @@ QList<LedgerParty> partyRowsOf(SqliteConnection& c, const QByteArray& table, con
 QSet<QString> partyNameKeys(const Parties& parties)
 {
     QSet<QString> keys;
-    for (const auto* list : {&parties.customers, &parties.suppliers})
-        for (const LedgerParty& p : *list)
-            if (const QString key = PartyLedger::nameKey(p.name); !key.isEmpty())
+    keys.reserve(parties.customerNames.size() + parties.supplierNames.size());
+    for (const auto* list : {&parties.customerNames, &parties.supplierNames})
+        for (const QString& key : *list)
+            if (!key.isEmpty())
                 keys.insert(key);
     return keys;
 }
@@ -106,9 +111,9 @@ Parties readParties(SqliteConnection& c, const QString& businessId, PartyDates d
 {
     Parties p;
     const bool dated = dates == PartyDates::read;
-    p.customers = partyRowsOf(c, "customers", businessId, true, dated);
-    p.suppliers = partyRowsOf(c, "suppliers", businessId, false, dated);
-    p.resolver.setParties(p.customers, p.suppliers);
+    p.customers = partyRowsOf(c, "customers", businessId, true, dated, p.customerNames);
+    p.suppliers = partyRowsOf(c, "suppliers", businessId, false, dated, p.supplierNames);
+    p.resolver.setParties(p.customers, p.suppliers, p.customerNames, p.supplierNames);
     return p;
 }
 
@@ -226,6 +231,26 @@ struct Reach {
     QList<QString> phoneKeys[2]; // each listed party's phone key, customers then suppliers, in list order
 };
 
+// The last ten digits of a phone and how many there are (at most ten), as one number; 0 for a
+// phone too short to have a key. Equal keys (PartyLedger::phoneKey: a mobile's national digits, else
+// every digit) have equal tails.
+quint64 phoneTailOf(const QString& phone)
+{
+    quint64 value = 0, scale = 1;
+    int digits = 0;
+    for (qsizetype i = phone.size() - 1; i >= 0 && digits < 10; --i) {
+        const char16_t ch = phone[i].unicode();
+        if (ch < u'0' || ch > u'9')
+            continue;
+        value += scale * quint64(ch - u'0');
+        scale *= 10;
+        ++digits;
+    }
+    if (digits < PartyLedger::kMinPhoneDigits)
+        return 0;
+    return (quint64(digits) << 40) | value;
+}
+
 Reach reachOf(const Parties& parties, const QList<PartyLedger::TaggedEntry>& entries)
 {
     Reach r;
@@ -239,12 +264,21 @@ Reach reachOf(const Parties& parties, const QList<PartyLedger::TaggedEntry>& ent
             r.tagNames.insert(name);
         }
     }
+    // Two phones share a key only when their last ten digits are the same: only the parties whose
+    // digits another party repeats have their key worked out, the others' phones are their own.
     const QList<LedgerParty>* lists[2] = {&parties.customers, &parties.suppliers};
+    QHash<quint64, int> tails;
+    tails.reserve(lists[0]->size() + lists[1]->size());
+    for (const QList<LedgerParty>* list : lists)
+        for (const LedgerParty& p : *list)
+            if (const quint64 tail = phoneTailOf(p.phone); tail != 0 && !p.id.isEmpty())
+                ++tails[tail];
     for (int side = 0; side < 2; ++side) {
         QList<QString>& keys = r.phoneKeys[side];
         keys.reserve(lists[side]->size());
         for (const LedgerParty& p : *lists[side]) {
-            keys.append(p.id.isEmpty() ? QString() : PartyLedger::phoneKey(p.phone));
+            const quint64 tail = p.id.isEmpty() ? 0 : phoneTailOf(p.phone);
+            keys.append(tail != 0 && tails.value(tail) > 1 ? PartyLedger::phoneKey(p.phone) : QString());
             if (!keys.last().isEmpty())
                 ++r.phones[keys.last()];
         }
@@ -279,12 +313,13 @@ Net readNet(SqliteConnection& c, const QString& businessId, const Parties& parti
             if (!(*s.listed)[i].id.isEmpty())
                 s.at.insert((*s.listed)[i].id, i);
         const QList<QString>& phones = reach.phoneKeys[&s == &sides[0] ? 0 : 1];
+        const QList<QString>* names = &s == &sides[0] ? &parties.customerNames : &parties.supplierNames;
         for (qsizetype i = 0; i < s.listed->size(); ++i) {
             const LedgerParty& p = (*s.listed)[i];
             if (p.id.isEmpty())
                 continue;
             const QString& phone = phones[i];
-            if (reach.tagIds.contains(p.id) || (!reach.tagNames.isEmpty() && reach.tagNames.contains(PartyLedger::nameKey(p.name)))
+            if (reach.tagIds.contains(p.id) || (!reach.tagNames.isEmpty() && reach.tagNames.contains(names->value(i)))
                 || (!phone.isEmpty() && reach.phones.value(phone) > 1))
                 s.general.insert(p.id);
         }

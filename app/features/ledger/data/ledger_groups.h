@@ -20,6 +20,10 @@ namespace ledger_groups {
 struct Parties {
     QList<LedgerParty> customers;
     QList<LedgerParty> suppliers;
+    // Each listed party's whole-name key (PartyLedger::nameKey), in list order: worked out once
+    // for the resolver, the names the groups are read with and the names tags give.
+    QList<QString> customerNames;
+    QList<QString> supplierNames;
     CashPartyResolver resolver;
 };
 // A party's creation date dates only its made-up opening row; figures leave it unread (a date's

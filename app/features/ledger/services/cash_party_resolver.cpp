@@ -14,9 +14,8 @@ bool hasPartyId(const std::optional<QString>& v)
     return v && !v->isEmpty();
 }
 
-void addUniqueName(QHash<QString, QString>& names, const LedgerParty& p)
+void addUniqueName(QHash<QString, QString>& names, const LedgerParty& p, const QString& key)
 {
-    const QString key = PartyLedger::nameKey(p.name);
     if (key.isEmpty())
         return;
     // A second party of the same name makes the name ambiguous: it names neither.
@@ -42,22 +41,36 @@ CashPartyResolver::Facts CashPartyResolver::factsOf(const CashEntryModel& cash)
 
 void CashPartyResolver::setParties(const QList<LedgerParty>& customers, const QList<LedgerParty>& suppliers)
 {
+    const auto keysOf = [](const QList<LedgerParty>& parties) {
+        QList<QString> keys;
+        keys.reserve(parties.size());
+        for (const LedgerParty& p : parties)
+            keys.append(PartyLedger::nameKey(p.name));
+        return keys;
+    };
+    setParties(customers, suppliers, keysOf(customers), keysOf(suppliers));
+}
+
+void CashPartyResolver::setParties(const QList<LedgerParty>& customers, const QList<LedgerParty>& suppliers, const QList<QString>& customerNames,
+                                   const QList<QString>& supplierNames)
+{
     m_customers.clear();
     m_suppliers.clear();
     m_customerByName.clear();
     m_supplierByName.clear();
-    for (const LedgerParty& p : customers) {
-        if (p.id.isEmpty())
-            continue;
-        m_customers.insert(p.id);
-        addUniqueName(m_customerByName, p);
-    }
-    for (const LedgerParty& p : suppliers) {
-        if (p.id.isEmpty())
-            continue;
-        m_suppliers.insert(p.id);
-        addUniqueName(m_supplierByName, p);
-    }
+    m_customers.reserve(customers.size());
+    m_suppliers.reserve(suppliers.size());
+    const auto add = [](const QList<LedgerParty>& parties, const QList<QString>& names, QSet<QString>& ids, QHash<QString, QString>& byName) {
+        for (qsizetype i = 0; i < parties.size(); ++i) {
+            const LedgerParty& p = parties[i];
+            if (p.id.isEmpty())
+                continue;
+            ids.insert(p.id);
+            addUniqueName(byName, p, names.value(i));
+        }
+    };
+    add(customers, customerNames, m_customers, m_customerByName);
+    add(suppliers, supplierNames, m_suppliers, m_supplierByName);
 }
 
 // A tag names its party by id when it has one; without an id, by a whole name that only one

@@ -32,6 +32,9 @@ public:
     static QString descriptionNameKey(const std::optional<QString>& description);
 
     void setParties(const QList<LedgerParty>& customers, const QList<LedgerParty>& suppliers);
+    // The same with each party's PartyLedger::nameKey already worked out, in list order.
+    void setParties(const QList<LedgerParty>& customers, const QList<LedgerParty>& suppliers, const QList<QString>& customerNames,
+                    const QList<QString>& supplierNames);
     bool hasCustomer(const QString& id) const { return m_customers.contains(id); }
     bool hasSupplier(const QString& id) const { return m_suppliers.contains(id); }
 

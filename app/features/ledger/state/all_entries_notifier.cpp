@@ -12,7 +12,6 @@
 #include "features/ledger/data/entry_search.h"
 #include "core/utils/async.h"
 #include "core/utils/context_alive.h"
-#include "core/utils/notice_log.h"
 #include "transaction_notifier.h"
 
 #include <QtCore/QTimer>
@@ -68,34 +67,6 @@ auto inSnapshot(SqliteConnection& c, const Read& read)
 }
 
 } // namespace
-
-// Outside an anonymous namespace: g++ warns about coroutine frames of internal templates.
-namespace all_entries_reads {
-
-// One read on the list's own reader; a failure comes back as the outcome's error, "<failure>:
-// <why>", logged under `what`. A read stopped for a newer filter answers nothing and logs nothing:
-// its asker has moved on.
-template <typename T>
-QCoro::Task<QueryOutcome<T>> onReader(AllEntriesReader& reader, QString what, QString failure, std::function<T(SqliteConnection&)> read,
-                                      AllEntriesReader::Wanted wanted = {})
-{
-    auto answer = std::make_shared<std::optional<T>>();
-    std::function<void(SqliteConnection&)> job = [read = std::move(read), answer](SqliteConnection& c) { answer->emplace(read(c)); };
-    // Named, not a temporary of the co_await: g++ 12 may end those before the await resumes.
-    QCoro::Task<AllEntriesReader::Outcome> running = reader.run(std::move(job), std::move(wanted));
-    const AllEntriesReader::Outcome outcome = co_await std::move(running);
-    if (outcome.stopped)
-        co_return QueryOutcome<T>{std::nullopt, failure};
-    if (outcome.error) {
-        notice(what + QStringLiteral(" error: "), *outcome.error);
-        co_return QueryOutcome<T>{std::nullopt, failure + QStringLiteral(": ") + *outcome.error};
-    }
-    co_return QueryOutcome<T>{std::move(*answer), {}};
-}
-
-} // namespace all_entries_reads
-
-using all_entries_reads::onReader;
 
 const QStringList& AllEntriesNotifier::tables()
 {
@@ -166,7 +137,7 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
             return AllEntriesPage{filter, pageInMemory(rows, rule, banks, filter, 0, kFirstStretch), rows.whole};
         };
         // Named, not a temporary of the co_await: g++ 12 may end those before the await resumes.
-        QCoro::Task<QueryOutcome<Stretch>> reading = onReader<Stretch>(*reader, what, kFailure, std::move(newest));
+        QCoro::Task<QueryOutcome<Stretch>> reading = side_read::onSide<Stretch>(*reader, what, kFailure, std::move(newest));
         QueryOutcome<Stretch> first = co_await std::move(reading);
         if (alive.gone())
             co_return QueryOutcome<AllEntriesPage>{std::nullopt, kFailure};
@@ -193,7 +164,7 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
             return AllEntriesPage{filter, std::move(*rows), false};
         };
         const quint64 firstAsked = ask->changes;
-        QCoro::Task<QueryOutcome<First>> reading = onReader<First>(*reader, what, kFailure, std::move(newest), wanted);
+        QCoro::Task<QueryOutcome<First>> reading = side_read::onSide<First>(*reader, what, kFailure, std::move(newest), wanted);
         QueryOutcome<First> first = co_await std::move(reading);
         if (alive.gone())
             co_return QueryOutcome<AllEntriesPage>{std::nullopt, kFailure};
@@ -218,7 +189,7 @@ QCoro::Task<QueryOutcome<AllEntriesPage>> AllEntriesNotifier::read(AppContext& c
                                   return entry_links::page(c, businessId, filter, offset, count, before ? &*before : nullptr);
                               })};
     };
-    QCoro::Task<QueryOutcome<AllEntriesPage>> reading = onReader<AllEntriesPage>(*reader, what, kFailure, std::move(paged), wanted);
+    QCoro::Task<QueryOutcome<AllEntriesPage>> reading = side_read::onSide<AllEntriesPage>(*reader, what, kFailure, std::move(paged), wanted);
     QueryOutcome<AllEntriesPage> out = co_await std::move(reading);
     if (!alive.gone() && unfilled->load())
         startDetached(entry_search_fill::run(context));
