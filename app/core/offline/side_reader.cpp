@@ -8,11 +8,14 @@
 #include "core/utils/lasting_thread_pool.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QMutex>
 #include <QtCore/QSemaphore>
 #include <QtCore/QThreadPool>
 
 #include <atomic>
+
+#include <sqlite3.h>
 
 namespace tv {
 
@@ -58,8 +61,8 @@ struct SideReader::Held {
     }
 };
 
-SideReader::SideReader(AppContext& context, const QString& thread)
-    : m_context(context), m_thread(thread), m_held(std::make_shared<Held>())
+SideReader::SideReader(AppContext& context, const QString& thread, Pages pages)
+    : m_context(context), m_thread(thread), m_pages(pages), m_held(std::make_shared<Held>())
 {
 }
 
@@ -122,7 +125,7 @@ QCoro::Task<SideReader::Outcome> SideReader::run(std::function<void(SqliteConnec
             job(gui);
             co_return Outcome{};
         }
-        auto work = [held, path = gui.path(), beside = static_cast<const void*>(&gui), job = std::move(job)]() {
+        auto work = [held, path = gui.path(), beside = static_cast<const void*>(&gui), letGo = m_pages == Pages::LetGo, job = std::move(job)]() {
             if (!held->conn || held->beside != beside || held->conn->path() != path) {
                 held->close();
                 auto c = std::make_unique<SqliteConnection>(path);
@@ -133,6 +136,11 @@ QCoro::Task<SideReader::Outcome> SideReader::run(std::function<void(SqliteConnec
                 held->open = true;
                 ++sideConnectionsOpen;
             }
+            // Its schema and prepared statements stay either way.
+            const auto pagesLetGo = qScopeGuard([&] {
+                if (letGo)
+                    sqlite3_db_release_memory(held->conn->raw());
+            });
             job(*held->conn);
             return 0;
         };

@@ -32,9 +32,14 @@ public:
         bool ok() const { return !stopped && !error; }
     };
 
+    // Whether the connection keeps the pages it read for the next read (a list typed into, read
+    // again at each keystroke), or lets them go after each one (a screen read now and then, whose
+    // pages would otherwise stay with the process while it is shown).
+    enum class Pages { Kept, LetGo };
+
     // `thread` names the thread the reads run on; readers of one name share it, each with a
     // connection of its own.
-    SideReader(AppContext& context, const QString& thread);
+    SideReader(AppContext& context, const QString& thread, Pages pages = Pages::Kept);
     ~SideReader();
     SideReader(const SideReader&) = delete;
     SideReader& operator=(const SideReader&) = delete;
@@ -59,6 +64,7 @@ private:
     struct Held;
     AppContext& m_context;
     QString m_thread;
+    Pages m_pages;
     std::shared_ptr<Held> m_held;
 };
 

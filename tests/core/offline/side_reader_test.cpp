@@ -12,6 +12,8 @@
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -52,6 +54,38 @@ TEST_F(SideReaderTest, ReadsShareOneKeptConnectionOffTheWindowsThreadUntilItIsLe
     EXPECT_TRUE(test::waitUntil([&] { return !reader.holdsConnection(); })) << "the connection was not let go";
     EXPECT_FALSE(readerSeesScratch(reader)) << "the connection let go was read on again";
     EXPECT_TRUE(reader.holdsConnection()) << "a read after the release opens one again";
+}
+
+// A reader that lets its pages go keeps its connection (schema, statements) but no page cache
+// between reads; one that keeps them finds them at the next read.
+TEST_F(SideReaderTest, PagesAreKeptBetweenReadsOnlyWhenAsked)
+{
+    test::run(OfflineDatabase::instance().database());
+    SqliteConnection& window = OfflineDatabase::instance().connection();
+    window.exec("CREATE TABLE side_pages (x TEXT)");
+    window.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) INSERT INTO side_pages SELECT printf('%0200d', i) FROM n");
+    const auto cacheUsed = [](SqliteConnection& c) {
+        int used = 0, highest = 0;
+        sqlite3_db_status(c.raw(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+        return used;
+    };
+    for (const SideReader::Pages pages : {SideReader::Pages::Kept, SideReader::Pages::LetGo}) {
+        SCOPED_TRACE(pages == SideReader::Pages::Kept ? "kept" : "let go");
+        SideReader reader(context(), QStringLiteral("side reader test"), pages);
+        int afterRead = 0;
+        ASSERT_TRUE(test::run(reader.run([&](SqliteConnection& c) {
+            (void)c.scalar("SELECT count(*) FROM side_pages WHERE x LIKE '%7%'");
+            afterRead = cacheUsed(c);
+        })).ok());
+        int atNextRead = 0;
+        ASSERT_TRUE(test::run(reader.run([&](SqliteConnection& c) { atNextRead = cacheUsed(c); })).ok());
+        EXPECT_GT(afterRead, 400 * 1024) << "the read did not go through the cache";
+        if (pages == SideReader::Pages::Kept)
+            EXPECT_GE(atNextRead, afterRead) << "the pages were let go";
+        else
+            EXPECT_LT(atNextRead, afterRead / 4) << "the pages stayed after the read";
+        EXPECT_TRUE(reader.holdsConnection());
+    }
 }
 
 // What a read comes back with, alone and through side_read::onSide.

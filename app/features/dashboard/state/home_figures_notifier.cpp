@@ -109,7 +109,7 @@ std::shared_ptr<HomeFiguresNotifier::Asked> HomeFiguresNotifier::askedWithReader
 {
     // Before the first read, which the base class starts as it is made.
     auto asked = std::make_shared<Asked>();
-    asked->side = std::make_shared<SideReader>(scope.context(), QStringLiteral("home figures"));
+    asked->side = std::make_shared<SideReader>(scope.context(), QStringLiteral("home figures"), SideReader::Pages::LetGo);
     return asked;
 }
 
