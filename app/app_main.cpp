@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/utils/app_fonts.h"
+#include "core/utils/start_only.h"
 #include "core/utils/ui_text.h"
 #include "core/widgets/error_view.h"
 #include "core/widgets/page_registry.h"
@@ -75,7 +76,7 @@
 
 namespace tv {
 
-void registerPages()
+TV_START_ONLY void registerPages()
 {
     auto& pages = PageRegistry::instance();
     pages.setPlaceholderNote([] { return translate(QStringLiteral("Coming Soon")); });

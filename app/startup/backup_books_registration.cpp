@@ -1,5 +1,6 @@
 #include "backup_books_registration.h"
 
+#include "core/utils/start_only.h"
 #include "features/backup/services/backup_books.h"
 #include "features/staff/services/salary_slip_storage.h"
 
@@ -54,7 +55,7 @@ QCoro::Task<BackupBookRestore> restoreSalarySlips(QString businessId, QJsonArray
 
 } // namespace
 
-void registerBackupBooks()
+TV_START_ONLY void registerBackupBooks()
 {
     BackupBook slips;
     slips.name = QStringLiteral("salary_slips");

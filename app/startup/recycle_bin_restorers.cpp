@@ -1,5 +1,6 @@
 #include "recycle_bin_restorers.h"
 
+#include "core/utils/start_only.h"
 #include "entry_goods_keeper.h"
 
 #include "features/banks/state/bank_restorer.h"
@@ -18,7 +19,7 @@
 
 namespace tv {
 
-void registerRecycleBinRestorers()
+TV_START_ONLY void registerRecycleBinRestorers()
 {
     static std::once_flag once;
     std::call_once(once, [] {

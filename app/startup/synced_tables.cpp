@@ -2,6 +2,7 @@
 
 #include "backup_books_registration.h"
 #include "core/offline/feature_made_tables.h"
+#include "core/utils/start_only.h"
 #include "features/auth/data/profile_tables.h"
 #include "features/banks/data/bank_tables.h"
 #include "features/business/data/business_mirror_domains.h"
@@ -38,7 +39,7 @@ namespace {
 
 // A later table may read what an earlier one brought: the parties come before the ledger entries
 // that name them, and the other tables after both.
-void registerTablesInPullOrder()
+TV_START_ONLY void registerTablesInPullOrder()
 {
     registerBusinessTables();
     registerProfileTables();
@@ -66,7 +67,7 @@ void registerTablesInPullOrder()
 }
 
 // The refreshed domains come down in this order; the others are only known by name.
-void registerMirrorDomainsInRefreshOrder()
+TV_START_ONLY void registerMirrorDomainsInRefreshOrder()
 {
     registerProductMirrorDomains();
     registerPosMirrorDomains();
@@ -82,7 +83,7 @@ void registerMirrorDomainsInRefreshOrder()
 
 } // namespace
 
-void registerSyncedTables()
+TV_START_ONLY void registerSyncedTables()
 {
     static std::once_flag once;
     std::call_once(once, [] {

@@ -1,5 +1,6 @@
 #include "app_fonts.h"
 
+#include "core/utils/start_only.h"
 #include "notice_log.h"
 
 #include <QtCore/QCoreApplication>
@@ -10,7 +11,7 @@
 
 namespace tv {
 
-void registerAppFonts()
+TV_START_ONLY void registerAppFonts()
 {
     static bool done = false;
     if (done)

@@ -1,6 +1,7 @@
 #include "error_hooks.h"
 
 #include "core/platform/error_sink.h"
+#include "core/utils/start_only.h"
 #include "notice_log.h"
 
 #include <QtCore/QDebug>
@@ -34,12 +35,12 @@ void platformError(const QString& what)
     debugLine(QStringLiteral("Caught platform error: ") + what + QLatin1Char('\n') + stackTrace());
 }
 
-void installFrameworkErrorHook()
+TV_START_ONLY void installFrameworkErrorHook()
 {
     error_sink::setFrameworkErrorHandler([](const QString& what) { frameworkError(what); });
 }
 
-void installPlatformErrorHook()
+TV_START_ONLY void installPlatformErrorHook()
 {
     static std::terminate_handler previous = std::set_terminate([] {
         // Reached only by an exception thrown where nothing can catch it (a noexcept boundary);

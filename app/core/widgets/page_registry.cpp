@@ -12,7 +12,10 @@ PageRegistry& PageRegistry::instance()
 
 void PageRegistry::add(const QString& page, Factory factory)
 {
-    m_factories.insert(page, std::move(factory));
+    // Moved in, not copied (QHash::insert copies): copying a builder and ending the parameter run
+    // the builder's own handling code, which lives in its module: a page of code touched at start
+    // in every module that registers pages.
+    m_factories.emplace(page, std::move(factory));
 }
 
 void PageRegistry::wrap(const QString& page, const std::function<Factory(Factory current)>& wrapper)

@@ -1,8 +1,10 @@
 #include "admin_pages.h"
 
+#include "core/utils/start_only.h"
+
 namespace tv {
 
-void registerAdminPages()
+TV_START_ONLY void registerAdminPages()
 {
     registerAdminLoginPage();
     registerAdminDashboardPage();

@@ -1,10 +1,11 @@
 #include "profile_tables.h"
 
 #include "core/offline/table_description.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
-void registerProfileTables()
+TV_START_ONLY void registerProfileTables()
 {
     TableSpec profiles;
     profiles.name = QStringLiteral("profiles");

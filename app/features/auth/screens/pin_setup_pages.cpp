@@ -2,6 +2,7 @@
 
 #include "core/routing/extra_reader.h"
 #include "core/routing/router_provider.h"
+#include "core/utils/start_only.h"
 #include "core/widgets/page_registry.h"
 #include "pin_setup_screen.h"
 
@@ -25,7 +26,7 @@ QString emailFor(const QVariantMap& args)
 }
 } // namespace
 
-void registerPinSetupPages()
+TV_START_ONLY void registerPinSetupPages()
 {
     PageRegistry::instance().add(QStringLiteral("PinSetupScreen"), [](const QVariantMap& args) {
         return new PinSetupScreen(args.value(QStringLiteral("isReset")).toBool(), emailFor(args));

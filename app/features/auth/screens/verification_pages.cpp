@@ -2,13 +2,14 @@
 
 #include "account_blocked_screen.h"
 #include "core/routing/extra_reader.h"
+#include "core/utils/start_only.h"
 #include "core/widgets/page_registry.h"
 #include "email_otp_screen.h"
 #include "otp_screen.h"
 
 namespace tv {
 
-void registerVerificationPages()
+TV_START_ONLY void registerVerificationPages()
 {
     auto& pages = PageRegistry::instance();
     pages.add(QStringLiteral("EmailOtpScreen"), [](const QVariantMap& args) {

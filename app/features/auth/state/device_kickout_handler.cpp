@@ -5,6 +5,7 @@
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
@@ -23,7 +24,7 @@ QCoro::Task<> signOutRevoked(QString text, std::function<void(const QString&)> t
 
 } // namespace
 
-void installDeviceKickoutHandler(std::function<void(const QString& text)> tell)
+TV_START_ONLY void installDeviceKickoutHandler(std::function<void(const QString& text)> tell)
 {
     static bool installed = false;
     if (installed)

@@ -1,5 +1,6 @@
 #include "backup_screen.h"
 
+#include "core/utils/start_only.h"
 #include "features/backup/state/backup_notifier.h"
 #include "features/backup/widgets/backup_dialogs.h"
 #include "features/backup/widgets/backup_status_panel.h"
@@ -345,7 +346,7 @@ QCoro::Task<> BackupScreen::offerUnownedRows()
     co_await std::move(offering);
 }
 
-void registerBackupPages()
+TV_START_ONLY void registerBackupPages()
 {
     PageRegistry::instance().add(QStringLiteral("BackupScreen"), [](const QVariantMap&) { return new BackupScreen; });
 }

@@ -1,6 +1,7 @@
 #include "bank_detail_screen.h"
 
 #include "add_bank_screen.h"
+#include "core/utils/start_only.h"
 
 #include "core/app_context.h"
 #include "core/ledger/party_link_helper.h"
@@ -558,7 +559,7 @@ QCoro::Task<> BankDetailScreen::generateReport()
     co_await showing;
 }
 
-void registerBankPages()
+TV_START_ONLY void registerBankPages()
 {
     PageRegistry& pages = PageRegistry::instance();
     pages.add(QStringLiteral("AddBankScreen"), [](const QVariantMap&) { return new AddBankScreen; });

@@ -1,6 +1,7 @@
 #include "bank_restorer.h"
 
 #include "core/app_context.h"
+#include "core/utils/start_only.h"
 #include "core/utils/text_values.h"
 #include "features/banks/state/bank_entries_move.h"
 #include "features/banks/state/bank_notifier.h"
@@ -39,7 +40,7 @@ QCoro::Task<RecycleBinRestore> restoreBank(AppContext& context, RecycleBinItem i
 
 } // namespace
 
-void registerBankRestorer()
+TV_START_ONLY void registerBankRestorer()
 {
     RecycleBinRestorers::add(BankNotifier::kBinType, &restoreBank);
 }

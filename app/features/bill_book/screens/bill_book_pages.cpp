@@ -2,12 +2,13 @@
 
 #include "bill_book_screen.h"
 #include "bill_preview_screen.h"
+#include "core/utils/start_only.h"
 
 #include "core/widgets/page_registry.h"
 
 namespace tv {
 
-void registerBillBookPages()
+TV_START_ONLY void registerBillBookPages()
 {
     PageRegistry& pages = PageRegistry::instance();
     pages.add(QStringLiteral("BillBookScreen"), [](const QVariantMap& args) {

@@ -1,10 +1,11 @@
 #include "business_mirror_domains.h"
 
 #include "core/services/mirror_domains.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
-void registerBusinessMirrorDomains()
+TV_START_ONLY void registerBusinessMirrorDomains()
 {
     MirrorDomains::add({QStringLiteral("partnership_full")});
 }

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/offline/table_description.h"
+#include "core/utils/start_only.h"
 #include "features/cashbook/services/cash_attachment_uploads.h"
 #include "features/ledger/data/entry_voucher_follow.h"
 
@@ -29,7 +30,7 @@ void cleanCashEntry(QJsonObject& o, PayloadPurpose purpose)
 
 } // namespace
 
-void registerCashEntryTables()
+TV_START_ONLY void registerCashEntryTables()
 {
     TableSpec cash = TableSpec::pulledTable(QStringLiteral("cash_entries"), PushKind::upsert, QStringLiteral("entry_date"));
     cash.cleanPayload = cleanCashEntry;

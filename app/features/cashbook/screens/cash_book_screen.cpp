@@ -5,6 +5,7 @@
 #include "core/utils/async.h"
 #include "core/utils/bidi_text.h"
 #include "core/utils/clock.h"
+#include "core/utils/start_only.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
@@ -742,7 +743,7 @@ void CashBookScreen::printFiltered()
     }(QPointer<CashBookScreen>(this)));
 }
 
-void registerCashBookPages()
+TV_START_ONLY void registerCashBookPages()
 {
     PageRegistry::instance().add(QStringLiteral("CashBookScreen"), [](const QVariantMap&) { return new CashBookScreen; });
 }

@@ -1,13 +1,14 @@
 #include "cashier_pages.h"
 
 #include "core/services/cashier_launchers.h"
+#include "core/utils/start_only.h"
 #include "features/cashiers/screens/cashier_dashboard_screen.h"
 #include "features/cashiers/widgets/cashier_allocation_dialog.h"
 #include "features/cashiers/widgets/cashier_sales_report_sheet.h"
 
 namespace tv {
 
-void registerCashierPages()
+TV_START_ONLY void registerCashierPages()
 {
     registerCashierDashboardPage();
     CashierLaunchers& launchers = cashierLaunchers();

@@ -1,6 +1,7 @@
 #include "cashier_restorer.h"
 
 #include "core/app_context.h"
+#include "core/utils/start_only.h"
 #include "features/cashiers/state/cashier_allocation_notifier.h"
 #include "features/recycle_bin/services/recycle_bin_restorers.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
@@ -20,7 +21,7 @@ QCoro::Task<RecycleBinRestore> restoreCashier(AppContext& context, RecycleBinIte
 
 } // namespace
 
-void registerCashierRestorer()
+TV_START_ONLY void registerCashierRestorer()
 {
     RecycleBinRestorers::add(CashierAllocationNotifier::kBinKind, &restoreCashier);
 }

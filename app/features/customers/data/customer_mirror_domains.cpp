@@ -1,10 +1,11 @@
 #include "customer_mirror_domains.h"
 
 #include "core/services/mirror_domains.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
-void registerCustomerMirrorDomains()
+TV_START_ONLY void registerCustomerMirrorDomains()
 {
     MirrorDomains::add({QStringLiteral("installments_full")});
     MirrorDomains::add({QStringLiteral("installment_payments_full")});

@@ -1,10 +1,11 @@
 #include "customer_tables.h"
 
 #include "core/offline/table_description.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
-void registerCustomerTables()
+TV_START_ONLY void registerCustomerTables()
 {
     // Pulled first, by name: the ledger entries pulled after it name these rows.
     TableSpec customers = TableSpec::pulledTable(QStringLiteral("customers"), PushKind::upsert, QStringLiteral("name"), true);

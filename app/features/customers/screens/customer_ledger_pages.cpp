@@ -1,4 +1,5 @@
 #include "customer_ledger_pages.h"
+#include "core/utils/start_only.h"
 #include "l10n/translate.h"
 
 #include "core/widgets/app_bar.h"
@@ -17,7 +18,7 @@ QWidget* buildCustomerLedgerPage(const QVariantMap& args)
                         screen->appBar()->findChild<QToolButton*>("appBarBack"));
 }
 
-void registerCustomerLedgerPages()
+TV_START_ONLY void registerCustomerLedgerPages()
 {
     PageRegistry::instance().add(QStringLiteral("CustomerDetailScreen"), buildCustomerLedgerPage);
 }

@@ -1,6 +1,7 @@
 #include "customer_pages.h"
 
 #include "add_customer_screen.h"
+#include "core/utils/start_only.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/page_registry.h"
 #include "customer_list_screen.h"
@@ -17,7 +18,7 @@ QWidget* buildCustomerListPage(const QVariantMap&)
     return inPartyFrame(screen, QStringLiteral("/customers"), translate(QStringLiteral("Customers")), screen->findChild<QToolButton*>("bookBack"));
 }
 
-void registerCustomerPages()
+TV_START_ONLY void registerCustomerPages()
 {
     PageRegistry& pages = PageRegistry::instance();
     pages.add(QStringLiteral("CustomerListScreen"), buildCustomerListPage);

@@ -1,5 +1,6 @@
 #include "customer_restorer.h"
 
+#include "core/utils/start_only.h"
 #include "features/customers/state/customer_notifier.h"
 #include "core/utils/text_values.h"
 #include "features/ledger/state/party_entries_move.h"
@@ -40,7 +41,7 @@ QCoro::Task<RecycleBinRestore> restoreCustomer(AppContext& context, RecycleBinIt
 
 } // namespace
 
-void registerCustomerRestorer()
+TV_START_ONLY void registerCustomerRestorer()
 {
     RecycleBinRestorers::add(QStringLiteral("customer"), &restoreCustomer);
 }

@@ -4,6 +4,7 @@
 #include "core/backend/backend_client.h"
 #include "core/offline/sync_queue_item.h"
 #include "core/offline/table_description.h"
+#include "core/utils/start_only.h"
 #include "features/expenses/services/expense_attachment_uploads.h"
 
 namespace tv {
@@ -56,12 +57,12 @@ TableSpec datedTable(const QString& name, const QString& dateColumn)
 
 } // namespace
 
-void registerExpenseTables()
+TV_START_ONLY void registerExpenseTables()
 {
     TableSpecs::add(datedTable(QStringLiteral("expenses"), QStringLiteral("expense_date")));
 }
 
-void registerExpenseBookTables()
+TV_START_ONLY void registerExpenseBookTables()
 {
     TableSpecs::add(datedTable(QStringLiteral("expense_accounts"), QStringLiteral("created_at")));
     TableSpec entries = datedTable(QStringLiteral("expense_entries"), QStringLiteral("expense_date"));

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/start_only.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
@@ -365,7 +366,7 @@ QCoro::Task<> ExpenseBookScreen::generateReport()
     }
 }
 
-void registerExpenseBookPages()
+TV_START_ONLY void registerExpenseBookPages()
 {
     PageRegistry::instance().add(QStringLiteral("ExpenseBookScreen"), [](const QVariantMap&) { return new ExpenseBookScreen; });
 }

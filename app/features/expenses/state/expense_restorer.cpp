@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/utils/clock.h"
+#include "core/utils/start_only.h"
 #include "features/expenses/services/expense_bin_files.h"
 #include "features/expenses/state/expense_account_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
@@ -83,7 +84,7 @@ QCoro::Task<RecycleBinRestore> restoreAccount(AppContext& context, RecycleBinIte
 
 } // namespace
 
-void registerExpenseRestorer()
+TV_START_ONLY void registerExpenseRestorer()
 {
     RecycleBinRestorers::add(QStringLiteral("expense"), &restoreExpense);
     RecycleBinRestorers::add(ExpenseAccountNotifier::kBinKind, &restoreAccount);

@@ -9,6 +9,7 @@
 #include "core/providers/provider_scope.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/start_only.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/installments/data/installment_backend_row.h"
 #include "features/installments/services/installment_schedule.h"
@@ -165,7 +166,7 @@ TableSpec::PutBack holdPlans(SqliteConnection& c, const QJsonArray& rows, const 
 
 } // namespace
 
-void registerInstallmentTables()
+TV_START_ONLY void registerInstallmentTables()
 {
     TableSpec plans = TableSpec::pulledTable(kPlans, PushKind::insert, QStringLiteral("created_at"));
     plans.flagColumns = {QStringLiteral("reminder_enabled")};

@@ -1,6 +1,7 @@
 // A plan's delete, which takes it to the recycle bin and keeps its id among the deleted ones in
 // the same transaction, and its way back from the bin.
 #include "features/installments/state/installment_notifier.h"
+#include "core/utils/start_only.h"
 #include "features/installments/state/installment_notifier_private.h"
 #include "features/installments/state/installment_write_steps.h"
 
@@ -140,7 +141,7 @@ QCoro::Task<bool> InstallmentNotifier::restoreInstallment(QJsonObject data)
     co_return true;
 }
 
-void registerInstallmentRestorer()
+TV_START_ONLY void registerInstallmentRestorer()
 {
     RecycleBinRestorers::add(InstallmentNotifier::kBinKind, [](AppContext& context, RecycleBinItem item) -> QCoro::Task<RecycleBinRestore> {
         InstallmentNotifier& store = installmentsProvider(context.scope());

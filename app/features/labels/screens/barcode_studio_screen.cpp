@@ -1,5 +1,6 @@
 #include "barcode_studio_screen.h"
 
+#include "core/utils/start_only.h"
 #include "features/labels/services/barcode_label_builder.h"
 #include "features/labels/state/barcode_settings_notifier.h"
 #include "features/labels/widgets/label_preview_card.h"
@@ -469,7 +470,7 @@ QCoro::Task<> BarcodeStudioScreen::printLabels(bool shareOnly)
     }
 }
 
-void registerLabelStudioPages()
+TV_START_ONLY void registerLabelStudioPages()
 {
     PageRegistry::instance().add(QStringLiteral("BarcodeStudioScreen"), [](const QVariantMap& args) {
         const QVariant product = args.value(QStringLiteral("product"));

@@ -1,6 +1,7 @@
 #include "entry_restorers.h"
 
 #include "core/app_context.h"
+#include "core/utils/start_only.h"
 #include "core/utils/text_values.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/state/entry_goods.h"
@@ -87,7 +88,7 @@ QCoro::Task<RecycleBinRestore> restoreCashEntry(AppContext& context, RecycleBinI
 
 } // namespace
 
-void registerEntryRestorers()
+TV_START_ONLY void registerEntryRestorers()
 {
     RecycleBinRestorers::add(QStringLiteral("transaction"), &restoreTransaction);
     RecycleBinRestorers::add(QStringLiteral("cash_entry"), &restoreCashEntry);

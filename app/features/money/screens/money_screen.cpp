@@ -5,6 +5,7 @@
 #include "core/routing/router_provider.h"
 #include "core/theme/theme_notifier.h"
 #include "core/utils/async.h"
+#include "core/utils/start_only.h"
 #include "core/utils/two_line_caption.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/page_registry.h"
@@ -326,7 +327,7 @@ void MoneyScreen::refresh()
     m_phone->setVisible(!phone.isEmpty());
 }
 
-void registerMoneyPages()
+TV_START_ONLY void registerMoneyPages()
 {
     PageRegistry::instance().add(QStringLiteral("MoneyScreen"), [](const QVariantMap&) { return new MoneyScreen; });
 }

@@ -1,5 +1,6 @@
 #include "more_pages.h"
 
+#include "core/utils/start_only.h"
 #include "features/more/screens/about_us_screen.h"
 #include "features/more/screens/help_support_screen.h"
 #include "features/more/screens/more_screen.h"
@@ -7,7 +8,7 @@
 
 namespace tv {
 
-void registerMorePages()
+TV_START_ONLY void registerMorePages()
 {
     registerMoreScreenPage();
     registerSettingsScreenPage();

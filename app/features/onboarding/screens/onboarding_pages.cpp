@@ -1,11 +1,12 @@
 #include "onboarding_pages.h"
 
+#include "core/utils/start_only.h"
 #include "core/widgets/page_registry.h"
 #include "onboarding_screen.h"
 
 namespace tv {
 
-void registerOnboardingPages()
+TV_START_ONLY void registerOnboardingPages()
 {
     PageRegistry::instance().add(QStringLiteral("OnboardingScreen"), [](const QVariantMap&) { return new OnboardingScreen; });
 }

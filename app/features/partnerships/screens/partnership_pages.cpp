@@ -1,10 +1,11 @@
 #include "partnership_pages.h"
 
+#include "core/utils/start_only.h"
 #include "features/partnerships/screens/partnership_main_screen.h"
 
 namespace tv {
 
-void registerPartnershipPages()
+TV_START_ONLY void registerPartnershipPages()
 {
     registerPartnershipMainScreen();
 }

@@ -1,10 +1,11 @@
 #include "pos_mirror_domains.h"
 
 #include "core/services/mirror_domains.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
-void registerPosMirrorDomains()
+TV_START_ONLY void registerPosMirrorDomains()
 {
     MirrorDomains::add({.name = QStringLiteral("pos_held_bills"), .refreshed = true});
     MirrorDomains::add({.name = QStringLiteral("pos_shifts"), .refreshed = true});

@@ -1,5 +1,6 @@
 #include "pos_tables.h"
 
+#include "core/utils/start_only.h"
 #include "pulled_invoices.h"
 
 #include "core/offline/table_description.h"
@@ -19,7 +20,7 @@ TableSpec newestFirst(const QString& name, const QString& orderColumn)
 
 } // namespace
 
-void registerInvoiceTables()
+TV_START_ONLY void registerInvoiceTables()
 {
     TableSpec invoices = newestFirst(QStringLiteral("invoices"), QStringLiteral("created_at"));
     invoices.merge = MergeRule::keepLocalFields;
@@ -49,7 +50,7 @@ void registerInvoiceTables()
     TableSpecs::add(items);
 }
 
-void registerPosSessionTables()
+TV_START_ONLY void registerPosSessionTables()
 {
     TableSpecs::add(newestFirst(QStringLiteral("pos_held_bills"), QStringLiteral("created_at")));
     TableSpecs::add(newestFirst(QStringLiteral("pos_shifts"), QStringLiteral("opened_at")));

@@ -1,6 +1,7 @@
 #include "pos_pages.h"
 
 #include "cart_checkout_screen.h"
+#include "core/utils/start_only.h"
 #include "create_new_bill_screen.h"
 #include "pos_billing_screen.h"
 #include "pos_payment_screen.h"
@@ -10,7 +11,7 @@
 
 namespace tv {
 
-void registerPosPages()
+TV_START_ONLY void registerPosPages()
 {
     PageRegistry& pages = PageRegistry::instance();
     pages.add(QStringLiteral("POSBillingScreen"), [](const QVariantMap&) { return new POSBillingScreen; });

@@ -1,5 +1,7 @@
 #include "saved_bill_report.h"
 
+#include "core/utils/start_only.h"
+
 namespace tv {
 
 namespace {
@@ -12,7 +14,7 @@ SavedBillReporter& installedReporter()
 
 } // namespace
 
-void installSavedBillReporter(SavedBillReporter reporter)
+TV_START_ONLY void installSavedBillReporter(SavedBillReporter reporter)
 {
     installedReporter() = std::move(reporter);
 }

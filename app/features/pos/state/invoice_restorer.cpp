@@ -1,5 +1,6 @@
 #include "invoice_restorer.h"
 
+#include "core/utils/start_only.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/recycle_bin/services/recycle_bin_restorers.h"
 
@@ -20,7 +21,7 @@ QCoro::Task<RecycleBinRestore> restoreInvoice(AppContext& context, RecycleBinIte
 
 } // namespace
 
-void registerInvoiceRestorer()
+TV_START_ONLY void registerInvoiceRestorer()
 {
     RecycleBinRestorers::add(QStringLiteral("invoice"), &restoreInvoice);
 }

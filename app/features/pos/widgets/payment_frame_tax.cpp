@@ -1,5 +1,7 @@
 #include "payment_frame_tax.h"
 
+#include "core/utils/start_only.h"
+
 namespace tv {
 
 namespace {
@@ -12,7 +14,7 @@ PaymentTaxAuthorityFactory& frameTaxFactory()
 
 } // namespace
 
-void installPaymentTaxAuthority(PaymentTaxAuthorityFactory factory)
+TV_START_ONLY void installPaymentTaxAuthority(PaymentTaxAuthorityFactory factory)
 {
     frameTaxFactory() = std::move(factory);
 }

@@ -3,6 +3,7 @@
 #include "core/routing/router_provider.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
+#include "core/utils/start_only.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/pos/services/bill_preview_extra.h"
 #include "features/products/state/product_notifier.h"
@@ -72,7 +73,7 @@ QCoro::Task<> openScannedSlip(QPointer<QWidget> screen, std::optional<InvoiceMod
                                std::move(token), std::move(code));
 }
 
-void installFrameSlipSheet()
+TV_START_ONLY void installFrameSlipSheet()
 {
     DesktopLayoutScaffold::setScannedSlipOpener([](QWidget* frame, const GlobalScanOutcome& outcome) {
         startDetached(openScannedSlip(QPointer<QWidget>(frame), outcome.invoice, outcome.token, outcome.code));

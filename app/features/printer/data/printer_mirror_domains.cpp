@@ -1,10 +1,11 @@
 #include "printer_mirror_domains.h"
 
 #include "core/services/mirror_domains.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
-void registerPrinterMirrorDomains()
+TV_START_ONLY void registerPrinterMirrorDomains()
 {
     MirrorDomains::add({.name = QStringLiteral("pos_settings"), .refreshed = true});
     MirrorDomains::add({.name = QStringLiteral("barcode_settings"), .refreshed = true});

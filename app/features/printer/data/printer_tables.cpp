@@ -1,10 +1,11 @@
 #include "printer_tables.h"
 
 #include "core/offline/table_description.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
-void registerBarcodeLabelTables()
+TV_START_ONLY void registerBarcodeLabelTables()
 {
     TableSpec labels = TableSpec::pulledTable(QStringLiteral("barcode_settings"), PushKind::upsert, QStringLiteral("updated_at"));
     labels.flagColumns = {QStringLiteral("show_business_name"), QStringLiteral("show_item_name"), QStringLiteral("show_price"),
@@ -14,7 +15,7 @@ void registerBarcodeLabelTables()
     TableSpecs::add(labels);
 }
 
-void registerPrinterTables()
+TV_START_ONLY void registerPrinterTables()
 {
     TableSpec settings = TableSpec::pulledTable(QStringLiteral("pos_settings"), PushKind::upsert, QStringLiteral("updated_at"));
     settings.flagColumns = {QStringLiteral("auto_focus_search"),      QStringLiteral("enable_sound_beep"),

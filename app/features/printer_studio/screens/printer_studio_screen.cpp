@@ -1,5 +1,6 @@
 #include "printer_studio_screen.h"
 
+#include "core/utils/start_only.h"
 #include "features/printer_studio/services/studio_logo.h"
 #include "features/printer_studio/services/studio_sample_receipt.h"
 #include "features/printer_studio/widgets/studio_columns_tab.h"
@@ -377,7 +378,7 @@ QCoro::Task<> PrinterStudioScreen::resetToDefaults()
     SnackBar::show(this, translate(QStringLiteral("Printer Studio reset to safe defaults.")), SnackKind::info, 4s);
 }
 
-void registerPrinterStudioPages()
+TV_START_ONLY void registerPrinterStudioPages()
 {
     PageRegistry::instance().add(QStringLiteral("PrinterStudioScreen"), [](const QVariantMap&) { return new PrinterStudioScreen; });
 }

@@ -1,5 +1,6 @@
 #include "product_tables.h"
 
+#include "core/utils/start_only.h"
 #include "product_meta_mirror.h"
 #include "product_stock_rows.h"
 
@@ -103,7 +104,7 @@ QHash<QString, QHash<QString, product_stock_rows::BackendStock>> stockToSettle(c
 
 } // namespace
 
-void registerProductTables()
+TV_START_ONLY void registerProductTables()
 {
     TableSpec products = TableSpec::pulledTable(QStringLiteral("products"), PushKind::upsert, QStringLiteral("name"), true);
     products.flagColumns = {QStringLiteral("is_active")};
@@ -158,14 +159,14 @@ void registerProductTables()
     TableSpecs::add(products);
 }
 
-void registerItemAttributeTables()
+TV_START_ONLY void registerItemAttributeTables()
 {
     TableSpec attributes = TableSpec::pulledTable(QStringLiteral("item_attributes"), PushKind::upsert, QStringLiteral("name"));
     attributes.flagColumns = {QStringLiteral("is_active")};
     TableSpecs::add(attributes);
 }
 
-void registerStockMovementTables()
+TV_START_ONLY void registerStockMovementTables()
 {
     TableSpec movements = TableSpec::pulledTable(QStringLiteral("stock_movements"), PushKind::upsert);
     movements.merge = MergeRule::keepLocalFields;

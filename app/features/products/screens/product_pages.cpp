@@ -1,6 +1,7 @@
 #include "product_pages.h"
 
 #include "add_inventory_screen.h"
+#include "core/utils/start_only.h"
 #include "inventory_screen.h"
 #include "quick_stock_entry_screen.h"
 
@@ -8,7 +9,7 @@
 
 namespace tv {
 
-void registerProductPages()
+TV_START_ONLY void registerProductPages()
 {
     PageRegistry::instance().add(QStringLiteral("InventoryScreen"), [](const QVariantMap&) { return new InventoryScreen; });
     PageRegistry::instance().add(QStringLiteral("AddInventoryScreen"), [](const QVariantMap& args) {

@@ -1,5 +1,6 @@
 #include "product_restorer.h"
 
+#include "core/utils/start_only.h"
 #include "features/products/state/product_notifier.h"
 #include "features/recycle_bin/models/bin_record.h"
 #include "features/recycle_bin/services/recycle_bin_restorers.h"
@@ -37,7 +38,7 @@ QCoro::Task<RecycleBinRestore> restoreProduct(AppContext& context, RecycleBinIte
 
 } // namespace
 
-void registerProductRestorer()
+TV_START_ONLY void registerProductRestorer()
 {
     RecycleBinRestorers::add(QStringLiteral("product"), &restoreProduct);
 }

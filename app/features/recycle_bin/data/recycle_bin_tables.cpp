@@ -1,6 +1,7 @@
 #include "recycle_bin_tables.h"
 
 #include "core/offline/table_description.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
@@ -17,7 +18,7 @@ const RecordTable& recycleBinTable()
     return table;
 }
 
-void registerRecycleBinTables()
+TV_START_ONLY void registerRecycleBinTables()
 {
     TableSpecs::add(TableSpec::pulledTable(QStringLiteral("recycle_bin_items"), PushKind::upsert, QStringLiteral("deleted_at")));
 }

@@ -1,5 +1,6 @@
 #include "report_pages.h"
 
+#include "core/utils/start_only.h"
 #include "core/widgets/page_registry.h"
 #include "features/reports/screens/profit_loss_screen.h"
 #include "features/reports/screens/reports_screen.h"
@@ -7,7 +8,7 @@
 
 namespace tv {
 
-void registerReportPages()
+TV_START_ONLY void registerReportPages()
 {
     PageRegistry& pages = PageRegistry::instance();
     pages.add(QStringLiteral("ReportsScreen"), [](const QVariantMap&) { return new ReportsScreen; });

@@ -1,6 +1,7 @@
 #include "shell_pages.h"
 
 #include "core/app_context.h"
+#include "core/utils/start_only.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/placeholder_page.h"
 #include "features/notifications/screens/notification_center_screen.h"
@@ -28,7 +29,7 @@ QWidget* comingLater(const QString& page, const QVariantMap& args)
 }
 } // namespace
 
-void registerShellPages()
+TV_START_ONLY void registerShellPages()
 {
     auto& pages = PageRegistry::instance();
     pages.setPlaceholderFactory(comingLater);

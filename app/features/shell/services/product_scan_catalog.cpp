@@ -1,6 +1,7 @@
 #include "product_scan_catalog.h"
 
 #include "core/providers/provider_scope.h"
+#include "core/utils/start_only.h"
 #include "features/pos/services/bill_lookup.h"
 #include "features/pos/services/counter_scan_decision.h"
 #include "features/pos/state/cart_notifier.h"
@@ -24,7 +25,7 @@ ScanCatalog& productScanCatalogOf(ProviderScope& scope)
 
 ProductScanCatalog::ProductScanCatalog(ProviderScope& scope, QObject* parent) : QObject(parent), m_scope(scope) {}
 
-void ProductScanCatalog::install()
+TV_START_ONLY void ProductScanCatalog::install()
 {
     ScanCatalog::install(productScanCatalogOf);
 }

@@ -1,10 +1,11 @@
 #include "staff_tables.h"
 
 #include "core/offline/table_description.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
-void registerStaffTables()
+TV_START_ONLY void registerStaffTables()
 {
     TableSpec accounts = TableSpec::pulledTable(QStringLiteral("staff_accounts"), PushKind::upsert, QStringLiteral("created_at"));
     TableSpecs::add(accounts);

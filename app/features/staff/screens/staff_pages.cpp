@@ -1,5 +1,6 @@
 #include "staff_pages.h"
 
+#include "core/utils/start_only.h"
 #include "features/staff/screens/add_staff_screen.h"
 #include "features/staff/screens/salary_slip_generator_screen.h"
 #include "features/staff/screens/salary_slip_preview_screen.h"
@@ -8,7 +9,7 @@
 
 namespace tv {
 
-void registerStaffPages()
+TV_START_ONLY void registerStaffPages()
 {
     registerStaffBookPage();
     registerAddStaffPage();

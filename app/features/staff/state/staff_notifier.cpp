@@ -12,6 +12,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/start_only.h"
 #include "core/utils/text_values.h"
 #include "features/recycle_bin/services/recycle_bin_restorers.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
@@ -319,7 +320,7 @@ StaffNotifier& staffProvider()
     return staffProvider(AppContext::current().scope());
 }
 
-void registerStaffRestorer()
+TV_START_ONLY void registerStaffRestorer()
 {
     RecycleBinRestorers::add(StaffNotifier::kBinKind, [](AppContext& context, RecycleBinItem item) -> QCoro::Task<RecycleBinRestore> {
         StaffNotifier& store = staffProvider(context.scope());

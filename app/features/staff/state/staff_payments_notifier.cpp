@@ -7,6 +7,7 @@
 #include "core/providers/record_store_steps.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/start_only.h"
 #include "core/utils/text_values.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
@@ -235,7 +236,7 @@ QCoro::Task<RecycleBinRestore> restorePaymentItem(AppContext& context, RecycleBi
 
 } // namespace
 
-void registerStaffPaymentRestorer()
+TV_START_ONLY void registerStaffPaymentRestorer()
 {
     RecycleBinRestorers::add(StaffPaymentsNotifier::kBinKind, &restorePaymentItem);
 }

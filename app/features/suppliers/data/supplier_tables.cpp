@@ -1,10 +1,11 @@
 #include "supplier_tables.h"
 
 #include "core/offline/table_description.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
-void registerSupplierTables()
+TV_START_ONLY void registerSupplierTables()
 {
     // Pulled by name, before the ledger entries that name these rows.
     TableSpec suppliers = TableSpec::pulledTable(QStringLiteral("suppliers"), PushKind::upsert, QStringLiteral("name"), true);

@@ -1,4 +1,5 @@
 #include "supplier_ledger_pages.h"
+#include "core/utils/start_only.h"
 #include "l10n/translate.h"
 
 #include "core/widgets/app_bar.h"
@@ -17,7 +18,7 @@ QWidget* buildSupplierLedgerPage(const QVariantMap& args)
                         screen->appBar()->findChild<QToolButton*>("appBarBack"));
 }
 
-void registerSupplierLedgerPages()
+TV_START_ONLY void registerSupplierLedgerPages()
 {
     PageRegistry::instance().add(QStringLiteral("SupplierDetailScreen"), buildSupplierLedgerPage);
 }

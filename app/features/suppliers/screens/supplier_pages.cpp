@@ -1,4 +1,5 @@
 #include "supplier_pages.h"
+#include "core/utils/start_only.h"
 #include "l10n/translate.h"
 
 #include "core/widgets/page_registry.h"
@@ -15,7 +16,7 @@ QWidget* buildSupplierListPage(const QVariantMap&)
     return inPartyFrame(screen, QStringLiteral("/suppliers"), translate(QStringLiteral("Suppliers")), screen->findChild<QToolButton*>("bookBack"));
 }
 
-void registerSupplierPages()
+TV_START_ONLY void registerSupplierPages()
 {
     PageRegistry::instance().add(QStringLiteral("SupplierListScreen"), buildSupplierListPage);
 }

@@ -1,5 +1,6 @@
 #include "supplier_restorer.h"
 
+#include "core/utils/start_only.h"
 #include "core/utils/text_values.h"
 #include "features/ledger/state/party_entries_move.h"
 #include "features/recycle_bin/models/bin_record.h"
@@ -39,7 +40,7 @@ QCoro::Task<RecycleBinRestore> restoreSupplier(AppContext& context, RecycleBinIt
 
 } // namespace
 
-void registerSupplierRestorer()
+TV_START_ONLY void registerSupplierRestorer()
 {
     RecycleBinRestorers::add(QStringLiteral("supplier"), &restoreSupplier);
 }

@@ -1,10 +1,11 @@
 #include "fbr_tables.h"
 
 #include "core/offline/table_description.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
-void registerFbrTables()
+TV_START_ONLY void registerFbrTables()
 {
     TableSpec settings = TableSpec::pulledTable(QStringLiteral("fbr_settings"), PushKind::upsert, QStringLiteral("updated_at"));
     settings.flagColumns = {QStringLiteral("is_enabled"), QStringLiteral("is_tier1_retailer"), QStringLiteral("sandbox_tested"),

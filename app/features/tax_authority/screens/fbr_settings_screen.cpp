@@ -1,5 +1,6 @@
 #include "fbr_settings_screen.h"
 
+#include "core/utils/start_only.h"
 #include "features/tax_authority/widgets/fbr_audit_tab.h"
 #include "features/tax_authority/widgets/fbr_choice_step.h"
 #include "features/tax_authority/widgets/fbr_compliance_banner.h"
@@ -233,7 +234,7 @@ void FbrSettingsScreen::refresh()
     m_defaultMode->setProfile(*profile);
 }
 
-void registerTaxAuthorityPages()
+TV_START_ONLY void registerTaxAuthorityPages()
 {
     PageRegistry::instance().add(QStringLiteral("FbrSettingsScreen"), [](const QVariantMap&) { return new FbrSettingsScreen; });
     installPaymentTaxAuthority([] { return std::make_unique<PaymentFbrPart>(); });

@@ -2,6 +2,7 @@
 
 #include "core/offline/sync_payload.h"
 #include "core/offline/table_description.h"
+#include "core/utils/start_only.h"
 
 #include <QtCore/QJsonObject>
 
@@ -17,7 +18,7 @@ TableSpec lineTable(const char* name)
 
 } // namespace
 
-void registerVoucherTables()
+TV_START_ONLY void registerVoucherTables()
 {
     // Pulled before its lines, oldest first, so a book read in between finds each line's voucher.
     TableSpec vouchers = TableSpec::pulledTable(QStringLiteral("vouchers"), PushKind::upsert, QStringLiteral("created_at"), true);

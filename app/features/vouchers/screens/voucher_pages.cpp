@@ -1,5 +1,6 @@
 #include "voucher_pages.h"
 
+#include "core/utils/start_only.h"
 #include "features/vouchers/screens/voucher_detail_screen.h"
 #include "features/vouchers/screens/voucher_entry_screen.h"
 #include "features/vouchers/screens/voucher_list_screen.h"
@@ -7,7 +8,7 @@
 
 namespace tv {
 
-void registerVoucherPages()
+TV_START_ONLY void registerVoucherPages()
 {
     registerVoucherListPage();
     registerVoucherEntryPage();
