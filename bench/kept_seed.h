@@ -6,6 +6,7 @@
 #include "core/offline/sqlite_connection.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -25,12 +26,15 @@ inline QByteArray layoutOf(SqliteConnection& c)
     return hash.result().toHex();
 }
 
-// What a kept folder must have been seeded by: this seed, into the layout this build gives a new file.
+// What a kept folder must have been seeded by: this seed, into the layout this build gives a new
+// file, today. The seed dates its newest rows on the day it runs: a folder seeded yesterday has no
+// sales today, and a start on it would wait for today's figures in vain.
 inline QByteArray versionOf(int seedVersion)
 {
     QTemporaryDir folder;
     const std::unique_ptr<SqliteConnection> made = OfflineDatabase::openFile(folder.filePath(QStringLiteral("layout.db")));
-    return "seed " + QByteArray::number(seedVersion) + " layout " + layoutOf(*made);
+    return "seed " + QByteArray::number(seedVersion) + " layout " + layoutOf(*made) + " day " +
+           QDate::currentDate().toString(Qt::ISODate).toLatin1();
 }
 
 // Whether the folder was seeded whole by this version.

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
+#include "core/utils/start_only.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/spinner.h"
 #include "features/admin/state/admin_notifier.h"
@@ -215,7 +216,7 @@ void DashboardScreen::checkAnnouncements(const QList<AdminAnnouncement>& announc
     });
 }
 
-void registerDashboardPages()
+TV_START_ONLY void registerDashboardPages()
 {
     PageRegistry::instance().add(QStringLiteral("DashboardScreen"), [](const QVariantMap&) { return new DashboardScreen; });
 }

@@ -1,10 +1,11 @@
 #include "ledger_mirror_domains.h"
 
 #include "core/services/mirror_domains.h"
+#include "core/utils/start_only.h"
 
 namespace tv {
 
-void registerLedgerMirrorDomains()
+TV_START_ONLY void registerLedgerMirrorDomains()
 {
     MirrorDomains::add({QStringLiteral("vouchers_full")});
 }

@@ -6,6 +6,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_payload.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/start_only.h"
 #include "entry_voucher_follow.h"
 #include "features/cashbook/data/cash_entry_tables.h"
 #include "features/ledger/models/transaction_model.h"
@@ -104,7 +105,7 @@ QList<QString> ledger_tables::unmarkedOpeningBalances(SqliteConnection& c, const
     return ids;
 }
 
-void registerLedgerTables()
+TV_START_ONLY void registerLedgerTables()
 {
     // Pulled after the party tables, whose rows the entries name.
     TableSpec t = TableSpec::pulledTable(ledger_tables::kTransactions, PushKind::upsert, QStringLiteral("transaction_date"));
