@@ -310,6 +310,9 @@ TEST_F(PeriodSalesRecordsTest, TheTitleAndTheBillBookFollowThePeriodAndTheBusine
     feed(ReportPeriod::weekly, summaryOf(2, 1500, 0));
     m_bills = {saleBill(QStringLiteral("INV-52"), 1200), saleBill(QStringLiteral("INV-51"), 300)};
     m_bills[0].partyName = QStringLiteral("Khalid");
+    // The book holds the days from the period's start to now: bills of today, whatever day the test runs.
+    for (InvoiceModel& bill : m_bills)
+        bill.createdAt = QDateTime(QDate::currentDate(), QTime(0, 0));
     PeriodSalesRecordsSection& section = open(ReportPeriod::weekly);
     ASSERT_TRUE(waitUntil([&] { return shows(section, "periodSalesPdf"); }));
     EXPECT_EQ(labelText(&section, "periodSalesTitle"), "Weekly Sales Report — All Records");
