@@ -364,32 +364,41 @@ QCoro::Task<FbrSubmissionResult> FbrSubmissionQueue::reportNow(QString billId)
         }
         return r;
     };
-    // Another pass holds it: its answer is this one's. It ends within the post's own limit.
-    if (m_inFlight.contains(billId)) {
-        m_awaited.insert(billId, std::nullopt);
-        while (m_inFlight.contains(billId)) {
-            const auto settled = co_await qCoro(this, &FbrSubmissionQueue::billSettled, kLongestSettle);
-            if (!self)
-                co_return FbrSubmissionResult{};
-            if (!settled)
-                break;
-        }
-        const std::optional<FbrSubmissionResult> answered = m_awaited.take(billId);
-        if (answered && answered->status != FbrApiService::kPendingUpload)
-            co_return *answered;
-        if (answered) {
-            QCoro::Task<std::optional<InvoiceModel>> reading = storedBill(billId);
-            const std::optional<InvoiceModel> now = co_await reading;
-            if (!self)
-                co_return FbrSubmissionResult{};
-            if (!now || !queueIsWaiting(*now))
+    std::optional<InvoiceModel> bill;
+    bool waitedOut = false;
+    for (;;) {
+        // Another pass holds it: its answer is this one's. It ends within the post's own limit.
+        if (m_inFlight.contains(billId)) {
+            m_awaited.insert(billId, std::nullopt);
+            while (m_inFlight.contains(billId)) {
+                const auto settled = co_await qCoro(this, &FbrSubmissionQueue::billSettled, kLongestSettle);
+                if (!self)
+                    co_return FbrSubmissionResult{};
+                if (!settled) {
+                    waitedOut = true;
+                    break;
+                }
+            }
+            const std::optional<FbrSubmissionResult> answered = m_awaited.take(billId);
+            if (answered && answered->status != FbrApiService::kPendingUpload)
                 co_return *answered;
+            if (answered) {
+                QCoro::Task<std::optional<InvoiceModel>> reading = storedBill(billId);
+                const std::optional<InvoiceModel> now = co_await reading;
+                if (!self)
+                    co_return FbrSubmissionResult{};
+                if (!now || !queueIsWaiting(*now))
+                    co_return *answered;
+            }
         }
+        QCoro::Task<std::optional<InvoiceModel>> reading = storedBill(billId);
+        bill = co_await reading;
+        if (!self)
+            co_return FbrSubmissionResult{};
+        // A pass that took the bill while it was read answers for it too.
+        if (!m_inFlight.contains(billId) || waitedOut)
+            break;
     }
-    QCoro::Task<std::optional<InvoiceModel>> reading = storedBill(billId);
-    const std::optional<InvoiceModel> bill = co_await reading;
-    if (!self)
-        co_return FbrSubmissionResult{};
     FbrSubmissionResult result;
     if (m_inFlight.contains(billId) || !bill || !queueIsWaiting(*bill)) {
         result = stored(bill);
