@@ -3,13 +3,9 @@
 // file, in its own transactions. SQLite's locking (with a busy timeout) serialises its writes with
 // the GUI thread's, so neither is lost. An in-memory database (the fallback when the file cannot
 // be used) has no second connection: the work then runs on the GUI thread's.
-// The worker's connection stays open between jobs (opening one parses the schema, starts with a
-// cold cache and prepares every statement again); its database lets go of it before closing or
-// replacing the file.
 #include "remote_merge.h"
 
 #include <QCoro/QCoroTask>
-#include <QtCore/QtGlobal>
 
 #include <functional>
 
@@ -22,9 +18,6 @@ public:
     static QCoro::Task<MergeOutcome> merge(OfflineDatabase& database, RemoteRows remote);
     // Any other long job on a connection of its own.
     static QCoro::Task<int> run(OfflineDatabase& database, std::function<int(SqliteConnection&)> job);
-    // Closes the worker's connection of the database (the one its key names), waiting for a job
-    // that has it; a job that comes later for the same key opens one for itself alone.
-    static void closeConnection(quint64 databaseKey);
 };
 
 } // namespace tv

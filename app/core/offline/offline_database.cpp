@@ -9,7 +9,6 @@
 #include "table_description.h"
 #include "core/utils/notice_log.h"
 #include "local_schema.h"
-#include "database_worker.h"
 #include "sqlite_connection.h"
 
 #include <sqlite3.h>
@@ -19,9 +18,6 @@
 #include <QtCore/QThreadPool>
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <atomic>
-#include <utility>
 
 namespace tv {
 
@@ -267,22 +263,9 @@ OfflineDatabase& OfflineDatabase::instance()
     return AppContext::current().service<OfflineDatabase>();
 }
 
-namespace {
-
-quint64 nextDatabaseWorkerKey()
-{
-    static std::atomic<quint64> keys{0};
-    return ++keys;
-}
-
-} // namespace
-
-OfflineDatabase::OfflineDatabase(AppContext& context) : m_context(context), m_workerKey(nextDatabaseWorkerKey()) {}
+OfflineDatabase::OfflineDatabase(AppContext& context) : m_context(context) {}
 OfflineDatabase::~OfflineDatabase()
 {
-    // The worker's connection goes first: the file's last close checkpoints its log, and the
-    // stamp below must be of the file as the last connection left it.
-    DatabaseWorker::closeConnection(m_workerKey);
     // A close that got this far is clean: the next open has nothing to settle.
     if (m_conn && m_persistent) {
         // Closed first: the close writes the file, and the stamp is of the file as closed.
@@ -461,8 +444,6 @@ std::optional<QString> OfflineDatabase::startFresh()
 {
     if (!isDamaged())
         return std::nullopt;
-    // The worker must not go on with the file moved aside: its next job opens the new one.
-    DatabaseWorker::closeConnection(std::exchange(m_workerKey, nextDatabaseWorkerKey()));
     const QString kept = m_context.home() + QStringLiteral("/talvoro_offline.damaged-") +
                          Clock::instance().now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".db");
     if (!QFile::rename(filePath(), kept)) {

@@ -59,8 +59,6 @@ public:
     int fileChecksRun() const { return m_fileChecksRun->loadRelaxed(); }
     // How many times connection() had to open the file itself, in place of database().
     int synchronousOpens() const { return m_synchronousOpens; }
-    // Names this database's connection on the database worker: a new one for each file it opens.
-    quint64 workerKey() const { return m_workerKey; }
 
 signals:
     void persistenceChanged(bool persistent);
@@ -92,7 +90,6 @@ private:
     std::optional<QFuture<FileCheck>> m_fileCheck;
     std::shared_ptr<QAtomicInt> m_fileChecksRun = std::make_shared<QAtomicInt>(0);
     int m_synchronousOpens = 0;
-    quint64 m_workerKey;
 };
 
 } // namespace tv
